@@ -1,5 +1,6 @@
 #include "CorvaneCore/HandEvaluator.h"
 
+#include "CorvaneCore/CardMask.h"
 #include "CorvaneCore/StraightTable.h"
 
 #include <bit>
@@ -114,8 +115,25 @@ HandResult evaluate5(std::span<const Card> cards)
 
 HandResult evaluate(std::span<const Card> hole, std::span<const Card> board)
 {
-    if (hole.size() + board.size() < 5)
+    const std::size_t n = hole.size() + board.size();
+    if (n < 5)
         return {HandCategory::highCard, 0};
+    if (n <= EvalHand::MAX_SIZE) {
+        CardMask seen = 0;
+        for (Card c : hole)
+            seen |= c.mask();
+        for (Card c : board)
+            seen |= c.mask();
+        // A card given twice is left to the mask algorithm, which defines that case too.
+        if (std::size_t(popCount(seen)) == n) {
+            EvalHand hand;
+            for (Card c : hole)
+                hand += c;
+            for (Card c : board)
+                hand += c;
+            return unpack(value(hand));
+        }
+    }
     std::uint64_t countWord = 0, suitWord = 0;
     for (Card c : hole)
         addCard(countWord, suitWord, c);
