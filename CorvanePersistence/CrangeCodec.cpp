@@ -213,8 +213,8 @@ json parse(std::string_view bytes)
     try {
         return json::parse(bytes);
     } catch (const json::exception& e) {
-        // Syntax errors, and numbers too large for a double (1e400).
-        // The library's text starts with its own tag, "[json.exception.parse_error.101] ".
+        // Syntax errors and numbers too large for a double (1e400) both land here. The
+        // library's text starts with its own tag, "[json.exception.parse_error.101] ".
         std::string_view detail = e.what();
         if (const auto end = detail.find("] "); detail.starts_with('[') && end != std::string_view::npos)
             detail.remove_prefix(end + 2);

@@ -96,7 +96,10 @@ TEST_F(CrangeFileDocumentTest, PathsThatAreNoReadableRegularFileFailAsCorrupt)
     const auto fifo = mFolder / "fifo.crange";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     fs::create_directory(mFolder / "folder.crange");
-    const fs::path paths[] = {mFolder / "missing.crange", mFolder / "folder.crange", fifo, "/dev/null"};
+    const auto plain = file("plain.crange", "{}");
+    fs::create_symlink(mFolder / "gone.crange", mFolder / "dangling.crange");
+    const fs::path paths[] = {mFolder / "missing.crange", mFolder / "folder.crange", fifo, "/dev/null",
+                              plain / "inside.crange", mFolder / "dangling.crange"};
     for (const auto& path : paths) {
         SCOPED_TRACE(path);
         try {
@@ -106,6 +109,13 @@ TEST_F(CrangeFileDocumentTest, PathsThatAreNoReadableRegularFileFailAsCorrupt)
             EXPECT_NE(std::string(e.what()).find(path.filename().string()), std::string::npos) << e.what();
         }
     }
+}
+
+TEST_F(CrangeFileDocumentTest, FollowsSymbolicLinksToRegularFiles)
+{
+    const auto target = file("target.crange", R"({"range": {"name": "linked"}})");
+    fs::create_symlink(target, mFolder / "link.crange");
+    EXPECT_EQ(CrangeFileDocument::read(mFolder / "link.crange").document.range.name, "linked");
 }
 
 TEST_F(CrangeFileDocumentTest, UnreadableFileFailsAsCorrupt)
