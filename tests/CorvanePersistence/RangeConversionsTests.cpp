@@ -88,7 +88,7 @@ TEST(RangeConversions, MapToRangeSkipsUnreadableKeysAndClamps)
         WeightedRange range;
     };
     const Case cases[] = {
-        {"Part example", {{"KhAh", 1.7}, {"xx", 1}, {"KdKc", 0}}, rangeOf({{"AhKh", 1}})},
+        {"mixed keys", {{"KhAh", 1.7}, {"xx", 1}, {"KdKc", 0}}, rangeOf({{"AhKh", 1}})},
         {"negative and NaN", {{"AsKs", -0.5}, {"QsQh", std::numeric_limits<double>::quiet_NaN()}, {"2c2d", 0.25}},
          rangeOf({{"2c2d", 0.25}})},
         {"lenient keys", {{" ahkh\t", 0.5}, {"Ah Kh", 1}, {"AhKh\n", 1}}, rangeOf({{"AhKh", 0.5}})},
