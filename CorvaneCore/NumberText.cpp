@@ -18,13 +18,9 @@ locale_t cLocale()
 
 bool isCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-} // namespace
-
-std::optional<double> readNumber(std::string_view text)
+// The C library's reader, for what from_chars does not take (hexadecimal, "+inf").
+std::optional<double> readWithStrtod(std::string_view text)
 {
-    // strtod would skip leading white space; the whole text must be the number.
-    if (text.empty() || isCSpace(text.front()))
-        return std::nullopt;
     std::array<char, 64> small;
     std::string large;
     const char* begin;
@@ -42,6 +38,25 @@ std::optional<double> readNumber(std::string_view text)
     if (end != begin + text.size())
         return std::nullopt;
     return value;
+}
+
+} // namespace
+
+std::optional<double> readNumber(std::string_view text)
+{
+    // strtod would skip leading white space; the whole text must be the number.
+    if (text.empty() || isCSpace(text.front()))
+        return std::nullopt;
+    // from_chars reads a subset of strtod's forms, rounding alike, only faster; it
+    // takes no "+" sign, so one before a digit or point is dropped.
+    std::string_view rest = text;
+    if (rest.size() > 1 && rest[0] == '+' && (rest[1] == '.' || (rest[1] >= '0' && rest[1] <= '9')))
+        rest.remove_prefix(1);
+    double value = 0;
+    const auto result = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+    if (result.ec == std::errc() && result.ptr == rest.data() + rest.size())
+        return value;
+    return readWithStrtod(text);
 }
 
 void appendShortest(std::string& out, double value)

@@ -4,6 +4,7 @@
 #include "CorvaneCore/WhiteSpace.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace corvane {
@@ -24,27 +25,23 @@ struct NotationClass {
 // The longest accepted token, "AKS-AQS", has seven characters.
 constexpr std::size_t MAX_TOKEN_LENGTH = 7;
 
-void appendPieceTokens(std::string_view piece, std::vector<std::string>& tokens)
+// Printable ASCII other than the space: never white space, so never a word's end
+// unless it is a comma.
+bool isPlainWordByte(char c) { return c > ' ' && c < 0x7F; }
+
+// The grid position of an upper-case rank letter, -1 for any other character.
+constexpr std::array<std::int8_t, 128> letterPositions = [] {
+    std::array<std::int8_t, 128> positions{};
+    positions.fill(-1);
+    for (const Rank rank : allRanks)
+        positions[static_cast<unsigned char>(letter(rank))] = std::int8_t(gridPosition(rank));
+    return positions;
+}();
+
+int gridPositionOfLetter(char c)
 {
-    bool havePrevious = false;
-    bool previousEndsWithColon = false;
-    std::size_t i = 0;
-    while (i < piece.size()) {
-        if (const std::size_t space = whiteSpaceLengthAt(piece, i)) {
-            i += space;
-            continue;
-        }
-        const std::size_t start = i;
-        while (i < piece.size() && whiteSpaceLengthAt(piece, i) == 0)
-            ++i;
-        const std::string_view word = piece.substr(start, i - start);
-        if (havePrevious && (previousEndsWithColon || word.front() == ':'))
-            tokens.back() += word;
-        else
-            tokens.emplace_back(word);
-        havePrevious = true;
-        previousEndsWithColon = word.back() == ':';
-    }
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < letterPositions.size() ? letterPositions[byte] : -1;
 }
 
 // Reads a class at pos, moving pos past it.
@@ -52,12 +49,10 @@ std::optional<NotationClass> readClass(std::string_view text, std::size_t& pos)
 {
     if (text.size() - pos < 2)
         return std::nullopt;
-    const auto first = rankFromLetter(text.substr(pos, 1));
-    const auto second = rankFromLetter(text.substr(pos + 1, 1));
-    if (!first || !second)
+    const int a = gridPositionOfLetter(text[pos]);
+    const int b = gridPositionOfLetter(text[pos + 1]);
+    if (a < 0 || b < 0)
         return std::nullopt;
-    const int a = gridPosition(*first);
-    const int b = gridPosition(*second);
     NotationClass result{std::min(a, b), std::max(a, b), Kind::both};
     pos += 2;
     if (pos < text.size() && (text[pos] == 'S' || text[pos] == 'O')) {
@@ -136,18 +131,57 @@ std::optional<std::string_view> upperCased(std::string_view token, std::array<ch
 
 } // namespace
 
+void RangeParser::forEachToken(std::string_view text, const std::function<void(std::string_view)>& f)
+{
+    // A token is one word, or words of one comma piece joined around colons; only
+    // joined tokens are copied.
+    std::string joined;
+    std::string_view current;
+    bool haveCurrent = false;
+    bool currentIsJoined = false;
+    bool previousEndsWithColon = false;
+    auto flush = [&] {
+        if (haveCurrent)
+            f(currentIsJoined ? std::string_view(joined) : current);
+        haveCurrent = false;
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ',') {
+            flush();
+            ++i;
+            continue;
+        }
+        if (const std::size_t space = whiteSpaceLengthAt(text, i)) {
+            i += space;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < text.size() && text[i] != ',' && (isPlainWordByte(text[i]) || whiteSpaceLengthAt(text, i) == 0))
+            ++i;
+        const std::string_view word = text.substr(start, i - start);
+        if (haveCurrent && (previousEndsWithColon || word.front() == ':')) {
+            if (!currentIsJoined) {
+                joined.assign(current);
+                currentIsJoined = true;
+            }
+            joined += word;
+        } else {
+            flush();
+            current = word;
+            haveCurrent = true;
+            currentIsJoined = false;
+        }
+        previousEndsWithColon = word.back() == ':';
+    }
+    flush();
+}
+
 std::vector<std::string> RangeParser::tokens(std::string_view text)
 {
     std::vector<std::string> result;
-    std::size_t pos = 0;
-    for (;;) {
-        const std::size_t comma = text.find(',', pos);
-        const std::size_t end = comma == std::string_view::npos ? text.size() : comma;
-        appendPieceTokens(text.substr(pos, end - pos), result);
-        if (comma == std::string_view::npos)
-            return result;
-        pos = comma + 1;
-    }
+    forEachToken(text, [&](std::string_view token) { result.emplace_back(token); });
+    return result;
 }
 
 RangeParser::TokenCells RangeParser::cellsOf(std::string_view token)
@@ -180,9 +214,10 @@ RangeParser::TokenCells RangeParser::cellsOf(std::string_view token)
 void RangeParser::parse(std::string_view text, HandRange& grid)
 {
     grid.clearAll();
-    for (const std::string& token : tokens(text))
+    forEachToken(text, [&](std::string_view token) {
         for (const std::uint8_t cell : cellsOf(token))
             grid.setWeight(1.0, cell / GRID_SIZE, cell % GRID_SIZE);
+    });
 }
 
 } // namespace corvane

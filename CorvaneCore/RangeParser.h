@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,9 @@ struct RangeParser {
     // Splits at commas and white space, joining the words of one comma piece around
     // colons ("AKs : 0.5" gives "AKs:0.5").
     static std::vector<std::string> tokens(std::string_view text);
+
+    // Calls f with each token of tokens(), in order, without a copy per token.
+    static void forEachToken(std::string_view text, const std::function<void(std::string_view)>& f);
 
     // Clears the grid, then sets to 1 every cell the text's tokens name, one cell at a
     // time (one change each, each followed by saveState()).

@@ -148,8 +148,7 @@ void appendUpi(std::string& out, const WriterClass& cls, const ClassCombos& comb
 WeightedRange RangeStringCodec::parse(std::string_view text)
 {
     WeightedRange range;
-    for (const std::string& token : RangeParser::tokens(text))
-        applyToken(token, range);
+    RangeParser::forEachToken(text, [&](std::string_view token) { applyToken(token, range); });
     return range;
 }
 
@@ -168,7 +167,8 @@ std::string RangeStringCodec::serialize(const WeightedRange& range, Style style)
     std::string out;
     if (range.isEmpty())
         return out;
-    out.reserve(64);
+    // Room for most texts: a class with its weight rarely takes more than 24 characters.
+    out.reserve(std::size_t(std::min(range.size(), CLASS_NB)) * 24);
     for (const WriterClass& cls : writerOrder()) {
         const ClassCombos& combos = classCombos(cls.cell);
         const bool any = std::any_of(combos.begin(), combos.end(), [&](std::uint16_t c) { return range.weightAt(c) > 0; });

@@ -7,8 +7,6 @@
 
 namespace corvane {
 
-class HandRange;
-
 // Reads and writes range strings ("QQ+,AKs,ATs+", "88,55:0.25", "50:KQo", "AhKh:0.5"):
 // class notation, single combinations, weights after a hand and percentages before it.
 // Reading never fails; the writer gives exactly one text per range and style, in a fixed

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CorvaneCore/HandCombo.h"
+#include "CorvaneCore/HandRange.h"
 
 #include <array>
 #include <cassert>
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace corvane {
-
-class HandRange;
 
 // A range with one weight per two-card combination, held densely by HandCombo::index().
 // A combination has an entry when its weight is above 0; every weight lies in (0, 1],
