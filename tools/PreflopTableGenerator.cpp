@@ -1,5 +1,5 @@
 // Regenerates CorvaneCore/HandRankingTables.cpp, the preflop value tables of HandRanking,
-// by exact enumeration with the reference evaluator: every class's first combination
+// by exact enumeration with the evaluator: every class's first combination
 // against every other holding on every board. About two minutes on four threads.
 //
 //   PreflopTableGenerator CorvaneCore/HandRankingTables.cpp
@@ -11,6 +11,7 @@
 // beating a fold. The chart rounds it to a whole number from 10 up, to one decimal below.
 
 #include "CorvaneCore/CardMask.h"
+#include "CorvaneCore/EvalHand.h"
 #include "CorvaneCore/HandCombo.h"
 #include "CorvaneCore/HandEvaluator.h"
 #include "CorvaneCore/RangeCell.h"
@@ -92,21 +93,16 @@ std::unique_ptr<Counts> enumerateShowdowns(unsigned threads)
                 for (int e = d + 1; e < CARD_NB; ++e) {
                     const int board[] = {a, b, c, d, e};
                     CardMask boardMask = 0;
-                    std::uint64_t countWord = 0, suitWord = 0;
+                    EvalHand boardHand;
                     for (int card : board) {
                         boardMask |= Card::fromIndex(card).mask();
-                        HandEvaluator::addCard(countWord, suitWord, Card::fromIndex(card));
+                        boardHand += Card::fromIndex(card);
                     }
                     for (int v = 0; v < COMBO_NB; ++v) {
                         const HandCombo combo = HandCombo::fromIndex(v);
-                        if (combo.mask() & boardMask) {
-                            values[v] = NO_HAND;
-                            continue;
-                        }
-                        std::uint64_t cw = countWord, sw = suitWord;
-                        HandEvaluator::addCard(cw, sw, combo.card1());
-                        HandEvaluator::addCard(cw, sw, combo.card2());
-                        values[v] = pack(HandEvaluator::evaluateMasks(cw, sw));
+                        values[v] = (combo.mask() & boardMask)
+                                        ? NO_HAND
+                                        : HandEvaluator::value7(boardHand + combo.card1() + combo.card2());
                     }
                     for (int h = 0; h < CLASS_NB; ++h) {
                         if (heroMask[h] & boardMask)
