@@ -25,8 +25,8 @@ struct NotationClass {
 // The longest accepted token, "AKS-AQS", has seven characters.
 constexpr std::size_t MAX_TOKEN_LENGTH = 7;
 
-// Printable ASCII other than the space: never white space, so never a word's end
-// unless it is a comma.
+// Printable ASCII other than the space is never white space: the fast path of the
+// word scan.
 bool isPlainWordByte(char c) { return c > ' ' && c < 0x7F; }
 
 // The grid position of an upper-case rank letter, -1 for any other character.
