@@ -258,3 +258,43 @@ TEST(DrawDetector, MaskFormsAgreeWithCardForms)
     EXPECT_TRUE(dd::hasBackdoorStraightDraw(cards("Qs Jd"), cards("9c 9h 4d")));
     EXPECT_FALSE(dd::hasBackdoorStraightDraw(ranks("QJ"), ranks("94"), 2));
 }
+
+// The two-runner search as first written: every pair of runner ranks, low to high.
+static bool backdoorByRunnerPairs(RankMask hole, RankMask board)
+{
+    const RankMask ranks = hole | board;
+    if (bestStraightTop(ranks))
+        return false;
+    const RankMask runners = ALL_RANKS & ~(ranks | dd::straightOutRanks(ranks).all);
+    for (int r1 = 0; r1 < RANK_NB; ++r1)
+        for (int r2 = r1 + 1; r2 < RANK_NB; ++r2) {
+            const auto pair = RankMask((1u << r1) | (1u << r2));
+            if ((pair & runners) != pair)
+                continue;
+            const int holding = bestStraightTop(ranks | pair);
+            if (!holding)
+                continue;
+            const int own = bestStraightTop(board | pair);
+            if (!own || own < holding)
+                return true;
+        }
+    return false;
+}
+
+TEST(DrawDetector, BackdoorStraightSearchMatchesEveryRunnerPair)
+{
+    int draws = 0;
+    for (unsigned board = 1; board <= ALL_RANKS; ++board) {
+        if (std::popcount(board) > 3)
+            continue;
+        for (int high = 0; high < RANK_NB; ++high)
+            for (int low = 0; low <= high; ++low) {
+                const auto hole = RankMask((1u << high) | (1u << low));
+                const bool expected = backdoorByRunnerPairs(hole, RankMask(board));
+                draws += expected;
+                ASSERT_EQ(dd::hasBackdoorStraightDraw(hole, RankMask(board), 3), expected)
+                    << "hole " << hole << " board " << board;
+            }
+    }
+    EXPECT_GT(draws, 0);
+}
