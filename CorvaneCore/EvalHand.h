@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CorvaneCore/Card.h"
+#include "CorvaneCore/CardMask.h"
 
 #include <array>
 #include <cassert>
@@ -8,16 +9,16 @@
 
 namespace corvane {
 
-// A set of up to seven distinct cards in the additive form the evaluator's fast path reads.
-// Adding a card adds its two words, so a board's hand is folded once and each holding is
-// added to a copy of it.
+// A set of up to seven distinct cards in the additive form the evaluator's fast path reads:
+// a key word, to which each card adds its own key, and the card mask. The two words sit in one
+// 128-bit vector, so adding a card is one load and one vector add. A board's hand is folded
+// once and each holding added to a copy of it.
 //
 // Key word, one field per purpose; no field can carry into the next for seven cards:
 //   bits  0-16  base-5 digits: the count of each rank deuce...eight (digit i = rank position i)
 //   bits 17-30  base-5 digits: the count of each rank nine...ace
 //   bits 32-47  one 4-bit counter per suit, starting at 3, so a suit's fifth card sets bit 3
 //   bits 48-51  the number of cards
-// Suit word: lane s (bits 16s...16s+12) holds the rank bits present in suit s.
 class EvalHand {
 public:
     static constexpr int LOW_RANK_NB = 7;
@@ -34,16 +35,14 @@ public:
     static constexpr std::uint64_t FLUSH_BITS = std::uint64_t{0x8888} << SUIT_SHIFT;
     static constexpr int MAX_SIZE = 7;
 
-    constexpr EvalHand() : mKey(SUIT_BIAS), mSuitRanks(0) {}
+    constexpr EvalHand() : mWords{SUIT_BIAS, 0} {}
 
     static constexpr EvalHand of(Card card) { return EvalHand() + card; }
 
     constexpr EvalHand& operator+=(Card card)
     {
-        const EvalHand& c = cardTable[card.index()];
-        assert(!(mSuitRanks & c.mSuitRanks) && size() < MAX_SIZE);
-        mKey += c.mKey;
-        mSuitRanks += c.mSuitRanks;
+        assert(!(cards() & card.mask()) && size() < MAX_SIZE);
+        mWords += cardWords[card.index()];
         return *this;
     }
 
@@ -52,44 +51,59 @@ public:
     // The union of two disjoint sets of at most seven cards in all.
     constexpr EvalHand operator+(const EvalHand& other) const
     {
-        assert(!(mSuitRanks & other.mSuitRanks) && size() + other.size() <= MAX_SIZE);
-        return EvalHand(mKey + other.mKey - SUIT_BIAS, mSuitRanks + other.mSuitRanks);
+        assert(!(cards() & other.cards()) && size() + other.size() <= MAX_SIZE);
+        return EvalHand(mWords + other.mWords - Words{SUIT_BIAS, 0});
     }
 
-    constexpr int size() const { return int(mKey >> SIZE_SHIFT) & 0xF; }
+    constexpr int size() const { return int(key() >> SIZE_SHIFT) & 0xF; }
 
-    constexpr std::uint64_t key() const { return mKey; }
-    constexpr std::uint64_t suitRanks() const { return mSuitRanks; }
+    constexpr std::uint64_t key() const { return mWords[0]; }
+    constexpr CardMask cards() const { return mWords[1]; }
 
-    constexpr bool operator==(const EvalHand&) const = default;
+    // The rank bits (deuce bit 0) of the cards of one suit in a card mask.
+    static constexpr std::uint32_t suitRanks(CardMask cards, int suit)
+    {
+        // Card bit 4r + suit goes to bit r, by merging neighbours in ever wider steps.
+        std::uint64_t x = (cards >> suit) & 0x1111111111111;
+        x = (x | x >> 3) & 0x0303030303030303;
+        x = (x | x >> 6) & 0x000F000F000F000F;
+        x = (x | x >> 12) & 0x000000FF000000FF;
+        return std::uint32_t(x | x >> 24) & 0x1FFF;
+    }
+
+    constexpr bool operator==(const EvalHand& other) const
+    {
+        return key() == other.key() && cards() == other.cards();
+    }
 
 private:
-    constexpr EvalHand(std::uint64_t key, std::uint64_t suitRanks) : mKey(key), mSuitRanks(suitRanks) {}
+    // Key word, card mask (a compiler vector type: GCC and Clang).
+    using Words = std::uint64_t __attribute__((vector_size(16)));
 
-    // What one card adds to each word (no suit bias).
-    static constexpr EvalHand cardPart(int index)
+    constexpr explicit EvalHand(Words words) : mWords(words) {}
+
+    // What one card adds to the key word.
+    static constexpr std::uint64_t cardKey(int index)
     {
         const int rank = index / SUIT_NB, suit = index % SUIT_NB;
         std::uint64_t rankDigit = 1;
         for (int r = rank % LOW_RANK_NB; r > 0; --r)
             rankDigit *= 5;
         const int rankShift = rank < LOW_RANK_NB ? LOW_SHIFT : HIGH_SHIFT;
-        return EvalHand((rankDigit << rankShift) + (std::uint64_t{1} << (SUIT_SHIFT + 4 * suit)) +
-                            (std::uint64_t{1} << SIZE_SHIFT),
-                        std::uint64_t{1} << (rank + 16 * suit));
+        return (rankDigit << rankShift) + (std::uint64_t{1} << (SUIT_SHIFT + 4 * suit)) +
+               (std::uint64_t{1} << SIZE_SHIFT);
     }
 
-    static const std::array<EvalHand, CARD_NB> cardTable;
+    static const std::array<Words, CARD_NB> cardWords;
 
-    std::uint64_t mKey;
-    std::uint64_t mSuitRanks;
+    Words mWords;
 };
 
-inline constexpr std::array<EvalHand, CARD_NB> EvalHand::cardTable = [] {
-    std::array<EvalHand, CARD_NB> table{};
+inline constexpr std::array<EvalHand::Words, CARD_NB> EvalHand::cardWords = [] {
+    std::array<Words, CARD_NB> words{};
     for (int i = 0; i < CARD_NB; ++i)
-        table[i] = cardPart(i);
-    return table;
+        words[i] = Words{cardKey(i), std::uint64_t{1} << i};
+    return words;
 }();
 
 } // namespace corvane

@@ -3,8 +3,6 @@
 #include "CorvaneCore/HandEvaluator.h"
 
 #include <bit>
-#include <cassert>
-#include <vector>
 
 namespace corvane {
 
@@ -18,69 +16,82 @@ constexpr int digitSum(std::uint32_t key)
     return sum;
 }
 
-// Adds `count` cards of the rank with bit `rankBit` to a count word.
-constexpr void addRank(std::uint64_t& countWord, int rankBit, int count)
-{
-    for (int lane = 0; lane < count; ++lane)
-        countWord |= std::uint64_t{1} << (16 * lane + rankBit);
-}
-
 // The count word of the rank multiset with the given low and high keys.
 constexpr std::uint64_t countWordOf(std::uint32_t lowKey, std::uint32_t highKey)
 {
     std::uint64_t countWord = 0;
-    for (int r = 0; r < EvalHand::LOW_RANK_NB; ++r, lowKey /= 5)
-        addRank(countWord, r, int(lowKey % 5));
-    for (int r = EvalHand::LOW_RANK_NB; r < RANK_NB; ++r, highKey /= 5)
-        addRank(countWord, r, int(highKey % 5));
+    for (int r = 0; r < RANK_NB; ++r) {
+        std::uint32_t& key = r < EvalHand::LOW_RANK_NB ? lowKey : highKey;
+        for (std::uint32_t lane = 0; lane < key % 5; ++lane)
+            countWord |= std::uint64_t{1} << (16 * lane + r);
+        key /= 5;
+    }
     return countWord;
 }
 
-// Lays out the multisets of n cards and fills their values; returns how many there are.
+// The low keys of at most seven cards, grouped by size: those of size s are at
+// keys[start[s]] ... keys[start[s + 1] - 1], in increasing order.
+struct LowKeys {
+    std::array<std::uint32_t, 4096> keys{};
+    std::array<int, EvalHand::MAX_SIZE + 2> start{};
+};
+
+constexpr LowKeys lowKeysBySize()
+{
+    LowKeys low;
+    for (std::uint32_t key = 0; key < EvalHand::LOW_KEY_NB; ++key)
+        if (const int size = digitSum(key); size <= EvalHand::MAX_SIZE)
+            ++low.start[size + 1];
+    for (int s = 1; s < int(low.start.size()); ++s)
+        low.start[s] += low.start[s - 1];
+    auto next = low.start;
+    for (std::uint32_t key = 0; key < EvalHand::LOW_KEY_NB; ++key)
+        if (const int size = digitSum(key); size <= EvalHand::MAX_SIZE)
+            low.keys[next[size]++] = key;
+    return low;
+}
+
+// Lays out the multisets of n cards in blocks and fills their values; returns how many there are.
 template<std::size_t N>
-int fillValues(HandEvaluatorTables& t, int n,
-               const std::vector<std::uint32_t> (&lowKeysBySize)[EvalHand::MAX_SIZE + 1],
-               std::array<HandValue, N>& values)
+constexpr std::size_t fillValues(HandEvaluatorTables& t, const LowKeys& low, int n, std::array<HandValue, N>& values)
 {
     auto& blocks = t.highBlock[n - 5];
-    int next = 0;
+    std::size_t next = 0;
     for (std::uint32_t highKey = 0; highKey < EvalHand::HIGH_KEY_NB; ++highKey) {
         const int highSize = digitSum(highKey);
         if (highSize > n)
             continue;
-        assert(next + lowKeysBySize[n - highSize].size() <= N);
+        const int lowSize = n - highSize;
         blocks[highKey] = std::uint16_t(next);
         // Without a flush the suit word plays no part, so an empty one stands for every suit layout.
-        for (std::uint32_t lowKey : lowKeysBySize[n - highSize])
-            values[next + t.lowRank[lowKey]] = pack(HandEvaluator::evaluateMasks(countWordOf(lowKey, highKey), 0));
-        next += int(lowKeysBySize[n - highSize].size());
+        for (int i = low.start[lowSize]; i < low.start[lowSize + 1]; ++i, ++next)
+            values.at(next) = pack(HandEvaluator::evaluateMasks(countWordOf(low.keys[i], highKey), 0));
     }
     return next;
+}
+
+constexpr void fill(HandEvaluatorTables& t)
+{
+    const LowKeys low = lowKeysBySize();
+    for (int size = 0; size <= EvalHand::MAX_SIZE; ++size)
+        for (int i = low.start[size]; i < low.start[size + 1]; ++i)
+            t.lowRank[low.keys[i]] = std::uint16_t(i - low.start[size]);
+
+    // The layout must cover exactly the known numbers of rank multisets.
+    if (fillValues(t, low, 5, t.values5) != t.values5.size() || fillValues(t, low, 6, t.values6) != t.values6.size() ||
+        fillValues(t, low, 7, t.values7) != t.values7.size())
+        throw "rank multisets miscounted";
+
+    for (std::uint32_t ranks = 0; ranks < t.flush.size(); ++ranks)
+        if (const int size = std::popcount(ranks); size >= 5 && size <= EvalHand::MAX_SIZE)
+            t.flush[ranks] = pack(HandEvaluator::evaluateMasks(ranks, ranks));
 }
 
 } // namespace
 
 HandEvaluatorTables::HandEvaluatorTables()
 {
-    std::vector<std::uint32_t> lowKeysBySize[EvalHand::MAX_SIZE + 1];
-    for (std::uint32_t lowKey = 0; lowKey < EvalHand::LOW_KEY_NB; ++lowKey) {
-        const int size = digitSum(lowKey);
-        if (size > EvalHand::MAX_SIZE)
-            continue;
-        lowRank[lowKey] = std::uint16_t(lowKeysBySize[size].size());
-        lowKeysBySize[size].push_back(lowKey);
-    }
-
-    [[maybe_unused]] const int count5 = fillValues(*this, 5, lowKeysBySize, values5);
-    [[maybe_unused]] const int count6 = fillValues(*this, 6, lowKeysBySize, values6);
-    [[maybe_unused]] const int count7 = fillValues(*this, 7, lowKeysBySize, values7);
-    assert(count5 == MULTISET5_NB && count6 == MULTISET6_NB && count7 == MULTISET7_NB);
-
-    for (std::uint32_t ranks = 0; ranks < flush.size(); ++ranks) {
-        const int size = std::popcount(ranks);
-        if (size >= 5 && size <= EvalHand::MAX_SIZE)
-            flush[ranks] = pack(HandEvaluator::evaluateMasks(ranks, ranks));
-    }
+    fill(*this);
 }
 
 } // namespace corvane

@@ -8,14 +8,14 @@
 
 namespace corvane {
 
-// The evaluator's lookup tables, filled from the mask algorithm so that they give its results.
+// The evaluator's lookup tables, computed from the mask algorithm so that they give its results.
 //
 // A hand without a flush is worth what its rank counts are worth. Its rank multiset splits into
 // a low part (deuce...eight, base-5 key in EvalHand's low field) and a high part (nine...ace).
 // For n cards, the multisets are laid out in blocks, one per high part, each holding every low
 // part of the remaining size; so the dense index of a multiset is
 //     highBlock[n - 5][high key] + lowRank[low key],
-// two independent loads, and values[n] holds the result there. With at most seven cards a suit of
+// two independent loads, and valuesN holds the result there. With at most seven cards a suit of
 // five or more beats every hand without a straight flush, so the flush table, indexed by that
 // suit's rank bits, gives the whole result.
 struct HandEvaluatorTables {
@@ -23,7 +23,7 @@ struct HandEvaluatorTables {
     static constexpr int MULTISET6_NB = 18395;
     static constexpr int MULTISET7_NB = 49205;
 
-    // Builds every table (a few hundred kilobytes; too large for a stack).
+    // Builds every table (some 580 KB: too large for a stack).
     HandEvaluatorTables();
 
     std::array<std::uint16_t, EvalHand::LOW_KEY_NB> lowRank{};
