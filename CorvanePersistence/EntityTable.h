@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace corvane {
+
+class EntitySchema;
+class PropertyDescriptor;
+
+// How one record type maps onto the tables of one open store file: which of its
+// columns the file has, and the SQL that reads and writes its rows. Every name in the
+// SQL comes from the schema; every value is bound.
+class EntityTable {
+public:
+    struct JoinTable {
+        std::string name;
+        bool exists;
+        std::string selectTargets, insertRow, deleteByOwner, deleteByTarget;
+    };
+    // A relationship of some record type that points at this one.
+    struct Reference {
+        const EntityTable* owner;
+        std::size_t key;
+    };
+
+    // existingColumns: the columns the file's table has (empty when it has no table);
+    // existingTables: the names of the file's tables.
+    EntityTable(const EntitySchema& entity, const std::unordered_set<std::string>& existingColumns,
+                const std::unordered_set<std::string>& existingTables);
+
+    static std::string joinTableName(const EntitySchema& entity, const PropertyDescriptor& property);
+    // The statements that make the tables of entity, as far as they are missing.
+    static std::vector<std::string> creationStatements(const EntitySchema& entity,
+                                                       const std::unordered_set<std::string>& existingColumns);
+
+    const EntitySchema& entity() const { return *mEntity; }
+    bool exists() const { return mExists; }
+    // The column of each property in a row of selectAll / selectOne (-1: none).
+    const std::vector<int>& rowColumns() const { return mRowColumns; }
+    // The join table of a to-many property.
+    const JoinTable& joinTable(std::size_t key) const { return mJoinTables[key]; }
+    std::vector<Reference>& references() { return mReferences; }
+    const std::vector<Reference>& references() const { return mReferences; }
+
+    std::string selectAll, selectOne, insertRow, updateRow, deleteRow, nextKey;
+    // Whether nextKey takes the table's name as ?1.
+    bool nextKeyTakesName = false;
+    // Per property: for a to-one, the UPDATE that clears references to a key.
+    std::vector<std::string> clearReference;
+
+private:
+    const EntitySchema* mEntity;
+    bool mExists;
+    std::vector<int> mRowColumns;
+    std::vector<JoinTable> mJoinTables;
+    std::vector<Reference> mReferences;
+};
+
+} // namespace corvane

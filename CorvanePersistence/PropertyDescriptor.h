@@ -1,0 +1,92 @@
+#pragma once
+
+#include <any>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+class EntitySchema;
+class PersistentRecord;
+class SqliteStatement;
+
+enum class PropertyKind { attribute, toOne, toMany };
+
+// What deleting a record does to the targets of one of its relationships. References
+// to a deleted record are always cleared, whatever the rule.
+enum class DeleteRule { nullify, cascade };
+
+// Answers, while a save writes references, the key to store for a target.
+class KeyResolver {
+public:
+    // The key for a reference to target, or, when the reference has not been read yet, to
+    // the record of entity stored under storedKey; nothing when the reference is to be cleared.
+    virtual std::optional<std::int64_t> keyOf(const PersistentRecord* target, const EntitySchema& entity,
+                                              std::int64_t storedKey) const = 0;
+
+protected:
+    ~KeyResolver() = default;
+};
+
+// One stored property of a record type: how it maps to a column (or, for a to-many
+// relationship, to a join table) and how the store reaches it in the backing data.
+// The typed subclasses come from EntityBuilder.
+class PropertyDescriptor {
+public:
+    using TargetFunction = const EntitySchema& (*)();
+
+    virtual ~PropertyDescriptor() = default;
+    PropertyDescriptor(const PropertyDescriptor&) = delete;
+    PropertyDescriptor& operator=(const PropertyDescriptor&) = delete;
+
+    const std::string& name() const { return mName; }
+    // "Z" + the name in upper case.
+    const std::string& columnName() const { return mColumnName; }
+    PropertyKind kind() const { return mKind; }
+    bool isRelationship() const { return mKind != PropertyKind::attribute; }
+    bool hasColumn() const { return mKind != PropertyKind::toMany; }
+    // Where the value sits in the backing data; it names the property for observation.
+    std::size_t offset() const { return mOffset; }
+    DeleteRule deleteRule() const { return mDeleteRule; }
+    // The target record type of a relationship.
+    const EntitySchema& target() const { return mTarget(); }
+
+    virtual bool isOptional() const = 0;
+    virtual const char* columnType() const = 0;
+    // The value a fresh backing data holds; empty for optional attributes and relationships.
+    virtual std::any defaultValue(const void* freshData) const = 0;
+
+    // Binds the value in data at index.
+    virtual void bind(SqliteStatement& statement, int index, const void* data, const KeyResolver& keys) const = 0;
+    // Reads the value at column into data, which holds the defaults; column < 0 when the
+    // file has no such column, which keeps the default.
+    virtual void load(const SqliteStatement& statement, int column, void* data) const = 0;
+
+    // Relationships: reads the targets of owner's relationship that are still only stored.
+    virtual void resolve(const PersistentRecord& owner) const;
+    // The targets held in memory (after resolve, all of them).
+    virtual std::vector<PersistentRecord*> targets(const void* data) const;
+    // Whether a to-many relationship's targets are in memory.
+    virtual bool isLoaded(const void* data) const;
+    // Drops the references for which keys gives no key.
+    virtual void dropReferences(void* data, const KeyResolver& keys) const;
+    // Drops every reference (the record leaves its context).
+    virtual void clear(void* data) const;
+
+protected:
+    PropertyDescriptor(std::string name, PropertyKind kind, std::size_t offset, DeleteRule rule = DeleteRule::nullify,
+                       TargetFunction target = nullptr);
+
+private:
+    std::string mName;
+    std::string mColumnName;
+    PropertyKind mKind;
+    std::size_t mOffset;
+    DeleteRule mDeleteRule;
+    TargetFunction mTarget;
+};
+
+} // namespace corvane
