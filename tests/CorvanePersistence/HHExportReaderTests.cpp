@@ -263,6 +263,13 @@ TEST(HHExportReader, LinesBetweenHandsBelongToTheEarlierHand)
     EXPECT_EQ(session.hands[0].actions.size(), 1u);
     EXPECT_EQ(session.hands[1].id, "H2");
     EXPECT_EQ(session.hands[1].actions.size(), 1u);
+
+    // A hand start with anything before "Poker Hand #" is a line of the hand before it.
+    const std::string indented = " " + dealt("H4");
+    const SessionParse joined = HHParser::parse(dealt("H3") + indented);
+    ASSERT_EQ(joined.hands.size(), 1u);
+    EXPECT_EQ(joined.hands[0].id, "H3");
+    EXPECT_EQ(joined.notes.front(), "hand H3: unknown line skipped: " + indented.substr(0, indented.find('\n')));
 }
 
 TEST(HHExportReader, CarriageReturnLineFeedReadsAsLineFeed)
