@@ -385,3 +385,329 @@ TEST(BoardCategorizerProperties, MembersAndTheStatsFormChangeNoTotal)
             EXPECT_EQ(with.validCombos, valid);
         }
 }
+
+// The per-combination rules once more, written step by step on rank values and card lists the
+// way they read, with the detector's card forms: the categoriser must agree with them on
+// every combination of random boards, paired ones included.
+namespace {
+
+struct Literal {
+    std::vector<Card> hole;
+    std::vector<Card> board;
+    std::vector<Card> cards;
+    HandResult result;
+    HandResult boardResult;
+
+    Literal(HandCombo c, const std::vector<Card>& b) : hole{c.card1(), c.card2()}, board(b)
+    {
+        cards = hole;
+        cards.insert(cards.end(), board.begin(), board.end());
+        result = HandEvaluator::evaluate(hole, board);
+        if (board.size() == 5)
+            boardResult = HandEvaluator::evaluate5(board);
+    }
+
+    int high() const { return rawValue(hole[0].rank()); }
+    int low() const { return rawValue(hole[1].rank()); }
+    bool plays() const { return board.size() < 5 || result > boardResult; }
+
+    std::vector<int> boardValues() const
+    {
+        std::vector<int> v;
+        for (Card c : board)
+            v.push_back(rawValue(c.rank()));
+        std::sort(v.rbegin(), v.rend());
+        return v;
+    }
+    int boardCount(int value) const
+    {
+        int n = 0;
+        for (Card c : board)
+            n += rawValue(c.rank()) == value;
+        return n;
+    }
+    int allCount(int value) const
+    {
+        return boardCount(value) + (high() == value) + (low() == value);
+    }
+    bool onBoard(int value) const { return boardCount(value) > 0; }
+
+    int grade() const
+    {
+        const auto outs = DrawDetector::straightOuts(hole, board);
+        if (result.category > HandCategory::straight || !outs.heroOuts)
+            return 0;
+        const auto ends = DrawDetector::straightOutRanks(outs.ranks).ends;
+        return std::popcount(unsigned(outs.heroOuts & ends)) >= 2 ? 2 : 1;
+    }
+    bool flushDraw() const { return DrawDetector::hasFlushDraw(hole, cards); }
+
+    std::string onePairKind() const
+    {
+        const auto v = boardValues();
+        if (high() == low())
+            return high() > v.front() ? "overpair" : "pocketPair";
+        for (int h : {high(), low()})
+            if (onBoard(h))
+                return h == v.front() ? "topPair" : h == v.back() ? "bottomPair" : "middlePair";
+        return "";
+    }
+
+    std::string twoPairKind() const
+    {
+        std::vector<int> u = boardValues();
+        u.erase(std::unique(u.begin(), u.end()), u.end());
+        if (u.empty())
+            return "bottomTwoPair";
+        const int top = u[0], second = u.size() > 1 ? u[1] : u[0];
+        std::vector<int> holePairs;
+        if (high() != low()) {
+            for (int h : {high(), low()})
+                if (onBoard(h))
+                    holePairs.push_back(h);
+        } else {
+            holePairs.push_back(high());
+        }
+        std::vector<int> p = holePairs;
+        for (int r = 14; r >= 2; --r)
+            if (boardCount(r) >= 2)
+                p.push_back(r);
+        std::sort(p.rbegin(), p.rend());
+        p.erase(std::unique(p.begin(), p.end()), p.end());
+        p.resize(std::min<std::size_t>(p.size(), 2));
+        auto isHolePair = [&](int r) { return std::find(holePairs.begin(), holePairs.end(), r) != holePairs.end(); };
+        if (high() != low() && p.size() == 2 && isHolePair(p[0]) && isHolePair(p[1])) {
+            if (p[0] == u[0] && p[1] == u[1])
+                return "topTwoPair";
+            return p[0] == top ? "topBottomPair" : "bottomTwoPair";
+        }
+        int mine = 0;
+        for (int r : p)
+            if (isHolePair(r))
+                mine = std::max(mine, r);
+        if (!mine)
+            return "bottomTwoPair";
+        return mine >= second ? "topBottomPair" : "bottomTwoPair";
+    }
+
+    std::vector<int> straightOf(int top) const
+    {
+        if (top == 5)
+            return {14, 2, 3, 4, 5};
+        return {top - 4, top - 3, top - 2, top - 1, top};
+    }
+
+    bool playsTheBoard() const
+    {
+        const int top = int(result.tiebreaker);
+        auto ranksWith = [&](int atLeast, bool exactly) {
+            std::vector<int> v;
+            for (int r = 14; r >= 2; --r)
+                if (exactly ? allCount(r) == atLeast : allCount(r) >= atLeast)
+                    v.push_back(r);
+            return v;
+        };
+        switch (result.category) {
+        case HandCategory::highCard: return false;
+        case HandCategory::onePair: return boardCount(ranksWith(2, false)[0]) >= 2;
+        case HandCategory::twoPair: {
+            const auto pairs = ranksWith(2, false);
+            return boardCount(pairs[0]) >= 2 && boardCount(pairs[1]) >= 2;
+        }
+        case HandCategory::threeOfAKind: return boardCount(ranksWith(3, true)[0]) >= 3;
+        case HandCategory::straight:
+            for (int r : straightOf(top))
+                if (!onBoard(r))
+                    return false;
+            return true;
+        case HandCategory::flush:
+            for (Suit s : allSuits) {
+                std::vector<int> suited;
+                for (Card c : board)
+                    if (c.suit() == s)
+                        suited.push_back(rawValue(c.rank()));
+                if (suited.size() < 5)
+                    continue;
+                const int lowest = *std::min_element(suited.begin(), suited.end());
+                for (Card c : hole)
+                    if (c.suit() == s && rawValue(c.rank()) > lowest)
+                        return false;
+                return true;
+            }
+            return false;
+        case HandCategory::fullHouse: {
+            const int t = ranksWith(3, false)[0];
+            int p = 0;
+            for (int r : ranksWith(2, false))
+                if (r != t && !p)
+                    p = r;
+            return boardCount(t) >= 3 && boardCount(p) >= 2;
+        }
+        case HandCategory::fourOfAKind: return boardCount(ranksWith(4, false)[0]) == 4;
+        case HandCategory::straightFlush:
+        case HandCategory::royalFlush:
+            for (Suit s : allSuits) {
+                bool all = true;
+                for (int r : straightOf(top))
+                    all = all && std::find(board.begin(), board.end(), Card(*rankFromRaw(r), s)) != board.end();
+                if (all)
+                    return true;
+            }
+            return false;
+        }
+        return false;
+    }
+
+    // The no-made-hand classes by absolute field name.
+    std::vector<std::string> noMadeHand(bool relative) const
+    {
+        std::vector<std::string> out;
+        const std::size_t b = board.size();
+        const bool ace = high() == 14;
+        const int highRank = std::max(high(), low());
+        const bool draw = flushDraw() || grade() != 0;
+        if (b <= 4 && high() != low()) {
+            const int over = (high() > boardValues().front()) + (low() > boardValues().front());
+            if (over == 2)
+                out.push_back("overcards");
+            if (over == 1)
+                out.push_back("oneOvercard");
+        }
+        if (ace) {
+            if (plays())
+                out.push_back("aceHigh");
+        } else {
+            if (!relative)
+                out.push_back("noBoardInteraction");
+            if (plays() && highRank == 13)
+                out.push_back("kingHigh");
+            if (plays() && highRank == 12)
+                out.push_back("queenHigh");
+        }
+        if (b <= 4) {
+            if (draw)
+                return out;
+            if (b == 3 && (DrawDetector::backdoorFlushSuit(hole, cards) ||
+                           DrawDetector::hasBackdoorStraightDraw(hole, board)))
+                out.push_back("backdoorOnlyDraw");
+            else
+                out.push_back(ace ? "aceHighShowdown" : "noShowdownNoDraw");
+            return out;
+        }
+        const std::vector<Card> flop(board.begin(), board.begin() + 3), turn(board.begin(), board.begin() + 4);
+        auto with = [&](const std::vector<Card>& street) {
+            auto v = hole;
+            v.insert(v.end(), street.begin(), street.end());
+            return v;
+        };
+        auto straightDraw = [&](const std::vector<Card>& street) {
+            const auto outs = DrawDetector::straightOuts(hole, street);
+            const int ends = std::popcount(unsigned(outs.heroOuts & DrawDetector::straightOutRanks(outs.ranks).ends));
+            return std::pair{std::popcount(unsigned(outs.heroOuts)), ends};
+        };
+        const auto [flopOuts, flopEnds] = straightDraw(flop);
+        const auto [turnOuts, turnEnds] = straightDraw(turn);
+        const auto backdoorSuit = DrawDetector::backdoorFlushSuit(hole, with(flop));
+        int backdoorCards = 0;
+        for (Card c : cards)
+            backdoorCards += backdoorSuit && c.suit() == *backdoorSuit;
+        if (DrawDetector::hasFlushDraw(hole, with(flop)) || DrawDetector::hasFlushDraw(hole, with(turn)))
+            out.push_back("bustedFlushDraw");
+        else if (flopEnds >= 2 || turnEnds >= 2)
+            out.push_back("bustedOESD");
+        else if (backdoorSuit && backdoorCards == 4)
+            out.push_back("bustedBackdoorFD");
+        else if ((flopOuts >= 2 && flopEnds < 2) || (turnOuts >= 2 && turnEnds < 2))
+            out.push_back("bustedDoubleGutshot");
+        else if ((flopOuts > 0 && flopEnds < 2) || (turnOuts > 0 && turnEnds < 2))
+            out.push_back("bustedGutshot");
+        const auto suit = DrawDetector::flushBlockerSuit(board);
+        const bool one = suit && (hole[0].suit() == *suit) + (hole[1].suit() == *suit) == 1;
+        const RankMask blockers = DrawDetector::requiredStraightHoleRanks(board);
+        const bool blocker = (blockers & DrawDetector::rankMask(hole)) != 0;
+        out.push_back(blocker && one ? "straightAndFlushBlockers"
+                      : blocker      ? "straightBlockers"
+                      : one          ? "flushBlockers"
+                      : ace && plays() ? "aceHighShowdown"
+                                       : "noShowdownNoDraw");
+        return out;
+    }
+};
+
+const std::vector<std::string> noMadeHandFields = {
+    "noBoardInteraction", "kingHigh", "queenHigh", "aceHigh", "overcards", "oneOvercard", "backdoorOnlyDraw",
+    "aceHighShowdown", "noShowdownNoDraw", "bustedFlushDraw", "bustedOESD", "bustedBackdoorFD",
+    "bustedDoubleGutshot", "bustedGutshot", "straightAndFlushBlockers", "flushBlockers", "straightBlockers"};
+
+std::string relativeName(const std::string& absolute)
+{
+    if (absolute == "overcards")
+        return "relTwoOvercards";
+    return "rel" + std::string(1, char(absolute[0] - 'a' + 'A')) + absolute.substr(1);
+}
+
+void checkAgainstLiteralRules(const Check& check, const std::vector<Card>& board)
+{
+    static const std::vector<std::string> pairKinds = {"overpair", "topPair", "middlePair", "bottomPair",
+                                                       "pocketPair"};
+    static const std::vector<std::string> twoPairKinds = {"topTwoPair", "topBottomPair", "bottomTwoPair"};
+    static const char* boardOnly[] = {"", "", "boardOnlyOnePair", "boardOnlyTwoPair", "boardOnlyTrips",
+                                      "boardOnlyStraight", "boardOnlyFlush", "boardOnlyFullHouse",
+                                      "boardOnlyQuads", "boardOnlyStraightFlush", "boardOnlyStraightFlush"};
+    for (const auto& [combo, w] : check.result().validCombos) {
+        const Literal l(combo, board);
+        SCOPED_TRACE(combo.description());
+        const auto category = l.result.category;
+        if (category == HandCategory::onePair) {
+            for (const auto& kind : pairKinds)
+                EXPECT_EQ(check.members(kind).contains(combo), kind == l.onePairKind()) << kind;
+        }
+        if (category == HandCategory::twoPair) {
+            for (const auto& kind : twoPairKinds)
+                EXPECT_EQ(check.members(kind).contains(combo), kind == l.twoPairKind()) << kind;
+        }
+        const bool plays = l.playsTheBoard();
+        if (category != HandCategory::highCard) {
+            EXPECT_EQ(check.members(boardOnly[rawValue(category)]).contains(combo), plays);
+        }
+
+        std::vector<std::string> absolute, relative;
+        if (category == HandCategory::highCard)
+            absolute = l.noMadeHand(false);
+        const bool relativePass = category == HandCategory::highCard ||
+                                  (plays && (category == HandCategory::onePair || category == HandCategory::twoPair ||
+                                             category == HandCategory::threeOfAKind ||
+                                             category == HandCategory::fourOfAKind));
+        if (relativePass)
+            relative = l.noMadeHand(true);
+        for (const auto& f : noMadeHandFields) {
+            const bool inAbsolute = std::find(absolute.begin(), absolute.end(), f) != absolute.end();
+            const bool inRelative = std::find(relative.begin(), relative.end(), f) != relative.end();
+            EXPECT_EQ(check.members(f == "noBoardInteraction" ? "highCard" : f).contains(combo), inAbsolute) << f;
+            if (f != "noBoardInteraction") {
+                EXPECT_EQ(check.members(relativeName(f)).contains(combo), inRelative) << relativeName(f);
+            }
+        }
+    }
+}
+
+} // namespace
+
+TEST(BoardCategorizerProperties, AgreeWithTheRulesAsWritten)
+{
+    std::mt19937_64 rng(424242);
+    const auto range = fullRange(rng);
+    for (int boardSize : {1, 2, 3, 4, 5})
+        for (int round = 0; round < 8; ++round) {
+            const auto board = randomBoard(rng, boardSize);
+            SCOPED_TRACE(text(board));
+            checkAgainstLiteralRules(Check(board, range), board);
+        }
+    for (const char* paired : {"Ks Kd 7c", "9s 9d 4c 4h", "7s 7d 7c 2h", "Qs Qd Qc Qh 3s", "As Ad 8c 8h 3d",
+                               "Js Jd 5c 5h 2d", "Ah Kh 8h 6h 3h", "9h Th Jh Qh Kh", "5s 6d 7c 8h 9s",
+                               "8c 7s 4h Kh 9h", "Kh 9h 5h 2h", "9s 9d 9c 4h 4s"}) {
+        SCOPED_TRACE(paired);
+        const auto board = test::cards(paired);
+        checkAgainstLiteralRules(Check(board, range), board);
+    }
+}

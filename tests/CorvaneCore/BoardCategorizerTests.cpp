@@ -95,6 +95,8 @@ TEST(BoardCategorizer, TwoPairKinds)
         {"Ks 9d 9c 4h", "Qs Qd", {"twoPair", "topBottomPair"}, {"otherTwoPair"}},
         {"Ks 9d 9c 4h", "5s 5d", {"twoPair", "bottomTwoPair"}, {"otherTwoPair"}},
         {"7s 7d 2c", "As Ad", {"twoPair", "topBottomPair"}, {"otherTwoPair"}},
+        // A single hole pair on the second-highest distinct board rank reaches it.
+        {"Ks Kd 9c 4h", "9h 8h", {"twoPair", "topBottomPair"}, {"otherTwoPair"}},
         // The pocket deuces are below both board pairs: the board's two pair plays.
         {"9s 9d 4c 4h", "2h 2c", {"twoPair", "bottomTwoPair", "boardOnlyTwoPair", "relNoShowdownNoDraw"},
          {"otherTwoPair"}},
