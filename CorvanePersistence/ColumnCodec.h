@@ -1,6 +1,8 @@
 #pragma once
 
+#include "CorvaneCore/TimePoint.h"
 #include "CorvaneCore/Uuid.h"
+#include "CorvanePersistence/JsonColumn.h"
 #include "CorvanePersistence/SqliteStatement.h"
 
 #include <nlohmann/json.hpp>
@@ -16,17 +18,28 @@ namespace corvane {
 // How one attribute type is kept in a column: its SQL type, how it is bound and how it
 // is read back. read gives nothing for a stored value that does not decode, and the
 // attribute then keeps its default. Any type without a codec of its own (lists, maps)
-// is kept as JSON text.
+// is kept as JSON text: through JsonColumn where it can, else through nlohmann.
 template<typename V>
 struct ColumnCodec {
     static constexpr const char* sqlType = "TEXT";
     static void bind(SqliteStatement& statement, int index, const V& value)
     {
-        // Invalid UTF-8 in a text is replaced rather than failing the whole save.
-        statement.bindText(index, nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        if constexpr (JsonColumn::Native<V>) {
+            statement.bindText(index, JsonColumn::write(value));
+        } else {
+            // Invalid UTF-8 in a text is replaced rather than failing the whole save.
+            statement.bindText(index,
+                               nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        }
     }
     static std::optional<V> read(const SqliteStatement& statement, int column)
     {
+        if constexpr (JsonColumn::Native<V>) {
+            V value;
+            if (JsonColumn::read(statement.columnText(column), value))
+                return value;
+            return std::nullopt;
+        }
         const auto json = nlohmann::json::parse(statement.columnText(column), nullptr, false);
         if (json.is_discarded())
             return std::nullopt;
@@ -102,20 +115,34 @@ struct ColumnCodec<Uuid> {
 // to the microsecond.
 template<>
 struct ColumnCodec<std::chrono::system_clock::time_point> {
-    using TimePoint = std::chrono::system_clock::time_point;
+    using SystemTime = std::chrono::system_clock::time_point;
     static constexpr const char* sqlType = "REAL";
-    static constexpr TimePoint referenceDate{std::chrono::seconds{978307200}};
+    static constexpr SystemTime referenceDate{std::chrono::seconds{978307200}};
 
-    static void bind(SqliteStatement& statement, int index, TimePoint value)
+    static void bind(SqliteStatement& statement, int index, SystemTime value)
     {
         statement.bindDouble(index, std::chrono::duration<double>(value - referenceDate).count());
     }
-    static std::optional<TimePoint> read(const SqliteStatement& statement, int column)
+    static std::optional<SystemTime> read(const SqliteStatement& statement, int column)
     {
         // A double holds these seconds to about a tenth of a microsecond: whole microseconds
         // come back exactly.
         const std::chrono::duration<double> seconds(statement.columnDouble(column));
         return referenceDate + std::chrono::round<std::chrono::microseconds>(seconds);
+    }
+};
+
+// The files' own seconds since 2001, kept bit for bit.
+template<>
+struct ColumnCodec<TimePoint> {
+    static constexpr const char* sqlType = "REAL";
+    static void bind(SqliteStatement& statement, int index, TimePoint value)
+    {
+        statement.bindDouble(index, value.secondsSince2001);
+    }
+    static std::optional<TimePoint> read(const SqliteStatement& statement, int column)
+    {
+        return TimePoint{statement.columnDouble(column)};
     }
 };
 

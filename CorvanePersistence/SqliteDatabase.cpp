@@ -65,6 +65,9 @@ SqliteDatabase SqliteDatabase::openFile(const std::filesystem::path& path, Acces
     if (!mode.step() || mode.columnText(0) != "wal")
         throw StoreError(SQLITE_ERROR, "The store could not be switched to write-ahead logging.");
     mode.reset();
+    // With write-ahead logging this never corrupts the file; only a power cut or a crash of
+    // the system (not of the program) can lose the last saves.
+    database.execute("PRAGMA synchronous=NORMAL");
     return database;
 }
 

@@ -19,9 +19,9 @@ namespace {
 using Rows = std::vector<std::vector<std::string>>;
 
 // A point in time that survives the trip through seconds as a real number exactly.
-TimePoint at(std::int64_t milliseconds)
+SystemTime at(std::int64_t milliseconds)
 {
-    return TimePoint(std::chrono::milliseconds(milliseconds));
+    return SystemTime(std::chrono::milliseconds(milliseconds));
 }
 
 class StoreContext : public ::testing::Test {
@@ -54,7 +54,8 @@ TEST_F(StoreContext, SavedAttributesReadBackFromTheFileAfterReopening)
         shelf->write(&ShelfData::id, id);
         shelf->write(&ShelfData::order, std::int64_t{7});
         shelf->write(&ShelfData::createdAt, at(1'700'000'000'123));
-        shelf->write(&ShelfData::starredAt, std::optional<TimePoint>(at(-86'400'000)));
+        shelf->write(&ShelfData::starredAt, std::optional<SystemTime>(at(-86'400'000)));
+        shelf->write(&ShelfData::updatedAt, TimePoint{721'692'800.123456789});
         shelf->write(&ShelfData::isDraft, true);
         shelf->write(&ShelfData::width, 0.1);
         shelf->write(&ShelfData::tags, std::vector<std::string>{"b", "a", "ünï"});
@@ -71,6 +72,7 @@ TEST_F(StoreContext, SavedAttributesReadBackFromTheFileAfterReopening)
     EXPECT_EQ(data.order, 7);
     EXPECT_EQ(data.createdAt, at(1'700'000'000'123));
     EXPECT_EQ(data.starredAt, at(-86'400'000));
+    EXPECT_EQ(data.updatedAt, TimePoint{721'692'800.123456789});
     EXPECT_TRUE(data.isDraft);
     EXPECT_EQ(data.width, 0.1);
     EXPECT_EQ(data.tags, (std::vector<std::string>{"b", "a", "ünï"}));
@@ -88,7 +90,7 @@ TEST_F(StoreContext, SavedAttributesReadBackFromTheFileAfterReopening)
     EXPECT_EQ(rows[0][3], "1");
     EXPECT_EQ(rows[0][4], "integer");
     EXPECT_EQ(rows[0][5], "[\"b\",\"a\",\"ünï\"]");
-    EXPECT_EQ(rows[0][6], "{\"AhAs\":1.0,\"KsKh\":0.25}");
+    EXPECT_EQ(rows[0][6], "{\"AhAs\":1,\"KsKh\":0.25}");
     EXPECT_EQ(rows[0][7], "NULL");
 }
 

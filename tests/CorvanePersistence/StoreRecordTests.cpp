@@ -99,20 +99,20 @@ TEST(StoreRecord, SchemaMetadataListsThePropertiesInOrder)
     std::vector<std::string> names;
     for (const auto& property : metadata)
         names.push_back(property.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"id", "name", "order", "createdAt", "starredAt", "isDraft", "width",
+    EXPECT_EQ(names, (std::vector<std::string>{"id", "name", "order", "createdAt", "starredAt", "updatedAt", "isDraft", "width",
                                                "tags", "weights", "note", "schemaVersion", "books"}));
     EXPECT_EQ(metadata[1].keyPath, Shelf::key(&ShelfData::name));
     EXPECT_EQ(std::any_cast<std::string>(metadata[1].defaultValue), "");
-    EXPECT_EQ(std::any_cast<std::int64_t>(metadata[10].defaultValue), 1);
+    EXPECT_EQ(std::any_cast<std::int64_t>(metadata[11].defaultValue), 1);
     EXPECT_FALSE(metadata[4].defaultValue.has_value());
-    EXPECT_FALSE(metadata[9].defaultValue.has_value());
+    EXPECT_FALSE(metadata[10].defaultValue.has_value());
     EXPECT_FALSE(metadata[0].relationship);
 
     // Built afresh: a new default identifier each time.
     EXPECT_NE(std::any_cast<Uuid>(metadata[0].defaultValue),
               std::any_cast<Uuid>(Shelf::entity().schemaMetadata()[0].defaultValue));
 
-    const auto& books = metadata[11];
+    const auto& books = metadata[12];
     ASSERT_TRUE(books.relationship);
     EXPECT_FALSE(books.defaultValue.has_value());
     EXPECT_EQ(books.relationship->target, &Book::entity());

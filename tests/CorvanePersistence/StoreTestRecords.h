@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CorvaneCore/TimePoint.h"
 #include "CorvaneCore/Uuid.h"
 #include "CorvanePersistence/PersistentModel.h"
 #include "CorvanePersistence/Schema.h"
@@ -17,7 +18,7 @@ namespace storetest {
 
 using corvane::ToMany;
 using corvane::ToOne;
-using TimePoint = std::chrono::system_clock::time_point;
+using SystemTime = std::chrono::system_clock::time_point;
 
 class Book;
 class Shelf;
@@ -26,8 +27,9 @@ struct ShelfData {
     corvane::Uuid id = corvane::Uuid::random();
     std::string name;
     std::int64_t order = 0;
-    TimePoint createdAt = std::chrono::system_clock::now();
-    std::optional<TimePoint> starredAt;
+    SystemTime createdAt = std::chrono::system_clock::now();
+    std::optional<SystemTime> starredAt;
+    corvane::TimePoint updatedAt;
     bool isDraft = false;
     double width = 1.5;
     std::vector<std::string> tags;

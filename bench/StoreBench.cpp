@@ -1,0 +1,183 @@
+// The library store's costs: a large first save, opening and fetching everything again,
+// rewriting one record with large JSON columns, and attribute access with nobody observing.
+#include "CorvaneCore/Uuid.h"
+#include "CorvanePersistence/EntityBuilder.h"
+#include "CorvanePersistence/ModelContainer.h"
+#include "CorvanePersistence/ModelContext.h"
+#include "CorvanePersistence/PersistentModel.h"
+#include "CorvanePersistence/Schema.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+using namespace corvane;
+
+namespace {
+
+constexpr int RECORD_COUNT = 10'000;
+
+struct NoteData {
+    Uuid id = Uuid::random();
+    std::string title;
+    std::int64_t order = 0;
+    std::chrono::system_clock::time_point createdAt = std::chrono::system_clock::now();
+    bool isDraft = false;
+};
+
+class Note final : public PersistentModel<Note, NoteData> {
+public:
+    using PersistentModel::PersistentModel;
+    static const EntitySchema& entity()
+    {
+        static const EntitySchema schema = EntityBuilder<Note>("Note")
+                                               .attribute("id", &NoteData::id)
+                                               .attribute("title", &NoteData::title)
+                                               .attribute("order", &NoteData::order)
+                                               .attribute("createdAt", &NoteData::createdAt)
+                                               .attribute("isDraft", &NoteData::isDraft)
+                                               .build();
+        return schema;
+    }
+};
+
+using Weights = std::map<std::string, double>;
+
+struct SeatData {
+    Uuid id = Uuid::random();
+    Weights hero, villain1, villain2, villain3;
+};
+
+class Seat final : public PersistentModel<Seat, SeatData> {
+public:
+    using PersistentModel::PersistentModel;
+    static const EntitySchema& entity()
+    {
+        static const EntitySchema schema = EntityBuilder<Seat>("Seat")
+                                               .attribute("id", &SeatData::id)
+                                               .attribute("hero", &SeatData::hero)
+                                               .attribute("villain1", &SeatData::villain1)
+                                               .attribute("villain2", &SeatData::villain2)
+                                               .attribute("villain3", &SeatData::villain3)
+                                               .build();
+        return schema;
+    }
+};
+
+const Schema& benchSchema()
+{
+    static const Schema schema("1.0.0", {&Note::entity(), &Seat::entity()});
+    return schema;
+}
+
+std::filesystem::path freshFile(const char* name)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("corvane-store-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto file = folder / name;
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(file.string() + suffix);
+    return file;
+}
+
+void insertNotes(ModelContext& context)
+{
+    for (int i = 0; i < RECORD_COUNT; ++i) {
+        auto note = std::make_shared<Note>();
+        note->write(&NoteData::title, "Note " + std::to_string(i));
+        note->write(&NoteData::order, std::int64_t{i});
+        context.insert(std::move(note));
+    }
+}
+
+// Every two-card combination, keyed as "AhKd", weighted by its position.
+Weights fullRange(double scale)
+{
+    static constexpr char ranks[] = "23456789TJQKA";
+    static constexpr char suits[] = "shdc";
+    Weights weights;
+    for (int a = 0; a < 52; ++a)
+        for (int b = 0; b < a; ++b) {
+            const std::string key{ranks[a / 4], suits[a % 4], ranks[b / 4], suits[b % 4]};
+            weights.emplace(key, scale * static_cast<double>(weights.size() + 1) / 1326.0);
+        }
+    return weights;
+}
+
+void BM_InsertAndSaveTenThousandRecords(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto file = freshFile("insert.store");
+        auto container = std::make_unique<ModelContainer>(benchSchema(), ModelConfiguration{file, true});
+        state.ResumeTiming();
+
+        insertNotes(container->mainContext());
+        container->mainContext().save();
+
+        state.PauseTiming();
+        container.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * RECORD_COUNT);
+}
+BENCHMARK(BM_InsertAndSaveTenThousandRecords)->Unit(benchmark::kMillisecond);
+
+void BM_OpenAndFetchTenThousandRecords(benchmark::State& state)
+{
+    const auto file = freshFile("fetch.store");
+    {
+        ModelContainer container(benchSchema(), ModelConfiguration{file, true});
+        insertNotes(container.mainContext());
+        container.mainContext().save();
+    }
+    for (auto _ : state) {
+        ModelContainer container(benchSchema(), ModelConfiguration{file, true});
+        const auto notes = container.mainContext().fetch<Note>();
+        if (notes.size() != RECORD_COUNT)
+            state.SkipWithError("the file lost records");
+        benchmark::DoNotOptimize(notes.data());
+    }
+    state.SetItemsProcessed(state.iterations() * RECORD_COUNT);
+}
+BENCHMARK(BM_OpenAndFetchTenThousandRecords)->Unit(benchmark::kMillisecond);
+
+void BM_SaveRecordWithFourFullRangeColumns(benchmark::State& state)
+{
+    const auto file = freshFile("rewrite.store");
+    ModelContainer container(benchSchema(), ModelConfiguration{file, true});
+    auto seat = std::make_shared<Seat>();
+    container.mainContext().insert(seat);
+    container.mainContext().save();
+    const Weights ranges[] = {fullRange(1.0), fullRange(0.5)};
+    int round = 0;
+    for (auto _ : state) {
+        const Weights& weights = ranges[round++ % 2];
+        seat->write(&SeatData::hero, weights);
+        seat->write(&SeatData::villain1, weights);
+        seat->write(&SeatData::villain2, weights);
+        seat->write(&SeatData::villain3, weights);
+        container.mainContext().save();
+    }
+}
+BENCHMARK(BM_SaveRecordWithFourFullRangeColumns)->Unit(benchmark::kMillisecond);
+
+void BM_UnobservedAttributeReadAndWrite(benchmark::State& state)
+{
+    Note note;
+    std::int64_t sum = 0;
+    for (auto _ : state) {
+        sum += note.read(&NoteData::order);
+        note.write(&NoteData::order, sum & 0xFF);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_UnobservedAttributeReadAndWrite);
+
+} // namespace
+
+BENCHMARK_MAIN();
