@@ -7,6 +7,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <initializer_list>
 #include <optional>
 
@@ -138,6 +139,7 @@ private:
 
 BoardFacts::BoardFacts(std::span<const Card> board) : count(int(board.size()))
 {
+    assert(count <= 5);
     for (int i = 0; i < count; ++i) {
         const Card c = board[i];
         cards |= c.mask();

@@ -260,7 +260,9 @@ TEST(DrawDetector, MaskFormsAgreeWithCardForms)
 }
 
 // The two-runner search as first written: every pair of runner ranks, low to high.
-static bool backdoorByRunnerPairs(RankMask hole, RankMask board)
+namespace {
+
+bool backdoorByRunnerPairs(RankMask hole, RankMask board)
 {
     const RankMask ranks = hole | board;
     if (bestStraightTop(ranks))
@@ -281,6 +283,8 @@ static bool backdoorByRunnerPairs(RankMask hole, RankMask board)
     return false;
 }
 
+} // namespace
+
 TEST(DrawDetector, BackdoorStraightSearchMatchesEveryRunnerPair)
 {
     int draws = 0;
@@ -297,4 +301,24 @@ TEST(DrawDetector, BackdoorStraightSearchMatchesEveryRunnerPair)
             }
     }
     EXPECT_GT(draws, 0);
+}
+
+TEST(DrawDetector, MaskFormsAreConstantExpressions)
+{
+    // Eight-seven on six-five-king, as rank bits; being constant expressions they cannot allocate.
+    constexpr auto outs = dd::straightOuts(RankMask(0x0060), RankMask(0x0818), 3);
+    constexpr auto ends = dd::straightOutRanks(outs.ranks).ends;
+    constexpr int oneCard = dd::openEndedHoleCount(RankMask(0x0060), RankMask(0x0818));
+    constexpr int nut = dd::nutStraightHigh(RankMask(0x0038)); // five-six-seven
+    EXPECT_EQ(outs.heroOuts, rankValues({4, 9}));
+    EXPECT_EQ(ends, rankValues({4, 9}));
+    EXPECT_EQ(oneCard, 2);
+    EXPECT_EQ(nut, 9);
+    constexpr CardMask hole = Card(Rank::ace, Suit::hearts).mask() | Card(Rank::five, Suit::hearts).mask();
+    constexpr CardMask board = Card(Rank::king, Suit::hearts).mask() | Card(Rank::eight, Suit::hearts).mask() |
+                               Card(Rank::two, Suit::clubs).mask();
+    constexpr bool draw = dd::hasFlushDraw(hole, hole | board);
+    constexpr bool nutDraw = dd::isNutFlush(hole, board, false);
+    EXPECT_TRUE(draw);
+    EXPECT_TRUE(nutDraw);
 }
