@@ -128,8 +128,8 @@ void ModelContext::insert(std::shared_ptr<PersistentRecord> record)
         }
         return;
     }
-    if (record->mState == State::deleted) {
-        // Deleted by an earlier save: from now on it is a new record.
+    if (record->mStoreIdentifier != 0) {
+        // Deleted by an earlier save or left by an ended context: here it is a new record.
         record->mKey = PersistentRecord::nextTemporaryNumber();
         record->mStoreIdentifier = 0;
     }

@@ -44,7 +44,8 @@ public:
 
     bool hasChanges() const { return !mInserted.empty() || !mChanged.empty() || !mDeleted.empty(); }
     // Writes every change in one transaction. On failure it throws StoreError, the file
-    // is as before and every change stays pending.
+    // is as before and every change stays pending. A read-only store refuses every save
+    // that has changes to write.
     void save();
 
     // The record of entity stored under key, read from the store when not in memory yet;

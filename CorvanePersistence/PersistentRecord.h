@@ -48,7 +48,7 @@ protected:
     // Tells the record's context that an attribute was written.
     void noteChanged()
     {
-        if (mContext && mState == State::stored && !mChanged)
+        if (mContext && (mState == State::stored || mState == State::deletionPending) && !mChanged)
             markChanged();
     }
     void resolveRelationship(std::size_t key) const;

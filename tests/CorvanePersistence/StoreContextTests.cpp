@@ -482,3 +482,39 @@ TEST_F(StoreContext, EndingAContextDetachesItsRecords)
     EXPECT_NE(shelves[0], shelf);
     EXPECT_EQ(titles(*shelves[0]->books()), (std::vector<std::string>{"book"}));
 }
+
+TEST_F(StoreContext, ARecordFromAnEndedContextIsANewRecordElsewhere)
+{
+    auto container = open();
+    auto shelf = makeShelf("shelf");
+    {
+        auto context = container->makeContext();
+        context->insert(shelf);
+        context->save();
+    }
+    ModelContext& context = container->mainContext();
+    context.insert(shelf);
+    EXPECT_TRUE(shelf->persistentModelID().isTemporary);
+    // Removing it again before a save deletes nothing of the row it came from.
+    context.remove(*shelf);
+    context.save();
+    EXPECT_EQ(query(mFile, "SELECT Z_PK, ZNAME FROM ZSHELF"), (Rows{{"1", "shelf"}}));
+
+    context.insert(shelf);
+    context.save();
+    EXPECT_EQ(query(mFile, "SELECT Z_PK, ZNAME FROM ZSHELF ORDER BY Z_PK"), (Rows{{"1", "shelf"}, {"2", "shelf"}}));
+}
+
+TEST_F(StoreContext, ChangesMadeWhileMarkedForDeletionAreKeptWhenTheRecordStays)
+{
+    auto container = open();
+    ModelContext& context = container->mainContext();
+    auto shelf = makeShelf("before");
+    context.insert(shelf);
+    context.save();
+    context.remove(*shelf);
+    shelf->setName("after");
+    context.insert(shelf);
+    context.save();
+    EXPECT_EQ(query(mFile, "SELECT ZNAME FROM ZSHELF"), (Rows{{"after"}}));
+}
