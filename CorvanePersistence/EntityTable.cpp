@@ -96,7 +96,6 @@ EntityTable::EntityTable(const EntitySchema& entity, const std::unordered_set<st
             const std::string name = joinTableName(entity, property);
             const std::string join = quoted(name);
             mJoinTables[key] = JoinTable{
-                name,
                 existingTables.contains(name),
                 fmt::format("SELECT \"Z_TARGET\" FROM {} WHERE \"Z_OWNER\" = ?1 ORDER BY rowid", join),
                 fmt::format("INSERT INTO {} (\"Z_OWNER\", \"Z_TARGET\") VALUES (?1, ?2)", join),

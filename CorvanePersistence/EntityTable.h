@@ -16,7 +16,6 @@ class PropertyDescriptor;
 class EntityTable {
 public:
     struct JoinTable {
-        std::string name;
         bool exists;
         std::string selectTargets, insertRow, deleteByOwner, deleteByTarget;
     };

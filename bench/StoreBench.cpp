@@ -151,16 +151,16 @@ void BM_SaveRecordWithFourFullRangeColumns(benchmark::State& state)
     const auto file = freshFile("rewrite.store");
     ModelContainer container(benchSchema(), ModelConfiguration{file, true});
     auto seat = std::make_shared<Seat>();
+    for (auto member : {&SeatData::hero, &SeatData::villain1, &SeatData::villain2, &SeatData::villain3})
+        seat->write(member, fullRange(1.0));
     container.mainContext().insert(seat);
     container.mainContext().save();
-    const Weights ranges[] = {fullRange(1.0), fullRange(0.5)};
-    int round = 0;
+    double weight = 0;
     for (auto _ : state) {
-        const Weights& weights = ranges[round++ % 2];
-        seat->write(&SeatData::hero, weights);
-        seat->write(&SeatData::villain1, weights);
-        seat->write(&SeatData::villain2, weights);
-        seat->write(&SeatData::villain3, weights);
+        // One weight changes in each column; the save writes all four columns whole.
+        weight = weight == 0 ? 0.5 : 0;
+        for (auto member : {&SeatData::hero, &SeatData::villain1, &SeatData::villain2, &SeatData::villain3})
+            seat->modify(member, [weight](Weights& weights) { weights["AhAs"] = weight; });
         container.mainContext().save();
     }
 }

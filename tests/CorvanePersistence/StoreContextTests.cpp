@@ -518,3 +518,17 @@ TEST_F(StoreContext, ChangesMadeWhileMarkedForDeletionAreKeptWhenTheRecordStays)
     context.save();
     EXPECT_EQ(query(mFile, "SELECT ZNAME FROM ZSHELF"), (Rows{{"after"}}));
 }
+
+TEST_F(StoreContext, AMissingFileOpensOnlyForWriting)
+{
+    try {
+        open(false);
+        FAIL() << "the open should have failed";
+    } catch (const StoreError& error) {
+        EXPECT_EQ(error.code() & 0xFF, SQLITE_CANTOPEN);
+    }
+    EXPECT_FALSE(std::filesystem::exists(mFile));
+    open(true);
+    EXPECT_TRUE(std::filesystem::exists(mFile));
+    EXPECT_EQ(query(mFile, "SELECT count(*) FROM ZSHELF"), (Rows{{"0"}}));
+}
