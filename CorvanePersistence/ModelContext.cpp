@@ -14,7 +14,7 @@ namespace corvane {
 
 namespace {
 
-void misuse(const char* description)
+[[noreturn]] void misuse(const char* description)
 {
     throw StoreError(SQLITE_MISUSE, description);
 }
