@@ -1,0 +1,63 @@
+// Averaging a full range of 1326 combinations over Unknown board cards and over all flops:
+// the turn and the river Unknown (200 seeded fills), the per-class average over all flops,
+// and the hit rate of a few categories pooled over all 22100 flops.
+
+#include "CorvaneCore/BlankFill.h"
+#include "CorvaneCore/HandRange.h"
+#include "CorvaneCore/PreflopAnalyzer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace corvane;
+
+namespace {
+
+HandRange fullRange()
+{
+    HandRange range;
+    range.selectAll();
+    return range;
+}
+
+void blankFillTurnAndRiver(benchmark::State& state)
+{
+    const auto combos = fullRange().allWeightedCombos();
+    const std::vector<std::optional<Card>> board = {Card::from("Kh"), Card::from("9h"), Card::from("5c"),
+                                                    std::nullopt, std::nullopt};
+    for (auto _ : state) {
+        auto stats = BlankFill::stats(board, combos, 0);
+        benchmark::DoNotOptimize(stats);
+    }
+}
+
+void preflopAveragedStats(benchmark::State& state)
+{
+    const HandRange range = fullRange();
+    for (auto _ : state) {
+        auto stats = PreflopAnalyzer::averagedStats(range);
+        benchmark::DoNotOptimize(stats);
+    }
+}
+
+void preflopHitPercent(benchmark::State& state)
+{
+    const HandRange range = fullRange();
+    const std::set<std::string> keeping = {"topPair", "overpair", "flushDraw", "oesd"};
+    for (auto _ : state) {
+        auto percent = PreflopAnalyzer::hitPercent(range, keeping);
+        benchmark::DoNotOptimize(percent);
+    }
+}
+
+} // namespace
+
+BENCHMARK(blankFillTurnAndRiver)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(preflopAveragedStats)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(preflopHitPercent)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
