@@ -4,7 +4,7 @@
 
 namespace corvane::HandEvaluator {
 
-const HandEvaluatorTables& tables()
+const HandEvaluatorTables& tables() noexcept
 {
     static const HandEvaluatorTables t;
     return t;

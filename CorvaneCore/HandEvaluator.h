@@ -142,22 +142,25 @@ constexpr HandResult evaluateMasks(std::uint64_t countWord, std::uint64_t suitWo
 // The tables of the fast path, built on first use. Declared const (as glibc declares
 // __errno_location): every call gives the same tables and nothing else changes, so a loop's
 // calls fold into one and its hot path carries no first-use check.
-[[gnu::const]] const HandEvaluatorTables& tables();
+[[gnu::const]] const HandEvaluatorTables& tables() noexcept;
 
 namespace detail {
 
 // The result of a hand holding five or more cards of one suit.
 inline HandValue flushValue(const HandEvaluatorTables& t, std::uint64_t key, CardMask cards)
 {
-    // Suit s sets key bit SUIT_SHIFT + 4s + 3.
-    const int suit = int(unsigned(std::countr_zero(key & EvalHand::FLUSH_BITS) - EvalHand::SUIT_SHIFT) / 4);
+    // Suit s sets bit 4s + 3 of the counters (read apart from the caller's test, which then
+    // needs no copy of the key).
+    const int suit = std::countr_zero(std::uint32_t(key >> EvalHand::SUIT_SHIFT) & 0x8888) >> 2;
     return t.flush[EvalHand::suitRanks(cards, suit)];
 }
 
+// Three independent loads from small tables, which stay in the first-level cache.
 inline std::size_t multisetIndex(const HandEvaluatorTables& t, int n, std::uint64_t key)
 {
-    return std::size_t(t.highBlock[n - 5][(key >> EvalHand::HIGH_SHIFT) & EvalHand::HIGH_FIELD]) +
-           t.lowRank[(key >> EvalHand::LOW_SHIFT) & EvalHand::LOW_FIELD];
+    static_assert(EvalHand::LOW_SHIFT == 0 && EvalHand::MIDDLE_SHIFT == 16 && EvalHand::SUIT_SHIFT == 32);
+    return std::size_t(t.lowBlock[n - 5][std::uint16_t(key)]) + t.middleOffset[std::uint32_t(key) >> 16] +
+           t.highRank[key >> EvalHand::HIGH_SHIFT];
 }
 
 } // namespace detail

@@ -3,10 +3,14 @@
 #include "CorvaneCore/HandEvaluator.h"
 
 #include <bit>
+#include <cassert>
+#include <vector>
 
 namespace corvane {
 
 namespace {
+
+constexpr int MAX_SIZE = EvalHand::MAX_SIZE;
 
 constexpr int digitSum(std::uint32_t key)
 {
@@ -16,82 +20,87 @@ constexpr int digitSum(std::uint32_t key)
     return sum;
 }
 
-// The count word of the rank multiset with the given low and high keys.
-constexpr std::uint64_t countWordOf(std::uint32_t lowKey, std::uint32_t highKey)
-{
-    std::uint64_t countWord = 0;
-    for (int r = 0; r < RANK_NB; ++r) {
-        std::uint32_t& key = r < EvalHand::LOW_RANK_NB ? lowKey : highKey;
-        for (std::uint32_t lane = 0; lane < key % 5; ++lane)
-            countWord |= std::uint64_t{1} << (16 * lane + r);
-        key /= 5;
+// The keys of one part with at most seven cards, by size, each size in increasing order.
+struct PartKeys {
+    explicit PartKeys(std::uint32_t keyCount)
+    {
+        for (std::uint32_t key = 0; key < keyCount; ++key)
+            if (const int size = digitSum(key); size <= MAX_SIZE)
+                bySize[size].push_back(key);
     }
-    return countWord;
-}
 
-// The low keys of at most seven cards, grouped by size: those of size s are at
-// keys[start[s]] ... keys[start[s + 1] - 1], in increasing order.
-struct LowKeys {
-    std::array<std::uint32_t, 4096> keys{};
-    std::array<int, EvalHand::MAX_SIZE + 2> start{};
+    int count(int size) const { return int(bySize[size].size()); }
+
+    std::vector<std::uint32_t> bySize[MAX_SIZE + 1];
 };
 
-constexpr LowKeys lowKeysBySize()
+// Adds the counts of a part's key, whose first rank is at `first`, to a count word.
+void addCounts(std::uint64_t& countWord, std::uint32_t key, int first)
 {
-    LowKeys low;
-    for (std::uint32_t key = 0; key < EvalHand::LOW_KEY_NB; ++key)
-        if (const int size = digitSum(key); size <= EvalHand::MAX_SIZE)
-            ++low.start[size + 1];
-    for (int s = 1; s < int(low.start.size()); ++s)
-        low.start[s] += low.start[s - 1];
-    auto next = low.start;
-    for (std::uint32_t key = 0; key < EvalHand::LOW_KEY_NB; ++key)
-        if (const int size = digitSum(key); size <= EvalHand::MAX_SIZE)
-            low.keys[next[size]++] = key;
-    return low;
+    for (int r = first; key; ++r, key /= 5)
+        for (std::uint32_t lane = 0; lane < key % 5; ++lane)
+            countWord |= std::uint64_t{1} << (16 * lane + r);
 }
 
-// Lays out the multisets of n cards in blocks and fills their values; returns how many there are.
 template<std::size_t N>
-constexpr std::size_t fillValues(HandEvaluatorTables& t, const LowKeys& low, int n, std::array<HandValue, N>& values)
+std::size_t fillValues(HandEvaluatorTables& t, const PartKeys& low, const PartKeys& middle, const PartKeys& high,
+                       int n, std::array<HandValue, N>& values)
 {
-    auto& blocks = t.highBlock[n - 5];
     std::size_t next = 0;
-    for (std::uint32_t highKey = 0; highKey < EvalHand::HIGH_KEY_NB; ++highKey) {
-        const int highSize = digitSum(highKey);
-        if (highSize > n)
-            continue;
-        const int lowSize = n - highSize;
-        blocks[highKey] = std::uint16_t(next);
-        // Without a flush the suit word plays no part, so an empty one stands for every suit layout.
-        for (int i = low.start[lowSize]; i < low.start[lowSize + 1]; ++i, ++next)
-            values.at(next) = pack(HandEvaluator::evaluateMasks(countWordOf(low.keys[i], highKey), 0));
-    }
+    for (int lowSize = 0; lowSize <= n; ++lowSize)
+        for (std::uint32_t lowKey : low.bySize[lowSize]) {
+            t.lowBlock[n - 5][lowKey] = std::uint16_t(next);
+            for (int middleSize = 0; middleSize <= n - lowSize; ++middleSize)
+                for (std::uint32_t middleKey : middle.bySize[middleSize])
+                    for (std::uint32_t highKey : high.bySize[n - lowSize - middleSize]) {
+                        std::uint64_t countWord = 0;
+                        addCounts(countWord, lowKey, EvalHand::LOW_FIRST);
+                        addCounts(countWord, middleKey, EvalHand::MIDDLE_FIRST);
+                        addCounts(countWord, highKey, EvalHand::HIGH_FIRST);
+                        // The lookup lands on this very slot: the layout is dense and in this order.
+                        assert(next < N &&
+                               HandEvaluator::detail::multisetIndex(
+                                   t, n, std::uint64_t(lowKey) << EvalHand::LOW_SHIFT |
+                                             std::uint64_t(middleKey) << EvalHand::MIDDLE_SHIFT |
+                                             std::uint64_t(n - lowSize) << EvalHand::UPPER_SIZE_SHIFT |
+                                             std::uint64_t(highKey) << EvalHand::HIGH_SHIFT) == next);
+                        // Without a flush the suit word plays no part: an empty one stands for every suit layout.
+                        values[next++] = pack(HandEvaluator::evaluateMasks(countWord, 0));
+                    }
+        }
     return next;
-}
-
-constexpr void fill(HandEvaluatorTables& t)
-{
-    const LowKeys low = lowKeysBySize();
-    for (int size = 0; size <= EvalHand::MAX_SIZE; ++size)
-        for (int i = low.start[size]; i < low.start[size + 1]; ++i)
-            t.lowRank[low.keys[i]] = std::uint16_t(i - low.start[size]);
-
-    // The layout must cover exactly the known numbers of rank multisets.
-    if (fillValues(t, low, 5, t.values5) != t.values5.size() || fillValues(t, low, 6, t.values6) != t.values6.size() ||
-        fillValues(t, low, 7, t.values7) != t.values7.size())
-        throw "rank multisets miscounted";
-
-    for (std::uint32_t ranks = 0; ranks < t.flush.size(); ++ranks)
-        if (const int size = std::popcount(ranks); size >= 5 && size <= EvalHand::MAX_SIZE)
-            t.flush[ranks] = pack(HandEvaluator::evaluateMasks(ranks, ranks));
 }
 
 } // namespace
 
 HandEvaluatorTables::HandEvaluatorTables()
 {
-    fill(*this);
+    const PartKeys low(EvalHand::LOW_KEY_NB), middle(EvalHand::MIDDLE_KEY_NB), high(EvalHand::HIGH_KEY_NB);
+
+    for (int size = 0; size <= MAX_SIZE; ++size)
+        for (int i = 0; i < high.count(size); ++i)
+            highRank[high.bySize[size][i]] = std::uint16_t(i);
+
+    // Within a low part's block, the middle parts in order, each followed by all high parts
+    // that complete the upper count.
+    for (int upper = 0; upper <= MAX_SIZE; ++upper) {
+        int offset = 0;
+        for (int middleSize = 0; middleSize <= upper; ++middleSize)
+            for (std::uint32_t middleKey : middle.bySize[middleSize]) {
+                middleOffset[std::size_t(upper) << (EvalHand::UPPER_SIZE_SHIFT - EvalHand::MIDDLE_SHIFT) | middleKey] =
+                    std::uint16_t(offset);
+                offset += high.count(upper - middleSize);
+            }
+    }
+
+    [[maybe_unused]] const std::size_t count5 = fillValues(*this, low, middle, high, 5, values5);
+    [[maybe_unused]] const std::size_t count6 = fillValues(*this, low, middle, high, 6, values6);
+    [[maybe_unused]] const std::size_t count7 = fillValues(*this, low, middle, high, 7, values7);
+    assert(count5 == values5.size() && count6 == values6.size() && count7 == values7.size());
+
+    for (std::uint32_t ranks = 0; ranks < flush.size(); ++ranks)
+        if (const int size = std::popcount(ranks); size >= 5 && size <= MAX_SIZE)
+            flush[ranks] = pack(HandEvaluator::evaluateMasks(ranks, ranks));
 }
 
 } // namespace corvane
