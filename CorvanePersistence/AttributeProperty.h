@@ -3,6 +3,7 @@
 #include "CorvanePersistence/ColumnCodec.h"
 #include "CorvanePersistence/PropertyDescriptor.h"
 
+#include <limits>
 #include <optional>
 #include <type_traits>
 
@@ -36,8 +37,14 @@ public:
     }
     void load(const SqliteStatement& statement, int column, void* data) const override
     {
-        if (column < 0 || statement.isNull(column))
+        if (column < 0)
             return;
+        if (statement.isNull(column)) {
+            // SQLite keeps a real number that is not a number as NULL.
+            if constexpr (std::is_floating_point_v<V>)
+                static_cast<Data*>(data)->*mMember = std::numeric_limits<V>::quiet_NaN();
+            return;
+        }
         if (auto value = ColumnCodec<V>::read(statement, column))
             static_cast<Data*>(data)->*mMember = std::move(*value);
     }

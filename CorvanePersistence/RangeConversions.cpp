@@ -1,6 +1,7 @@
 #include "CorvanePersistence/RangeConversions.h"
 
 #include "CorvanePersistence/ComboCoding.h"
+#include "CorvanePersistence/StoreDate.h"
 
 #include <algorithm>
 
@@ -26,7 +27,9 @@ WeightedRange RangeConversions::weightedRange(const RangeModel::ComboWeights& co
 std::vector<CrangeCombo> RangeConversions::crangeCombos(const WeightedRange& range)
 {
     std::vector<CrangeCombo> combos;
-    range.forEach([&](HandCombo combo, double weight) { combos.push_back({ComboCoding::string(combo), weight}); });
+    range.forEach([&](HandCombo combo, double weight) {
+        combos.push_back({ComboCoding::string(combo), weight});
+    });
     std::ranges::sort(combos, {}, &CrangeCombo::combo);
     return combos;
 }
@@ -56,33 +59,27 @@ std::vector<std::optional<Card>> RangeConversions::board(const CrangeBoard& boar
     return slots;
 }
 
-RangeModel RangeConversions::rangeModel(const CrangeRange& range)
+std::shared_ptr<RangeModel> RangeConversions::rangeModel(const CrangeRange& range)
 {
-    return {.id = Uuid::random(),
-            .name = range.name,
-            .tags = range.tags,
-            .comboWeights = comboWeights(weightedRange(range.combos)),
-            .groupColor = range.color,
-            .notes = range.notes,
-            .createdAt = range.createdAt,
-            .updatedAt = range.updatedAt,
-            .schemaVersion = 1};
+    return std::make_shared<RangeModel>(Uuid::random(), range.name, range.tags,
+                                        comboWeights(weightedRange(range.combos)), range.color, range.notes,
+                                        storeDate(range.createdAt), storeDate(range.updatedAt), 1);
 }
 
 CrangeRange RangeConversions::crangeRange(const RangeModel& model, const BoardScenarioModel* board)
 {
-    CrangeRange range{.name = model.name,
-                      .tags = model.tags,
-                      .notes = model.notes,
-                      .color = model.groupColor,
-                      .createdAt = model.createdAt,
-                      .updatedAt = model.updatedAt,
-                      .combos = crangeCombos(weightedRange(model.comboWeights)),
+    CrangeRange range{.name = model.name(),
+                      .tags = model.tags(),
+                      .notes = model.notes(),
+                      .color = model.groupColor(),
+                      .createdAt = timePoint(model.createdAt()),
+                      .updatedAt = timePoint(model.updatedAt()),
+                      .combos = crangeCombos(weightedRange(model.comboWeights())),
                       .board = std::nullopt,
                       .deadCards = {}};
     if (board) {
         range.board = crangeBoard(*board);
-        range.deadCards = board->deadCards;
+        range.deadCards = board->deadCards();
     }
     return range;
 }
@@ -90,31 +87,29 @@ CrangeRange RangeConversions::crangeRange(const RangeModel& model, const BoardSc
 CrangeBoard RangeConversions::crangeBoard(const BoardScenarioModel& board)
 {
     CrangeBoard result;
-    result.cards.assign(board.flop.begin(), board.flop.end());
-    if (board.turn)
-        result.cards.push_back(*board.turn);
-    if (board.river)
-        result.cards.push_back(*board.river);
+    result.cards.assign(board.flop().begin(), board.flop().end());
+    if (board.turn())
+        result.cards.push_back(*board.turn());
+    if (board.river())
+        result.cards.push_back(*board.river());
     return result;
 }
 
-std::optional<BoardScenarioModel> RangeConversions::boardScenario(const std::optional<CrangeBoard>& board,
-                                                                  const std::vector<std::string>& deadCards)
+std::shared_ptr<BoardScenarioModel> RangeConversions::boardScenario(const std::optional<CrangeBoard>& board,
+                                                                    const std::vector<std::string>& deadCards)
 {
     if (!board && deadCards.empty())
-        return std::nullopt;
+        return nullptr;
     std::vector<std::string> texts;
     if (board)
         for (const auto& card : board->cards)
             if (card)
                 texts.push_back(*card);
-    BoardScenarioModel model{.id = Uuid::random(), .flop = {}, .turn = {}, .river = {}, .deadCards = deadCards};
-    model.flop.assign(texts.begin(), texts.begin() + std::ptrdiff_t(std::min<std::size_t>(texts.size(), 3)));
-    if (texts.size() > 3)
-        model.turn = texts[3];
-    if (texts.size() > 4)
-        model.river = texts[4];
-    return model;
+    const auto flopEnd = texts.begin() + std::ptrdiff_t(std::min<std::size_t>(texts.size(), 3));
+    return std::make_shared<BoardScenarioModel>(
+        Uuid::random(), std::vector<std::string>(texts.begin(), flopEnd),
+        texts.size() > 3 ? std::optional(texts[3]) : std::nullopt,
+        texts.size() > 4 ? std::optional(texts[4]) : std::nullopt, deadCards);
 }
 
 } // namespace corvane

@@ -8,6 +8,7 @@
 #include "CorvanePersistence/CrangeRange.h"
 #include "CorvanePersistence/RangeModel.h"
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,9 +38,9 @@ CrangeBoard crangeBoard(std::span<const std::optional<Card>> slots);
 // One slot per entry; null and texts that do not read as a card become empty slots.
 std::vector<std::optional<Card>> board(const CrangeBoard& board);
 
-// A new saved range with a new random id, the range's readable weights and version 1.
-// The range's board and dead cards are left to boardScenario.
-RangeModel rangeModel(const CrangeRange& range);
+// A new saved range record with a new random id, the range's readable weights and
+// version 1, not yet in a store. The range's board and dead cards are left to boardScenario.
+std::shared_ptr<RangeModel> rangeModel(const CrangeRange& range);
 
 // The range-file form of a saved range, with the board model's cards and dead cards when
 // there is one (otherwise no board and no dead cards).
@@ -48,9 +49,9 @@ CrangeRange crangeRange(const RangeModel& model, const BoardScenarioModel* board
 // The flop, turn and river texts as stored, without null entries.
 CrangeBoard crangeBoard(const BoardScenarioModel& board);
 
-// A new board model from the board's non-null texts (three for the flop, then turn and
-// river, the rest dropped) and the dead cards; nothing when both are missing or empty.
-std::optional<BoardScenarioModel> boardScenario(const std::optional<CrangeBoard>& board,
-                                                const std::vector<std::string>& deadCards);
+// A new board record from the board's non-null texts (three for the flop, then turn and
+// river, the rest dropped) and the dead cards; none when both are missing or empty.
+std::shared_ptr<BoardScenarioModel> boardScenario(const std::optional<CrangeBoard>& board,
+                                                  const std::vector<std::string>& deadCards);
 
 } // namespace corvane::RangeConversions

@@ -1,6 +1,7 @@
 #include "CorvanePersistence/RangeConversions.h"
 
 #include "CorvanePersistence/ComboCoding.h"
+#include "CorvanePersistence/StoreDate.h"
 
 #include <gtest/gtest.h>
 
@@ -31,17 +32,11 @@ WeightedRange rangeOf(std::initializer_list<std::pair<const char*, double>> entr
     return range;
 }
 
-RangeModel savedRange(RangeModel::ComboWeights weights)
+std::shared_ptr<RangeModel> savedRange(RangeModel::ComboWeights weights)
 {
-    return {.id = Uuid::random(),
-            .name = "CO open",
-            .tags = {"cash", "6max"},
-            .comboWeights = std::move(weights),
-            .groupColor = "green",
-            .notes = "vs. reg",
-            .createdAt = {700000000.25},
-            .updatedAt = {700000100.5},
-            .schemaVersion = 1};
+    return std::make_shared<RangeModel>(Uuid::random(), "CO open", std::vector<std::string>{"cash", "6max"},
+                                        std::move(weights), "green", "vs. reg", storeDate({700000000.25}),
+                                        storeDate({700000100.5}), 1);
 }
 
 } // namespace
@@ -157,28 +152,28 @@ TEST(RangeConversions, BoardScenarioTakesNonNullTextsInOrder)
         SCOPED_TRACE(c.name);
         const auto model = RangeConversions::boardScenario(c.board, c.deadCards);
         ASSERT_TRUE(model);
-        EXPECT_EQ(model->flop, c.flop);
-        EXPECT_EQ(model->turn, c.turn);
-        EXPECT_EQ(model->river, c.river);
-        EXPECT_EQ(model->deadCards, c.deadCards);
-        EXPECT_NE(model->id, Uuid());
+        EXPECT_EQ(model->flop(), c.flop);
+        EXPECT_EQ(model->turn(), c.turn);
+        EXPECT_EQ(model->river(), c.river);
+        EXPECT_EQ(model->deadCards(), c.deadCards);
+        EXPECT_NE(model->id(), Uuid());
+        EXPECT_EQ(model->modelContext(), nullptr);
     }
     EXPECT_FALSE(RangeConversions::boardScenario(std::nullopt, {}));
     const auto a = RangeConversions::boardScenario(CrangeBoard{}, {});
     const auto b = RangeConversions::boardScenario(CrangeBoard{}, {});
-    EXPECT_NE(a->id, b->id);
+    EXPECT_NE(a->id(), b->id());
 }
 
 TEST(RangeConversions, BoardModelToFileBoardCopiesTextsWithoutNulls)
 {
-    BoardScenarioModel model{.id = Uuid::random(), .flop = {"Ah", "kd", "x"}, .turn = "2s", .river = std::nullopt,
-                             .deadCards = {"3c"}};
+    BoardScenarioModel model(Uuid::random(), {"Ah", "kd", "x"}, "2s", std::nullopt, {"3c"});
     EXPECT_EQ(RangeConversions::crangeBoard(model).cards, (Texts{"Ah", "kd", "x", "2s"}));
-    model.turn.reset();
-    model.river = "9h";
+    model.setTurn(std::nullopt);
+    model.setRiver("9h");
     EXPECT_EQ(RangeConversions::crangeBoard(model).cards, (Texts{"Ah", "kd", "x", "9h"}));
-    model.flop.clear();
-    model.river.reset();
+    model.setFlop({});
+    model.setRiver(std::nullopt);
     EXPECT_TRUE(RangeConversions::crangeBoard(model).cards.empty());
 }
 
@@ -195,25 +190,26 @@ TEST(RangeConversions, FileRangeToSavedRange)
                       .deadCards = {"2c"}};
     const auto a = RangeConversions::rangeModel(range);
     const auto b = RangeConversions::rangeModel(range);
-    EXPECT_NE(a.id, b.id);
-    for (const auto* model : {&a, &b}) {
-        EXPECT_EQ(model->schemaVersion, 1);
-        EXPECT_EQ(model->name, "BB defend");
-        EXPECT_EQ(model->tags, std::vector<std::string>{"mtt"});
-        EXPECT_EQ(model->notes, "deep");
-        EXPECT_EQ(model->groupColor, "red");
-        EXPECT_EQ(model->createdAt, TimePoint{1.5});
-        EXPECT_EQ(model->updatedAt, TimePoint{2.5});
-        EXPECT_EQ(model->comboWeights, (RangeModel::ComboWeights{{"AhKh", 1}, {"QhQs", 0.5}}));
+    EXPECT_NE(a->id(), b->id());
+    for (const auto& model : {a, b}) {
+        EXPECT_EQ(model->schemaVersion(), 1);
+        EXPECT_EQ(model->name(), "BB defend");
+        EXPECT_EQ(model->tags(), std::vector<std::string>{"mtt"});
+        EXPECT_EQ(model->notes(), "deep");
+        EXPECT_EQ(model->groupColor(), "red");
+        EXPECT_EQ(model->createdAt(), storeDate(TimePoint{1.5}));
+        EXPECT_EQ(model->updatedAt(), storeDate(TimePoint{2.5}));
+        EXPECT_EQ(model->comboWeights(), (RangeModel::ComboWeights{{"AhKh", 1}, {"QhQs", 0.5}}));
+        EXPECT_FALSE(model->analyses());
     }
     range.color.reset();
-    EXPECT_FALSE(RangeConversions::rangeModel(range).groupColor);
+    EXPECT_FALSE(RangeConversions::rangeModel(range)->groupColor());
 }
 
 TEST(RangeConversions, SavedRangeToFileRange)
 {
     const auto model = savedRange({{"KhAh", 1.5}, {"Qx", 1}, {"2d2c", 0.25}});
-    const auto plain = RangeConversions::crangeRange(model, nullptr);
+    const auto plain = RangeConversions::crangeRange(*model, nullptr);
     const CrangeRange expected{.name = "CO open",
                                .tags = {"cash", "6max"},
                                .notes = "vs. reg",
@@ -225,9 +221,8 @@ TEST(RangeConversions, SavedRangeToFileRange)
                                .deadCards = {}};
     EXPECT_EQ(plain, expected);
 
-    const BoardScenarioModel board{.id = Uuid::random(), .flop = {"Ah", "Kd", "7c"}, .turn = "2s",
-                                   .river = std::nullopt, .deadCards = {"3h", "3h"}};
-    const auto withBoard = RangeConversions::crangeRange(model, &board);
+    const BoardScenarioModel board(Uuid::random(), {"Ah", "Kd", "7c"}, "2s", std::nullopt, {"3h", "3h"});
+    const auto withBoard = RangeConversions::crangeRange(*model, &board);
     EXPECT_EQ(withBoard.board, (CrangeBoard{{"Ah", "Kd", "7c", "2s"}}));
     EXPECT_EQ(withBoard.deadCards, (std::vector<std::string>{"3h", "3h"}));
     EXPECT_EQ(withBoard.combos, expected.combos);
@@ -236,12 +231,12 @@ TEST(RangeConversions, SavedRangeToFileRange)
 TEST(RangeConversions, SavedRangeSurvivesTheFileForm)
 {
     const auto model = savedRange({{"AhKh", 0.5}, {"AsKs", 1}, {"2c2d", 1e-9}});
-    const auto back = RangeConversions::rangeModel(RangeConversions::crangeRange(model, nullptr));
-    EXPECT_EQ(back.comboWeights, model.comboWeights);
-    EXPECT_EQ(back.name, model.name);
-    EXPECT_EQ(back.tags, model.tags);
-    EXPECT_EQ(back.groupColor, model.groupColor);
-    EXPECT_EQ(back.notes, model.notes);
-    EXPECT_EQ(back.createdAt, model.createdAt);
-    EXPECT_EQ(back.updatedAt, model.updatedAt);
+    const auto back = RangeConversions::rangeModel(RangeConversions::crangeRange(*model, nullptr));
+    EXPECT_EQ(back->comboWeights(), model->comboWeights());
+    EXPECT_EQ(back->name(), model->name());
+    EXPECT_EQ(back->tags(), model->tags());
+    EXPECT_EQ(back->groupColor(), model->groupColor());
+    EXPECT_EQ(back->notes(), model->notes());
+    EXPECT_EQ(back->createdAt(), model->createdAt());
+    EXPECT_EQ(back->updatedAt(), model->updatedAt());
 }
