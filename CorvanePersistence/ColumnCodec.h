@@ -10,8 +10,6 @@
 #include <chrono>
 #include <concepts>
 #include <exception>
-#include <limits>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -50,29 +48,6 @@ struct ColumnCodec {
         } catch (const std::exception&) {
             return std::nullopt;
         }
-    }
-};
-
-// Maps of real numbers: JSON has no form for a number that is not a number (it writes
-// null), so such a value, or any other that is not a number, reads as NaN instead of
-// losing the whole map.
-template<std::floating_point V>
-struct ColumnCodec<std::map<std::string, V>> {
-    using Map = std::map<std::string, V>;
-    static constexpr const char* sqlType = "TEXT";
-    static void bind(SqliteStatement& statement, int index, const Map& value)
-    {
-        statement.bindText(index, nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-    }
-    static std::optional<Map> read(const SqliteStatement& statement, int column)
-    {
-        const auto json = nlohmann::json::parse(statement.columnText(column), nullptr, false);
-        if (!json.is_object())
-            return std::nullopt;
-        Map map;
-        for (const auto& [key, entry] : json.items())
-            map.emplace(key, entry.is_number() ? entry.template get<V>() : std::numeric_limits<V>::quiet_NaN());
-        return map;
     }
 };
 
