@@ -109,6 +109,34 @@ void value7Incremental(benchmark::State& state)
 }
 BENCHMARK(value7Incremental);
 
+// The same, with each holding's two cards folded once into a hand of their own, as exact equity
+// does for the fixed holdings of a range over many boards.
+void value7IncrementalFoldedHoldings(benchmark::State& state)
+{
+    const auto boards = boardsWithHoldings(64);
+    std::vector<std::vector<EvalHand>> holdings;
+    for (const auto& b : boards) {
+        holdings.emplace_back();
+        for (const auto& [c1, c2] : b.holdings)
+            holdings.back().push_back(EvalHand::of(c1) + c2);
+    }
+    benchmark::DoNotOptimize(&HandEvaluator::tables());
+    std::int64_t evaluations = 0;
+    for (auto _ : state) {
+        HandValue sum = 0;
+        for (std::size_t i = 0; i < boards.size(); ++i) {
+            const auto& cards = boards[i].board;
+            const EvalHand board = EvalHand::of(cards[0]) + cards[1] + cards[2] + cards[3] + cards[4];
+            for (const EvalHand& holding : holdings[i])
+                sum += HandEvaluator::value7(board + holding);
+            evaluations += std::int64_t(holdings[i].size());
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(evaluations);
+}
+BENCHMARK(value7IncrementalFoldedHoldings);
+
 void tableBuild(benchmark::State& state)
 {
     for (auto _ : state) {

@@ -236,6 +236,25 @@ TEST(EvalHand, AddsCardsAndHands)
     EXPECT_EQ(unpack(HandEvaluator::value7(oneByOne)), plainBest(cs));
 }
 
+TEST(EvalHand, GivesTheRanksOfOneSuit)
+{
+    const EvalHand hand = evalHand(cards("2s 5s As Kh Ah 2c Td"));
+    struct Case {
+        Suit suit;
+        std::uint32_t ranks;
+    };
+    const Case cases[] = {
+        {Suit::spades, 1u << 0 | 1u << 3 | 1u << 12},
+        {Suit::hearts, 1u << 11 | 1u << 12},
+        {Suit::diamonds, 1u << 8},
+        {Suit::clubs, 1u << 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(letter(c.suit));
+        EXPECT_EQ(EvalHand::suitRanks(hand.cards(), rawValue(c.suit)), c.ranks);
+    }
+}
+
 // Every five-card hand: the fast path agrees with the mask algorithm, the categories have
 // their published counts, and there are 7,462 distinct hand values.
 TEST(HandEvaluator, CountsAllFiveCardHands)
