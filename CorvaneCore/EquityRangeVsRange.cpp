@@ -1,0 +1,151 @@
+#include "CorvaneCore/EquityRangeVsRange.h"
+
+#include "CorvaneCore/Deck.h"
+#include "CorvaneCore/EquityHand.h"
+#include "CorvaneCore/EquityTally.h"
+#include "CorvaneCore/RandomSource.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace corvane {
+
+namespace {
+
+constexpr int FULL_BOARD = 5;
+
+CardMask maskOf(std::span<const Card> cards)
+{
+    CardMask m = 0;
+    for (Card c : cards)
+        m |= c.mask();
+    return m;
+}
+
+// One side's combinations that hold no dead card, in input order.
+struct ComboList {
+    std::vector<double> weights;
+    std::vector<CardMask> masks;
+    std::vector<EquityHand> hands;
+    double totalWeight = 0;
+
+    ComboList(std::span<const std::pair<HandCombo, double>> combos, CardMask dead)
+    {
+        for (const auto& [combo, weight] : combos) {
+            if (combo.mask() & dead)
+                continue;
+            weights.push_back(weight);
+            masks.push_back(combo.mask());
+            hands.push_back(EquityHand {combo.mask()});
+            totalWeight += weight;
+        }
+    }
+
+    int size() const { return int(weights.size()); }
+};
+
+// The villain entries that can meet one Hero combination.
+struct CompatibleVillains {
+    std::vector<int> indices;
+    std::vector<double> weights;
+    double total = 0;
+
+    CompatibleVillains(const ComboList& villains, CardMask hero)
+    {
+        for (int i = 0; i < villains.size(); ++i) {
+            if (villains.masks[i] & hero)
+                continue;
+            indices.push_back(i);
+            weights.push_back(villains.weights[i]);
+            total += villains.weights[i];
+        }
+    }
+};
+
+} // namespace
+
+EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> heroCombos,
+                                std::span<const std::pair<HandCombo, double>> villainCombos,
+                                std::span<const Card> board, std::span<const Card> excluding,
+                                RandomSource& random, std::stop_token stop)
+{
+    EquityResult result;
+    result.isMonteCarlo = true;
+
+    const CardMask boardMask = maskOf(board);
+    // A repeated card leaves no real deal to count.
+    if (std::size_t(popCount(boardMask)) != board.size())
+        return result;
+    const CardMask dead = boardMask | maskOf(excluding);
+    const ComboList heroes(heroCombos, dead);
+    const ComboList villains(villainCombos, dead);
+    if (!(heroes.totalWeight > 0) || !(villains.totalWeight > 0))
+        return result;
+
+    double villainWeight = villains.totalWeight;
+    if (heroes.size() == 1) {
+        villainWeight = 0;
+        for (int i = 0; i < villains.size(); ++i)
+            if (!(villains.masks[i] & heroes.masks[0]))
+                villainWeight += villains.weights[i];
+    }
+
+    const int k = FULL_BOARD - int(board.size());
+    const bool dealsCards = board.size() <= 4;
+    const CardMask unseen = FULL_DECK & ~dead;
+    const EquityHand boardHand {boardMask};
+    std::vector<std::optional<CompatibleVillains>> compatible(std::size_t(heroes.size()));
+    std::array<Card, CARD_NB> available = Deck::all;
+    EquityTally tally;
+
+    for (int iteration = 0; iteration < RANGE_VS_RANGE_SAMPLES; ++iteration) {
+        if (stop.stop_requested())
+            break;
+        const auto heroPick = random.weightedPick(heroes.weights, heroes.totalWeight);
+        if (!heroPick)
+            break;
+        const int h = int(*heroPick);
+        auto& villainsOfHero = compatible[std::size_t(h)];
+        if (!villainsOfHero)
+            villainsOfHero.emplace(villains, heroes.masks[std::size_t(h)]);
+        const auto villainPick = random.weightedPick(villainsOfHero->weights, villainsOfHero->total);
+        if (!villainPick)
+            continue;
+        const int v = villainsOfHero->indices[*villainPick];
+
+        int availableCount = 0;
+        for (CardMask m = unseen & ~(heroes.masks[std::size_t(h)] | villains.masks[std::size_t(v)]); m;)
+            available[std::size_t(availableCount++)] = popLowest(m);
+        if (availableCount < k)
+            continue;
+
+        EquityHand runoutBoard = boardHand;
+        if (dealsCards) {
+            std::uint64_t taken = 0;
+            for (int drawn = 0; drawn < k;) {
+                const auto index = random.uniformIndex(std::uint64_t(availableCount));
+                if (taken & (std::uint64_t {1} << index))
+                    continue;
+                taken |= std::uint64_t {1} << index;
+                runoutBoard = runoutBoard + available[index];
+                ++drawn;
+            }
+        }
+        const HandValue heroValue = (runoutBoard + heroes.hands[std::size_t(h)]).value();
+        const HandValue villainValue = (runoutBoard + villains.hands[std::size_t(v)]).value();
+        tally.counted += villainsOfHero->total;
+        if (heroValue > villainValue)
+            tally.won += villainsOfHero->total;
+        else if (heroValue == villainValue)
+            tally.tied += villainsOfHero->total;
+    }
+
+    if (tally.counted > 0) {
+        tally.fill(result);
+        result.combos = villainWeight;
+    }
+    return result;
+}
+
+} // namespace corvane
