@@ -1,11 +1,12 @@
 #include "CorvaneCore/EquityHeroVsRange.h"
 
 #include "CorvaneCore/Deck.h"
-#include "CorvaneCore/EquityHand.h"
 #include "CorvaneCore/EquityTally.h"
+#include "CorvaneCore/HandEvaluator.h"
 #include "CorvaneCore/RandomSource.h"
 
 #include <array>
+#include <cassert>
 #include <vector>
 
 namespace corvane {
@@ -20,6 +21,14 @@ CardMask maskOf(std::span<const Card> cards)
     for (Card c : cards)
         m |= c.mask();
     return m;
+}
+
+EvalHand handOf(std::span<const Card> cards)
+{
+    EvalHand hand;
+    for (Card c : cards)
+        hand += c;
+    return hand;
 }
 
 // Cards in deck order, held on the stack.
@@ -38,12 +47,121 @@ struct CardList {
     }
 };
 
+constexpr int rankOf(Card c) { return c.index() / SUIT_NB; }
+
+// The count word (see HandEvaluator) of a set of cards, its suits ignored.
+std::uint64_t rankCounts(std::span<const Card> cards)
+{
+    std::uint64_t counts = 0, suits = 0;
+    for (Card c : cards)
+        HandEvaluator::addCard(counts, suits, c);
+    return counts;
+}
+
+std::uint64_t withCard(std::uint64_t counts, Card card)
+{
+    std::uint64_t suits = 0;
+    HandEvaluator::addCard(counts, suits, card);
+    return counts;
+}
+
+// Rank pairs of a combination, higher rank first: 91 of them, numbered densely.
+constexpr int RANK_PAIR_NB = RANK_NB * (RANK_NB + 1) / 2;
+
+constexpr int rankPairIndex(int high, int low) { return high * (high + 1) / 2 + low; }
+
+// A hand that cannot make a flush is worth what its rank counts are worth. So on all runouts
+// of one rank pattern, every villain combination of one rank pair that does not flush has one
+// value; a pattern's 91 values are computed the first time the pattern comes up.
+class RankValueCache {
+public:
+    explicit RankValueCache(int patterns)
+        : mValues(std::size_t(patterns) * RANK_PAIR_NB, 0), mDone(std::size_t(patterns), false)
+    {
+    }
+
+    // The pattern's values by rank pair, given the count word of its five board cards.
+    const HandValue* pattern(int pattern, std::uint64_t boardCounts)
+    {
+        HandValue* values = &mValues[std::size_t(pattern) * RANK_PAIR_NB];
+        if (mDone[std::size_t(pattern)])
+            return values;
+        mDone[std::size_t(pattern)] = true;
+        for (int high = 0; high < RANK_NB; ++high)
+            for (int low = 0; low <= high; ++low) {
+                std::uint64_t counts = boardCounts;
+                // Rank pairs that would need a fifth card of a rank belong to no combination.
+                if (addRank(counts, high) && addRank(counts, low))
+                    values[rankPairIndex(high, low)] = pack(HandEvaluator::evaluateMasks(counts, 0));
+            }
+        return values;
+    }
+
+private:
+    static bool addRank(std::uint64_t& counts, int rank)
+    {
+        if (counts & (std::uint64_t {1} << (48 + rank)))
+            return false;
+        counts = withCard(counts, Card(rankAt(rank), Suit::spades));
+        return true;
+    }
+
+    std::vector<HandValue> mValues;
+    std::vector<bool> mDone;
+};
+
+// A showdown's contribution to one entry's counts, packed so a block's sum stays exact: runouts
+// in bits 0-7, wins in 8-15, ties in 16-23. A block holds at most 49 runouts.
+constexpr std::uint32_t RUNOUT_COUNT = 1, WIN_COUNT = 1 << 8, TIE_COUNT = 1 << 16;
+constexpr int BLOCK_MAX = 49;
+
+constexpr std::uint32_t showdownCount(HandValue hero, HandValue villain)
+{
+    return RUNOUT_COUNT + (hero > villain ? WIN_COUNT : 0) + (hero == villain ? TIE_COUNT : 0);
+}
+
+// Runouts between two stop tests, prepared once for every villain entry: for each runout and
+// rank pair, what a villain of that pair without a flush adds to its counts.
+struct RunoutBlock {
+    struct Runout {
+        CardMask cards;
+        std::uint64_t key;  // the board's key word
+    };
+
+    std::vector<Runout> runouts;
+    std::vector<EvalHand> boards;
+    std::vector<HandValue> heroValues;
+    std::vector<std::uint32_t> counts;  // runout-major, RANK_PAIR_NB per runout
+
+    int size() const { return int(runouts.size()); }
+
+    void clear()
+    {
+        runouts.clear();
+        boards.clear();
+        heroValues.clear();
+        counts.clear();
+    }
+
+    void add(const EvalHand& board, CardMask cards, HandValue hero, const HandValue* rankValues)
+    {
+        assert(size() < BLOCK_MAX);
+        runouts.push_back({cards, board.key()});
+        boards.push_back(board);
+        heroValues.push_back(hero);
+        for (int pair = 0; pair < RANK_PAIR_NB; ++pair)
+            counts.push_back(showdownCount(hero, rankValues[pair]));
+    }
+};
+
 // The villain list with its per-entry counters, indexed alike.
 struct Villains {
     std::vector<HandCombo> combos;
     std::vector<double> weights;
     std::vector<CardMask> masks;
-    std::vector<EquityHand> hands;
+    std::vector<EvalHand> hands;
+    std::vector<std::uint64_t> keys;  // what the hand adds to a board's key word
+    std::vector<std::uint8_t> rankPairs;
     std::vector<int> wins, ties, runouts;
     double totalWeight = 0;
 
@@ -54,7 +172,9 @@ struct Villains {
         combos.push_back(combo);
         weights.push_back(weight);
         masks.push_back(combo.mask());
-        hands.push_back(EquityHand {} + combo.card1() + combo.card2());
+        hands.push_back(EvalHand::of(combo.card1()) + combo.card2());
+        keys.push_back(hands.back().key() - EvalHand().key());
+        rankPairs.push_back(std::uint8_t(rankPairIndex(rankOf(combo.card1()), rankOf(combo.card2()))));
         totalWeight += weight;
     }
 
@@ -72,13 +192,39 @@ struct Villains {
         ties[i] += hero == villain;
     }
 
-    // Every entry that takes part in the runout (shares no card with it) meets Hero on it.
-    void showdown(EquityHand runoutBoard, CardMask runout, HandValue hero)
+    // Every entry meets Hero on each runout of the block that shares no card with it. The
+    // entry's counts stay in a register across the block; only a flushing hand is evaluated.
+    // Kept out of line, so the hot loop gets registers of its own.
+    [[gnu::noinline]] void meet(const RunoutBlock& block)
     {
-        const int n = size();
-        for (int i = 0; i < n; ++i)
-            if (!(masks[i] & runout))
-                count(i, hero, (runoutBoard + hands[i]).value());
+        const RunoutBlock::Runout* const runout = block.runouts.data();
+        const int m = block.size();
+        for (int i = 0; i < size(); ++i) {
+            const CardMask mask = masks[i];
+            const std::uint64_t key = keys[i];
+            const std::uint32_t* counts = block.counts.data() + rankPairs[i];
+            std::uint32_t sum = 0;
+            for (int j = 0; j < m; ++j, counts += RANK_PAIR_NB) {
+                const std::uint32_t meets = 0u - std::uint32_t(!(runout[j].cards & mask));
+                std::uint32_t count = *counts;
+                if ((runout[j].key + key) & EvalHand::FLUSH_BITS) [[unlikely]]
+                    count = flushingCount(block, j, i);
+                sum += count & meets;
+            }
+            runouts[i] += int(sum & 0xFF);
+            wins[i] += int((sum >> 8) & 0xFF);
+            ties[i] += int(sum >> 16);
+        }
+    }
+
+private:
+    [[gnu::noinline]] std::uint32_t flushingCount(const RunoutBlock& block, int runout, int entry) const
+    {
+        // A blocked entry's sum is masked off; its cards may overlap the runout's.
+        if (block.runouts[std::size_t(runout)].cards & masks[std::size_t(entry)])
+            return 0;
+        return showdownCount(block.heroValues[std::size_t(runout)],
+                             HandEvaluator::value7(block.boards[std::size_t(runout)] + hands[std::size_t(entry)]));
     }
 };
 
@@ -93,66 +239,120 @@ void enumerateFullBoard(HandCombo hero, std::span<const Card> board, Villains& v
     }
 }
 
-void enumerateOneCard(EquityHand boardHand, EquityHand heroHand, const CardList& unseen,
+void enumerateOneCard(std::span<const Card> board, EvalHand heroHand, const CardList& unseen,
                       Villains& villains, std::stop_token stop)
 {
+    const EvalHand boardHand = handOf(board);
+    const std::uint64_t boardCounts = rankCounts(board);
+    RankValueCache known(RANK_NB);
+    RunoutBlock block;
     for (int a = 0; a < unseen.size; ++a) {
         if (stop.stop_requested())
             return;
-        const EquityHand runoutBoard = boardHand + unseen.cards[a];
-        villains.showdown(runoutBoard, unseen.cards[a].mask(), (runoutBoard + heroHand).value());
+        const Card card = unseen.cards[a];
+        const EvalHand runoutBoard = boardHand + card;
+        block.clear();
+        block.add(runoutBoard, card.mask(), HandEvaluator::value7(runoutBoard + heroHand),
+                  known.pattern(rankOf(card), withCard(boardCounts, card)));
+        villains.meet(block);
     }
 }
 
-void enumerateTwoCards(EquityHand boardHand, EquityHand heroHand, const CardList& unseen,
+void enumerateTwoCards(std::span<const Card> board, EvalHand heroHand, const CardList& unseen,
                        Villains& villains, std::stop_token stop)
 {
     if (stop.stop_requested())
         return;
+    const EvalHand boardHand = handOf(board);
+    const std::uint64_t boardCounts = rankCounts(board);
+    RankValueCache known(RANK_NB * RANK_NB);
+    RunoutBlock block;
     for (int a = 0; a < unseen.size; ++a) {
-        const EquityHand first = boardHand + unseen.cards[a];
+        const Card first = unseen.cards[a];
+        const EvalHand firstBoard = boardHand + first;
+        const std::uint64_t firstCounts = withCard(boardCounts, first);
+        block.clear();
         for (int b = a + 1; b < unseen.size; ++b) {
-            const EquityHand runoutBoard = first + unseen.cards[b];
-            const CardMask runout = unseen.cards[a].mask() | unseen.cards[b].mask();
-            villains.showdown(runoutBoard, runout, (runoutBoard + heroHand).value());
+            const Card second = unseen.cards[b];
+            const EvalHand runoutBoard = firstBoard + second;
+            block.add(runoutBoard, first.mask() | second.mask(), HandEvaluator::value7(runoutBoard + heroHand),
+                      known.pattern(rankOf(first) * RANK_NB + rankOf(second), withCard(firstCounts, second)));
         }
+        villains.meet(block);
         if (stop.stop_requested())
             return;
     }
 }
 
-// Heads-up before the flop: every five-card board of the cards neither player holds.
-void enumerateFiveCards(EquityHand heroHand, const CardList& unseen, Villains& villains, std::stop_token stop)
+// Heads-up before the flop: every five-card board of the cards neither player holds. Boards
+// on which neither player can make a flush are settled by their ranks alone, once per rank
+// pattern; the cards come in index order, so a board's ranks arrive sorted.
+void enumerateFiveCards(EvalHand heroHand, const CardList& unseen, Villains& villains, std::stop_token stop)
 {
+    enum Outcome : std::uint8_t { unknown, loss, tie, win };
+    constexpr int PATTERN_NB = RANK_NB * RANK_NB * RANK_NB * RANK_NB * RANK_NB;
+    std::vector<std::uint8_t> outcomes(PATTERN_NB, unknown);
     CardList live;
     live.fill(~unseen.mask | villains.masks[0]);
-    const EquityHand villainHand = villains.hands[0];
+    const EvalHand villainHand = villains.hands[0];
     const int n = live.size;
+    std::array<int, CARD_NB> rank {};
+    std::array<std::uint64_t, CARD_NB> keys {};
+    for (int i = 0; i < n; ++i) {
+        rank[i] = rankOf(live.cards[i]);
+        keys[i] = EvalHand::of(live.cards[i]).key() - EvalHand().key();
+    }
+    const auto showdown = [&](const EvalHand& board) {
+        const HandValue h = HandEvaluator::value7(board + heroHand), v = HandEvaluator::value7(board + villainHand);
+        return std::uint8_t(h > v ? win : h == v ? tie : loss);
+    };
     const Card* c = live.cards.data();
+    long long wins = 0, ties = 0, runouts = 0;
+    const auto finish = [&] {
+        villains.wins[0] += int(wins);
+        villains.ties[0] += int(ties);
+        villains.runouts[0] += int(runouts);
+    };
     for (int i1 = 0; i1 < n; ++i1)
         for (int i2 = i1 + 1; i2 < n; ++i2) {
             if (stop.stop_requested())
-                return;
-            const EquityHand b2 = EquityHand {} + c[i1] + c[i2];
+                return finish();
+            const EvalHand b2 = EvalHand::of(c[i1]) + c[i2];
+            const int p2 = rank[i1] * RANK_NB + rank[i2];
             for (int i3 = i2 + 1; i3 < n; ++i3) {
-                const EquityHand b3 = b2 + c[i3];
+                const EvalHand b3 = b2 + c[i3];
+                const int p3 = p2 * RANK_NB + rank[i3];
                 for (int i4 = i3 + 1; i4 < n; ++i4) {
-                    const EquityHand b4 = b3 + c[i4];
+                    const EvalHand b4 = b3 + c[i4];
+                    const std::uint64_t heroKey = (b4 + heroHand).key(), villainKey = (b4 + villainHand).key();
+                    std::uint8_t* patterns = &outcomes[std::size_t((p3 * RANK_NB + rank[i4]) * RANK_NB)];
                     for (int i5 = i4 + 1; i5 < n; ++i5) {
-                        const EquityHand b5 = b4 + c[i5];
-                        villains.count(0, (b5 + heroHand).value(), (b5 + villainHand).value());
+                        const std::uint64_t cardKey = keys[i5];
+                        std::uint8_t outcome;
+                        if (((heroKey + cardKey) | (villainKey + cardKey)) & EvalHand::FLUSH_BITS) [[unlikely]] {
+                            outcome = showdown(b4 + c[i5]);
+                        } else {
+                            std::uint8_t& slot = patterns[rank[i5]];
+                            if (slot == unknown) [[unlikely]]
+                                slot = showdown(b4 + c[i5]);
+                            outcome = slot;
+                        }
+                        ++runouts;
+                        wins += outcome == win;
+                        ties += outcome == tie;
                     }
                 }
             }
         }
+    finish();
 }
 
 void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen, Villains& villains,
             RandomSource& random, EquityTally& tally, std::stop_token stop)
 {
     const int k = FULL_BOARD - int(board.size());
-    const EquityHand boardHand {maskOf(board)};
-    const EquityHand heroHand = EquityHand {} + hero.card1() + hero.card2();
+    const EvalHand boardHand = handOf(board);
+    const EvalHand heroHand = EvalHand::of(hero.card1()) + hero.card2();
     CardList available;
     for (int iteration = 0; iteration < HERO_VS_RANGE_SAMPLES; ++iteration) {
         if (stop.stop_requested())
@@ -164,7 +364,7 @@ void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen,
         available.fill(~unseen.mask | villains.masks[v]);
         if (available.size < k)
             continue;
-        EquityHand runoutBoard = boardHand;
+        EvalHand runoutBoard = boardHand;
         std::uint64_t taken = 0;
         for (int drawn = 0; drawn < k;) {
             const auto index = random.uniformIndex(std::uint64_t(available.size));
@@ -174,8 +374,8 @@ void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen,
             runoutBoard = runoutBoard + available.cards[index];
             ++drawn;
         }
-        const HandValue heroValue = (runoutBoard + heroHand).value();
-        const HandValue villainValue = (runoutBoard + villains.hands[v]).value();
+        const HandValue heroValue = HandEvaluator::value7(runoutBoard + heroHand);
+        const HandValue villainValue = HandEvaluator::value7(runoutBoard + villains.hands[v]);
         villains.count(v, heroValue, villainValue);
         tally.counted += 1;
         tally.won += heroValue > villainValue;
@@ -237,17 +437,16 @@ EquityResult equityHeroVsRange(HandCombo hero, std::span<const std::pair<HandCom
         return finish(villains, tally, true);
     }
 
-    const EquityHand boardHand {boardMask};
-    const EquityHand heroHand = EquityHand {} + hero.card1() + hero.card2();
+    const EvalHand heroHand = EvalHand::of(hero.card1()) + hero.card2();
     switch (FULL_BOARD - int(board.size())) {
     case 5:
         enumerateFiveCards(heroHand, unseen, villains, stop);
         break;
     case 2:
-        enumerateTwoCards(boardHand, heroHand, unseen, villains, stop);
+        enumerateTwoCards(board, heroHand, unseen, villains, stop);
         break;
     case 1:
-        enumerateOneCard(boardHand, heroHand, unseen, villains, stop);
+        enumerateOneCard(board, heroHand, unseen, villains, stop);
         break;
     default:
         enumerateFullBoard(hero, board, villains);

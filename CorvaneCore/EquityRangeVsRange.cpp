@@ -1,8 +1,8 @@
 #include "CorvaneCore/EquityRangeVsRange.h"
 
 #include "CorvaneCore/Deck.h"
-#include "CorvaneCore/EquityHand.h"
 #include "CorvaneCore/EquityTally.h"
+#include "CorvaneCore/HandEvaluator.h"
 #include "CorvaneCore/RandomSource.h"
 
 #include <array>
@@ -23,21 +23,29 @@ CardMask maskOf(std::span<const Card> cards)
     return m;
 }
 
+HandValue valueOn(std::span<const Card> board, HandCombo combo)
+{
+    const Card hole[] = {combo.card1(), combo.card2()};
+    return pack(HandEvaluator::evaluate(hole, board));
+}
+
 // One side's combinations that hold no dead card, in input order.
 struct ComboList {
+    std::vector<HandCombo> combos;
     std::vector<double> weights;
     std::vector<CardMask> masks;
-    std::vector<EquityHand> hands;
+    std::vector<EvalHand> hands;
     double totalWeight = 0;
 
-    ComboList(std::span<const std::pair<HandCombo, double>> combos, CardMask dead)
+    ComboList(std::span<const std::pair<HandCombo, double>> input, CardMask dead)
     {
-        for (const auto& [combo, weight] : combos) {
+        for (const auto& [combo, weight] : input) {
             if (combo.mask() & dead)
                 continue;
+            combos.push_back(combo);
             weights.push_back(weight);
             masks.push_back(combo.mask());
-            hands.push_back(EquityHand {combo.mask()});
+            hands.push_back(EvalHand::of(combo.card1()) + combo.card2());
             totalWeight += weight;
         }
     }
@@ -94,7 +102,12 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
     const int k = FULL_BOARD - int(board.size());
     const bool dealsCards = board.size() <= 4;
     const CardMask unseen = FULL_DECK & ~dead;
-    const EquityHand boardHand {boardMask};
+    // More than five board cards leave no runout to deal; the reference evaluator takes any number.
+    const bool fullBoard = board.size() > std::size_t(FULL_BOARD);
+    EvalHand boardHand;
+    if (!fullBoard)
+        for (Card c : board)
+            boardHand += c;
     std::vector<std::optional<CompatibleVillains>> compatible(std::size_t(heroes.size()));
     std::array<Card, CARD_NB> available = Deck::all;
     EquityTally tally;
@@ -120,7 +133,7 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
         if (availableCount < k)
             continue;
 
-        EquityHand runoutBoard = boardHand;
+        EvalHand runoutBoard = boardHand;
         if (dealsCards) {
             std::uint64_t taken = 0;
             for (int drawn = 0; drawn < k;) {
@@ -128,12 +141,15 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
                 if (taken & (std::uint64_t {1} << index))
                     continue;
                 taken |= std::uint64_t {1} << index;
-                runoutBoard = runoutBoard + available[index];
+                runoutBoard += available[index];
                 ++drawn;
             }
         }
-        const HandValue heroValue = (runoutBoard + heroes.hands[std::size_t(h)]).value();
-        const HandValue villainValue = (runoutBoard + villains.hands[std::size_t(v)]).value();
+        const HandValue heroValue = fullBoard ? valueOn(board, heroes.combos[std::size_t(h)])
+                                              : HandEvaluator::value7(runoutBoard + heroes.hands[std::size_t(h)]);
+        const HandValue villainValue = fullBoard
+            ? valueOn(board, villains.combos[std::size_t(v)])
+            : HandEvaluator::value7(runoutBoard + villains.hands[std::size_t(v)]);
         tally.counted += villainsOfHero->total;
         if (heroValue > villainValue)
             tally.won += villainsOfHero->total;

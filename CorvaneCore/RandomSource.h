@@ -4,6 +4,7 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -62,7 +63,8 @@ public:
         double r = uniformReal(total);
         for (std::size_t i = 0; i < count; ++i) {
             const double w = weightOf(i);
-            r -= (std::isfinite(w) && w > 0) ? w : 0.0;
+            // Written as one comparison pair, so it stays off the subtraction chain.
+            r -= (w > 0 && w <= std::numeric_limits<double>::max()) ? w : 0.0;
             if (r <= 0)
                 return i;
         }
