@@ -14,31 +14,23 @@ namespace corvane {
 // 128-bit vector, so adding a card is one load and one vector add. A board's hand is folded
 // once and each holding added to a copy of it.
 //
-// Key word, one field per purpose; no field can carry into the next for seven cards, and the
-// fields the lookup reads come out with a single zero-extension or shift:
-//   bits  0-11  low part: base-5 digits, the count of each rank deuce...six (digit i = position i)
-//   bits 16-25  middle part: base-5 digits, the counts of seven...ten
-//   bits 26-28  the number of cards of the middle and high parts
-//   bits 32-47  one 4-bit counter per suit, starting at 3, so a suit's fifth card sets bit 3
-//   bits 48-51  the number of cards
-//   bits 54-63  high part: base-5 digits, the counts of jack...ace
+// Key word, one field per purpose; no field can carry into the next for seven cards, and each
+// field the lookup reads comes out in one instruction (a zero-extension, a test, a shift):
+//   bits  0-13  low part: base-5 digits, the count of each rank deuce...seven (digit i = position i)
+//   bits 16-31  one 4-bit counter per suit, starting at 3, so a suit's fifth card sets bit 3
+//   bits 32-35  the number of cards
+//   bits 47-63  high part: base-5 digits, the counts of eight...ace
 class EvalHand {
 public:
-    // The three parts of the rank counts: first rank position and number of ranks.
-    static constexpr int LOW_FIRST = 0, LOW_RANK_NB = 5;
-    static constexpr int MIDDLE_FIRST = 5, MIDDLE_RANK_NB = 4;
-    static constexpr int HIGH_FIRST = 9, HIGH_RANK_NB = 4;
+    // The two parts of the rank counts: first rank position and number of ranks.
+    static constexpr int LOW_FIRST = 0, LOW_RANK_NB = 6;
+    static constexpr int HIGH_FIRST = 6, HIGH_RANK_NB = 7;
     static constexpr int LOW_SHIFT = 0;
-    static constexpr int MIDDLE_SHIFT = 16;
-    static constexpr int UPPER_SIZE_SHIFT = 26;
-    static constexpr int SUIT_SHIFT = 32;
-    static constexpr int SIZE_SHIFT = 48;
-    static constexpr int HIGH_SHIFT = 54;
-    static constexpr std::uint64_t LOW_KEY_NB = 3125;   // 5^5
-    static constexpr std::uint64_t MIDDLE_KEY_NB = 625; // 5^4
-    static constexpr std::uint64_t HIGH_KEY_NB = 625;   // 5^4
-    // The middle part with the count above it, as one index: count << 10 | middle key.
-    static constexpr std::uint64_t MIDDLE_WITH_SIZE_NB = 1 << 13;
+    static constexpr int SUIT_SHIFT = 16;
+    static constexpr int SIZE_SHIFT = 32;
+    static constexpr int HIGH_SHIFT = 47;
+    static constexpr std::uint64_t LOW_KEY_NB = 15625;  // 5^6
+    static constexpr std::uint64_t HIGH_KEY_NB = 78125; // 5^7
     static constexpr std::uint64_t SUIT_BIAS = std::uint64_t{0x3333} << SUIT_SHIFT;
     static constexpr std::uint64_t FLUSH_BITS = std::uint64_t{0x8888} << SUIT_SHIFT;
     static constexpr int MAX_SIZE = 7;
@@ -94,14 +86,12 @@ private:
     static constexpr std::uint64_t cardKey(int index)
     {
         const int rank = index / SUIT_NB, suit = index % SUIT_NB;
-        const int first = rank >= HIGH_FIRST ? HIGH_FIRST : rank >= MIDDLE_FIRST ? MIDDLE_FIRST : LOW_FIRST;
+        const int first = rank >= HIGH_FIRST ? HIGH_FIRST : LOW_FIRST;
         std::uint64_t digit = 1;
         for (int r = first; r < rank; ++r)
             digit *= 5;
-        const int shift = first == HIGH_FIRST ? HIGH_SHIFT : first == MIDDLE_FIRST ? MIDDLE_SHIFT : LOW_SHIFT;
-        const std::uint64_t upper = first == LOW_FIRST ? 0 : std::uint64_t{1} << UPPER_SIZE_SHIFT;
-        return (digit << shift) + upper + (std::uint64_t{1} << (SUIT_SHIFT + 4 * suit)) +
-               (std::uint64_t{1} << SIZE_SHIFT);
+        return (digit << (first == HIGH_FIRST ? HIGH_SHIFT : LOW_SHIFT)) +
+               (std::uint64_t{1} << (SUIT_SHIFT + 4 * suit)) + (std::uint64_t{1} << SIZE_SHIFT);
     }
 
     static const std::array<Words, CARD_NB> cardWords;

@@ -155,12 +155,11 @@ inline HandValue flushValue(const HandEvaluatorTables& t, std::uint64_t key, Car
     return t.flush[EvalHand::suitRanks(cards, suit)];
 }
 
-// Three independent loads from small tables, which stay in the first-level cache.
+// Two independent loads: the low part is the key's low 16 bits, the high part its top bits.
 inline std::size_t multisetIndex(const HandEvaluatorTables& t, int n, std::uint64_t key)
 {
-    static_assert(EvalHand::LOW_SHIFT == 0 && EvalHand::MIDDLE_SHIFT == 16 && EvalHand::SUIT_SHIFT == 32);
-    return std::size_t(t.lowBlock[n - 5][std::uint16_t(key)]) + t.middleOffset[std::uint32_t(key) >> 16] +
-           t.highRank[key >> EvalHand::HIGH_SHIFT];
+    static_assert(EvalHand::LOW_SHIFT == 0 && EvalHand::SUIT_SHIFT == 16);
+    return std::size_t(t.lowBlock[n - 5][std::uint16_t(key)]) + t.highRank[key >> EvalHand::HIGH_SHIFT];
 }
 
 } // namespace detail

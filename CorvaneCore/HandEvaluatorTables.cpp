@@ -43,30 +43,24 @@ void addCounts(std::uint64_t& countWord, std::uint32_t key, int first)
 }
 
 template<std::size_t N>
-std::size_t fillValues(HandEvaluatorTables& t, const PartKeys& low, const PartKeys& middle, const PartKeys& high,
-                       int n, std::array<HandValue, N>& values)
+std::size_t fillValues(HandEvaluatorTables& t, const PartKeys& low, const PartKeys& high, int n,
+                       std::array<HandValue, N>& values)
 {
     std::size_t next = 0;
     for (int lowSize = 0; lowSize <= n; ++lowSize)
         for (std::uint32_t lowKey : low.bySize[lowSize]) {
             t.lowBlock[n - 5][lowKey] = std::uint16_t(next);
-            for (int middleSize = 0; middleSize <= n - lowSize; ++middleSize)
-                for (std::uint32_t middleKey : middle.bySize[middleSize])
-                    for (std::uint32_t highKey : high.bySize[n - lowSize - middleSize]) {
-                        std::uint64_t countWord = 0;
-                        addCounts(countWord, lowKey, EvalHand::LOW_FIRST);
-                        addCounts(countWord, middleKey, EvalHand::MIDDLE_FIRST);
-                        addCounts(countWord, highKey, EvalHand::HIGH_FIRST);
-                        // The lookup lands on this very slot: the layout is dense and in this order.
-                        assert(next < N &&
-                               HandEvaluator::detail::multisetIndex(
-                                   t, n, std::uint64_t(lowKey) << EvalHand::LOW_SHIFT |
-                                             std::uint64_t(middleKey) << EvalHand::MIDDLE_SHIFT |
-                                             std::uint64_t(n - lowSize) << EvalHand::UPPER_SIZE_SHIFT |
-                                             std::uint64_t(highKey) << EvalHand::HIGH_SHIFT) == next);
-                        // Without a flush the suit word plays no part: an empty one stands for every suit layout.
-                        values[next++] = pack(HandEvaluator::evaluateMasks(countWord, 0));
-                    }
+            for (std::uint32_t highKey : high.bySize[n - lowSize]) {
+                std::uint64_t countWord = 0;
+                addCounts(countWord, lowKey, EvalHand::LOW_FIRST);
+                addCounts(countWord, highKey, EvalHand::HIGH_FIRST);
+                // The lookup lands on this very slot: the layout is dense and in this order.
+                assert(next < N && HandEvaluator::detail::multisetIndex(
+                                       t, n, std::uint64_t(lowKey) << EvalHand::LOW_SHIFT |
+                                                 std::uint64_t(highKey) << EvalHand::HIGH_SHIFT) == next);
+                // Without a flush the suit word plays no part: an empty one stands for every suit layout.
+                values[next++] = pack(HandEvaluator::evaluateMasks(countWord, 0));
+            }
         }
     return next;
 }
@@ -75,27 +69,15 @@ std::size_t fillValues(HandEvaluatorTables& t, const PartKeys& low, const PartKe
 
 HandEvaluatorTables::HandEvaluatorTables()
 {
-    const PartKeys low(EvalHand::LOW_KEY_NB), middle(EvalHand::MIDDLE_KEY_NB), high(EvalHand::HIGH_KEY_NB);
+    const PartKeys low(EvalHand::LOW_KEY_NB), high(EvalHand::HIGH_KEY_NB);
 
     for (int size = 0; size <= MAX_SIZE; ++size)
         for (int i = 0; i < high.count(size); ++i)
             highRank[high.bySize[size][i]] = std::uint16_t(i);
 
-    // Within a low part's block, the middle parts in order, each followed by all high parts
-    // that complete the upper count.
-    for (int upper = 0; upper <= MAX_SIZE; ++upper) {
-        int offset = 0;
-        for (int middleSize = 0; middleSize <= upper; ++middleSize)
-            for (std::uint32_t middleKey : middle.bySize[middleSize]) {
-                middleOffset[std::size_t(upper) << (EvalHand::UPPER_SIZE_SHIFT - EvalHand::MIDDLE_SHIFT) | middleKey] =
-                    std::uint16_t(offset);
-                offset += high.count(upper - middleSize);
-            }
-    }
-
-    [[maybe_unused]] const std::size_t count5 = fillValues(*this, low, middle, high, 5, values5);
-    [[maybe_unused]] const std::size_t count6 = fillValues(*this, low, middle, high, 6, values6);
-    [[maybe_unused]] const std::size_t count7 = fillValues(*this, low, middle, high, 7, values7);
+    [[maybe_unused]] const std::size_t count5 = fillValues(*this, low, high, 5, values5);
+    [[maybe_unused]] const std::size_t count6 = fillValues(*this, low, high, 6, values6);
+    [[maybe_unused]] const std::size_t count7 = fillValues(*this, low, high, 7, values7);
     assert(count5 == values5.size() && count6 == values6.size() && count7 == values7.size());
 
     for (std::uint32_t ranks = 0; ranks < flush.size(); ++ranks)
