@@ -1,8 +1,7 @@
-#include "StoreTestFiles.h"
-
 #include "CorvanePersistence/AnalysisModel.h"
 #include "CorvanePersistence/BoardScenarioModel.h"
 #include "CorvanePersistence/FolderModel.h"
+#include "CorvanePersistence/LeftUnopened.h"
 #include "CorvanePersistence/ModelContext.h"
 #include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/PlayerAlias.h"
@@ -20,11 +19,12 @@
 #include "CorvanePersistence/SpotReplay.h"
 #include "CorvanePersistence/StoreError.h"
 #include "CorvanePersistence/TournamentSummary.h"
-
-#include <gtest/gtest.h>
+#include "StoreTestFiles.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace corvane;
 using storetest::TemporaryFolder;
@@ -38,8 +38,7 @@ std::string rowCount(const std::filesystem::path& file, const std::string& table
     return storetest::query(file, "SELECT count(*) FROM \"" + table + "\"").at(0).at(0);
 }
 
-template<typename T>
-std::shared_ptr<T> inserted(ModelContext& context, std::shared_ptr<T> record)
+template<typename T> std::shared_ptr<T> inserted(ModelContext& context, std::shared_ptr<T> record)
 {
     context.insert(record);
     return record;
@@ -52,26 +51,29 @@ std::shared_ptr<SpotModel> fullSpot(ModelContext& context)
     auto spot = inserted(context, std::make_shared<SpotModel>());
     std::vector<std::shared_ptr<SpotMemberModel>> seats;
     for (int slot = 0; slot < 2; ++slot) {
-        auto seat = inserted(context, std::make_shared<SpotMemberModel>(Uuid::random(), slot,
-                                                                         SpotMemberModel::ComboWeights{{"AhKh", 1}},
-                                                                         std::map<std::string, std::string>{}));
+        auto seat = inserted(context, std::make_shared<SpotMemberModel>(
+                                          Uuid::random(), slot, SpotMemberModel::ComboWeights{{"AhKh", 1}},
+                                          std::map<std::string, std::string>{}));
         seats.push_back(seat);
     }
-    std::vector<std::shared_ptr<RangeGroupModel>> groups{inserted(context, std::make_shared<RangeGroupModel>()),
-                                                         inserted(context, std::make_shared<RangeGroupModel>())};
+    std::vector<std::shared_ptr<RangeGroupModel>> groups{
+        inserted(context, std::make_shared<RangeGroupModel>()),
+        inserted(context, std::make_shared<RangeGroupModel>())};
     seats[0]->setGroups(groups);
     spot->setMembers(seats);
     spot->setImportMeta(std::make_shared<SpotImportMeta>());
 
-    auto replay = inserted(context, std::make_shared<SpotReplay>(50, 100, 0, "perPlayer", "chips", "T1", "42", "", 0,
-                                                                 -1, 0));
+    auto replay = inserted(
+        context, std::make_shared<SpotReplay>(50, 100, 0, "perPlayer", "chips", "T1", "42", "", 0, -1, 0));
     replay->setPlayers(std::vector{inserted(context, std::make_shared<ReplayPlayer>()),
                                    inserted(context, std::make_shared<ReplayPlayer>())});
     std::vector<std::shared_ptr<ReplayStreet>> streets;
     for (const char* name : {"preflop", "flop"}) {
-        auto street = inserted(context, std::make_shared<ReplayStreet>(name, std::vector<std::string>{}, 150));
-        street->setActions(std::vector{inserted(context, std::make_shared<ReplayAction>("a", "call", 100, false, 0)),
-                                       inserted(context, std::make_shared<ReplayAction>("b", "fold", 0, false, 1))});
+        auto street =
+            inserted(context, std::make_shared<ReplayStreet>(name, std::vector<std::string>{}, 150));
+        street->setActions(
+            std::vector{inserted(context, std::make_shared<ReplayAction>("a", "call", 100, false, 0)),
+                        inserted(context, std::make_shared<ReplayAction>("b", "fold", 0, false, 1))});
         streets.push_back(street);
     }
     replay->setStreets(streets);
@@ -81,9 +83,31 @@ std::shared_ptr<SpotModel> fullSpot(ModelContext& context)
     return spot;
 }
 
-const std::vector<std::string> spotTables{"ZSPOTMODEL",    "ZSPOTMEMBERMODEL", "ZRANGEGROUPMODEL", "ZSPOTIMPORTMETA",
-                                          "ZSPOTREPLAY",   "ZREPLAYPLAYER",    "ZREPLAYSTREET",    "ZREPLAYACTION",
-                                          "ZREPLAYWINNER"};
+const std::vector<std::string> spotTables{"ZSPOTMODEL",      "ZSPOTMEMBERMODEL", "ZRANGEGROUPMODEL",
+                                          "ZSPOTIMPORTMETA", "ZSPOTREPLAY",      "ZREPLAYPLAYER",
+                                          "ZREPLAYSTREET",   "ZREPLAYACTION",    "ZREPLAYWINNER"};
+
+// Points the user's data folder at a folder of the test while it lives.
+struct DataHome {
+    explicit DataHome(std::filesystem::path folder) : path(std::move(folder))
+    {
+        if (const char* value = std::getenv("XDG_DATA_HOME"))
+            previous = value;
+        setenv("XDG_DATA_HOME", path.c_str(), 1);
+    }
+    ~DataHome()
+    {
+        if (previous)
+            setenv("XDG_DATA_HOME", previous->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+    DataHome(const DataHome&) = delete;
+    DataHome& operator=(const DataHome&) = delete;
+
+    std::filesystem::path path;
+    std::optional<std::string> previous;
+};
 
 class LibrarySchema : public ::testing::Test {
 protected:
@@ -104,9 +128,10 @@ TEST(LibrarySchemaOrder, SixteenRecordTypesInTheLibraryOrderAtVersionOne)
     for (const EntitySchema* entity : schema.entities())
         names.push_back(entity->name());
     const std::vector<std::string> expected{
-        "RangeModel",     "BoardScenarioModel", "AnalysisModel", "SettingsModel", "SpotModel",    "SpotMemberModel",
-        "RangeGroupModel", "FolderModel",       "SpotImportMeta", "SpotReplay",   "ReplayPlayer", "ReplayStreet",
-        "ReplayAction",   "ReplayWinner",       "PlayerAlias",   "TournamentSummary"};
+        "RangeModel",     "BoardScenarioModel", "AnalysisModel",   "SettingsModel",
+        "SpotModel",      "SpotMemberModel",    "RangeGroupModel", "FolderModel",
+        "SpotImportMeta", "SpotReplay",         "ReplayPlayer",    "ReplayStreet",
+        "ReplayAction",   "ReplayWinner",       "PlayerAlias",     "TournamentSummary"};
     EXPECT_EQ(names, expected);
 }
 
@@ -126,8 +151,9 @@ TEST_F(LibrarySchema, NewLibraryFileHoldsTheSpotTable)
         auto container = open();
         EXPECT_EQ(&container->schema(), &PersistenceController::schema());
     }
-    const Rows tables = storetest::query(mFile, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = "
-                                                "'ZSPOTMODEL'");
+    const Rows tables =
+        storetest::query(mFile, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = "
+                                "'ZSPOTMODEL'");
     EXPECT_EQ(tables, (Rows{{"ZSPOTMODEL"}}));
     EXPECT_EQ(rowCount(mFile, "ZSPOTMODEL"), "0");
 }
@@ -151,20 +177,31 @@ TEST_F(LibrarySchema, TheGivenFileWinsOverTheMemoryFlag)
 
 TEST_F(LibrarySchema, WithoutFileOrFlagTheOwnLibraryIsPreparedAndOpened)
 {
-    const char* previous = std::getenv("XDG_DATA_HOME");
-    const std::string saved = previous ? previous : "";
-    const auto home = mFolder.path("data");
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const DataHome home(mFolder.path("data"));
+    const auto library = home.path / "Corvane" / "Corvane.store";
     {
         auto container = PersistenceController::container(false);
-        EXPECT_EQ(container->configuration().url, home / "Corvane" / "Corvane.store");
+        EXPECT_EQ(container->configuration().url, library);
     }
-    if (previous)
-        setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(rowCount(home / "Corvane" / "Corvane.store", "ZSPOTMODEL"), "0");
-    EXPECT_TRUE(std::filesystem::is_directory(home / "Corvane" / "Backups"));
+    EXPECT_EQ(rowCount(library, "ZSPOTMODEL"), "0");
+    EXPECT_TRUE(std::filesystem::is_directory(home.path / "Corvane" / "Backups"));
+}
+
+TEST_F(LibrarySchema, WithoutFileOrFlagALibraryThePreparationDeclinesIsNotOpened)
+{
+    const DataHome home(mFolder.path("data"));
+    const auto library = home.path / "Corvane" / "Corvane.store";
+    // Another program holds the file locked, so the inspection cannot read it.
+    std::filesystem::create_directories(library.parent_path());
+    storetest::execute(library, "CREATE TABLE ZSPOTMODEL (Z_PK INTEGER PRIMARY KEY)");
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(library.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_THROW(PersistenceController::container(false), StoreStartup::LeftUnopened);
+    EXPECT_NO_THROW(PersistenceController::container(true));
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_TRUE(std::filesystem::exists(library));
 }
 
 TEST_F(LibrarySchema, AFileThatIsNoStoreFailsToOpenAndStaysAsItWas)
@@ -226,8 +263,8 @@ TEST_F(LibrarySchema, ReplacingAReplayLeavesNothingOfTheOldOne)
     auto spot = fullSpot(context);
     context.save();
     context.remove(*spot->replay());
-    auto replay = inserted(context, std::make_shared<SpotReplay>(50, 100, 0, "perPlayer", "chips", "", "", "", 0, -1,
-                                                                 0));
+    auto replay = inserted(
+        context, std::make_shared<SpotReplay>(50, 100, 0, "perPlayer", "chips", "", "", "", 0, -1, 0));
     spot->setReplay(replay);
     context.save();
     EXPECT_EQ(rowCount(mFile, "ZSPOTREPLAY"), "1");
@@ -244,9 +281,10 @@ TEST_F(LibrarySchema, DeletingASavedRangeKeepsItsAnalysisRecords)
         auto hero = inserted(context, std::make_shared<RangeModel>());
         auto villain = inserted(context, std::make_shared<RangeModel>());
         auto board = inserted(context, std::make_shared<BoardScenarioModel>());
-        auto analysis = inserted(context, std::make_shared<AnalysisModel>(
-                                              Uuid::random(), StoreDate{}, AnalysisModel::ComboWeights{{"equity", 0.5}},
-                                              std::nullopt, hero, std::vector{villain, hero}, board));
+        auto analysis =
+            inserted(context, std::make_shared<AnalysisModel>(
+                                  Uuid::random(), StoreDate{}, AnalysisModel::ComboWeights{{"equity", 0.5}},
+                                  std::nullopt, hero, std::vector{villain, hero}, board));
         hero->setAnalyses(std::vector{analysis});
         context.save();
         context.remove(*hero);
@@ -278,7 +316,8 @@ TEST_F(LibrarySchema, LegacyRowsSurviveTheSystemsSaves)
         inserted(context, std::make_shared<AnalysisModel>(Uuid::random(), StoreDate{}, std::nullopt,
                                                           AnalysisModel::ComboWeights{{"hero", 0.61}}, range,
                                                           std::vector{range}, board));
-        inserted(context, std::make_shared<SettingsModel>(Uuid::random(), "dark", "fourColor", "equityVsRandom", 3));
+        inserted(context,
+                 std::make_shared<SettingsModel>(Uuid::random(), "dark", "fourColor", "equityVsRandom", 3));
         context.save();
     }
     const auto legacy = [&] {
