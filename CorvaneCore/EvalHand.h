@@ -22,9 +22,9 @@ namespace corvane {
 //   bits 47-63  high part: base-5 digits, the counts of eight...ace
 class EvalHand {
 public:
-    // The two parts of the rank counts: first rank position and number of ranks.
-    static constexpr int LOW_FIRST = 0, LOW_RANK_NB = 6;
-    static constexpr int HIGH_FIRST = 6, HIGH_RANK_NB = 7;
+    // The first rank position of each part of the rank counts.
+    static constexpr int LOW_FIRST = 0;
+    static constexpr int HIGH_FIRST = 6;
     static constexpr int LOW_SHIFT = 0;
     static constexpr int SUIT_SHIFT = 16;
     static constexpr int SIZE_SHIFT = 32;

@@ -42,6 +42,7 @@ void addCounts(std::uint64_t& countWord, std::uint32_t key, int first)
             countWord |= std::uint64_t{1} << (16 * lane + r);
 }
 
+// Lays out the multisets of n cards, low part by low part, fills their values and gives their number.
 template<std::size_t N>
 std::size_t fillValues(HandEvaluatorTables& t, const PartKeys& low, const PartKeys& high, int n,
                        std::array<HandValue, N>& values)
@@ -55,11 +56,11 @@ std::size_t fillValues(HandEvaluatorTables& t, const PartKeys& low, const PartKe
                 addCounts(countWord, lowKey, EvalHand::LOW_FIRST);
                 addCounts(countWord, highKey, EvalHand::HIGH_FIRST);
                 // The lookup lands on this very slot: the layout is dense and in this order.
-                assert(next < N && HandEvaluator::detail::multisetIndex(
+                assert(HandEvaluator::detail::multisetIndex(
                                        t, n, std::uint64_t(lowKey) << EvalHand::LOW_SHIFT |
                                                  std::uint64_t(highKey) << EvalHand::HIGH_SHIFT) == next);
                 // Without a flush the suit word plays no part: an empty one stands for every suit layout.
-                values[next++] = pack(HandEvaluator::evaluateMasks(countWord, 0));
+                values.at(next++) = pack(HandEvaluator::evaluateMasks(countWord, 0));
             }
         }
     return next;
