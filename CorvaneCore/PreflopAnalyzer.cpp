@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -68,6 +69,8 @@ const FlopTable& flopTable()
                         t.representatives.push_back(f);
                     t.classOf[f] = std::uint16_t(it->second);
                 }
+        // The published count of flops distinct up to a change of suits.
+        assert(f == FLOP_NB && t.representatives.size() == 1755);
         return t;
     }();
     return table;
@@ -86,6 +89,8 @@ struct FieldCounts {
 // the counts are whole numbers, so their sum is exact in any order.
 std::vector<HandStats> comboAverages(const std::vector<HandCombo>& combos)
 {
+    if (combos.empty())
+        return {};
     std::vector<WeightedCombo> weighted;
     std::array<int, COMBO_NB> position;
     position.fill(-1);
