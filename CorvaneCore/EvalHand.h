@@ -12,7 +12,8 @@ namespace corvane {
 // A set of up to seven distinct cards in the additive form the evaluator's fast path reads:
 // a key word, to which each card adds its own key, and the card mask. The two words sit in one
 // 128-bit vector, so adding a card is one load and one vector add. A board's hand is folded
-// once and each holding added to a copy of it.
+// once and each holding added to a copy of it; fastest when the holding too is folded once into
+// a hand of its own, so each evaluation adds one hand to another.
 //
 // Key word, one field per purpose; no field can carry into the next for seven cards, and each
 // field the lookup reads comes out in one instruction (a zero-extension, a test, a shift):
