@@ -6,6 +6,7 @@
 #include "CorvaneCore/RandomSource.h"
 
 #include <array>
+#include <bit>
 #include <cassert>
 #include <vector>
 
@@ -158,6 +159,7 @@ struct RunoutBlock {
 struct Villains {
     std::vector<HandCombo> combos;
     std::vector<double> weights;
+    std::vector<double> drawWeights;
     std::vector<CardMask> masks;
     std::vector<EvalHand> hands;
     std::vector<std::uint64_t> keys;  // what the hand adds to a board's key word
@@ -171,6 +173,7 @@ struct Villains {
     {
         combos.push_back(combo);
         weights.push_back(weight);
+        drawWeights.push_back(RandomSource::drawWeight(weight));
         masks.push_back(combo.mask());
         hands.push_back(EvalHand::of(combo.card1()) + combo.card2());
         keys.push_back(hands.back().key() - EvalHand().key());
@@ -286,7 +289,8 @@ void enumerateTwoCards(std::span<const Card> board, EvalHand heroHand, const Car
 
 // Heads-up before the flop: every five-card board of the cards neither player holds. Boards
 // on which neither player can make a flush are settled by their ranks alone, once per rank
-// pattern; the cards come in index order, so a board's ranks arrive sorted.
+// pattern; the cards come in index order, so a board's ranks arrive sorted, and the last card
+// is taken a rank at a time: all its suits that make no flush share one outcome.
 void enumerateFiveCards(EvalHand heroHand, const CardList& unseen, Villains& villains, std::stop_token stop)
 {
     enum Outcome : std::uint8_t { unknown, loss, tie, win };
@@ -296,18 +300,17 @@ void enumerateFiveCards(EvalHand heroHand, const CardList& unseen, Villains& vil
     live.fill(~unseen.mask | villains.masks[0]);
     const EvalHand villainHand = villains.hands[0];
     const int n = live.size;
-    std::array<int, CARD_NB> rank {};
-    std::array<std::uint64_t, CARD_NB> keys {};
-    for (int i = 0; i < n; ++i) {
-        rank[i] = rankOf(live.cards[i]);
-        keys[i] = EvalHand::of(live.cards[i]).key() - EvalHand().key();
-    }
+    const Card* c = live.cards.data();
+    long long wins = 0, ties = 0, runouts = 0;
     const auto showdown = [&](const EvalHand& board) {
         const HandValue h = HandEvaluator::value7(board + heroHand), v = HandEvaluator::value7(board + villainHand);
         return std::uint8_t(h > v ? win : h == v ? tie : loss);
     };
-    const Card* c = live.cards.data();
-    long long wins = 0, ties = 0, runouts = 0;
+    const auto add = [&](std::uint8_t outcome, long long boards) {
+        runouts += boards;
+        wins += outcome == win ? boards : 0;
+        ties += outcome == tie ? boards : 0;
+    };
     const auto finish = [&] {
         villains.wins[0] += int(wins);
         villains.ties[0] += int(ties);
@@ -318,28 +321,37 @@ void enumerateFiveCards(EvalHand heroHand, const CardList& unseen, Villains& vil
             if (stop.stop_requested())
                 return finish();
             const EvalHand b2 = EvalHand::of(c[i1]) + c[i2];
-            const int p2 = rank[i1] * RANK_NB + rank[i2];
+            const int p2 = rankOf(c[i1]) * RANK_NB + rankOf(c[i2]);
             for (int i3 = i2 + 1; i3 < n; ++i3) {
                 const EvalHand b3 = b2 + c[i3];
-                const int p3 = p2 * RANK_NB + rank[i3];
+                const int p3 = p2 * RANK_NB + rankOf(c[i3]);
                 for (int i4 = i3 + 1; i4 < n; ++i4) {
-                    const EvalHand b4 = b3 + c[i4];
+                    const Card fourth = c[i4];
+                    const EvalHand b4 = b3 + fourth;
                     const std::uint64_t heroKey = (b4 + heroHand).key(), villainKey = (b4 + villainHand).key();
-                    std::uint8_t* patterns = &outcomes[std::size_t((p3 * RANK_NB + rank[i4]) * RANK_NB)];
-                    for (int i5 = i4 + 1; i5 < n; ++i5) {
-                        const std::uint64_t cardKey = keys[i5];
-                        std::uint8_t outcome;
-                        if (((heroKey + cardKey) | (villainKey + cardKey)) & EvalHand::FLUSH_BITS) [[unlikely]] {
-                            outcome = showdown(b4 + c[i5]);
-                        } else {
-                            std::uint8_t& slot = patterns[rank[i5]];
-                            if (slot == unknown) [[unlikely]]
-                                slot = showdown(b4 + c[i5]);
-                            outcome = slot;
-                        }
-                        ++runouts;
-                        wins += outcome == win;
-                        ties += outcome == tie;
+                    // The suits whose card would give either player five of that suit.
+                    unsigned flushSuits = 0;
+                    for (int suit = 0; suit < SUIT_NB; ++suit) {
+                        const std::uint64_t suitKey = std::uint64_t {1} << (EvalHand::SUIT_SHIFT + 4 * suit);
+                        if (((heroKey + suitKey) | (villainKey + suitKey)) & EvalHand::FLUSH_BITS)
+                            flushSuits |= 1u << suit;
+                    }
+                    const int r4 = rankOf(fourth);
+                    std::uint8_t* patterns = &outcomes[std::size_t((p3 * RANK_NB + r4) * RANK_NB)];
+                    for (int r = r4; r < RANK_NB; ++r) {
+                        // The live suits of rank r that come after the fourth card.
+                        unsigned after = unsigned(live.mask >> (SUIT_NB * r)) & 0xF;
+                        if (r == r4)
+                            after &= (0xFu << (fourth.index() % SUIT_NB + 1)) & 0xF;
+                        for (unsigned f = after & flushSuits; f; f &= f - 1)
+                            add(showdown(b4 + Card::fromIndex(SUIT_NB * r + std::countr_zero(f))), 1);
+                        const unsigned plain = after & ~flushSuits;
+                        if (!plain)
+                            continue;
+                        std::uint8_t& slot = patterns[r];
+                        if (slot == unknown)
+                            slot = showdown(b4 + Card::fromIndex(SUIT_NB * r + std::countr_zero(plain)));
+                        add(slot, std::popcount(plain));
                     }
                 }
             }
@@ -357,7 +369,7 @@ void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen,
     for (int iteration = 0; iteration < HERO_VS_RANGE_SAMPLES; ++iteration) {
         if (stop.stop_requested())
             return;
-        const auto pick = random.weightedPick(villains.weights, villains.totalWeight);
+        const auto pick = random.weightedPick(villains.drawWeights, villains.totalWeight);
         if (!pick)
             return;
         const int v = int(*pick);

@@ -33,6 +33,7 @@ HandValue valueOn(std::span<const Card> board, HandCombo combo)
 struct ComboList {
     std::vector<HandCombo> combos;
     std::vector<double> weights;
+    std::vector<double> drawWeights;
     std::vector<CardMask> masks;
     std::vector<EvalHand> hands;
     double totalWeight = 0;
@@ -44,6 +45,7 @@ struct ComboList {
                 continue;
             combos.push_back(combo);
             weights.push_back(weight);
+            drawWeights.push_back(RandomSource::drawWeight(weight));
             masks.push_back(combo.mask());
             hands.push_back(EvalHand::of(combo.card1()) + combo.card2());
             totalWeight += weight;
@@ -53,7 +55,7 @@ struct ComboList {
     int size() const { return int(weights.size()); }
 };
 
-// The villain entries that can meet one Hero combination.
+// The villain entries that can meet one Hero combination (their weights as draw weights).
 struct CompatibleVillains {
     std::vector<int> indices;
     std::vector<double> weights;
@@ -65,7 +67,7 @@ struct CompatibleVillains {
             if (villains.masks[i] & hero)
                 continue;
             indices.push_back(i);
-            weights.push_back(villains.weights[i]);
+            weights.push_back(villains.drawWeights[i]);
             total += villains.weights[i];
         }
     }
@@ -109,13 +111,16 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
         for (Card c : board)
             boardHand += c;
     std::vector<std::optional<CompatibleVillains>> compatible(std::size_t(heroes.size()));
-    std::array<Card, CARD_NB> available = Deck::all;
+    std::array<Card, CARD_NB> unseenCards = Deck::all;
+    int unseenCount = 0;
+    for (CardMask m = unseen; m;)
+        unseenCards[std::size_t(unseenCount++)] = popLowest(m);
     EquityTally tally;
 
     for (int iteration = 0; iteration < RANGE_VS_RANGE_SAMPLES; ++iteration) {
         if (stop.stop_requested())
             break;
-        const auto heroPick = random.weightedPick(heroes.weights, heroes.totalWeight);
+        const auto heroPick = random.weightedPick(heroes.drawWeights, heroes.totalWeight);
         if (!heroPick)
             break;
         const int h = int(*heroPick);
@@ -127,9 +132,15 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
             continue;
         const int v = villainsOfHero->indices[*villainPick];
 
-        int availableCount = 0;
-        for (CardMask m = unseen & ~(heroes.masks[std::size_t(h)] | villains.masks[std::size_t(v)]); m;)
-            available[std::size_t(availableCount++)] = popLowest(m);
+        // The cards available to the sample are the unseen ones less the four hole cards; the
+        // list is read through the hole cards' positions among the unseen cards, not rebuilt.
+        std::array<int, 4> holes {};
+        int holeCount = 0;
+        for (CardMask m = heroes.masks[std::size_t(h)] | villains.masks[std::size_t(v)]; m;) {
+            const Card hole = popLowest(m);
+            holes[std::size_t(holeCount++)] = popCount(unseen & (hole.mask() - 1));
+        }
+        const int availableCount = unseenCount - holeCount;
         if (availableCount < k)
             continue;
 
@@ -141,7 +152,11 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
                 if (taken & (std::uint64_t {1} << index))
                     continue;
                 taken |= std::uint64_t {1} << index;
-                runoutBoard += available[index];
+                // Holes ascend, so each one at or before the position pushes it one further.
+                int position = int(index);
+                for (int i = 0; i < holeCount; ++i)
+                    position += holes[std::size_t(i)] <= position;
+                runoutBoard += unseenCards[std::size_t(position)];
                 ++drawn;
             }
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -52,28 +53,28 @@ public:
         return std::uint64_t(product >> 64);
     }
 
-    // An index picked in proportion to its weight, given the weights' total; nothing when
-    // the total is not a finite positive number. Weights that are negative or not finite
-    // count as 0, so a bad weight can neither loop the draw nor be preferred.
-    template<typename WeightOf>
-    std::optional<std::size_t> weightedPick(std::size_t count, double total, WeightOf weightOf)
+    // What a weight counts for in a weighted pick: itself, or 0 when it is negative or not
+    // finite, so a bad weight can neither loop the draw nor be preferred.
+    static constexpr double drawWeight(double w)
     {
-        if (count == 0 || !(total > 0) || !std::isfinite(total))
+        return (w > 0 && w <= std::numeric_limits<double>::max()) ? w : 0.0;
+    }
+
+    // An index picked in proportion to its draw weight (see drawWeight; the caller maps the
+    // weights once), given the weights' total; nothing when the total is not a finite positive
+    // number or there are no weights.
+    std::optional<std::size_t> weightedPick(std::span<const double> drawWeights, double total)
+    {
+        if (drawWeights.empty() || !(total > 0) || !std::isfinite(total))
             return std::nullopt;
         double r = uniformReal(total);
-        for (std::size_t i = 0; i < count; ++i) {
-            const double w = weightOf(i);
-            // Written as one comparison pair, so it stays off the subtraction chain.
-            r -= (w > 0 && w <= std::numeric_limits<double>::max()) ? w : 0.0;
+        for (std::size_t i = 0; i < drawWeights.size(); ++i) {
+            assert(drawWeights[i] == drawWeight(drawWeights[i]));
+            r -= drawWeights[i];
             if (r <= 0)
                 return i;
         }
-        return count - 1;
-    }
-
-    std::optional<std::size_t> weightedPick(std::span<const double> weights, double total)
-    {
-        return weightedPick(weights.size(), total, [&](std::size_t i) { return weights[i]; });
+        return drawWeights.size() - 1;
     }
 
 private:

@@ -155,7 +155,10 @@ TEST(RandomSource, WeightedPickSubtractsInOrder)
         SCOPED_TRACE(c.name);
         ScriptedGenerator g {{c.value}};
         RandomSource random(g);
-        EXPECT_EQ(random.weightedPick(c.weights, c.total), c.pick);
+        std::vector<double> drawWeights;
+        for (double w : c.weights)
+            drawWeights.push_back(RandomSource::drawWeight(w));
+        EXPECT_EQ(random.weightedPick(drawWeights, c.total), c.pick);
         EXPECT_EQ(g.taken, c.pick ? 1u : 0u);
     }
 }
