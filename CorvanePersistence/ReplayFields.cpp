@@ -1,7 +1,10 @@
 #include "CorvanePersistence/ReplayFields.h"
 
+#include "CorvanePersistence/PlayerAlias.h"
+
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace corvane {
 
@@ -123,6 +126,43 @@ std::string ReplayFields::sourceKey(std::string_view tournamentNumber,
     if (!tournamentNumber.empty())
         return std::string(tournamentNumber);
     return sourceFileName.value_or("");
+}
+
+namespace {
+
+std::int64_t hundredths(double bigBlinds, std::int64_t least)
+{
+    // Beyond 2^62 chips nothing is meaningful; the bound keeps the conversion defined.
+    constexpr double most = 4.6e18;
+    const double chips = std::round(bigBlinds * 100);
+    if (!(chips > double(least)))
+        return least;
+    return chips > most ? std::int64_t(most) : std::int64_t(chips);
+}
+
+} // namespace
+
+std::int64_t ReplayFields::manualStackChips(double bigBlinds)
+{
+    return hundredths(bigBlinds, 1);
+}
+
+std::int64_t ReplayFields::manualAnteChips(double bigBlinds)
+{
+    return hundredths(bigBlinds, 0);
+}
+
+std::map<std::string, std::string>
+ReplayFields::playerLabels(const std::vector<std::shared_ptr<PlayerAlias>>& aliases,
+                           std::string_view sourceKey)
+{
+    std::map<std::string, std::string> labels;
+    if (sourceKey.empty())
+        return labels;
+    for (const auto& alias : aliases)
+        if (alias->sourceID() == sourceKey)
+            labels.emplace(alias->playerID(), alias->label());
+    return labels;
 }
 
 std::vector<std::string> ReplayFields::automaticTags(std::string_view gameKind)

@@ -7,11 +7,19 @@
 #include "CorvanePersistence/ReplayVerb.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace corvane {
+
+class PlayerAlias;
+
+} // namespace corvane
 
 // The raw fields of a hand replay and its players, streets and actions: how readers take
 // them, and the values the writers derive.
@@ -53,6 +61,16 @@ std::vector<Card> seatCards(const std::vector<std::string>& texts);
 // The key under which a hand's player labels and summary are found: the tournament number,
 // else the import's source file name, else "".
 std::string sourceKey(std::string_view tournamentNumber, const std::optional<std::string>& sourceFileName);
+
+// A hand entered by hand keeps amounts in chips of 100 to the big blind: a set-up stack
+// in big blinds times 100, rounded, at least 1; an ante likewise, at least 0.
+std::int64_t manualStackChips(double bigBlinds);
+std::int64_t manualAnteChips(double bigBlinds);
+
+// The labels of a source's players, by player identifier, from the first record of each;
+// none for an empty source key.
+std::map<std::string, std::string> playerLabels(const std::vector<std::shared_ptr<PlayerAlias>>& aliases,
+                                                std::string_view sourceKey);
 
 // Home's automatic tags of a spot with provenance: "imported", then "cash" or "tournament"
 // for those kinds.
