@@ -122,36 +122,45 @@ constexpr std::uint32_t showdownCount(HandValue hero, HandValue villain)
 }
 
 // Runouts between two stop tests, prepared once for every villain entry: for each runout and
-// rank pair, what a villain of that pair without a flush adds to its counts.
+// rank pair, what a villain of that pair without a flush adds to its counts. Runouts on which
+// nobody can flush are kept apart, so that most of the work is a loop without branches.
 struct RunoutBlock {
-    struct Runout {
-        CardMask cards;
-        std::uint64_t key;  // the board's key word
+    struct Group {
+        std::vector<CardMask> cards;
+        std::vector<std::uint64_t> keys;  // the board's key word
+        std::vector<EvalHand> boards;
+        std::vector<HandValue> heroValues;
+        std::vector<std::uint32_t> counts = std::vector<std::uint32_t>(RANK_PAIR_NB * BLOCK_MAX);  // pair-major
+
+        int size() const { return int(cards.size()); }
+        const std::uint32_t* countsOf(int rankPair) const { return &counts[std::size_t(rankPair * BLOCK_MAX)]; }
     };
 
-    std::vector<Runout> runouts;
-    std::vector<EvalHand> boards;
-    std::vector<HandValue> heroValues;
-    std::vector<std::uint32_t> counts;  // runout-major, RANK_PAIR_NB per runout
-
-    int size() const { return int(runouts.size()); }
+    Group plain;
+    Group mayFlush;
 
     void clear()
     {
-        runouts.clear();
-        boards.clear();
-        heroValues.clear();
-        counts.clear();
+        for (Group* group : {&plain, &mayFlush}) {
+            group->cards.clear();
+            group->keys.clear();
+            group->boards.clear();
+            group->heroValues.clear();
+        }
     }
 
     void add(const EvalHand& board, CardMask cards, HandValue hero, const HandValue* rankValues)
     {
-        assert(size() < BLOCK_MAX);
-        runouts.push_back({cards, board.key()});
-        boards.push_back(board);
-        heroValues.push_back(hero);
+        // Suit counters start at 3; adding 2 reaches the flush bit from 3 board cards on.
+        Group& group = (board.key() + (EvalHand::FLUSH_BITS >> 2)) & EvalHand::FLUSH_BITS ? mayFlush : plain;
+        const int j = group.size();
+        assert(j < BLOCK_MAX);
+        group.cards.push_back(cards);
+        group.keys.push_back(board.key());
+        group.boards.push_back(board);
+        group.heroValues.push_back(hero);
         for (int pair = 0; pair < RANK_PAIR_NB; ++pair)
-            counts.push_back(showdownCount(hero, rankValues[pair]));
+            group.counts[std::size_t(pair * BLOCK_MAX + j)] = showdownCount(hero, rankValues[pair]);
     }
 };
 
@@ -200,19 +209,20 @@ struct Villains {
     // Kept out of line, so the hot loop gets registers of its own.
     [[gnu::noinline]] void meet(const RunoutBlock& block)
     {
-        const RunoutBlock::Runout* const runout = block.runouts.data();
-        const int m = block.size();
+        const RunoutBlock::Group& plain = block.plain;
+        const RunoutBlock::Group& mayFlush = block.mayFlush;
         for (int i = 0; i < size(); ++i) {
             const CardMask mask = masks[i];
-            const std::uint64_t key = keys[i];
-            const std::uint32_t* counts = block.counts.data() + rankPairs[i];
             std::uint32_t sum = 0;
-            for (int j = 0; j < m; ++j, counts += RANK_PAIR_NB) {
-                const std::uint32_t meets = 0u - std::uint32_t(!(runout[j].cards & mask));
-                std::uint32_t count = *counts;
-                if ((runout[j].key + key) & EvalHand::FLUSH_BITS) [[unlikely]]
-                    count = flushingCount(block, j, i);
-                sum += count & meets;
+            const std::uint32_t* counts = plain.countsOf(rankPairs[i]);
+            for (int j = 0; j < plain.size(); ++j)
+                sum += counts[j] & (0u - std::uint32_t(!(plain.cards[std::size_t(j)] & mask)));
+            counts = mayFlush.countsOf(rankPairs[i]);
+            for (int j = 0; j < mayFlush.size(); ++j) {
+                if (mayFlush.cards[std::size_t(j)] & mask)
+                    continue;
+                const bool flushes = (mayFlush.keys[std::size_t(j)] + keys[i]) & EvalHand::FLUSH_BITS;
+                sum += flushes ? flushingCount(mayFlush, j, i) : counts[j];
             }
             runouts[i] += int(sum & 0xFF);
             wins[i] += int((sum >> 8) & 0xFF);
@@ -221,13 +231,10 @@ struct Villains {
     }
 
 private:
-    [[gnu::noinline]] std::uint32_t flushingCount(const RunoutBlock& block, int runout, int entry) const
+    [[gnu::noinline]] std::uint32_t flushingCount(const RunoutBlock::Group& group, int runout, int entry) const
     {
-        // A blocked entry's sum is masked off; its cards may overlap the runout's.
-        if (block.runouts[std::size_t(runout)].cards & masks[std::size_t(entry)])
-            return 0;
-        return showdownCount(block.heroValues[std::size_t(runout)],
-                             HandEvaluator::value7(block.boards[std::size_t(runout)] + hands[std::size_t(entry)]));
+        return showdownCount(group.heroValues[std::size_t(runout)],
+                             HandEvaluator::value7(group.boards[std::size_t(runout)] + hands[std::size_t(entry)]));
     }
 };
 
