@@ -297,17 +297,27 @@ void enumerateTwoCards(std::span<const Card> board, EvalHand heroHand, const Car
 // Heads-up before the flop: every five-card board of the cards neither player holds. Boards
 // on which neither player can make a flush are settled by their ranks alone, once per rank
 // pattern; the cards come in index order, so a board's ranks arrive sorted, and the last card
-// is taken a rank at a time: all its suits that make no flush share one outcome.
+// is taken a rank at a time: all its suits that make no flush share one outcome. When no last
+// card can make a flush, the ranks above the fourth card's add up to a sum kept per pattern.
 void enumerateFiveCards(EvalHand heroHand, const CardList& unseen, Villains& villains, std::stop_token stop)
 {
     enum Outcome : std::uint8_t { unknown, loss, tie, win };
-    constexpr int PATTERN_NB = RANK_NB * RANK_NB * RANK_NB * RANK_NB * RANK_NB;
-    std::vector<std::uint8_t> outcomes(PATTERN_NB, unknown);
+    struct Tail {
+        bool known = false;
+        int wins = 0, ties = 0;
+    };
+    constexpr int PATTERN4_NB = RANK_NB * RANK_NB * RANK_NB * RANK_NB;
+    std::vector<std::uint8_t> outcomes(std::size_t(PATTERN4_NB) * RANK_NB, unknown);
+    std::vector<Tail> tails(PATTERN4_NB);
     CardList live;
     live.fill(~unseen.mask | villains.masks[0]);
     const EvalHand villainHand = villains.hands[0];
     const int n = live.size;
     const Card* c = live.cards.data();
+    // Live cards of each rank, and of all ranks above it.
+    std::array<int, RANK_NB + 1> above {};
+    for (int r = RANK_NB - 1; r >= 0; --r)
+        above[r] = above[r + 1] + (r + 1 < RANK_NB ? popCount((live.mask >> (SUIT_NB * (r + 1))) & 0xF) : 0);
     long long wins = 0, ties = 0, runouts = 0;
     const auto showdown = [&](const EvalHand& board) {
         const HandValue h = HandEvaluator::value7(board + heroHand), v = HandEvaluator::value7(board + villainHand);
@@ -323,6 +333,8 @@ void enumerateFiveCards(EvalHand heroHand, const CardList& unseen, Villains& vil
         villains.ties[0] += int(ties);
         villains.runouts[0] += int(runouts);
     };
+    // One more card of every suit: a suit whose flush bit then shows is a suit to flush in.
+    constexpr std::uint64_t ONE_EACH = EvalHand::FLUSH_BITS >> 3;
     for (int i1 = 0; i1 < n; ++i1)
         for (int i2 = i1 + 1; i2 < n; ++i2) {
             if (stop.stop_requested())
@@ -336,29 +348,54 @@ void enumerateFiveCards(EvalHand heroHand, const CardList& unseen, Villains& vil
                     const Card fourth = c[i4];
                     const EvalHand b4 = b3 + fourth;
                     const std::uint64_t heroKey = (b4 + heroHand).key(), villainKey = (b4 + villainHand).key();
-                    // The suits whose card would give either player five of that suit.
-                    unsigned flushSuits = 0;
-                    for (int suit = 0; suit < SUIT_NB; ++suit) {
-                        const std::uint64_t suitKey = std::uint64_t {1} << (EvalHand::SUIT_SHIFT + 4 * suit);
-                        if (((heroKey + suitKey) | (villainKey + suitKey)) & EvalHand::FLUSH_BITS)
-                            flushSuits |= 1u << suit;
-                    }
+                    const std::uint64_t flushBits =
+                        ((heroKey + ONE_EACH) | (villainKey + ONE_EACH)) & EvalHand::FLUSH_BITS;
                     const int r4 = rankOf(fourth);
-                    std::uint8_t* patterns = &outcomes[std::size_t((p3 * RANK_NB + r4) * RANK_NB)];
-                    for (int r = r4; r < RANK_NB; ++r) {
-                        // The live suits of rank r that come after the fourth card.
-                        unsigned after = unsigned(live.mask >> (SUIT_NB * r)) & 0xF;
-                        if (r == r4)
-                            after &= (0xFu << (fourth.index() % SUIT_NB + 1)) & 0xF;
-                        for (unsigned f = after & flushSuits; f; f &= f - 1)
-                            add(showdown(b4 + Card::fromIndex(SUIT_NB * r + std::countr_zero(f))), 1);
-                        const unsigned plain = after & ~flushSuits;
-                        if (!plain)
-                            continue;
+                    const int p4 = p3 * RANK_NB + r4;
+                    std::uint8_t* patterns = &outcomes[std::size_t(p4 * RANK_NB)];
+                    const auto outcomeOf = [&](int r, unsigned suits) {
                         std::uint8_t& slot = patterns[r];
                         if (slot == unknown)
-                            slot = showdown(b4 + Card::fromIndex(SUIT_NB * r + std::countr_zero(plain)));
-                        add(slot, std::popcount(plain));
+                            slot = showdown(b4 + Card::fromIndex(SUIT_NB * r + std::countr_zero(suits)));
+                        return slot;
+                    };
+                    // The live suits of the fourth card's rank that come after it.
+                    const unsigned sameRank = unsigned(live.mask >> (SUIT_NB * r4)) & 0xF &
+                                              (0xFu << (fourth.index() % SUIT_NB + 1));
+                    if (!flushBits) {
+                        if (sameRank)
+                            add(outcomeOf(r4, sameRank), std::popcount(sameRank));
+                        Tail& tail = tails[std::size_t(p4)];
+                        if (!tail.known) {
+                            tail.known = true;
+                            for (int r = r4 + 1; r < RANK_NB; ++r) {
+                                const unsigned suits = unsigned(live.mask >> (SUIT_NB * r)) & 0xF;
+                                if (!suits)
+                                    continue;
+                                const std::uint8_t outcome = outcomeOf(r, suits);
+                                tail.wins += outcome == win ? std::popcount(suits) : 0;
+                                tail.ties += outcome == tie ? std::popcount(suits) : 0;
+                            }
+                        }
+                        runouts += above[r4];
+                        wins += tail.wins;
+                        ties += tail.ties;
+                        continue;
+                    }
+                    // A player who already holds five of a suit flushes whatever comes last.
+                    unsigned flushSuits = 0xF;
+                    if (!((heroKey | villainKey) & EvalHand::FLUSH_BITS)) {
+                        flushSuits = 0;
+                        for (int suit = 0; suit < SUIT_NB; ++suit)
+                            if (flushBits & (std::uint64_t {8} << (EvalHand::SUIT_SHIFT + 4 * suit)))
+                                flushSuits |= 1u << suit;
+                    }
+                    for (int r = r4; r < RANK_NB; ++r) {
+                        const unsigned after = r == r4 ? sameRank : unsigned(live.mask >> (SUIT_NB * r)) & 0xF;
+                        for (unsigned f = after & flushSuits; f; f &= f - 1)
+                            add(showdown(b4 + Card::fromIndex(SUIT_NB * r + std::countr_zero(f))), 1);
+                        if (const unsigned plain = after & ~flushSuits)
+                            add(outcomeOf(r, plain), std::popcount(plain));
                     }
                 }
             }

@@ -65,6 +65,8 @@ TEST(EquityHeroVsRange, ExactRunsEqualBruteForce)
         {"river with ties", "2c3d", weighted({{"4s5s", 1}, {"2h3h", 1}, {"KsKh", 1}}), "As Ks Qd Jc Th", ""},
         {"before the flop, heads-up, many cards excluded", "AsKs", weighted({{"QhQd", 0.8}}), "",
          "2c 3c 4c 5c 6c 7c 8c 9c 2d 3d 4d 5d"},
+        {"before the flop, both hands of one suit", "9h8h", weighted({{"AhQh", 1}}), "",
+         "2c 3c 4c 5c 6c 7c 8c 9c Tc Jc Qc Kc Ac"},
     };
     Xoshiro256 generator(1);
     for (const auto& c : cases) {
