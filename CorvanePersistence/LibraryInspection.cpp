@@ -100,17 +100,19 @@ TableListing listTables(const Path& file)
     return listing;
 }
 
-std::optional<Path> prepare(const Path& store, const Path& backups, FileSystem& fileSystem, const Clock& clock)
+std::optional<Path> prepare(const Path& store, const Path& backups, FileSystem& fileSystem, const Clock& clock,
+                            LibraryAccess access)
 {
     pendingAlerts().clear();
     fileSystem.createDirectories(store.parent_path());
     fileSystem.createDirectories(backups);
 
-    switch (inspect(store, backups, fileSystem, clock)) {
+    switch (inspect(store, backups, fileSystem, clock, access)) {
     case Verdict::open:
         if (const auto folder = newestSetAsideFolder(backups, fileSystem))
             postAlert(AlertTier::info, StoreMessages::setAsideLibraryNote(*folder));
-        makeLaunchBackup(store, backups, fileSystem, clock);
+        if (access == LibraryAccess::exclusive)
+            makeLaunchBackup(store, backups, fileSystem, clock);
         return store;
     case Verdict::quarantined:
         makeLaunchBackup(store, backups, fileSystem, clock);
@@ -121,27 +123,34 @@ std::optional<Path> prepare(const Path& store, const Path& backups, FileSystem& 
     return std::nullopt;
 }
 
-Verdict inspect(const Path& store, const Path& backups, FileSystem& fileSystem, const Clock& clock)
+Verdict inspect(const Path& store, const Path& backups, FileSystem& fileSystem, const Clock& clock,
+                LibraryAccess access)
 {
+    auto leaveUnopened = [&](const std::string& why) {
+        SystemLog::write("[StoreStartup] store left unopened, not set aside: " + why);
+        postAlert(AlertTier::error, StoreMessages::libraryFileLeftUnopened(store));
+        return Verdict::leftUnopened;
+    };
+    auto setAside = [&](const std::string& reason) {
+        if (access == LibraryAccess::unlocked)
+            return leaveUnopened(reason + ", and the library is not locked");
+        return quarantine(store, backups, fileSystem, reason, clock);
+    };
+
     if (fileSystem.exists(store)) {
         const TableListing listing = listTables(store);
         if (listing.error) {
             const std::string reason = "unreadable (" + *listing.error + ")";
-            if (isDamaged(listing.errorCode))
-                return quarantine(store, backups, fileSystem, reason, clock);
-            SystemLog::write("[StoreStartup] store left unopened, not set aside: " + reason);
-            postAlert(AlertTier::error, StoreMessages::libraryFileLeftUnopened(store));
-            return Verdict::leftUnopened;
+            return isDamaged(listing.errorCode) ? setAside(reason) : leaveUnopened(reason);
         }
         const auto& tables = listing.tables;
         if (!tables.empty() && std::find(tables.begin(), tables.end(), "ZSPOTMODEL") == tables.end())
-            return quarantine(store, backups, fileSystem, "foreign schema (" + joinFirstThree(tables) + "\u2026)",
-                              clock);
+            return setAside("foreign schema (" + joinFirstThree(tables) + "\u2026)");
         return Verdict::open;
     }
     const auto [wal, shm] = sidecarURLs(store);
     if (fileSystem.exists(wal) || fileSystem.exists(shm))
-        return quarantine(store, backups, fileSystem, "sidecars without a library file", clock);
+        return setAside("sidecars without a library file");
     return Verdict::open;
 }
 

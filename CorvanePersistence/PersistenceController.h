@@ -4,6 +4,7 @@
 #include "CorvanePersistence/ModelContainer.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,6 +27,15 @@ ModelConfiguration configuration(const std::optional<std::filesystem::path>& url
 // preparation. Throws StoreStartup::LeftUnopened when the preparation declines the file,
 // and StoreError when the store does not open.
 std::unique_ptr<ModelContainer> container(bool inMemory, const std::optional<std::filesystem::path>& url = {});
+
+// The start-up preparation: the library path to open, or none to stay off the disk.
+using Preparation = std::function<std::optional<std::filesystem::path>()>;
+
+// Opens the library at launch and never fails: url when given (prepare is then never
+// called), else what prepare answers. When there is nothing to open or it does not open,
+// the store runs in memory, StoreStartup::isRunningInMemory() is set and one log line says so.
+std::unique_ptr<ModelContainer> launchContainer(const std::optional<std::filesystem::path>& url,
+                                                const Preparation& prepare);
 
 } // namespace PersistenceController
 

@@ -7,8 +7,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+namespace corvane {
+class KeyValueStore;
+class ModelContainer;
+} // namespace corvane
 
 namespace corvane::StoreStartup {
 
@@ -50,6 +56,10 @@ std::string timestamp(std::chrono::system_clock::time_point when);
 
 enum class Verdict { open, quarantined, leftUnopened };
 
+// Whether this run holds the library's single-instance lock. Without it no file of the
+// library is moved, copied or set aside: another copy of Corvane may be using them.
+enum class LibraryAccess { exclusive, unlocked };
+
 struct TableListing {
     std::vector<std::string> tables;
     // SQLite's message and result code when the file could not be read as a database.
@@ -63,10 +73,10 @@ TableListing listTables(const Path& file);
 // Makes the folders, inspects the library, reminds of an earlier set-aside library and makes
 // the launch backup. Answers the library path to open, or nothing when it must stay unopened.
 std::optional<Path> prepare(const Path& store, const Path& backups, FileSystem& fileSystem = FileSystem::standard(),
-                            const Clock& clock = {});
+                            const Clock& clock = {}, LibraryAccess access = LibraryAccess::exclusive);
 
 Verdict inspect(const Path& store, const Path& backups, FileSystem& fileSystem = FileSystem::standard(),
-                const Clock& clock = {});
+                const Clock& clock = {}, LibraryAccess access = LibraryAccess::exclusive);
 
 // Moves the library and its sidecars into a new "quarantine-" + stamp folder, or puts back
 // what it moved when a move fails.
@@ -82,6 +92,17 @@ void makeLaunchBackup(const Path& store, const Path& backups, FileSystem& fileSy
                       const Clock& clock = {});
 
 constexpr int keptBackupSets = 7;
+
+// ---- Adoption of the older shared store. ----
+
+// Copies the spots (with their seats) and the saved ranges of the older shared store into
+// the open library, once: the flag under flagKey is set when the adoption is done or there
+// is nothing to adopt, and stays unset after a failure so a later launch tries again. The
+// older file is only read. Records whose id the library already holds are not copied again.
+void adoptFromSharedDefaultIfNeeded(ModelContainer& into, const Path& from, KeyValueStore& defaults,
+                                    std::string_view flagKey, const FileSystem& fileSystem = FileSystem::standard());
+
+inline constexpr std::string_view adoptionFlagKey = "adoptedFromSharedDefault_v1";
 
 // Whether a name is a launch backup's main file: "Corvane-" + a stamp + ".store".
 bool isBackupSetName(std::string_view name);

@@ -1,0 +1,36 @@
+#include "CorvanePersistence/PersistenceController.h"
+
+#include "CorvanePersistence/StoreStartup.h"
+#include "CorvanePersistence/SystemLog.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+namespace corvane {
+
+std::unique_ptr<ModelContainer> PersistenceController::launchContainer(const std::optional<std::filesystem::path>& url,
+                                                                       const Preparation& prepare)
+{
+    StoreStartup::isRunningInMemory() = false;
+    const std::optional<std::filesystem::path> location = url ? url : (prepare ? prepare() : std::nullopt);
+    if (location) {
+        try {
+            return std::make_unique<ModelContainer>(schema(), configuration(location, true));
+        } catch (const std::exception&) {
+            // The file stays where it is; the next launch inspects and tries it again.
+        }
+    }
+
+    StoreStartup::isRunningInMemory() = true;
+    SystemLog::write("[StoreStartup] RUNNING IN-MEMORY \u2014 on-disk store failed to open");
+    try {
+        return container(true);
+    } catch (const std::exception& failure) {
+        // Only a fault in the schema itself can stop a store in memory: there is nothing to run with.
+        std::fprintf(stderr, "Corvane cannot start: %s\n", failure.what());
+        std::abort();
+    }
+}
+
+} // namespace corvane
