@@ -427,7 +427,7 @@ void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen,
             if (taken & (std::uint64_t {1} << index))
                 continue;
             taken |= std::uint64_t {1} << index;
-            runoutBoard = runoutBoard + available.cards[index];
+            runoutBoard += available.cards[index];
             ++drawn;
         }
         const HandValue heroValue = HandEvaluator::value7(runoutBoard + heroHand);

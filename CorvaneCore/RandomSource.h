@@ -1,6 +1,5 @@
 #pragma once
 
-#include <bit>
 #include <cassert>
 #include <cmath>
 #include <concepts>
@@ -11,7 +10,9 @@
 
 namespace corvane {
 
+namespace detail {
 __extension__ using UInt128 = unsigned __int128;
+} // namespace detail
 
 // Anything that yields uniformly distributed 64-bit values one at a time.
 template<typename G>
@@ -44,11 +45,11 @@ public:
     // Uniform in [0, n) for n >= 1, by Lemire's multiply-and-reject.
     std::uint64_t uniformIndex(std::uint64_t n)
     {
-        UInt128 product = UInt128(next()) * n;
+        detail::UInt128 product = detail::UInt128(next()) * n;
         if (std::uint64_t(product) < n) {
             const std::uint64_t threshold = (0 - n) % n;
             while (std::uint64_t(product) < threshold)
-                product = UInt128(next()) * n;
+                product = detail::UInt128(next()) * n;
         }
         return std::uint64_t(product >> 64);
     }

@@ -230,6 +230,8 @@ TEST(EquityHeroVsRange, NothingToCountGivesTheEmptyResult)
         {"every villain combo dead", weighted({{"AsQd", 1}, {"QhJh", 1}}), "Qh 7c 2d", "", 0},
         {"all weights 0", weighted({{"QsQd", 0}, {"JsJd", 0}}), "Qh 7c 2d", "", 0},
         {"no villain combos", {}, "", "", 0},
+        {"a board that repeats a card", weighted({{"QsQd", 1}}), "Qh 7c Qh", "", 0},
+        {"a Hero card on the board", weighted({{"QsQd", 1}}), "As 7c 2d", "", 0},
         {"too few cards before the flop", weighted({{"QsJs", 1}}), "",
          "2c 3c 4c 5c 6c 7c 8c 9c Tc Jc Qc Kc Ac 2d 3d 4d 5d 6d 7d 8d 9d Td Jd Qd Kd Ad 2h 3h 4h 5h 6h 7h 8h 9h "
          "Th Jh Qh Kh Ah 2s 3s 4s 5s 6s 7s",

@@ -74,13 +74,15 @@ TEST(EquityRangeVsRange, SingleCombosOnAFullBoardGiveOneOutcome)
     };
     const Case cases[] = {{"AhAd", "KhKd", 100}, {"2c3d", "2h3h", 50}, {"7c2d", "AdAc", 0}};
     Xoshiro256 generator(10);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.hero) + " against " + c.villain);
-        const auto result = EquityCalculator::equityRvR(weighted({{c.hero, 1}}), weighted({{c.villain, 0.5}}),
-                                                        cards("As Ks Qd Jc 9h"), {}, generator);
-        EXPECT_DOUBLE_EQ(result.equity, c.equity);
-        EXPECT_DOUBLE_EQ(result.combos, 0.5);
-    }
+    // A sixth board card deals nothing more either: every sample has the same showdown.
+    for (const char* board : {"As Ks Qd Jc 9h", "As Ks Qd Jc 9h 4s"})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.hero) + " against " + c.villain + " on " + board);
+            const auto result = EquityCalculator::equityRvR(weighted({{c.hero, 1}}), weighted({{c.villain, 0.5}}),
+                                                            cards(board), {}, generator);
+            EXPECT_DOUBLE_EQ(result.equity, c.equity);
+            EXPECT_DOUBLE_EQ(result.combos, 0.5);
+        }
 }
 
 TEST(EquityRangeVsRange, CombosCountTheVillainWeightLeftAfterDeadCards)
@@ -109,6 +111,7 @@ TEST(EquityRangeVsRange, NothingToCountGivesZeros)
         {"no Hero combos", {}, weighted({{"QsQd", 1}}), "Qh 7c 2d"},
         {"Hero range dead", weighted({{"Qh7h", 1}}), weighted({{"QsQd", 1}}), "Qh 7c 2d"},
         {"villain weights 0", weighted({{"AsKs", 1}}), weighted({{"QsQd", 0}}), ""},
+        {"a board that repeats a card", weighted({{"AsKs", 1}}), weighted({{"QsQd", 1}}), "Qh 7c 7c"},
         {"a Hero combination that blocks every villain combination", weighted({{"AsKs", 1}}),
          weighted({{"AsQd", 1}, {"KsJd", 1}, {"AsKd", 1}}), "Qh 7c 2d"},
     };
