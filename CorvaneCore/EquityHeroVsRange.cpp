@@ -112,9 +112,10 @@ private:
 };
 
 // A showdown's contribution to one entry's counts, packed so a block's sum stays exact: runouts
-// in bits 0-7, wins in 8-15, ties in 16-23. A block holds at most 49 runouts.
+// in bits 0-7, wins in 8-15, ties in 16-23. A block holds at most 46 runouts: on the flop, the
+// first runout card with each of the 46 other unseen cards.
 constexpr std::uint32_t RUNOUT_COUNT = 1, WIN_COUNT = 1 << 8, TIE_COUNT = 1 << 16;
-constexpr int BLOCK_MAX = 49;
+constexpr int BLOCK_MAX = CARD_NB - 2 - 3 - 1;
 
 constexpr std::uint32_t showdownCount(HandValue hero, HandValue villain)
 {
