@@ -5,6 +5,7 @@
 #include <bit>
 #include <cassert>
 #include <cstdint>
+#include <span>
 
 namespace corvane {
 
@@ -14,6 +15,15 @@ using CardMask = std::uint64_t;
 constexpr CardMask FULL_DECK = (CardMask{1} << CARD_NB) - 1;
 
 constexpr int popCount(CardMask m) { return std::popcount(m); }
+
+// The set of the given cards.
+constexpr CardMask maskOf(std::span<const Card> cards)
+{
+    CardMask m = 0;
+    for (Card c : cards)
+        m |= c.mask();
+    return m;
+}
 
 // The lowest card of a non-empty set.
 constexpr Card lowestCard(CardMask m)

@@ -16,14 +16,6 @@ namespace {
 
 constexpr int FULL_BOARD = 5;
 
-CardMask maskOf(std::span<const Card> cards)
-{
-    CardMask m = 0;
-    for (Card c : cards)
-        m |= c.mask();
-    return m;
-}
-
 EvalHand handOf(std::span<const Card> cards)
 {
     EvalHand hand;

@@ -15,14 +15,6 @@ namespace {
 
 constexpr int FULL_BOARD = 5;
 
-CardMask maskOf(std::span<const Card> cards)
-{
-    CardMask m = 0;
-    for (Card c : cards)
-        m |= c.mask();
-    return m;
-}
-
 HandValue valueOn(std::span<const Card> board, HandCombo combo)
 {
     const Card hole[] = {combo.card1(), combo.card2()};

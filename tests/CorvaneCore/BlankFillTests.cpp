@@ -4,6 +4,7 @@
 #include "CorvaneCore/Deck.h"
 
 #include "CardText.h"
+#include "StatsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 
 using namespace corvane;
 using namespace corvane::test;
+using corvane::testing::expectSameStats;
 using BlankFill::Plan;
 
 namespace {
@@ -58,14 +60,6 @@ std::vector<BlankFill::WeightedCombo> liveCombos(int count, std::string_view boa
         if (!(HandCombo::fromIndex(i).mask() & blocked))
             combos.emplace_back(HandCombo::fromIndex(i), 0.5 + (i % 3) * 0.25);
     return combos;
-}
-
-void expectSameStats(const HandStats& a, const HandStats& b)
-{
-    for (const auto& f : handStatsFields) {
-        SCOPED_TRACE(std::string(f.name));
-        EXPECT_EQ(a.*f.member, b.*f.member);
-    }
 }
 
 // Yields a fixed list of values, then fails the test.

@@ -8,6 +8,7 @@
 
 #include "CardText.h"
 #include "RangeTestSupport.h"
+#include "StatsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@
 #include <vector>
 
 using namespace corvane;
+using corvane::testing::expectSameStats;
+using corvane::testing::gridOf;
 
 namespace {
 
@@ -66,24 +69,6 @@ public:
     std::deque<Job> background;
     std::deque<Job> main;
 };
-
-HandRange rangeOf(std::initializer_list<std::pair<const char*, double>> cells)
-{
-    HandRange range;
-    for (const auto& [label, weight] : cells) {
-        const RangeCell cell = corvane::testing::cellLabelled(label);
-        range.setWeight(weight, cell.row, cell.col);
-    }
-    return range;
-}
-
-void expectSameStats(const HandStats& a, const HandStats& b)
-{
-    for (const auto& f : handStatsFields) {
-        SCOPED_TRACE(std::string(f.name));
-        EXPECT_EQ(a.*f.member, b.*f.member);
-    }
-}
 
 HandStats categorized(std::string_view board, const HandRange& range,
                       std::span<const BoardAnalyzer::WeightedCombo> villain = {})
@@ -179,7 +164,7 @@ TEST(BoardAnalyzerTest, SelectCategoryTogglesTheHighlight)
     InlineExecutor executor;
     BoardAnalyzer analyzer(false, nullptr, executor);
     analyzer.setBoard({card("Ks"), card("7d"), card("2c")});
-    analyzer.analyzeSync(rangeOf({{"AKo", 1.0}, {"QQ", 1.0}}));
+    analyzer.analyzeSync(gridOf({{"AKo", 1.0}, {"QQ", 1.0}}));
 
     analyzer.selectCategory("topPair");
     EXPECT_EQ(analyzer.highlightedKey(), std::string("topPair"));
@@ -198,7 +183,7 @@ TEST(BoardAnalyzerTest, SelectCategoryTogglesTheHighlight)
     // A new analysis refreshes the highlighted combinations.
     analyzer.selectCategory("pocketPair");
     EXPECT_EQ(analyzer.highlightedCombos()->size(), 6);
-    analyzer.analyzeSync(rangeOf({{"QQ", 1.0}, {"JJ", 1.0}}));
+    analyzer.analyzeSync(gridOf({{"QQ", 1.0}, {"JJ", 1.0}}));
     EXPECT_EQ(analyzer.highlightedCombos()->size(), 12);
 }
 
@@ -206,7 +191,7 @@ TEST(BoardAnalyzerTest, AnalyzeSyncUsesTheKnownCardsAndTheVillain)
 {
     InlineExecutor executor;
     BoardAnalyzer analyzer(false, nullptr, executor);
-    const HandRange range = rangeOf({{"AKs", 1.0}, {"T9s", 0.5}, {"88", 1.0}, {"A5o", 0.25}});
+    const HandRange range = gridOf({{"AKs", 1.0}, {"T9s", 0.5}, {"88", 1.0}, {"A5o", 0.25}});
     const std::vector<BoardAnalyzer::WeightedCombo> villain = {{test::combo("AhKh"), 0.0},
                                                                {test::combo("8s8d"), 1.0}};
     analyzer.setVillainWeightedCombos(villain);
@@ -231,7 +216,7 @@ TEST(BoardAnalyzerTest, AnalyzeSyncUsesTheKnownCardsAndTheVillain)
 TEST(BoardAnalyzerTest, StaticMembersAgree)
 {
     const auto board = test::cards("Qh Jh 4c 4d");
-    const auto combos = rangeOf({{"AA", 1.0}, {"KQs", 0.5}, {"98s", 1.0}}).allWeightedCombos();
+    const auto combos = gridOf({{"AA", 1.0}, {"KQs", 0.5}, {"98s", 1.0}}).allWeightedCombos();
     const std::vector<BoardAnalyzer::WeightedCombo> villain = {{test::combo("AsAh"), 1.0}};
     const BoardAnalysis analysis = BoardAnalyzer::analysis(board, combos, villain);
     const auto categorization = BoardCategorizer::categorize(board, villain, combos, true);
@@ -246,7 +231,7 @@ TEST(BoardAnalyzerTest, BackgroundAnalysisAveragesUnknownCards)
 {
     InlineExecutor executor;
     BoardAnalyzer analyzer(false, nullptr, executor);
-    const HandRange range = rangeOf({{"AKs", 1.0}, {"T9s", 0.5}, {"88", 1.0}, {"A5o", 0.25}});
+    const HandRange range = gridOf({{"AKs", 1.0}, {"T9s", 0.5}, {"88", 1.0}, {"A5o", 0.25}});
     const std::vector<BoardAnalyzer::WeightedCombo> villain = {{test::combo("AhKh"), 1.0}};
     analyzer.setVillainWeightedCombos(villain);
     analyzer.setBoard({card("Ts"), card("8h"), card("2c"), {}});
@@ -265,7 +250,7 @@ TEST(BoardAnalyzerTest, BackgroundAnalysisAveragesUnknownCards)
 
     // The villain's ace-king of hearts is dead: it never comes on the turn and leaves three
     // suited ace-kings, each blocked by 2 of the 47 turn cards.
-    analyzer.analyze(rangeOf({{"AKs", 1.0}}));
+    analyzer.analyze(gridOf({{"AKs", 1.0}}));
     EXPECT_DOUBLE_EQ(analyzer.stats().totalCombos, 3 * 45.0 / 47);
 
     // On a complete board the background analysis categorises and records members.
@@ -278,8 +263,8 @@ TEST(BoardAnalyzerTest, BackgroundAnalysisAveragesUnknownCards)
 
 TEST(BoardAnalyzerTest, OnlyTheLatestAnalyzePublishes)
 {
-    const HandRange first = rangeOf({{"AA", 1.0}});
-    const HandRange second = rangeOf({{"KK", 1.0}, {"QJs", 1.0}});
+    const HandRange first = gridOf({{"AA", 1.0}});
+    const HandRange second = gridOf({{"KK", 1.0}, {"QJs", 1.0}});
     const Board board{card("Ks"), card("7d"), card("2c")};
     const HandStats expected = categorized("Ks 7d 2c", second);
 
@@ -321,9 +306,9 @@ TEST(BoardAnalyzerTest, AnalyzeSyncLeavesTheBackgroundRunAlone)
     ManualExecutor executor;
     BoardAnalyzer analyzer(false, nullptr, executor);
     analyzer.setBoard({card("Ks"), card("7d"), card("2c")});
-    const HandRange background = rangeOf({{"AA", 1.0}});
+    const HandRange background = gridOf({{"AA", 1.0}});
     analyzer.analyze(background);
-    analyzer.analyzeSync(rangeOf({{"KK", 1.0}}));
+    analyzer.analyzeSync(gridOf({{"KK", 1.0}}));
     ManualExecutor::runAll(executor.background);
     ManualExecutor::runAll(executor.main);
     expectSameStats(analyzer.stats(), categorized("Ks 7d 2c", background));
@@ -335,7 +320,7 @@ TEST(BoardAnalyzerTest, ARunNeverReachesADestroyedAnalyzer)
     {
         BoardAnalyzer analyzer(false, nullptr, executor);
         analyzer.setBoard({card("Ks"), card("7d"), card("2c")});
-        analyzer.analyze(rangeOf({{"AA", 1.0}}));
+        analyzer.analyze(gridOf({{"AA", 1.0}}));
         ManualExecutor::runAll(executor.background);
     }
     ASSERT_EQ(executor.main.size(), 1u);
@@ -373,8 +358,8 @@ TEST(BoardAnalyzerTest, QuickCallsOnThePoolPublishOnlyTheLast)
     analyzer.setBoard({card("Ks"), card("7d"), card("2c"), {}, {}});
     int published = 0;
     analyzer.statsChanged.connect([&] { ++published; });
-    const std::vector<HandRange> ranges = {rangeOf({{"AA", 1.0}}), rangeOf({{"KK", 1.0}}), rangeOf({{"QQ", 1.0}}),
-                                           rangeOf({{"JJ", 1.0}}), rangeOf({{"AKs", 1.0}, {"T9s", 0.5}})};
+    const std::vector<HandRange> ranges = {gridOf({{"AA", 1.0}}), gridOf({{"KK", 1.0}}), gridOf({{"QQ", 1.0}}),
+                                           gridOf({{"JJ", 1.0}}), gridOf({{"AKs", 1.0}, {"T9s", 0.5}})};
     for (const HandRange& r : ranges)
         analyzer.analyze(r);
 

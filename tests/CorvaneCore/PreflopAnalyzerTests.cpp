@@ -7,6 +7,7 @@
 
 #include "CardText.h"
 #include "RangeTestSupport.h"
+#include "StatsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,28 +16,12 @@
 #include <utility>
 
 using namespace corvane;
+using corvane::testing::expectSameStats;
+using corvane::testing::gridOf;
 
 namespace {
 
 constexpr double FLOPS = 19600;
-
-HandRange rangeOf(std::initializer_list<std::pair<const char*, double>> cells)
-{
-    HandRange range;
-    for (const auto& [label, weight] : cells) {
-        const RangeCell cell = corvane::testing::cellLabelled(label);
-        range.setWeight(weight, cell.row, cell.col);
-    }
-    return range;
-}
-
-void expectSameStats(const HandStats& a, const HandStats& b)
-{
-    for (const auto& f : handStatsFields) {
-        SCOPED_TRACE(std::string(f.name));
-        EXPECT_EQ(a.*f.member, b.*f.member);
-    }
-}
 
 TEST(PreflopAnalyzerTest, OneCombinationFlopsWhatCombinatoricsSays)
 {
@@ -89,11 +74,11 @@ TEST(PreflopAnalyzerTest, RangeSumsWeightedClassRecords)
     const HandStats aks = PreflopAnalyzer::averagedStats(test::combo("AsKs"));
     const HandStats sevens = PreflopAnalyzer::averagedStats(test::combo("7s7h"));
 
-    expectSameStats(PreflopAnalyzer::averagedStats(rangeOf({{"AKs", 1.0}})), aks + aks + aks + aks);
+    expectSameStats(PreflopAnalyzer::averagedStats(gridOf({{"AKs", 1.0}})), aks + aks + aks + aks);
     const HandStats half = aks / 2;
-    expectSameStats(PreflopAnalyzer::averagedStats(rangeOf({{"AKs", 0.5}})), half + half + half + half);
+    expectSameStats(PreflopAnalyzer::averagedStats(gridOf({{"AKs", 0.5}})), half + half + half + half);
 
-    const HandStats mixed = PreflopAnalyzer::averagedStats(rangeOf({{"AKs", 0.5}, {"77", 1.0}}));
+    const HandStats mixed = PreflopAnalyzer::averagedStats(gridOf({{"AKs", 0.5}, {"77", 1.0}}));
     EXPECT_DOUBLE_EQ(mixed.totalCombos, 2 + 6);
     EXPECT_DOUBLE_EQ(mixed.set, 6 * sevens.set);
     EXPECT_DOUBLE_EQ(mixed.flush, 2 * aks.flush);
@@ -102,7 +87,7 @@ TEST(PreflopAnalyzerTest, RangeSumsWeightedClassRecords)
 TEST(PreflopAnalyzerTest, RangesWithoutWeightGiveNothing)
 {
     const HandRange empty;
-    const HandRange zero = rangeOf({{"AKs", 0.0}});
+    const HandRange zero = gridOf({{"AKs", 0.0}});
     for (const HandRange* range : {&empty, &zero}) {
         expectSameStats(PreflopAnalyzer::averagedStats(*range), HandStats());
         EXPECT_EQ(PreflopAnalyzer::hitPercent(*range, {}), 0);
@@ -112,7 +97,7 @@ TEST(PreflopAnalyzerTest, RangesWithoutWeightGiveNothing)
 
 TEST(PreflopAnalyzerTest, HitPercentKeys)
 {
-    const HandRange range = rangeOf({{"AKs", 1.0}, {"T9o", 0.5}, {"55", 0.25}});
+    const HandRange range = gridOf({{"AKs", 1.0}, {"T9o", 0.5}, {"55", 0.25}});
     EXPECT_DOUBLE_EQ(PreflopAnalyzer::hitPercent(range, {}), 100);
     EXPECT_EQ(PreflopAnalyzer::hitPercent(range, {"notACategory"}), 0);
     EXPECT_EQ(PreflopAnalyzer::hitPercent(range, {"totalCombos"}), 0);
@@ -120,7 +105,7 @@ TEST(PreflopAnalyzerTest, HitPercentKeys)
 
 TEST(PreflopAnalyzerTest, HitPercentEqualsTheFilterOverEveryFlop)
 {
-    const HandRange range = rangeOf({{"AKs", 1.0}, {"QJo", 0.3}, {"55", 0.7}, {"T8s", 0.45}});
+    const HandRange range = gridOf({{"AKs", 1.0}, {"QJo", 0.3}, {"55", 0.7}, {"T8s", 0.45}});
     const auto combos = range.allWeightedCombos();
     const std::vector<std::set<std::string>> keySets = {
         {"topPair", "flushDraw", "set", "oesd"}, {"backdoorFlushDraw"}, {"nutFlushDraw", "twoCardFlushDraw"}};
