@@ -10,10 +10,11 @@
 namespace corvane {
 
 // A set of up to seven distinct cards in the additive form the evaluator's fast path reads:
-// a key word, to which each card adds its own key, and the card mask. The two words sit in one
-// 128-bit vector, so adding a card is one load and one vector add. A board's hand is folded
-// once and each holding added to a copy of it; fastest when the holding too is folded once into
-// a hand of its own, so each evaluation adds one hand to another.
+// a key word, to which each card adds its own key, and the card mask. The two are separate
+// scalars: only a flush reads the mask, so the compiler moves the mask's work into that rare
+// branch and the common path adds keys alone. A board's hand is folded once and each holding
+// added to a copy of it; fastest when the holding too is folded once into a hand of its own, so
+// each evaluation adds one hand to another.
 //
 // Key word, one field per purpose; no field can carry into the next for seven cards, and each
 // field the lookup reads comes out in one instruction (a zero-extension, a test, a shift):
@@ -36,14 +37,15 @@ public:
     static constexpr std::uint64_t FLUSH_BITS = std::uint64_t{0x8888} << SUIT_SHIFT;
     static constexpr int MAX_SIZE = 7;
 
-    constexpr EvalHand() : mWords{SUIT_BIAS, 0} {}
+    constexpr EvalHand() = default;
 
     static constexpr EvalHand of(Card card) { return EvalHand() + card; }
 
     constexpr EvalHand& operator+=(Card card)
     {
         assert(!(cards() & card.mask()) && size() < MAX_SIZE);
-        mWords += cardWords[card.index()];
+        mKey += cardKeys[card.index()];
+        mCards |= card.mask();
         return *this;
     }
 
@@ -53,13 +55,13 @@ public:
     constexpr EvalHand operator+(const EvalHand& other) const
     {
         assert(!(cards() & other.cards()) && size() + other.size() <= MAX_SIZE);
-        return EvalHand(mWords + other.mWords - Words{SUIT_BIAS, 0});
+        return EvalHand(mKey + other.mKey - SUIT_BIAS, mCards | other.mCards);
     }
 
     constexpr int size() const { return int(key() >> SIZE_SHIFT) & 0xF; }
 
-    constexpr std::uint64_t key() const { return mWords[0]; }
-    constexpr CardMask cards() const { return mWords[1]; }
+    constexpr std::uint64_t key() const { return mKey; }
+    constexpr CardMask cards() const { return mCards; }
 
     // The rank bits (deuce bit 0) of the cards of one suit in a card mask.
     static constexpr std::uint32_t suitRanks(CardMask cards, int suit)
@@ -78,10 +80,7 @@ public:
     }
 
 private:
-    // Key word, card mask (a vector type of GCC and Clang).
-    using Words = std::uint64_t __attribute__((vector_size(16)));
-
-    constexpr explicit EvalHand(Words words) : mWords(words) {}
+    constexpr EvalHand(std::uint64_t key, CardMask cards) : mKey(key), mCards(cards) {}
 
     // What one card adds to the key word.
     static constexpr std::uint64_t cardKey(int index)
@@ -95,16 +94,17 @@ private:
                (std::uint64_t{1} << (SUIT_SHIFT + 4 * suit)) + (std::uint64_t{1} << SIZE_SHIFT);
     }
 
-    static const std::array<Words, CARD_NB> cardWords;
+    static const std::array<std::uint64_t, CARD_NB> cardKeys;
 
-    Words mWords;
+    std::uint64_t mKey = SUIT_BIAS;
+    CardMask mCards = 0;
 };
 
-inline constexpr std::array<EvalHand::Words, CARD_NB> EvalHand::cardWords = [] {
-    std::array<Words, CARD_NB> words{};
+inline constexpr std::array<std::uint64_t, CARD_NB> EvalHand::cardKeys = [] {
+    std::array<std::uint64_t, CARD_NB> keys{};
     for (int i = 0; i < CARD_NB; ++i)
-        words[i] = Words{cardKey(i), std::uint64_t{1} << i};
-    return words;
+        keys[i] = cardKey(i);
+    return keys;
 }();
 
 } // namespace corvane
