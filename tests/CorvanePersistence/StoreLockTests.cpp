@@ -1,9 +1,10 @@
 #include "CorvanePersistence/StoreLock.h"
 
+#include "StoreTestFiles.h"
+
 #include <gtest/gtest.h>
 
 
-#include <cstdlib>
 #include <fstream>
 
 using namespace corvane;
@@ -13,18 +14,6 @@ namespace {
 
 class StoreLockTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/corvane-lock-XXXXXX";
-        root = mkdtemp(pattern);
-        store = root / "new" / "folder" / "Corvane.store";
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::permissions(root, fs::perms::owner_all, ec);
-        fs::remove_all(root);
-    }
 
     static int openDescriptors()
     {
@@ -34,7 +23,9 @@ protected:
         return count;
     }
 
-    fs::path root, store;
+    storetest::TemporaryFolder folder;
+    fs::path root = folder.root();
+    fs::path store = root / "new" / "folder" / "Corvane.store";
 };
 
 } // namespace

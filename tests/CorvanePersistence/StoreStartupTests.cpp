@@ -3,6 +3,8 @@
 #include "CorvanePersistence/StoreStartup.h"
 #include "CorvanePersistence/SystemLog.h"
 
+#include "StoreTestFiles.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -68,19 +70,13 @@ protected:
     {
         setenv("TZ", "UTC", 1);
         tzset();
-        char pattern[] = "/tmp/corvane-startup-XXXXXX";
-        root = mkdtemp(pattern);
         store = root / "Corvane" / "Corvane.store";
         backups = root / "Corvane" / "Backups";
         fs::create_directories(backups);
         pendingAlerts().clear();
         SystemLog::setSink([this](const std::string& line) { log.push_back(line); });
     }
-    void TearDown() override
-    {
-        SystemLog::setSink({});
-        fs::remove_all(root);
-    }
+    void TearDown() override { SystemLog::setSink({}); }
 
     static void write(const Path& p, const std::string& bytes)
     {
@@ -103,7 +99,9 @@ protected:
     }
     Clock fixed(std::chrono::system_clock::time_point t) { return [t] { return t; }; }
 
-    Path root, store, backups;
+    storetest::TemporaryFolder folder;
+    Path root = folder.root();
+    Path store, backups;
     std::vector<std::string> log;
     FaultyFileSystem files;
     Clock clock = fixed(at(2026, 12, 16, 19, 34, 5));

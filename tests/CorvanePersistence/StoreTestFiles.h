@@ -14,6 +14,7 @@ public:
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
+    const std::filesystem::path& root() const { return mPath; }
     std::filesystem::path path(const std::string& name) const { return mPath / name; }
 
 private:
