@@ -18,10 +18,10 @@ namespace corvane {
 //
 // Key word, one field per purpose; no field can carry into the next for seven cards, and each
 // field the lookup reads comes out in one instruction (a zero-extension, a test, a shift):
-//   bits  0-13  low part: base-5 digits, the count of each rank deuce...seven (digit i = position i)
+//   bits  0-13  low part: the sum of RANK_WEIGHTS over the cards of ranks deuce...seven
 //   bits 16-31  one 4-bit counter per suit, starting at 3, so a suit's fifth card sets bit 3
 //   bits 32-35  the number of cards
-//   bits 47-63  high part: base-5 digits, the counts of eight...ace
+//   bits 47-63  high part: the same sum over eight...ace
 class EvalHand {
 public:
     // The first rank position of each part of the rank counts.
@@ -31,8 +31,13 @@ public:
     static constexpr int SUIT_SHIFT = 16;
     static constexpr int SIZE_SHIFT = 32;
     static constexpr int HIGH_SHIFT = 47;
-    static constexpr std::uint64_t LOW_KEY_NB = 15625;  // 5^6
-    static constexpr std::uint64_t HIGH_KEY_NB = 78125; // 5^7
+    // Each part's weights, the i-th for the part's i-th rank: the smallest, taken in turn, under
+    // which every multiset of at most seven cards (four of a rank) has a sum of its own. Smaller
+    // than powers of five, so the tables indexed by the parts' sums are smaller too.
+    static constexpr std::array<std::uint32_t, 7> RANK_WEIGHTS = {1, 5, 24, 112, 521, 2247, 9244};
+    // One more than each part's largest sum (four of its top rank, three of the next).
+    static constexpr std::uint64_t LOW_KEY_NB = 4 * 2247 + 3 * 521 + 1;
+    static constexpr std::uint64_t HIGH_KEY_NB = 4 * 9244 + 3 * 2247 + 1;
     static constexpr std::uint64_t SUIT_BIAS = std::uint64_t{0x3333} << SUIT_SHIFT;
     static constexpr std::uint64_t FLUSH_BITS = std::uint64_t{0x8888} << SUIT_SHIFT;
     static constexpr int MAX_SIZE = 7;
@@ -87,10 +92,8 @@ private:
     {
         const int rank = index / SUIT_NB, suit = index % SUIT_NB;
         const int first = rank >= HIGH_FIRST ? HIGH_FIRST : LOW_FIRST;
-        std::uint64_t digit = 1;
-        for (int r = first; r < rank; ++r)
-            digit *= 5;
-        return (digit << (first == HIGH_FIRST ? HIGH_SHIFT : LOW_SHIFT)) +
+        const std::uint64_t weight = RANK_WEIGHTS[rank - first];
+        return (weight << (first == HIGH_FIRST ? HIGH_SHIFT : LOW_SHIFT)) +
                (std::uint64_t{1} << (SUIT_SHIFT + 4 * suit)) + (std::uint64_t{1} << SIZE_SHIFT);
     }
 

@@ -12,35 +12,35 @@ namespace {
 
 constexpr int MAX_SIZE = EvalHand::MAX_SIZE;
 
-constexpr int digitSum(std::uint32_t key)
-{
-    int sum = 0;
-    for (; key; key /= 5)
-        sum += int(key % 5);
-    return sum;
-}
-
-// The keys of one part with at most seven cards, by size, each size in increasing order.
+// The multisets of one part (ranks first...first + rankCount - 1) with at most seven cards, by
+// size: each one's key (the sum of its ranks' weights) and its count word.
 struct PartKeys {
-    explicit PartKeys(std::uint32_t keyCount)
-    {
-        for (std::uint32_t key = 0; key < keyCount; ++key)
-            if (const int size = digitSum(key); size <= MAX_SIZE)
-                bySize[size].push_back(key);
-    }
+    struct Multiset {
+        std::uint32_t key;
+        std::uint64_t countWord;
+    };
+
+    PartKeys(int first, int rankCount) { add(first, rankCount, 0, 0, 0, 0); }
 
     int count(int size) const { return int(bySize[size].size()); }
 
-    std::vector<std::uint32_t> bySize[MAX_SIZE + 1];
-};
+    std::vector<Multiset> bySize[MAX_SIZE + 1];
 
-// Adds the counts of a part's key, whose first rank is at `first`, to a count word.
-void addCounts(std::uint64_t& countWord, std::uint32_t key, int first)
-{
-    for (int r = first; key; ++r, key /= 5)
-        for (std::uint32_t lane = 0; lane < key % 5; ++lane)
-            countWord |= std::uint64_t{1} << (16 * lane + r);
-}
+private:
+    void add(int first, int rankCount, int r, int size, std::uint32_t key, std::uint64_t countWord)
+    {
+        if (r == rankCount) {
+            bySize[size].push_back({key, countWord});
+            return;
+        }
+        for (int c = 0; c <= 4 && size + c <= MAX_SIZE; ++c) {
+            std::uint64_t word = countWord;
+            for (int lane = 0; lane < c; ++lane)
+                word |= std::uint64_t{1} << (16 * lane + first + r);
+            add(first, rankCount, r + 1, size + c, key + std::uint32_t(c) * EvalHand::RANK_WEIGHTS[r], word);
+        }
+    }
+};
 
 // Lays out the multisets of n cards, low part by low part, fills their values and gives their number.
 template<std::size_t N>
@@ -49,18 +49,16 @@ std::size_t fillValues(HandEvaluatorTables& t, const PartKeys& low, const PartKe
 {
     std::size_t next = 0;
     for (int lowSize = 0; lowSize <= n; ++lowSize)
-        for (std::uint32_t lowKey : low.bySize[lowSize]) {
-            t.lowBlock[n - 5][lowKey] = std::uint16_t(next);
-            for (std::uint32_t highKey : high.bySize[n - lowSize]) {
-                std::uint64_t countWord = 0;
-                addCounts(countWord, lowKey, EvalHand::LOW_FIRST);
-                addCounts(countWord, highKey, EvalHand::HIGH_FIRST);
+        for (const auto& lowPart : low.bySize[lowSize]) {
+            t.lowBlock[n - 5][lowPart.key] = std::uint16_t(next);
+            for (const auto& highPart : high.bySize[n - lowSize]) {
                 // The lookup lands on this very slot: the layout is dense and in this order.
                 assert(HandEvaluator::detail::multisetIndex(
-                                       t, n, std::uint64_t(lowKey) << EvalHand::LOW_SHIFT |
-                                                 std::uint64_t(highKey) << EvalHand::HIGH_SHIFT) == next);
+                                       t, n, std::uint64_t(lowPart.key) << EvalHand::LOW_SHIFT |
+                                                 std::uint64_t(highPart.key) << EvalHand::HIGH_SHIFT) == next);
                 // Without a flush the suit word plays no part: an empty one stands for every suit layout.
-                values.at(next++) = pack(HandEvaluator::evaluateMasks(countWord, 0));
+                values.at(next++) =
+                    pack(HandEvaluator::evaluateMasks(lowPart.countWord | highPart.countWord, 0));
             }
         }
     return next;
@@ -70,11 +68,12 @@ std::size_t fillValues(HandEvaluatorTables& t, const PartKeys& low, const PartKe
 
 HandEvaluatorTables::HandEvaluatorTables()
 {
-    const PartKeys low(EvalHand::LOW_KEY_NB), high(EvalHand::HIGH_KEY_NB);
+    const PartKeys low(EvalHand::LOW_FIRST, EvalHand::HIGH_FIRST - EvalHand::LOW_FIRST),
+        high(EvalHand::HIGH_FIRST, RANK_NB - EvalHand::HIGH_FIRST);
 
     for (int size = 0; size <= MAX_SIZE; ++size)
         for (int i = 0; i < high.count(size); ++i)
-            highRank[high.bySize[size][i]] = std::uint16_t(i);
+            highRank.at(high.bySize[size][i].key) = std::uint16_t(i);
 
     [[maybe_unused]] const std::size_t count5 = fillValues(*this, low, high, 5, values5);
     [[maybe_unused]] const std::size_t count6 = fillValues(*this, low, high, 6, values6);
