@@ -27,7 +27,7 @@ void makeLaunchBackup(const Path& store, const Path& backups, FileSystem& fileSy
 {
     if (!fileSystem.exists(store))
         return;
-    const std::string setName = "Corvane-" + timestamp(clock ? clock() : std::chrono::system_clock::now()) + ".store";
+    const std::string setName = "Corvane-" + timestamp(currentTime(clock)) + ".store";
 
     std::vector<Path> copied;
     for (const char* suffix : {"", "-wal", "-shm"}) {

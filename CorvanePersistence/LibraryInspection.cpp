@@ -14,11 +14,6 @@ namespace corvane::StoreStartup {
 
 namespace {
 
-std::chrono::system_clock::time_point now(const Clock& clock)
-{
-    return clock ? clock() : std::chrono::system_clock::now();
-}
-
 std::string joinFirstThree(const std::vector<std::string>& names)
 {
     std::string text;
@@ -30,15 +25,18 @@ std::string joinFirstThree(const std::vector<std::string>& names)
     return text;
 }
 
-// A listing failure that says the file is no database of ours at all. Busy, locked,
-// permission and I/O failures may pass, so they never set a library aside.
-bool isDamaged(int code)
+} // namespace
+
+std::chrono::system_clock::time_point currentTime(const Clock& clock)
 {
-    const int primary = code & 0xFF;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    return clock ? clock() : std::chrono::system_clock::now();
 }
 
-} // namespace
+bool TableListing::isDamaged() const
+{
+    const int primary = errorCode & 0xFF;
+    return error && (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT);
+}
 
 Path applicationSupport()
 {
@@ -141,7 +139,7 @@ Verdict inspect(const Path& store, const Path& backups, FileSystem& fileSystem, 
         const TableListing listing = listTables(store);
         if (listing.error) {
             const std::string reason = "unreadable (" + *listing.error + ")";
-            return isDamaged(listing.errorCode) ? setAside(reason) : leaveUnopened(reason);
+            return listing.isDamaged() ? setAside(reason) : leaveUnopened(reason);
         }
         const auto& tables = listing.tables;
         if (!tables.empty() && std::find(tables.begin(), tables.end(), "ZSPOTMODEL") == tables.end())
@@ -157,7 +155,7 @@ Verdict inspect(const Path& store, const Path& backups, FileSystem& fileSystem, 
 Verdict quarantine(const Path& store, const Path& backups, FileSystem& fileSystem, const std::string& reason,
                    const Clock& clock)
 {
-    const Path folder = backups / ("quarantine-" + timestamp(now(clock)));
+    const Path folder = backups / ("quarantine-" + timestamp(currentTime(clock)));
     SystemLog::write("[StoreStartup] QUARANTINING store: " + reason);
 
     const auto [wal, shm] = sidecarURLs(store);

@@ -10,8 +10,6 @@
 #include "CorvanePersistence/StoreMessages.h"
 #include "CorvanePersistence/SystemLog.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <set>
 
@@ -91,9 +89,8 @@ void adoptFromSharedDefaultIfNeeded(ModelContainer& into, const Path& from, KeyV
         return done();
     const TableListing listing = listTables(from);
     if (listing.error) {
-        const int primary = listing.errorCode & 0xFF;
         // Not a database at all: there is nothing of ours in it, now or later.
-        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+        if (listing.isDamaged())
             return done();
         // Busy, locked or unreadable for now: the spots may still be there next launch.
         return reportFailure({SystemError::Domain::sqlite, listing.errorCode, *listing.error, std::nullopt}, from);

@@ -49,6 +49,9 @@ Path sharedDefaultStoreURL();
 // The library's "-wal" and "-shm" companions, in that order.
 std::pair<Path, Path> sidecarURLs(const Path& store);
 
+// The clock's time, or the system's when no clock is given.
+std::chrono::system_clock::time_point currentTime(const Clock& clock);
+
 // "yyyyMMdd-HHmmss" in local time: fifteen characters that sort in the order of time.
 std::string timestamp(std::chrono::system_clock::time_point when);
 
@@ -65,6 +68,10 @@ struct TableListing {
     // SQLite's message and result code when the file could not be read as a database.
     std::optional<std::string> error;
     int errorCode = 0;
+
+    // The listing failed because the file is no database at all (not one, or corrupt).
+    // Busy, locked, permission and I/O failures may pass, so they never count.
+    bool isDamaged() const;
 };
 
 // The names of the tables in a database file, read without changing it.
