@@ -1,7 +1,7 @@
 #include "CorvanePersistence/PersistenceController.h"
 
-#include "CorvanePersistence/StoreStartup.h"
-#include "CorvanePersistence/SystemLog.h"
+#include "CorvanePersistence/startup/StoreStartup.h"
+#include "CorvanePersistence/startup/SystemLog.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CorvanePersistence/ModelConfiguration.h"
-#include "CorvanePersistence/ModelContainer.h"
+#include "CorvanePersistence/store/ModelConfiguration.h"
+#include "CorvanePersistence/store/ModelContainer.h"
 
 #include <filesystem>
 #include <functional>

@@ -2,9 +2,9 @@
 // the turn and the river Unknown (200 seeded fills), the per-class average over all flops,
 // and the hit rate of a few categories pooled over all 22100 flops.
 
-#include "CorvaneCore/BlankFill.h"
-#include "CorvaneCore/HandRange.h"
-#include "CorvaneCore/PreflopAnalyzer.h"
+#include "CorvaneCore/board/BlankFill.h"
+#include "CorvaneCore/ranges/HandRange.h"
+#include "CorvaneCore/board/PreflopAnalyzer.h"
 
 #include <benchmark/benchmark.h>
 

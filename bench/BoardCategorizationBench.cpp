@@ -1,8 +1,8 @@
 // Categorising the full range of 1326 combinations on a flop, a turn and a river, with and
 // without member sets, and through the allocation-free totals form the averaging loops use.
 
-#include "CorvaneCore/BoardCategorizer.h"
-#include "CorvaneCore/WeightedRange.h"
+#include "CorvaneCore/board/BoardCategorizer.h"
+#include "CorvaneCore/ranges/WeightedRange.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
-#include "CorvaneCore/EquityCalculator.h"
-#include "CorvaneCore/HandRange.h"
-#include "CorvaneCore/HandRanking.h"
-#include "CorvaneCore/Xoshiro256.h"
+#include "CorvaneCore/equity/EquityCalculator.h"
+#include "CorvaneCore/ranges/HandRange.h"
+#include "CorvaneCore/preflop/HandRanking.h"
+#include "CorvaneCore/base/Xoshiro256.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
-#include "CorvaneCore/CardMask.h"
-#include "CorvaneCore/Deck.h"
-#include "CorvaneCore/HandEvaluator.h"
+#include "CorvaneCore/cards/CardMask.h"
+#include "CorvaneCore/cards/Deck.h"
+#include "CorvaneCore/eval/HandEvaluator.h"
 
 #include <benchmark/benchmark.h>
 

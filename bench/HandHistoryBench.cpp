@@ -1,6 +1,6 @@
 // Reading hand-history exports: a 10,000-hand export built from the test fixture's hands.
-#include "CorvanePersistence/HHParser.h"
-#include "tests/CorvanePersistence/HHFixtureExport.h"
+#include "CorvanePersistence/handhistory/HHParser.h"
+#include "tests/CorvanePersistence/handhistory/HHFixtureExport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Reading and writing a range string that names all 169 classes with weights.
-#include "CorvaneCore/RangeCell.h"
-#include "CorvaneCore/RangeStringCodec.h"
+#include "CorvaneCore/ranges/RangeCell.h"
+#include "CorvaneCore/ranges/RangeStringCodec.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // The library store's costs: a large first save, opening and fetching everything again,
 // rewriting one record with large JSON columns, and attribute access with nobody observing.
-#include "CorvaneCore/Uuid.h"
-#include "CorvanePersistence/EntityBuilder.h"
-#include "CorvanePersistence/ModelContainer.h"
-#include "CorvanePersistence/ModelContext.h"
-#include "CorvanePersistence/PersistentModel.h"
-#include "CorvanePersistence/Schema.h"
+#include "CorvaneCore/base/Uuid.h"
+#include "CorvanePersistence/store/EntityBuilder.h"
+#include "CorvanePersistence/store/ModelContainer.h"
+#include "CorvanePersistence/store/ModelContext.h"
+#include "CorvanePersistence/store/PersistentModel.h"
+#include "CorvanePersistence/store/Schema.h"
 
 #include <benchmark/benchmark.h>
 

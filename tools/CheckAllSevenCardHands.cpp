@@ -2,7 +2,7 @@
 // disagreements and the hands per category, and compares the counts with the published ones.
 // Usage: CheckAllSevenCardHands [threads]
 
-#include "CorvaneCore/HandEvaluator.h"
+#include "CorvaneCore/eval/HandEvaluator.h"
 
 #include <fmt/core.h>
 

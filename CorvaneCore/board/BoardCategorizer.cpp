@@ -1,0 +1,576 @@
+#include "CorvaneCore/board/BoardCategorizer.h"
+
+#include "CorvaneCore/board/DrawDetector.h"
+#include "CorvaneCore/eval/EvalHand.h"
+#include "CorvaneCore/eval/HandEvaluator.h"
+#include "CorvaneCore/ranges/WeightedRange.h"
+
+#include <array>
+#include <bit>
+#include <cassert>
+#include <initializer_list>
+#include <optional>
+
+namespace corvane::BoardCategorizer {
+
+namespace {
+
+namespace dd = DrawDetector;
+using S = HandStats;
+
+constexpr RankMask highestBit(RankMask m) { return m ? RankMask(1u << (std::bit_width(m) - 1)) : 0; }
+constexpr RankMask lowestBit(RankMask m) { return RankMask(m & -m); }
+
+// The two highest ranks of a mask.
+constexpr RankMask topTwo(RankMask m)
+{
+    const RankMask first = highestBit(m);
+    return first | highestBit(RankMask(m & ~first));
+}
+
+constexpr RankMask rankLane(std::uint64_t countWord, int k) { return RankMask(countWord >> (16 * k)) & ALL_RANKS; }
+
+// The five ranks of the straight with this top (ace to five for the wheel).
+constexpr RankMask straightRanks(int top) { return top == 5 ? 0x100F : RankMask(0x1F << (top - 6)); }
+
+enum class PairKind : std::uint8_t { none, overpair, top, middle, bottom, pocket };
+enum class TwoPairKind : std::uint8_t { top, upperOther, lowerOther };
+
+// The categories a combination falls into, as slots of CategoryMap: the HandStats fields
+// followed by the group keys.
+class Hits {
+public:
+    template<double HandStats::*Field>
+    void add()
+    {
+        constexpr int slot = fieldIndex(Field);
+        static_assert(slot >= 0);
+        addSlot(slot);
+    }
+
+    // The absolute field, or its relative counterpart in the relative pass.
+    template<double HandStats::*Absolute, double HandStats::*Relative>
+    void add(bool relative)
+    {
+        relative ? add<Relative>() : add<Absolute>();
+    }
+
+    void addSlot(int slot) { mWords[slot / 64] |= std::uint64_t{1} << (slot % 64); }
+
+    // Adds w to each field hit and records the combination under each slot hit.
+    void apply(HandStats& stats, CategoryMap* members, HandCombo combo, double w) const
+    {
+        for (int i = 0; i < 2; ++i)
+            for (std::uint64_t bits = mWords[i]; bits; bits &= bits - 1) {
+                const int slot = 64 * i + std::countr_zero(bits);
+                if (slot < HAND_STATS_FIELD_NB)
+                    stats.*handStatsFields[slot].member += w;
+                if (members)
+                    members->insert(slot, combo);
+            }
+    }
+
+private:
+    static_assert(CategoryMap::SLOT_NB <= 128);
+    std::uint64_t mWords[2] = {};
+};
+
+// What a pair of hole ranks gives on this board, whatever the suits.
+struct RankFacts {
+    std::uint8_t straightGrade = 0; // before the cap above a straight: 0 none, 1 gutshot, 2 open-ended
+    std::uint8_t heroOutCount = 0;
+    std::uint8_t openEndedHoleCount = 0;
+    std::uint8_t overcardCount = 0;
+    bool boardOnlyStraightDraw = false;
+    bool backdoorStraightDraw = false;
+    // River: the straight draws held on the flop or on the turn, and the blocker.
+    bool hadOpenEnded = false;
+    bool hadDoubleGutshot = false;
+    bool hadGutshot = false;
+    bool straightBlocker = false;
+    PairKind pairKind = PairKind::none;
+    TwoPairKind twoPairKind = TwoPairKind::lowerOther;
+};
+
+// The facts of one board, computed once per call; the rank facts fill in on first use.
+class BoardFacts {
+public:
+    explicit BoardFacts(std::span<const Card> board);
+
+    const RankFacts& rankFacts(Rank high, Rank low)
+    {
+        const int i = position(high) * RANK_NB + position(low);
+        if (!((mKnown[i / 64] >> (i % 64)) & 1)) {
+            mRankFacts[i] = compute(high, low);
+            mKnown[i / 64] |= std::uint64_t{1} << (i % 64);
+        }
+        return mRankFacts[i];
+    }
+
+    int count = 0;
+    CardMask cards = 0;
+    CardMask flop = 0;
+    CardMask turn = 0;
+    EvalHand hand;
+    std::uint64_t countWord = 0;
+    std::uint64_t suitWord = 0;
+    RankMask ranks = 0;
+    RankMask pairs = 0;
+    RankMask trips = 0;
+    RankMask quads = 0;
+    RankMask top = 0;
+    RankMask second = 0;
+    RankMask bottom = 0;
+    int nutStraightHigh = 0;
+    std::optional<Suit> fourFlushSuit;
+    // River only.
+    HandValue value = 0;
+    std::optional<Suit> flushBlockerSuit;
+    RankMask straightBlockers = 0;
+
+private:
+    RankFacts compute(Rank high, Rank low) const;
+    PairKind pairKind(RankMask hole, bool pocket) const;
+    TwoPairKind twoPairKind(RankMask hole, bool pocket) const;
+
+    std::array<RankFacts, RANK_NB * RANK_NB> mRankFacts;
+    std::uint64_t mKnown[3] = {};
+};
+
+BoardFacts::BoardFacts(std::span<const Card> board) : count(int(board.size()))
+{
+    assert(count <= 5);
+    for (int i = 0; i < count; ++i) {
+        const Card c = board[i];
+        cards |= c.mask();
+        if (i < 3)
+            flop |= c.mask();
+        if (i < 4)
+            turn |= c.mask();
+        hand += c;
+        HandEvaluator::addCard(countWord, suitWord, c);
+    }
+    ranks = rankLane(countWord, 0);
+    pairs = rankLane(countWord, 1);
+    trips = rankLane(countWord, 2);
+    quads = rankLane(countWord, 3);
+    top = highestBit(ranks);
+    second = highestBit(RankMask(ranks & ~top));
+    if (!second)
+        second = top;
+    bottom = lowestBit(ranks);
+    nutStraightHigh = dd::nutStraightHigh(ranks);
+    if (count == 4)
+        for (Suit s : allSuits)
+            if (dd::suitCount(cards, s) == 4) {
+                fourFlushSuit = s;
+                break;
+            }
+    if (count == 5) {
+        value = HandEvaluator::value(hand);
+        flushBlockerSuit = dd::flushBlockerSuit(cards);
+        straightBlockers = dd::requiredStraightHoleRanks(ranks);
+    }
+}
+
+PairKind BoardFacts::pairKind(RankMask hole, bool pocket) const
+{
+    if (pocket)
+        return hole > top ? PairKind::overpair : PairKind::pocket;
+    // The higher hole card first.
+    for (RankMask r : {highestBit(hole), lowestBit(hole)})
+        if (r & ranks)
+            return r == top ? PairKind::top : r == bottom ? PairKind::bottom : PairKind::middle;
+    return PairKind::none;
+}
+
+TwoPairKind BoardFacts::twoPairKind(RankMask hole, bool pocket) const
+{
+    if (!ranks)
+        return TwoPairKind::lowerOther;
+    const RankMask holePairs = pocket ? hole : RankMask(hole & ranks);
+    const RankMask paired = topTwo(pairs | holePairs);
+    if (!pocket && std::popcount(paired) == 2 && !(paired & ~holePairs)) {
+        if (paired == (top | second))
+            return TwoPairKind::top;
+        return (paired & top) ? TwoPairKind::upperOther : TwoPairKind::lowerOther;
+    }
+    const RankMask mine = holePairs & paired;
+    if (!mine)
+        return TwoPairKind::lowerOther;
+    return highestBit(mine) >= second ? TwoPairKind::upperOther : TwoPairKind::lowerOther;
+}
+
+RankFacts BoardFacts::compute(Rank high, Rank low) const
+{
+    RankFacts f;
+    const RankMask hole = rankBit(high) | rankBit(low);
+    const bool pocket = high == low;
+    if (!pocket)
+        f.overcardCount = std::uint8_t((rankBit(high) > top) + (rankBit(low) > top));
+    if (count <= 4) {
+        const auto outs = dd::straightOuts(hole, ranks, count);
+        const RankMask ends = dd::straightOutRanks(outs.ranks).ends;
+        f.heroOutCount = std::uint8_t(std::popcount(outs.heroOuts));
+        const bool openEnded = std::popcount(RankMask(outs.heroOuts & ends)) >= 2;
+        f.straightGrade = f.heroOutCount == 0 ? 0 : openEnded ? 2 : 1;
+        f.boardOnlyStraightDraw = f.heroOutCount == 0 && outs.boardOuts;
+        f.openEndedHoleCount = std::uint8_t(dd::openEndedHoleCount(hole, ranks));
+        f.backdoorStraightDraw = dd::hasBackdoorStraightDraw(hole, ranks, count);
+    }
+    if (count >= 3) {
+        f.pairKind = pairKind(hole, pocket);
+        f.twoPairKind = twoPairKind(hole, pocket);
+    }
+    if (count == 5) {
+        for (const CardMask street : {flop, turn}) {
+            const RankMask streetRanks = dd::rankMask(street);
+            const auto outs = dd::straightOuts(hole, streetRanks, std::popcount(street));
+            const RankMask ends = dd::straightOutRanks(outs.ranks).ends;
+            const int heroOuts = std::popcount(outs.heroOuts);
+            const bool openEnded = std::popcount(RankMask(outs.heroOuts & ends)) >= 2;
+            f.hadOpenEnded |= openEnded;
+            f.hadDoubleGutshot |= heroOuts >= 2 && !openEnded;
+            f.hadGutshot |= heroOuts >= 1 && !openEnded;
+        }
+        f.straightBlocker = hole & straightBlockers;
+    }
+    return f;
+}
+
+// One combination's values that the category steps read.
+struct Holding {
+    HandCombo combo;
+    CardMask hole;
+    CardMask cards; // hole and board
+    RankMask holeRanks;
+    Rank high;
+    Rank low;
+    HandValue value;
+    HandCategory category;
+    bool holeCardsPlay;
+    bool flushDraw;
+    int straightGrade;
+    const RankFacts* facts;
+};
+
+class Categorizer {
+public:
+    Categorizer(std::span<const Card> board, HandStats& stats, CategoryMap* members)
+        : mBoard(board), mStats(stats), mMembers(members)
+    {
+    }
+
+    void add(HandCombo combo, double w);
+
+private:
+    void madeHand(const Holding& h, Hits& hits) const;
+    bool playsTheBoard(const Holding& h) const;
+    void boardOnly(const Holding& h, Hits& hits) const;
+    void draws(const Holding& h, Hits& hits) const;
+    void noMadeHandClasses(bool relative, const Holding& h, Hits& hits) const;
+    void missedDraw(bool relative, const Holding& h, Hits& hits) const;
+
+    BoardFacts mBoard;
+    HandStats& mStats;
+    CategoryMap* mMembers;
+};
+
+void Categorizer::add(HandCombo combo, double w)
+{
+    const Card a = combo.card1(), b = combo.card2();
+    Holding h{combo, combo.mask(), combo.mask() | mBoard.cards, RankMask(rankBit(a.rank()) | rankBit(b.rank())),
+              a.rank(), b.rank(), 0, HandCategory::highCard, true, false, 0, nullptr};
+    h.value = HandEvaluator::value(mBoard.hand + a + b);
+    h.category = categoryOf(h.value);
+    h.holeCardsPlay = mBoard.count < 5 || h.value > mBoard.value;
+    h.facts = &mBoard.rankFacts(h.high, h.low);
+    h.flushDraw = dd::hasFlushDraw(h.hole, h.cards);
+    h.straightGrade = h.category > HandCategory::straight ? 0 : h.facts->straightGrade;
+
+    Hits hits;
+    if (h.category == HandCategory::highCard) {
+        noMadeHandClasses(false, h, hits);
+        noMadeHandClasses(true, h, hits);
+    } else {
+        madeHand(h, hits);
+        if (playsTheBoard(h))
+            boardOnly(h, hits);
+    }
+    if (mBoard.fourFlushSuit && !(h.hole & dd::suitCards(*mBoard.fourFlushSuit)))
+        hits.add<&S::boardOnlyFlushDraw>();
+    if (mBoard.count <= 4)
+        draws(h, hits);
+    hits.apply(mStats, mMembers, combo, w);
+}
+
+void Categorizer::madeHand(const Holding& h, Hits& hits) const
+{
+    switch (h.category) {
+    case HandCategory::highCard: break;
+    case HandCategory::onePair:
+        hits.add<&S::onePair>();
+        switch (h.facts->pairKind) {
+        case PairKind::none: break;
+        case PairKind::overpair: hits.add<&S::overpair>(); break;
+        case PairKind::top: hits.add<&S::topPair>(); break;
+        case PairKind::middle: hits.add<&S::middlePair>(); break;
+        case PairKind::bottom: hits.add<&S::bottomPair>(); break;
+        case PairKind::pocket: hits.add<&S::pocketPair>(); break;
+        }
+        break;
+    case HandCategory::twoPair:
+        hits.add<&S::twoPair>();
+        switch (h.facts->twoPairKind) {
+        case TwoPairKind::top: hits.add<&S::topTwoPair>(); break;
+        case TwoPairKind::upperOther: hits.add<&S::topBottomPair>(); break;
+        case TwoPairKind::lowerOther: hits.add<&S::bottomTwoPair>(); break;
+        }
+        if (h.facts->twoPairKind != TwoPairKind::top)
+            hits.addSlot(CategoryMap::OTHER_TWO_PAIR_SLOT);
+        break;
+    case HandCategory::threeOfAKind:
+        h.high == h.low ? hits.add<&S::set>() : hits.add<&S::trips>();
+        hits.addSlot(CategoryMap::SET_TRIPS_SLOT);
+        break;
+    case HandCategory::straight:
+        hits.add<&S::straight>();
+        if (int(unpack(h.value).tiebreaker) == mBoard.nutStraightHigh)
+            hits.add<&S::nutStraight>();
+        else
+            hits.add<&S::nonNutStraight>();
+        break;
+    case HandCategory::flush:
+        hits.add<&S::flush>();
+        if (dd::isNutFlush(h.hole, mBoard.cards, true))
+            hits.add<&S::nutFlush>();
+        else
+            hits.add<&S::nonNutFlush>();
+        break;
+    case HandCategory::fullHouse: hits.add<&S::fullHouse>(); break;
+    case HandCategory::fourOfAKind: hits.add<&S::quads>(); break;
+    case HandCategory::straightFlush: hits.add<&S::straightFlush>(); break;
+    case HandCategory::royalFlush:
+        hits.add<&S::straightFlush>();
+        hits.add<&S::royalFlush>();
+        break;
+    }
+}
+
+bool Categorizer::playsTheBoard(const Holding& h) const
+{
+    std::uint64_t countWord = mBoard.countWord, suitWord = mBoard.suitWord;
+    HandEvaluator::addCard(countWord, suitWord, h.combo.card1());
+    HandEvaluator::addCard(countWord, suitWord, h.combo.card2());
+    const RankMask pairs = rankLane(countWord, 1), trips = rankLane(countWord, 2), quads = rankLane(countWord, 3);
+    const int top = int(unpack(h.value).tiebreaker);
+    switch (h.category) {
+    case HandCategory::highCard: return false;
+    case HandCategory::onePair: return (pairs & ~mBoard.pairs) == 0;
+    case HandCategory::twoPair: return (topTwo(pairs) & ~mBoard.pairs) == 0;
+    case HandCategory::threeOfAKind: return (RankMask(trips & ~quads) & ~mBoard.trips) == 0;
+    case HandCategory::straight: return (straightRanks(top) & ~mBoard.ranks) == 0;
+    case HandCategory::flush:
+        for (Suit s : allSuits) {
+            const RankMask boardSuit = rankLane(mBoard.suitWord, rawValue(s));
+            if (std::popcount(boardSuit) < 5)
+                continue;
+            return highestBit(dd::rankMask(h.hole & dd::suitCards(s))) < lowestBit(boardSuit);
+        }
+        return false;
+    case HandCategory::fullHouse: {
+        const RankMask t = highestBit(trips);
+        const RankMask p = highestBit(RankMask(pairs & ~t));
+        return (t & mBoard.trips) && (p & mBoard.pairs);
+    }
+    case HandCategory::fourOfAKind: return (quads & ~mBoard.quads) == 0;
+    case HandCategory::straightFlush:
+    case HandCategory::royalFlush:
+        for (Suit s : allSuits)
+            if ((straightRanks(top) & ~rankLane(mBoard.suitWord, rawValue(s))) == 0)
+                return true;
+        return false;
+    }
+    return false;
+}
+
+void Categorizer::boardOnly(const Holding& h, Hits& hits) const
+{
+    switch (h.category) {
+    case HandCategory::highCard: break;
+    case HandCategory::onePair: hits.add<&S::boardOnlyOnePair>(); break;
+    case HandCategory::twoPair: hits.add<&S::boardOnlyTwoPair>(); break;
+    case HandCategory::threeOfAKind: hits.add<&S::boardOnlyTrips>(); break;
+    case HandCategory::fourOfAKind: hits.add<&S::boardOnlyQuads>(); break;
+    case HandCategory::straight: hits.add<&S::boardOnlyStraight>(); return;
+    case HandCategory::flush: hits.add<&S::boardOnlyFlush>(); return;
+    case HandCategory::fullHouse: hits.add<&S::boardOnlyFullHouse>(); return;
+    case HandCategory::straightFlush:
+    case HandCategory::royalFlush: hits.add<&S::boardOnlyStraightFlush>(); return;
+    }
+    // A pair, two pair, trips or quads of the board leaves the holding nothing of its own.
+    noMadeHandClasses(true, h, hits);
+}
+
+void Categorizer::draws(const Holding& h, Hits& hits) const
+{
+    const RankFacts& f = *h.facts;
+    if (h.flushDraw) {
+        const bool nut = dd::isNutFlush(h.hole, mBoard.cards, false);
+        if (h.straightGrade) {
+            hits.add<&S::comboDraw>();
+            if (h.straightGrade == 2)
+                nut ? hits.add<&S::comboOESDNutFD>() : hits.add<&S::comboOESDNonNutFD>();
+            else if (f.heroOutCount == 1)
+                nut ? hits.add<&S::comboGutshotNutFD>() : hits.add<&S::comboGutshotNonNutFD>();
+            else
+                nut ? hits.add<&S::comboDoubleGutshotNutFD>() : hits.add<&S::comboDoubleGutshotNonNutFD>();
+        }
+        hits.addSlot(CategoryMap::FLUSH_DRAW_SLOT);
+        nut ? hits.add<&S::nutFlushDraw>() : hits.add<&S::nonNutFlushDraw>();
+        switch (dd::flushDrawHoleCount(h.hole, h.cards)) {
+        case 1: hits.add<&S::oneCardFlushDraw>(); break;
+        case 2: hits.add<&S::twoCardFlushDraw>(); break;
+        default: break;
+        }
+    }
+    if (h.straightGrade == 1) {
+        hits.add<&S::gutshot>();
+        if (f.heroOutCount >= 2)
+            hits.add<&S::doubleGutshot>();
+    } else if (h.straightGrade == 2) {
+        hits.add<&S::oesd>();
+        if (f.openEndedHoleCount == 1)
+            hits.add<&S::oneCardOESD>();
+        else if (f.openEndedHoleCount == 2)
+            hits.add<&S::twoCardOESD>();
+    }
+    if (h.category <= HandCategory::threeOfAKind && f.boardOnlyStraightDraw)
+        hits.add<&S::boardOnlyStraightDraw>();
+    if (mBoard.count == 3) {
+        if (dd::backdoorFlushSuit(h.hole, h.cards))
+            hits.add<&S::backdoorFlushDraw>();
+        if (h.straightGrade == 0 && h.category <= HandCategory::straight && f.backdoorStraightDraw)
+            hits.add<&S::backdoorStraightDraw>();
+    }
+}
+
+void Categorizer::noMadeHandClasses(bool relative, const Holding& h, Hits& hits) const
+{
+    const bool ace = h.high == Rank::ace;
+    const bool plays = h.holeCardsPlay;
+    if (mBoard.count <= 4 && h.high != h.low) {
+        if (h.facts->overcardCount == 2)
+            hits.add<&S::overcards, &S::relTwoOvercards>(relative);
+        else if (h.facts->overcardCount == 1)
+            hits.add<&S::oneOvercard, &S::relOneOvercard>(relative);
+    }
+    if (ace) {
+        if (plays)
+            hits.add<&S::aceHigh, &S::relAceHigh>(relative);
+    } else {
+        if (!relative)
+            hits.add<&S::noBoardInteraction>();
+        if (plays && h.high == Rank::king)
+            hits.add<&S::kingHigh, &S::relKingHigh>(relative);
+        else if (plays && h.high == Rank::queen)
+            hits.add<&S::queenHigh, &S::relQueenHigh>(relative);
+    }
+    if (mBoard.count <= 4) {
+        if (h.flushDraw || h.straightGrade)
+            return;
+        if (mBoard.count == 3 && (dd::backdoorFlushSuit(h.hole, h.cards) || h.facts->backdoorStraightDraw))
+            hits.add<&S::backdoorOnlyDraw, &S::relBackdoorOnlyDraw>(relative);
+        else if (ace)
+            hits.add<&S::aceHighShowdown, &S::relAceHighShowdown>(relative);
+        else
+            hits.add<&S::noShowdownNoDraw, &S::relNoShowdownNoDraw>(relative);
+        return;
+    }
+    missedDraw(relative, h, hits);
+    const auto flushSuit = mBoard.flushBlockerSuit;
+    const bool oneOfSuit = flushSuit && dd::suitCount(h.hole, *flushSuit) == 1;
+    const bool straightBlocker = h.facts->straightBlocker;
+    if (straightBlocker && oneOfSuit)
+        hits.add<&S::straightAndFlushBlockers, &S::relStraightAndFlushBlockers>(relative);
+    else if (straightBlocker)
+        hits.add<&S::straightBlockers, &S::relStraightBlockers>(relative);
+    else if (oneOfSuit)
+        hits.add<&S::flushBlockers, &S::relFlushBlockers>(relative);
+    else if (ace && plays)
+        hits.add<&S::aceHighShowdown, &S::relAceHighShowdown>(relative);
+    else
+        hits.add<&S::noShowdownNoDraw, &S::relNoShowdownNoDraw>(relative);
+}
+
+// River: the one draw, if any, that the holding held on the flop or the turn and missed.
+void Categorizer::missedDraw(bool relative, const Holding& h, Hits& hits) const
+{
+    const RankFacts& f = *h.facts;
+    if (dd::hasFlushDraw(h.hole, h.hole | mBoard.flop) || dd::hasFlushDraw(h.hole, h.hole | mBoard.turn)) {
+        hits.add<&S::bustedFlushDraw, &S::relBustedFlushDraw>(relative);
+    } else if (f.hadOpenEnded) {
+        hits.add<&S::bustedOESD, &S::relBustedOESD>(relative);
+    } else if (const auto suit = dd::backdoorFlushSuit(h.hole, h.hole | mBoard.flop);
+               suit && dd::suitCount(h.cards, *suit) == 4) {
+        hits.add<&S::bustedBackdoorFD, &S::relBustedBackdoorFD>(relative);
+    } else if (f.hadDoubleGutshot) {
+        hits.add<&S::bustedDoubleGutshot, &S::relBustedDoubleGutshot>(relative);
+    } else if (f.hadGutshot) {
+        hits.add<&S::bustedGutshot, &S::relBustedGutshot>(relative);
+    }
+}
+
+CardMask cardsOf(std::span<const Card> board)
+{
+    CardMask m = 0;
+    for (Card c : board)
+        m |= c.mask();
+    return m;
+}
+
+} // namespace
+
+Categorization categorize(std::span<const Card> board, std::span<const WeightedCombo> villain,
+                          std::span<const WeightedCombo> combos, bool recordMembers)
+{
+    CardMask blocked = cardsOf(board);
+    for (const auto& [combo, weight] : villain)
+        blocked |= combo.mask();
+
+    Categorization result;
+    result.validCombos.reserve(combos.size());
+    for (const auto& entry : combos)
+        if (!(entry.first.mask() & blocked)) {
+            result.validCombos.push_back(entry);
+            result.stats.totalCombos += entry.second;
+        }
+    if (board.empty())
+        return result;
+
+    Categorizer categorizer(board, result.stats, recordMembers ? &result.members : nullptr);
+    for (const auto& [combo, weight] : result.validCombos)
+        categorizer.add(combo, weight);
+    return result;
+}
+
+HandStats stats(std::span<const Card> board, CardMask dead, const WeightedRange& range)
+{
+    const CardMask blocked = dead | cardsOf(board);
+    HandStats result;
+    range.forEach([&](HandCombo combo, double weight) {
+        if (!(combo.mask() & blocked))
+            result.totalCombos += weight;
+    });
+    if (board.empty())
+        return result;
+
+    Categorizer categorizer(board, result, nullptr);
+    range.forEach([&](HandCombo combo, double weight) {
+        if (!(combo.mask() & blocked))
+            categorizer.add(combo, weight);
+    });
+    return result;
+}
+
+} // namespace corvane::BoardCategorizer

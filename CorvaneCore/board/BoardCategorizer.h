@@ -1,0 +1,47 @@
+#pragma once
+
+#include "CorvaneCore/cards/Card.h"
+#include "CorvaneCore/cards/CardMask.h"
+#include "CorvaneCore/board/CategoryMap.h"
+#include "CorvaneCore/cards/HandCombo.h"
+#include "CorvaneCore/board/HandStats.h"
+
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace corvane {
+class WeightedRange;
+}
+
+// Sorts every combination of a weighted range on a board of 0 to 5 cards into the hand
+// categories of HandStats: made hands, hands that only play the board, draws, and the classes
+// of hands without a made hand, absolute and relative. A combination adds its weight to every
+// category whose test it meets and, when asked, is recorded under each category's key.
+//
+// What depends on the board alone (its hand, rank counts, nut straight, blocker sets, and the
+// straight and pair facts of each pair of hole ranks) is worked out once per call; each
+// combination then costs one table evaluation and a few mask tests. Pure and thread-safe.
+namespace corvane::BoardCategorizer {
+
+using WeightedCombo = std::pair<HandCombo, double>;
+
+struct Categorization {
+    HandStats stats;
+    // Empty unless members were recorded.
+    CategoryMap members;
+    // The input combinations that share no card with the board or the villain, in input order.
+    std::vector<WeightedCombo> validCombos;
+};
+
+// board: the cards in dealing order, three for the flop, four the turn, five the river.
+// Every card of every villain combination is dead, whatever its weight. A combination of
+// weight 0 is analysed like any other. An empty board gives only totalCombos.
+Categorization categorize(std::span<const Card> board, std::span<const WeightedCombo> villain,
+                          std::span<const WeightedCombo> combos, bool recordMembers);
+
+// The totals of categorize for a range whose combinations touching dead are left out, without
+// allocating: for loops that categorise many boards.
+HandStats stats(std::span<const Card> board, CardMask dead, const WeightedRange& range);
+
+} // namespace corvane::BoardCategorizer

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "CorvaneCore/cards/HandCombo.h"
+#include "CorvaneCore/board/HandStats.h"
+
+#include <set>
+#include <string>
+
+namespace corvane {
+class HandRange;
+}
+
+// What a hand or a range makes on the flop, averaged over every possible flop. The flops
+// are the index triples a < b < c over the deck in index order; every call spreads them over
+// the shared thread pool and adds the partial results in flop order, so the figures are the
+// same as a single-threaded run. Pure; no call checks for cancellation.
+namespace corvane::PreflopAnalyzer {
+
+// The share of the combination's 19600 flops on which it lands in each category;
+// totalCombos is 1.
+HandStats averagedStats(HandCombo combo);
+
+// The weighted sum of the per-combination averages over the range's combinations: fields
+// are weighted combination counts and totalCombos is the range's weight. Each hand class is
+// averaged once, through the first of its combinations that the range lists.
+HandStats averagedStats(const HandRange& range);
+
+// The weighted share, in percent, of the range's combinations that fall into at least one
+// of the keys, pooled over all 22100 flops; combinations a flop blocks count on no side.
+// No keys keep everything; 0 when the range has no weight.
+double hitPercent(const HandRange& range, const std::set<std::string>& keeping);
+
+} // namespace corvane::PreflopAnalyzer

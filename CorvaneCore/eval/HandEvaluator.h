@@ -1,0 +1,198 @@
+#pragma once
+
+#include "CorvaneCore/cards/Card.h"
+#include "CorvaneCore/eval/EvalHand.h"
+#include "CorvaneCore/eval/HandEvaluatorTables.h"
+#include "CorvaneCore/eval/HandResult.h"
+#include "CorvaneCore/eval/StraightTable.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cstdint>
+#include <span>
+
+namespace corvane::HandEvaluator {
+
+// Ranks the best five-card hand among the given cards.
+//
+// The mask algorithm (evaluateMasks) defines every result. Up to seven cards, the fast path
+// (value, value7) reads the same results from tables computed from it (HandEvaluatorTables).
+//
+// Count word: four 16-bit lanes, lane k holding the ranks present more than k times.
+// Suit word: lane s holding the ranks present in suit s. Rank bit = rank value - 2.
+
+// Adds one card to the two mask words.
+constexpr void addCard(std::uint64_t& countWord, std::uint64_t& suitWord, Card card)
+{
+    const std::uint64_t bit = std::uint64_t{1} << (rawValue(card.rank()) - 2);
+    if (countWord & (bit << 32))
+        countWord |= bit << 48;
+    else if (countWord & (bit << 16))
+        countWord |= bit << 32;
+    else if (countWord & bit)
+        countWord |= bit << 16;
+    else
+        countWord |= bit;
+    suitWord |= bit << (16 * rawValue(card.suit()));
+}
+
+namespace detail {
+
+constexpr std::uint32_t lane(std::uint64_t word, int k) { return std::uint32_t(word >> (16 * k)) & 0xFFFF; }
+
+// Value of the highest rank in the mask, or 1 when the mask is empty.
+constexpr int highest(std::uint32_t mask) { return mask ? 14 - std::countl_zero(mask << 19) : 1; }
+
+constexpr std::uint32_t clearRank(std::uint32_t mask, int value)
+{
+    return value >= 2 ? mask & ~(1u << (value - 2)) : mask;
+}
+
+constexpr std::int64_t code(int r1, int r2, int r3, int r4, int r5)
+{
+    return (((std::int64_t(r1) * 15 + r2) * 15 + r3) * 15 + r4) * 15 + r5;
+}
+
+// The code of the five highest ranks of a mask, missing ranks counting as 1.
+constexpr std::int64_t topFiveCode(std::uint32_t mask)
+{
+    int r[5];
+    for (int& v : r) {
+        v = highest(mask);
+        mask = clearRank(mask, v);
+    }
+    return code(r[0], r[1], r[2], r[3], r[4]);
+}
+
+} // namespace detail
+
+constexpr HandResult evaluateMasks(std::uint64_t countWord, std::uint64_t suitWord)
+{
+    using namespace detail;
+    const std::uint32_t c0 = lane(countWord, 0), c1 = lane(countWord, 1), c2 = lane(countWord, 2),
+                        c3 = lane(countWord, 3);
+
+    int bestStraightFlush = 0;
+    for (int s = 0; s < 4; ++s) {
+        const std::uint32_t suit = lane(suitWord, s);
+        if (std::popcount(suit) >= 5)
+            bestStraightFlush = std::max(bestStraightFlush, bestStraightTop(suit));
+    }
+    if (bestStraightFlush)
+        return {bestStraightFlush == 14 ? HandCategory::royalFlush : HandCategory::straightFlush,
+                bestStraightFlush};
+
+    if (c3) {
+        const int q = highest(c3);
+        const int k = highest(clearRank(c0, q));
+        return {HandCategory::fourOfAKind, code(q, q, q, q, k)};
+    }
+
+    if (c2) {
+        const int t = highest(c2);
+        const std::uint32_t others = clearRank(c1, t);
+        if (others) {
+            const int p = highest(others);
+            return {HandCategory::fullHouse, code(t, t, t, p, p)};
+        }
+    }
+
+    std::int64_t bestFlush = -1;
+    for (int s = 0; s < 4; ++s) {
+        const std::uint32_t suit = lane(suitWord, s);
+        if (std::popcount(suit) >= 5)
+            bestFlush = std::max(bestFlush, topFiveCode(suit));
+    }
+    if (bestFlush >= 0)
+        return {HandCategory::flush, bestFlush};
+
+    if (const int top = bestStraightTop(c0))
+        return {HandCategory::straight, top};
+
+    if (c2) {
+        const int t = highest(c2);
+        std::uint32_t rest = clearRank(c0, t);
+        const int k1 = highest(rest);
+        rest = clearRank(rest, k1);
+        const int k2 = highest(rest);
+        return {HandCategory::threeOfAKind, code(t, t, t, k1, k2)};
+    }
+
+    if (!c1)
+        return {HandCategory::highCard, topFiveCode(c0)};
+
+    if (std::popcount(c1) >= 2) {
+        const int p1 = highest(c1);
+        const int p2 = highest(clearRank(c1, p1));
+        const int k = highest(clearRank(clearRank(c0, p1), p2));
+        return {HandCategory::twoPair, code(p1, p1, p2, p2, k)};
+    }
+
+    const int p = highest(c1);
+    std::uint32_t rest = clearRank(c0, p);
+    const int k1 = highest(rest);
+    rest = clearRank(rest, k1);
+    const int k2 = highest(rest);
+    rest = clearRank(rest, k2);
+    const int k3 = highest(rest);
+    return {HandCategory::onePair, code(p, p, k1, k2, k3)};
+}
+
+// The tables of the fast path, built on first use. Declared const (as glibc declares
+// __errno_location): every call gives the same tables and nothing else changes, so a loop's
+// calls fold into one and its hot path carries no first-use check.
+[[gnu::const]] const HandEvaluatorTables& tables() noexcept;
+
+namespace detail {
+
+// The result of a hand holding five or more cards of one suit.
+inline HandValue flushValue(const HandEvaluatorTables& t, std::uint64_t key, CardMask cards)
+{
+    // Suit s sets bit 4s + 3 of the counters (read apart from the caller's test, which then
+    // needs no copy of the key).
+    const int suit = std::countr_zero(std::uint32_t(key >> EvalHand::SUIT_SHIFT) & 0x8888) >> 2;
+    return t.flush[EvalHand::suitRanks(cards, suit)];
+}
+
+// Two independent loads: the low part is the key's low 16 bits, the high part its top bits.
+inline std::size_t multisetIndex(const HandEvaluatorTables& t, int n, std::uint64_t key)
+{
+    static_assert(EvalHand::LOW_SHIFT == 0 && EvalHand::SUIT_SHIFT == 16);
+    return std::size_t(t.lowBlock[n - 5][std::uint16_t(key)]) + t.highRank[key >> EvalHand::HIGH_SHIFT];
+}
+
+} // namespace detail
+
+// Exactly seven cards: the fastest path.
+inline HandValue value7(const EvalHand& hand)
+{
+    assert(hand.size() == 7);
+    const HandEvaluatorTables& t = tables();
+    const std::uint64_t key = hand.key();
+    if (key & EvalHand::FLUSH_BITS) [[unlikely]]
+        return detail::flushValue(t, key, hand.cards());
+    return t.values7[detail::multisetIndex(t, 7, key)];
+}
+
+// Five to seven cards; fewer than five give (highCard, 0).
+inline HandValue value(const EvalHand& hand)
+{
+    const int n = hand.size();
+    if (n < 5)
+        return pack({HandCategory::highCard, 0});
+    const HandEvaluatorTables& t = tables();
+    const std::uint64_t key = hand.key();
+    if (key & EvalHand::FLUSH_BITS)
+        return detail::flushValue(t, key, hand.cards());
+    const std::size_t index = detail::multisetIndex(t, n, key);
+    return n == 7 ? t.values7[index] : n == 6 ? t.values6[index] : t.values5[index];
+}
+
+// Exactly five cards.
+HandResult evaluate5(std::span<const Card> cards);
+
+// Any hole and board cards; fewer than five in all give (highCard, 0).
+HandResult evaluate(std::span<const Card> hole, std::span<const Card> board);
+
+} // namespace corvane::HandEvaluator

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "CorvaneCore/eval/EvalHand.h"
+#include "CorvaneCore/eval/HandResult.h"
+
+#include <array>
+#include <cstdint>
+
+namespace corvane {
+
+// The evaluator's lookup tables, computed from the mask algorithm so that they give its results.
+//
+// A hand without a flush is worth what its rank counts are worth. The counts split into two
+// parts (EvalHand's low and high fields). The multisets of n cards are laid out densely by low
+// part, each low part's block holding every high part that completes the n cards; so a
+// multiset's index is the sum of
+//     lowBlock[n - 5][low key]   where the block of its low part starts,
+//     highRank[high key]         its high part's rank among those of its size,
+// two independent loads, and valuesN holds the result there. With at most seven cards a suit of
+// five or more beats every hand without a straight flush, so the flush table, indexed by that
+// suit's rank bits, gives the whole result.
+struct HandEvaluatorTables {
+    static constexpr int MULTISET5_NB = 6175;
+    static constexpr int MULTISET6_NB = 18395;
+    static constexpr int MULTISET7_NB = 49205;
+
+    // Builds every table.
+    HandEvaluatorTables();
+
+    std::array<std::array<std::uint16_t, EvalHand::LOW_KEY_NB>, 3> lowBlock{};
+    std::array<std::uint16_t, EvalHand::HIGH_KEY_NB> highRank{};
+    std::array<HandValue, MULTISET5_NB> values5{};
+    std::array<HandValue, MULTISET6_NB> values6{};
+    std::array<HandValue, MULTISET7_NB> values7{};
+    std::array<HandValue, 1 << RANK_NB> flush{};
+};
+
+} // namespace corvane

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "CorvaneCore/base/Uuid.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+// A named 13x13 grid of class weights that the user saved; names may repeat.
+struct SavedRange {
+    Uuid id;
+    std::string name;
+    // Row by row as in HandRange; kept as read, whatever its shape.
+    std::vector<std::vector<double>> weights;
+
+    bool operator==(const SavedRange&) const = default;
+};
+
+// Encoded with the keys "id", "name" and "weights"; decoding needs all three and throws
+// DataCorrupted otherwise.
+void to_json(nlohmann::json& j, const SavedRange& range);
+void from_json(const nlohmann::json& j, SavedRange& range);
+
+} // namespace corvane

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "CorvaneCore/ranges/RangeCell.h"
+#include "CorvaneCore/base/Signal.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace corvane {
+
+class KeyValueStore;
+
+// The observable 13x13 grid with one weight per hand class. Every change emits
+// cellsChanged once: per cell for single-cell edits, once for whole-grid assignments.
+class HandRange {
+public:
+    using Grid = std::array<std::array<RangeCell, GRID_SIZE>, GRID_SIZE>;
+
+    static constexpr std::string_view stateKey = "handRange_v1";
+
+    // With persistState the grid loads from and saves to the given store.
+    explicit HandRange(bool persistState = false, KeyValueStore* store = nullptr);
+
+    const Grid& cells() const { return mCells; }
+    const RangeCell& cell(int row, int col) const { return mCells[row][col]; }
+    bool persistState() const { return mPersistState; }
+
+    void toggle(int row, int col);
+    void setWeight(double weight, int row, int col);
+    void selectAll();
+    void clearAll();
+    // Assigns all weights when given exactly 13 rows of 13 numbers; otherwise does nothing.
+    void applyWeights(const std::vector<std::vector<double>>& weights);
+
+    std::vector<std::pair<HandCombo, double>> allWeightedCombos() const;
+    int totalSelectedCombos() const;
+    double percentage() const;
+
+    void saveState() const;
+    void loadState();
+
+    Signal<> cellsChanged;
+
+private:
+    void assignAll(double weight);
+
+    Grid mCells;
+    bool mPersistState;
+    KeyValueStore* mStore;
+};
+
+} // namespace corvane

@@ -1,0 +1,247 @@
+// The export level of HHParser: cutting an export into hands and reading each hand's lines.
+#include "CorvanePersistence/handhistory/HHHeader.h"
+#include "CorvanePersistence/handhistory/HHNoteLog.h"
+#include "CorvanePersistence/handhistory/HHNumericCharacters.h"
+#include "CorvanePersistence/handhistory/HHParser.h"
+#include "CorvanePersistence/handhistory/HHText.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace corvane::HHParser {
+
+namespace {
+
+constexpr std::string_view handPrefix = "Poker Hand #";
+
+// What one hand's lines have set so far.
+struct HandState {
+    HHStreet street = HHStreet::preflop;
+    bool afterShowdown = false;
+    std::optional<std::string> heroName;
+    ParsedHand hand;
+};
+
+std::optional<std::string> firstCardOfLastGroup(std::string_view line)
+{
+    const auto groups = bracketGroups(line);
+    if (groups.empty() || groups.back().empty())
+        return std::nullopt;
+    return std::string(groups.back().front());
+}
+
+bool isSeated(std::span<const ParsedSeat> seats, std::string_view name)
+{
+    return std::ranges::any_of(seats, [&](const ParsedSeat& seat) { return seat.name == name; });
+}
+
+void readSection(std::string_view line, std::string_view id, HandState& state, HHNoteLog& log)
+{
+    if (line.starts_with("*** HOLE CARDS ***"))
+        return;
+    if (line.starts_with("*** FLOP *** ")) {
+        const auto groups = bracketGroups(line);
+        state.hand.flop.clear();
+        if (!groups.empty())
+            state.hand.flop.assign(groups.back().begin(), groups.back().end());
+        state.street = HHStreet::flop;
+    } else if (line.starts_with("*** TURN *** ")) {
+        state.hand.turn = firstCardOfLastGroup(line);
+        state.street = HHStreet::turn;
+    } else if (line.starts_with("*** RIVER *** ")) {
+        state.hand.river = firstCardOfLastGroup(line);
+        state.street = HHStreet::river;
+    } else if (line.starts_with("*** SHOWDOWN ***") || line.starts_with("*** SUMMARY ***")) {
+        state.afterShowdown = true;
+    } else {
+        log.add({"hand ", HHNoteLog::quote(id), ": unrecognized section skipped: ", HHNoteLog::quote(line)});
+    }
+}
+
+// The table ID, table size and button are read independently; what does not read stays as it was.
+void readTableLine(std::string_view line, ParsedHand& hand)
+{
+    constexpr std::string_view tablePrefix = "Table '";
+    if (const std::size_t quote = line.find('\'', tablePrefix.size()); quote != std::string_view::npos)
+        hand.tableID = line.substr(tablePrefix.size(), quote - tablePrefix.size());
+
+    if (const std::size_t max = line.find("-max"); max != std::string_view::npos) {
+        const std::string_view before = line.substr(0, max);
+        const std::size_t end = before.find_last_not_of(' ');
+        if (end != std::string_view::npos) {
+            const std::size_t space = before.rfind(' ', end);
+            const std::size_t start = space == std::string_view::npos ? 0 : space + 1;
+            if (const auto size = parseDecimal(before.substr(start, end + 1 - start)))
+                hand.tableSize = *size;
+        }
+    }
+
+    constexpr std::string_view buttonPrefix = "Seat #";
+    if (const std::size_t seat = line.find(buttonPrefix); seat != std::string_view::npos) {
+        const std::string_view after = line.substr(seat + buttonPrefix.size());
+        hand.buttonSeat = parseDecimal(after.substr(0, numericPrefixLength(after)));
+    }
+}
+
+void readUncalledBet(std::string_view line, HandState& state)
+{
+    constexpr std::string_view prefix = "Uncalled bet (";
+    const std::size_t close = line.find(')');
+    if (close == std::string_view::npos)
+        return;
+    const auto amount = parseAmount(line.substr(prefix.size(), close - prefix.size()), state.hand.moneyUnit);
+    constexpr std::string_view returned = " returned to ";
+    const std::size_t at = line.find(returned);
+    if (!amount || at == std::string_view::npos)
+        return;
+    const std::string_view player = line.substr(at + returned.size());
+    if (!isSeated(state.hand.seats, player))
+        return;
+    state.hand.uncalledBets.push_back({state.street, std::string(player), *amount});
+}
+
+void readPlayerLine(std::string_view line, std::string_view id, HandState& state, HHNoteLog& log)
+{
+    const auto split = splitPlayer(line, state.hand.seats);
+    if (!split) {
+        log.add({"hand ", HHNoteLog::quote(id), ": unknown line skipped: ", HHNoteLog::quote(line)});
+        return;
+    }
+    if (auto show = parseShow(split->rest)) {
+        state.hand.shows.push_back({std::string(split->player), std::move(show->cards), std::move(show->note)});
+    } else if (split->rest.starts_with("doesn't show") || split->rest.starts_with("mucks")) {
+        log.add({"hand ", HHNoteLog::quote(id), ": muck skipped: ", HHNoteLog::quote(line)});
+    } else if (auto action = parseAction(split->rest, state.street, split->player, state.hand.moneyUnit)) {
+        state.hand.actions.push_back(std::move(*action));
+    } else {
+        log.add({"hand ", HHNoteLog::quote(id), ": unknown line skipped: ", HHNoteLog::quote(line)});
+    }
+}
+
+void readLine(std::string_view line, std::string_view id, HandState& state, HHNoteLog& log)
+{
+    ParsedHand& hand = state.hand;
+    if (line.starts_with("*** ")) {
+        readSection(line, id, state, log);
+        return;
+    }
+    if (line.starts_with("Table '")) {
+        readTableLine(line, hand);
+        return;
+    }
+    if (!state.afterShowdown && line.starts_with("Seat ") && line.ends_with(" in chips)")) {
+        if (auto seat = parseSeat(line, hand.moneyUnit)) {
+            hand.seats.push_back(std::move(*seat));
+            return;
+        }
+    }
+    if (line.starts_with("Dealt to ")) {
+        auto groups = bracketGroups(line);
+        if (!groups.empty() && !groups.back().empty()) {
+            const std::string_view afterPrefix = line.substr(9);
+            state.heroName = std::string(HHText::trimBlanks(afterPrefix.substr(0, afterPrefix.find('['))));
+            hand.heroCards.assign(groups.back().begin(), groups.back().end());
+        }
+        return;
+    }
+    if (line.starts_with("Total pot ")) {
+        const std::string_view after = line.substr(10);
+        hand.totalPot = parseAmount(after.substr(0, after.find(' ')), hand.moneyUnit).value_or(0);
+        return;
+    }
+    if (line.starts_with("Uncalled bet (")) {
+        readUncalledBet(line, state);
+        return;
+    }
+    if (line.starts_with("Board [") || (state.afterShowdown && line.starts_with("Seat ")))
+        return;
+    if (line.find(" collected ") != std::string_view::npos && line.find(": ") == std::string_view::npos) {
+        if (auto winner = parseCollect(line, hand.seats, hand.moneyUnit))
+            hand.winners.push_back(std::move(*winner));
+        return;
+    }
+    readPlayerLine(line, id, state, log);
+}
+
+std::optional<ParsedHand> parseHand(std::span<const std::string_view> lines, HHNoteLog& log)
+{
+    const auto header = parseHeader(lines.front());
+    if (!header) {
+        log.add({"malformed hand skipped (unparseable header): ", HHNoteLog::quote(lines.front())});
+        return std::nullopt;
+    }
+    HandState state;
+    state.hand.moneyUnit = header->moneyUnit;
+    for (const std::string_view line : lines.subspan(1))
+        if (!line.empty())
+            readLine(line, header->id, state, log);
+
+    ParsedHand& hand = state.hand;
+    if (hand.seats.empty()) {
+        log.add({"hand ", HHNoteLog::quote(header->id), ": malformed hand skipped (no seats)"});
+        return std::nullopt;
+    }
+    const auto heroSeat = std::ranges::find_if(hand.seats, [&](const ParsedSeat& seat) {
+        return state.heroName && seat.name == *state.heroName;
+    });
+    if (hand.heroCards.size() != 2 || heroSeat == hand.seats.end()) {
+        log.add({"hand ", HHNoteLog::quote(header->id), ": malformed hand skipped (no hero cards)"});
+        return std::nullopt;
+    }
+    hand.heroSeat = heroSeat->number;
+    hand.id = header->id;
+    hand.timestamp = header->timestamp;
+    hand.gameTitle = header->title;
+    hand.gameKind = header->kind;
+    hand.level = header->level;
+    hand.smallBlind = header->smallBlind;
+    hand.bigBlind = header->bigBlind;
+    hand.ante = header->ante;
+    hand.tournamentNumber = header->tournamentNumber;
+    return std::move(hand);
+}
+
+void notePreamble(std::span<const std::string_view> preamble, HHNoteLog& log)
+{
+    if (std::ranges::any_of(preamble, [](std::string_view line) { return !line.empty(); }))
+        log.add({"preamble before the first hand skipped (", std::to_string(preamble.size()), " line(s))"});
+}
+
+} // namespace
+
+SessionParse parse(std::string_view text)
+{
+    const std::vector<std::string_view> all = lines(text);
+    const std::span<const std::string_view> allLines = all;
+    SessionParse session;
+    HHNoteLog log;
+    const auto readHand = [&](std::span<const std::string_view> handLines) {
+        if (auto hand = parseHand(handLines, log))
+            session.hands.push_back(std::move(*hand));
+        else
+            ++session.skippedHands;
+    };
+
+    std::size_t groupStart = 0;
+    bool handOpen = false;
+    for (std::size_t i = 0; i < allLines.size(); ++i) {
+        if (!allLines[i].starts_with(handPrefix))
+            continue;
+        const auto group = allLines.subspan(groupStart, i - groupStart);
+        if (handOpen)
+            readHand(group);
+        else
+            notePreamble(group, log);
+        groupStart = i;
+        handOpen = true;
+    }
+    if (handOpen)
+        readHand(allLines.subspan(groupStart));
+    else
+        notePreamble(allLines, log);
+
+    session.notes = std::move(log).close();
+    return session;
+}
+
+} // namespace corvane::HHParser

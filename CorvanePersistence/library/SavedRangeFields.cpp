@@ -1,0 +1,29 @@
+#include "CorvanePersistence/library/SavedRangeFields.h"
+
+#include "CorvanePersistence/library/RangeModel.h"
+#include "CorvanePersistence/library/StoredText.h"
+
+namespace corvane {
+
+bool SavedRangeFields::matchesSearch(const RangeModel& range, std::string_view text)
+{
+    if (text.empty())
+        return true;
+    const std::string query = StoredText::lowercased(text);
+    if (StoredText::lowercased(range.name()).find(query) != std::string::npos)
+        return true;
+    std::string tags;
+    for (const auto& tag : range.tags())
+        tags += (tags.empty() ? "" : " ") + tag;
+    return StoredText::lowercased(tags).find(query) != std::string::npos;
+}
+
+double SavedRangeFields::size(const RangeModel& range)
+{
+    double total = 0;
+    for (const auto& [key, weight] : range.comboWeights())
+        total += weight;
+    return total;
+}
+
+} // namespace corvane

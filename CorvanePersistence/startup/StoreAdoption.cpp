@@ -1,0 +1,121 @@
+#include "CorvanePersistence/startup/StoreStartup.h"
+
+#include "CorvaneCore/base/KeyValueStore.h"
+#include "CorvanePersistence/store/ModelContext.h"
+#include "CorvanePersistence/PersistenceController.h"
+#include "CorvanePersistence/library/RangeModel.h"
+#include "CorvanePersistence/library/SpotMemberModel.h"
+#include "CorvanePersistence/library/SpotModel.h"
+#include "CorvanePersistence/store/StoreError.h"
+#include "CorvanePersistence/startup/StoreMessages.h"
+#include "CorvanePersistence/startup/SystemLog.h"
+
+#include <algorithm>
+#include <set>
+
+namespace corvane::StoreStartup {
+
+namespace {
+
+bool flagIsSet(const KeyValueStore& defaults, std::string_view key)
+{
+    const auto value = defaults.data(key);
+    return value && (*value == "true" || *value == "1");
+}
+
+template<typename Record>
+std::set<Uuid> idsIn(ModelContext& context)
+{
+    std::set<Uuid> ids;
+    for (const auto& record : context.fetch<Record>())
+        ids.insert(record->id());
+    return ids;
+}
+
+// Copies what the library does not hold yet and answers how many spots and ranges it copied.
+int copyInto(ModelContext& target, ModelContext& source)
+{
+    const std::set<Uuid> spotIds = idsIn<SpotModel>(target);
+    const std::set<Uuid> rangeIds = idsIn<RangeModel>(target);
+    int copied = 0;
+
+    for (const auto& older : source.fetch<SpotModel>()) {
+        if (spotIds.contains(older->id()))
+            continue;
+        auto spot = std::make_shared<SpotModel>(older->id(), older->name(), older->createdAt(), older->updatedAt(),
+                                                older->boardSlots(), older->activeSlot(), older->notes(), false,
+                                                std::map<std::string, std::string>{}, std::vector<std::string>{},
+                                                std::nullopt, std::nullopt, std::vector<std::string>{}, std::nullopt,
+                                                older->schemaVersion());
+        target.insert(spot);
+        std::vector<std::shared_ptr<SpotMemberModel>> members;
+        for (const auto& seat : older->members().value_or(SpotModel::Members::value_type{})) {
+            auto copy = std::make_shared<SpotMemberModel>(seat->id(), seat->slot(), seat->comboWeights(),
+                                                          seat->filterModes());
+            target.insert(copy);
+            members.push_back(std::move(copy));
+        }
+        spot->setMembers(std::move(members));
+        ++copied;
+    }
+
+    for (const auto& older : source.fetch<RangeModel>()) {
+        if (rangeIds.contains(older->id()))
+            continue;
+        target.insert(std::make_shared<RangeModel>(older->id(), older->name(), older->tags(), older->comboWeights(),
+                                                   older->groupColor(), older->notes(), older->createdAt(),
+                                                   older->updatedAt(), older->schemaVersion()));
+        ++copied;
+    }
+    return copied;
+}
+
+void reportFailure(const SystemError& error, const Path& from)
+{
+    postAlert(AlertTier::error, StoreMessages::olderSpotsNotBroughtIn(error, from));
+    SystemLog::write("[StoreStartup] adoption failed: " + error.description);
+}
+
+} // namespace
+
+void adoptFromSharedDefaultIfNeeded(ModelContainer& into, const Path& from, KeyValueStore& defaults,
+                                    std::string_view flagKey, const FileSystem& fileSystem)
+{
+    if (flagIsSet(defaults, flagKey))
+        return;
+    auto done = [&] { defaults.setData(flagKey, "true"); };
+
+    if (!fileSystem.exists(from))
+        return done();
+    const TableListing listing = listTables(from);
+    if (listing.error) {
+        // Not a database at all: there is nothing of ours in it, now or later.
+        if (listing.isDamaged())
+            return done();
+        // Busy, locked or unreadable for now: the spots may still be there next launch.
+        return reportFailure({SystemError::Domain::sqlite, listing.errorCode, *listing.error, std::nullopt}, from);
+    }
+    if (std::find(listing.tables.begin(), listing.tables.end(), "ZSPOTMODEL") == listing.tables.end())
+        return done();
+
+    int adopted = 0;
+    try {
+        ModelContainer older(PersistenceController::schema(), PersistenceController::configuration(from, false));
+        const auto source = older.makeContext();
+        const auto target = into.makeContext();
+        adopted = copyInto(*target, *source);
+        target->save();
+    } catch (const StoreError& error) {
+        return reportFailure({SystemError::Domain::sqlite, error.code(), error.what(), std::nullopt}, from);
+    } catch (const Error& error) {
+        return reportFailure({SystemError::Domain::other, 0, error.what(), std::nullopt}, from);
+    }
+
+    done();
+    SystemLog::write("[StoreStartup] adopted " + std::to_string(adopted) + " Corvane rows from the shared default store");
+    if (adopted > 0)
+        postAlert(AlertTier::info,
+                  "Corvane adopted " + std::to_string(adopted) + " documents from the old shared store into its new home.");
+}
+
+} // namespace corvane::StoreStartup

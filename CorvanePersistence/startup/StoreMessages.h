@@ -1,0 +1,45 @@
+#pragma once
+
+#include "CorvanePersistence/startup/SystemError.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace corvane::StoreMessages {
+
+// The user-facing storage sentences: what failed, what stays as it was, what to do,
+// followed where the system gives a usable description by " The system says: " and it.
+
+std::string spotsNotSaved(const SystemError& error);
+std::string spotsNotRead(const std::optional<SystemError>& error);
+std::string importsNotRead(const std::optional<SystemError>& error);
+std::string rangeNotSaved(std::string_view name, const SystemError& error);
+std::string rangeNotDeleted(std::string_view name, const SystemError& error);
+std::string rangeNotRenamed(std::string_view name, const SystemError& error);
+std::string workingRangeNotSaved(const SystemError& error);
+std::string rangesNotRead(const SystemError& error);
+std::string legacyRangesNotMoved(const SystemError& error);
+std::string libraryFileSetAside(const std::filesystem::path& folder);
+std::string libraryFileLeftUnopened(const std::filesystem::path& file);
+std::string setAsideLibraryNote(const std::filesystem::path& folder);
+std::string launchBackupFailed(const SystemError& error);
+// Names the folder that holds the older shared store.
+std::string olderSpotsNotBroughtIn(const SystemError& error, const std::filesystem::path& sharedStore);
+std::string rangeFileNotRead(const std::optional<std::string>& name, const SystemError& error);
+std::string rangeFileNotWritten(const SystemError& error);
+
+inline constexpr std::string_view runningInMemory =
+    "Corvane could not open its library, so nothing you change now will be saved. Quit Corvane, make sure "
+    "the disk has free space, and open it again; your saved spots are untouched.";
+
+// The text, then " The system says: " and the error's description with a closing full stop
+// unless it already ends in ".", "!" or "?"; the text alone when there is no description.
+std::string withSystemDetail(std::string_view text, const SystemError& error);
+
+// The error's user-readable description: its own when present and not empty, else the
+// POSIX text, else a file-system text for codes 0...1023; none otherwise.
+std::optional<std::string> systemDescription(const SystemError& error);
+
+} // namespace corvane::StoreMessages

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "CorvanePersistence/store/ColumnCodec.h"
+#include "CorvanePersistence/store/PropertyDescriptor.h"
+
+#include <limits>
+#include <optional>
+#include <type_traits>
+
+namespace corvane {
+
+template<typename V>
+struct IsOptional : std::false_type {};
+template<typename V>
+struct IsOptional<std::optional<V>> : std::true_type {};
+
+// A stored attribute of type V, kept in one column through ColumnCodec<V>.
+template<typename Data, typename V>
+class AttributeProperty final : public PropertyDescriptor {
+public:
+    AttributeProperty(std::string name, std::size_t offset, V Data::*member)
+        : PropertyDescriptor(std::move(name), PropertyKind::attribute, offset), mMember(member) {}
+
+    bool isOptional() const override { return IsOptional<V>::value; }
+    const char* columnType() const override { return ColumnCodec<V>::sqlType; }
+    std::any defaultValue(const void* freshData) const override
+    {
+        if constexpr (IsOptional<V>::value)
+            return {};
+        else
+            return static_cast<const Data*>(freshData)->*mMember;
+    }
+
+    void bind(SqliteStatement& statement, int index, const void* data, const KeyResolver&) const override
+    {
+        ColumnCodec<V>::bind(statement, index, static_cast<const Data*>(data)->*mMember);
+    }
+    void load(const SqliteStatement& statement, int column, void* data) const override
+    {
+        if (column < 0)
+            return;
+        if (statement.isNull(column)) {
+            // SQLite keeps a real number that is not a number as NULL.
+            if constexpr (std::is_floating_point_v<V>)
+                static_cast<Data*>(data)->*mMember = std::numeric_limits<V>::quiet_NaN();
+            return;
+        }
+        if (auto value = ColumnCodec<V>::read(statement, column))
+            static_cast<Data*>(data)->*mMember = std::move(*value);
+    }
+
+private:
+    V Data::*mMember;
+};
+
+} // namespace corvane

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "CorvanePersistence/store/EntityTable.h"
+#include "CorvanePersistence/store/ModelConfiguration.h"
+#include "CorvanePersistence/store/SqliteDatabase.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace corvane {
+
+class EntitySchema;
+class ModelContext;
+class Schema;
+
+// One open store on a schema. A read-write open makes the tables the file lacks and
+// adds the missing columns, filling them with the defaults in every existing row; a
+// read-only open changes nothing. The schema must outlive the container, and the
+// container its contexts.
+class ModelContainer {
+public:
+    // Throws StoreError with SQLite's description when the store does not open.
+    ModelContainer(const Schema& schema, ModelConfiguration configuration);
+    ~ModelContainer();
+    ModelContainer(const ModelContainer&) = delete;
+    ModelContainer& operator=(const ModelContainer&) = delete;
+
+    const Schema& schema() const { return *mSchema; }
+    const ModelConfiguration& configuration() const { return mConfiguration; }
+    ModelContext& mainContext() { return *mMainContext; }
+    // A further context on the same store, with its own records.
+    std::unique_ptr<ModelContext> makeContext();
+
+    // Distinguishes this container's records from those of every other container of the process.
+    std::uint64_t storeIdentifier() const { return mStoreIdentifier; }
+
+    // For contexts.
+    SqliteDatabase& database() { return mDatabase; }
+    const EntityTable& table(const EntitySchema& entity) const;
+    const EntityTable& table(std::size_t entityIndex) const { return mTables[entityIndex]; }
+
+private:
+    void createMissingTables();
+    void mapTables();
+
+    const Schema* mSchema;
+    ModelConfiguration mConfiguration;
+    SqliteDatabase mDatabase;
+    std::uint64_t mStoreIdentifier;
+    std::vector<EntityTable> mTables;
+    std::unique_ptr<ModelContext> mMainContext;
+};
+
+} // namespace corvane

@@ -1,0 +1,430 @@
+#include "CorvanePersistence/store/ModelContext.h"
+
+#include "CorvanePersistence/store/EntitySchema.h"
+#include "CorvanePersistence/store/ModelContainer.h"
+#include "CorvanePersistence/store/Schema.h"
+#include "CorvanePersistence/store/SqliteTransaction.h"
+#include "CorvanePersistence/store/StoreError.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace corvane {
+
+namespace {
+
+[[noreturn]] void misuse(const char* description)
+{
+    throw StoreError(SQLITE_MISUSE, description);
+}
+
+} // namespace
+
+// What one save writes.
+struct ModelContext::SavePlan {
+    std::vector<PersistentRecord*> inserts;
+    std::vector<PersistentRecord*> updates;
+    // Every record that goes, with the cascades; stored ones and new ones alike.
+    std::unordered_set<PersistentRecord*> deletions;
+    std::unordered_map<const PersistentRecord*, std::int64_t> newKeys;
+};
+
+// The keys a save writes for references: nothing for a record that goes, the new key
+// of a record that the same save inserts.
+class ModelContext::SaveKeys final : public KeyResolver {
+public:
+    SaveKeys(const ModelContext& context, const SavePlan& plan) : mContext(context), mPlan(plan) {}
+
+    std::optional<std::int64_t> keyOf(const PersistentRecord* target, const EntitySchema& entity,
+                                      std::int64_t storedKey) const override
+    {
+        if (!target) {
+            // A reference not read yet: its record can only be going when it is in memory.
+            PersistentRecord* record = mContext.registered(entity, storedKey);
+            if (record && mPlan.deletions.contains(record))
+                return std::nullopt;
+            return storedKey;
+        }
+        if (mPlan.deletions.contains(const_cast<PersistentRecord*>(target)))
+            return std::nullopt;
+        if (target->mState == State::stored && target->mContext == &mContext)
+            return target->mKey;
+        if (const auto it = mPlan.newKeys.find(target); it != mPlan.newKeys.end())
+            return it->second;
+        return std::nullopt;
+    }
+
+private:
+    using State = PersistentRecord::State;
+
+    const ModelContext& mContext;
+    const SavePlan& mPlan;
+};
+
+ModelContext::ModelContext(ModelContainer& container)
+    : mContainer(&container), mRegistries(container.schema().entities().size())
+{
+}
+
+ModelContext::~ModelContext()
+{
+    // Relationships may form cycles of shared pointers; dropping them lets the records go.
+    auto detach = [](PersistentRecord& record) {
+        for (const auto& property : record.entity().properties())
+            if (property->isRelationship())
+                property->clear(record.backingDataAddress());
+        record.mContext = nullptr;
+    };
+    for (auto& registry : mRegistries)
+        for (auto& entry : registry)
+            detach(*entry.second);
+    for (auto& record : mInserted)
+        detach(*record);
+}
+
+std::size_t ModelContext::indexOf(const EntitySchema& entity) const
+{
+    const auto index = mContainer->schema().indexOf(entity);
+    if (!index)
+        misuse("The record type is not part of this store's schema.");
+    return *index;
+}
+
+PersistentRecord* ModelContext::registered(const EntitySchema& entity, std::int64_t key) const
+{
+    const auto& registry = mRegistries[indexOf(entity)];
+    const auto it = registry.find(key);
+    return it == registry.end() ? nullptr : it->second.get();
+}
+
+const std::shared_ptr<PersistentRecord>& ModelContext::registerRow(std::size_t entityIndex, const SqliteStatement& row)
+{
+    const std::int64_t key = row.columnInt64(0);
+    auto& registry = mRegistries[entityIndex];
+    if (const auto it = registry.find(key); it != registry.end())
+        return it->second;
+    const EntityTable& table = mContainer->table(entityIndex);
+    auto record = table.entity().materialise(row, table.rowColumns());
+    record->mContext = this;
+    record->mState = PersistentRecord::State::stored;
+    record->mKey = key;
+    record->mStoreIdentifier = mContainer->storeIdentifier();
+    return registry.emplace(key, std::move(record)).first->second;
+}
+
+void ModelContext::insert(std::shared_ptr<PersistentRecord> record)
+{
+    using State = PersistentRecord::State;
+    if (record->mContext && record->mContext != this)
+        misuse("A record belongs to one context only.");
+    indexOf(record->entity());
+    if (record->mContext == this) {
+        if (record->mState == State::deletionPending) {
+            std::erase(mDeleted, record.get());
+            const bool isNew = std::any_of(mInserted.begin(), mInserted.end(),
+                                           [&](const auto& inserted) { return inserted == record; });
+            record->mState = isNew ? State::inserted : State::stored;
+        }
+        return;
+    }
+    if (record->mStoreIdentifier != 0) {
+        // Deleted by an earlier save or left by an ended context: here it is a new record.
+        record->mKey = PersistentRecord::nextTemporaryNumber();
+        record->mStoreIdentifier = 0;
+    }
+    record->mContext = this;
+    record->mState = State::inserted;
+    mInserted.push_back(std::move(record));
+}
+
+void ModelContext::remove(PersistentRecord& record)
+{
+    using State = PersistentRecord::State;
+    if (record.mContext != this) {
+        if (record.mContext)
+            misuse("A record belongs to one context only.");
+        return;
+    }
+    if (record.mState == State::inserted || record.mState == State::stored) {
+        record.mState = State::deletionPending;
+        mDeleted.push_back(&record);
+    }
+}
+
+std::vector<std::shared_ptr<PersistentRecord>> ModelContext::fetch(const EntitySchema& entity)
+{
+    const std::size_t index = indexOf(entity);
+    const EntityTable& table = mContainer->table(index);
+    std::vector<std::shared_ptr<PersistentRecord>> records;
+    if (table.exists()) {
+        records.reserve(mRegistries[index].size());
+        auto& rows = mContainer->database().statement(table.selectAll);
+        while (rows.step()) {
+            const auto& record = registerRow(index, rows);
+            if (record->mState != PersistentRecord::State::deletionPending)
+                records.push_back(record);
+        }
+    }
+    for (const auto& record : mInserted)
+        if (&record->entity() == &entity && record->mState == PersistentRecord::State::inserted)
+            records.push_back(record);
+    return records;
+}
+
+std::shared_ptr<PersistentRecord> ModelContext::object(const EntitySchema& entity, std::int64_t key)
+{
+    const std::size_t index = indexOf(entity);
+    if (const auto it = mRegistries[index].find(key); it != mRegistries[index].end())
+        return it->second;
+    const EntityTable& table = mContainer->table(index);
+    if (!table.exists())
+        return nullptr;
+    auto& row = mContainer->database().statement(table.selectOne);
+    row.bindInt64(1, key);
+    if (!row.step())
+        return nullptr;
+    auto record = registerRow(index, row);
+    row.reset();
+    return record;
+}
+
+std::vector<std::int64_t> ModelContext::relatedKeys(const PersistentRecord& owner, const PropertyDescriptor& relationship)
+{
+    const auto& join = mContainer->table(owner.entity()).joinTable(owner.entity().keyAtOffset(relationship.offset()));
+    std::vector<std::int64_t> keys;
+    if (!join.exists)
+        return keys;
+    auto& rows = mContainer->database().statement(join.selectTargets);
+    rows.bindInt64(1, owner.mKey);
+    while (rows.step())
+        keys.push_back(rows.columnInt64(0));
+    return keys;
+}
+
+void ModelContext::noteChanged(PersistentRecord& record)
+{
+    record.mChanged = true;
+    mChanged.push_back(&record);
+}
+
+void ModelContext::save()
+{
+    if (!hasChanges())
+        return;
+    if (!mContainer->configuration().allowsSave)
+        throw StoreError(SQLITE_READONLY, sqlite3_errstr(SQLITE_READONLY));
+    insertRelatedRecords();
+
+    using State = PersistentRecord::State;
+    SavePlan plan;
+    plan.deletions = deletionsWithCascades();
+    for (const auto& record : mInserted)
+        if (record->mState == State::inserted && !plan.deletions.contains(record.get()))
+            plan.inserts.push_back(record.get());
+    for (PersistentRecord* record : mChanged)
+        if (record->mState == State::stored && !plan.deletions.contains(record))
+            plan.updates.push_back(record);
+
+    const SaveKeys keys(*this, plan);
+    write(plan, keys);
+    finish(plan);
+}
+
+void ModelContext::insertRelatedRecords()
+{
+    // A new record reached through a relationship is saved with the record that holds it.
+    // Breadth first, so that records are written in the order they were reached.
+    std::vector<PersistentRecord*> pending;
+    for (const auto& record : mInserted)
+        pending.push_back(record.get());
+    pending.insert(pending.end(), mChanged.begin(), mChanged.end());
+    for (std::size_t next = 0; next < pending.size(); ++next) {
+        PersistentRecord* record = pending[next];
+        for (const auto& property : record->entity().properties()) {
+            if (!property->isRelationship())
+                continue;
+            for (PersistentRecord* target : property->targets(record->backingDataAddress())) {
+                if (target->mContext == this || target->mState == PersistentRecord::State::deleted)
+                    continue;
+                insert(target->shared_from_this());
+                pending.push_back(target);
+            }
+        }
+    }
+}
+
+std::unordered_set<PersistentRecord*> ModelContext::deletionsWithCascades()
+{
+    using State = PersistentRecord::State;
+    std::unordered_set<PersistentRecord*> deletions;
+    std::vector<PersistentRecord*> pending = mDeleted;
+    while (!pending.empty()) {
+        PersistentRecord* record = pending.back();
+        pending.pop_back();
+        if (!deletions.insert(record).second)
+            continue;
+        for (const auto& property : record->entity().properties()) {
+            if (!property->isRelationship() || property->deleteRule() != DeleteRule::cascade)
+                continue;
+            property->resolve(*record);
+            for (PersistentRecord* target : property->targets(record->backingDataAddress()))
+                if (target->mContext == this && target->mState != State::deleted)
+                    pending.push_back(target);
+        }
+    }
+    return deletions;
+}
+
+void ModelContext::write(SavePlan& plan, const SaveKeys& keys)
+{
+    SqliteDatabase& database = mContainer->database();
+    SqliteTransaction transaction(database);
+
+    // Keys first: new records may refer to each other.
+    auto& newKeys = plan.newKeys;
+    std::vector<std::int64_t> nextKeys(mRegistries.size(), 0);
+    for (PersistentRecord* record : plan.inserts) {
+        const std::size_t index = indexOf(record->entity());
+        if (nextKeys[index] == 0) {
+            const EntityTable& table = mContainer->table(index);
+            auto& next = database.statement(table.nextKey);
+            if (table.nextKeyTakesName)
+                next.bindText(1, record->entity().tableName());
+            next.step();
+            nextKeys[index] = next.columnInt64(0);
+            next.reset();
+        }
+        newKeys.emplace(record, nextKeys[index]++);
+    }
+
+    auto writeRow = [&](const std::string& sql, PersistentRecord& record, std::int64_t key) {
+        auto& row = database.statement(sql);
+        row.bindInt64(1, key);
+        int index = 2;
+        for (const auto& property : record.entity().properties())
+            if (property->hasColumn())
+                property->bind(row, index++, record.backingDataAddress(), keys);
+        row.run();
+    };
+    auto writeJoins = [&](PersistentRecord& record, std::int64_t key, bool replace) {
+        const EntityTable& table = mContainer->table(record.entity());
+        const auto& properties = record.entity().properties();
+        for (std::size_t property = 0; property < properties.size(); ++property) {
+            const PropertyDescriptor& relationship = *properties[property];
+            if (relationship.kind() != PropertyKind::toMany || !relationship.isLoaded(record.backingDataAddress()))
+                continue;
+            const auto& join = table.joinTable(property);
+            if (replace) {
+                auto& clear = database.statement(join.deleteByOwner);
+                clear.bindInt64(1, key);
+                clear.run();
+            }
+            for (PersistentRecord* target : relationship.targets(record.backingDataAddress())) {
+                const auto targetKey = keys.keyOf(target, relationship.target(), 0);
+                if (!targetKey)
+                    continue;
+                auto& link = database.statement(join.insertRow);
+                link.bindInt64(1, key);
+                link.bindInt64(2, *targetKey);
+                link.run();
+            }
+        }
+    };
+
+    for (PersistentRecord* record : plan.inserts) {
+        const std::int64_t key = newKeys.at(record);
+        writeRow(mContainer->table(record->entity()).insertRow, *record, key);
+        writeJoins(*record, key, false);
+    }
+    for (PersistentRecord* record : plan.updates) {
+        const std::string& update = mContainer->table(record->entity()).updateRow;
+        if (!update.empty())
+            writeRow(update, *record, record->mKey);
+        writeJoins(*record, record->mKey, true);
+    }
+    for (PersistentRecord* record : plan.deletions) {
+        if (record->mStoreIdentifier == 0)
+            continue;
+        const EntityTable& table = mContainer->table(record->entity());
+        auto run = [&](const std::string& sql) {
+            auto& statement = database.statement(sql);
+            statement.bindInt64(1, record->mKey);
+            statement.run();
+        };
+        run(table.deleteRow);
+        const auto& properties = record->entity().properties();
+        for (std::size_t property = 0; property < properties.size(); ++property)
+            if (properties[property]->kind() == PropertyKind::toMany)
+                run(table.joinTable(property).deleteByOwner);
+        for (const auto& reference : table.references()) {
+            if (reference.owner->entity().property(reference.key).kind() == PropertyKind::toOne)
+                run(reference.owner->clearReference[reference.key]);
+            else
+                run(reference.owner->joinTable(reference.key).deleteByTarget);
+        }
+    }
+    transaction.commit();
+}
+
+void ModelContext::finish(const SavePlan& plan)
+{
+    using State = PersistentRecord::State;
+    for (PersistentRecord* record : plan.inserts) {
+        record->mKey = plan.newKeys.at(record);
+        record->mStoreIdentifier = mContainer->storeIdentifier();
+        record->mState = State::stored;
+        mRegistries[indexOf(record->entity())].emplace(record->mKey, record->shared_from_this());
+    }
+    for (PersistentRecord* record : mChanged)
+        record->mChanged = false;
+
+    if (!plan.deletions.empty()) {
+        // The file no longer refers to the deleted records; neither may the records in memory.
+        class Remaining final : public KeyResolver {
+        public:
+            Remaining(const ModelContext& context, const SavePlan& plan) : mContext(context), mPlan(plan) {}
+            std::optional<std::int64_t> keyOf(const PersistentRecord* target, const EntitySchema& entity,
+                                              std::int64_t storedKey) const override
+            {
+                const PersistentRecord* record = target ? target : mContext.registered(entity, storedKey);
+                if (record && mPlan.deletions.contains(const_cast<PersistentRecord*>(record)))
+                    return std::nullopt;
+                return target ? target->mKey : storedKey;
+            }
+
+        private:
+            const ModelContext& mContext;
+            const SavePlan& mPlan;
+        };
+        const Remaining remaining(*this, plan);
+        for (auto& registry : mRegistries)
+            for (auto& entry : registry) {
+                PersistentRecord& record = *entry.second;
+                if (plan.deletions.contains(&record))
+                    continue;
+                for (const auto& property : record.entity().properties())
+                    if (property->isRelationship())
+                        property->dropReferences(record.backingDataAddress(), remaining);
+            }
+    }
+
+    std::vector<std::shared_ptr<PersistentRecord>> leaving;
+    leaving.reserve(plan.deletions.size());
+    for (PersistentRecord* record : plan.deletions) {
+        leaving.push_back(record->shared_from_this());
+        for (const auto& property : record->entity().properties())
+            if (property->isRelationship())
+                property->clear(record->backingDataAddress());
+        if (record->mStoreIdentifier != 0)
+            mRegistries[indexOf(record->entity())].erase(record->mKey);
+        record->mState = State::deleted;
+        record->mContext = nullptr;
+        record->mChanged = false;
+    }
+    mInserted.clear();
+    mChanged.clear();
+    mDeleted.clear();
+}
+
+} // namespace corvane

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "CorvanePersistence/store/PersistentRecord.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace corvane {
+
+class EntitySchema;
+class ModelContainer;
+class PropertyDescriptor;
+class SqliteStatement;
+
+// The records of one container as one program part sees them: an identity map (one
+// object per stored row), the changes since the last save, and the save that writes
+// them in one transaction. Ending a context detaches its records: they keep their
+// attribute values and drop their relationships.
+class ModelContext {
+public:
+    explicit ModelContext(ModelContainer& container);
+    ~ModelContext();
+    ModelContext(const ModelContext&) = delete;
+    ModelContext& operator=(const ModelContext&) = delete;
+
+    ModelContainer& container() const { return *mContainer; }
+
+    // Adds a new record, written at the next save; inserting a record that is marked for
+    // deletion keeps it. Throws StoreError for a record of another context.
+    void insert(std::shared_ptr<PersistentRecord> record);
+    // Marks a record for deletion at the next save, where the delete rules of its
+    // relationships apply and every reference to it is cleared.
+    void remove(PersistentRecord& record);
+
+    // Every record of the type: the stored ones in key order, then those inserted since
+    // the last save; none that is marked for deletion.
+    template<typename T>
+    std::vector<std::shared_ptr<T>> fetch();
+    std::vector<std::shared_ptr<PersistentRecord>> fetch(const EntitySchema& entity);
+
+    bool hasChanges() const { return !mInserted.empty() || !mChanged.empty() || !mDeleted.empty(); }
+    // Writes every change in one transaction. On failure it throws StoreError, the file
+    // is as before and every change stays pending. A read-only store refuses every save
+    // that has changes to write.
+    void save();
+
+    // The record of entity stored under key, read from the store when not in memory yet;
+    // none when there is no such row.
+    std::shared_ptr<PersistentRecord> object(const EntitySchema& entity, std::int64_t key);
+    // The stored target keys of one of owner's to-many relationships.
+    std::vector<std::int64_t> relatedKeys(const PersistentRecord& owner, const PropertyDescriptor& relationship);
+
+private:
+    friend class PersistentRecord;
+    class SaveKeys;
+    struct SavePlan;
+
+    using Registry = std::unordered_map<std::int64_t, std::shared_ptr<PersistentRecord>>;
+
+    std::size_t indexOf(const EntitySchema& entity) const;
+    const std::shared_ptr<PersistentRecord>& registerRow(std::size_t entityIndex, const SqliteStatement& row);
+    PersistentRecord* registered(const EntitySchema& entity, std::int64_t key) const;
+    void noteChanged(PersistentRecord& record);
+
+    void insertRelatedRecords();
+    std::unordered_set<PersistentRecord*> deletionsWithCascades();
+    void write(SavePlan& plan, const SaveKeys& keys);
+    void finish(const SavePlan& plan);
+
+    ModelContainer* mContainer;
+    std::vector<Registry> mRegistries;
+    std::vector<std::shared_ptr<PersistentRecord>> mInserted;
+    std::vector<PersistentRecord*> mChanged;
+    std::vector<PersistentRecord*> mDeleted;
+};
+
+template<typename T>
+std::vector<std::shared_ptr<T>> ModelContext::fetch()
+{
+    auto records = fetch(T::entity());
+    std::vector<std::shared_ptr<T>> typed;
+    typed.reserve(records.size());
+    for (auto& record : records)
+        typed.push_back(std::static_pointer_cast<T>(std::move(record)));
+    return typed;
+}
+
+} // namespace corvane

@@ -1,0 +1,94 @@
+#include "CorvanePersistence/store/SqliteDatabase.h"
+
+#include "CorvanePersistence/store/StoreError.h"
+
+#include <sqlite3.h>
+
+namespace corvane {
+
+namespace {
+
+// How long a connection waits for another connection's write lock before it fails.
+constexpr int BUSY_TIMEOUT_MS = 2000;
+
+void configure(sqlite3* database, int option, int value)
+{
+    const int result = sqlite3_db_config(database, option, value, nullptr);
+    if (result != SQLITE_OK)
+        SqliteDatabase::fail(database, result);
+}
+
+} // namespace
+
+void SqliteDatabase::Closer::operator()(sqlite3* database) const
+{
+    sqlite3_close_v2(database);
+}
+
+SqliteDatabase::SqliteDatabase(sqlite3* handle) : mHandle(handle) {}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    mStatements.clear();
+}
+
+void SqliteDatabase::fail(sqlite3* database, int result)
+{
+    const char* description = database ? sqlite3_errmsg(database) : sqlite3_errstr(result);
+    throw StoreError(result, description ? description : sqlite3_errstr(result));
+}
+
+SqliteDatabase SqliteDatabase::open(const std::string& name, int flags)
+{
+    sqlite3* raw = nullptr;
+    const int result = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_EXRESCODE, nullptr);
+    SqliteDatabase database(raw);
+    if (result != SQLITE_OK)
+        fail(raw, result);
+    configure(raw, SQLITE_DBCONFIG_DEFENSIVE, 1);
+    configure(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0);
+    configure(raw, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0);
+    sqlite3_busy_timeout(raw, BUSY_TIMEOUT_MS);
+    // Reading the schema is what tells a database from any other file.
+    database.execute("SELECT count(*) FROM sqlite_schema");
+    return database;
+}
+
+SqliteDatabase SqliteDatabase::openFile(const std::filesystem::path& path, Access access)
+{
+    // An absolute path never reads as a "file:" URI, whatever the name holds.
+    const std::string name = std::filesystem::absolute(path).string();
+    if (access == Access::readOnly)
+        return open(name, SQLITE_OPEN_READONLY);
+    SqliteDatabase database = open(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    auto& mode = database.statement("PRAGMA journal_mode=WAL");
+    if (!mode.step() || mode.columnText(0) != "wal")
+        throw StoreError(SQLITE_ERROR, "The store could not be switched to write-ahead logging.");
+    mode.reset();
+    // With write-ahead logging this never corrupts the file; only a power cut or a crash of
+    // the system (not of the program) can lose the last saves.
+    database.execute("PRAGMA synchronous=NORMAL");
+    return database;
+}
+
+SqliteDatabase SqliteDatabase::openInMemory()
+{
+    return open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+void SqliteDatabase::execute(std::string_view sql)
+{
+    SqliteStatement(handle(), sql).run();
+}
+
+SqliteStatement& SqliteDatabase::statement(const std::string& sql)
+{
+    auto& slot = mStatements[sql];
+    if (!slot)
+        slot = std::make_unique<SqliteStatement>(handle(), sql);
+    else
+        slot->reset();
+    return *slot;
+}
+
+} // namespace corvane

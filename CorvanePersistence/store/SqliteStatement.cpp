@@ -1,0 +1,106 @@
+#include "CorvanePersistence/store/SqliteStatement.h"
+
+#include "CorvanePersistence/store/SqliteDatabase.h"
+#include "CorvanePersistence/store/StoreError.h"
+
+#include <sqlite3.h>
+
+namespace corvane {
+
+SqliteStatement::SqliteStatement(sqlite3* database, std::string_view sql) : mDatabase(database)
+{
+    const char* tail = nullptr;
+    const int result = sqlite3_prepare_v3(database, sql.data(), static_cast<int>(sql.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &mStatement, &tail);
+    if (result != SQLITE_OK)
+        SqliteDatabase::fail(database, result);
+    // SQLite would quietly ignore a second statement; refuse it instead.
+    const std::string_view rest(tail, static_cast<std::size_t>(sql.data() + sql.size() - tail));
+    if (!mStatement || rest.find_first_not_of(" \t\n;") != std::string_view::npos) {
+        sqlite3_finalize(mStatement);
+        throw StoreError(SQLITE_MISUSE, "A statement must hold exactly one SQL statement.");
+    }
+}
+
+SqliteStatement::~SqliteStatement()
+{
+    sqlite3_finalize(mStatement);
+}
+
+namespace {
+
+void check(sqlite3* database, int result)
+{
+    if (result != SQLITE_OK)
+        SqliteDatabase::fail(database, result);
+}
+
+} // namespace
+
+void SqliteStatement::bindNull(int index)
+{
+    check(mDatabase, sqlite3_bind_null(mStatement, index));
+}
+
+void SqliteStatement::bindInt64(int index, std::int64_t value)
+{
+    check(mDatabase, sqlite3_bind_int64(mStatement, index, value));
+}
+
+void SqliteStatement::bindDouble(int index, double value)
+{
+    check(mDatabase, sqlite3_bind_double(mStatement, index, value));
+}
+
+void SqliteStatement::bindText(int index, std::string_view text)
+{
+    check(mDatabase, sqlite3_bind_text64(mStatement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+}
+
+bool SqliteStatement::step()
+{
+    const int result = sqlite3_step(mStatement);
+    if (result == SQLITE_ROW)
+        return true;
+    if (result == SQLITE_DONE)
+        return false;
+    sqlite3_reset(mStatement);
+    SqliteDatabase::fail(mDatabase, result);
+}
+
+void SqliteStatement::run()
+{
+    while (step()) {
+    }
+}
+
+void SqliteStatement::reset()
+{
+    sqlite3_reset(mStatement);
+    sqlite3_clear_bindings(mStatement);
+}
+
+bool SqliteStatement::isNull(int column) const
+{
+    return sqlite3_column_type(mStatement, column) == SQLITE_NULL;
+}
+
+std::int64_t SqliteStatement::columnInt64(int column) const
+{
+    return sqlite3_column_int64(mStatement, column);
+}
+
+double SqliteStatement::columnDouble(int column) const
+{
+    return sqlite3_column_double(mStatement, column);
+}
+
+std::string_view SqliteStatement::columnText(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(mStatement, column));
+    if (!text)
+        return {};
+    return {text, static_cast<std::size_t>(sqlite3_column_bytes(mStatement, column))};
+}
+
+} // namespace corvane

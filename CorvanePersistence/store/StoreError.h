@@ -1,0 +1,21 @@
+#pragma once
+
+#include "CorvaneCore/base/Error.h"
+
+#include <string>
+
+namespace corvane {
+
+// A failure of the library store: SQLite's result code and its own description.
+class StoreError : public Error {
+public:
+    StoreError(int code, const std::string& description) : Error(description), mCode(code) {}
+
+    // SQLite's extended result code (SQLITE_READONLY, SQLITE_CONSTRAINT_TRIGGER, ...).
+    int code() const { return mCode; }
+
+private:
+    int mCode;
+};
+
+} // namespace corvane

@@ -1,0 +1,380 @@
+#include "CorvaneCore/board/BoardAnalyzer.h"
+
+#include "CorvaneCore/board/BlankFill.h"
+#include "CorvaneCore/board/BoardCategorizer.h"
+#include "CorvaneCore/base/Executor.h"
+#include "CorvaneCore/ranges/HandRange.h"
+#include "CorvaneCore/base/KeyValueStore.h"
+
+#include "tests/CorvaneCore/support/CardText.h"
+#include "tests/CorvaneCore/support/RangeTestSupport.h"
+#include "tests/CorvaneCore/support/StatsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace corvane;
+using corvane::testing::expectSameStats;
+using corvane::testing::gridOf;
+
+namespace {
+
+using Board = BoardAnalyzer::Board;
+
+std::optional<Card> card(std::string_view text)
+{
+    return Card::from(text);
+}
+
+// Counts the writes of a memory store.
+class CountingStore final : public KeyValueStore {
+public:
+    std::optional<std::string> data(std::string_view key) const override { return mStore.data(key); }
+    void setData(std::string_view key, std::string bytes) override
+    {
+        ++writes;
+        mStore.setData(key, std::move(bytes));
+    }
+    void remove(std::string_view key) override { mStore.remove(key); }
+
+    int writes = 0;
+
+private:
+    MemoryKeyValueStore mStore;
+};
+
+// Holds both kinds of job until the test runs them, in any order it likes.
+class ManualExecutor final : public Executor {
+public:
+    void runInBackground(Job job) override { background.push_back(std::move(job)); }
+    void postToMain(Job job) override { main.push_back(std::move(job)); }
+
+    static void runAll(std::deque<Job>& jobs)
+    {
+        while (!jobs.empty()) {
+            Job job = std::move(jobs.front());
+            jobs.pop_front();
+            job();
+        }
+    }
+
+    std::deque<Job> background;
+    std::deque<Job> main;
+};
+
+HandStats categorized(std::string_view board, const HandRange& range,
+                      std::span<const BoardAnalyzer::WeightedCombo> villain = {})
+{
+    return BoardCategorizer::categorize(test::cards(board), villain, range.allWeightedCombos(), false).stats;
+}
+
+TEST(BoardAnalyzerTest, LoadsAndNormalisesTheStoredBoard)
+{
+    struct Case {
+        const char* stored;
+        Board board;
+        const char* written;
+    };
+    const std::vector<Case> cases = {
+        {R"(["Ah","kd","?","10h","Xs"])", {card("Ah"), card("Kd"), {}, {}, {}}, R"(["Ah","Kd","?","?","?"])"},
+        {R"(["ah","KD","7C"])", {card("Ah"), card("Kd"), card("7c")}, R"(["Ah","Kd","7c"])"},
+        // A repeated card reads as Unknown, and entries past the river are dropped.
+        {R"(["Ah","Kd","ah","7c","Kd","2s","3s"])", {card("Ah"), card("Kd"), {}, card("7c"), {}},
+         R"(["Ah","Kd","?","7c","?"])"},
+        {R"([])", {}, R"([])"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        MemoryKeyValueStore store;
+        store.setData(BoardAnalyzer::boardKey, c.stored);
+        InlineExecutor executor;
+        const BoardAnalyzer analyzer(true, &store, executor);
+        EXPECT_EQ(analyzer.board(), c.board);
+        EXPECT_EQ(store.data("board_v1"), std::string(c.written));
+    }
+}
+
+TEST(BoardAnalyzerTest, UnreadableStoredBoardsLeaveTheBoard)
+{
+    for (const char* stored : {"not json", R"({"board":["Ah"]})", R"(["Ah",7])", R"("Ah")", R"([null])"}) {
+        SCOPED_TRACE(stored);
+        CountingStore store;
+        store.setData(BoardAnalyzer::boardKey, stored);
+        InlineExecutor executor;
+        BoardAnalyzer analyzer(true, &store, executor);
+        EXPECT_TRUE(analyzer.board().empty());
+        EXPECT_EQ(store.writes, 1);
+
+        analyzer.setBoard({card("Qs"), card("Jd")});
+        store.setData(BoardAnalyzer::boardKey, stored);
+        analyzer.loadBoard();
+        EXPECT_EQ(analyzer.board(), (Board{card("Qs"), card("Jd")}));
+    }
+}
+
+TEST(BoardAnalyzerTest, PersistsOnlyWhenAsked)
+{
+    InlineExecutor executor;
+    {
+        CountingStore store;
+        BoardAnalyzer analyzer(true, &store, executor);
+        EXPECT_TRUE(analyzer.board().empty());
+        EXPECT_EQ(store.writes, 0);
+        EXPECT_FALSE(store.data(BoardAnalyzer::boardKey));
+
+        const Board board{card("Ah"), card("Kd"), card("7c"), {}};
+        analyzer.setBoard(board);
+        EXPECT_EQ(store.data(BoardAnalyzer::boardKey), std::string(R"(["Ah","Kd","7c","?"])"));
+        analyzer.setBoard(board);
+        EXPECT_EQ(store.writes, 2);
+    }
+    {
+        CountingStore store;
+        store.setData(BoardAnalyzer::boardKey, R"(["Ah","Kd","7c"])");
+        BoardAnalyzer analyzer(false, &store, executor);
+        EXPECT_TRUE(analyzer.board().empty());
+        analyzer.setBoard({card("2s"), card("3s"), card("4s")});
+        EXPECT_EQ(store.writes, 1);
+        EXPECT_EQ(store.data(BoardAnalyzer::boardKey), std::string(R"(["Ah","Kd","7c"])"));
+    }
+}
+
+TEST(BoardAnalyzerTest, AssignmentKeepsFiveDistinctCards)
+{
+    InlineExecutor executor;
+    BoardAnalyzer analyzer(false, nullptr, executor);
+    int changes = 0;
+    analyzer.boardChanged.connect([&] { ++changes; });
+    analyzer.setBoard({card("Ah"), {}, card("Ah"), card("7c"), card("2d"), card("3d")});
+    EXPECT_EQ(analyzer.board(), (Board{card("Ah"), {}, {}, card("7c"), card("2d")}));
+    EXPECT_EQ(analyzer.concreteBoard(), test::cards("Ah 7c 2d"));
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(BoardAnalyzerTest, SelectCategoryTogglesTheHighlight)
+{
+    InlineExecutor executor;
+    BoardAnalyzer analyzer(false, nullptr, executor);
+    analyzer.setBoard({card("Ks"), card("7d"), card("2c")});
+    analyzer.analyzeSync(gridOf({{"AKo", 1.0}, {"QQ", 1.0}}));
+
+    analyzer.selectCategory("topPair");
+    EXPECT_EQ(analyzer.highlightedKey(), std::string("topPair"));
+    ASSERT_TRUE(analyzer.highlightedCombos());
+    EXPECT_EQ(analyzer.highlightedCombos()->size(), 9);
+    EXPECT_TRUE(analyzer.highlightedCombos()->contains(test::combo("AhKd")));
+
+    analyzer.selectCategory("topPair");
+    EXPECT_FALSE(analyzer.highlightedKey());
+    EXPECT_FALSE(analyzer.highlightedCombos());
+
+    analyzer.selectCategory("flush");
+    EXPECT_EQ(analyzer.highlightedKey(), std::string("flush"));
+    EXPECT_FALSE(analyzer.highlightedCombos());
+
+    // A new analysis refreshes the highlighted combinations.
+    analyzer.selectCategory("pocketPair");
+    EXPECT_EQ(analyzer.highlightedCombos()->size(), 6);
+    analyzer.analyzeSync(gridOf({{"QQ", 1.0}, {"JJ", 1.0}}));
+    EXPECT_EQ(analyzer.highlightedCombos()->size(), 12);
+}
+
+TEST(BoardAnalyzerTest, AnalyzeSyncUsesTheKnownCardsAndTheVillain)
+{
+    InlineExecutor executor;
+    BoardAnalyzer analyzer(false, nullptr, executor);
+    const HandRange range = gridOf({{"AKs", 1.0}, {"T9s", 0.5}, {"88", 1.0}, {"A5o", 0.25}});
+    const std::vector<BoardAnalyzer::WeightedCombo> villain = {{test::combo("AhKh"), 0.0},
+                                                               {test::combo("8s8d"), 1.0}};
+    analyzer.setVillainWeightedCombos(villain);
+    int published = 0;
+    analyzer.statsChanged.connect([&] { ++published; });
+
+    analyzer.setBoard({card("Ts"), {}, card("8h"), card("2c")});
+    analyzer.analyzeSync(range);
+    expectSameStats(analyzer.stats(), categorized("Ts 8h 2c", range, villain));
+    EXPECT_EQ(published, 1);
+
+    const FilterContext context = analyzer.filterContext(range);
+    const FilterContext expected = BoardAnalyzer::filterContext(test::cards("Ts 8h 2c"), range.allWeightedCombos(),
+                                                                villain);
+    EXPECT_EQ(context.validCombos, expected.validCombos);
+    EXPECT_EQ(context.categoryMembers, expected.categoryMembers);
+    EXPECT_EQ(published, 1);
+    for (const auto& [combo, weight] : context.validCombos)
+        EXPECT_FALSE(combo.mask() & (test::combo("AhKh").mask() | test::combo("8s8d").mask())) << combo.description();
+}
+
+TEST(BoardAnalyzerTest, StaticMembersAgree)
+{
+    const auto board = test::cards("Qh Jh 4c 4d");
+    const auto combos = gridOf({{"AA", 1.0}, {"KQs", 0.5}, {"98s", 1.0}}).allWeightedCombos();
+    const std::vector<BoardAnalyzer::WeightedCombo> villain = {{test::combo("AsAh"), 1.0}};
+    const BoardAnalysis analysis = BoardAnalyzer::analysis(board, combos, villain);
+    const auto categorization = BoardCategorizer::categorize(board, villain, combos, true);
+    expectSameStats(analysis.stats, categorization.stats);
+    EXPECT_EQ(analysis.context.validCombos, categorization.validCombos);
+    EXPECT_EQ(analysis.context.categoryMembers.size(), categorization.members.keys().size());
+    EXPECT_EQ(analysis.context.categoryMembers.at("flushDraw"), *categorization.members.find("flushDraw"));
+    expectSameStats(BoardAnalyzer::stats(board, combos), BoardCategorizer::categorize(board, {}, combos, false).stats);
+}
+
+TEST(BoardAnalyzerTest, BackgroundAnalysisAveragesUnknownCards)
+{
+    InlineExecutor executor;
+    BoardAnalyzer analyzer(false, nullptr, executor);
+    const HandRange range = gridOf({{"AKs", 1.0}, {"T9s", 0.5}, {"88", 1.0}, {"A5o", 0.25}});
+    const std::vector<BoardAnalyzer::WeightedCombo> villain = {{test::combo("AhKh"), 1.0}};
+    analyzer.setVillainWeightedCombos(villain);
+    analyzer.setBoard({card("Ts"), card("8h"), card("2c"), {}});
+    analyzer.analyzeSync(range);
+    analyzer.selectCategory("set");
+    ASSERT_TRUE(analyzer.highlightedCombos());
+
+    analyzer.analyze(range);
+    std::vector<BoardAnalyzer::WeightedCombo> live;
+    for (const auto& entry : range.allWeightedCombos())
+        if (!(entry.first.mask() & test::combo("AhKh").mask()))
+            live.push_back(entry);
+    expectSameStats(analyzer.stats(), BlankFill::stats(analyzer.board(), live, test::combo("AhKh").mask()));
+    EXPECT_EQ(analyzer.highlightedKey(), std::string("set"));
+    EXPECT_FALSE(analyzer.highlightedCombos());
+
+    // The villain's ace-king of hearts is dead: it never comes on the turn and leaves three
+    // suited ace-kings, each blocked by 2 of the 47 turn cards.
+    analyzer.analyze(gridOf({{"AKs", 1.0}}));
+    EXPECT_DOUBLE_EQ(analyzer.stats().totalCombos, 3 * 45.0 / 47);
+
+    // On a complete board the background analysis categorises and records members.
+    analyzer.setBoard({card("Ts"), card("8h"), card("2c"), card("3d")});
+    analyzer.analyze(range);
+    expectSameStats(analyzer.stats(), categorized("Ts 8h 2c 3d", range, villain));
+    ASSERT_TRUE(analyzer.highlightedCombos());
+    EXPECT_EQ(analyzer.highlightedCombos()->size(), 3);
+}
+
+TEST(BoardAnalyzerTest, OnlyTheLatestAnalyzePublishes)
+{
+    const HandRange first = gridOf({{"AA", 1.0}});
+    const HandRange second = gridOf({{"KK", 1.0}, {"QJs", 1.0}});
+    const Board board{card("Ks"), card("7d"), card("2c")};
+    const HandStats expected = categorized("Ks 7d 2c", second);
+
+    struct Case {
+        const char* name;
+        bool reverse;
+        bool startFirstEarly;
+    };
+    for (const Case& c : {Case{"in order", false, true}, Case{"second finishes first", true, true},
+                          Case{"first never started", false, false}}) {
+        SCOPED_TRACE(c.name);
+        ManualExecutor executor;
+        BoardAnalyzer analyzer(false, nullptr, executor);
+        analyzer.setBoard(board);
+        int published = 0;
+        analyzer.statsChanged.connect([&] { ++published; });
+
+        analyzer.analyze(first);
+        std::function<void()> firstJob = std::move(executor.background.front());
+        executor.background.pop_front();
+        if (c.startFirstEarly && !c.reverse)
+            firstJob();
+        analyzer.analyze(second);
+        ManualExecutor::runAll(executor.background);
+        if (c.startFirstEarly && c.reverse)
+            firstJob();
+        if (!c.startFirstEarly) {
+            firstJob();
+            EXPECT_EQ(executor.main.size(), 1u);
+        }
+        ManualExecutor::runAll(executor.main);
+        EXPECT_EQ(published, 1);
+        expectSameStats(analyzer.stats(), expected);
+    }
+}
+
+TEST(BoardAnalyzerTest, AnalyzeSyncLeavesTheBackgroundRunAlone)
+{
+    ManualExecutor executor;
+    BoardAnalyzer analyzer(false, nullptr, executor);
+    analyzer.setBoard({card("Ks"), card("7d"), card("2c")});
+    const HandRange background = gridOf({{"AA", 1.0}});
+    analyzer.analyze(background);
+    analyzer.analyzeSync(gridOf({{"KK", 1.0}}));
+    ManualExecutor::runAll(executor.background);
+    ManualExecutor::runAll(executor.main);
+    expectSameStats(analyzer.stats(), categorized("Ks 7d 2c", background));
+}
+
+TEST(BoardAnalyzerTest, ARunNeverReachesADestroyedAnalyzer)
+{
+    ManualExecutor executor;
+    {
+        BoardAnalyzer analyzer(false, nullptr, executor);
+        analyzer.setBoard({card("Ks"), card("7d"), card("2c")});
+        analyzer.analyze(gridOf({{"AA", 1.0}}));
+        ManualExecutor::runAll(executor.background);
+    }
+    ASSERT_EQ(executor.main.size(), 1u);
+    ManualExecutor::runAll(executor.main);
+}
+
+// The pool runs the analyses; the test thread plays the main thread.
+TEST(BoardAnalyzerTest, QuickCallsOnThePoolPublishOnlyTheLast)
+{
+    std::mutex mutex;
+    std::condition_variable posted;
+    std::deque<std::function<void()>> mainQueue;
+    PoolExecutor pool([&](std::function<void()> job) {
+        std::lock_guard lock(mutex);
+        mainQueue.push_back(std::move(job));
+        posted.notify_one();
+    });
+    // Counts finished background jobs, posted or not.
+    std::atomic<int> finished = 0;
+    struct CountingExecutor final : Executor {
+        Executor& inner;
+        std::atomic<int>& finished;
+        CountingExecutor(Executor& e, std::atomic<int>& f) : inner(e), finished(f) {}
+        void runInBackground(Job job) override
+        {
+            inner.runInBackground([job = std::move(job), this] {
+                job();
+                ++finished;
+            });
+        }
+        void postToMain(Job job) override { inner.postToMain(std::move(job)); }
+    } executor(pool, finished);
+
+    BoardAnalyzer analyzer(false, nullptr, executor);
+    analyzer.setBoard({card("Ks"), card("7d"), card("2c"), {}, {}});
+    int published = 0;
+    analyzer.statsChanged.connect([&] { ++published; });
+    const std::vector<HandRange> ranges = {gridOf({{"AA", 1.0}}), gridOf({{"KK", 1.0}}), gridOf({{"QQ", 1.0}}),
+                                           gridOf({{"JJ", 1.0}}), gridOf({{"AKs", 1.0}, {"T9s", 0.5}})};
+    for (const HandRange& r : ranges)
+        analyzer.analyze(r);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (finished < int(ranges.size()) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(finished, int(ranges.size()));
+    std::deque<std::function<void()>> jobs;
+    {
+        std::lock_guard lock(mutex);
+        jobs.swap(mainQueue);
+    }
+    ManualExecutor::runAll(jobs);
+    EXPECT_EQ(published, 1);
+    expectSameStats(analyzer.stats(), BlankFill::stats(analyzer.board(), ranges.back().allWeightedCombos(), 0));
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+#include "CorvaneCore/board/PreflopAnalyzer.h"
+
+#include "CorvaneCore/board/BoardCategorizer.h"
+#include "CorvaneCore/cards/Deck.h"
+#include "CorvaneCore/ranges/HandRange.h"
+#include "CorvaneCore/board/StatFilterEngine.h"
+
+#include "tests/CorvaneCore/support/CardText.h"
+#include "tests/CorvaneCore/support/RangeTestSupport.h"
+#include "tests/CorvaneCore/support/StatsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+using namespace corvane;
+using corvane::testing::expectSameStats;
+using corvane::testing::gridOf;
+
+namespace {
+
+constexpr double FLOPS = 19600;
+
+TEST(PreflopAnalyzerTest, OneCombinationFlopsWhatCombinatoricsSays)
+{
+    struct Case {
+        const char* combo;
+        double HandStats::*field;
+        double flops;
+    };
+    // A pair flops a set on 2 x (C(48,2) - 72) flops, a full house with both a set and a board
+    // pair or on board trips, quads when both cards come; a suited ace-king flops one royal
+    // flush and C(11,3) - 1 other flushes.
+    const std::vector<Case> cases = {
+        {"7c7d", &HandStats::set, 2112},      {"7c7d", &HandStats::fullHouse, 192},
+        {"7c7d", &HandStats::quads, 48},      {"AhKh", &HandStats::royalFlush, 1},
+        {"AhKh", &HandStats::straightFlush, 1}, {"AhKh", &HandStats::flush, 164},
+        {"AhKd", &HandStats::flush, 0},       {"AhKd", &HandStats::straight, 64},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.combo);
+        const HandStats stats = PreflopAnalyzer::averagedStats(test::combo(c.combo));
+        EXPECT_EQ(stats.totalCombos, 1);
+        EXPECT_DOUBLE_EQ(stats.*c.field, c.flops / FLOPS);
+    }
+}
+
+TEST(PreflopAnalyzerTest, OneCombinationIsTheMeanOverItsFlops)
+{
+    for (const char* text : {"AhKh", "7c7d", "Td9c", "5s2s"}) {
+        SCOPED_TRACE(text);
+        const HandCombo combo = test::combo(text);
+        const std::array<std::pair<HandCombo, double>, 1> single{{{combo, 1.0}}};
+        std::vector<Card> cards;
+        for (Card c : Deck::all)
+            if (!(c.mask() & combo.mask()))
+                cards.push_back(c);
+        HandStats sum;
+        int flops = 0;
+        for (std::size_t a = 0; a < cards.size(); ++a)
+            for (std::size_t b = a + 1; b < cards.size(); ++b)
+                for (std::size_t c = b + 1; c < cards.size(); ++c, ++flops)
+                    sum += BoardCategorizer::categorize(std::array{cards[a], cards[b], cards[c]}, {}, single, false)
+                               .stats;
+        EXPECT_EQ(flops, FLOPS);
+        expectSameStats(PreflopAnalyzer::averagedStats(combo), sum / flops);
+    }
+}
+
+TEST(PreflopAnalyzerTest, RangeSumsWeightedClassRecords)
+{
+    const HandStats aks = PreflopAnalyzer::averagedStats(test::combo("AsKs"));
+    const HandStats sevens = PreflopAnalyzer::averagedStats(test::combo("7s7h"));
+
+    expectSameStats(PreflopAnalyzer::averagedStats(gridOf({{"AKs", 1.0}})), aks + aks + aks + aks);
+    const HandStats half = aks / 2;
+    expectSameStats(PreflopAnalyzer::averagedStats(gridOf({{"AKs", 0.5}})), half + half + half + half);
+
+    const HandStats mixed = PreflopAnalyzer::averagedStats(gridOf({{"AKs", 0.5}, {"77", 1.0}}));
+    EXPECT_DOUBLE_EQ(mixed.totalCombos, 2 + 6);
+    EXPECT_DOUBLE_EQ(mixed.set, 6 * sevens.set);
+    EXPECT_DOUBLE_EQ(mixed.flush, 2 * aks.flush);
+}
+
+TEST(PreflopAnalyzerTest, RangesWithoutWeightGiveNothing)
+{
+    const HandRange empty;
+    const HandRange zero = gridOf({{"AKs", 0.0}});
+    for (const HandRange* range : {&empty, &zero}) {
+        expectSameStats(PreflopAnalyzer::averagedStats(*range), HandStats());
+        EXPECT_EQ(PreflopAnalyzer::hitPercent(*range, {}), 0);
+        EXPECT_EQ(PreflopAnalyzer::hitPercent(*range, {"topPair"}), 0);
+    }
+}
+
+TEST(PreflopAnalyzerTest, HitPercentKeys)
+{
+    const HandRange range = gridOf({{"AKs", 1.0}, {"T9o", 0.5}, {"55", 0.25}});
+    EXPECT_DOUBLE_EQ(PreflopAnalyzer::hitPercent(range, {}), 100);
+    EXPECT_EQ(PreflopAnalyzer::hitPercent(range, {"notACategory"}), 0);
+    EXPECT_EQ(PreflopAnalyzer::hitPercent(range, {"totalCombos"}), 0);
+}
+
+TEST(PreflopAnalyzerTest, HitPercentEqualsTheFilterOverEveryFlop)
+{
+    const HandRange range = gridOf({{"AKs", 1.0}, {"QJo", 0.3}, {"55", 0.7}, {"T8s", 0.45}});
+    const auto combos = range.allWeightedCombos();
+    const std::vector<std::set<std::string>> keySets = {
+        {"topPair", "flushDraw", "set", "oesd"}, {"backdoorFlushDraw"}, {"nutFlushDraw", "twoCardFlushDraw"}};
+    for (const auto& keeping : keySets) {
+        SCOPED_TRACE(*keeping.begin());
+        StatFilter filter;
+        for (const auto& key : keeping)
+            filter.set(StatFilterMode::keep, key);
+        double hits = 0, total = 0;
+        for (int a = 0; a < CARD_NB; ++a)
+            for (int b = a + 1; b < CARD_NB; ++b)
+                for (int c = b + 1; c < CARD_NB; ++c) {
+                    const std::array<Card, 3> flop{Deck::all[a], Deck::all[b], Deck::all[c]};
+                    auto result = BoardCategorizer::categorize(flop, {}, combos, true);
+                    double flopTotal = 0, flopHits = 0;
+                    for (const auto& [combo, weight] : result.validCombos)
+                        flopTotal += weight;
+                    const FilterContext context(std::move(result.validCombos), result.members);
+                    for (const auto& [combo, weight] : StatFilterEngine::apply(filter, context).passing)
+                        flopHits += weight;
+                    hits += flopHits;
+                    total += flopTotal;
+                }
+        const double expected = hits * 100 / total;
+        EXPECT_GT(expected, 0);
+        EXPECT_LT(expected, 100);
+        // Flops that differ only in suits are categorised once, so the sums are grouped
+        // differently from this flop-by-flop loop.
+        EXPECT_DOUBLE_EQ(PreflopAnalyzer::hitPercent(range, keeping), expected);
+        EXPECT_EQ(PreflopAnalyzer::hitPercent(range, keeping), PreflopAnalyzer::hitPercent(range, keeping));
+    }
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#include "CorvaneCore/cards/Card.h"
+#include "CorvaneCore/cards/Deck.h"
+#include "CorvaneCore/base/Error.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unordered_set>
+
+using namespace corvane;
+
+TEST(Card, ReadsCardTextsLeniently)
+{
+    struct Case {
+        const char* text;
+        std::optional<Card> card;
+    };
+    const Case cases[] = {
+        {"Ah", Card(Rank::ace, Suit::hearts)}, {"ah", Card(Rank::ace, Suit::hearts)},
+        {"AH", Card(Rank::ace, Suit::hearts)}, {"aH", Card(Rank::ace, Suit::hearts)},
+        {"tc", Card(Rank::ten, Suit::clubs)},  {"9S", Card(Rank::nine, Suit::spades)},
+        {"kd", Card(Rank::king, Suit::diamonds)}, {"KD", Card(Rank::king, Suit::diamonds)},
+        {"10h", std::nullopt}, {"A", std::nullopt}, {"Ahh", std::nullopt}, {" Ah", std::nullopt},
+        {"Ax", std::nullopt}, {"1h", std::nullopt}, {"", std::nullopt}, {"K\u2666", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Card::from(c.text), c.card);
+    }
+}
+
+TEST(Card, LettersAreExact)
+{
+    EXPECT_EQ(rankFromLetter("T"), Rank::ten);
+    EXPECT_EQ(rankFromLetter("t"), std::nullopt);
+    EXPECT_EQ(rankFromLetter("a"), std::nullopt);
+    EXPECT_EQ(rankFromLetter("10"), std::nullopt);
+    EXPECT_EQ(suitFromLetter("h"), Suit::hearts);
+    EXPECT_EQ(suitFromLetter("H"), std::nullopt);
+}
+
+TEST(Card, RanksAndSuitsHaveTheirRawValues)
+{
+    EXPECT_GT(Rank::ace, Rank::king);
+    EXPECT_EQ(allRanks.front(), Rank::two);
+    EXPECT_EQ(rankFromRaw(1), std::nullopt);
+    EXPECT_EQ(rankFromRaw(15), std::nullopt);
+    EXPECT_EQ(rankFromRaw(10), Rank::ten);
+    EXPECT_EQ(letter(Rank::ten), 'T');
+    EXPECT_EQ(suitFromRaw(4), std::nullopt);
+    EXPECT_TRUE(isRed(Suit::hearts));
+    EXPECT_TRUE(isRed(Suit::diamonds));
+    EXPECT_FALSE(isRed(Suit::spades));
+    EXPECT_FALSE(isRed(Suit::clubs));
+    EXPECT_EQ(symbol(Suit::spades), "\u2660");
+}
+
+TEST(Deck, HoldsTheFiftyTwoCardsInIndexOrder)
+{
+    EXPECT_EQ(Deck::all.front(), Card(Rank::two, Suit::spades));
+    EXPECT_EQ(Deck::all[3], Card(Rank::two, Suit::clubs));
+    EXPECT_EQ(Deck::all[48], Card(Rank::ace, Suit::spades));
+    EXPECT_EQ(Deck::all.back(), Card(Rank::ace, Suit::clubs));
+    std::unordered_set<Card> seen;
+    for (int i = 0; i < CARD_NB; ++i) {
+        const Card c = Deck::all[i];
+        EXPECT_EQ(c.index(), i);
+        EXPECT_EQ(Card::from(c.description()), c);
+        seen.insert(c);
+    }
+    EXPECT_EQ(seen.size(), 52u);
+    EXPECT_EQ(Card::from("Th")->description(), "Th");
+}
+
+TEST(Card, EncodesAsRankAndSuitObject)
+{
+    const nlohmann::json j = Card(Rank::ace, Suit::hearts);
+    EXPECT_EQ(j, nlohmann::json::parse(R"({"rank":14,"suit":1})"));
+    EXPECT_EQ(j.get<Card>(), Card(Rank::ace, Suit::hearts));
+    for (const char* bad : {R"({"rank":15,"suit":1})", R"({"rank":14,"suit":4})", R"({"rank":14})",
+                            R"({"suit":1})", R"({"rank":4294967310,"suit":1})", R"({"rank":"A","suit":1})"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(nlohmann::json::parse(bad).get<Card>(), DataCorrupted);
+    }
+}

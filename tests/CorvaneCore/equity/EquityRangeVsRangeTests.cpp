@@ -1,0 +1,148 @@
+#include "CorvaneCore/equity/EquityCalculator.h"
+#include "CorvaneCore/base/Xoshiro256.h"
+
+#include "tests/CorvaneCore/support/EquityReference.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+using Combos = std::vector<std::pair<HandCombo, double>>;
+
+Combos weighted(std::initializer_list<std::pair<const char*, double>> list)
+{
+    Combos result;
+    for (const auto& [text, weight] : list)
+        result.emplace_back(combo(text), weight);
+    return result;
+}
+
+EquityResult emptySampled(double combos = 0)
+{
+    EquityResult result;
+    result.isMonteCarlo = true;
+    result.combos = combos;
+    return result;
+}
+
+} // namespace
+
+TEST(EquityRangeVsRange, SampledRunsStayWithinThreeStandardErrors)
+{
+    struct Case {
+        const char* name;
+        Combos heroes;
+        Combos villains;
+        const char* board;
+        const char* excluded;
+    };
+    const Case cases[] = {
+        {"flop, no shared cards", weighted({{"AhKh", 1}, {"AdKd", 0.5}, {"8s8c", 1}}),
+         weighted({{"QsQc", 1}, {"Jc9c", 1}, {"6s5s", 0.25}}), "Qh 7h 2d", ""},
+        {"flop, blockers change the villain weight per Hero combination",
+         weighted({{"AsKs", 1}, {"AcQc", 1}, {"7d7c", 0.5}}),
+         weighted({{"AcAd", 1}, {"KsQs", 1}, {"QdJd", 1}, {"7s6s", 1}}), "Qh 7h 2d", ""},
+        {"turn with an excluded card", weighted({{"JsTs", 1}, {"9c9d", 1}}), weighted({{"AdKd", 1}, {"8h8c", 0.5}}),
+         "Js 8d 3c 2h", "Ac"},
+        {"two board cards", weighted({{"AhKh", 1}, {"5c5d", 1}}), weighted({{"QsJs", 1}, {"TcTd", 1}}), "Qh 5h", ""},
+    };
+    std::uint64_t seed = 200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto board = cards(c.board);
+        const auto excluded = cards(c.excluded);
+        const auto target = sampledTarget(c.heroes, c.villains, board, excluded, RANGE_VS_RANGE_SAMPLES);
+        Xoshiro256 generator(seed++);
+        const auto result = EquityCalculator::equityRvR(c.heroes, c.villains, board, excluded, generator);
+        EXPECT_TRUE(result.isMonteCarlo);
+        EXPECT_NEAR(result.equity, target.equity, 3 * target.standardError);
+        EXPECT_TRUE(result.perCombo.empty());
+        EXPECT_EQ(result.equityDistribution, EquityResult {}.equityDistribution);
+        EXPECT_EQ(result.weightedDistribution, EquityResult {}.weightedDistribution);
+    }
+}
+
+TEST(EquityRangeVsRange, SingleCombosOnAFullBoardGiveOneOutcome)
+{
+    struct Case {
+        const char* hero;
+        const char* villain;
+        double equity;
+    };
+    const Case cases[] = {{"AhAd", "KhKd", 100}, {"2c3d", "2h3h", 50}, {"7c2d", "AdAc", 0}};
+    Xoshiro256 generator(10);
+    // A sixth board card deals nothing more either: every sample has the same showdown.
+    for (const char* board : {"As Ks Qd Jc 9h", "As Ks Qd Jc 9h 4s"})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.hero) + " against " + c.villain + " on " + board);
+            const auto result = EquityCalculator::equityRvR(weighted({{c.hero, 1}}), weighted({{c.villain, 0.5}}),
+                                                            cards(board), {}, generator);
+            EXPECT_DOUBLE_EQ(result.equity, c.equity);
+            EXPECT_DOUBLE_EQ(result.combos, 0.5);
+        }
+}
+
+TEST(EquityRangeVsRange, CombosCountTheVillainWeightLeftAfterDeadCards)
+{
+    const auto villains = weighted({{"AsQd", 1}, {"QcJc", 0.5}, {"KhKd", 2}, {"9h9c", 0.25}});
+    Xoshiro256 generator(11);
+    // One Hero combination also blocks the villain combinations that hold its cards.
+    const auto single = EquityCalculator::equityRvR(weighted({{"AhKh", 1}}), villains, cards("Qh 7c 2d"),
+                                                    cards("9c"), generator);
+    EXPECT_DOUBLE_EQ(single.combos, 1.0 + 0.5);
+    // Two or more: only the board and the excluded cards count.
+    const auto two = EquityCalculator::equityRvR(weighted({{"AhKh", 1}, {"8s8d", 1}}), villains, cards("Qh 7c 2d"),
+                                                 cards("9c"), generator);
+    EXPECT_DOUBLE_EQ(two.combos, 1.0 + 0.5 + 2.0);
+}
+
+TEST(EquityRangeVsRange, NothingToCountGivesZeros)
+{
+    struct Case {
+        const char* name;
+        Combos heroes;
+        Combos villains;
+        const char* board;
+    };
+    const Case cases[] = {
+        {"no Hero combos", {}, weighted({{"QsQd", 1}}), "Qh 7c 2d"},
+        {"Hero range dead", weighted({{"Qh7h", 1}}), weighted({{"QsQd", 1}}), "Qh 7c 2d"},
+        {"villain weights 0", weighted({{"AsKs", 1}}), weighted({{"QsQd", 0}}), ""},
+        {"a board that repeats a card", weighted({{"AsKs", 1}}), weighted({{"QsQd", 1}}), "Qh 7c 7c"},
+        {"a Hero combination that blocks every villain combination", weighted({{"AsKs", 1}}),
+         weighted({{"AsQd", 1}, {"KsJd", 1}, {"AsKd", 1}}), "Qh 7c 2d"},
+    };
+    Xoshiro256 generator(12);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EquityCalculator::equityRvR(c.heroes, c.villains, cards(c.board), {}, generator), emptySampled());
+    }
+}
+
+TEST(EquityRangeVsRange, HeroCombosWithoutVillainsOnlyThinTheSamples)
+{
+    // AsKs meets no villain combination; its draws count nothing, the others decide.
+    const auto heroes = weighted({{"AsKs", 1}, {"2c2d", 1}});
+    const auto villains = weighted({{"As3h", 1}, {"Ks3c", 1}});
+    Xoshiro256 generator(13);
+    const auto result = EquityCalculator::equityRvR(heroes, villains, cards("Qh 7c 2h 9d Tc"), {}, generator);
+    EXPECT_DOUBLE_EQ(result.equity, 100.0);
+    EXPECT_DOUBLE_EQ(result.combos, 2.0);
+}
+
+TEST(EquityRangeVsRange, RepeatsWithTheSameGeneratorAndStopsOnRequest)
+{
+    const auto heroes = weighted({{"AhKh", 1}, {"8s8c", 0.5}});
+    const auto villains = weighted({{"QsQc", 1}, {"Jc9c", 1}});
+    Xoshiro256 first(14), second(14);
+    const auto a = EquityCalculator::equityRvR(heroes, villains, {}, {}, first);
+    EXPECT_EQ(a, EquityCalculator::equityRvR(heroes, villains, {}, {}, second));
+    EXPECT_GT(a.equity, 0.0);
+
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_EQ(EquityCalculator::equityRvR(heroes, villains, {}, {}, first, stop.get_token()), emptySampled());
+}

@@ -1,0 +1,196 @@
+#pragma once
+
+// Brute-force equity written straight from the definitions, to check the engines against:
+// every runout, every villain combination, the reference evaluator, ties counted half.
+
+#include "CorvaneCore/cards/Card.h"
+#include "CorvaneCore/cards/Deck.h"
+#include "CorvaneCore/equity/EquityResult.h"
+#include "CorvaneCore/cards/HandCombo.h"
+#include "CorvaneCore/eval/HandEvaluator.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace corvane::test {
+
+inline std::vector<Card> cards(const std::string& text)
+{
+    std::vector<Card> result;
+    for (std::size_t i = 0; i + 1 < text.size(); i += 3)
+        result.push_back(*Card::from(text.substr(i, 2)));
+    return result;
+}
+
+inline HandCombo combo(const std::string& text)
+{
+    return HandCombo(*Card::from(text.substr(0, 2)), *Card::from(text.substr(2, 2)));
+}
+
+inline bool holdsAny(HandCombo c, const std::vector<Card>& set)
+{
+    for (Card x : set)
+        if (x == c.card1() || x == c.card2())
+            return true;
+    return false;
+}
+
+struct ShowdownCounts {
+    long long wins = 0;
+    long long ties = 0;
+    long long runouts = 0;
+};
+
+// Calls visit(fullBoard) for every way to complete the board from the cards neither
+// player holds and nobody excluded.
+inline void forEachRunout(HandCombo hero, HandCombo villain, const std::vector<Card>& board,
+                          const std::vector<Card>& excluded, const std::function<void(const std::vector<Card>&)>& visit)
+{
+    std::vector<Card> live;
+    for (Card c : Deck::all) {
+        bool dead = c == hero.card1() || c == hero.card2() || c == villain.card1() || c == villain.card2();
+        for (Card x : board)
+            dead = dead || x == c;
+        for (Card x : excluded)
+            dead = dead || x == c;
+        if (!dead)
+            live.push_back(c);
+    }
+    const int k = std::max(0, 5 - int(board.size()));
+    std::vector<Card> full = board;
+    std::function<void(std::size_t, int)> deal = [&](std::size_t from, int left) {
+        if (left == 0) {
+            visit(full);
+            return;
+        }
+        for (std::size_t i = from; i < live.size(); ++i) {
+            full.push_back(live[i]);
+            deal(i + 1, left - 1);
+            full.pop_back();
+        }
+    };
+    deal(0, k);
+}
+
+// 1 for a Hero win, 0.5 for a tie, 0 for a loss.
+inline double outcome(HandCombo hero, HandCombo villain, const std::vector<Card>& fullBoard)
+{
+    const Card h[] = {hero.card1(), hero.card2()};
+    const Card v[] = {villain.card1(), villain.card2()};
+    const HandResult a = HandEvaluator::evaluate(h, fullBoard);
+    const HandResult b = HandEvaluator::evaluate(v, fullBoard);
+    return a > b ? 1.0 : a == b ? 0.5 : 0.0;
+}
+
+inline ShowdownCounts showdowns(HandCombo hero, HandCombo villain, const std::vector<Card>& board,
+                                const std::vector<Card>& excluded)
+{
+    ShowdownCounts counts;
+    forEachRunout(hero, villain, board, excluded, [&](const std::vector<Card>& full) {
+        const double o = outcome(hero, villain, full);
+        ++counts.runouts;
+        counts.wins += o == 1.0;
+        counts.ties += o == 0.5;
+    });
+    return counts;
+}
+
+// The exact Hero-against-range result, weighting each villain combination by weight x runouts.
+inline EquityResult exactHeroVsRange(HandCombo hero, const std::vector<std::pair<HandCombo, double>>& villains,
+                                     const std::vector<Card>& board, const std::vector<Card>& excluded)
+{
+    std::vector<Card> dead = board;
+    dead.insert(dead.end(), excluded.begin(), excluded.end());
+    dead.push_back(hero.card1());
+    dead.push_back(hero.card2());
+    EquityResult expected;
+    double won = 0, tied = 0, counted = 0;
+    for (const auto& [v, w] : villains) {
+        if (holdsAny(v, dead))
+            continue;
+        expected.combos += w;
+        const ShowdownCounts c = showdowns(hero, v, board, excluded);
+        if (c.runouts == 0)
+            continue;
+        const VillainComboEquity entry {v, w, int(c.wins), int(c.ties), int(c.runouts)};
+        expected.perCombo.push_back(entry);
+        expected.equityDistribution[entry.bucket()] += 1;
+        expected.weightedDistribution[entry.bucket()] += w;
+        won += w * double(c.wins);
+        tied += w * double(c.ties);
+        counted += w * double(c.runouts);
+    }
+    if (counted > 0) {
+        expected.win = won / counted * 100;
+        expected.tie = tied / counted * 100;
+        expected.loss = std::max(0.0, 100 - expected.win - expected.tie);
+        expected.equity = expected.win + expected.tie * 0.5;
+    }
+    return expected;
+}
+
+// What a sampler that draws (Hero, villain) pairs by weight converges to, in percent, and
+// the standard error of its estimate after `samples` draws. Each draw of a Hero combination
+// counts with the weight of its compatible villains (that makes the pair weights multiply).
+struct SampledTarget {
+    double equity = 0;
+    double standardError = 0;
+};
+
+inline SampledTarget sampledTarget(const std::vector<std::pair<HandCombo, double>>& heroes,
+                                   const std::vector<std::pair<HandCombo, double>>& villains,
+                                   const std::vector<Card>& board, const std::vector<Card>& excluded, int samples)
+{
+    std::vector<Card> dead = board;
+    dead.insert(dead.end(), excluded.begin(), excluded.end());
+    struct Pair {
+        double heroWeight, villainWeight, compatible, mean;
+        std::vector<double> outcomes;
+    };
+    std::vector<Pair> pairs;
+    double heroTotal = 0;
+    for (const auto& [h, hw] : heroes)
+        if (!holdsAny(h, dead))
+            heroTotal += hw;
+    for (const auto& [h, hw] : heroes) {
+        if (holdsAny(h, dead))
+            continue;
+        double compatible = 0;
+        for (const auto& [v, vw] : villains)
+            if (!holdsAny(v, dead) && !holdsAny(v, {h.card1(), h.card2()}))
+                compatible += vw;
+        for (const auto& [v, vw] : villains) {
+            if (holdsAny(v, dead) || holdsAny(v, {h.card1(), h.card2()}))
+                continue;
+            Pair p {hw, vw, compatible, 0, {}};
+            forEachRunout(h, v, board, excluded, [&](const std::vector<Card>& full) {
+                p.outcomes.push_back(outcome(h, v, full));
+            });
+            for (double o : p.outcomes)
+                p.mean += o / double(p.outcomes.size());
+            pairs.push_back(std::move(p));
+        }
+    }
+    // Ratio estimator sum(t X) / sum(t): mean E[tX]/E[t]; variance E[t^2 (X - mean)^2] / (N E[t]^2).
+    double et = 0, etx = 0;
+    for (const auto& p : pairs) {
+        const double probability = p.heroWeight / heroTotal * p.villainWeight / p.compatible;
+        et += probability * p.compatible;
+        etx += probability * p.compatible * p.mean;
+    }
+    const double mean = etx / et;
+    double spread = 0;
+    for (const auto& p : pairs) {
+        const double probability = p.heroWeight / heroTotal * p.villainWeight / p.compatible;
+        double squares = 0;
+        for (double o : p.outcomes)
+            squares += (o - mean) * (o - mean) / double(p.outcomes.size());
+        spread += probability * p.compatible * p.compatible * squares;
+    }
+    return {mean * 100, std::sqrt(spread / double(samples)) / et * 100};
+}
+
+} // namespace corvane::test

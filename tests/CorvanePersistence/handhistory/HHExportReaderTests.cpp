@@ -1,0 +1,291 @@
+#include "CorvanePersistence/handhistory/HHParser.h"
+
+#include "tests/CorvanePersistence/handhistory/HHTestPrinting.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace corvane;
+
+namespace {
+
+using Notes = std::vector<std::string>;
+
+constexpr std::string_view seated = "Table 'T1' 6-max Seat #1 is the button\n"
+                                    "Seat 1: Hero ($5 in chips)\n"
+                                    "Seat 2: Vil ($5.50 in chips)\n";
+
+// A cash hand with the given id and the lines after its two seat lines.
+std::string cashHand(std::string_view id, std::string_view body, std::string_view seats = seated)
+{
+    return "Poker Hand #" + std::string(id) + ": Hold'em No Limit ($0.02/$0.05) - 2024/01/05 21:07:03\n" +
+           std::string(seats) + std::string(body);
+}
+
+std::string dealt(std::string_view id, std::string_view body = "")
+{
+    return cashHand(id, "Dealt to Hero [Ah Kd]\n" + std::string(body));
+}
+
+} // namespace
+
+TEST(HHExportReader, BlankTextsGiveNothing)
+{
+    for (const std::string_view text : {"", "\n", "\r\n\n\r\n", "\n\n\n"}) {
+        SCOPED_TRACE(std::string(text));
+        EXPECT_EQ(HHParser::parse(text), SessionParse{});
+    }
+}
+
+TEST(HHExportReader, NotesThePreambleWithItsLineCount)
+{
+    struct Case {
+        std::string text;
+        Notes notes;
+        std::size_t hands;
+    };
+    const Case cases[] = {
+        {"just text\nmore\n", {"preamble before the first hand skipped (3 line(s))"}, 0},
+        {"   ", {"preamble before the first hand skipped (1 line(s))"}, 0},
+        {"\n\nexport of today\n" + dealt("A"), {"preamble before the first hand skipped (3 line(s))"}, 1},
+        {"\n\n" + dealt("A"), {}, 1},
+        {" " + dealt("A"), {"preamble before the first hand skipped (6 line(s))"}, 0},
+        {"\xEF\xBB\xBF" + dealt("A"), {"preamble before the first hand skipped (6 line(s))"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const SessionParse session = HHParser::parse(c.text);
+        EXPECT_EQ(session.notes, c.notes);
+        EXPECT_EQ(session.hands.size(), c.hands);
+        EXPECT_EQ(session.skippedHands, 0);
+    }
+}
+
+TEST(HHExportReader, ReadsAMinimalCashHand)
+{
+    const SessionParse session = HHParser::parse(dealt("RC7"));
+    ASSERT_EQ(session.hands.size(), 1u);
+    ParsedHand expected;
+    expected.id = "RC7";
+    expected.timestamp = std::chrono::sys_days{std::chrono::January / 5 / 2024} + std::chrono::hours{21} +
+                         std::chrono::minutes{7} + std::chrono::seconds{3};
+    expected.gameTitle = "Hold'em No Limit $0.02/$0.05";
+    expected.gameKind = HHGameKind::cash;
+    expected.smallBlind = 2;
+    expected.bigBlind = 5;
+    expected.tableSize = 6;
+    expected.seats = {{1, "Hero", 500}, {2, "Vil", 550}};
+    expected.heroSeat = 1;
+    expected.heroCards = {"Ah", "Kd"};
+    expected.buttonSeat = 1;
+    expected.tableID = "T1";
+    expected.moneyUnit = HHMoneyUnit::cents;
+    EXPECT_EQ(session.hands.front(), expected);
+    EXPECT_TRUE(session.notes.empty());
+}
+
+TEST(HHExportReader, NotesSkippedHandsAndLinesExactly)
+{
+    struct Case {
+        std::string text;
+        Notes notes;
+        std::int64_t skipped;
+    };
+    const std::string badDate = "Poker Hand #B1: Hold'em No Limit ($0.02/$0.05) - 2024-01-05 21:07:03";
+    const Case cases[] = {
+        {badDate + "\nSeat 1: Hero ($5 in chips)\n",
+         {"malformed hand skipped (unparseable header): " + badDate}, 1},
+        {cashHand("B2", "*** SHOWDOWN ***\nSeat 1: Hero ($5 in chips)\nDealt to Hero [Ah Kd]\n", ""),
+         {"hand B2: malformed hand skipped (no seats)"}, 1},
+        {cashHand("B3", "*** SUMMARY ***\nSeat 1: Hero ($5 in chips)\n", ""),
+         {"hand B3: malformed hand skipped (no seats)"}, 1},
+        {cashHand("B4", "Dealt to Hero [Ah]\n"), {"hand B4: malformed hand skipped (no hero cards)"}, 1},
+        {cashHand("B5", "Dealt to Hero [Ah Kd Qs]\n"), {"hand B5: malformed hand skipped (no hero cards)"}, 1},
+        {cashHand("B6", "Dealt to Hero [Ah Kd Qs Jc]\n"), {"hand B6: malformed hand skipped (no hero cards)"}, 1},
+        {cashHand("B7", "Dealt to Zed [Ah Kd]\n"), {"hand B7: malformed hand skipped (no hero cards)"}, 1},
+        {cashHand("B8", "Dealt to hero [Ah Kd]\n"), {"hand B8: malformed hand skipped (no hero cards)"}, 1},
+        {cashHand("B9", "Dealt to Hero\nDealt to Hero []\n"), {"hand B9: malformed hand skipped (no hero cards)"}, 1},
+        {cashHand("B10", "Vil: sings\nDealt to Hero [Ah]\n"),
+         {"hand B10: unknown line skipped: Vil: sings", "hand B10: malformed hand skipped (no hero cards)"}, 1},
+        {dealt("K1", "*** PREFLOP ***\n*** FLOP ***\n*** HOLE CARDS ***\n"),
+         {"hand K1: unrecognized section skipped: *** PREFLOP ***",
+          "hand K1: unrecognized section skipped: *** FLOP ***"}, 0},
+        {dealt("K2", "Vil: mucks hand\nVil: doesn't show hand\nHero: shows [Ah Kd]\n"),
+         {"hand K2: muck skipped: Vil: mucks hand", "hand K2: muck skipped: Vil: doesn't show hand"}, 0},
+        {dealt("K3", "Zed: folds\nVil: sings\n   \n\nVil: folds \nVil:folds\n"),
+         {"hand K3: unknown line skipped: Zed: folds", "hand K3: unknown line skipped: Vil: sings",
+          "hand K3: unknown line skipped:    ", "hand K3: unknown line skipped: Vil: folds ",
+          "hand K3: unknown line skipped: Vil:folds"}, 0},
+        {dealt("K4", "Seat 3: Ann ($5 in chips) is sitting out\nSeat 4: Bo ($5 in chips) (away)\n"),
+         {"hand K4: unknown line skipped: Seat 3: Ann ($5 in chips) is sitting out",
+          "hand K4: unknown line skipped: Seat 4: Bo ($5 in chips) (away)"}, 0},
+        {dealt("K5", "Zed collected $1 from pot\nHero collected $x from pot\nBoard [2c 3d 4h]\n"
+                     "Uncalled bet ($1) returned to Zed\nUncalled bet ($1 returned to Hero\n"
+                     "Total pot lots\n"),
+         {}, 0},
+        {dealt("K6", "Hero: collected $1 from pot\n"), {"hand K6: unknown line skipped: Hero: collected $1 from pot"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const SessionParse session = HHParser::parse(c.text);
+        EXPECT_EQ(session.notes, c.notes);
+        EXPECT_EQ(session.skippedHands, c.skipped);
+        EXPECT_EQ(static_cast<std::int64_t>(session.hands.size()), 1 - c.skipped);
+    }
+}
+
+TEST(HHExportReader, LaterDealtLineNamesTheHero)
+{
+    const std::string text = cashHand("D1", "Dealt to Vil [2c 2d]\nDealt to  Hero \t[Ah Kd]\nDealt to Vil\n");
+    const SessionParse session = HHParser::parse(text);
+    ASSERT_EQ(session.hands.size(), 1u);
+    EXPECT_EQ(session.hands.front().heroSeat, 1);
+    EXPECT_EQ(session.hands.front().heroCards, (std::vector<std::string>{"Ah", "Kd"}));
+}
+
+TEST(HHExportReader, StreetMarkersSetBoardAndStreet)
+{
+    const std::string text = dealt("S1", "Vil: bets $0.10\n"
+                                         "*** FLOP *** [2c 7d Qh]\n"
+                                         "Vil: bets $0.20\n"
+                                         "*** TURN *** \n"
+                                         "Vil: bets $0.30\n"
+                                         "*** RIVER *** [2c 7d Qh] [As]\n"
+                                         "Uncalled bet ($0.40) returned to Vil\n"
+                                         "*** RIVER *** [2c 7d Qh] []\n");
+    const SessionParse session = HHParser::parse(text);
+    ASSERT_EQ(session.hands.size(), 1u);
+    const ParsedHand& hand = session.hands.front();
+    EXPECT_EQ(hand.flop, (std::vector<std::string>{"2c", "7d", "Qh"}));
+    EXPECT_EQ(hand.turn, std::nullopt);
+    EXPECT_EQ(hand.river, std::nullopt);
+    using Kind = ParsedAction::Kind;
+    EXPECT_EQ(hand.actions, (std::vector<ParsedAction>{{HHStreet::preflop, "Vil", Kind::bet, 10, false},
+                                                       {HHStreet::flop, "Vil", Kind::bet, 20, false},
+                                                       {HHStreet::turn, "Vil", Kind::bet, 30, false}}));
+    EXPECT_EQ(hand.uncalledBets, (std::vector<ParsedUncalledBet>{{HHStreet::river, "Vil", 40}}));
+}
+
+TEST(HHExportReader, TableLinePartsReadIndependently)
+{
+    struct Case {
+        std::string tableLines;
+        std::string tableID;
+        std::int64_t tableSize;
+        std::optional<std::int64_t> button;
+    };
+    const Case cases[] = {
+        {"Table 'RC 9' 9-max Seat #7 is the button", "RC 9", 9, 7},
+        {"Table 'six-max' Seat #2 is the button", "six-max", 0, 2},
+        {"Table 'A' 6-max Seat #3 is the button\nTable 'Rush-max' Seat #x", "Rush-max", 6, std::nullopt},
+        {"Table 'A' 6-max Seat #3\nTable 'B 2-max'", "B 2-max", 2, 3},
+        {"Table 'A' 6-max Seat #3\nTable 'B", "A", 6, 3},
+        {"Table 'A'  10-max Seat #12\xD9\xA3 is the button", "A", 10, std::nullopt},
+        {"Table 'A' 6-max Seat #+4", "A", 6, std::nullopt},
+        {"Table 'A' -max Seat #", "A", 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tableLines);
+        const std::string seats = c.tableLines + "\nSeat 1: Hero ($5 in chips)\n";
+        const SessionParse session = HHParser::parse(cashHand("T", "Dealt to Hero [Ah Kd]\n", seats));
+        ASSERT_EQ(session.hands.size(), 1u);
+        EXPECT_EQ(session.hands.front().tableID, c.tableID);
+        EXPECT_EQ(session.hands.front().tableSize, c.tableSize);
+        EXPECT_EQ(session.hands.front().buttonSeat, c.button);
+    }
+}
+
+TEST(HHExportReader, PotsCollectsAndUncalledBetsNameSeatedPlayers)
+{
+    const std::string text = dealt("P1", "Uncalled bet ($1,000.5) returned to Vil\n"
+                                         "Uncalled bet ($1) returned to Vil \n"
+                                         "Vil collected $1.20 from pot\n"
+                                         "Vil collected $0.30 from side pot\n"
+                                         "Total pot $1.50 | Rake $0\n"
+                                         "Total pot $2.50\n");
+    const SessionParse session = HHParser::parse(text);
+    ASSERT_EQ(session.hands.size(), 1u);
+    const ParsedHand& hand = session.hands.front();
+    EXPECT_EQ(hand.uncalledBets, (std::vector<ParsedUncalledBet>{{HHStreet::preflop, "Vil", 100050}}));
+    EXPECT_EQ(hand.winners, (std::vector<ParsedWinner>{{"Vil", 120}, {"Vil", 30}}));
+    EXPECT_EQ(hand.totalPot, 250);
+    EXPECT_TRUE(session.notes.empty());
+
+    EXPECT_EQ(HHParser::parse(dealt("P2", "Total pot $2.50\nTotal pot 3\n")).hands.front().totalPot, 0);
+}
+
+TEST(HHExportReader, KeepsTwoHundredNotesAndCountsTheRest)
+{
+    std::string body;
+    for (int i = 0; i < 250; ++i)
+        body += "line " + std::to_string(i) + "\n";
+    const SessionParse session = HHParser::parse(dealt("N1", body) + cashHand("N2", ""));
+    ASSERT_EQ(session.notes.size(), 201u);
+    EXPECT_EQ(session.notes[0], "hand N1: unknown line skipped: line 0");
+    EXPECT_EQ(session.notes[199], "hand N1: unknown line skipped: line 199");
+    // The 50 dropped line notes and N2's skip note.
+    EXPECT_EQ(session.notes[200], "(+51 more note(s) suppressed)");
+    EXPECT_EQ(session.hands.size(), 1u);
+    EXPECT_EQ(session.skippedHands, 1);
+
+    std::string exactly;
+    for (int i = 0; i < 200; ++i)
+        exactly += "x\n";
+    EXPECT_EQ(HHParser::parse(dealt("N3", exactly)).notes.size(), 200u);
+}
+
+TEST(HHExportReader, QuotesAtMostFiveHundredCharactersOfALine)
+{
+    // "é" is two bytes: the cut counts characters and never splits one.
+    std::string huge;
+    for (int i = 0; i < 100000; ++i)
+        huge += "\xC3\xA9";
+    const SessionParse session = HHParser::parse(dealt("Q1", huge + "\n"));
+    std::string quoted;
+    for (int i = 0; i < 500; ++i)
+        quoted += "\xC3\xA9";
+    ASSERT_EQ(session.notes.size(), 1u);
+    EXPECT_EQ(session.notes.front(), "hand Q1: unknown line skipped: " + quoted);
+
+    const std::string longHeader = "Poker Hand #" + std::string(600, 'h');
+    EXPECT_EQ(HHParser::parse(longHeader).notes,
+              Notes{"malformed hand skipped (unparseable header): " + longHeader.substr(0, 500)});
+}
+
+TEST(HHExportReader, LinesBetweenHandsBelongToTheEarlierHand)
+{
+    const std::string text = dealt("H1") + "\nVil: folds\n\n" + dealt("H2", "Vil: folds\n");
+    const SessionParse session = HHParser::parse(text);
+    ASSERT_EQ(session.hands.size(), 2u);
+    EXPECT_EQ(session.hands[0].id, "H1");
+    EXPECT_EQ(session.hands[0].actions.size(), 1u);
+    EXPECT_EQ(session.hands[1].id, "H2");
+    EXPECT_EQ(session.hands[1].actions.size(), 1u);
+
+    // A hand start with anything before "Poker Hand #" is a line of the hand before it.
+    const std::string indented = " " + dealt("H4");
+    const SessionParse joined = HHParser::parse(dealt("H3") + indented);
+    ASSERT_EQ(joined.hands.size(), 1u);
+    EXPECT_EQ(joined.hands[0].id, "H3");
+    EXPECT_EQ(joined.notes.front(), "hand H3: unknown line skipped: " + indented.substr(0, indented.find('\n')));
+}
+
+TEST(HHExportReader, CarriageReturnLineFeedReadsAsLineFeed)
+{
+    std::string text = "preamble\n" + dealt("L1", "Vil: raises $0.10 to $0.20\nVil: sings\n") + "\n" +
+                       cashHand("L2", "*** FLOP *** [2c 7d Qh]\n");
+    std::string crlf;
+    for (const char c : text) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    const SessionParse lf = HHParser::parse(text);
+    EXPECT_EQ(HHParser::parse(crlf), lf);
+    EXPECT_EQ(lf.hands.size(), 1u);
+    EXPECT_EQ(lf.skippedHands, 1);
+    EXPECT_EQ(lf.notes, (Notes{"preamble before the first hand skipped (1 line(s))",
+                               "hand L1: unknown line skipped: Vil: sings", "hand L2: malformed hand skipped (no hero cards)"}));
+}

@@ -1,0 +1,128 @@
+#include "CorvanePersistence/rangefiles/CrangeFileDocument.h"
+
+#include "CorvanePersistence/rangefiles/CrangeCodec.h"
+#include "CorvanePersistence/rangefiles/CrangeFileTooLarge.h"
+#include "CorvanePersistence/rangefiles/CrangeVersionTooNew.h"
+#include "CorvanePersistence/rangefiles/DecodingError.h"
+#include "CorvanePersistence/rangefiles/FileReadCorruptFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace corvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+class CrangeFileDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "crange-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        mFolder = pattern;
+    }
+    void TearDown() override { fs::remove_all(mFolder); }
+
+    fs::path file(const std::string& name, const std::string& bytes) const
+    {
+        const auto path = mFolder / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    fs::path mFolder;
+};
+
+} // namespace
+
+TEST_F(CrangeFileDocumentTest, ContentTypeIsJsonWithTheCrangeExtension)
+{
+    for (const auto types : {CrangeFileDocument::readableContentTypes(), CrangeFileDocument::writableContentTypes()}) {
+        ASSERT_EQ(types.size(), 1u);
+        EXPECT_EQ(types[0], CrangeFileDocument::contentType);
+    }
+    EXPECT_EQ(CrangeFileDocument::contentType.conformsTo, "application/json");
+    EXPECT_EQ(CrangeFileDocument::contentType.filenameExtension, "crange");
+    EXPECT_EQ(CrangeFileDocument::contentType.fileDialogFilter, "*.crange");
+}
+
+TEST_F(CrangeFileDocumentTest, OpensLenientlyUnderTheVersionRule)
+{
+    const auto empty = CrangeFileDocument::read(file("empty.crange", "{}"));
+    EXPECT_EQ(empty.document, CrangeDocument{});
+    EXPECT_EQ(empty.document.range.createdAt, TimePoint::fromUnixSeconds(0));
+    EXPECT_EQ(CrangeFileDocument::read(file("zero.crange", R"({"schemaVersion": 0})")).document.schemaVersion, 1);
+    // No import check: a file without a range list still opens.
+    EXPECT_EQ(CrangeFileDocument::fromBytes(R"({"range": {}})").document, CrangeDocument{});
+}
+
+TEST_F(CrangeFileDocumentTest, RefusesFilesThatDoNotReadAsDocuments)
+{
+    EXPECT_THROW(CrangeFileDocument::read(file("text.crange", "AhKh,QQ+")), DecodingError);
+    EXPECT_THROW(CrangeFileDocument::read(file("noweight.crange", R"({"range": {"combos": [{"combo": "AhKh"}]}})")),
+                 DecodingError);
+    EXPECT_THROW(CrangeFileDocument::read(file("newer.crange", R"({"schemaVersion": 2})")), CrangeVersionTooNew);
+    EXPECT_THROW(CrangeFileDocument::read(file("empty.crange", "")), DecodingError);
+}
+
+TEST_F(CrangeFileDocumentTest, SavedDocumentsOpenEqual)
+{
+    CrangeDocument document;
+    document.range.name = "SB 3bet";
+    document.range.combos = {{"AsKs", 1}, {"AhKh", 0.25}};
+    document.range.board = CrangeBoard{{"Ah", "Kd", "7c", std::nullopt, std::nullopt}};
+    document.range.deadCards = {"2c"};
+    document.range.createdAt = {788000000.5};
+    const CrangeFileDocument saved{document};
+    EXPECT_EQ(saved.bytes(), CrangeCodec::encode(document));
+    EXPECT_EQ(CrangeFileDocument::read(file("saved.crange", saved.bytes())), saved);
+}
+
+TEST_F(CrangeFileDocumentTest, ReadsAtMostOneMebibyte)
+{
+    const std::string json = R"({"range": {"combos": [{"combo": "AhKh", "weight": 1}]}})";
+    const std::string atLimit = json + std::string(CrangeCodec::maxFileBytes - json.size(), '\n');
+    EXPECT_EQ(CrangeFileDocument::read(file("limit.crange", atLimit)).document.range.combos.size(), 1u);
+    EXPECT_THROW(CrangeFileDocument::read(file("over.crange", atLimit + "\n")), CrangeFileTooLarge);
+    EXPECT_THROW(CrangeFileDocument::fromBytes(atLimit + "\n"), CrangeFileTooLarge);
+}
+
+TEST_F(CrangeFileDocumentTest, PathsThatAreNoReadableRegularFileFailAsCorrupt)
+{
+    const auto fifo = mFolder / "fifo.crange";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(mFolder / "folder.crange");
+    const auto plain = file("plain.crange", "{}");
+    fs::create_symlink(mFolder / "gone.crange", mFolder / "dangling.crange");
+    const fs::path paths[] = {mFolder / "missing.crange", mFolder / "folder.crange", fifo, "/dev/null",
+                              plain / "inside.crange", mFolder / "dangling.crange"};
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path);
+        try {
+            CrangeFileDocument::read(path);
+            ADD_FAILURE() << "read without error";
+        } catch (const FileReadCorruptFile& e) {
+            EXPECT_NE(std::string(e.what()).find(path.filename().string()), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(CrangeFileDocumentTest, FollowsSymbolicLinksToRegularFiles)
+{
+    const auto target = file("target.crange", R"({"range": {"name": "linked"}})");
+    fs::create_symlink(target, mFolder / "link.crange");
+    EXPECT_EQ(CrangeFileDocument::read(mFolder / "link.crange").document.range.name, "linked");
+}
+
+TEST_F(CrangeFileDocumentTest, UnreadableFileFailsAsCorrupt)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    const auto path = file("locked.crange", "{}");
+    fs::permissions(path, fs::perms::none);
+    EXPECT_THROW(CrangeFileDocument::read(path), FileReadCorruptFile);
+}

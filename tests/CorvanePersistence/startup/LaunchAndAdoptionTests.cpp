@@ -1,0 +1,279 @@
+#include "CorvaneCore/base/KeyValueStore.h"
+#include "CorvanePersistence/store/ModelContext.h"
+#include "CorvanePersistence/PersistenceController.h"
+#include "CorvanePersistence/library/RangeModel.h"
+#include "CorvanePersistence/library/SpotMemberModel.h"
+#include "CorvanePersistence/library/SpotModel.h"
+#include "CorvanePersistence/startup/StoreMessages.h"
+#include "CorvanePersistence/startup/StoreStartup.h"
+#include "CorvanePersistence/startup/SystemLog.h"
+
+#include "tests/CorvanePersistence/support/StoreTestFiles.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <fstream>
+
+using namespace corvane;
+using namespace corvane::StoreStartup;
+namespace fs = std::filesystem;
+
+namespace {
+
+class LaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pendingAlerts().clear();
+        SystemLog::setSink([this](const std::string& line) { log.push_back(line); });
+    }
+    void TearDown() override { SystemLog::setSink({}); }
+
+    int inMemoryLines() const
+    {
+        return int(std::count(log.begin(), log.end(),
+                              "[StoreStartup] RUNNING IN-MEMORY \u2014 on-disk store failed to open"));
+    }
+
+    static std::shared_ptr<SpotModel> spot(const std::string& name)
+    {
+        auto s = std::make_shared<SpotModel>();
+        s->setName(name);
+        s->setBoardSlots({"Ah", "?", "", "", ""});
+        s->setActiveSlot(2);
+        s->setNotes("notes of " + name);
+        s->setSchemaVersion(2);
+        s->setIsDraft(true);
+        s->setTags({"tagged"});
+        s->setDeadCards({"2c"});
+        s->setStarredAt(std::chrono::system_clock::now());
+        return s;
+    }
+
+    // An older shared store with the given spots (each with its number of seats) and ranges.
+    void makeOlderStore(const std::vector<int>& seatsPerSpot, int ranges)
+    {
+        ModelContainer older(PersistenceController::schema(), PersistenceController::configuration(shared, true));
+        auto& context = older.mainContext();
+        for (std::size_t i = 0; i < seatsPerSpot.size(); ++i) {
+            auto s = spot("spot " + std::to_string(i));
+            context.insert(s);
+            std::vector<std::shared_ptr<SpotMemberModel>> seats;
+            for (int k = 0; k < seatsPerSpot[i]; ++k) {
+                auto seat = std::make_shared<SpotMemberModel>();
+                seat->setSlot(k);
+                seat->setFilterModes({{"topPair", "keep"}});
+                context.insert(seat);
+                seats.push_back(seat);
+            }
+            s->setMembers(seats);
+        }
+        for (int r = 0; r < ranges; ++r) {
+            auto range = std::make_shared<RangeModel>();
+            range->setName("range " + std::to_string(r));
+            range->setTags({"open"});
+            range->setSchemaVersion(3);
+            context.insert(range);
+        }
+        context.save();
+    }
+
+    storetest::TemporaryFolder folder;
+    fs::path library = folder.path("Corvane.store");
+    fs::path shared = folder.path("default.store");
+    std::vector<std::string> log;
+    MemoryKeyValueStore defaults;
+};
+
+} // namespace
+
+TEST_F(LaunchTest, AnOverrideNeverRunsThePreparation)
+{
+    bool prepared = false;
+    auto container = PersistenceController::launchContainer(library, [&] {
+        prepared = true;
+        return std::optional<fs::path>();
+    });
+    EXPECT_FALSE(prepared);
+    EXPECT_FALSE(isRunningInMemory());
+    EXPECT_EQ(container->configuration().url, library);
+    const auto tables = listTables(library).tables;
+    EXPECT_NE(std::find(tables.begin(), tables.end(), "ZSPOTMODEL"), tables.end());
+}
+
+TEST_F(LaunchTest, NothingToOpenRunsInMemoryWithOneLogLine)
+{
+    auto container = PersistenceController::launchContainer(std::nullopt, [] { return std::optional<fs::path>(); });
+    EXPECT_TRUE(isRunningInMemory());
+    EXPECT_EQ(container->configuration().url, std::nullopt);
+    EXPECT_EQ(inMemoryLines(), 1);
+    EXPECT_EQ(log.size(), 1u);
+
+    auto again = PersistenceController::launchContainer(library, {});
+    EXPECT_FALSE(isRunningInMemory()) << "each launch starts from a clear flag";
+}
+
+TEST_F(LaunchTest, AnOverrideThatDoesNotOpenIsLeftAsItWas)
+{
+    std::ofstream(library, std::ios::binary) << std::string(4096, 'x');
+    auto container = PersistenceController::launchContainer(library, {});
+    EXPECT_TRUE(isRunningInMemory());
+    EXPECT_EQ(inMemoryLines(), 1);
+    EXPECT_EQ(storetest::bytes(library), std::string(4096, 'x'));
+    EXPECT_TRUE(pendingAlerts().empty()) << "an override is never inspected or set aside";
+}
+
+TEST_F(LaunchTest, PreparationWithoutTheLockMovesAndCopiesNothing)
+{
+    const fs::path backups = folder.path("Backups");
+    std::ofstream(library, std::ios::binary) << std::string(4096, 'x');
+    EXPECT_EQ(prepare(library, backups, FileSystem::standard(), {}, LibraryAccess::unlocked), std::nullopt);
+    EXPECT_EQ(storetest::bytes(library), std::string(4096, 'x'));
+    EXPECT_TRUE(fs::is_empty(backups));
+    ASSERT_EQ(pendingAlerts().size(), 1u);
+    EXPECT_EQ(pendingAlerts()[0].message, StoreMessages::libraryFileLeftUnopened(library));
+
+    fs::remove(library);
+    { ModelContainer made(PersistenceController::schema(), PersistenceController::configuration(library, true)); }
+    EXPECT_EQ(prepare(library, backups, FileSystem::standard(), {}, LibraryAccess::unlocked), library);
+    EXPECT_TRUE(fs::is_empty(backups)) << "no launch backup without the lock";
+}
+
+TEST_F(LaunchTest, AdoptionCopiesSpotsWithSeatsAndRangesOnce)
+{
+    makeOlderStore({2, 0, 4}, 2);
+    const auto olderBytes = storetest::bytes(shared);
+    auto into = PersistenceController::container(true);
+
+    adoptFromSharedDefaultIfNeeded(*into, shared, defaults, adoptionFlagKey);
+    EXPECT_EQ(defaults.data("adoptedFromSharedDefault_v1"), "true");
+    EXPECT_EQ(log, std::vector<std::string>{"[StoreStartup] adopted 5 Corvane rows from the shared default store"});
+    ASSERT_EQ(pendingAlerts().size(), 1u);
+    EXPECT_EQ(pendingAlerts()[0],
+              (Alert{AlertTier::info, "Corvane adopted 5 documents from the old shared store into its new home."}));
+    EXPECT_EQ(storetest::bytes(shared), olderBytes);
+
+    ModelContainer older(PersistenceController::schema(), PersistenceController::configuration(shared, false));
+    auto olderSpots = older.mainContext().fetch<SpotModel>();
+    auto spots = into->mainContext().fetch<SpotModel>();
+    ASSERT_EQ(spots.size(), 3u);
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        const auto& copy = *spots[i];
+        const auto& original = *olderSpots[i];
+        SCOPED_TRACE(original.name());
+        EXPECT_EQ(copy.id(), original.id());
+        EXPECT_EQ(copy.name(), original.name());
+        EXPECT_EQ(copy.createdAt(), original.createdAt());
+        EXPECT_EQ(copy.updatedAt(), original.updatedAt());
+        EXPECT_EQ(copy.boardSlots(), original.boardSlots());
+        EXPECT_EQ(copy.activeSlot(), 2);
+        EXPECT_EQ(copy.notes(), original.notes());
+        EXPECT_EQ(copy.schemaVersion(), 2);
+        EXPECT_FALSE(copy.isDraft());
+        EXPECT_TRUE(copy.tags().empty());
+        EXPECT_TRUE(copy.deadCards().empty());
+        EXPECT_EQ(copy.starredAt(), std::nullopt);
+        EXPECT_EQ(copy.folderID(), std::nullopt);
+        const auto seats = copy.members().value_or(SpotModel::Members::value_type{});
+        const auto olderSeats = original.members().value_or(SpotModel::Members::value_type{});
+        ASSERT_EQ(seats.size(), olderSeats.size());
+        for (std::size_t k = 0; k < seats.size(); ++k) {
+            EXPECT_EQ(seats[k]->id(), olderSeats[k]->id());
+            EXPECT_EQ(seats[k]->slot(), olderSeats[k]->slot());
+            EXPECT_EQ(seats[k]->filterModes(), olderSeats[k]->filterModes());
+        }
+    }
+    const auto ranges = into->mainContext().fetch<RangeModel>();
+    ASSERT_EQ(ranges.size(), 2u);
+    EXPECT_EQ(ranges[0]->schemaVersion(), 3);
+    EXPECT_EQ(ranges[0]->id(), older.mainContext().fetch<RangeModel>()[0]->id());
+
+    log.clear();
+    adoptFromSharedDefaultIfNeeded(*into, shared, defaults, adoptionFlagKey);
+    EXPECT_TRUE(log.empty()) << "the flag keeps the older file from being looked at again";
+    EXPECT_EQ(into->mainContext().fetch<SpotModel>().size(), 3u);
+
+    defaults.remove(adoptionFlagKey);
+    adoptFromSharedDefaultIfNeeded(*into, shared, defaults, adoptionFlagKey);
+    EXPECT_EQ(into->mainContext().fetch<SpotModel>().size(), 3u) << "ids already held are not copied again";
+    EXPECT_EQ(log.back(), "[StoreStartup] adopted 0 Corvane rows from the shared default store");
+}
+
+TEST_F(LaunchTest, AdoptionSetsTheFlagSilentlyWhenThereIsNothingOfOurs)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"no older file", [] {}},
+        {"not a database", [this] { std::ofstream(shared, std::ios::binary) << std::string(4096, 'x'); }},
+        {"an empty file", [this] { std::ofstream(shared, std::ios::binary) << ""; }},
+        {"another program's tables", [this] { storetest::execute(shared, "CREATE TABLE notes (x)"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(shared);
+        defaults.remove(adoptionFlagKey);
+        log.clear();
+        pendingAlerts().clear();
+        c.make();
+        auto into = PersistenceController::container(true);
+        adoptFromSharedDefaultIfNeeded(*into, shared, defaults, adoptionFlagKey);
+        EXPECT_EQ(defaults.data(adoptionFlagKey), "true");
+        EXPECT_TRUE(log.empty());
+        EXPECT_TRUE(pendingAlerts().empty());
+        EXPECT_TRUE(into->mainContext().fetch<SpotModel>().empty());
+    }
+}
+
+TEST_F(LaunchTest, AnEmptySpotTableAdoptsZeroWithoutAnAlert)
+{
+    makeOlderStore({}, 0);
+    auto into = PersistenceController::container(true);
+    adoptFromSharedDefaultIfNeeded(*into, shared, defaults, adoptionFlagKey);
+    EXPECT_EQ(log, std::vector<std::string>{"[StoreStartup] adopted 0 Corvane rows from the shared default store"});
+    EXPECT_TRUE(pendingAlerts().empty());
+    EXPECT_EQ(defaults.data(adoptionFlagKey), "true");
+}
+
+TEST_F(LaunchTest, AFailedReadOrSaveIsReportedAndTriedAgainLater)
+{
+    makeOlderStore({1}, 1);
+    auto into = PersistenceController::container(true);
+
+    // The older store is busy: nothing can be read from it this launch.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(shared.c_str(), &holder), SQLITE_OK);
+    sqlite3_exec(holder, "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    adoptFromSharedDefaultIfNeeded(*into, shared, defaults, adoptionFlagKey);
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(defaults.data(adoptionFlagKey), std::nullopt);
+    ASSERT_EQ(pendingAlerts().size(), 1u);
+    EXPECT_EQ(pendingAlerts()[0].tier, AlertTier::error);
+    EXPECT_TRUE(pendingAlerts()[0].message.starts_with(
+        "Corvane found spots and ranges from an older version but could not bring them into its library."));
+    EXPECT_TRUE(log.at(0).starts_with("[StoreStartup] adoption failed: ")) << log.at(0);
+    EXPECT_TRUE(into->mainContext().fetch<SpotModel>().empty());
+
+    // A library that cannot be written: the save fails and nothing is adopted.
+    const fs::path readOnly = folder.path("readonly.store");
+    { ModelContainer made(PersistenceController::schema(), PersistenceController::configuration(readOnly, true)); }
+    ModelContainer locked(PersistenceController::schema(), PersistenceController::configuration(readOnly, false));
+    pendingAlerts().clear();
+    log.clear();
+    adoptFromSharedDefaultIfNeeded(locked, shared, defaults, adoptionFlagKey);
+    EXPECT_EQ(defaults.data(adoptionFlagKey), std::nullopt);
+    EXPECT_EQ(pendingAlerts().at(0).tier, AlertTier::error);
+    EXPECT_EQ(log.at(0), "[StoreStartup] adoption failed: attempt to write a readonly database");
+
+    // The next launch tries again and succeeds.
+    pendingAlerts().clear();
+    adoptFromSharedDefaultIfNeeded(*into, shared, defaults, adoptionFlagKey);
+    EXPECT_EQ(defaults.data(adoptionFlagKey), "true");
+    EXPECT_EQ(into->mainContext().fetch<SpotModel>().size(), 1u);
+    EXPECT_EQ(into->mainContext().fetch<RangeModel>().size(), 1u);
+}
