@@ -1,6 +1,10 @@
 #include "CorvanePersistence/PersistenceController.h"
 
-#include "CorvanePersistence/startup/StoreStartup.h"
+#include "CorvanePersistence/startup/LaunchBackup.h"
+#include "CorvanePersistence/startup/LibraryInspection.h"
+#include "CorvanePersistence/startup/StartupAlerts.h"
+#include "CorvanePersistence/startup/StoreAdoption.h"
+#include "CorvanePersistence/startup/StoreLocation.h"
 #include "CorvanePersistence/startup/SystemLog.h"
 
 #include <cstdio>

@@ -17,7 +17,11 @@
 #include "CorvanePersistence/library/SpotMemberModel.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"
-#include "CorvanePersistence/startup/StoreStartup.h"
+#include "CorvanePersistence/startup/LaunchBackup.h"
+#include "CorvanePersistence/startup/LibraryInspection.h"
+#include "CorvanePersistence/startup/StartupAlerts.h"
+#include "CorvanePersistence/startup/StoreAdoption.h"
+#include "CorvanePersistence/startup/StoreLocation.h"
 #include "CorvanePersistence/library/TournamentSummary.h"
 
 namespace corvane {

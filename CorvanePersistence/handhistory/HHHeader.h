@@ -1,7 +1,6 @@
 #pragma once
 
-#include "CorvanePersistence/handhistory/HHGameKind.h"
-#include "CorvanePersistence/handhistory/HHMoneyUnit.h"
+#include "CorvanePersistence/handhistory/HHEnums.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "CorvanePersistence/handhistory/HHMoneyUnit.h"
-#include "CorvanePersistence/handhistory/HHStreet.h"
-#include "CorvanePersistence/handhistory/ParsedAction.h"
-#include "CorvanePersistence/handhistory/ParsedSeat.h"
-#include "CorvanePersistence/handhistory/ParsedWinner.h"
+#include "CorvanePersistence/handhistory/HHEnums.h"
+#include "CorvanePersistence/handhistory/ParsedHand.h"
 #include "CorvanePersistence/handhistory/SessionParse.h"
 
 #include <chrono>

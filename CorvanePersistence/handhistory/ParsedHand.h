@@ -1,20 +1,84 @@
 #pragma once
 
-#include "CorvanePersistence/handhistory/HHGameKind.h"
-#include "CorvanePersistence/handhistory/HHMoneyUnit.h"
-#include "CorvanePersistence/handhistory/ParsedAction.h"
-#include "CorvanePersistence/handhistory/ParsedSeat.h"
-#include "CorvanePersistence/handhistory/ParsedShow.h"
-#include "CorvanePersistence/handhistory/ParsedUncalledBet.h"
-#include "CorvanePersistence/handhistory/ParsedWinner.h"
+#include "CorvanePersistence/handhistory/HHEnums.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvane {
+
+// A seated player of a hand; the name is the key that matches actions, shows and collects.
+struct ParsedSeat {
+    std::int64_t number = 0;
+    std::string name;
+    std::int64_t chips = 0; // the starting stack, in the hand's money unit (cents in cash games)
+
+    bool operator==(const ParsedSeat&) const = default;
+};
+
+// One action line of a hand: a post, fold, check, call, bet or raise.
+struct ParsedAction {
+    enum class Kind : std::uint8_t { postAnte, postSmallBlind, postBigBlind, fold, check, call, bet, raise };
+
+    HHStreet street = HHStreet::preflop;
+    std::string player;
+    Kind kind = Kind::fold;
+    // The posted, called or bet amount; for a raise the total raised to. Absent for folds and checks.
+    std::optional<std::int64_t> amount;
+    bool isAllIn = false;
+
+    bool operator==(const ParsedAction&) const = default;
+};
+
+constexpr std::string_view rawValue(ParsedAction::Kind kind)
+{
+    constexpr std::array<std::string_view, 8> names{"postAnte", "postSmallBlind", "postBigBlind", "fold",
+                                                    "check",    "call",           "bet",          "raise"};
+    return names[static_cast<std::size_t>(kind)];
+}
+
+// Exact, case-sensitive match of a case name.
+constexpr std::optional<ParsedAction::Kind> actionKindFromRaw(std::string_view text)
+{
+    for (std::uint8_t raw = 0; raw < 8; ++raw) {
+        const auto kind = static_cast<ParsedAction::Kind>(raw);
+        if (rawValue(kind) == text)
+            return kind;
+    }
+    return std::nullopt;
+}
+
+// Cards a player showed, with the export's description of the hand when it gives one.
+struct ParsedShow {
+    std::string player;
+    std::vector<std::string> cards;
+    std::optional<std::string> note;
+
+    bool operator==(const ParsedShow&) const = default;
+};
+
+// One collect line: a player who collected an amount from a pot.
+struct ParsedWinner {
+    std::string player;
+    std::int64_t amount = 0;
+
+    bool operator==(const ParsedWinner&) const = default;
+};
+
+// A bet returned to its player because nobody called it.
+struct ParsedUncalledBet {
+    HHStreet street = HHStreet::preflop;
+    std::string player;
+    std::int64_t amount = 0;
+
+    bool operator==(const ParsedUncalledBet&) const = default;
+};
 
 // One hand of a hand-history export. Cards are the export's card texts as written; every amount
 // is a whole number in moneyUnit. The reader guarantees seats, two hero cards and seated players
@@ -60,3 +124,11 @@ struct ParsedHand {
 };
 
 } // namespace corvane
+
+template<>
+struct std::hash<corvane::ParsedAction::Kind> {
+    std::size_t operator()(corvane::ParsedAction::Kind k) const noexcept
+    {
+        return std::hash<std::string_view>{}(corvane::rawValue(k));
+    }
+};

@@ -1,7 +1,7 @@
 #include "CorvanePersistence/library/RecordOrder.h"
 
 #include "CorvanePersistence/library/FolderModel.h"
-#include "CorvanePersistence/handhistory/HHStreet.h"
+#include "CorvanePersistence/handhistory/HHEnums.h"
 #include "CorvanePersistence/library/RangeGroupModel.h"
 #include "CorvanePersistence/library/RangeModel.h"
 #include "CorvanePersistence/library/ReplayAction.h"

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "CorvaneCore/cards/Card.h"
-#include "CorvanePersistence/handhistory/HHAnteFormat.h"
-#include "CorvanePersistence/handhistory/HHMoneyUnit.h"
-#include "CorvanePersistence/handhistory/HHStreet.h"
+#include "CorvanePersistence/handhistory/HHEnums.h"
 #include "CorvanePersistence/library/ReplayVerb.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CorvaneCore/cards/Card.h"
-#include "CorvanePersistence/handhistory/HHStreet.h"
+#include "CorvanePersistence/handhistory/HHEnums.h"
 #include "CorvanePersistence/library/SeatFields.h"
 
 #include <array>

@@ -1,9 +1,7 @@
 #include "CorvanePersistence/rangefiles/CrangeCodec.h"
 
-#include "CorvanePersistence/rangefiles/CrangeFileTooLarge.h"
+#include "CorvanePersistence/rangefiles/CrangeErrors.h"
 #include "CorvanePersistence/rangefiles/CrangeMigrator.h"
-#include "CorvanePersistence/rangefiles/DecodingError.h"
-#include "CorvanePersistence/rangefiles/EncodingError.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

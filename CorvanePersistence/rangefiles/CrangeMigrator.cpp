@@ -1,6 +1,6 @@
 #include "CorvanePersistence/rangefiles/CrangeMigrator.h"
 
-#include "CorvanePersistence/rangefiles/CrangeVersionTooNew.h"
+#include "CorvanePersistence/rangefiles/CrangeErrors.h"
 
 namespace corvane {
 

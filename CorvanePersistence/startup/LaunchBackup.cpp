@@ -1,5 +1,6 @@
-#include "CorvanePersistence/startup/StoreStartup.h"
+#include "CorvanePersistence/startup/LaunchBackup.h"
 
+#include "CorvanePersistence/startup/StartupAlerts.h"
 #include "CorvanePersistence/startup/StoreMessages.h"
 #include "CorvanePersistence/startup/SystemLog.h"
 

@@ -1,14 +1,13 @@
-#include "CorvanePersistence/startup/StoreStartup.h"
+#include "CorvanePersistence/startup/LibraryInspection.h"
 
-#include "CorvanePersistence/startup/HomePath.h"
+#include "CorvanePersistence/startup/LaunchBackup.h"
+#include "CorvanePersistence/startup/StartupAlerts.h"
 #include "CorvanePersistence/startup/StoreMessages.h"
 #include "CorvanePersistence/startup/SystemLog.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <ctime>
 
 namespace corvane::StoreStartup {
 
@@ -27,42 +26,10 @@ std::string joinFirstThree(const std::vector<std::string>& names)
 
 } // namespace
 
-std::chrono::system_clock::time_point currentTime(const Clock& clock)
-{
-    return clock ? clock() : std::chrono::system_clock::now();
-}
-
 bool TableListing::isDamaged() const
 {
     const int primary = errorCode & 0xFF;
     return error && (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT);
-}
-
-Path applicationSupport()
-{
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data && Path(data).is_absolute())
-        return Path(data);
-    return Path(HomePath::current()) / ".local" / "share";
-}
-
-Path ownStoreDirectory() { return applicationSupport() / "Corvane"; }
-Path ownStoreURL() { return ownStoreDirectory() / "Corvane.store"; }
-Path backupsDirectory() { return ownStoreDirectory() / "Backups"; }
-Path sharedDefaultStoreURL() { return applicationSupport() / "default.store"; }
-
-std::pair<Path, Path> sidecarURLs(const Path& store)
-{
-    return {Path(store.string() + "-wal"), Path(store.string() + "-shm")};
-}
-
-std::string timestamp(std::chrono::system_clock::time_point when)
-{
-    const std::time_t t = std::chrono::system_clock::to_time_t(when);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[32];
-    const std::size_t n = std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return std::string(text, n);
 }
 
 TableListing listTables(const Path& file)

@@ -1,4 +1,4 @@
-#include "CorvanePersistence/startup/StoreStartup.h"
+#include "CorvanePersistence/startup/StartupAlerts.h"
 
 namespace corvane::StoreStartup {
 

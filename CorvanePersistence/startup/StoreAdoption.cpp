@@ -1,4 +1,4 @@
-#include "CorvanePersistence/startup/StoreStartup.h"
+#include "CorvanePersistence/startup/StoreAdoption.h"
 
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvanePersistence/store/ModelContext.h"
@@ -7,6 +7,8 @@
 #include "CorvanePersistence/library/SpotMemberModel.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/store/StoreError.h"
+#include "CorvanePersistence/startup/LibraryInspection.h"
+#include "CorvanePersistence/startup/StartupAlerts.h"
 #include "CorvanePersistence/startup/StoreMessages.h"
 #include "CorvanePersistence/startup/SystemLog.h"
 

@@ -1,7 +1,4 @@
-#include "CorvanePersistence/handhistory/HHAnteFormat.h"
-#include "CorvanePersistence/handhistory/HHGameKind.h"
-#include "CorvanePersistence/handhistory/HHMoneyUnit.h"
-#include "CorvanePersistence/handhistory/HHStreet.h"
+#include "CorvanePersistence/handhistory/HHEnums.h"
 #include "CorvanePersistence/handhistory/ParsedHand.h"
 #include "CorvanePersistence/handhistory/SessionParse.h"
 

@@ -1,9 +1,6 @@
 #include "CorvanePersistence/rangefiles/CrangeCodec.h"
 
-#include "CorvanePersistence/rangefiles/CrangeFileTooLarge.h"
-#include "CorvanePersistence/rangefiles/CrangeVersionTooNew.h"
-#include "CorvanePersistence/rangefiles/DecodingError.h"
-#include "CorvanePersistence/rangefiles/EncodingError.h"
+#include "CorvanePersistence/rangefiles/CrangeErrors.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

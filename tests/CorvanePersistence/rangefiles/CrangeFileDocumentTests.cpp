@@ -1,10 +1,7 @@
 #include "CorvanePersistence/rangefiles/CrangeFileDocument.h"
 
 #include "CorvanePersistence/rangefiles/CrangeCodec.h"
-#include "CorvanePersistence/rangefiles/CrangeFileTooLarge.h"
-#include "CorvanePersistence/rangefiles/CrangeVersionTooNew.h"
-#include "CorvanePersistence/rangefiles/DecodingError.h"
-#include "CorvanePersistence/rangefiles/FileReadCorruptFile.h"
+#include "CorvanePersistence/rangefiles/CrangeErrors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Corvane/platform/MainThreadPoster.h"
+#include "Corvane/platform/QtExecutor.h"
 
 #include <QMetaObject>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "Corvane/platform/MainThreadPoster.h"
+#include "Corvane/platform/QtExecutor.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,7 +12,7 @@
 
 using namespace corvane;
 
-TEST(MainThreadPoster, RunsJobsOffTheGuiThreadAndResultsOnIt)
+TEST(QtExecutor, RunsJobsOffTheGuiThreadAndResultsOnIt)
 {
     int argc = 1;
     char name[] = "tests";
@@ -36,7 +36,7 @@ TEST(MainThreadPoster, RunsJobsOffTheGuiThreadAndResultsOnIt)
     EXPECT_EQ(publishedOn, app.thread());
 }
 
-TEST(MainThreadPoster, DropsResultsOnceItsContextIsGone)
+TEST(QtExecutor, DropsResultsOnceItsContextIsGone)
 {
     int argc = 1;
     char name[] = "tests";

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "CorvaneCore/base/Error.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+// The errors of reading and writing range files.
+namespace corvane {
+
+// JSON that does not decode into the expected record: what went wrong and where, as a
+// dotted path of keys and [indexes] from the top-level value ("" for the value itself).
+class DecodingError : public DataCorrupted {
+public:
+    enum class Kind { dataCorrupted, keyNotFound, valueNotFound, typeMismatch };
+
+    DecodingError(Kind kind, std::string path, const std::string& message)
+        : DataCorrupted(message), mKind(kind), mPath(std::move(path)) {}
+
+    Kind kind() const { return mKind; }
+    const std::string& path() const { return mPath; }
+
+private:
+    Kind mKind;
+    std::string mPath;
+};
+
+// A value that cannot be written as JSON, such as a number that is not finite.
+class EncodingError : public Error {
+public:
+    using Error::Error;
+};
+
+// A file whose contents cannot be taken: missing, not a regular file, or not readable.
+class FileReadCorruptFile : public Error {
+public:
+    using Error::Error;
+};
+
+// A range file above the size limit of CrangeCodec::maxFileBytes; it is not decoded.
+class CrangeFileTooLarge : public Error {
+public:
+    CrangeFileTooLarge();
+};
+
+// A range file whose format version is newer than this program reads. Refused rather
+// than read in part, so that saving it again cannot drop what the newer format added.
+class CrangeVersionTooNew : public Error {
+public:
+    explicit CrangeVersionTooNew(std::int64_t version);
+
+    std::int64_t version() const { return mVersion; }
+
+private:
+    std::int64_t mVersion;
+};
+
+} // namespace corvane

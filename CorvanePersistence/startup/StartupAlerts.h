@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Problems found before a window exists wait here until one can show them.
+namespace corvane::StoreStartup {
+
+enum class AlertTier { error, info };
+
+struct Alert {
+    AlertTier tier;
+    std::string message;
+    bool operator==(const Alert&) const = default;
+};
+
+// This process's queued alerts, oldest first; the preparation empties it first.
+std::vector<Alert>& pendingAlerts();
+void postAlert(AlertTier tier, std::string message);
+
+// True when the launch fell back to a store in memory.
+bool& isRunningInMemory();
+
+} // namespace corvane::StoreStartup
