@@ -14,24 +14,15 @@ namespace FileMenu {
 QString title(Item item)
 {
     switch (item) {
-    case Item::newSpot:
-        return u"New Spot"_s;
-    case Item::newSpotInNewTab:
-        return u"New Spot in New Tab"_s;
-    case Item::newHand:
-        return u"New Hand\u2026"_s;
-    case Item::open:
-        return u"Open\u2026"_s;
-    case Item::rangeLibrary:
-        return u"Range Library\u2026"_s;
-    case Item::importRange:
-        return u"Import Range\u2026"_s;
-    case Item::exportRange:
-        return u"Export Range\u2026"_s;
-    case Item::importHandHistory:
-        return u"Import Hand History\u2026"_s;
-    case Item::divider:
-        break;
+    case Item::newSpot: return u"New Spot"_s;
+    case Item::newSpotInNewTab: return u"New Spot in New Tab"_s;
+    case Item::newHand: return u"New Hand\u2026"_s;
+    case Item::open: return u"Open\u2026"_s;
+    case Item::rangeLibrary: return u"Range Library\u2026"_s;
+    case Item::importRange: return u"Import Range\u2026"_s;
+    case Item::exportRange: return u"Export Range\u2026"_s;
+    case Item::importHandHistory: return u"Import Hand History\u2026"_s;
+    case Item::divider: break;
     }
     return {};
 }
@@ -39,22 +30,15 @@ QString title(Item item)
 std::optional<KeyboardShortcut> shortcut(Item item)
 {
     switch (item) {
-    case Item::newSpot:
-        return KeyboardShortcut{U'n', Qt::ControlModifier};
-    case Item::newSpotInNewTab:
-        return KeyboardShortcut{U't', Qt::ControlModifier};
-    case Item::newHand:
-        return KeyboardShortcut{U'n', Qt::ControlModifier | Qt::ShiftModifier};
-    case Item::open:
-        return KeyboardShortcut{U'o', Qt::ControlModifier};
-    case Item::importRange:
-        return KeyboardShortcut{U'i', Qt::ControlModifier | Qt::ShiftModifier};
-    case Item::exportRange:
-        return keyboardShortcut(MenuShortcut::exportRange);
+    case Item::newSpot: return KeyboardShortcut{U'n', Qt::ControlModifier};
+    case Item::newSpotInNewTab: return KeyboardShortcut{U't', Qt::ControlModifier};
+    case Item::newHand: return KeyboardShortcut{U'n', Qt::ControlModifier | Qt::ShiftModifier};
+    case Item::open: return KeyboardShortcut{U'o', Qt::ControlModifier};
+    case Item::importRange: return KeyboardShortcut{U'i', Qt::ControlModifier | Qt::ShiftModifier};
+    case Item::exportRange: return keyboardShortcut(MenuShortcut::exportRange);
     case Item::rangeLibrary:
     case Item::importHandHistory:
-    case Item::divider:
-        break;
+    case Item::divider: break;
     }
     return std::nullopt;
 }
@@ -66,22 +50,14 @@ namespace HelpMenu {
 QString title(Item item)
 {
     switch (item) {
-    case Item::help:
-        return u"Corvane Help"_s;
-    case Item::takeTheTour:
-        return u"Take the Tour"_s;
-    case Item::shortcuts:
-        return u"Shortcuts"_s;
-    case Item::sendFeedback:
-        return u"Send Feedback\u2026"_s;
-    case Item::onX:
-        return u"Corvane on X"_s;
-    case Item::onReddit:
-        return u"Corvane on Reddit"_s;
-    case Item::checkForUpdates:
-        return u"Check for Updates\u2026"_s;
-    case Item::divider:
-        break;
+    case Item::help: return u"Corvane Help"_s;
+    case Item::takeTheTour: return u"Take the Tour"_s;
+    case Item::shortcuts: return u"Shortcuts"_s;
+    case Item::sendFeedback: return u"Send Feedback\u2026"_s;
+    case Item::onX: return u"Corvane on X"_s;
+    case Item::onReddit: return u"Corvane on Reddit"_s;
+    case Item::checkForUpdates: return u"Check for Updates\u2026"_s;
+    case Item::divider: break;
     }
     return {};
 }
@@ -123,10 +99,13 @@ const QString& currentSystemLine()
 QString feedbackMailURL(QStringView address, QStringView versionLabel, QStringView systemLine)
 {
     // Everything but letters, digits and "-._~" is escaped, so "&" or "=" in the label stay text.
-    const auto encoded = [](const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); };
-    const QString body = QStringList{QString(), QString(), versionLabel.toString(), systemLine.toString()}.join(u"\r\n"_s);
-    return u"mailto:"_s + address.toString() + u"?subject="_s + encoded(u"Corvane feedback"_s) + u"&body="_s
-        + encoded(body);
+    const auto encoded = [](const QString& text) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(text));
+    };
+    const QString body =
+        QStringList{QString(), QString(), versionLabel.toString(), systemLine.toString()}.join(u"\r\n"_s);
+    return u"mailto:"_s + address.toString() + u"?subject="_s + encoded(u"Corvane feedback"_s) + u"&body="_s +
+           encoded(body);
 }
 
 } // namespace HelpMenu
@@ -136,14 +115,10 @@ namespace TabMenu {
 QString title(Item item)
 {
     switch (item) {
-    case Item::showHome:
-        return u"Show Home"_s;
-    case Item::previousTab:
-        return u"Show Previous Tab"_s;
-    case Item::nextTab:
-        return u"Show Next Tab"_s;
-    case Item::closeTab:
-        return u"Close Tab"_s;
+    case Item::showHome: return u"Show Home"_s;
+    case Item::previousTab: return u"Show Previous Tab"_s;
+    case Item::nextTab: return u"Show Next Tab"_s;
+    case Item::closeTab: return u"Close Tab"_s;
     }
     return {};
 }
@@ -151,14 +126,10 @@ QString title(Item item)
 MenuShortcut shortcut(Item item)
 {
     switch (item) {
-    case Item::showHome:
-        return MenuShortcut::showHome;
-    case Item::previousTab:
-        return MenuShortcut::previousTab;
-    case Item::nextTab:
-        return MenuShortcut::nextTab;
-    case Item::closeTab:
-        break;
+    case Item::showHome: return MenuShortcut::showHome;
+    case Item::previousTab: return MenuShortcut::previousTab;
+    case Item::nextTab: return MenuShortcut::nextTab;
+    case Item::closeTab: break;
     }
     return MenuShortcut::closeTab;
 }
@@ -166,14 +137,10 @@ MenuShortcut shortcut(Item item)
 QString notificationName(Item item)
 {
     switch (item) {
-    case Item::showHome:
-        return u"showHome"_s;
-    case Item::previousTab:
-        return u"showPreviousTab"_s;
-    case Item::nextTab:
-        return u"showNextTab"_s;
-    case Item::closeTab:
-        break;
+    case Item::showHome: return u"showHome"_s;
+    case Item::previousTab: return u"showPreviousTab"_s;
+    case Item::nextTab: return u"showNextTab"_s;
+    case Item::closeTab: break;
     }
     return u"closeTab"_s;
 }
@@ -190,12 +157,9 @@ QString title(const Item& item, const BlockLabelLookup& blockLabel)
             if (auto label = blockLabel(item.blockKey))
                 return *label;
         return item.blockKey;
-    case Item::Kind::customize:
-        return u"Customize Panel\u2026"_s;
-    case Item::Kind::reset:
-        return u"Reset Layout"_s;
-    case Item::Kind::divider:
-        break;
+    case Item::Kind::customize: return u"Customize Panel\u2026"_s;
+    case Item::Kind::reset: return u"Reset Layout"_s;
+    case Item::Kind::divider: break;
     }
     return {};
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace corvane {
 
@@ -52,8 +53,8 @@ enum class Item : std::uint8_t {
 };
 
 constexpr std::array<Item, 9> shownItems{
-    Item::help,     Item::takeTheTour, Item::shortcuts, Item::divider,         Item::sendFeedback,
-    Item::onX,      Item::onReddit,    Item::divider,   Item::checkForUpdates,
+    Item::help, Item::takeTheTour, Item::shortcuts, Item::divider,         Item::sendFeedback,
+    Item::onX,  Item::onReddit,    Item::divider,   Item::checkForUpdates,
 };
 
 QString title(Item item);

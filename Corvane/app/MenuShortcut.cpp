@@ -18,10 +18,8 @@ QString characterText(char32_t c) { return QString::fromUcs4(&c, 1); }
 int qtKey(char32_t key)
 {
     switch (key) {
-    case KeyboardShortcut::leftArrow:
-        return Qt::Key_Left;
-    case KeyboardShortcut::rightArrow:
-        return Qt::Key_Right;
+    case KeyboardShortcut::leftArrow: return Qt::Key_Left;
+    case KeyboardShortcut::rightArrow: return Qt::Key_Right;
     default:
         // Qt names a character key by the upper-case character.
         return int(characterText(key).toUpper().toUcs4().value(0));
@@ -32,7 +30,8 @@ bool hasCharacters(const std::optional<QString>& text) { return text && !text->i
 
 bool modifiersMatch(MenuShortcut shortcut, const KeyEvent& event)
 {
-    return (event.modifierFlags & KeyEvent::shortcutFlagsMask) == modifierFlags(keyboardShortcut(shortcut).modifiers);
+    return (event.modifierFlags & KeyEvent::shortcutFlagsMask) ==
+           modifierFlags(keyboardShortcut(shortcut).modifiers);
 }
 
 } // namespace
@@ -43,30 +42,18 @@ KeyboardShortcut keyboardShortcut(MenuShortcut shortcut)
     constexpr Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
     constexpr Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
     switch (shortcut) {
-    case MenuShortcut::saveSpot:
-        return {U's', ctrl};
-    case MenuShortcut::saveRange:
-        return {U's', ctrlShift};
-    case MenuShortcut::exportRange:
-        return {U'e', ctrlShift};
-    case MenuShortcut::selectAllHands:
-        return {U'a', ctrlShift};
-    case MenuShortcut::clearRange:
-        return {U'd', ctrl};
-    case MenuShortcut::invertRange:
-        return {U'i', ctrl};
-    case MenuShortcut::settings:
-        return {U',', ctrl};
-    case MenuShortcut::shortcuts:
-        return {U'/', ctrl};
-    case MenuShortcut::showHome:
-        return {U'h', ctrlShift};
-    case MenuShortcut::previousTab:
-        return {KeyboardShortcut::leftArrow, ctrlAlt};
-    case MenuShortcut::nextTab:
-        return {KeyboardShortcut::rightArrow, ctrlAlt};
-    case MenuShortcut::closeTab:
-        return {U'w', ctrl};
+    case MenuShortcut::saveSpot: return {U's', ctrl};
+    case MenuShortcut::saveRange: return {U's', ctrlShift};
+    case MenuShortcut::exportRange: return {U'e', ctrlShift};
+    case MenuShortcut::selectAllHands: return {U'a', ctrlShift};
+    case MenuShortcut::clearRange: return {U'd', ctrl};
+    case MenuShortcut::invertRange: return {U'i', ctrl};
+    case MenuShortcut::settings: return {U',', ctrl};
+    case MenuShortcut::shortcuts: return {U'/', ctrl};
+    case MenuShortcut::showHome: return {U'h', ctrlShift};
+    case MenuShortcut::previousTab: return {KeyboardShortcut::leftArrow, ctrlAlt};
+    case MenuShortcut::nextTab: return {KeyboardShortcut::rightArrow, ctrlAlt};
+    case MenuShortcut::closeTab: return {U'w', ctrl};
     }
     return {};
 }
@@ -118,14 +105,9 @@ KeyEvent KeyEvent::from(const QKeyEvent& event)
     KeyEvent key;
     switch (event.type()) {
     case QEvent::KeyPress:
-    case QEvent::ShortcutOverride:
-        key.type = Type::keyDown;
-        break;
-    case QEvent::KeyRelease:
-        key.type = Type::keyUp;
-        break;
-    default:
-        break;
+    case QEvent::ShortcutOverride: key.type = Type::keyDown; break;
+    case QEvent::KeyRelease: key.type = Type::keyUp; break;
+    default: break;
     }
     key.modifierFlags = corvane::modifierFlags(event.modifiers());
     if (event.modifiers() & Qt::KeypadModifier)
@@ -156,13 +138,14 @@ bool matches(MenuShortcut shortcut, const KeyEvent& event)
     const QString key = characterText(keyboardShortcut(shortcut).key);
     if (hasCharacters(event.characters) && event.characters->toLower() == key)
         return true;
-    return hasCharacters(event.charactersIgnoringModifiers) && event.charactersIgnoringModifiers->toLower() == key;
+    return hasCharacters(event.charactersIgnoringModifiers) &&
+           event.charactersIgnoringModifiers->toLower() == key;
 }
 
 bool matchesPinned(MenuShortcut shortcut, const KeyEvent& event)
 {
-    if (event.type != KeyEvent::Type::keyDown || shortcut != MenuShortcut::shortcuts
-        || event.keyCode != KeyEvent::slashKeyCode || !modifiersMatch(shortcut, event))
+    if (event.type != KeyEvent::Type::keyDown || shortcut != MenuShortcut::shortcuts ||
+        event.keyCode != KeyEvent::slashKeyCode || !modifiersMatch(shortcut, event))
         return false;
     if (!hasCharacters(event.charactersIgnoringModifiers))
         return true;

@@ -109,7 +109,8 @@ std::optional<Units> floored(Decimal value, int shift)
     const long long s = static_cast<long long>(value.exponent) + shift;
     if (s >= 0) {
         std::uint64_t q = 0;
-        if (s >= 20 || __builtin_mul_overflow(m, powersOfTen[std::size_t(s)], &q) || q > std::uint64_t(int64Max))
+        if (s >= 20 || __builtin_mul_overflow(m, powersOfTen[std::size_t(s)], &q) ||
+            q > std::uint64_t(int64Max))
             return std::nullopt;
         return Units{withSign(negative, q), 0};
     }
@@ -280,8 +281,7 @@ std::uint64_t roundedQuotient(std::uint64_t value, std::uint64_t divisor)
     return value / divisor + (r >= divisor - r ? 1 : 0);
 }
 
-template<typename Writer>
-Text written(Writer&& write)
+template<typename Writer> Text written(Writer&& write)
 {
     Text text;
     return write(text) ? text : Text(emDash);
@@ -296,7 +296,8 @@ std::optional<Decimal> Decimal::of(double value)
     // Scientific notation with 14 fraction digits holds the same 15 significant digits as
     // "%.15g", in one fixed shape: "-d.dddddddddddddde+XXX".
     std::array<char, 32> text;
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific, 14).ptr;
+    const auto end =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific, 14).ptr;
     const char* p = text.data();
     const bool negative = *p == '-';
     if (negative)
@@ -407,8 +408,9 @@ std::array<Text, 3> equityLine(double win, double tie, double loss, EquityMethod
 
     std::array<Text, 3> texts;
     for (std::size_t i = 0; i < 3; ++i) {
-        const bool shown = method == EquityMethod::exact ? appendPercentText(texts[i], *values[i], units[i].whole)
-                                                         : appendWholePercent(texts[i], units[i].whole);
+        const bool shown = method == EquityMethod::exact
+                               ? appendPercentText(texts[i], *values[i], units[i].whole)
+                               : appendWholePercent(texts[i], units[i].whole);
         if (!shown)
             return unshown;
     }

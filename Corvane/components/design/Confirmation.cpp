@@ -24,9 +24,6 @@ struct SubjectText {
 
 } // namespace
 
-QString Confirmation::subjectText(const Subject& subject)
-{
-    return std::visit(SubjectText{}, subject);
-}
+QString Confirmation::subjectText(const Subject& subject) { return std::visit(SubjectText{}, subject); }
 
 } // namespace corvane

@@ -55,24 +55,73 @@ std::vector<Case> cases()
         {"scaled(250, 1, trim)", [] { return str(scaled(250, 1, true, false)); }, "25"},
         {"scaled(1200, 3, trim)", [] { return str(scaled(1200, 3, true, false)); }, "1.2"},
         {"scaled(-5, 2)", [] { return str(scaled(-5, 2, false, false)); }, "-0.05"},
-        {"scaled(123456789, 3, grouped)", [] { return str(scaled(123456789, 3, false, true)); }, "123,456.789"},
+        {"scaled(123456789, 3, grouped)", [] { return str(scaled(123456789, 3, false, true)); },
+         "123,456.789"},
         {"scaled(1234567, 3, grouped)", [] { return str(scaled(1234567, 3, false, true)); }, "1234.567"},
         {"scaled(max, 18)", [] { return str(scaled(int64Max, 18, false, false)); }, "9.223372036854775807"},
         {"scaled(7, 19)", [] { return str(scaled(7, 19, false, false)); }, "\u2014"},
         {"scaled(min, 1)", [] { return str(scaled(int64Min, 1, false, false)); }, "\u2014"},
 
-        {"decimal(0.004)", [] { return str(decimal({4, -3}, true)); }, "<0.01"},
-        {"decimal(0.005)", [] { return str(decimal({5, -3}, true)); }, "0.01"},
-        {"decimal(0.949)", [] { return str(decimal({949, -3}, true)); }, "0.95"},
-        {"decimal(0.95)", [] { return str(decimal({95, -2}, true)); }, "1"},
-        {"decimal(2.345)", [] { return str(decimal({2345, -3}, true)); }, "2.3"},
-        {"decimal(-0.004)", [] { return str(decimal({-4, -3}, true)); }, "0"},
-        {"decimal(-0.5)", [] { return str(decimal({-5, -1}, true)); }, "-0.5"},
-        {"decimal(0)", [] { return str(decimal({0, 5}, true)); }, "0"},
-        {"decimal(12345.67, grouped)", [] { return str(decimal({1234567, -2}, true)); }, "12,345.7"},
-        {"decimal(12345.67, plain)", [] { return str(decimal({1234567, -2}, false)); }, "12345.7"},
-        {"decimal(5e30)", [] { return str(decimal({5, 30}, true)); }, "\u2014"},
-        {"decimal(min)", [] { return str(decimal({int64Min, 0}, true)); }, "\u2014"},
+        {"decimal(0.004)",
+         [] {
+             return str(decimal({4, -3}, true));
+         },
+         "<0.01"},
+        {"decimal(0.005)",
+         [] {
+             return str(decimal({5, -3}, true));
+         },
+         "0.01"},
+        {"decimal(0.949)",
+         [] {
+             return str(decimal({949, -3}, true));
+         },
+         "0.95"},
+        {"decimal(0.95)",
+         [] {
+             return str(decimal({95, -2}, true));
+         },
+         "1"},
+        {"decimal(2.345)",
+         [] {
+             return str(decimal({2345, -3}, true));
+         },
+         "2.3"},
+        {"decimal(-0.004)",
+         [] {
+             return str(decimal({-4, -3}, true));
+         },
+         "0"},
+        {"decimal(-0.5)",
+         [] {
+             return str(decimal({-5, -1}, true));
+         },
+         "-0.5"},
+        {"decimal(0)",
+         [] {
+             return str(decimal({0, 5}, true));
+         },
+         "0"},
+        {"decimal(12345.67, grouped)",
+         [] {
+             return str(decimal({1234567, -2}, true));
+         },
+         "12,345.7"},
+        {"decimal(12345.67, plain)",
+         [] {
+             return str(decimal({1234567, -2}, false));
+         },
+         "12345.7"},
+        {"decimal(5e30)",
+         [] {
+             return str(decimal({5, 30}, true));
+         },
+         "\u2014"},
+        {"decimal(min)",
+         [] {
+             return str(decimal({int64Min, 0}, true));
+         },
+         "\u2014"},
 
         {"number(1.005)", [] { return str(number(1.005)); }, "1"},
         {"number(0.1 + 0.2)", [] { return str(number(0.1 + 0.2)); }, "0.3"},
@@ -98,14 +147,18 @@ std::vector<Case> cases()
         {"percent(0.3, estimate)", [] { return str(percent(0.3, EquityMethod::estimate)); }, "0%"},
         {"percent(99.7, estimate)", [] { return str(percent(99.7, EquityMethod::estimate)); }, "100%"},
         {"percent(0.04, exact)", [] { return str(percent(0.04, EquityMethod::exact)); }, "<0.1%"},
-        {"percentText(99.96, 1000)", [] { return str(percentText({9996, -2}, 1000)); }, ">99.9%"},
+        {"percentText(99.96, 1000)",
+         [] {
+             return str(percentText({9996, -2}, 1000));
+         },
+         ">99.9%"},
 
         {"equityLine(33.35, 33.35, 33.30)", [] { return line(33.35, 33.35, 33.30, EquityMethod::exact); },
          "33.4% | 33.3% | 33.3%"},
         {"equityLine(33.33, 33.33, 33.34)", [] { return line(33.33, 33.33, 33.34, EquityMethod::exact); },
          "33.3% | 33.3% | 33.4%"},
-        {"equityLine(50.4, 0.3, 49.3, estimate)", [] { return line(50.4, 0.3, 49.3, EquityMethod::estimate); },
-         "51% | 0% | 49%"},
+        {"equityLine(50.4, 0.3, 49.3, estimate)",
+         [] { return line(50.4, 0.3, 49.3, EquityMethod::estimate); }, "51% | 0% | 49%"},
         // The unit lost to rounding goes to 99.96; the limit texts still follow the values.
         {"equityLine(0.04, 0, 99.96)", [] { return line(0.04, 0, 99.96, EquityMethod::exact); },
          "<0.1% | 0.0% | >99.9%"},
@@ -156,7 +209,8 @@ std::vector<Case> cases()
         {"pluralized(hand, 1204)", [] { return pluralized(u"hand", 1204).toStdString(); }, "1204 hands"},
         {"pluralized(spot, 1)", [] { return pluralized(u"spot", 1).toStdString(); }, "1 spot"},
         {"pluralized(spot, 0)", [] { return pluralized(u"spot", 0).toStdString(); }, "0 spots"},
-        {"pluralized(box, 2, boxes)", [] { return pluralized(u"box", 2, u"boxes").toStdString(); }, "2 boxes"},
+        {"pluralized(box, 2, boxes)", [] { return pluralized(u"box", 2, u"boxes").toStdString(); },
+         "2 boxes"},
     };
 }
 
@@ -196,8 +250,8 @@ private:
         if (!mkdtemp(pattern.data()))
             return;
         mLocaleFolder = pattern;
-        const std::string command = "localedef -i de_DE -f UTF-8 '" + (mLocaleFolder / "de_DE.UTF-8").string()
-            + "' >/dev/null 2>&1";
+        const std::string command =
+            "localedef -i de_DE -f UTF-8 '" + (mLocaleFolder / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
         // localedef answers 1 when it wrote the locale with warnings.
         const int status = std::system(command.c_str());
         if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) > 1)

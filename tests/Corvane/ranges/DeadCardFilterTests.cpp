@@ -41,9 +41,10 @@ TEST(DeadCardFilter, KeepsOrderAndSkipsEveryWeightThatIsNoPartOfTheRange)
 {
     const double infinity = std::numeric_limits<double>::infinity();
     const std::vector<WeightedCombination> range{
-        entry("7c", "6c", 0.25),  entry("As", "Ah", 1),      entry("Kd", "Qd", 0),
-        entry("2c", "2d", -1),    entry("Jh", "Th", infinity), entry("9s", "8s", std::numeric_limits<double>::quiet_NaN()),
-        entry("Ac", "Kh", 0.75),  entry("5d", "4d", 0.5),
+        entry("7c", "6c", 0.25),     entry("As", "Ah", 1),
+        entry("Kd", "Qd", 0),        entry("2c", "2d", -1),
+        entry("Jh", "Th", infinity), entry("9s", "8s", std::numeric_limits<double>::quiet_NaN()),
+        entry("Ac", "Kh", 0.75),     entry("5d", "4d", 0.5),
     };
     struct Case {
         const char* cards;
