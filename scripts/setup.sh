@@ -9,6 +9,7 @@ packages=(
     libsqlite3-dev nlohmann-json3-dev libfmt-dev
     qt6-base-dev qt6-svg-dev
     fonts-dejavu-core
+    locales
 )
 
 missing=()
