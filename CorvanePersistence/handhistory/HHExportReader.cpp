@@ -136,7 +136,7 @@ void readDealtLine(std::string_view line, HandState& state)
     auto cards = closingCards(rest);
     if (!cards)
         return;
-    // An unseated name still replaces the hero, so the hand is skipped as the rules say.
+    // An unseated name still replaces the hero; the hand is then skipped for its hero cards.
     state.heroName = std::string(HHText::trimBlanks(cards->before));
     state.hand.heroCards.assign(cards->cards.begin(), cards->cards.end());
 }
