@@ -3,7 +3,10 @@
 #include "CorvanePersistence/handhistory/HHNoteLog.h"
 #include "CorvanePersistence/handhistory/HHNumericCharacters.h"
 #include "CorvanePersistence/handhistory/HHParser.h"
+#include "CorvanePersistence/handhistory/HHSeatIndex.h"
 #include "CorvanePersistence/handhistory/HHText.h"
+
+#include "CorvaneCore/cards/Card.h"
 
 #include <algorithm>
 #include <utility>
@@ -13,12 +16,17 @@ namespace corvane::HHParser {
 namespace {
 
 constexpr std::string_view handPrefix = "Poker Hand #";
+// Windows editors that save an export again put one before the first hand.
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view collected = " collected ";
 
 // What one hand's lines have set so far.
 struct HandState {
     HHStreet street = HHStreet::preflop;
     bool afterShowdown = false;
+    bool reachedSummary = false;
     std::optional<std::string> heroName;
+    HHSeatIndex seatNames;
     ParsedHand hand;
 };
 
@@ -30,9 +38,24 @@ std::optional<std::string> firstCardOfLastGroup(std::string_view line)
     return std::string(groups.back().front());
 }
 
-bool isSeated(std::span<const ParsedSeat> seats, std::string_view name)
+// The cards of a group that closes the text, such as "Hero [Ah Kd]", and the text before it.
+struct ClosingCards {
+    std::string_view before;
+    std::vector<std::string_view> cards;
+};
+
+std::optional<ClosingCards> closingCards(std::string_view text)
 {
-    return std::ranges::any_of(seats, [&](const ParsedSeat& seat) { return seat.name == name; });
+    const std::size_t open = text.rfind('[');
+    if (open == std::string_view::npos || text.find(']', open) != text.size() - 1)
+        return std::nullopt;
+    auto groups = bracketGroups(text.substr(open));
+    if (groups.front().empty())
+        return std::nullopt;
+    for (const std::string_view card : groups.front())
+        if (!Card::from(card))
+            return std::nullopt;
+    return ClosingCards{text.substr(0, open), std::move(groups.front())};
 }
 
 void readSection(std::string_view line, std::string_view id, HandState& state, HHNoteLog& log)
@@ -51,8 +74,11 @@ void readSection(std::string_view line, std::string_view id, HandState& state, H
     } else if (line.starts_with("*** RIVER *** ")) {
         state.hand.river = firstCardOfLastGroup(line);
         state.street = HHStreet::river;
-    } else if (line.starts_with("*** SHOWDOWN ***") || line.starts_with("*** SUMMARY ***")) {
+    } else if (line.starts_with("*** SHOWDOWN ***")) {
         state.afterShowdown = true;
+    } else if (line.starts_with("*** SUMMARY ***")) {
+        state.afterShowdown = true;
+        state.reachedSummary = true;
     } else {
         log.add({"hand ", HHNoteLog::quote(id), ": unrecognized section skipped: ", HHNoteLog::quote(line)});
     }
@@ -95,16 +121,42 @@ void readUncalledBet(std::string_view line, HandState& state)
     if (!amount || at == std::string_view::npos)
         return;
     const std::string_view player = line.substr(at + returned.size());
-    if (!isSeated(state.hand.seats, player))
+    if (!state.seatNames.contains(player))
         return;
     state.hand.uncalledBets.push_back({state.street, std::string(player), *amount});
 }
 
+// "Dealt to " and a name: the hero's line when cards close it. The name is matched against the
+// seats first, longest first, so a player named "[AA] King" or "Bo [Ah]" is not read as cards.
+void readDealtLine(std::string_view line, HandState& state)
+{
+    const std::string_view rest = HHText::trimBlanks(line.substr(9));
+    if (state.seatNames.contains(rest))
+        return;
+    auto cards = closingCards(rest);
+    if (!cards)
+        return;
+    // An unseated name still replaces the hero; the hand is then skipped for its hero cards.
+    state.heroName = std::string(HHText::trimBlanks(cards->before));
+    state.hand.heroCards.assign(cards->cards.begin(), cards->cards.end());
+}
+
+// A line that begins with a seated name: the longest such name decides whether it is a collect
+// line ("dr: who collected 10 from pot") or an action, show or muck line ("dr: folds").
 void readPlayerLine(std::string_view line, std::string_view id, HandState& state, HHNoteLog& log)
 {
-    const auto split = splitPlayer(line, state.hand.seats);
+    const auto winner = state.seatNames.longestPrefix(line, collected);
+    const auto split = splitPlayer(line, state.seatNames);
+    if (winner && (!split || winner->size() > split->player.size())) {
+        // An unreadable amount drops the line without a note, as for every collect line.
+        if (auto won = parseCollected(*winner, line.substr(winner->size() + collected.size()), state.hand.moneyUnit))
+            state.hand.winners.push_back(std::move(*won));
+        return;
+    }
     if (!split) {
-        log.add({"hand ", HHNoteLog::quote(id), ": unknown line skipped: ", HHNoteLog::quote(line)});
+        // A collect line that names no seated player is dropped without a note.
+        if (line.find(collected) == std::string_view::npos || line.find(": ") != std::string_view::npos)
+            log.add({"hand ", HHNoteLog::quote(id), ": unknown line skipped: ", HHNoteLog::quote(line)});
         return;
     }
     if (auto show = parseShow(split->rest)) {
@@ -131,17 +183,13 @@ void readLine(std::string_view line, std::string_view id, HandState& state, HHNo
     }
     if (!state.afterShowdown && line.starts_with("Seat ") && line.ends_with(" in chips)")) {
         if (auto seat = parseSeat(line, hand.moneyUnit)) {
+            state.seatNames.add(seat->name);
             hand.seats.push_back(std::move(*seat));
             return;
         }
     }
     if (line.starts_with("Dealt to ")) {
-        auto groups = bracketGroups(line);
-        if (!groups.empty() && !groups.back().empty()) {
-            const std::string_view afterPrefix = line.substr(9);
-            state.heroName = std::string(HHText::trimBlanks(afterPrefix.substr(0, afterPrefix.find('['))));
-            hand.heroCards.assign(groups.back().begin(), groups.back().end());
-        }
+        readDealtLine(line, state);
         return;
     }
     if (line.starts_with("Total pot ")) {
@@ -155,11 +203,6 @@ void readLine(std::string_view line, std::string_view id, HandState& state, HHNo
     }
     if (line.starts_with("Board [") || (state.afterShowdown && line.starts_with("Seat ")))
         return;
-    if (line.find(" collected ") != std::string_view::npos && line.find(": ") == std::string_view::npos) {
-        if (auto winner = parseCollect(line, hand.seats, hand.moneyUnit))
-            hand.winners.push_back(std::move(*winner));
-        return;
-    }
     readPlayerLine(line, id, state, log);
 }
 
@@ -177,6 +220,11 @@ std::optional<ParsedHand> parseHand(std::span<const std::string_view> lines, HHN
             readLine(line, header->id, state, log);
 
     ParsedHand& hand = state.hand;
+    // A file cut off mid-hand: what was read has no pot and no winners, so none of it is kept.
+    if (!state.reachedSummary) {
+        log.add({"Hand ", HHNoteLog::quote(header->id), ": the hand ends early (no summary), skipped"});
+        return std::nullopt;
+    }
     if (hand.seats.empty()) {
         log.add({"hand ", HHNoteLog::quote(header->id), ": malformed hand skipped (no seats)"});
         return std::nullopt;
@@ -211,6 +259,8 @@ void notePreamble(std::span<const std::string_view> preamble, HHNoteLog& log)
 
 SessionParse parse(std::string_view text)
 {
+    if (text.starts_with(byteOrderMark))
+        text.remove_prefix(byteOrderMark.size());
     const std::vector<std::string_view> all = lines(text);
     const std::span<const std::string_view> allLines = all;
     SessionParse session;

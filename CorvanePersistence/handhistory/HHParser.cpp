@@ -1,7 +1,9 @@
 #include "CorvanePersistence/handhistory/HHParser.h"
 
+#include "CorvanePersistence/handhistory/HHSeatIndex.h"
 #include "CorvanePersistence/handhistory/HHText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -153,16 +155,17 @@ std::optional<ParsedWinner> parseCollect(std::string_view line, std::span<const 
     if (at == std::string_view::npos)
         return std::nullopt;
     const std::string_view player = line.substr(0, at);
-    bool seated = false;
-    for (const ParsedSeat& seat : seats)
-        seated = seated || seat.name == player;
-    if (!seated)
+    if (std::ranges::none_of(seats, [&](const ParsedSeat& seat) { return seat.name == player; }))
         return std::nullopt;
-    const std::string_view after = line.substr(at + collected.size());
-    const std::size_t from = after.find(" from ");
+    return parseCollected(player, line.substr(at + collected.size()), unit);
+}
+
+std::optional<ParsedWinner> parseCollected(std::string_view player, std::string_view rest, HHMoneyUnit unit)
+{
+    const std::size_t from = rest.find(" from ");
     if (from == std::string_view::npos)
         return std::nullopt;
-    const auto amount = parseAmount(after.substr(0, from), unit);
+    const auto amount = parseAmount(rest.substr(0, from), unit);
     if (!amount)
         return std::nullopt;
     return ParsedWinner{std::string(player), *amount};
@@ -170,19 +173,15 @@ std::optional<ParsedWinner> parseCollect(std::string_view line, std::span<const 
 
 std::optional<PlayerSplit> splitPlayer(std::string_view line, std::span<const ParsedSeat> seats)
 {
-    // The longest matching name wins and the first seat among equal lengths; that is the first
-    // match in the seats ordered longest name first, without sorting them.
-    const ParsedSeat* best = nullptr;
-    for (const ParsedSeat& seat : seats) {
-        const std::string_view name = seat.name;
-        if (best && name.size() <= best->name.size())
-            continue;
-        if (line.size() >= name.size() + 2 && line.starts_with(name) && line.substr(name.size(), 2) == ": ")
-            best = &seat;
-    }
-    if (!best)
+    return splitPlayer(line, HHSeatIndex(seats));
+}
+
+std::optional<PlayerSplit> splitPlayer(std::string_view line, const HHSeatIndex& seats)
+{
+    const auto player = seats.longestPrefix(line, ": ");
+    if (!player)
         return std::nullopt;
-    return PlayerSplit{line.substr(0, best->name.size()), line.substr(best->name.size() + 2)};
+    return PlayerSplit{*player, line.substr(player->size() + 2)};
 }
 
 std::optional<ShowResult> parseShow(std::string_view rest)

@@ -15,6 +15,10 @@
 // Reader of GG Poker hand-history exports. Nothing here throws or keeps state: what does not fit
 // the grammar gives an absent value, and parse() reports it as notes. Results of type string_view
 // point into the text that was passed in.
+namespace corvane {
+class HHSeatIndex;
+}
+
 namespace corvane::HHParser {
 
 // A seated player's name at the start of a line, and the text after its ": ".
@@ -56,8 +60,13 @@ std::optional<ParsedSeat> parseSeat(std::string_view line, HHMoneyUnit unit);
 std::optional<ParsedWinner> parseCollect(std::string_view line, std::span<const ParsedSeat> seats,
                                          HHMoneyUnit unit);
 
+// The winner of a collect line whose player is known: rest is the text after "player collected ",
+// an amount followed by " from " and the pot's name.
+std::optional<ParsedWinner> parseCollected(std::string_view player, std::string_view rest, HHMoneyUnit unit);
+
 // The longest seated name that begins the line followed by ": "; equal lengths keep seat order.
 std::optional<PlayerSplit> splitPlayer(std::string_view line, std::span<const ParsedSeat> seats);
+std::optional<PlayerSplit> splitPlayer(std::string_view line, const HHSeatIndex& seats);
 
 // The rest of a player line such as "shows [Qs Qd] (three of a kind, Queens)".
 std::optional<ShowResult> parseShow(std::string_view rest);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,11 +19,17 @@ constexpr std::string_view seated = "Table 'T1' 6-max Seat #1 is the button\n"
                                     "Seat 1: Hero ($5 in chips)\n"
                                     "Seat 2: Vil ($5.50 in chips)\n";
 
-// A cash hand with the given id and the lines after its two seat lines.
-std::string cashHand(std::string_view id, std::string_view body, std::string_view seats = seated)
+// A cash hand with the given id and the lines after its two seat lines, cut off before its summary.
+std::string cutHand(std::string_view id, std::string_view body, std::string_view seats = seated)
 {
     return "Poker Hand #" + std::string(id) + ": Hold'em No Limit ($0.02/$0.05) - 2024/01/05 21:07:03\n" +
            std::string(seats) + std::string(body);
+}
+
+// The same hand ending with its summary section.
+std::string cashHand(std::string_view id, std::string_view body, std::string_view seats = seated)
+{
+    return cutHand(id, body, seats) + "*** SUMMARY ***\n";
 }
 
 std::string dealt(std::string_view id, std::string_view body = "")
@@ -51,8 +59,12 @@ TEST(HHExportReader, NotesThePreambleWithItsLineCount)
         {"   ", {"preamble before the first hand skipped (1 line(s))"}, 0},
         {"\n\nexport of today\n" + dealt("A"), {"preamble before the first hand skipped (3 line(s))"}, 1},
         {"\n\n" + dealt("A"), {}, 1},
-        {" " + dealt("A"), {"preamble before the first hand skipped (6 line(s))"}, 0},
-        {"\xEF\xBB\xBF" + dealt("A"), {"preamble before the first hand skipped (6 line(s))"}, 0},
+        {" " + dealt("A"), {"preamble before the first hand skipped (7 line(s))"}, 0},
+        {"\xEF\xBB\xBF" + dealt("A"), {}, 1},
+        {"\xEF\xBB\xBF\n" + dealt("A"), {}, 1},
+        {"\xEF\xBB\xBF" "export of today\n" + dealt("A"), {"preamble before the first hand skipped (1 line(s))"}, 1},
+        {"\xEF\xBB\xBF", {}, 0},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" + dealt("A"), {"preamble before the first hand skipped (7 line(s))"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -264,12 +276,16 @@ TEST(HHExportReader, LinesBetweenHandsBelongToTheEarlierHand)
     EXPECT_EQ(session.hands[1].id, "H2");
     EXPECT_EQ(session.hands[1].actions.size(), 1u);
 
-    // A hand start with anything before "Poker Hand #" is a line of the hand before it.
-    const std::string indented = " " + dealt("H4");
-    const SessionParse joined = HHParser::parse(dealt("H3") + indented);
-    ASSERT_EQ(joined.hands.size(), 1u);
-    EXPECT_EQ(joined.hands[0].id, "H3");
-    EXPECT_EQ(joined.notes.front(), "hand H3: unknown line skipped: " + indented.substr(0, indented.find('\n')));
+    // A hand start with anything before "Poker Hand #" is a line of the hand before it; only the
+    // text's own first byte-order mark is dropped.
+    for (const std::string_view before : {" ", "\xEF\xBB\xBF"}) {
+        SCOPED_TRACE(std::string(before));
+        const std::string indented = std::string(before) + dealt("H4");
+        const SessionParse joined = HHParser::parse(dealt("H3") + indented);
+        ASSERT_EQ(joined.hands.size(), 1u);
+        EXPECT_EQ(joined.hands[0].id, "H3");
+        EXPECT_EQ(joined.notes.front(), "hand H3: unknown line skipped: " + indented.substr(0, indented.find('\n')));
+    }
 }
 
 TEST(HHExportReader, CarriageReturnLineFeedReadsAsLineFeed)
@@ -288,4 +304,125 @@ TEST(HHExportReader, CarriageReturnLineFeedReadsAsLineFeed)
     EXPECT_EQ(lf.skippedHands, 1);
     EXPECT_EQ(lf.notes, (Notes{"preamble before the first hand skipped (1 line(s))",
                                "hand L1: unknown line skipped: Vil: sings", "hand L2: malformed hand skipped (no hero cards)"}));
+}
+
+TEST(HHExportReader, DealtLinesMatchSeatedNamesBeforeCards)
+{
+    const std::string seats = "Seat 1: Hero ($5 in chips)\n"
+                              "Seat 2: [AA] King ($5 in chips)\n"
+                              "Seat 3: Bo [Ah] ($5 in chips)\n";
+    struct Case {
+        std::string dealtLines;
+        std::optional<std::int64_t> heroSeat; // none: the hand is skipped for its hero cards
+        std::vector<std::string> heroCards;
+    };
+    const Case cases[] = {
+        {"Dealt to Hero [Ah Kd]\nDealt to [AA] King \nDealt to Bo [Ah] \n", 1, {"Ah", "Kd"}},
+        {"Dealt to [AA] King \nDealt to Hero [Ah Kd]\n", 1, {"Ah", "Kd"}},
+        {"Dealt to Hero \nDealt to [AA] King [Qs Qd]\n", 2, {"Qs", "Qd"}},
+        {"Dealt to Bo [Ah] [2c 2d]\n", 3, {"2c", "2d"}},
+        {"Dealt to Hero[Ah Kd] \t\n", 1, {"Ah", "Kd"}},
+        {"Dealt to Hero [ah kd]\n", 1, {"ah", "kd"}},
+        {"Dealt to Hero [Ah Kd] now\n", std::nullopt, {}},
+        {"Dealt to Hero [Ah Kd] Qs]\n", std::nullopt, {}},
+        {"Dealt to Hero [Ah Kx]\n", std::nullopt, {}},
+        {"Dealt to Hero [AA]\n", std::nullopt, {}},
+        {"Dealt to Hero [Ah Kd]\nDealt to Zed [2c 2d]\n", std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dealtLines);
+        const SessionParse session = HHParser::parse(cashHand("DS", c.dealtLines, seats));
+        if (!c.heroSeat) {
+            EXPECT_TRUE(session.hands.empty());
+            EXPECT_EQ(session.notes, Notes{"hand DS: malformed hand skipped (no hero cards)"});
+            continue;
+        }
+        ASSERT_EQ(session.hands.size(), 1u);
+        EXPECT_EQ(session.hands.front().heroSeat, *c.heroSeat);
+        EXPECT_EQ(session.hands.front().heroCards, c.heroCards);
+        EXPECT_TRUE(session.notes.empty());
+    }
+}
+
+TEST(HHExportReader, LinesOfSeatedNamesWithColonsBelongToThem)
+{
+    const std::string seats = "Seat 1: Hero ($5 in chips)\n"
+                              "Seat 2: dr: who ($5 in chips)\n"
+                              "Seat 3: dr ($5 in chips)\n"
+                              "Seat 4: I collected ($5 in chips)\n";
+    const std::string body = "Dealt to Hero [Ah Kd]\n"
+                             "dr: who: folds\n"
+                             "dr: folds\n"
+                             "dr: who collected $19.20 from pot\n"
+                             "dr collected $1 from side pot\n"
+                             "I collected collected $2 from side pot-2\n"
+                             "Hero: I collected $5 from pot\n"
+                             "dr: who collected lots from pot\n"
+                             "Zed: who collected $1 from pot\n";
+    const SessionParse session = HHParser::parse(cashHand("W1", body, seats));
+    ASSERT_EQ(session.hands.size(), 1u);
+    const ParsedHand& hand = session.hands.front();
+    using Kind = ParsedAction::Kind;
+    EXPECT_EQ(hand.actions, (std::vector<ParsedAction>{{HHStreet::preflop, "dr: who", Kind::fold, std::nullopt, false},
+                                                       {HHStreet::preflop, "dr", Kind::fold, std::nullopt, false}}));
+    EXPECT_EQ(hand.winners,
+              (std::vector<ParsedWinner>{{"dr: who", 1920}, {"dr", 100}, {"I collected", 200}}));
+    EXPECT_EQ(session.notes, (Notes{"hand W1: unknown line skipped: Hero: I collected $5 from pot",
+                                    "hand W1: unknown line skipped: Zed: who collected $1 from pot"}));
+}
+
+TEST(HHExportReader, SkipsAndNotesAHandCutOffBeforeItsSummary)
+{
+    struct Case {
+        std::string text;
+        std::size_t hands;
+        Notes notes;
+    };
+    const Case cases[] = {
+        {dealt("C1") + cutHand("C2", "Dealt to Hero [Ah Kd]\nVil: rai"), 1,
+         {"hand C2: unknown line skipped: Vil: rai", "Hand C2: the hand ends early (no summary), skipped"}},
+        {cutHand("C3", "Dealt to Hero [Ah Kd]\n*** SHOWDOWN ***\nVil collected $0.10 from pot\n") + dealt("C4"), 1,
+         {"Hand C3: the hand ends early (no summary), skipped"}},
+        {cutHand("C5", "Dealt to Hero [Ah Kd]\n*** SUMM"), 0,
+         {"hand C5: unrecognized section skipped: *** SUMM", "Hand C5: the hand ends early (no summary), skipped"}},
+        {cutHand("C6", "", ""), 0, {"Hand C6: the hand ends early (no summary), skipped"}},
+        {"Poker Hand #C7: Hold'em No Limit ($0.02/$0.05) - 2024/01/05 21:0", 0,
+         {"malformed hand skipped (unparseable header): Poker Hand #C7: Hold'em No Limit ($0.02/$0.05) - 2024/01/05 21:0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const SessionParse session = HHParser::parse(c.text);
+        EXPECT_EQ(session.hands.size(), c.hands);
+        EXPECT_EQ(session.skippedHands, 1);
+        EXPECT_EQ(session.notes, c.notes);
+    }
+}
+
+TEST(HHExportReader, ReadsAHandOfManySeatsInLinearTime)
+{
+    // Every player line is looked up among 42,000 seats: about 2 MB, which an ordinary export of
+    // that size reads in well under a tenth of a second.
+    constexpr int players = 42'000;
+    std::string seats;
+    std::string body = "Dealt to p0 [Ah Kd]\n";
+    for (int i = 0; i < players; ++i) {
+        const std::string name = "p" + std::to_string(i);
+        seats += "Seat " + std::to_string(i + 1) + ": " + name + " (1,000 in chips)\n";
+        body += name + ": folds\n";
+    }
+    const std::string text = "Poker Hand #M1: Tournament #1, Big Hold'em No Limit - Level1(10/20) - 2024/01/05 21:07:03\n" +
+                             seats + body + "p1 collected 30 from pot\n*** SUMMARY ***\n";
+    ASSERT_GT(text.size(), 2'000'000u);
+
+    const auto start = std::chrono::steady_clock::now();
+    const SessionParse session = HHParser::parse(text);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+
+    ASSERT_EQ(session.hands.size(), 1u);
+    EXPECT_EQ(session.hands.front().seats.size(), std::size_t{players});
+    EXPECT_EQ(session.hands.front().actions.size(), std::size_t{players});
+    EXPECT_EQ(session.hands.front().winners, (std::vector<ParsedWinner>{{"p1", 30}}));
+    EXPECT_TRUE(session.notes.empty());
+    // Measured well under 0.2 s; the bound leaves room for slow and instrumented builds.
+    EXPECT_LT(elapsed, std::chrono::seconds{2});
 }

@@ -212,6 +212,100 @@ Seat 2: c1d2e3 ($5.00 in chips)
 Dealt to Hero [2d 2s]
 )";
 
+// An export as a player may have it after editing it on Windows: a byte-order mark before the first
+// hand, a player whose name holds a bracket group, a winner whose name holds ": ", and a last hand
+// cut off mid-line.
+inline constexpr std::string_view lostHandsExport = "\xEF\xBB\xBF" R"(Poker Hand #RC3000000001: Hold'em No Limit ($0.02/$0.05) - 2024/03/09 18:30:00
+Table 'RushAndCash777' 6-max Seat #1 is the button
+Seat 1: Hero ($5.00 in chips)
+Seat 2: a9b8c7 ($5.00 in chips)
+Hero: posts small blind $0.02
+a9b8c7: posts big blind $0.05
+*** HOLE CARDS ***
+Dealt to Hero [Qs Qh]
+Dealt to a9b8c7 
+Hero: raises $0.10 to $0.15
+a9b8c7: folds
+Uncalled bet ($0.10) returned to Hero
+*** SHOWDOWN ***
+Hero collected $0.10 from pot
+*** SUMMARY ***
+Total pot $0.10 | Rake $0 | Jackpot $0 | Bingo $0 | Fortune $0 | Tax $0
+Seat 1: Hero (small blind) collected ($0.10)
+Seat 2: a9b8c7 (big blind) folded before Flop
+
+
+Poker Hand #RC3000000002: Hold'em No Limit ($0.02/$0.05) - 2024/03/09 18:31:12
+Table 'RushAndCash777' 6-max Seat #2 is the button
+Seat 1: Hero ($5.10 in chips)
+Seat 2: [AA] King ($4.95 in chips)
+[AA] King: posts small blind $0.02
+Hero: posts big blind $0.05
+*** HOLE CARDS ***
+Dealt to Hero [7c 7d]
+Dealt to [AA] King 
+[AA] King: calls $0.03
+Hero: checks
+*** FLOP *** [2s 9h Kd]
+Hero: bets $0.10
+[AA] King: folds
+Uncalled bet ($0.10) returned to Hero
+*** SHOWDOWN ***
+Hero collected $0.10 from pot
+*** SUMMARY ***
+Total pot $0.10 | Rake $0 | Jackpot $0 | Bingo $0 | Fortune $0 | Tax $0
+Board [2s 9h Kd]
+Seat 1: Hero (big blind) collected ($0.10)
+Seat 2: [AA] King (button) folded on the Flop
+
+
+Poker Hand #RC3000000003: Hold'em No Limit ($0.50/$1) - 2024/03/09 18:33:40
+Table 'RushAndCash778' 6-max Seat #1 is the button
+Seat 1: Hero ($100 in chips)
+Seat 2: dr: who ($100 in chips)
+Hero: posts small blind $0.50
+dr: who: posts big blind $1
+*** HOLE CARDS ***
+Dealt to Hero [Ah 2c]
+Dealt to dr: who 
+Hero: raises $2 to $3
+dr: who: raises $6 to $9.60
+Hero: calls $6.60
+*** FLOP *** [Js Jd 4c]
+Hero: checks
+dr: who: checks
+*** TURN *** [Js Jd 4c] [8h]
+Hero: checks
+dr: who: checks
+*** RIVER *** [Js Jd 4c 8h] [3s]
+Hero: checks
+dr: who: checks
+*** SHOWDOWN ***
+Hero: shows [Ah 2c] (a pair of Jacks)
+dr: who: shows [Kc Qc] (a pair of Jacks)
+dr: who collected $19.20 from pot
+*** SUMMARY ***
+Total pot $19.20 | Rake $0 | Jackpot $0 | Bingo $0 | Fortune $0 | Tax $0
+Board [Js Jd 4c 8h 3s]
+Seat 1: Hero (button) showed [Ah 2c] and lost with a pair of Jacks
+Seat 2: dr: who (big blind) showed [Kc Qc] and won ($19.20) with a pair of Jacks
+
+
+Poker Hand #RC3000000004: Hold'em No Limit ($0.02/$0.05) - 2024/03/09 18:35:05
+Table 'RushAndCash777' 6-max Seat #1 is the button
+Seat 1: Hero ($5.20 in chips)
+Seat 2: a9b8c7 ($4.95 in chips)
+Hero: posts small blind $0.02
+a9b8c7: posts big blind $0.05
+*** HOLE CARDS ***
+Dealt to Hero [Td 9d]
+Dealt to a9b8c7 
+Hero: raises $0.10 to $0.15
+a9b8c7: calls $0.10
+*** FLOP *** [Th 6c 2d]
+a9b8c7: checks
+Hero: bets $0.)";
+
 // The export's hands repeated with fresh ids until there are handCount of them.
 inline std::string repeatedExport(std::size_t handCount)
 {

@@ -209,3 +209,30 @@ TEST(HHFixture, RepeatedExportKeepsEveryHandApart)
     renamed.id = "RC1000000001";
     EXPECT_EQ(renamed, expectedHands().front());
 }
+
+TEST(HHFixture, KeepsTheHandsThatNamesAndTheFileEndCouldLose)
+{
+    const SessionParse session = HHParser::parse(hhfixture::lostHandsExport);
+    ASSERT_EQ(session.hands.size(), 3u);
+    EXPECT_EQ(session.skippedHands, 1);
+    EXPECT_EQ(session.notes, (std::vector<std::string>{"hand RC3000000004: unknown line skipped: Hero: bets $0.",
+                                                       "Hand RC3000000004: the hand ends early (no summary), skipped"}));
+
+    const ParsedHand& first = session.hands[0];
+    EXPECT_EQ(first.id, "RC3000000001");
+    EXPECT_EQ(first.heroCards, (std::vector<std::string>{"Qs", "Qh"}));
+
+    const ParsedHand& bracketName = session.hands[1];
+    EXPECT_EQ(bracketName.id, "RC3000000002");
+    EXPECT_EQ(bracketName.heroSeat, 1);
+    EXPECT_EQ(bracketName.heroCards, (std::vector<std::string>{"7c", "7d"}));
+    EXPECT_EQ(bracketName.actions.size(), 6u);
+    EXPECT_EQ(bracketName.actions[2], (ParsedAction{pre, "[AA] King", Kind::call, 3, false}));
+
+    const ParsedHand& colonName = session.hands[2];
+    EXPECT_EQ(colonName.id, "RC3000000003");
+    EXPECT_EQ(colonName.winners, (std::vector<ParsedWinner>{{"dr: who", 1920}}));
+    EXPECT_EQ(colonName.totalPot, 1920);
+    EXPECT_EQ(colonName.actions[3], (ParsedAction{pre, "dr: who", Kind::raise, 960, false}));
+    EXPECT_EQ(colonName.shows.back(), (ParsedShow{"dr: who", {"Kc", "Qc"}, "a pair of Jacks"}));
+}

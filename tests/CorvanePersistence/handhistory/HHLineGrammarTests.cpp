@@ -231,6 +231,32 @@ TEST(HHLineGrammar, SplitPlayerTriesTheLongestNameFirst)
     }
 }
 
+TEST(HHLineGrammar, SplitPlayerTakesNamesThatHoldTheSeparator)
+{
+    const std::vector<ParsedSeat> seats{{1, "dr", 100}, {2, "dr: who", 100}, {3, "dr", 100}};
+    struct Case {
+        std::string_view line;
+        std::optional<std::pair<std::string_view, std::string_view>> split;
+    };
+    const Case cases[] = {
+        {"dr: who: folds", std::pair{"dr: who", "folds"}},
+        {"dr: whom: folds", std::pair{"dr", "whom: folds"}},
+        {"dr: who", std::pair{"dr", "who"}},
+        {"dr: who: ", std::pair{"dr: who", ""}},
+        {"d", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line));
+        const auto split = HHParser::splitPlayer(c.line, seats);
+        ASSERT_EQ(split.has_value(), c.split.has_value());
+        if (split) {
+            EXPECT_EQ(split->player, c.split->first);
+            EXPECT_EQ(split->rest, c.split->second);
+        }
+    }
+}
+
 TEST(HHLineGrammar, ShowTextsGiveCardsAndTheClosingNote)
 {
     struct Case {
