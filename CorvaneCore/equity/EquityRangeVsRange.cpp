@@ -6,7 +6,6 @@
 #include "CorvaneCore/base/RandomSource.h"
 
 #include <array>
-#include <optional>
 #include <vector>
 
 namespace corvane {
@@ -26,12 +25,20 @@ struct ComboList {
     std::vector<HandCombo> combos;
     std::vector<double> weights;
     std::vector<double> drawWeights;
+    std::vector<double> drawSums;  // running sums of drawWeights, for the log-time pick
     std::vector<CardMask> masks;
     std::vector<EvalHand> hands;
     double totalWeight = 0;
 
-    ComboList(std::span<const std::pair<HandCombo, double>> input, CardMask dead)
+    // Refills the list from the input, keeping its storage.
+    void assign(std::span<const std::pair<HandCombo, double>> input, CardMask dead)
     {
+        combos.clear();
+        weights.clear();
+        drawWeights.clear();
+        masks.clear();
+        hands.clear();
+        totalWeight = 0;
         for (const auto& [combo, weight] : input) {
             if (combo.mask() & dead)
                 continue;
@@ -42,28 +49,74 @@ struct ComboList {
             hands.push_back(EvalHand::of(combo.card1()) + combo.card2());
             totalWeight += weight;
         }
+        drawSums.resize(drawWeights.size());
+        RandomSource::runningSums(drawWeights, drawSums);
     }
 
     int size() const { return int(weights.size()); }
 };
 
-// The villain entries that can meet one Hero combination (their weights as draw weights).
-struct CompatibleVillains {
-    std::vector<int> indices;
-    std::vector<double> weights;
-    double total = 0;
+// The villain entries that can meet each Hero combination, built the first time that
+// combination is drawn: their positions in the villain list, their draw weights with running
+// sums, and the total of their weights. All lists share one pool, kept from call to call.
+class CompatibleVillains {
+public:
+    struct Entry {
+        int begin = -1;  // in the pool; -1 until built
+        int size = 0;
+        double total = 0;
+    };
 
-    CompatibleVillains(const ComboList& villains, CardMask hero)
+    void reset(int heroCount)
     {
-        for (int i = 0; i < villains.size(); ++i) {
-            if (villains.masks[i] & hero)
-                continue;
-            indices.push_back(i);
-            weights.push_back(villains.drawWeights[i]);
-            total += villains.weights[i];
-        }
+        mEntries.assign(std::size_t(heroCount), Entry {});
+        mIndices.clear();
+        mWeights.clear();
+        mSums.clear();
     }
+
+    const Entry& of(int hero, const ComboList& villains, CardMask heroMask)
+    {
+        Entry& entry = mEntries[std::size_t(hero)];
+        if (entry.begin >= 0)
+            return entry;
+        entry.begin = int(mIndices.size());
+        double sum = 0;
+        for (int i = 0; i < villains.size(); ++i) {
+            if (villains.masks[std::size_t(i)] & heroMask)
+                continue;
+            mIndices.push_back(i);
+            mWeights.push_back(villains.drawWeights[std::size_t(i)]);
+            mSums.push_back(sum += villains.drawWeights[std::size_t(i)]);
+            entry.total += villains.weights[std::size_t(i)];
+        }
+        entry.size = int(mIndices.size()) - entry.begin;
+        return entry;
+    }
+
+    std::span<const double> weights(const Entry& e) const { return {mWeights.data() + e.begin, std::size_t(e.size)}; }
+    std::span<const double> sums(const Entry& e) const { return {mSums.data() + e.begin, std::size_t(e.size)}; }
+    int index(const Entry& e, std::size_t pick) const { return mIndices[std::size_t(e.begin) + pick]; }
+
+private:
+    std::vector<Entry> mEntries;
+    std::vector<int> mIndices;
+    std::vector<double> mWeights;
+    std::vector<double> mSums;
 };
+
+// Buffers kept from one call to the next on each thread, so a warm engine allocates nothing.
+struct Scratch {
+    ComboList heroes;
+    ComboList villains;
+    CompatibleVillains compatible;
+};
+
+Scratch& scratch()
+{
+    thread_local Scratch s;
+    return s;
+}
 
 } // namespace
 
@@ -80,8 +133,11 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
     if (std::size_t(popCount(boardMask)) != board.size())
         return result;
     const CardMask dead = boardMask | maskOf(excluding);
-    const ComboList heroes(heroCombos, dead);
-    const ComboList villains(villainCombos, dead);
+    Scratch& buffers = scratch();
+    ComboList& heroes = buffers.heroes;
+    ComboList& villains = buffers.villains;
+    heroes.assign(heroCombos, dead);
+    villains.assign(villainCombos, dead);
     if (!(heroes.totalWeight > 0) || !(villains.totalWeight > 0))
         return result;
 
@@ -102,7 +158,8 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
     if (!fullBoard)
         for (Card c : board)
             boardHand += c;
-    std::vector<std::optional<CompatibleVillains>> compatible(std::size_t(heroes.size()));
+    CompatibleVillains& compatible = buffers.compatible;
+    compatible.reset(heroes.size());
     std::array<Card, CARD_NB> unseenCards = Deck::all;
     int unseenCount = 0;
     for (CardMask m = unseen; m;)
@@ -112,17 +169,16 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
     for (int iteration = 0; iteration < RANGE_VS_RANGE_SAMPLES; ++iteration) {
         if (stop.stop_requested())
             break;
-        const auto heroPick = random.weightedPick(heroes.drawWeights, heroes.totalWeight);
+        const auto heroPick = random.weightedPick(heroes.drawWeights, heroes.drawSums, heroes.totalWeight);
         if (!heroPick)
             break;
         const int h = int(*heroPick);
-        auto& villainsOfHero = compatible[std::size_t(h)];
-        if (!villainsOfHero)
-            villainsOfHero.emplace(villains, heroes.masks[std::size_t(h)]);
-        const auto villainPick = random.weightedPick(villainsOfHero->weights, villainsOfHero->total);
+        const CompatibleVillains::Entry& villainsOfHero = compatible.of(h, villains, heroes.masks[std::size_t(h)]);
+        const auto villainPick = random.weightedPick(compatible.weights(villainsOfHero), compatible.sums(villainsOfHero),
+                                                     villainsOfHero.total);
         if (!villainPick)
             continue;
-        const int v = villainsOfHero->indices[*villainPick];
+        const int v = compatible.index(villainsOfHero, *villainPick);
 
         // The cards available to the sample are the unseen ones less the four hole cards; the
         // list is read through the hole cards' positions among the unseen cards, not rebuilt.
@@ -153,15 +209,15 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
             }
         }
         const HandValue heroValue = fullBoard ? valueOn(board, heroes.combos[std::size_t(h)])
-                                              : HandEvaluator::value7(runoutBoard + heroes.hands[std::size_t(h)]);
+                                              : HandEvaluator::rank7(runoutBoard + heroes.hands[std::size_t(h)]);
         const HandValue villainValue = fullBoard
             ? valueOn(board, villains.combos[std::size_t(v)])
-            : HandEvaluator::value7(runoutBoard + villains.hands[std::size_t(v)]);
-        tally.counted += villainsOfHero->total;
+            : HandEvaluator::rank7(runoutBoard + villains.hands[std::size_t(v)]);
+        tally.counted += villainsOfHero.total;
         if (heroValue > villainValue)
-            tally.won += villainsOfHero->total;
+            tally.won += villainsOfHero.total;
         else if (heroValue == villainValue)
-            tally.tied += villainsOfHero->total;
+            tally.tied += villainsOfHero.total;
     }
 
     if (tally.counted > 0) {
