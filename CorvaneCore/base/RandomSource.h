@@ -90,7 +90,7 @@ public:
         if (sums.empty())
             j = r > 0 ? std::min(n, std::size_t(std::ceil(r / equalWeight)) - 1) : 0;
         else
-            j = std::size_t(std::lower_bound(sums.begin(), sums.end(), r) - sums.begin());
+            j = firstNotBelow(sums, r);
         // Each running sum and each running difference is off by less than one rounding of the
         // largest magnitude per step.
         const double scale = std::max(total, sumTo(n - 1));
@@ -110,6 +110,19 @@ public:
     }
 
 private:
+    // The position of the first sum not below r (sums.size() when none is), without branches
+    // to mispredict: each step keeps the half that holds it by a conditional move.
+    static std::size_t firstNotBelow(std::span<const double> sums, double r)
+    {
+        const double* base = sums.data();
+        for (std::size_t n = sums.size(); n > 1;) {
+            const std::size_t half = n / 2;
+            base = base[half] < r ? base + half : base;
+            n -= half;
+        }
+        return std::size_t(base - sums.data()) + (*base < r);
+    }
+
     // The weighted pick's own rule, for a drawn r in [0, total).
     static std::size_t weightedPickBySubtraction(std::span<const double> drawWeights, double r)
     {

@@ -5,7 +5,11 @@
 #include "CorvaneCore/eval/HandEvaluator.h"
 #include "CorvaneCore/base/RandomSource.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <vector>
 
 namespace corvane {
@@ -56,9 +60,10 @@ struct ComboList {
     int size() const { return int(weights.size()); }
 };
 
-// The villain entries that can meet each Hero combination, built the first time that
-// combination is drawn: their positions in the villain list, their draw weights with running
-// sums, and the total of their weights. All lists share one pool, kept from call to call.
+// The villain entries that can meet each Hero combination: every villain entry but the few
+// that share a card with it. Built the first time the combination is drawn, as the blocked
+// entries' positions with the running sums of their draw weights, and the total weight of the
+// others; all blocked lists share one pool, kept from call to call.
 class CompatibleVillains {
 public:
     struct Entry {
@@ -70,9 +75,8 @@ public:
     void reset(int heroCount)
     {
         mEntries.assign(std::size_t(heroCount), Entry {});
-        mIndices.clear();
-        mWeights.clear();
-        mSums.clear();
+        mBlocked.clear();
+        mBlockedSums.clear();
     }
 
     const Entry& of(int hero, const ComboList& villains, CardMask heroMask)
@@ -80,29 +84,72 @@ public:
         Entry& entry = mEntries[std::size_t(hero)];
         if (entry.begin >= 0)
             return entry;
-        entry.begin = int(mIndices.size());
-        double sum = 0;
+        entry.begin = int(mBlocked.size());
+        double blockedSum = 0;
         for (int i = 0; i < villains.size(); ++i) {
-            if (villains.masks[std::size_t(i)] & heroMask)
-                continue;
-            mIndices.push_back(i);
-            mWeights.push_back(villains.drawWeights[std::size_t(i)]);
-            mSums.push_back(sum += villains.drawWeights[std::size_t(i)]);
-            entry.total += villains.weights[std::size_t(i)];
+            if (villains.masks[std::size_t(i)] & heroMask) {
+                mBlocked.push_back(i);
+                mBlockedSums.push_back(blockedSum += villains.drawWeights[std::size_t(i)]);
+            } else {
+                entry.total += villains.weights[std::size_t(i)];
+            }
         }
-        entry.size = int(mIndices.size()) - entry.begin;
+        entry.size = int(mBlocked.size()) - entry.begin;
         return entry;
     }
 
-    std::span<const double> weights(const Entry& e) const { return {mWeights.data() + e.begin, std::size_t(e.size)}; }
-    std::span<const double> sums(const Entry& e) const { return {mSums.data() + e.begin, std::size_t(e.size)}; }
-    int index(const Entry& e, std::size_t pick) const { return mIndices[std::size_t(e.begin) + pick]; }
+    // The villain entry picked by the weighted pick over the compatible entries' draw weights
+    // with the entry's total, exactly as subtracting them in order picks it. The compatible
+    // running sums are the villain list's less the blocked ones: a walk over the few blocked
+    // gaps and a binary search settle every draw clear of a boundary by more than rounding can
+    // move; the others replay the subtractions.
+    std::optional<int> pick(const Entry& e, const ComboList& villains, CardMask heroMask, RandomSource& random) const
+    {
+        const int count = villains.size();
+        if (count - e.size == 0 || !(e.total > 0) || !std::isfinite(e.total))
+            return std::nullopt;
+        const double r = random.uniformReal(e.total);
+        const double* sums = villains.drawSums.data();
+        const int* blocked = mBlocked.data() + e.begin;
+        const double* blockedSums = mBlockedSums.data() + e.begin;
+        const double margin = 8 * double(count + 2) * 0x1p-53 * std::max(e.total, sums[count - 1]);
+        double before = 0, previousTop = -std::numeric_limits<double>::infinity();
+        int start = 0;
+        for (int k = 0; k <= e.size; ++k) {
+            const int end = k < e.size ? blocked[k] : count;
+            if (start < end) {
+                const double top = sums[end - 1] - before;
+                if (top >= r) {
+                    const int i = int(std::lower_bound(sums + start, sums + end, r + before) - sums);
+                    const double previous = i == start ? previousTop : sums[i - 1] - before;
+                    if (r < sums[i] - before - margin && r > previous + margin)
+                        return i;
+                    break;
+                }
+                previousTop = top;
+            }
+            if (k < e.size) {
+                before = blockedSums[k];
+                start = blocked[k] + 1;
+            }
+        }
+        double left = r;
+        int last = -1;
+        for (int i = 0; i < count; ++i) {
+            if (villains.masks[std::size_t(i)] & heroMask)
+                continue;
+            last = i;
+            left -= villains.drawWeights[std::size_t(i)];
+            if (left <= 0)
+                return i;
+        }
+        return last;
+    }
 
 private:
     std::vector<Entry> mEntries;
-    std::vector<int> mIndices;
-    std::vector<double> mWeights;
-    std::vector<double> mSums;
+    std::vector<int> mBlocked;
+    std::vector<double> mBlockedSums;
 };
 
 // Buffers kept from one call to the next on each thread, so a warm engine allocates nothing.
@@ -173,12 +220,12 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
         if (!heroPick)
             break;
         const int h = int(*heroPick);
-        const CompatibleVillains::Entry& villainsOfHero = compatible.of(h, villains, heroes.masks[std::size_t(h)]);
-        const auto villainPick = random.weightedPick(compatible.weights(villainsOfHero), compatible.sums(villainsOfHero),
-                                                     villainsOfHero.total);
+        const CardMask heroMask = heroes.masks[std::size_t(h)];
+        const CompatibleVillains::Entry& villainsOfHero = compatible.of(h, villains, heroMask);
+        const auto villainPick = compatible.pick(villainsOfHero, villains, heroMask, random);
         if (!villainPick)
             continue;
-        const int v = compatible.index(villainsOfHero, *villainPick);
+        const int v = *villainPick;
 
         // The cards available to the sample are the unseen ones less the four hole cards; the
         // list is read through the hole cards' positions among the unseen cards, not rebuilt.
