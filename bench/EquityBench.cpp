@@ -2,9 +2,12 @@
 #include "CorvaneCore/ranges/HandRange.h"
 #include "CorvaneCore/preflop/HandRanking.h"
 #include "CorvaneCore/base/Xoshiro256.h"
+#include "bench/EngineSignature.h"
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +73,37 @@ void heroAgainstOneHandBeforeTheFlop(benchmark::State& state)
 }
 BENCHMARK(heroAgainstOneHandBeforeTheFlop)->Unit(benchmark::kMillisecond);
 
+// The spots measured against the fastest public calculator.
+void aceAceAgainstKingKingBeforeTheFlopExact(benchmark::State& state)
+{
+    const Combos villain = {{combo("Ks", "Kh"), 1.0}};
+    Xoshiro256 generator(1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EquityCalculator::equity(combo("As", "Ah"), villain, {}, {}, generator));
+    state.SetLabel("1,712,304 boards");
+}
+BENCHMARK(aceAceAgainstKingKingBeforeTheFlopExact)->Unit(benchmark::kMillisecond);
+
+void aceKingSuitedAgainstARandomHandBeforeTheFlopSampled(benchmark::State& state)
+{
+    const auto villains = everyCombo();
+    Xoshiro256 generator(1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EquityCalculator::equity(combo("As", "Ks"), villains, {}, {}, generator));
+    state.SetLabel("12,000 runouts");
+}
+BENCHMARK(aceKingSuitedAgainstARandomHandBeforeTheFlopSampled)->Unit(benchmark::kMillisecond);
+
+void twoTwentyPercentRangesBeforeTheFlopSampled(benchmark::State& state)
+{
+    const auto range = topTwentyPercent();
+    Xoshiro256 generator(1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EquityCalculator::equityRvR(range, range, {}, {}, generator));
+    state.SetLabel("10,000 runouts");
+}
+BENCHMARK(twoTwentyPercentRangesBeforeTheFlopSampled)->Unit(benchmark::kMillisecond);
+
 void heroAgainstARangeBeforeTheFlopSampled(benchmark::State& state)
 {
     const auto villains = topTwentyPercent();
@@ -78,15 +112,6 @@ void heroAgainstARangeBeforeTheFlopSampled(benchmark::State& state)
         benchmark::DoNotOptimize(EquityCalculator::equity(combo("As", "Ks"), villains, {}, {}, generator));
 }
 BENCHMARK(heroAgainstARangeBeforeTheFlopSampled)->Unit(benchmark::kMillisecond);
-
-void rangeAgainstRangeBeforeTheFlop(benchmark::State& state)
-{
-    const auto range = topTwentyPercent();
-    Xoshiro256 generator(1);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(EquityCalculator::equityRvR(range, range, {}, {}, generator));
-}
-BENCHMARK(rangeAgainstRangeBeforeTheFlop)->Unit(benchmark::kMillisecond);
 
 void rangeAgainstRangeOnTheFlop(benchmark::State& state)
 {
@@ -100,4 +125,18 @@ BENCHMARK(rangeAgainstRangeOnTheFlop)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The signature line comes first, so a run shows at once whether the results moved.
+int main(int argc, char** argv)
+{
+    char hex[17] {};
+    std::to_chars(hex, hex + 16, signature::engineSignature(), 16);
+    std::fputs("Signature: ", stdout);
+    std::fputs(hex, stdout);
+    std::fputs("\n", stdout);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -36,19 +36,19 @@ const std::vector<std::array<Card, 7>>& sharedHands()
     return hands;
 }
 
-void value7RandomOrder(benchmark::State& state)
+void randomOrderSevenCardEvaluation(benchmark::State& state)
 {
     const auto& hands = sharedHands();
     benchmark::DoNotOptimize(&HandEvaluator::tables());
     for (auto _ : state) {
         HandValue sum = 0;
         for (const auto& h : hands)
-            sum += HandEvaluator::value7(EvalHand::of(h[0]) + h[1] + h[2] + h[3] + h[4] + h[5] + h[6]);
+            sum += HandEvaluator::rank7(h.data());
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(hands.size()));
 }
-BENCHMARK(value7RandomOrder);
+BENCHMARK(randomOrderSevenCardEvaluation);
 
 void evaluateMasksRandomOrder(benchmark::State& state)
 {
@@ -141,7 +141,7 @@ void tableBuild(benchmark::State& state)
 {
     for (auto _ : state) {
         auto tables = std::make_unique<HandEvaluatorTables>();
-        benchmark::DoNotOptimize(tables->values7.data());
+        benchmark::DoNotOptimize(tables->ranks7.data());
     }
     state.counters["bytes"] = double(sizeof(HandEvaluatorTables));
     state.SetLabel("one build of every table");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <concepts>
@@ -68,7 +69,63 @@ public:
     {
         if (drawWeights.empty() || !(total > 0) || !std::isfinite(total))
             return std::nullopt;
-        double r = uniformReal(total);
+        return weightedPickBySubtraction(drawWeights, uniformReal(total));
+    }
+
+    // The same pick as weightedPick over the same draw weights, in log time: a binary search
+    // over their running sums (runningSums, as weightedPick's subtractions add up) settles every
+    // draw that lies clear of a boundary by more than both sums' rounding can move; the few
+    // others, and every draw near the end, replay the subtractions. Equal weights need no sums:
+    // pass an empty span and the common weight.
+    std::optional<std::size_t> weightedPick(std::span<const double> drawWeights, std::span<const double> sums,
+                                            double total, double equalWeight = 0)
+    {
+        const std::size_t n = drawWeights.size();
+        if (n == 0 || !(total > 0) || !std::isfinite(total))
+            return std::nullopt;
+        assert(sums.empty() ? equalWeight > 0 : sums.size() == n);
+        const double r = uniformReal(total);
+        const auto sumTo = [&](std::size_t i) { return sums.empty() ? double(i + 1) * equalWeight : sums[i]; };
+        std::size_t j = 0;
+        if (sums.empty())
+            j = r > 0 ? std::min(n, std::size_t(std::ceil(r / equalWeight)) - 1) : 0;
+        else
+            j = firstNotBelow(sums, r);
+        // Each running sum and each running difference is off by less than one rounding of the
+        // largest magnitude per step.
+        const double scale = std::max(total, sumTo(n - 1));
+        const double margin = 4 * double(n + 2) * 0x1p-53 * scale;
+        if (j < n && r < sumTo(j) - margin && (j == 0 || r > sumTo(j - 1) + margin))
+            return j;
+        return weightedPickBySubtraction(drawWeights, r);
+    }
+
+    // The running sums of draw weights that the log-time weightedPick searches.
+    static void runningSums(std::span<const double> drawWeights, std::span<double> sums)
+    {
+        assert(sums.size() == drawWeights.size());
+        double sum = 0;
+        for (std::size_t i = 0; i < drawWeights.size(); ++i)
+            sums[i] = sum += drawWeights[i];
+    }
+
+private:
+    // The position of the first sum not below r (sums.size() when none is), without branches
+    // to mispredict: each step keeps the half that holds it by a conditional move.
+    static std::size_t firstNotBelow(std::span<const double> sums, double r)
+    {
+        const double* base = sums.data();
+        for (std::size_t n = sums.size(); n > 1;) {
+            const std::size_t half = n / 2;
+            base = base[half] < r ? base + half : base;
+            n -= half;
+        }
+        return std::size_t(base - sums.data()) + (*base < r);
+    }
+
+    // The weighted pick's own rule, for a drawn r in [0, total).
+    static std::size_t weightedPickBySubtraction(std::span<const double> drawWeights, double r)
+    {
         for (std::size_t i = 0; i < drawWeights.size(); ++i) {
             assert(drawWeights[i] == drawWeight(drawWeights[i]));
             r -= drawWeights[i];
@@ -78,7 +135,6 @@ public:
         return drawWeights.size() - 1;
     }
 
-private:
     void* mGenerator;
     std::uint64_t (*mNext)(void*);
 };

@@ -5,6 +5,7 @@
 #include "CorvaneCore/eval/HandEvaluator.h"
 #include "CorvaneCore/base/RandomSource.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cassert>
@@ -68,9 +69,11 @@ constexpr int rankPairIndex(int high, int low) { return high * (high + 1) / 2 + 
 // value; a pattern's 91 values are computed the first time the pattern comes up.
 class RankValueCache {
 public:
-    explicit RankValueCache(int patterns)
-        : mValues(std::size_t(patterns) * RANK_PAIR_NB, 0), mDone(std::size_t(patterns), false)
+    // Forgets every pattern and makes room for the given number, keeping the storage.
+    void reset(int patterns)
     {
+        mValues.resize(std::size_t(patterns) * RANK_PAIR_NB);
+        mDone.assign(std::size_t(patterns), false);
     }
 
     // The pattern's values by rank pair, given the count word of its five board cards.
@@ -171,6 +174,19 @@ struct Villains {
 
     int size() const { return int(combos.size()); }
 
+    // Empties the list, keeping its storage.
+    void clear()
+    {
+        combos.clear();
+        weights.clear();
+        drawWeights.clear();
+        masks.clear();
+        hands.clear();
+        keys.clear();
+        rankPairs.clear();
+        totalWeight = 0;
+    }
+
     void add(HandCombo combo, double weight)
     {
         combos.push_back(combo);
@@ -243,12 +259,11 @@ void enumerateFullBoard(HandCombo hero, std::span<const Card> board, Villains& v
 }
 
 void enumerateOneCard(std::span<const Card> board, EvalHand heroHand, const CardList& unseen,
-                      Villains& villains, std::stop_token stop)
+                      Villains& villains, RankValueCache& known, RunoutBlock& block, std::stop_token stop)
 {
     const EvalHand boardHand = handOf(board);
     const std::uint64_t boardCounts = rankCounts(board);
-    RankValueCache known(RANK_NB);
-    RunoutBlock block;
+    known.reset(RANK_NB);
     for (int a = 0; a < unseen.size; ++a) {
         if (stop.stop_requested())
             return;
@@ -262,14 +277,13 @@ void enumerateOneCard(std::span<const Card> board, EvalHand heroHand, const Card
 }
 
 void enumerateTwoCards(std::span<const Card> board, EvalHand heroHand, const CardList& unseen,
-                       Villains& villains, std::stop_token stop)
+                       Villains& villains, RankValueCache& known, RunoutBlock& block, std::stop_token stop)
 {
     if (stop.stop_requested())
         return;
     const EvalHand boardHand = handOf(board);
     const std::uint64_t boardCounts = rankCounts(board);
-    RankValueCache known(RANK_NB * RANK_NB);
-    RunoutBlock block;
+    known.reset(RANK_NB * RANK_NB);
     for (int a = 0; a < unseen.size; ++a) {
         const Card first = unseen.cards[a];
         const EvalHand firstBoard = boardHand + first;
@@ -287,21 +301,62 @@ void enumerateTwoCards(std::span<const Card> board, EvalHand heroHand, const Car
     }
 }
 
+// What heads-up enumeration before the flop knows per pattern of four board ranks. The cards
+// come in index order, so the ranks never fall: the 1,820 patterns r1 <= r2 <= r3 <= r4 are
+// numbered densely as the combinations r1 < r2 + 1 < r3 + 2 < r4 + 3 of 16, one term per card.
+struct FourRankPatterns {
+    enum class Outcome : std::uint8_t { unknown, loss, tie, win };
+    struct Tail {
+        bool known = false;
+        int wins = 0, ties = 0;
+    };
+    static constexpr int PATTERN_NB = 1820;
+
+    // The i-th card's term (i = 0...3) for its rank.
+    static constexpr int term(int i, int rank) { return TERMS[std::size_t(i)][std::size_t(rank)]; }
+
+    void reset()
+    {
+        outcomes.fill(Outcome::unknown);
+        tails.fill({});
+    }
+
+    std::array<Outcome, std::size_t(PATTERN_NB) * RANK_NB> outcomes {};
+    std::array<Tail, PATTERN_NB> tails {};
+
+private:
+    // C(rank + i, i + 1).
+    static constexpr std::array<std::array<int, RANK_NB>, 4> TERMS = [] {
+        std::array<std::array<int, RANK_NB>, 4> terms {};
+        for (int i = 0; i < 4; ++i)
+            for (int rank = 0; rank < RANK_NB; ++rank) {
+                long long c = 1;
+                for (int j = 0; j <= i; ++j)
+                    c = c * (rank + i - j) / (j + 1);
+                terms[std::size_t(i)][std::size_t(rank)] = int(c);
+            }
+        return terms;
+    }();
+};
+
+static_assert(FourRankPatterns::term(0, RANK_NB - 1) + FourRankPatterns::term(1, RANK_NB - 1) +
+                  FourRankPatterns::term(2, RANK_NB - 1) + FourRankPatterns::term(3, RANK_NB - 1) ==
+              FourRankPatterns::PATTERN_NB - 1);
+
 // Heads-up before the flop: every five-card board of the cards neither player holds. Boards
 // on which neither player can make a flush are settled by their ranks alone, once per rank
 // pattern; the cards come in index order, so a board's ranks arrive sorted, and the last card
 // is taken a rank at a time: all its suits that make no flush share one outcome. When no last
 // card can make a flush, the ranks above the fourth card's add up to a sum kept per pattern.
-void enumerateFiveCards(EvalHand heroHand, const CardList& unseen, Villains& villains, std::stop_token stop)
+void enumerateFiveCards(EvalHand heroHand, const CardList& unseen, Villains& villains, FourRankPatterns& known,
+                        std::stop_token stop)
 {
-    enum Outcome : std::uint8_t { unknown, loss, tie, win };
-    struct Tail {
-        bool known = false;
-        int wins = 0, ties = 0;
-    };
-    constexpr int PATTERN4_NB = RANK_NB * RANK_NB * RANK_NB * RANK_NB;
-    std::vector<std::uint8_t> outcomes(std::size_t(PATTERN4_NB) * RANK_NB, unknown);
-    std::vector<Tail> tails(PATTERN4_NB);
+    using Outcome = FourRankPatterns::Outcome;
+    using enum Outcome;
+    using Tail = FourRankPatterns::Tail;
+    known.reset();
+    auto& outcomes = known.outcomes;
+    auto& tails = known.tails;
     CardList live;
     live.fill(~unseen.mask | villains.masks[0]);
     const EvalHand villainHand = villains.hands[0];
@@ -313,10 +368,10 @@ void enumerateFiveCards(EvalHand heroHand, const CardList& unseen, Villains& vil
         above[r] = above[r + 1] + (r + 1 < RANK_NB ? popCount((live.mask >> (SUIT_NB * (r + 1))) & 0xF) : 0);
     long long wins = 0, ties = 0, runouts = 0;
     const auto showdown = [&](const EvalHand& board) {
-        const HandValue h = HandEvaluator::value7(board + heroHand), v = HandEvaluator::value7(board + villainHand);
-        return std::uint8_t(h > v ? win : h == v ? tie : loss);
+        const HandRank h = HandEvaluator::rank7(board + heroHand), v = HandEvaluator::rank7(board + villainHand);
+        return h > v ? win : h == v ? tie : loss;
     };
-    const auto add = [&](std::uint8_t outcome, long long boards) {
+    const auto add = [&](Outcome outcome, long long boards) {
         runouts += boards;
         wins += outcome == win ? boards : 0;
         ties += outcome == tie ? boards : 0;
@@ -333,10 +388,10 @@ void enumerateFiveCards(EvalHand heroHand, const CardList& unseen, Villains& vil
             if (stop.stop_requested())
                 return finish();
             const EvalHand b2 = EvalHand::of(c[i1]) + c[i2];
-            const int p2 = rankOf(c[i1]) * RANK_NB + rankOf(c[i2]);
+            const int p2 = FourRankPatterns::term(0, rankOf(c[i1])) + FourRankPatterns::term(1, rankOf(c[i2]));
             for (int i3 = i2 + 1; i3 < n; ++i3) {
                 const EvalHand b3 = b2 + c[i3];
-                const int p3 = p2 * RANK_NB + rankOf(c[i3]);
+                const int p3 = p2 + FourRankPatterns::term(2, rankOf(c[i3]));
                 for (int i4 = i3 + 1; i4 < n; ++i4) {
                     const Card fourth = c[i4];
                     const EvalHand b4 = b3 + fourth;
@@ -344,10 +399,10 @@ void enumerateFiveCards(EvalHand heroHand, const CardList& unseen, Villains& vil
                     const std::uint64_t flushBits =
                         ((heroKey + ONE_EACH) | (villainKey + ONE_EACH)) & EvalHand::FLUSH_BITS;
                     const int r4 = rankOf(fourth);
-                    const int p4 = p3 * RANK_NB + r4;
-                    std::uint8_t* patterns = &outcomes[std::size_t(p4 * RANK_NB)];
+                    const int p4 = p3 + FourRankPatterns::term(3, r4);
+                    Outcome* patterns = &outcomes[std::size_t(p4 * RANK_NB)];
                     const auto outcomeOf = [&](int r, unsigned suits) {
-                        std::uint8_t& slot = patterns[r];
+                        Outcome& slot = patterns[r];
                         if (slot == unknown)
                             slot = showdown(b4 + Card::fromIndex(SUIT_NB * r + std::countr_zero(suits)));
                         return slot;
@@ -365,7 +420,7 @@ void enumerateFiveCards(EvalHand heroHand, const CardList& unseen, Villains& vil
                                 const unsigned suits = unsigned(live.mask >> (SUIT_NB * r)) & 0xF;
                                 if (!suits)
                                     continue;
-                                const std::uint8_t outcome = outcomeOf(r, suits);
+                                const Outcome outcome = outcomeOf(r, suits);
                                 tail.wins += outcome == win ? std::popcount(suits) : 0;
                                 tail.ties += outcome == tie ? std::popcount(suits) : 0;
                             }
@@ -397,34 +452,49 @@ void enumerateFiveCards(EvalHand heroHand, const CardList& unseen, Villains& vil
 }
 
 void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen, Villains& villains,
-            RandomSource& random, EquityTally& tally, std::stop_token stop)
+            std::vector<double>& sums, RandomSource& random, EquityTally& tally, std::stop_token stop)
 {
     const int k = FULL_BOARD - int(board.size());
     const EvalHand boardHand = handOf(board);
     const EvalHand heroHand = EvalHand::of(hero.card1()) + hero.card2();
-    CardList available;
+    const std::vector<double>& weights = villains.drawWeights;
+    const bool equalWeights = weights[0] > 0 && std::all_of(weights.begin(), weights.end(),
+                                                            [&](double w) { return w == weights[0]; });
+    if (!equalWeights) {
+        sums.resize(weights.size());
+        RandomSource::runningSums(weights, sums);
+    }
+    // Both villain cards are unseen, so the sample's cards are the unseen ones less two.
+    const int availableCount = unseen.size - 2;
     for (int iteration = 0; iteration < HERO_VS_RANGE_SAMPLES; ++iteration) {
         if (stop.stop_requested())
             return;
-        const auto pick = random.weightedPick(villains.drawWeights, villains.totalWeight);
+        const auto pick = equalWeights ? random.weightedPick(weights, {}, villains.totalWeight, weights[0])
+                                       : random.weightedPick(weights, sums, villains.totalWeight);
         if (!pick)
             return;
         const int v = int(*pick);
-        available.fill(~unseen.mask | villains.masks[v]);
-        if (available.size < k)
+        if (availableCount < k)
             continue;
+        // The available list is read through the villain cards' positions among the unseen
+        // cards, not rebuilt; the lower card comes first.
+        const int lowHole = popCount(unseen.mask & (villains.combos[v].card2().mask() - 1));
+        const int highHole = popCount(unseen.mask & (villains.combos[v].card1().mask() - 1));
         EvalHand runoutBoard = boardHand;
         std::uint64_t taken = 0;
         for (int drawn = 0; drawn < k;) {
-            const auto index = random.uniformIndex(std::uint64_t(available.size));
+            const auto index = random.uniformIndex(std::uint64_t(availableCount));
             if (taken & (std::uint64_t {1} << index))
                 continue;
             taken |= std::uint64_t {1} << index;
-            runoutBoard += available.cards[index];
+            int position = int(index);
+            position += lowHole <= position;
+            position += highHole <= position;
+            runoutBoard += unseen.cards[std::size_t(position)];
             ++drawn;
         }
-        const HandValue heroValue = HandEvaluator::value7(runoutBoard + heroHand);
-        const HandValue villainValue = HandEvaluator::value7(runoutBoard + villains.hands[v]);
+        const HandRank heroValue = HandEvaluator::rank7(runoutBoard + heroHand);
+        const HandRank villainValue = HandEvaluator::rank7(runoutBoard + villains.hands[v]);
         villains.count(v, heroValue, villainValue);
         tally.counted += 1;
         tally.won += heroValue > villainValue;
@@ -440,6 +510,8 @@ EquityResult finish(const Villains& villains, const EquityTally& tally, bool isM
     if (!(tally.counted > 0))
         return result;
     tally.fill(result);
+    result.perCombo.reserve(std::size_t(std::count_if(villains.runouts.begin(), villains.runouts.end(),
+                                                      [](int runouts) { return runouts > 0; })));
     for (int i = 0; i < villains.size(); ++i) {
         if (villains.runouts[i] == 0)
             continue;
@@ -450,6 +522,21 @@ EquityResult finish(const Villains& villains, const EquityTally& tally, bool isM
         result.perCombo.push_back(entry);
     }
     return result;
+}
+
+// Buffers kept from one call to the next on each thread, so a warm engine allocates nothing.
+struct Scratch {
+    Villains villains;
+    RunoutBlock block;
+    RankValueCache known;
+    FourRankPatterns patterns;
+    std::vector<double> sums;
+};
+
+Scratch& scratch()
+{
+    thread_local Scratch s;
+    return s;
 }
 
 } // namespace
@@ -467,8 +554,9 @@ EquityResult equityHeroVsRange(HandCombo hero, std::span<const std::pair<HandCom
         return {};
 
     const CardMask dead = hero.mask() | boardMask | excluded;
-    Villains villains;
-    villains.combos.reserve(villainCombos.size());
+    Scratch& buffers = scratch();
+    Villains& villains = buffers.villains;
+    villains.clear();
     for (const auto& [combo, weight] : villainCombos)
         if (!(combo.mask() & dead))
             villains.add(combo, weight);
@@ -482,20 +570,20 @@ EquityResult equityHeroVsRange(HandCombo hero, std::span<const std::pair<HandCom
 
     EquityTally tally;
     if (isMonteCarlo) {
-        sample(hero, board, unseen, villains, random, tally, stop);
+        sample(hero, board, unseen, villains, buffers.sums, random, tally, stop);
         return finish(villains, tally, true);
     }
 
     const EvalHand heroHand = EvalHand::of(hero.card1()) + hero.card2();
     switch (FULL_BOARD - int(board.size())) {
     case 5:
-        enumerateFiveCards(heroHand, unseen, villains, stop);
+        enumerateFiveCards(heroHand, unseen, villains, buffers.patterns, stop);
         break;
     case 2:
-        enumerateTwoCards(board, heroHand, unseen, villains, stop);
+        enumerateTwoCards(board, heroHand, unseen, villains, buffers.known, buffers.block, stop);
         break;
     case 1:
-        enumerateOneCard(board, heroHand, unseen, villains, stop);
+        enumerateOneCard(board, heroHand, unseen, villains, buffers.known, buffers.block, stop);
         break;
     default:
         enumerateFullBoard(hero, board, villains);

@@ -5,7 +5,10 @@
 #include "CorvaneCore/eval/HandEvaluator.h"
 #include "CorvaneCore/base/RandomSource.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -26,12 +29,20 @@ struct ComboList {
     std::vector<HandCombo> combos;
     std::vector<double> weights;
     std::vector<double> drawWeights;
+    std::vector<double> drawSums;  // running sums of drawWeights, for the log-time pick
     std::vector<CardMask> masks;
     std::vector<EvalHand> hands;
     double totalWeight = 0;
 
-    ComboList(std::span<const std::pair<HandCombo, double>> input, CardMask dead)
+    // Refills the list from the input, keeping its storage.
+    void assign(std::span<const std::pair<HandCombo, double>> input, CardMask dead)
     {
+        combos.clear();
+        weights.clear();
+        drawWeights.clear();
+        masks.clear();
+        hands.clear();
+        totalWeight = 0;
         for (const auto& [combo, weight] : input) {
             if (combo.mask() & dead)
                 continue;
@@ -42,28 +53,117 @@ struct ComboList {
             hands.push_back(EvalHand::of(combo.card1()) + combo.card2());
             totalWeight += weight;
         }
+        drawSums.resize(drawWeights.size());
+        RandomSource::runningSums(drawWeights, drawSums);
     }
 
     int size() const { return int(weights.size()); }
 };
 
-// The villain entries that can meet one Hero combination (their weights as draw weights).
-struct CompatibleVillains {
-    std::vector<int> indices;
-    std::vector<double> weights;
-    double total = 0;
+// The villain entries that can meet each Hero combination: every villain entry but the few
+// that share a card with it. Built the first time the combination is drawn, as the blocked
+// entries' positions with the running sums of their draw weights, and the total weight of the
+// others; all blocked lists share one pool, kept from call to call.
+class CompatibleVillains {
+public:
+    struct Entry {
+        int begin = -1;  // in the pool; -1 until built
+        int size = 0;
+        double total = 0;
+    };
 
-    CompatibleVillains(const ComboList& villains, CardMask hero)
+    void reset(int heroCount)
     {
-        for (int i = 0; i < villains.size(); ++i) {
-            if (villains.masks[i] & hero)
-                continue;
-            indices.push_back(i);
-            weights.push_back(villains.drawWeights[i]);
-            total += villains.weights[i];
-        }
+        mEntries.assign(std::size_t(heroCount), Entry {});
+        mBlocked.clear();
+        mBlockedSums.clear();
     }
+
+    const Entry& of(int hero, const ComboList& villains, CardMask heroMask)
+    {
+        Entry& entry = mEntries[std::size_t(hero)];
+        if (entry.begin >= 0)
+            return entry;
+        entry.begin = int(mBlocked.size());
+        double blockedSum = 0;
+        for (int i = 0; i < villains.size(); ++i) {
+            if (villains.masks[std::size_t(i)] & heroMask) {
+                mBlocked.push_back(i);
+                mBlockedSums.push_back(blockedSum += villains.drawWeights[std::size_t(i)]);
+            } else {
+                entry.total += villains.weights[std::size_t(i)];
+            }
+        }
+        entry.size = int(mBlocked.size()) - entry.begin;
+        return entry;
+    }
+
+    // The villain entry picked by the weighted pick over the compatible entries' draw weights
+    // with the entry's total, exactly as subtracting them in order picks it. The compatible
+    // running sums are the villain list's less the blocked ones: a walk over the few blocked
+    // gaps and a binary search settle every draw clear of a boundary by more than rounding can
+    // move; the others replay the subtractions.
+    std::optional<int> pick(const Entry& e, const ComboList& villains, CardMask heroMask, RandomSource& random) const
+    {
+        const int count = villains.size();
+        if (count - e.size == 0 || !(e.total > 0) || !std::isfinite(e.total))
+            return std::nullopt;
+        const double r = random.uniformReal(e.total);
+        const double* sums = villains.drawSums.data();
+        const int* blocked = mBlocked.data() + e.begin;
+        const double* blockedSums = mBlockedSums.data() + e.begin;
+        const double margin = 8 * double(count + 2) * 0x1p-53 * std::max(e.total, sums[count - 1]);
+        double before = 0, previousTop = -std::numeric_limits<double>::infinity();
+        int start = 0;
+        for (int k = 0; k <= e.size; ++k) {
+            const int end = k < e.size ? blocked[k] : count;
+            if (start < end) {
+                const double top = sums[end - 1] - before;
+                if (top >= r) {
+                    const int i = int(std::lower_bound(sums + start, sums + end, r + before) - sums);
+                    const double previous = i == start ? previousTop : sums[i - 1] - before;
+                    if (r < sums[i] - before - margin && r > previous + margin)
+                        return i;
+                    break;
+                }
+                previousTop = top;
+            }
+            if (k < e.size) {
+                before = blockedSums[k];
+                start = blocked[k] + 1;
+            }
+        }
+        double left = r;
+        int last = -1;
+        for (int i = 0; i < count; ++i) {
+            if (villains.masks[std::size_t(i)] & heroMask)
+                continue;
+            last = i;
+            left -= villains.drawWeights[std::size_t(i)];
+            if (left <= 0)
+                return i;
+        }
+        return last;
+    }
+
+private:
+    std::vector<Entry> mEntries;
+    std::vector<int> mBlocked;
+    std::vector<double> mBlockedSums;
 };
+
+// Buffers kept from one call to the next on each thread, so a warm engine allocates nothing.
+struct Scratch {
+    ComboList heroes;
+    ComboList villains;
+    CompatibleVillains compatible;
+};
+
+Scratch& scratch()
+{
+    thread_local Scratch s;
+    return s;
+}
 
 } // namespace
 
@@ -80,8 +180,11 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
     if (std::size_t(popCount(boardMask)) != board.size())
         return result;
     const CardMask dead = boardMask | maskOf(excluding);
-    const ComboList heroes(heroCombos, dead);
-    const ComboList villains(villainCombos, dead);
+    Scratch& buffers = scratch();
+    ComboList& heroes = buffers.heroes;
+    ComboList& villains = buffers.villains;
+    heroes.assign(heroCombos, dead);
+    villains.assign(villainCombos, dead);
     if (!(heroes.totalWeight > 0) || !(villains.totalWeight > 0))
         return result;
 
@@ -102,7 +205,8 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
     if (!fullBoard)
         for (Card c : board)
             boardHand += c;
-    std::vector<std::optional<CompatibleVillains>> compatible(std::size_t(heroes.size()));
+    CompatibleVillains& compatible = buffers.compatible;
+    compatible.reset(heroes.size());
     std::array<Card, CARD_NB> unseenCards = Deck::all;
     int unseenCount = 0;
     for (CardMask m = unseen; m;)
@@ -112,17 +216,16 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
     for (int iteration = 0; iteration < RANGE_VS_RANGE_SAMPLES; ++iteration) {
         if (stop.stop_requested())
             break;
-        const auto heroPick = random.weightedPick(heroes.drawWeights, heroes.totalWeight);
+        const auto heroPick = random.weightedPick(heroes.drawWeights, heroes.drawSums, heroes.totalWeight);
         if (!heroPick)
             break;
         const int h = int(*heroPick);
-        auto& villainsOfHero = compatible[std::size_t(h)];
-        if (!villainsOfHero)
-            villainsOfHero.emplace(villains, heroes.masks[std::size_t(h)]);
-        const auto villainPick = random.weightedPick(villainsOfHero->weights, villainsOfHero->total);
+        const CardMask heroMask = heroes.masks[std::size_t(h)];
+        const CompatibleVillains::Entry& villainsOfHero = compatible.of(h, villains, heroMask);
+        const auto villainPick = compatible.pick(villainsOfHero, villains, heroMask, random);
         if (!villainPick)
             continue;
-        const int v = villainsOfHero->indices[*villainPick];
+        const int v = *villainPick;
 
         // The cards available to the sample are the unseen ones less the four hole cards; the
         // list is read through the hole cards' positions among the unseen cards, not rebuilt.
@@ -153,15 +256,15 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
             }
         }
         const HandValue heroValue = fullBoard ? valueOn(board, heroes.combos[std::size_t(h)])
-                                              : HandEvaluator::value7(runoutBoard + heroes.hands[std::size_t(h)]);
+                                              : HandEvaluator::rank7(runoutBoard + heroes.hands[std::size_t(h)]);
         const HandValue villainValue = fullBoard
             ? valueOn(board, villains.combos[std::size_t(v)])
-            : HandEvaluator::value7(runoutBoard + villains.hands[std::size_t(v)]);
-        tally.counted += villainsOfHero->total;
+            : HandEvaluator::rank7(runoutBoard + villains.hands[std::size_t(v)]);
+        tally.counted += villainsOfHero.total;
         if (heroValue > villainValue)
-            tally.won += villainsOfHero->total;
+            tally.won += villainsOfHero.total;
         else if (heroValue == villainValue)
-            tally.tied += villainsOfHero->total;
+            tally.tied += villainsOfHero.total;
     }
 
     if (tally.counted > 0) {

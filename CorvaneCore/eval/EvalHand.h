@@ -63,6 +63,9 @@ public:
         return EvalHand(mKey + other.mKey - SUIT_BIAS, mCards | other.mCards);
     }
 
+    // What one card adds to the key word.
+    static std::uint64_t keyOf(Card card) { return cardKeys[card.index()]; }
+
     constexpr int size() const { return int(key() >> SIZE_SHIFT) & 0xF; }
 
     constexpr std::uint64_t key() const { return mKey; }

@@ -17,7 +17,8 @@ namespace corvane::HandEvaluator {
 // Ranks the best five-card hand among the given cards.
 //
 // The mask algorithm (evaluateMasks) defines every result. Up to seven cards, the fast path
-// (value, value7) reads the same results from tables computed from it (HandEvaluatorTables).
+// (rank, rank7 and value, value7) reads the same results from tables computed from it
+// (HandEvaluatorTables); hot loops compare class numbers and turn them into results on request.
 //
 // Count word: four 16-bit lanes, lane k holding the ranks present more than k times.
 // Suit word: lane s holding the ranks present in suit s. Rank bit = rank value - 2.
@@ -146,8 +147,8 @@ constexpr HandResult evaluateMasks(std::uint64_t countWord, std::uint64_t suitWo
 
 namespace detail {
 
-// The result of a hand holding five or more cards of one suit.
-inline HandValue flushValue(const HandEvaluatorTables& t, std::uint64_t key, CardMask cards)
+// The class number of a hand holding five or more cards of one suit.
+inline HandRank flushRank(const HandEvaluatorTables& t, std::uint64_t key, CardMask cards)
 {
     // Suit s sets bit 4s + 3 of the counters (read apart from the caller's test, which then
     // needs no copy of the key).
@@ -164,30 +165,56 @@ inline std::size_t multisetIndex(const HandEvaluatorTables& t, int n, std::uint6
 
 } // namespace detail
 
+// The result a class number stands for.
+inline HandValue valueOf(HandRank rank) { return tables().values[rank]; }
+
 // Exactly seven cards: the fastest path.
-inline HandValue value7(const EvalHand& hand)
+inline HandRank rank7(const EvalHand& hand)
 {
     assert(hand.size() == 7);
     const HandEvaluatorTables& t = tables();
     const std::uint64_t key = hand.key();
     if (key & EvalHand::FLUSH_BITS) [[unlikely]]
-        return detail::flushValue(t, key, hand.cards());
-    return t.values7[detail::multisetIndex(t, 7, key)];
+        return detail::flushRank(t, key, hand.cards());
+    return t.ranks7[detail::multisetIndex(t, 7, key)];
 }
 
-// Five to seven cards; fewer than five give (highCard, 0).
-inline HandValue value(const EvalHand& hand)
+// Seven distinct cards given as they are, with no hand built first: only the key is summed,
+// and the rare flush reads the cards again for its suit, so nothing else stays live.
+inline HandRank rank7(const Card* cards)
+{
+    const HandEvaluatorTables& t = tables();
+    std::uint64_t key = EvalHand().key();
+    for (int i = 0; i < 7; ++i)
+        key += EvalHand::keyOf(cards[i]);
+    if (key & EvalHand::FLUSH_BITS) [[unlikely]] {
+        CardMask mask = 0;
+        for (int i = 0; i < 7; ++i)
+            mask |= cards[i].mask();
+        return detail::flushRank(t, key, mask);
+    }
+    return t.ranks7[detail::multisetIndex(t, 7, key)];
+}
+
+// Five to seven cards; fewer than five give 0.
+inline HandRank rank(const EvalHand& hand)
 {
     const int n = hand.size();
     if (n < 5)
-        return pack({HandCategory::highCard, 0});
+        return 0;
     const HandEvaluatorTables& t = tables();
     const std::uint64_t key = hand.key();
     if (key & EvalHand::FLUSH_BITS)
-        return detail::flushValue(t, key, hand.cards());
+        return detail::flushRank(t, key, hand.cards());
     const std::size_t index = detail::multisetIndex(t, n, key);
-    return n == 7 ? t.values7[index] : n == 6 ? t.values6[index] : t.values5[index];
+    return n == 7 ? t.ranks7[index] : n == 6 ? t.ranks6[index] : t.ranks5[index];
 }
+
+// Exactly seven cards, as a result.
+inline HandValue value7(const EvalHand& hand) { return valueOf(rank7(hand)); }
+
+// Five to seven cards; fewer than five give (highCard, 0).
+inline HandValue value(const EvalHand& hand) { return valueOf(rank(hand)); }
 
 // Exactly five cards.
 HandResult evaluate5(std::span<const Card> cards);

@@ -2,6 +2,7 @@
 
 #include "CorvaneCore/eval/HandEvaluator.h"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <vector>
@@ -43,9 +44,8 @@ private:
 };
 
 // Lays out the multisets of n cards, low part by low part, fills their values and gives their number.
-template<std::size_t N>
 std::size_t fillValues(HandEvaluatorTables& t, const PartKeys& low, const PartKeys& high, int n,
-                       std::array<HandValue, N>& values)
+                       std::vector<HandValue>& values)
 {
     std::size_t next = 0;
     for (int lowSize = 0; lowSize <= n; ++lowSize)
@@ -57,11 +57,21 @@ std::size_t fillValues(HandEvaluatorTables& t, const PartKeys& low, const PartKe
                                        t, n, std::uint64_t(lowPart.key) << EvalHand::LOW_SHIFT |
                                                  std::uint64_t(highPart.key) << EvalHand::HIGH_SHIFT) == next);
                 // Without a flush the suit word plays no part: an empty one stands for every suit layout.
-                values.at(next++) =
-                    pack(HandEvaluator::evaluateMasks(lowPart.countWord | highPart.countWord, 0));
+                values.push_back(pack(HandEvaluator::evaluateMasks(lowPart.countWord | highPart.countWord, 0)));
+                ++next;
             }
         }
     return next;
+}
+
+// The class numbers of a table's values, given every distinct value in ascending order.
+template<std::size_t N>
+void fillRanks(std::array<HandRank, N>& ranks, const std::vector<HandValue>& values,
+               const std::vector<HandValue>& distinct)
+{
+    assert(values.size() == N);
+    for (std::size_t i = 0; i < N; ++i)
+        ranks[i] = HandRank(1 + (std::lower_bound(distinct.begin(), distinct.end(), values[i]) - distinct.begin()));
 }
 
 } // namespace
@@ -75,14 +85,33 @@ HandEvaluatorTables::HandEvaluatorTables()
         for (int i = 0; i < high.count(size); ++i)
             highRank.at(high.bySize[size][i].key) = std::uint16_t(i);
 
-    [[maybe_unused]] const std::size_t count5 = fillValues(*this, low, high, 5, values5);
-    [[maybe_unused]] const std::size_t count6 = fillValues(*this, low, high, 6, values6);
-    [[maybe_unused]] const std::size_t count7 = fillValues(*this, low, high, 7, values7);
-    assert(count5 == values5.size() && count6 == values6.size() && count7 == values7.size());
-
+    std::vector<HandValue> values5, values6, values7, flushValues(flush.size(), 0);
+    fillValues(*this, low, high, 5, values5);
+    fillValues(*this, low, high, 6, values6);
+    fillValues(*this, low, high, 7, values7);
     for (std::uint32_t ranks = 0; ranks < flush.size(); ++ranks)
         if (const int size = std::popcount(ranks); size >= 5 && size <= MAX_SIZE)
-            flush[ranks] = pack(HandEvaluator::evaluateMasks(ranks, ranks));
+            flushValues[ranks] = pack(HandEvaluator::evaluateMasks(ranks, ranks));
+
+    // Every result of six or seven cards is the result of its best five, so the five-card
+    // multisets and the five-card flushes hold every distinct value.
+    std::vector<HandValue> distinct = values5;
+    for (std::uint32_t ranks = 0; ranks < flush.size(); ++ranks)
+        if (std::popcount(ranks) == 5)
+            distinct.push_back(flushValues[ranks]);
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    assert(distinct.size() + 1 == values.size());
+
+    values[0] = pack({HandCategory::highCard, 0});
+    std::copy(distinct.begin(), distinct.end(), values.begin() + 1);
+    fillRanks(ranks5, values5, distinct);
+    fillRanks(ranks6, values6, distinct);
+    fillRanks(ranks7, values7, distinct);
+    for (std::uint32_t ranks = 0; ranks < flush.size(); ++ranks)
+        if (flushValues[ranks])
+            flush[ranks] = HandRank(
+                1 + (std::lower_bound(distinct.begin(), distinct.end(), flushValues[ranks]) - distinct.begin()));
 }
 
 } // namespace corvane

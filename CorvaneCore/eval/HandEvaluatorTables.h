@@ -16,9 +16,10 @@ namespace corvane {
 // multiset's index is the sum of
 //     lowBlock[n - 5][low key]   where the block of its low part starts,
 //     highRank[high key]         its high part's rank among those of its size,
-// two independent loads, and valuesN holds the result there. With at most seven cards a suit of
+// two independent loads, and ranksN holds the result's class number there (two bytes, so the
+// seven-card table takes half the cache a HandValue would). With at most seven cards a suit of
 // five or more beats every hand without a straight flush, so the flush table, indexed by that
-// suit's rank bits, gives the whole result.
+// suit's rank bits, gives the whole result. values turns a class number back into its result.
 struct HandEvaluatorTables {
     static constexpr int MULTISET5_NB = 6175;
     static constexpr int MULTISET6_NB = 18395;
@@ -29,10 +30,11 @@ struct HandEvaluatorTables {
 
     std::array<std::array<std::uint16_t, EvalHand::LOW_KEY_NB>, 3> lowBlock{};
     std::array<std::uint16_t, EvalHand::HIGH_KEY_NB> highRank{};
-    std::array<HandValue, MULTISET5_NB> values5{};
-    std::array<HandValue, MULTISET6_NB> values6{};
-    std::array<HandValue, MULTISET7_NB> values7{};
-    std::array<HandValue, 1 << RANK_NB> flush{};
+    std::array<HandRank, MULTISET5_NB> ranks5{};
+    std::array<HandRank, MULTISET6_NB> ranks6{};
+    std::array<HandRank, MULTISET7_NB> ranks7{};
+    std::array<HandRank, 1 << RANK_NB> flush{};
+    std::array<HandValue, HAND_RANK_NB> values{};
 };
 
 } // namespace corvane

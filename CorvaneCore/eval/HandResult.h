@@ -21,6 +21,13 @@ using HandValue = std::uint32_t;
 
 constexpr int HAND_VALUE_TIEBREAKER_BITS = 20;
 
+// A hand's class number, for hot loops that only compare hands: the 7,462 distinct results of
+// five or more cards numbered 1...7462 from the weakest up, and 0 for fewer than five cards.
+// Ranks compare as their HandValues do; HandEvaluator::valueOf gives the value back.
+using HandRank = std::uint16_t;
+
+constexpr int HAND_RANK_NB = 7462 + 1;
+
 constexpr HandValue pack(const HandResult& r)
 {
     return (HandValue(rawValue(r.category)) << HAND_VALUE_TIEBREAKER_BITS) | HandValue(r.tiebreaker);

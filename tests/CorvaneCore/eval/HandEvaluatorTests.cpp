@@ -346,8 +346,11 @@ TEST(HandEvaluator, AgreesWithAPlainEvaluatorOnRandomHands)
                          HandEvaluator::evaluate(std::span(hand).first(holeCount),
                                                  std::span(hand).subspan(holeCount)) == expected &&
                          maskResult(hand) == expected;
+            agree = agree && HandEvaluator::valueOf(HandEvaluator::rank(fast)) == pack(expected);
             if (n == 7)
-                agree = agree && unpack(HandEvaluator::value7(fast)) == expected;
+                agree = agree && unpack(HandEvaluator::value7(fast)) == expected &&
+                        HandEvaluator::rank7(hand.data()) == HandEvaluator::rank(fast) &&
+                        HandEvaluator::rank7(fast) == HandEvaluator::rank(fast);
             if (!agree && ++mismatches <= 5) {
                 std::string text;
                 for (Card c : hand)
@@ -357,4 +360,18 @@ TEST(HandEvaluator, AgreesWithAPlainEvaluatorOnRandomHands)
         }
         EXPECT_EQ(mismatches, 0);
     }
+}
+
+// The class numbers: one per distinct result of five cards, 0 below five cards, in the order
+// of the results, so comparing two numbers compares the hands.
+TEST(HandEvaluator, NumbersTheDistinctResultsInOrder)
+{
+    const auto& values = HandEvaluator::tables().values;
+    ASSERT_EQ(values.size(), std::size_t(HAND_RANK_NB));
+    EXPECT_EQ(values[0], pack({HandCategory::highCard, 0}));
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end(), std::less_equal<>()) &&
+                std::adjacent_find(values.begin(), values.end()) == values.end());
+    EXPECT_EQ(unpack(values[1]), (HandResult {HandCategory::highCard, 372197}));  // 7 5 4 3 2
+    EXPECT_EQ(unpack(values.back()), (HandResult {HandCategory::royalFlush, 14}));
+    EXPECT_EQ(HandEvaluator::rank(evalHand(cards("As Ks Qs Js"))), 0);
 }

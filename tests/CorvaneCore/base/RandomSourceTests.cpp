@@ -1,0 +1,120 @@
+#include "CorvaneCore/base/RandomSource.h"
+#include "CorvaneCore/base/Xoshiro256.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace corvane;
+
+namespace {
+
+// Replays a fixed list of 64-bit values, then repeats it.
+struct ReplayGenerator {
+    std::vector<std::uint64_t> values;
+    std::size_t next_ = 0;
+
+    std::uint64_t next() { return values[next_++ % values.size()]; }
+};
+
+double sumOf(const std::vector<double>& weights)
+{
+    double total = 0;
+    for (double w : weights)
+        total += w;
+    return total;
+}
+
+struct PickCase {
+    std::string name;
+    std::vector<double> weights;
+};
+
+std::vector<PickCase> pickCases()
+{
+    std::vector<PickCase> cases;
+    std::vector<double> tenths, mixed, zeros, equal(1326, 1.0), thirds(265, 1.0 / 3);
+    for (int i = 0; i < 1326; ++i) {
+        tenths.push_back(0.1 * double(1 + i % 10));
+        mixed.push_back(i % 3 == 0 ? 1e-17 : i % 5 == 0 ? 1e6 : 0.35);
+        zeros.push_back(i % 4 == 0 ? 0.7 : 0.0);
+    }
+    cases.push_back({"tenths", tenths});
+    cases.push_back({"tiny and huge weights", mixed});
+    cases.push_back({"mostly zero weights", zeros});
+    cases.push_back({"equal weights", equal});
+    cases.push_back({"equal inexact weights", thirds});
+    cases.push_back({"one weight", {0.25}});
+    return cases;
+}
+
+// The log-time pick, with running sums or, for equal weights, the common weight alone.
+std::optional<std::size_t> fastPick(RandomSource& random, const std::vector<double>& weights, double total,
+                                    bool withoutSums)
+{
+    if (withoutSums)
+        return random.weightedPick(weights, {}, total, weights[0]);
+    std::vector<double> sums(weights.size());
+    RandomSource::runningSums(weights, sums);
+    return random.weightedPick(weights, sums, total);
+}
+
+} // namespace
+
+TEST(RandomSource, LogTimePickPicksWhatTheLinearPickPicks)
+{
+    for (const PickCase& c : pickCases()) {
+        SCOPED_TRACE(c.name);
+        const double total = sumOf(c.weights);
+        const bool equal = std::all_of(c.weights.begin(), c.weights.end(), [&](double w) { return w == c.weights[0]; });
+        for (bool withoutSums : {false, true}) {
+            if (withoutSums && !equal)
+                continue;
+            Xoshiro256 a(11), b(11);
+            RandomSource linear(a), fast(b);
+            for (int draw = 0; draw < 20000; ++draw)
+                ASSERT_EQ(fastPick(fast, c.weights, total, withoutSums), linear.weightedPick(c.weights, total));
+        }
+    }
+}
+
+TEST(RandomSource, LogTimePickAgreesOnDrawsAtTheBoundaries)
+{
+    // Draws that land on, just below and just above each running sum, where rounding decides.
+    for (const PickCase& c : pickCases()) {
+        SCOPED_TRACE(c.name);
+        const double total = sumOf(c.weights);
+        ReplayGenerator values;
+        double sum = 0;
+        for (std::size_t i = 0; i < c.weights.size() && i < 400; ++i) {
+            sum += c.weights[i];
+            // uniformReal gives x * 2^-53 * total for the low 53 bits x.
+            const double x = std::floor(sum / total * 0x1p53);
+            for (double offset : {-2.0, -1.0, 0.0, 1.0, 2.0})
+                if (x + offset >= 0 && x + offset < 0x1p53)
+                    values.values.push_back(std::uint64_t(x + offset));
+        }
+        values.values.push_back(0);
+        values.values.push_back((std::uint64_t {1} << 53) - 1);
+        ReplayGenerator copy = values;
+        RandomSource linear(values), fast(copy);
+        std::vector<double> sums(c.weights.size());
+        RandomSource::runningSums(c.weights, sums);
+        for (std::size_t draw = 0; draw < values.values.size(); ++draw)
+            ASSERT_EQ(fast.weightedPick(c.weights, sums, total), linear.weightedPick(c.weights, total)) << draw;
+    }
+}
+
+TEST(RandomSource, LogTimePickGivesNothingWithoutAPositiveFiniteTotal)
+{
+    Xoshiro256 generator(1);
+    RandomSource random(generator);
+    const std::vector<double> weights = {0.0, 0.0};
+    const std::vector<double> sums = {0.0, 0.0};
+    EXPECT_EQ(random.weightedPick(weights, sums, 0.0), std::nullopt);
+    EXPECT_EQ(random.weightedPick(weights, sums, std::numeric_limits<double>::infinity()), std::nullopt);
+    EXPECT_EQ(random.weightedPick({}, {}, 1.0), std::nullopt);
+}

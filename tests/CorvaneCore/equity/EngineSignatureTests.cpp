@@ -1,0 +1,12 @@
+#include "bench/EngineSignature.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+
+// The fixed seeded runs that EquityBench prints as its signature. A change meant only to make
+// the engine faster leaves this number as it is; one that moves it has to say why.
+TEST(EngineSignature, HoldsTheFixedRunsResults)
+{
+    EXPECT_EQ(signature::engineSignature(), 0x76AE4417BFD9720Aull);
+}
