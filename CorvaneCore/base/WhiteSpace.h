@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CorvaneCore/base/Utf8.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -19,26 +21,8 @@ constexpr bool isWhiteSpace(char32_t c)
 // when none does. Malformed UTF-8 is never white space.
 constexpr std::size_t whiteSpaceLengthAt(std::string_view text, std::size_t pos)
 {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
-    const std::size_t left = text.size() - pos;
-    const unsigned char lead = byte(0);
-    if (lead < 0x80)
-        return isWhiteSpace(lead) ? 1 : 0;
-    if (lead >= 0xC2 && lead <= 0xDF && left >= 2) {
-        const unsigned char b1 = byte(1);
-        if ((b1 & 0xC0) != 0x80)
-            return 0;
-        return isWhiteSpace(char32_t((lead & 0x1F) << 6 | (b1 & 0x3F))) ? 2 : 0;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF && left >= 3) {
-        const unsigned char b1 = byte(1);
-        const unsigned char b2 = byte(2);
-        if ((b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80)
-            return 0;
-        return isWhiteSpace(char32_t((lead & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F))) ? 3 : 0;
-    }
-    // No four-byte character is white space.
-    return 0;
+    const Utf8::Decoded d = Utf8::decode(text, pos);
+    return d.wellFormed && isWhiteSpace(d.codePoint) ? d.length : 0;
 }
 
 } // namespace corvane

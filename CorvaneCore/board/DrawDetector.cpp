@@ -44,7 +44,7 @@ bool hasBackdoorStraightDraw(RankMask hole, RankMask board, int boardCardCount)
 
 std::optional<Suit> flushBlockerSuit(std::span<const Card> board)
 {
-    return flushBlockerSuit(cardMask(board));
+    return flushBlockerSuit(maskOf(board));
 }
 
 RankMask requiredStraightHoleRanks(std::span<const Card> board)
@@ -64,17 +64,17 @@ StraightOuts straightOuts(std::span<const Card> hole, std::span<const Card> boar
 
 bool hasFlushDraw(std::span<const Card> hole, std::span<const Card> cards)
 {
-    return hasFlushDraw(cardMask(hole), cardMask(cards));
+    return hasFlushDraw(maskOf(hole), maskOf(cards));
 }
 
 bool isNutFlush(std::span<const Card> hole, std::span<const Card> board, bool made)
 {
-    return isNutFlush(cardMask(hole), cardMask(board), made);
+    return isNutFlush(maskOf(hole), maskOf(board), made);
 }
 
 int flushDrawHoleCount(std::span<const Card> hole, std::span<const Card> cards)
 {
-    return flushDrawHoleCount(cardMask(hole), cardMask(cards));
+    return flushDrawHoleCount(maskOf(hole), maskOf(cards));
 }
 
 int openEndedHoleCount(std::span<const Card> hole, std::span<const Card> board)
@@ -84,7 +84,7 @@ int openEndedHoleCount(std::span<const Card> hole, std::span<const Card> board)
 
 std::optional<Suit> backdoorFlushSuit(std::span<const Card> hole, std::span<const Card> cards)
 {
-    return backdoorFlushSuit(cardMask(hole), cardMask(cards));
+    return backdoorFlushSuit(maskOf(hole), maskOf(cards));
 }
 
 bool hasBackdoorStraightDraw(std::span<const Card> hole, std::span<const Card> board)

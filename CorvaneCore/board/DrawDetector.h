@@ -44,14 +44,6 @@ constexpr CardMask suitCards(Suit s) { return CardMask{0x1111111111111} << rawVa
 
 constexpr int suitCount(CardMask cards, Suit s) { return std::popcount(cards & suitCards(s)); }
 
-constexpr CardMask cardMask(std::span<const Card> cards)
-{
-    CardMask m = 0;
-    for (Card c : cards)
-        m |= c.mask();
-    return m;
-}
-
 constexpr RankMask rankMask(CardMask cards)
 {
     RankMask m = 0;

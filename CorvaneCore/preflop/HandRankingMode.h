@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CorvaneCore/base/RawValueTable.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <array>
@@ -11,13 +13,11 @@ namespace corvane {
 // The measure by which the 169 preflop classes are ranked; stored by its raw text.
 enum class HandRankingMode { sklanskyChubukov, equityVsRandom };
 
-constexpr std::array<HandRankingMode, 2> allHandRankingModes{HandRankingMode::sklanskyChubukov,
-                                                             HandRankingMode::equityVsRandom};
+inline constexpr auto handRankingModeTexts =
+    rawValueTable<HandRankingMode>("sklanskyChubukov", "equityVsRandom");
+inline constexpr std::array<HandRankingMode, 2> allHandRankingModes = handRankingModeTexts.cases();
 
-constexpr std::string_view rawValue(HandRankingMode mode)
-{
-    return mode == HandRankingMode::sklanskyChubukov ? "sklanskyChubukov" : "equityVsRandom";
-}
+constexpr std::string_view rawValue(HandRankingMode mode) { return handRankingModeTexts.text(mode); }
 
 constexpr std::string_view displayName(HandRankingMode mode)
 {
@@ -27,10 +27,7 @@ constexpr std::string_view displayName(HandRankingMode mode)
 // The mode whose raw text this is exactly; nothing for any other text.
 constexpr std::optional<HandRankingMode> handRankingModeFromRaw(std::string_view text)
 {
-    for (HandRankingMode mode : allHandRankingModes)
-        if (rawValue(mode) == text)
-            return mode;
-    return std::nullopt;
+    return handRankingModeTexts.find(text);
 }
 
 // Encoded as its raw text; decoding any other value throws DataCorrupted.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CorvaneCore/base/RawValueTable.h"
 #include "CorvaneCore/cards/HandCombo.h"
 
 #include <array>
@@ -81,30 +82,23 @@ private:
     std::array<std::uint8_t, COMBO_NB> mBucketOf{};
 };
 
-constexpr std::array<PreflopClassifier::Strength, 3> allStrengths{
-    PreflopClassifier::Strength::premium, PreflopClassifier::Strength::playable,
-    PreflopClassifier::Strength::trash};
+inline constexpr auto strengthTexts =
+    rawValueTable<PreflopClassifier::Strength>("premium", "playable", "trash");
+inline constexpr std::array<PreflopClassifier::Strength, 3> allStrengths = strengthTexts.cases();
 
 constexpr std::string_view rawValue(PreflopClassifier::Strength strength)
 {
-    constexpr std::string_view texts[] = {"premium", "playable", "trash"};
-    return texts[static_cast<int>(strength)];
+    return strengthTexts.text(strength);
 }
 
-constexpr std::array<PreflopClassifier::HandType, PreflopClassifier::HAND_TYPE_NB> allHandTypes = [] {
-    std::array<PreflopClassifier::HandType, PreflopClassifier::HAND_TYPE_NB> types{};
-    for (int i = 0; i < PreflopClassifier::HAND_TYPE_NB; ++i)
-        types[i] = static_cast<PreflopClassifier::HandType>(i);
-    return types;
-}();
+inline constexpr auto handTypeTexts = rawValueTable<PreflopClassifier::HandType>(
+    "premiumPair", "middlePair", "lowPair", "suitedBroadway", "offsuitBroadway", "suitedAce", "offsuitAce",
+    "premiumAce", "middleAce", "wheelAce", "suitedConnector", "offsuitConnector");
+static_assert(handTypeTexts.texts.size() == PreflopClassifier::HAND_TYPE_NB);
+inline constexpr std::array<PreflopClassifier::HandType, PreflopClassifier::HAND_TYPE_NB> allHandTypes =
+    handTypeTexts.cases();
 
-constexpr std::string_view rawValue(PreflopClassifier::HandType type)
-{
-    constexpr std::string_view texts[] = {
-        "premiumPair", "middlePair", "lowPair", "suitedBroadway", "offsuitBroadway", "suitedAce",
-        "offsuitAce", "premiumAce", "middleAce", "wheelAce", "suitedConnector", "offsuitConnector"};
-    return texts[static_cast<int>(type)];
-}
+constexpr std::string_view rawValue(PreflopClassifier::HandType type) { return handTypeTexts.text(type); }
 
 inline bool has(PreflopClassifier::HandTypes types, PreflopClassifier::HandType type)
 {

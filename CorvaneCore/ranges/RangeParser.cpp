@@ -1,7 +1,8 @@
 #include "CorvaneCore/ranges/RangeParser.h"
 
-#include "CorvaneCore/ranges/HandRange.h"
+#include "CorvaneCore/base/Utf8.h"
 #include "CorvaneCore/base/WhiteSpace.h"
+#include "CorvaneCore/ranges/HandRange.h"
 
 #include <algorithm>
 #include <functional>
@@ -108,23 +109,25 @@ RangeParser::TokenCells dashExpansion(const NotationClass& x, const NotationClas
 }
 
 // Upper-cases an ASCII token; the long s (U+017F) upper-cases to "S". Nothing for any
-// other non-ASCII character, none of which can be part of an accepted token.
+// other non-ASCII character, none of which can be part of an accepted token; malformed
+// UTF-8 is never part of one either.
 std::optional<std::string_view> upperCased(std::string_view token, std::array<char, MAX_TOKEN_LENGTH>& buffer)
 {
+    constexpr char32_t LONG_S = 0x017F;
     std::size_t size = 0;
-    for (std::size_t i = 0; i < token.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(token[i]);
+    for (std::size_t i = 0; i < token.size();) {
+        const Utf8::Decoded d = Utf8::decode(token, i);
         char c;
-        if (byte < 0x80)
-            c = (byte >= 'a' && byte <= 'z') ? char(byte - 'a' + 'A') : char(byte);
-        else if (byte == 0xC5 && i + 1 < token.size() && static_cast<unsigned char>(token[i + 1]) == 0xBF) {
+        if (d.wellFormed && d.codePoint < 0x80)
+            c = char(d.codePoint >= 'a' && d.codePoint <= 'z' ? d.codePoint - 'a' + 'A' : d.codePoint);
+        else if (d.wellFormed && d.codePoint == LONG_S)
             c = 'S';
-            ++i;
-        } else
+        else
             return std::nullopt;
         if (size == buffer.size())
             return std::nullopt;
         buffer[size++] = c;
+        i += d.length;
     }
     return std::string_view(buffer.data(), size);
 }

@@ -1,5 +1,6 @@
 #include "CorvanePersistence/handhistory/HHNoteLog.h"
 
+#include "CorvaneCore/base/Utf8.h"
 #include "CorvanePersistence/handhistory/HHParser.h"
 
 #include <utility>
@@ -24,11 +25,10 @@ std::vector<std::string> HHNoteLog::close() &&
 
 std::string_view HHNoteLog::quote(std::string_view outside)
 {
-    // Counts UTF-8 lead bytes, so the cut never splits a character's bytes.
+    // The cut never splits a well-formed character; a malformed sequence counts as one
+    // character, so stray bytes cannot stretch the quote past its limit.
     std::size_t characters = 0;
-    for (std::size_t i = 0; i < outside.size(); ++i) {
-        if ((static_cast<unsigned char>(outside[i]) & 0xC0) == 0x80)
-            continue;
+    for (std::size_t i = 0; i < outside.size(); i += Utf8::decode(outside, i).length) {
         if (characters == quoteLimit)
             return outside.substr(0, i);
         ++characters;

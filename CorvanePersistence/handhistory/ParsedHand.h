@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CorvaneCore/base/RawValueTable.h"
 #include "CorvanePersistence/handhistory/HHEnums.h"
 
 #include <array>
@@ -36,22 +37,13 @@ struct ParsedAction {
     bool operator==(const ParsedAction&) const = default;
 };
 
-constexpr std::string_view rawValue(ParsedAction::Kind kind)
-{
-    constexpr std::array<std::string_view, 8> names{"postAnte", "postSmallBlind", "postBigBlind", "fold",
-                                                    "check",    "call",           "bet",          "raise"};
-    return names[static_cast<std::size_t>(kind)];
-}
+inline constexpr auto actionKindTexts = rawValueTable<ParsedAction::Kind>(
+    "postAnte", "postSmallBlind", "postBigBlind", "fold", "check", "call", "bet", "raise");
 
-// Exact, case-sensitive match of a case name.
+constexpr std::string_view rawValue(ParsedAction::Kind kind) { return actionKindTexts.text(kind); }
 constexpr std::optional<ParsedAction::Kind> actionKindFromRaw(std::string_view text)
 {
-    for (std::uint8_t raw = 0; raw < 8; ++raw) {
-        const auto kind = static_cast<ParsedAction::Kind>(raw);
-        if (rawValue(kind) == text)
-            return kind;
-    }
-    return std::nullopt;
+    return actionKindTexts.find(text);
 }
 
 // Cards a player showed, with the export's description of the hand when it gives one.
@@ -125,10 +117,4 @@ struct ParsedHand {
 
 } // namespace corvane
 
-template<>
-struct std::hash<corvane::ParsedAction::Kind> {
-    std::size_t operator()(corvane::ParsedAction::Kind k) const noexcept
-    {
-        return std::hash<std::string_view>{}(corvane::rawValue(k));
-    }
-};
+template<> struct std::hash<corvane::ParsedAction::Kind> : corvane::RawValueHash<corvane::ParsedAction::Kind> {};

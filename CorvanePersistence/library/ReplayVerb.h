@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CorvaneCore/base/RawValueTable.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -11,22 +13,14 @@ namespace corvane {
 // The kind of a replay action; its case name is the stored text.
 enum class ReplayVerb : std::uint8_t { fold, check, call, bet, raise, post };
 
-constexpr std::array<ReplayVerb, 6> allReplayVerbs{ReplayVerb::fold, ReplayVerb::check, ReplayVerb::call,
-                                                   ReplayVerb::bet,  ReplayVerb::raise, ReplayVerb::post};
+inline constexpr auto replayVerbTexts =
+    rawValueTable<ReplayVerb>("fold", "check", "call", "bet", "raise", "post");
+inline constexpr std::array<ReplayVerb, 6> allReplayVerbs = replayVerbTexts.cases();
 
-constexpr std::string_view rawValue(ReplayVerb verb)
-{
-    constexpr std::array<std::string_view, 6> names{"fold", "check", "call", "bet", "raise", "post"};
-    return names[static_cast<std::size_t>(verb)];
-}
-
-// Exact, case-sensitive match of a case name.
+constexpr std::string_view rawValue(ReplayVerb verb) { return replayVerbTexts.text(verb); }
 constexpr std::optional<ReplayVerb> replayVerbFromRaw(std::string_view text)
 {
-    for (const ReplayVerb verb : allReplayVerbs)
-        if (rawValue(verb) == text)
-            return verb;
-    return std::nullopt;
+    return replayVerbTexts.find(text);
 }
 
 } // namespace corvane

@@ -1,8 +1,9 @@
 #include "CorvanePersistence/startup/StoreAdoption.h"
 
 #include "CorvaneCore/base/KeyValueStore.h"
+#include "CorvanePersistence/store/ModelConfiguration.h"
+#include "CorvanePersistence/store/ModelContainer.h"
 #include "CorvanePersistence/store/ModelContext.h"
-#include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/library/RangeModel.h"
 #include "CorvanePersistence/library/SpotMemberModel.h"
 #include "CorvanePersistence/library/SpotModel.h"
@@ -102,7 +103,9 @@ void adoptFromSharedDefaultIfNeeded(ModelContainer& into, const Path& from, KeyV
 
     int adopted = 0;
     try {
-        ModelContainer older(PersistenceController::schema(), PersistenceController::configuration(from, false));
+        // The older store holds the library's own record types, so it opens on the schema of
+        // the library it is copied into.
+        ModelContainer older(into.schema(), ModelConfiguration{from, false});
         const auto source = older.makeContext();
         const auto target = into.makeContext();
         adopted = copyInto(*target, *source);

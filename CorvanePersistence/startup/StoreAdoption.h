@@ -16,7 +16,8 @@ namespace corvane::StoreStartup {
 // Copies the spots (with their seats) and the saved ranges of the older shared store into
 // the open library, once: the flag under flagKey is set when the adoption is done or there
 // is nothing to adopt, and stays unset after a failure so a later launch tries again. The
-// older file is only read. Records whose id the library already holds are not copied again.
+// older file is only read, on the schema of into. Records whose id the library already
+// holds are not copied again.
 void adoptFromSharedDefaultIfNeeded(ModelContainer& into, const Path& from, KeyValueStore& defaults,
                                     std::string_view flagKey, const FileSystem& fileSystem = FileSystem::standard());
 

@@ -1,64 +1,12 @@
 #include "CorvanePersistence/store/JsonColumn.h"
 
+#include "CorvaneCore/base/Utf8.h"
+
 namespace corvane::JsonColumn {
 
 namespace {
 
 constexpr char HEX_DIGITS[] = "0123456789abcdef";
-constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";
-
-// The length of the valid UTF-8 sequence at the start of text, or 0 when it is not one.
-std::size_t sequenceLength(std::string_view text)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length;
-    std::uint32_t lowest;
-    if (lead < 0x80)
-        return 1;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        lowest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        lowest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        lowest = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() < length)
-        return 0;
-    std::uint32_t code = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (byte(i) & 0x3F);
-    }
-    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return 0;
-    return length;
-}
-
-void appendUtf8(std::string& out, std::uint32_t code)
-{
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
 
 } // namespace
 
@@ -77,12 +25,14 @@ void appendString(std::string& out, std::string_view text)
             out.push_back(HEX_DIGITS[c >> 4]);
             out.push_back(HEX_DIGITS[c & 0x0F]);
             ++i;
-        } else if (const std::size_t length = sequenceLength(text.substr(i))) {
-            out.append(text.substr(i, length));
-            i += length;
         } else {
-            out.append(REPLACEMENT);
-            ++i;
+            // A malformed sequence is written as one U+FFFD for each maximal subpart.
+            const Utf8::Decoded d = Utf8::decode(text, i);
+            if (d.wellFormed)
+                out.append(text.substr(i, d.length));
+            else
+                Utf8::append(out, Utf8::REPLACEMENT_CHARACTER);
+            i += d.length;
         }
     }
     out.push_back('"');
@@ -147,7 +97,7 @@ bool Reader::readString(std::string& value)
             } else if (code >= 0xDC00 && code <= 0xDFFF) {
                 return false;
             }
-            appendUtf8(value, code);
+            Utf8::append(value, code);
             break;
         }
         default: return false;

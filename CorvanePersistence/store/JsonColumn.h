@@ -16,7 +16,8 @@ namespace corvane {
 // A fast JSON form for the list and map attributes that records hold in large numbers
 // (weight maps of 1,326 entries): texts, flags, numbers, and lists and text-keyed maps
 // of them, written and read without building a JSON tree. Numbers are written in their
-// shortest exact form; invalid UTF-8 in a text is replaced by U+FFFD.
+// shortest exact form; each malformed UTF-8 sequence of a text (its maximal subpart) is
+// written as one U+FFFD.
 namespace JsonColumn {
 
 template<typename V>

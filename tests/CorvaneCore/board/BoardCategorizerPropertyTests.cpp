@@ -198,7 +198,7 @@ void checkDraws(const Check& check, const std::vector<Card>& board)
     // The draw terms, straight from the detector, for every valid combination.
     if (board.size() > 4)
         return;
-    const CardMask boardMask = DrawDetector::cardMask(board);
+    const CardMask boardMask = maskOf(board);
     const ComboSet flushDraws = check.members("flushDraw"), oesd = check.members("oesd"),
                    gutshot = check.members("gutshot"), doubleGutshot = check.members("doubleGutshot"),
                    backdoor = check.members("backdoorStraightDraw");
@@ -378,7 +378,7 @@ TEST(BoardCategorizerProperties, MembersAndTheStatsFormChangeNoTotal)
                 EXPECT_EQ(with.stats.*f.member, without.stats.*f.member) << f.name;
                 EXPECT_EQ(with.stats.*f.member, fast.*f.member) << f.name;
             }
-            const CardMask blocked = dead | DrawDetector::cardMask(board);
+            const CardMask blocked = dead | maskOf(board);
             std::vector<WeightedCombo> valid;
             std::copy_if(range.begin(), range.end(), std::back_inserter(valid),
                          [&](const WeightedCombo& e) { return !(e.first.mask() & blocked); });

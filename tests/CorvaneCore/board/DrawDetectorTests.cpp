@@ -248,7 +248,7 @@ TEST(DrawDetector, MaskFormsAgreeWithCardForms)
     const auto hole = cards("Jc 2d");
     const auto board = cards("6s 7d 8c 9h");
     EXPECT_EQ(dd::rankMask(hole), ranks("J2"));
-    EXPECT_EQ(dd::rankMask(dd::cardMask(board)), ranks("6789"));
+    EXPECT_EQ(dd::rankMask(maskOf(board)), ranks("6789"));
     const auto fromMasks = dd::straightOuts(ranks("J2"), ranks("6789"), 4);
     const auto fromCards = dd::straightOuts(hole, board);
     EXPECT_EQ(fromMasks.heroOuts, fromCards.heroOuts);

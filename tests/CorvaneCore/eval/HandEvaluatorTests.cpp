@@ -1,13 +1,13 @@
 #include "CorvaneCore/eval/HandEvaluator.h"
 
 #include "CorvaneCore/cards/Deck.h"
+#include "tests/CorvaneCore/support/CardText.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,18 +15,7 @@ using namespace corvane;
 
 namespace {
 
-std::vector<Card> cards(const std::string& text)
-{
-    std::vector<Card> result;
-    std::istringstream in(text);
-    for (std::string token; in >> token;) {
-        const auto card = Card::from(token);
-        EXPECT_TRUE(card) << token;
-        if (card)
-            result.push_back(*card);
-    }
-    return result;
-}
+using test::cards;
 
 EvalHand evalHand(const std::vector<Card>& cs)
 {

@@ -138,6 +138,11 @@ TEST(RangeParser, ReadsClassNotation)
         {"AKs:0.5", {}},
         {"50:AKs", {}},
         {"AK\u00E9", {}},
+        // Malformed UTF-8 is never part of a token: a long s cut short or over-long.
+        {"AK\xC5", {}},
+        {"AK\xC5" "A", {}},
+        {"AK\xC1\xB3", {}},
+        {"AK\xE0\x81\xB3", {}},
         {"", {}},
     };
     for (const auto& c : cases) {

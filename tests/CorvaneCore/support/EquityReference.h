@@ -8,6 +8,7 @@
 #include "CorvaneCore/equity/EquityResult.h"
 #include "CorvaneCore/cards/HandCombo.h"
 #include "CorvaneCore/eval/HandEvaluator.h"
+#include "tests/CorvaneCore/support/CardText.h"
 
 #include <cmath>
 #include <functional>
@@ -16,19 +17,6 @@
 #include <vector>
 
 namespace corvane::test {
-
-inline std::vector<Card> cards(const std::string& text)
-{
-    std::vector<Card> result;
-    for (std::size_t i = 0; i + 1 < text.size(); i += 3)
-        result.push_back(*Card::from(text.substr(i, 2)));
-    return result;
-}
-
-inline HandCombo combo(const std::string& text)
-{
-    return HandCombo(*Card::from(text.substr(0, 2)), *Card::from(text.substr(2, 2)));
-}
 
 inline bool holdsAny(HandCombo c, const std::vector<Card>& set)
 {

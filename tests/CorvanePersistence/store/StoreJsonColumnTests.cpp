@@ -44,10 +44,13 @@ TEST(StoreJsonColumn, ReadsBackWhatItWrites)
 
 TEST(StoreJsonColumn, ReplacesInvalidUtf8)
 {
-    const std::vector<std::string> texts{"ok\xFF", "\xC3", "\xED\xA0\x80", "\xF0\x9F\x83\x81"};
+    const std::vector<std::string> texts{"ok\xFF", "\xC3", "\xED\xA0\x80", "\xF0\x9F\x83\x81", "\xE2\x82" "a",
+                                         "\xC0\xA2\"", "\xF0\x9F\x83"};
     std::vector<std::string> read;
     ASSERT_TRUE(JsonColumn::read(JsonColumn::write(texts), read));
-    EXPECT_EQ(read, (std::vector<std::string>{"ok\uFFFD", "\uFFFD", "\uFFFD\uFFFD\uFFFD", "\U0001F0C1"}));
+    // One U+FFFD for each maximal subpart: a character cut short is one, a surrogate three.
+    EXPECT_EQ(read, (std::vector<std::string>{"ok\uFFFD", "\uFFFD", "\uFFFD\uFFFD\uFFFD", "\U0001F0C1", "\uFFFDa",
+                                              "\uFFFD\uFFFD\"", "\uFFFD"}));
 }
 
 TEST(StoreJsonColumn, ReadsEscapesAndWhiteSpaceOfOtherWriters)
