@@ -1,7 +1,7 @@
 #include "Corvane/app/AppDefaults.h"
 
 #include "CorvaneCore/base/KeyValueStore.h"
-#include "support/PreferencesTestSupport.h"
+#include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>

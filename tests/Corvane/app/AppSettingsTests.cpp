@@ -1,6 +1,6 @@
 #include "Corvane/app/AppSettings.h"
 
-#include "support/PreferencesTestSupport.h"
+#include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <QSettings>
 
@@ -80,9 +80,10 @@ TEST(AppSettings, ReadsEachPreferenceByItsRules)
         {"roundTopPercentToWholeHands=0", with([](Read& r) { r.roundTop = false; })},
         {"roundTopPercentToWholeHands=1", defaults},
     };
-    PreferencesFile file;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines.toStdString());
+        // A file of its own per case: QSettings caches a file it has read by its path.
+        PreferencesFile file;
         file.write(c.lines + '\n');
         const auto preferences = file.open();
         const AppSettings settings(*preferences, {});

@@ -1,6 +1,6 @@
 #include "Corvane/app/Signposts.h"
 
-#include "support/PreferencesTestSupport.h"
+#include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <QProcessEnvironment>
 

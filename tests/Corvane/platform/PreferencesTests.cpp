@@ -1,6 +1,6 @@
 #include "Corvane/platform/Preferences.h"
 
-#include "support/PreferencesTestSupport.h"
+#include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -34,9 +34,10 @@ TEST(Preferences, ReadsEachValueByTheTypeAsked)
         {"value=@ByteArray(true)", std::nullopt, std::nullopt, false},
         {"other=true", std::nullopt, std::nullopt, false},
     };
-    PreferencesFile file;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
+        // A file of its own per case: QSettings caches a file it has read by its path.
+        PreferencesFile file;
         file.write(c.line + '\n');
         const auto preferences = file.open();
         EXPECT_EQ(preferences->string(u"value"_s), c.string);

@@ -1,6 +1,6 @@
 #include "Corvane/components/design/MatrixCellColorMode.h"
 
-#include "support/PreferencesTestSupport.h"
+#include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <QStringList>
 
@@ -25,9 +25,10 @@ TEST(MatrixCellColorMode, ReadsOnlyAnExactRawValueAndDefaultsToByType)
         {"matrixCellColorMode=", MatrixCellColorMode::byType},
         {"", MatrixCellColorMode::byType},
     };
-    PreferencesFile file;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
+        // A file of its own per case: QSettings caches a file it has read by its path.
+        PreferencesFile file;
         file.write(c.line + '\n');
         EXPECT_EQ(storedMatrixCellColorMode(*file.open()), c.expected);
     }
