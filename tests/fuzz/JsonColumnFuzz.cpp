@@ -1,0 +1,40 @@
+// The stored JSON columns, read in each shape the records declare.
+#include "CorvanePersistence/store/JsonColumn.h"
+#include "tests/fuzz/FuzzInput.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace corvane;
+
+namespace {
+
+// A value that reads is written in a form that reads back and writes the same again. The
+// written forms are compared: NaN equals nothing, and a text's invalid UTF-8 is replaced.
+template<typename V>
+void roundTrip(std::string_view text)
+{
+    V value{};
+    if (!JsonColumn::read(text, value))
+        return;
+    const std::string written = JsonColumn::write(value);
+    V back{};
+    fuzz::check(JsonColumn::read(written, back), "a written column reads");
+    fuzz::check(JsonColumn::write(back) == written, "a read column writes and reads back as itself");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    roundTrip<std::vector<std::string>>(text);
+    roundTrip<std::vector<std::int64_t>>(text);
+    roundTrip<std::vector<double>>(text);
+    roundTrip<std::vector<bool>>(text);
+    roundTrip<std::map<std::string, double>>(text);
+    roundTrip<std::map<std::string, std::string>>(text);
+    roundTrip<std::map<std::string, std::vector<std::string>>>(text);
+    return 0;
+}
