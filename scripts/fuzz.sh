@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes every reader of outside input with libFuzzer, AddressSanitizer and UBSan.
-# Needs clang and its runtime (Debian: clang, libclang-rt-dev); the normal build replays
-# the corpus under tests/fuzz/corpus without them.
+# Needs clang 16 or newer with its runtime (Debian 12: apt-get install clang-16
+# libclang-rt-16-dev; clang 14 cannot compile the engine); the normal build replays the
+# corpus under tests/fuzz/corpus without them. CORVANE_FUZZ_CXX names another clang++.
 #
 #   bash scripts/fuzz.sh [seconds per target] [target ...]
 #
@@ -17,13 +18,24 @@ if ! [[ $seconds =~ ^[0-9]+$ ]]; then
     echo "The time per target must be a whole number of seconds, not \"$seconds\"; nothing was run." >&2
     exit 2
 fi
-if ! command -v clang++ >/dev/null; then
-    echo "clang++ is not installed, so nothing was fuzzed. Install clang (apt-get install clang) and run this again." >&2
+cxx=${CORVANE_FUZZ_CXX:-}
+if [[ -z $cxx ]]; then
+    for candidate in clang++-19 clang++-18 clang++-17 clang++-16 clang++; do
+        if command -v "$candidate" >/dev/null; then
+            cxx=$candidate
+            break
+        fi
+    done
+fi
+major=$("${cxx:-false}" -dumpversion 2>/dev/null | cut -d. -f1 || true)
+if [[ -z $major || $major -lt 16 ]]; then
+    echo "No clang++ of version 16 or newer was found, so nothing was fuzzed." \
+        "Install clang-16 and libclang-rt-16-dev (or set CORVANE_FUZZ_CXX) and run this again." >&2
     exit 2
 fi
 
 cmake -S . -B build-fuzz -G Ninja \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -fno-sanitize-recover=all" \
     -DCORVANE_SANITIZE=ON -DCORVANE_FUZZ=ON -DCORVANE_NATIVE_ARCH=OFF \
     -DCORVANE_BUILD_APP=OFF -DCORVANE_BUILD_BENCH=OFF >/dev/null

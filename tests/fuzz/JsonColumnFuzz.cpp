@@ -10,18 +10,21 @@ using namespace corvane;
 
 namespace {
 
-// A value that reads is written in a form that reads back and writes the same again. The
-// written forms are compared: NaN equals nothing, and a text's invalid UTF-8 is replaced.
+// A value that reads is written in a form that reads back, and from then on a write and a
+// read change nothing. The written forms are compared, as NaN equals nothing; the first
+// write may still change the value, where it replaces invalid UTF-8 (and so a map's order).
 template<typename V>
 void roundTrip(std::string_view text)
 {
     V value{};
     if (!JsonColumn::read(text, value))
         return;
-    const std::string written = JsonColumn::write(value);
     V back{};
-    fuzz::check(JsonColumn::read(written, back), "a written column reads");
-    fuzz::check(JsonColumn::write(back) == written, "a read column writes and reads back as itself");
+    fuzz::check(JsonColumn::read(JsonColumn::write(value), back), "a written column reads");
+    const std::string written = JsonColumn::write(back);
+    V again{};
+    fuzz::check(JsonColumn::read(written, again) && JsonColumn::write(again) == written,
+                "a written column reads back as itself");
 }
 
 } // namespace

@@ -93,7 +93,10 @@ void replay(fuzz::FuzzInput& input)
     ReplayFields::cursorAction(input.int64());
     ReplayFields::verb(input.text());
     ReplayFields::potInBigBlinds(input.int64(), input.int64());
-    const auto counts = numbers(input);
+    // The action counts are the sizes of stored lists, never stored numbers.
+    std::vector<std::int64_t> counts(input.byte() % 5);
+    for (auto& count : counts)
+        count = input.byte();
     ReplayFields::cursorActionAtEnd(counts, input.byte() % 5);
     ReplayFields::streetOfAction(counts, input.int64());
     ReplayFields::seatCards(texts(input));
