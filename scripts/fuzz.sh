@@ -6,9 +6,10 @@
 #
 #   bash scripts/fuzz.sh [seconds per target] [target ...]
 #
-# Builds into build-fuzz/, runs each target (all when none is named) for the given time
-# (60 s by default) on a scratch copy of its corpus, and keeps crashing inputs as
-# build-fuzz/findings/<target>/crash-* to be checked in as reproducers once mended.
+# Builds into build-fuzz/ (CORVANE_FUZZ_JOBS compile jobs, 3 by default) and runs each
+# target (all when none is named) for the given time, 60 s by default. The checked-in
+# corpus is only read; new inputs go to build-fuzz/corpus/<target> and crashing ones to
+# build-fuzz/findings/<target>/crash-*, to be checked in as reproducers once mended.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
