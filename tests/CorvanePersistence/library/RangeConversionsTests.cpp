@@ -1,6 +1,7 @@
 #include "CorvanePersistence/library/RangeConversions.h"
 
 #include "CorvanePersistence/rangefiles/ComboCoding.h"
+#include "CorvanePersistence/rangefiles/CrangeCodec.h"
 #include "CorvanePersistence/store/StoreDate.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +205,26 @@ TEST(RangeConversions, FileRangeToSavedRange)
     }
     range.color.reset();
     EXPECT_FALSE(RangeConversions::rangeModel(range)->groupColor());
+}
+
+TEST(RangeConversions, FileTimesBeyondTheClockAreHeldAtItsEnds)
+{
+    struct Case {
+        const char* file;
+        StoreDate createdAt;
+    };
+    const Case cases[] = {
+        {R"({"range":{"createdAt":-1e10}})", StoreDate{std::chrono::seconds(-10000000000 + 978307200)}},
+        {R"({"range":{"createdAt":-1.03e10}})", StoreDate::min()},
+        {R"({"range":{"createdAt":-1e300}})", StoreDate::min()},
+        {R"({"range":{"createdAt":1e10}})", StoreDate::max()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto model = RangeConversions::rangeModel(CrangeCodec::decode(c.file).range);
+        EXPECT_EQ(model->createdAt(), c.createdAt);
+        EXPECT_EQ(model->updatedAt(), StoreDate{});
+    }
 }
 
 TEST(RangeConversions, SavedRangeToFileRange)
