@@ -23,6 +23,14 @@ bool insideRange(QSizeF size, const SizeRange& range)
            range.minHeight - tol <= size.height() && size.height() <= range.maxHeight + tol;
 }
 
+// A non-finite side becomes the minimum, and each side is raised to at least the minimum.
+QSizeF atLeastMinimum(QSizeF size)
+{
+    const double w = std::isfinite(size.width()) ? size.width() : WindowShapeRules::minWidth;
+    const double h = std::isfinite(size.height()) ? size.height() : WindowShapeRules::minHeight;
+    return QSizeF(std::max(w, WindowShapeRules::minWidth), std::max(h, WindowShapeRules::minHeight));
+}
+
 } // namespace
 
 double WindowShapeRules::minimumWidth(double height)
@@ -149,17 +157,6 @@ std::optional<QSizeF> WindowShapeRules::nearestAllowed(QSizeF size, const SizeRa
     const double h = std::max(std::min(winner->height(), range.maxHeight), range.minHeight);
     return QSizeF(w, h);
 }
-
-namespace {
-
-QSizeF atLeastMinimum(QSizeF size)
-{
-    const double w = std::isfinite(size.width()) ? size.width() : WindowShapeRules::minWidth;
-    const double h = std::isfinite(size.height()) ? size.height() : WindowShapeRules::minHeight;
-    return QSizeF(std::max(w, WindowShapeRules::minWidth), std::max(h, WindowShapeRules::minHeight));
-}
-
-} // namespace
 
 QSizeF WindowShapeRules::fitToWidth(QSizeF size) const
 {
