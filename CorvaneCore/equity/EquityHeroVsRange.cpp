@@ -420,7 +420,7 @@ void enumerateFiveCards(EvalHand heroHand, const CardList& unseen, Villains& vil
 }
 
 void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen, Villains& villains,
-            std::vector<double>& sums, RandomSource& random, EquityTally& tally, std::stop_token stop)
+            RunningSums& sums, RandomSource& random, EquityTally& tally, std::stop_token stop)
 {
     const int k = FULL_BOARD - int(board.size());
     const EvalHand boardHand = handOf(board);
@@ -429,8 +429,7 @@ void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen,
     const bool equalWeights = weights[0] > 0 && std::all_of(weights.begin(), weights.end(),
                                                             [&](double w) { return w == weights[0]; });
     if (!equalWeights) {
-        sums.resize(weights.size());
-        RandomSource::runningSums(weights, sums);
+        sums.assign(weights);
     }
     // Both villain cards are unseen, so the sample's cards are the unseen ones less two.
     const int availableCount = unseen.size - 2;
@@ -438,7 +437,7 @@ void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen,
         if (stop.stop_requested())
             return;
         const auto pick = equalWeights ? random.weightedPick(weights, {}, villains.totalWeight, weights[0])
-                                       : random.weightedPick(weights, sums, villains.totalWeight);
+                                       : random.guidedWeightedPick(weights, sums, villains.totalWeight);
         if (!pick)
             return;
         const int v = int(*pick);
@@ -497,7 +496,7 @@ struct Scratch {
     Villains villains;
     RunoutBlock block;
     RankValueCache known;
-    std::vector<double> sums;
+    RunningSums sums;
 };
 
 Scratch& scratch()

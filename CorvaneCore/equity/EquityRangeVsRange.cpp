@@ -29,7 +29,7 @@ struct ComboList {
     std::vector<HandCombo> combos;
     std::vector<double> weights;
     std::vector<double> drawWeights;
-    std::vector<double> drawSums;  // running sums of drawWeights, for the log-time pick
+    RunningSums drawSums;  // of drawWeights, for the log-time pick
     std::vector<CardMask> masks;
     std::vector<EvalHand> hands;
     double totalWeight = 0;
@@ -53,8 +53,7 @@ struct ComboList {
             hands.push_back(EvalHand::of(combo.card1()) + combo.card2());
             totalWeight += weight;
         }
-        drawSums.resize(drawWeights.size());
-        RandomSource::runningSums(drawWeights, drawSums);
+        drawSums.assign(drawWeights);
     }
 
     int size() const { return int(weights.size()); }
@@ -108,7 +107,7 @@ public:
         entry = {int(begin), size, int(mTops.size()), total};
 
         // An empty gap repeats the top before it, so the tops never fall but by rounding.
-        const double* sums = villains.drawSums.data();
+        const double* sums = villains.drawSums.sums().data();
         double before = 0, top = -std::numeric_limits<double>::infinity();
         int start = 0;
         for (int k = 0; k <= size; ++k) {
@@ -136,7 +135,7 @@ public:
         if (count - e.size == 0 || !(e.total > 0) || !std::isfinite(e.total))
             return std::nullopt;
         const double r = random.uniformReal(e.total);
-        const double* sums = villains.drawSums.data();
+        const double* sums = villains.drawSums.sums().data();
         const int* blocked = mBlocked.data() + e.begin;
         const double* blockedSums = mBlockedSums.data() + e.begin;
         const double* tops = mTops.data() + e.topsBegin;
@@ -146,7 +145,8 @@ public:
             const int start = k > 0 ? blocked[k - 1] + 1 : 0;
             const int end = k < e.size ? blocked[k] : count;
             const double before = k > 0 ? blockedSums[k - 1] : 0;
-            const int i = start + firstNotBelow(sums + start, end - start, r + before);
+            // The sums rise over the whole list, so the gap's first is the list's, kept in the gap.
+            const int i = std::clamp(int(villains.drawSums.firstNotBelow(r + before)), start, end);
             const double previous = i == start ? (k > 0 ? tops[k - 1] : -std::numeric_limits<double>::infinity())
                                                : sums[i - 1] - before;
             if (i < end && r < sums[i] - before - margin && r > previous + margin)
@@ -250,7 +250,7 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
     for (int iteration = 0; iteration < RANGE_VS_RANGE_SAMPLES; ++iteration) {
         if (stop.stop_requested())
             break;
-        const auto heroPick = random.weightedPick(heroes.drawWeights, heroes.drawSums, heroes.totalWeight);
+        const auto heroPick = random.guidedWeightedPick(heroes.drawWeights, heroes.drawSums, heroes.totalWeight);
         if (!heroPick)
             break;
         const int h = int(*heroPick);
