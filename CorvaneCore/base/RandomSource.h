@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CorvaneCore/base/Xoshiro256.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -8,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace corvane {
@@ -22,19 +25,24 @@ concept RandomGenerator = requires(G& g) {
     { g.next() } -> std::same_as<std::uint64_t>;
 };
 
+static_assert(RandomGenerator<Xoshiro256>);
+
 class RunningSums;
 
 // The three draws the equity engines take all their randomness through, over a
-// borrowed generator of any type. The generator must outlive the source.
+// borrowed generator of any type. The generator must outlive the source. The system's own
+// generator is called directly, so its steps inline into the engines' loops.
 class RandomSource {
 public:
     template<RandomGenerator G>
     explicit RandomSource(G& generator)
         : mGenerator(&generator), mNext([](void* g) { return static_cast<G*>(g)->next(); })
     {
+        if constexpr (std::is_same_v<G, Xoshiro256>)
+            mXoshiro = &generator;
     }
 
-    std::uint64_t next() { return mNext(mGenerator); }
+    std::uint64_t next() { return mXoshiro ? mXoshiro->next() : mNext(mGenerator); }
 
     // Uniform in [0, t) for a finite t > 0.
     double uniformReal(double t)
@@ -153,6 +161,7 @@ private:
 
     void* mGenerator;
     std::uint64_t (*mNext)(void*);
+    Xoshiro256* mXoshiro = nullptr;
 };
 
 // Running sums of draw weights (RandomSource::runningSums) with a guide table for searching them
