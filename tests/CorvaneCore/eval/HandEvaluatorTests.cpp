@@ -2,6 +2,8 @@
 
 #include "CorvaneCore/cards/Deck.h"
 
+#include "tests/CorvaneCore/support/Asserts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -234,6 +236,22 @@ TEST(EvalHand, AddsCardsAndHands)
     EXPECT_EQ(EvalHand() + oneByOne, oneByOne);
     EXPECT_EQ(HandEvaluator::value7(oneByOne), HandEvaluator::value(oneByOne));
     EXPECT_EQ(unpack(HandEvaluator::value7(oneByOne)), plainBest(cs));
+}
+
+TEST(EvalHandDeathTest, AdditionsAssertDistinctCardsAndAtMostSeven)
+{
+    if (!test::ASSERTS_ON)
+        GTEST_SKIP() << "asserts are compiled out";
+    const auto cs = cards("Ah Kd 7c 7s 2h Td 3c 9s");
+    const EvalHand seven = evalHand(std::vector(cs.begin(), cs.begin() + 7));
+    const EvalHand four = evalHand(std::vector(cs.begin(), cs.begin() + 4));
+    const EvalHand rest = evalHand(std::vector(cs.begin() + 4, cs.end()));
+    EXPECT_EQ((four + evalHand(std::vector(cs.begin() + 4, cs.begin() + 7))).size(), 7);
+    // A repeated card or an eighth would carry into the neighbouring fields of the key.
+    EXPECT_DEATH(EvalHand::of(cs[0]) + cs[0], test::ASSERT_FAILED);
+    EXPECT_DEATH(EvalHand(seven) += cs[7], test::ASSERT_FAILED);
+    EXPECT_DEATH(four + four, test::ASSERT_FAILED);
+    EXPECT_DEATH(four + rest, test::ASSERT_FAILED);
 }
 
 TEST(EvalHand, GivesTheRanksOfOneSuit)
