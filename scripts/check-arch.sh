@@ -32,7 +32,8 @@ runnable() {
     [ "$1" = native ] || [ ! -x "$loader" ] || "$loader" --help | grep -q "^ *$1 (supported"
 }
 
-echo "checking $commit on $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
+cpu() { grep -m1 "^$1" /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'; }
+echo "checking $commit on $(cpu 'model name'), family $(cpu 'cpu family') model $(cpu 'model\s')"
 failed=0
 summary=()
 for level in "${levels[@]}"; do

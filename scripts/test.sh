@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors, and runs every test.
 # Then builds the engine and store suites once more in Debug with AddressSanitizer, UBSan and
-# libstdc++ assertions (build-sanitize/) and runs them, so every assert and bounds check runs.
+# libstdc++ assertions (build-sanitize/) and runs them, so every assert and bounds check runs;
+# the evaluator's sweeps over millions of hands, many times slower there, run only in the first pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -13,4 +14,4 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZ
     -DCORVANE_WARNINGS_AS_ERRORS=ON -DCORVANE_BUILD_APP=OFF -DCORVANE_BUILD_BENCH=OFF
 cmake --build build-sanitize --target CorvaneCoreTests CorvanePersistenceTests
 export UBSAN_OPTIONS=print_stacktrace=1
-ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" --timeout 600
+ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" --timeout 600 -E '^HandEvaluatorExhaustive\.'

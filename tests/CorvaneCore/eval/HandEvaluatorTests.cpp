@@ -273,9 +273,12 @@ TEST(EvalHand, GivesTheRanksOfOneSuit)
     }
 }
 
+// HandEvaluatorExhaustive sweeps millions of hands; the test command's sanitizer pass,
+// where it would take most of the time, leaves it out.
+
 // Every five-card hand: the fast path agrees with the mask algorithm, the categories have
 // their published counts, and there are 7,462 distinct hand values.
-TEST(HandEvaluator, CountsAllFiveCardHands)
+TEST(HandEvaluatorExhaustive, CountsAllFiveCardHands)
 {
     std::array<std::int64_t, HAND_CATEGORY_NB> categoryCounts{};
     std::vector<bool> seen(std::size_t(HAND_CATEGORY_NB + 1) << HAND_VALUE_TIEBREAKER_BITS);
@@ -304,7 +307,7 @@ TEST(HandEvaluator, CountsAllFiveCardHands)
 }
 
 // Every six-card hand: the fast path agrees with the mask algorithm.
-TEST(HandEvaluator, AgreesWithTheMaskAlgorithmOnAllSixCardHands)
+TEST(HandEvaluatorExhaustive, AgreesWithTheMaskAlgorithmOnAllSixCardHands)
 {
     std::int64_t hands = 0, mismatches = 0;
     for (int a = 0; a < CARD_NB; ++a) {
@@ -345,7 +348,7 @@ TEST(HandEvaluator, AgreesWithTheMaskAlgorithmOnAllSixCardHands)
 
 // Random hands of five, six and seven cards against the plain evaluator above, through every
 // entry point: the fast path, evaluate with the cards split between hole and board, the masks.
-TEST(HandEvaluator, AgreesWithAPlainEvaluatorOnRandomHands)
+TEST(HandEvaluatorExhaustive, AgreesWithAPlainEvaluatorOnRandomHands)
 {
     std::mt19937_64 random(20261216);
     std::array<Card, CARD_NB> deck = Deck::all;
