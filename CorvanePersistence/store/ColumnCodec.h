@@ -125,11 +125,29 @@ struct ColumnCodec<std::chrono::system_clock::time_point> {
     }
     static std::optional<SystemTime> read(const SqliteStatement& statement, int column)
     {
+        // Seconds the clock cannot hold (about 292 years either side of 1970, or another
+        // program's 1e300) do not decode: converting them would overflow.
+        const double seconds = statement.columnDouble(column);
+        if (!(seconds > lowestSeconds() && seconds < highestSeconds()))
+            return std::nullopt;
         // A double holds these seconds to about a tenth of a microsecond: whole microseconds
         // come back exactly.
-        const std::chrono::duration<double> seconds(statement.columnDouble(column));
-        return referenceDate + std::chrono::round<std::chrono::microseconds>(seconds);
+        return referenceDate + std::chrono::round<std::chrono::microseconds>(std::chrono::duration<double>(seconds));
     }
+
+private:
+    // The clock's ends in seconds since the reference date, a second inside so that
+    // rounding cannot carry past them.
+    static double lowestSeconds()
+    {
+        return std::chrono::duration<double>(SystemTime::min().time_since_epoch() - referenceOffset()).count() + 1;
+    }
+    static double highestSeconds()
+    {
+        return std::chrono::duration<double>(SystemTime::max().time_since_epoch() - referenceOffset()).count() - 1;
+    }
+    // In real seconds, where the clock's own count would overflow.
+    static std::chrono::duration<double> referenceOffset() { return referenceDate.time_since_epoch(); }
 };
 
 // The files' own seconds since 2001, kept bit for bit.

@@ -1,5 +1,9 @@
 #include "CorvanePersistence/store/JsonColumn.h"
 
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
+
 namespace corvane::JsonColumn {
 
 namespace {
@@ -97,6 +101,13 @@ void appendNumber(std::string& out, double value)
     char digits[32];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     out.append(digits, end);
+}
+
+double Reader::readOutOfRange(std::string_view number)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const std::string text(number);
+    return strtod_l(text.c_str(), nullptr, cLocale);
 }
 
 bool Reader::readString(std::string& value)

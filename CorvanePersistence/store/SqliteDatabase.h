@@ -13,7 +13,8 @@ struct sqlite3;
 namespace corvane {
 
 // One SQLite connection. Every connection is hardened for files that may come from
-// elsewhere: defensive mode, an untrusted schema and no extension loading.
+// elsewhere: defensive mode, an untrusted schema, no extension loading and no
+// double-quoted text literals.
 class SqliteDatabase {
 public:
     enum class Access { readOnly, readWrite };

@@ -31,6 +31,8 @@ TEST(StoreSqlite, ConnectionsAreHardenedForForeignFiles)
         EXPECT_EQ(setting(database.handle(), SQLITE_DBCONFIG_DEFENSIVE), 1);
         EXPECT_EQ(setting(database.handle(), SQLITE_DBCONFIG_TRUSTED_SCHEMA), 0);
         EXPECT_EQ(setting(database.handle(), SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION), 0);
+        EXPECT_EQ(setting(database.handle(), SQLITE_DBCONFIG_DQS_DML), 0);
+        EXPECT_EQ(setting(database.handle(), SQLITE_DBCONFIG_DQS_DDL), 0);
         EXPECT_EQ(sqlite3_db_readonly(database.handle(), "main"), access == SqliteDatabase::Access::readOnly ? 1 : 0);
         // Defensive mode refuses to write the schema table directly.
         database.execute("PRAGMA writable_schema=ON");

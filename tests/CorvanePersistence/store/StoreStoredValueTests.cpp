@@ -1,0 +1,92 @@
+#include "tests/CorvanePersistence/support/StoreTestFiles.h"
+#include "tests/CorvanePersistence/support/StoreTestRecords.h"
+
+#include "CorvanePersistence/store/ModelContainer.h"
+#include "CorvanePersistence/store/ModelContext.h"
+#include "CorvanePersistence/store/StoreError.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace corvane;
+using namespace storetest;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+class StoreStoredValue : public ::testing::Test {
+protected:
+    std::unique_ptr<ModelContainer> open(bool allowsSave = true)
+    {
+        return std::make_unique<ModelContainer>(schema(), ModelConfiguration{mFile, allowsSave});
+    }
+
+    // A library with one shelf, saved and closed.
+    void makeLibrary()
+    {
+        auto container = open();
+        container->mainContext().insert(makeShelf("stored"));
+        container->mainContext().save();
+    }
+
+    TemporaryFolder mFolder;
+    std::filesystem::path mFile = mFolder.path("Library.store");
+};
+
+} // namespace
+
+TEST_F(StoreStoredValue, DatesBeyondTheClockReadAsTheDefault)
+{
+    makeLibrary();
+    struct Case {
+        const char* stored;
+        bool readable;
+    };
+    // The clock holds about 1678 to 2262; seconds count from 2001.
+    const Case cases[] = {
+        {"1e10", false}, {"8.3e9", false}, {"1e300", false}, {"-1e10", false}, {"-1e300", false},
+        {"8.2e9", true}, {"-9e9", true}, {"0", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        execute(mFile, std::string("UPDATE ZSHELF SET ZCREATEDAT = ") + c.stored + ", ZSTARREDAT = " + c.stored);
+        const auto before = std::chrono::system_clock::now();
+        auto container = open();
+        const auto shelves = container->mainContext().fetch<Shelf>();
+        const auto after = std::chrono::system_clock::now();
+        ASSERT_EQ(shelves.size(), 1u);
+        const ShelfData& data = shelves[0]->persistentBackingData();
+        if (c.readable) {
+            const double seconds = std::stod(c.stored);
+            const auto expected = SystemTime(std::chrono::seconds(978307200))
+                                  + std::chrono::round<std::chrono::microseconds>(std::chrono::duration<double>(seconds));
+            EXPECT_EQ(data.createdAt, expected);
+            EXPECT_EQ(data.starredAt, expected);
+        } else {
+            EXPECT_GE(data.createdAt, before);
+            EXPECT_LE(data.createdAt, after);
+            EXPECT_EQ(data.starredAt, std::nullopt);
+        }
+    }
+}
+
+TEST_F(StoreStoredValue, NumbersTooSmallForADoubleReadAsZero)
+{
+    makeLibrary();
+    execute(mFile, "UPDATE ZSHELF SET ZWEIGHTS = '{\"AsKd\":1e-400,\"KsKh\":0.5,\"QsQh\":-2e-999}'");
+    auto container = open();
+    const auto shelves = container->mainContext().fetch<Shelf>();
+    ASSERT_EQ(shelves.size(), 1u);
+    const auto& weights = shelves[0]->persistentBackingData().weights;
+    EXPECT_EQ(weights, (std::map<std::string, double>{{"AsKd", 0.0}, {"KsKh", 0.5}, {"QsQh", 0.0}}));
+    EXPECT_TRUE(std::signbit(weights.at("QsQh")));
+}
+
+TEST_F(StoreStoredValue, AMissingKeyColumnFailsInsteadOfFoldingEveryRowIntoOne)
+{
+    execute(mFile, "CREATE TABLE ZSHELF (ZNAME TEXT); INSERT INTO ZSHELF VALUES ('a'); INSERT INTO ZSHELF VALUES ('b')");
+    auto container = open(false);
+    EXPECT_THROW(container->mainContext().fetch<Shelf>(), StoreError);
+}
