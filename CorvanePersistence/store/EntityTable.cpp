@@ -74,7 +74,6 @@ EntityTable::EntityTable(const EntitySchema& entity, const std::unordered_set<st
     std::string columns = "\"Z_PK\"";
     std::string insertColumns = "\"Z_PK\"";
     std::string insertValues = placeholder(1);
-    std::string assignments;
     int rowColumn = 1;
     std::size_t bindIndex = 2;
     for (std::size_t key = 0; key < properties.size(); ++key) {
@@ -87,7 +86,6 @@ EntityTable::EntityTable(const EntitySchema& entity, const std::unordered_set<st
             }
             insertColumns += fmt::format(", {}", column);
             insertValues += fmt::format(", {}", placeholder(bindIndex));
-            assignments += fmt::format("{}{} = {}", assignments.empty() ? "" : ", ", column, placeholder(bindIndex));
             ++bindIndex;
         }
         if (property.kind() == PropertyKind::toOne)
@@ -108,8 +106,6 @@ EntityTable::EntityTable(const EntitySchema& entity, const std::unordered_set<st
     selectAll = fmt::format("SELECT {} FROM {} ORDER BY \"Z_PK\"", columns, table);
     selectOne = fmt::format("SELECT {} FROM {} WHERE \"Z_PK\" = ?1", columns, table);
     insertRow = fmt::format("INSERT INTO {} ({}) VALUES ({})", table, insertColumns, insertValues);
-    if (!assignments.empty())
-        updateRow = fmt::format("UPDATE {} SET {} WHERE \"Z_PK\" = ?1", table, assignments);
     deleteRow = fmt::format("DELETE FROM {} WHERE \"Z_PK\" = ?1", table);
     // Keys are never used twice, not even those of deleted rows.
     const std::string largestKey = fmt::format("coalesce((SELECT max(\"Z_PK\") FROM {}), 0)", table);
@@ -119,6 +115,22 @@ EntityTable::EntityTable(const EntitySchema& entity, const std::unordered_set<st
                               largestKey);
     else
         nextKey = fmt::format("SELECT {} + 1", largestKey);
+}
+
+std::string EntityTable::updateRow(std::uint64_t keys) const
+{
+    std::string assignments;
+    std::size_t bindIndex = 2;
+    const auto& properties = mEntity->properties();
+    for (std::size_t key = 0; key < properties.size(); ++key) {
+        if (!properties[key]->hasColumn() || !(keys >> key & 1))
+            continue;
+        assignments += fmt::format("{}{} = {}", assignments.empty() ? "" : ", ", quoted(properties[key]->columnName()),
+                                   placeholder(bindIndex++));
+    }
+    if (assignments.empty())
+        return {};
+    return fmt::format("UPDATE {} SET {} WHERE \"Z_PK\" = ?1", quoted(mEntity->tableName()), assignments);
 }
 
 } // namespace corvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -44,7 +45,11 @@ public:
     std::vector<Reference>& references() { return mReferences; }
     const std::vector<Reference>& references() const { return mReferences; }
 
-    std::string selectAll, selectOne, insertRow, updateRow, deleteRow, nextKey;
+    // The UPDATE that writes the columns of the properties in keys (one bit per key), bound
+    // from ?2 on in key order; empty when none of them has a column.
+    std::string updateRow(std::uint64_t keys) const;
+
+    std::string selectAll, selectOne, insertRow, deleteRow, nextKey;
     // Whether nextKey takes the table's name as ?1.
     bool nextKeyTakesName = false;
     // Per property: for a to-one, the UPDATE that clears references to a key.

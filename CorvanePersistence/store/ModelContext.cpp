@@ -298,21 +298,24 @@ void ModelContext::write(SavePlan& plan, const SaveKeys& keys)
         newKeys.emplace(record, nextKeys[index]++);
     }
 
-    auto writeRow = [&](const std::string& sql, PersistentRecord& record, std::int64_t key) {
+    // Writes the columns of the properties in written (one bit per key).
+    auto writeRow = [&](const std::string& sql, PersistentRecord& record, std::int64_t key, std::uint64_t written) {
         auto& row = database.statement(sql);
         row.bindInt64(1, key);
         int index = 2;
-        for (const auto& property : record.entity().properties())
-            if (property->hasColumn())
-                property->bind(row, index++, record.backingDataAddress(), keys);
+        const auto& properties = record.entity().properties();
+        for (std::size_t property = 0; property < properties.size(); ++property)
+            if (properties[property]->hasColumn() && (written >> property & 1))
+                properties[property]->bind(row, index++, record.backingDataAddress(), keys);
         row.run();
     };
-    auto writeJoins = [&](PersistentRecord& record, std::int64_t key, bool replace) {
+    auto writeJoins = [&](PersistentRecord& record, std::int64_t key, bool replace, std::uint64_t written) {
         const EntityTable& table = mContainer->table(record.entity());
         const auto& properties = record.entity().properties();
         for (std::size_t property = 0; property < properties.size(); ++property) {
             const PropertyDescriptor& relationship = *properties[property];
-            if (relationship.kind() != PropertyKind::toMany || !relationship.isLoaded(record.backingDataAddress()))
+            if (relationship.kind() != PropertyKind::toMany || !(written >> property & 1)
+                || !relationship.isLoaded(record.backingDataAddress()))
                 continue;
             const auto& join = table.joinTable(property);
             if (replace) {
@@ -332,16 +335,17 @@ void ModelContext::write(SavePlan& plan, const SaveKeys& keys)
         }
     };
 
+    constexpr std::uint64_t everything = ~std::uint64_t{0};
     for (PersistentRecord* record : plan.inserts) {
         const std::int64_t key = newKeys.at(record);
-        writeRow(mContainer->table(record->entity()).insertRow, *record, key);
-        writeJoins(*record, key, false);
+        writeRow(mContainer->table(record->entity()).insertRow, *record, key, everything);
+        writeJoins(*record, key, false, everything);
     }
     for (PersistentRecord* record : plan.updates) {
-        const std::string& update = mContainer->table(record->entity()).updateRow;
+        const std::string update = mContainer->table(record->entity()).updateRow(record->mChangedKeys);
         if (!update.empty())
-            writeRow(update, *record, record->mKey);
-        writeJoins(*record, record->mKey, true);
+            writeRow(update, *record, record->mKey, record->mChangedKeys);
+        writeJoins(*record, record->mKey, true, record->mChangedKeys);
     }
     for (PersistentRecord* record : plan.deletions) {
         if (record->mStoreIdentifier == 0)
@@ -376,8 +380,10 @@ void ModelContext::finish(const SavePlan& plan)
         record->mState = State::stored;
         mRegistries[indexOf(record->entity())].emplace(record->mKey, record->shared_from_this());
     }
-    for (PersistentRecord* record : mChanged)
+    for (PersistentRecord* record : mChanged) {
         record->mChanged = false;
+        record->mChangedKeys = 0;
+    }
 
     if (!plan.deletions.empty()) {
         // The file no longer refers to the deleted records; neither may the records in memory.
@@ -421,6 +427,7 @@ void ModelContext::finish(const SavePlan& plan)
         record->mState = State::deleted;
         record->mContext = nullptr;
         record->mChanged = false;
+        record->mChangedKeys = 0;
     }
     mInserted.clear();
     mChanged.clear();

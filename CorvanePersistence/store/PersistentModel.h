@@ -39,7 +39,7 @@ public:
     void setPersistentBackingData(Data data)
     {
         mData = std::move(data);
-        noteChanged();
+        noteChangedAll();
     }
 
     template<typename V>
@@ -134,7 +134,8 @@ private:
             mRegistrar.withMutation(key(member), mutation);
         else
             mutation();
-        noteChanged();
+        if (tracksChanges())
+            noteChanged(key(member));
     }
 
     Data mData;

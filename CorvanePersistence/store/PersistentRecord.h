@@ -45,10 +45,25 @@ public:
 protected:
     explicit PersistentRecord(const EntitySchema& entity);
 
-    // Tells the record's context that an attribute was written.
-    void noteChanged()
+    // Whether writes are recorded for the next save (the record is stored in a context).
+    bool tracksChanges() const { return mContext && (mState == State::stored || mState == State::deletionPending); }
+    // Tells the record's context that the property under key was written: a save writes
+    // only such properties, so a stored value that did not decode is never replaced by the
+    // default it read as.
+    void noteChanged(std::size_t key)
     {
-        if (mContext && (mState == State::stored || mState == State::deletionPending) && !mChanged)
+        if (!tracksChanges())
+            return;
+        mChangedKeys |= std::uint64_t{1} << key;
+        if (!mChanged)
+            markChanged();
+    }
+    void noteChangedAll()
+    {
+        if (!tracksChanges())
+            return;
+        mChangedKeys = ~std::uint64_t{0};
+        if (!mChanged)
             markChanged();
     }
     void resolveRelationship(std::size_t key) const;
@@ -69,6 +84,8 @@ private:
     std::int64_t mKey;
     State mState = State::detached;
     bool mChanged = false;
+    // One bit per property key written since the record was read or last saved.
+    std::uint64_t mChangedKeys = 0;
 };
 
 } // namespace corvane

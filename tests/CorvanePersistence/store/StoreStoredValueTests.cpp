@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
+#include <random>
 
 using namespace corvane;
 using namespace storetest;
@@ -89,4 +92,43 @@ TEST_F(StoreStoredValue, AMissingKeyColumnFailsInsteadOfFoldingEveryRowIntoOne)
     execute(mFile, "CREATE TABLE ZSHELF (ZNAME TEXT); INSERT INTO ZSHELF VALUES ('a'); INSERT INTO ZSHELF VALUES ('b')");
     auto container = open(false);
     EXPECT_THROW(container->mainContext().fetch<Shelf>(), StoreError);
+}
+
+// For random rows in forms of other writers (odd spacing, integers in real columns, values
+// that do not decode), reading and saving changes no byte of any row except the names
+// that were set.
+TEST_F(StoreStoredValue, SavingRewritesOnlyTheAttributesThatWereSet)
+{
+    makeLibrary();
+    std::mt19937 random(20);
+    const char* tags[] = {"'[]'", "'[ \"a\" , \"b\" ]'", "'[1]'", "NULL", "X'00FF'", "7"};
+    const char* weights[] = {"'{}'", "'{\"AsKd\": 1.0}'", "'{\"AsKd\":1e400}'", "'not json'", "''", "2.5"};
+    const char* dates[] = {"0", "1e300", "-5", "12", "'text'", "NULL"};
+    const char* counts[] = {"1", "2.75", "'9'", "-3", "NULL", "9223372036854775807"};
+    const auto pick = [&](const auto& values) { return values[random() % std::size(values)]; };
+    execute(mFile, "DELETE FROM ZSHELF");
+    for (int row = 1; row <= 40; ++row)
+        execute(mFile, fmt::format("INSERT INTO ZSHELF (Z_PK, ZID, ZNAME, ZORDER, ZCREATEDAT, ZSTARREDAT, ZUPDATEDAT, "
+                                   "ZISDRAFT, ZWIDTH, ZTAGS, ZWEIGHTS, ZNOTE, ZSCHEMAVERSION) VALUES "
+                                   "({}, '{}', 'shelf {}', {}, {}, {}, {}, {}, {}, {}, {}, {}, {})",
+                                   row, row % 3 ? Uuid::random().uuidString() : "not an id", row, pick(counts),
+                                   pick(dates), pick(dates), pick(dates), pick(counts), pick(dates), pick(tags),
+                                   pick(weights), row % 2 ? "'note'" : "NULL", pick(counts)));
+    const std::string everyColumn = "SELECT quote(Z_PK), quote(ZID), quote(ZNAME), quote(ZORDER), quote(ZCREATEDAT), "
+                                    "quote(ZSTARREDAT), quote(ZUPDATEDAT), quote(ZISDRAFT), quote(ZWIDTH), quote(ZTAGS), "
+                                    "quote(ZWEIGHTS), quote(ZNOTE), quote(ZSCHEMAVERSION) FROM ZSHELF ORDER BY Z_PK";
+    Rows expected = query(mFile, everyColumn);
+    {
+        auto container = open();
+        const auto shelves = container->mainContext().fetch<Shelf>();
+        ASSERT_EQ(shelves.size(), 40u);
+        container->mainContext().save();
+        EXPECT_EQ(query(mFile, everyColumn), expected);
+        for (std::size_t i = 0; i < shelves.size(); i += 3) {
+            shelves[i]->setName("renamed");
+            expected[i][2] = "'renamed'";
+        }
+        container->mainContext().save();
+    }
+    EXPECT_EQ(query(mFile, everyColumn), expected);
 }
