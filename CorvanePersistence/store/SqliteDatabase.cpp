@@ -86,12 +86,14 @@ void SqliteDatabase::execute(std::string_view sql)
 
 SqliteStatement& SqliteDatabase::statement(const std::string& sql)
 {
-    auto& slot = mStatements[sql];
-    if (!slot)
-        slot = std::make_unique<SqliteStatement>(handle(), sql);
-    else
-        slot->reset();
-    return *slot;
+    auto& statements = mStatements[sql];
+    for (const auto& statement : statements) {
+        if (!statement->isRunning()) {
+            statement->reset();
+            return *statement;
+        }
+    }
+    return *statements.emplace_back(std::make_unique<SqliteStatement>(handle(), sql));
 }
 
 } // namespace corvane

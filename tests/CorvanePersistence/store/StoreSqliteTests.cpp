@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <vector>
+
 using namespace corvane;
 using namespace storetest;
 
@@ -71,4 +73,26 @@ TEST(StoreSqlite, FailuresCarrySqlitesCodeAndDescription)
         EXPECT_EQ(error.code(), SQLITE_ERROR);
         EXPECT_STREQ(error.what(), "no such table: missing");
     }
+}
+
+TEST(StoreSqlite, ANestedUseOfAStatementLeavesTheOuterLoopRunning)
+{
+    SqliteDatabase database = SqliteDatabase::openInMemory();
+    database.execute("CREATE TABLE T (A INTEGER); INSERT INTO T VALUES (1), (2), (3)");
+    const std::string sql = "SELECT A FROM T ORDER BY A";
+    std::vector<std::int64_t> outer;
+    int innerRows = 0;
+    auto& rows = database.statement(sql);
+    // Bounded, so that a restarted outer loop fails instead of running forever.
+    while (outer.size() < 10 && rows.step()) {
+        outer.push_back(rows.columnInt64(0));
+        auto& nested = database.statement(sql);
+        EXPECT_NE(&nested, &rows);
+        while (nested.step())
+            ++innerRows;
+    }
+    EXPECT_EQ(outer, (std::vector<std::int64_t>{1, 2, 3}));
+    EXPECT_EQ(innerRows, 9);
+    // Once the outer loop is done, its statement is handed out again.
+    EXPECT_EQ(&database.statement(sql), &rows);
 }
