@@ -281,3 +281,18 @@ TEST_F(LaunchTest, AFailedReadOrSaveIsReportedAndTriedAgainLater)
     EXPECT_EQ(into->mainContext().fetch<SpotModel>().size(), 1u);
     EXPECT_EQ(into->mainContext().fetch<RangeModel>().size(), 1u);
 }
+
+TEST_F(LaunchTest, AnOlderStoreThatCanNeverBeReadIsReportedOnceAndNotTriedAgain)
+{
+    // A spot table without the key column: no later launch reads it either.
+    storetest::execute(shared, "CREATE TABLE ZSPOTMODEL (ZNAME TEXT); INSERT INTO ZSPOTMODEL VALUES ('old')");
+    auto into = PersistenceController::container(true);
+    for (int launch = 0; launch < 2; ++launch)
+        adoptFromSharedDefaultIfNeeded(*into, shared, defaults, adoptionFlagKey);
+    EXPECT_EQ(defaults.data(adoptionFlagKey), "true");
+    ASSERT_EQ(pendingAlerts().size(), 1u);
+    EXPECT_EQ(pendingAlerts()[0].tier, AlertTier::error);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(log[0].starts_with("[StoreStartup] adoption failed: ")) << log[0];
+    EXPECT_TRUE(into->mainContext().fetch<SpotModel>().empty());
+}
