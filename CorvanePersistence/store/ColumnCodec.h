@@ -127,27 +127,20 @@ struct ColumnCodec<std::chrono::system_clock::time_point> {
     {
         // Seconds the clock cannot hold (about 292 years either side of 1970, or another
         // program's 1e300) do not decode: converting them would overflow.
+        using std::chrono::microseconds;
         const double seconds = statement.columnDouble(column);
-        if (!(seconds > lowestSeconds() && seconds < highestSeconds()))
+        // Far beyond the clock's range either way; the test also refuses NaN.
+        if (!(seconds > -1e12 && seconds < 1e12))
             return std::nullopt;
         // A double holds these seconds to about a tenth of a microsecond: whole microseconds
-        // come back exactly.
-        return referenceDate + std::chrono::round<std::chrono::microseconds>(std::chrono::duration<double>(seconds));
+        // come back exactly. Counted in microseconds since 1970 the sum cannot overflow.
+        const microseconds sinceEpoch = std::chrono::duration_cast<microseconds>(referenceDate.time_since_epoch())
+            + std::chrono::round<microseconds>(std::chrono::duration<double>(seconds));
+        if (sinceEpoch <= std::chrono::duration_cast<microseconds>(SystemTime::min().time_since_epoch())
+            || sinceEpoch >= std::chrono::duration_cast<microseconds>(SystemTime::max().time_since_epoch()))
+            return std::nullopt;
+        return SystemTime(std::chrono::duration_cast<SystemTime::duration>(sinceEpoch));
     }
-
-private:
-    // The clock's ends in seconds since the reference date, a second inside so that
-    // rounding cannot carry past them.
-    static double lowestSeconds()
-    {
-        return std::chrono::duration<double>(SystemTime::min().time_since_epoch() - referenceOffset()).count() + 1;
-    }
-    static double highestSeconds()
-    {
-        return std::chrono::duration<double>(SystemTime::max().time_since_epoch() - referenceOffset()).count() - 1;
-    }
-    // In real seconds, where the clock's own count would overflow.
-    static std::chrono::duration<double> referenceOffset() { return referenceDate.time_since_epoch(); }
 };
 
 // The files' own seconds since 2001, kept bit for bit.

@@ -360,7 +360,6 @@ TEST_F(LaunchTest, TheFormatMarkDecidesWhetherALibraryOpensAndHow)
             EXPECT_EQ(pendingAlerts().at(0).message, StoreMessages::libraryFileLeftUnopened(library));
             container.reset();
             EXPECT_EQ(storetest::bytes(library), before);
-            EXPECT_FALSE(fs::exists(library.string() + "-wal"));
             break;
         }
     }

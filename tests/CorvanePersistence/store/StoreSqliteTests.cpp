@@ -78,7 +78,8 @@ TEST(StoreSqlite, FailuresCarrySqlitesCodeAndDescription)
 TEST(StoreSqlite, ANestedUseOfAStatementLeavesTheOuterLoopRunning)
 {
     SqliteDatabase database = SqliteDatabase::openInMemory();
-    database.execute("CREATE TABLE T (A INTEGER); INSERT INTO T VALUES (1), (2), (3)");
+    database.execute("CREATE TABLE T (A INTEGER)");
+    database.execute("INSERT INTO T VALUES (1), (2), (3)");
     const std::string sql = "SELECT A FROM T ORDER BY A";
     std::vector<std::int64_t> outer;
     int innerRows = 0;
@@ -95,4 +96,13 @@ TEST(StoreSqlite, ANestedUseOfAStatementLeavesTheOuterLoopRunning)
     EXPECT_EQ(innerRows, 9);
     // Once the outer loop is done, its statement is handed out again.
     EXPECT_EQ(&database.statement(sql), &rows);
+}
+
+TEST(StoreSqlite, AQuotedNameOfAMissingColumnIsAnErrorNotAText)
+{
+    SqliteDatabase database = SqliteDatabase::openInMemory();
+    database.execute("CREATE TABLE T (A INTEGER)");
+    database.execute("INSERT INTO T VALUES (1), (2)");
+    EXPECT_THROW(database.statement("SELECT \"Z_PK\" FROM T"), StoreError);
+    EXPECT_THROW(database.execute("CREATE INDEX I ON T (\"MISSING\")"), StoreError);
 }

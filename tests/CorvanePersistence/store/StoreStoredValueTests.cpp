@@ -3,7 +3,6 @@
 
 #include "CorvanePersistence/store/ModelContainer.h"
 #include "CorvanePersistence/store/ModelContext.h"
-#include "CorvanePersistence/store/StoreError.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +48,8 @@ TEST_F(StoreStoredValue, DatesBeyondTheClockReadAsTheDefault)
     };
     // The clock holds about 1678 to 2262; seconds count from 2001.
     const Case cases[] = {
-        {"1e10", false}, {"8.3e9", false}, {"1e300", false}, {"-1e10", false}, {"-1e300", false},
-        {"8.2e9", true}, {"-9e9", true}, {"0", true},
+        {"1e10", false}, {"8.3e9", false}, {"1e300", false}, {"-1.1e10", false}, {"-1e300", false},
+        {"8.2e9", true}, {"-1e10", true}, {"-9e9", true}, {"0", true}, {"0.25", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -62,9 +61,11 @@ TEST_F(StoreStoredValue, DatesBeyondTheClockReadAsTheDefault)
         ASSERT_EQ(shelves.size(), 1u);
         const ShelfData& data = shelves[0]->persistentBackingData();
         if (c.readable) {
+            using std::chrono::microseconds;
             const double seconds = std::stod(c.stored);
-            const auto expected = SystemTime(std::chrono::seconds(978307200))
-                                  + std::chrono::round<std::chrono::microseconds>(std::chrono::duration<double>(seconds));
+            const microseconds sinceEpoch = std::chrono::seconds(978307200)
+                + std::chrono::round<microseconds>(std::chrono::duration<double>(seconds));
+            const auto expected = SystemTime(std::chrono::duration_cast<SystemTime::duration>(sinceEpoch));
             EXPECT_EQ(data.createdAt, expected);
             EXPECT_EQ(data.starredAt, expected);
         } else {
@@ -85,13 +86,6 @@ TEST_F(StoreStoredValue, NumbersTooSmallForADoubleReadAsZero)
     const auto& weights = shelves[0]->persistentBackingData().weights;
     EXPECT_EQ(weights, (std::map<std::string, double>{{"AsKd", 0.0}, {"KsKh", 0.5}, {"QsQh", 0.0}}));
     EXPECT_TRUE(std::signbit(weights.at("QsQh")));
-}
-
-TEST_F(StoreStoredValue, AMissingKeyColumnFailsInsteadOfFoldingEveryRowIntoOne)
-{
-    execute(mFile, "CREATE TABLE ZSHELF (ZNAME TEXT); INSERT INTO ZSHELF VALUES ('a'); INSERT INTO ZSHELF VALUES ('b')");
-    auto container = open(false);
-    EXPECT_THROW(container->mainContext().fetch<Shelf>(), StoreError);
 }
 
 // For random rows in forms of other writers (odd spacing, integers in real columns, values
