@@ -69,6 +69,7 @@ EntityTable::EntityTable(const EntitySchema& entity, const std::unordered_set<st
     const auto& properties = entity.properties();
     mRowColumns.assign(properties.size(), -1);
     clearReference.resize(properties.size());
+    selectColumn.resize(properties.size());
     mJoinTables.resize(properties.size());
 
     std::string columns = "\"Z_PK\"";
@@ -81,8 +82,13 @@ EntityTable::EntityTable(const EntitySchema& entity, const std::unordered_set<st
         const std::string column = quoted(property.columnName());
         if (property.hasColumn()) {
             if (existingColumns.contains(property.columnName())) {
-                columns += fmt::format(", {}", column);
-                mRowColumns[key] = rowColumn++;
+                if (property.loading() == Loading::onFirstAccess) {
+                    mDeferredKeys |= std::uint64_t{1} << key;
+                    selectColumn[key] = fmt::format("SELECT {} FROM {} WHERE \"Z_PK\" = ?1", column, table);
+                } else {
+                    columns += fmt::format(", {}", column);
+                    mRowColumns[key] = rowColumn++;
+                }
             }
             insertColumns += fmt::format(", {}", column);
             insertValues += fmt::format(", {}", placeholder(bindIndex));
@@ -96,6 +102,7 @@ EntityTable::EntityTable(const EntitySchema& entity, const std::unordered_set<st
             mJoinTables[key] = JoinTable{
                 existingTables.contains(name),
                 fmt::format("SELECT \"Z_TARGET\" FROM {} WHERE \"Z_OWNER\" = ?1 ORDER BY rowid", join),
+                fmt::format("SELECT \"Z_OWNER\", \"Z_TARGET\" FROM {} ORDER BY rowid", join),
                 fmt::format("INSERT INTO {} (\"Z_OWNER\", \"Z_TARGET\") VALUES (?1, ?2)", join),
                 fmt::format("DELETE FROM {} WHERE \"Z_OWNER\" = ?1", join),
                 fmt::format("DELETE FROM {} WHERE \"Z_TARGET\" = ?1", join),

@@ -28,6 +28,7 @@ struct ModelContext::SavePlan {
     // Every record that goes, with the cascades; stored ones and new ones alike.
     std::unordered_set<PersistentRecord*> deletions;
     std::unordered_map<const PersistentRecord*, std::int64_t> newKeys;
+    std::vector<std::shared_ptr<PersistentRecord>> held;
 };
 
 // The keys a save writes for references: nothing for a record that goes, the new key
@@ -63,7 +64,8 @@ private:
 };
 
 ModelContext::ModelContext(ModelContainer& container)
-    : mContainer(&container), mRegistries(container.schema().entities().size())
+    : mContainer(&container), mRegistries(container.schema().entities().size()),
+      mTableRead(mRegistries.size(), false), mSingleReads(mRegistries.size(), 0)
 {
 }
 
@@ -76,9 +78,15 @@ ModelContext::~ModelContext()
                 property->clear(record.backingDataAddress());
         record.mContext = nullptr;
     };
+    mHeld.clear();
+    mTablesHeld.clear();
+    // What is still held elsewhere keeps its values, also those still only in the file.
     for (auto& registry : mRegistries)
         for (auto& entry : registry)
-            detach(*entry.second);
+            if (const auto record = entry.second.lock()) {
+                record->loadAllColumns();
+                detach(*record);
+            }
     for (auto& record : mInserted)
         detach(*record);
 }
@@ -93,24 +101,36 @@ std::size_t ModelContext::indexOf(const EntitySchema& entity) const
 
 PersistentRecord* ModelContext::registered(const EntitySchema& entity, std::int64_t key) const
 {
-    const auto& registry = mRegistries[indexOf(entity)];
-    const auto it = registry.find(key);
-    return it == registry.end() ? nullptr : it->second.get();
+    return find(indexOf(entity), key).get();
 }
 
-const std::shared_ptr<PersistentRecord>& ModelContext::registerRow(std::size_t entityIndex, const SqliteStatement& row)
+std::shared_ptr<PersistentRecord> ModelContext::find(std::size_t entityIndex, std::int64_t key) const
+{
+    const auto& registry = mRegistries[entityIndex];
+    const auto it = registry.find(key);
+    return it == registry.end() ? nullptr : it->second.lock();
+}
+
+std::shared_ptr<PersistentRecord> ModelContext::registerRow(std::size_t entityIndex, const SqliteStatement& row)
 {
     const std::int64_t key = row.columnInt64(0);
     auto& registry = mRegistries[entityIndex];
-    if (const auto it = registry.find(key); it != registry.end())
-        return it->second;
+    const auto it = registry.find(key);
+    if (it != registry.end())
+        if (auto record = it->second.lock())
+            return record;
     const EntityTable& table = mContainer->table(entityIndex);
     auto record = table.entity().materialise(row, table.rowColumns());
     record->mContext = this;
     record->mState = PersistentRecord::State::stored;
     record->mKey = key;
     record->mStoreIdentifier = mContainer->storeIdentifier();
-    return registry.emplace(key, std::move(record)).first->second;
+    record->mUnloadedKeys = table.deferredKeys();
+    if (it != registry.end())
+        it->second = record;
+    else
+        registry.emplace(key, record);
+    return record;
 }
 
 void ModelContext::insert(std::shared_ptr<PersistentRecord> record)
@@ -149,6 +169,7 @@ void ModelContext::remove(PersistentRecord& record)
     if (record.mState == State::inserted || record.mState == State::stored) {
         record.mState = State::deletionPending;
         mDeleted.push_back(&record);
+        mHeld.push_back(record.shared_from_this());
     }
 }
 
@@ -158,12 +179,14 @@ std::vector<std::shared_ptr<PersistentRecord>> ModelContext::fetch(const EntityS
     const EntityTable& table = mContainer->table(index);
     std::vector<std::shared_ptr<PersistentRecord>> records;
     if (table.exists()) {
+        // Records that nobody held any more have left the identity map.
+        std::erase_if(mRegistries[index], [](const auto& entry) { return entry.second.expired(); });
         records.reserve(mRegistries[index].size());
         auto& rows = mContainer->database().statement(table.selectAll);
         while (rows.step()) {
-            const auto& record = registerRow(index, rows);
+            auto record = registerRow(index, rows);
             if (record->mState != PersistentRecord::State::deletionPending)
-                records.push_back(record);
+                records.push_back(std::move(record));
         }
     }
     for (const auto& record : mInserted)
@@ -175,11 +198,20 @@ std::vector<std::shared_ptr<PersistentRecord>> ModelContext::fetch(const EntityS
 std::shared_ptr<PersistentRecord> ModelContext::object(const EntitySchema& entity, std::int64_t key)
 {
     const std::size_t index = indexOf(entity);
-    if (const auto it = mRegistries[index].find(key); it != mRegistries[index].end())
-        return it->second;
+    if (auto record = find(index, key))
+        return record;
     const EntityTable& table = mContainer->table(index);
     if (!table.exists())
         return nullptr;
+    // A caller walking many relationships reads the whole table in one query, once; the
+    // records are held until the next save, so that the walk finds them.
+    if (!mTableRead[index] && ++mSingleReads[index] > SINGLE_READS_BEFORE_BATCH) {
+        mTableRead[index] = true;
+        auto& rows = mContainer->database().statement(table.selectAll);
+        while (rows.step())
+            mTablesHeld.push_back(registerRow(index, rows));
+        return find(index, key);
+    }
     auto& row = mContainer->database().statement(table.selectOne);
     row.bindInt64(1, key);
     if (!row.step())
@@ -191,10 +223,23 @@ std::shared_ptr<PersistentRecord> ModelContext::object(const EntitySchema& entit
 
 std::vector<std::int64_t> ModelContext::relatedKeys(const PersistentRecord& owner, const PropertyDescriptor& relationship)
 {
-    const auto& join = mContainer->table(owner.entity()).joinTable(owner.entity().keyAtOffset(relationship.offset()));
+    const std::size_t property = owner.entity().keyAtOffset(relationship.offset());
+    const auto& join = mContainer->table(owner.entity()).joinTable(property);
     std::vector<std::int64_t> keys;
     if (!join.exists)
         return keys;
+    // After a few owners, every owner's targets come from one read of the join table.
+    JoinRows& cached = mJoinRows[{indexOf(owner.entity()), property}];
+    if (!cached.isRead && ++cached.singleReads > SINGLE_READS_BEFORE_BATCH) {
+        auto& rows = mContainer->database().statement(join.selectAll);
+        while (rows.step())
+            cached.targets[rows.columnInt64(0)].push_back(rows.columnInt64(1));
+        cached.isRead = true;
+    }
+    if (cached.isRead) {
+        const auto it = cached.targets.find(owner.mKey);
+        return it == cached.targets.end() ? keys : it->second;
+    }
     auto& rows = mContainer->database().statement(join.selectTargets);
     rows.bindInt64(1, owner.mKey);
     while (rows.step())
@@ -202,10 +247,23 @@ std::vector<std::int64_t> ModelContext::relatedKeys(const PersistentRecord& owne
     return keys;
 }
 
+void ModelContext::loadColumn(const PersistentRecord& record, std::size_t key)
+{
+    if (record.mStoreIdentifier == 0)
+        return;
+    const EntityTable& table = mContainer->table(record.entity());
+    auto& row = mContainer->database().statement(table.selectColumn[key]);
+    row.bindInt64(1, record.mKey);
+    if (row.step())
+        record.entity().property(key).load(row, 0, const_cast<void*>(record.backingDataAddress()));
+    row.reset();
+}
+
 void ModelContext::noteChanged(PersistentRecord& record)
 {
     record.mChanged = true;
     mChanged.push_back(&record);
+    mHeld.push_back(record.shared_from_this());
 }
 
 void ModelContext::save()
@@ -225,6 +283,15 @@ void ModelContext::save()
     for (PersistentRecord* record : mChanged)
         if (record->mState == State::stored && !plan.deletions.contains(record))
             plan.updates.push_back(record);
+
+    // A deleted record keeps its values in memory, also those still only in the file; the
+    // records that go are held until the save is done, since clearing one's relationships
+    // may let go of another.
+    plan.held.reserve(plan.deletions.size());
+    for (PersistentRecord* record : plan.deletions) {
+        record->loadAllColumns();
+        plan.held.push_back(record->shared_from_this());
+    }
 
     const SaveKeys keys(*this, plan);
     write(plan, keys);
@@ -406,19 +473,17 @@ void ModelContext::finish(const SavePlan& plan)
         const Remaining remaining(*this, plan);
         for (auto& registry : mRegistries)
             for (auto& entry : registry) {
-                PersistentRecord& record = *entry.second;
-                if (plan.deletions.contains(&record))
+                const auto held = entry.second.lock();
+                if (!held || plan.deletions.contains(held.get()))
                     continue;
+                PersistentRecord& record = *held;
                 for (const auto& property : record.entity().properties())
                     if (property->isRelationship())
                         property->dropReferences(record.backingDataAddress(), remaining);
             }
     }
 
-    std::vector<std::shared_ptr<PersistentRecord>> leaving;
-    leaving.reserve(plan.deletions.size());
     for (PersistentRecord* record : plan.deletions) {
-        leaving.push_back(record->shared_from_this());
         for (const auto& property : record->entity().properties())
             if (property->isRelationship())
                 property->clear(record->backingDataAddress());
@@ -432,6 +497,12 @@ void ModelContext::finish(const SavePlan& plan)
     mInserted.clear();
     mChanged.clear();
     mDeleted.clear();
+    mHeld.clear();
+    // The save rewrote join rows; later reads go to the file again.
+    mJoinRows.clear();
+    mTablesHeld.clear();
+    std::fill(mTableRead.begin(), mTableRead.end(), false);
+    std::fill(mSingleReads.begin(), mSingleReads.end(), 0);
 }
 
 } // namespace corvane

@@ -68,6 +68,19 @@ protected:
     }
     void resolveRelationship(std::size_t key) const;
 
+    // Columns read on first access (Loading::onFirstAccess) that are not read yet.
+    bool hasUnloadedColumns() const { return mUnloadedKeys != 0; }
+    // Reads the column of the property under key when it is not read yet.
+    void loadColumn(std::size_t key) const
+    {
+        if (mUnloadedKeys >> key & 1)
+            readColumn(key);
+    }
+    void loadAllColumns() const;
+    // The stored column of key will not be read: the value is being replaced.
+    void dropUnloadedColumn(std::size_t key) { mUnloadedKeys &= ~(std::uint64_t{1} << key); }
+    void dropUnloadedColumns() { mUnloadedKeys = 0; }
+
     mutable ObservationRegistrar mRegistrar;
 
 private:
@@ -77,6 +90,7 @@ private:
 
     static std::int64_t nextTemporaryNumber();
     void markChanged();
+    void readColumn(std::size_t key) const;
 
     const EntitySchema* mEntity;
     ModelContext* mContext = nullptr;
@@ -86,6 +100,8 @@ private:
     bool mChanged = false;
     // One bit per property key written since the record was read or last saved.
     std::uint64_t mChangedKeys = 0;
+    // One bit per property key whose column is still only in the file.
+    mutable std::uint64_t mUnloadedKeys = 0;
 };
 
 } // namespace corvane
