@@ -32,10 +32,13 @@ std::vector<std::string> EntityTable::creationStatements(const EntitySchema& ent
     std::vector<std::string> statements;
     const std::string table = quoted(entity.tableName());
     if (existingColumns.empty()) {
+        // Columns read on first access go last: SQLite reaches a column only by walking the
+        // row up to it, and a row read without them then never walks their overflow pages.
         std::string create = fmt::format("CREATE TABLE {} (\"Z_PK\" INTEGER PRIMARY KEY AUTOINCREMENT", table);
-        for (const auto& property : entity.properties())
-            if (property->hasColumn())
-                create += fmt::format(", {} {}", quoted(property->columnName()), property->columnType());
+        for (const Loading loading : {Loading::withRow, Loading::onFirstAccess})
+            for (const auto& property : entity.properties())
+                if (property->hasColumn() && property->loading() == loading)
+                    create += fmt::format(", {} {}", quoted(property->columnName()), property->columnType());
         statements.push_back(create + ")");
     } else {
         for (const auto& property : entity.properties())

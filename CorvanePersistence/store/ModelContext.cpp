@@ -6,6 +6,7 @@
 #include "CorvanePersistence/store/SqliteTransaction.h"
 #include "CorvanePersistence/store/StoreError.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -65,7 +66,7 @@ private:
 
 ModelContext::ModelContext(ModelContainer& container)
     : mContainer(&container), mRegistries(container.schema().entities().size()),
-      mTableRead(mRegistries.size(), false), mSingleReads(mRegistries.size(), 0)
+      mTableReads(mRegistries.size())
 {
 }
 
@@ -205,8 +206,7 @@ std::shared_ptr<PersistentRecord> ModelContext::object(const EntitySchema& entit
         return nullptr;
     // A caller walking many relationships reads the whole table in one query, once; the
     // records are held until the next save, so that the walk finds them.
-    if (!mTableRead[index] && ++mSingleReads[index] > SINGLE_READS_BEFORE_BATCH) {
-        mTableRead[index] = true;
+    if (worthReadingWhole(mTableReads[index], entity.tableName())) {
         auto& rows = mContainer->database().statement(table.selectAll);
         while (rows.step())
             mTablesHeld.push_back(registerRow(index, rows));
@@ -230,13 +230,12 @@ std::vector<std::int64_t> ModelContext::relatedKeys(const PersistentRecord& owne
         return keys;
     // After a few owners, every owner's targets come from one read of the join table.
     JoinRows& cached = mJoinRows[{indexOf(owner.entity()), property}];
-    if (!cached.isRead && ++cached.singleReads > SINGLE_READS_BEFORE_BATCH) {
+    if (worthReadingWhole(cached.reads, EntityTable::joinTableName(owner.entity(), relationship))) {
         auto& rows = mContainer->database().statement(join.selectAll);
         while (rows.step())
             cached.targets[rows.columnInt64(0)].push_back(rows.columnInt64(1));
-        cached.isRead = true;
     }
-    if (cached.isRead) {
+    if (cached.reads.isRead) {
         const auto it = cached.targets.find(owner.mKey);
         return it == cached.targets.end() ? keys : it->second;
     }
@@ -245,6 +244,22 @@ std::vector<std::int64_t> ModelContext::relatedKeys(const PersistentRecord& owne
     while (rows.step())
         keys.push_back(rows.columnInt64(0));
     return keys;
+}
+
+bool ModelContext::worthReadingWhole(ReadCounter& counter, const std::string& table)
+{
+    if (counter.isRead || ++counter.singleReads < counter.nextCheck)
+        return false;
+    // Schema names only: the name cannot escape its quotes.
+    auto& count = mContainer->database().statement(fmt::format("SELECT count(*) FROM \"{}\"", table));
+    const std::int64_t rows = count.step() ? count.columnInt64(0) : 0;
+    count.reset();
+    if (counter.singleReads * 16 >= rows) {
+        counter.isRead = true;
+        return true;
+    }
+    counter.nextCheck = counter.singleReads * 2;
+    return false;
 }
 
 void ModelContext::loadColumn(const PersistentRecord& record, std::size_t key)
@@ -501,8 +516,7 @@ void ModelContext::finish(const SavePlan& plan)
     // The save rewrote join rows; later reads go to the file again.
     mJoinRows.clear();
     mTablesHeld.clear();
-    std::fill(mTableRead.begin(), mTableRead.end(), false);
-    std::fill(mSingleReads.begin(), mSingleReads.end(), 0);
+    std::fill(mTableReads.begin(), mTableReads.end(), ReadCounter{});
 }
 
 } // namespace corvane

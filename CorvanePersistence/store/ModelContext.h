@@ -65,14 +65,20 @@ private:
     // Stored records by key, held only while something else holds them (a caller, another
     // record's relationship, or this context for a change not saved yet).
     using Registry = std::unordered_map<std::int64_t, std::weak_ptr<PersistentRecord>>;
+    // Counts the single reads of one table (rows, or one owner's join rows) and decides when
+    // reading it whole is cheaper: once the reads reach a sixteenth of its rows, so that a
+    // walk over many owners costs one query while opening a few records never reads it all.
+    struct ReadCounter {
+        bool isRead = false;
+        std::int64_t singleReads = 0;
+        std::int64_t nextCheck = 16;
+    };
+    bool worthReadingWhole(ReadCounter& counter, const std::string& table);
     // A join table read whole: the target keys of every owner, in row order.
     struct JoinRows {
-        bool isRead = false;
-        int singleReads = 0;
+        ReadCounter reads;
         std::unordered_map<std::int64_t, std::vector<std::int64_t>> targets;
     };
-    // How many single rows (or one owner's join rows) are read before the whole table is.
-    static constexpr int SINGLE_READS_BEFORE_BATCH = 16;
 
     std::size_t indexOf(const EntitySchema& entity) const;
     std::shared_ptr<PersistentRecord> registerRow(std::size_t entityIndex, const SqliteStatement& row);
@@ -87,10 +93,8 @@ private:
 
     ModelContainer* mContainer;
     std::vector<Registry> mRegistries;
-    // Per record type: whether its whole table was read since the last save, and how many
-    // single rows were read before that.
-    std::vector<bool> mTableRead;
-    std::vector<int> mSingleReads;
+    // Per record type: its table's reads since the last save.
+    std::vector<ReadCounter> mTableReads;
     std::map<std::pair<std::size_t, std::size_t>, JoinRows> mJoinRows;
     std::vector<std::shared_ptr<PersistentRecord>> mInserted;
     std::vector<PersistentRecord*> mChanged;

@@ -67,8 +67,9 @@ TEST(GraphemeClusters, TableRangesAscendWithoutOverlap)
     ASSERT_FALSE(table.empty());
     for (std::size_t i = 0; i < table.size(); ++i) {
         EXPECT_LE(table[i].first, table[i].last);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(table[i - 1].last, table[i].first);
+        }
     }
     EXPECT_EQ(GraphemeClusters::property(0x200D), GraphemeBreak::zwj);
     EXPECT_EQ(GraphemeClusters::property(0x1F600), GraphemeBreak::extendedPictographic);
