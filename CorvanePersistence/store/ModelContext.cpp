@@ -254,7 +254,7 @@ bool ModelContext::worthReadingWhole(ReadCounter& counter, const std::string& ta
     auto& count = mContainer->database().statement(fmt::format("SELECT count(*) FROM \"{}\"", table));
     const std::int64_t rows = count.step() ? count.columnInt64(0) : 0;
     count.reset();
-    if (counter.singleReads * 16 >= rows) {
+    if (counter.singleReads * 64 >= rows) {
         counter.isRead = true;
         return true;
     }

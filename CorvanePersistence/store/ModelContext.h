@@ -66,7 +66,7 @@ private:
     // record's relationship, or this context for a change not saved yet).
     using Registry = std::unordered_map<std::int64_t, std::weak_ptr<PersistentRecord>>;
     // Counts the single reads of one table (rows, or one owner's join rows) and decides when
-    // reading it whole is cheaper: once the reads reach a sixteenth of its rows, so that a
+    // reading it whole is cheaper: once the reads reach a 64th of its rows, so that a
     // walk over many owners costs one query while opening a few records never reads it all.
     struct ReadCounter {
         bool isRead = false;
