@@ -96,6 +96,26 @@ TEST(RangeConversions, MapToRangeSkipsUnreadableKeysAndClamps)
     }
 }
 
+TEST(RangeConversions, AKeyNotAboveZeroNeverErasesAnotherKeyForTheSameHolding)
+{
+    struct Case {
+        const char* name;
+        RangeModel::ComboWeights map;
+        WeightedRange range;
+    };
+    const Case cases[] = {
+        {"zero after", {{"AsKd", 0.5}, {"KdAs", 0}}, rangeOf({{"AsKd", 0.5}})},
+        {"negative after", {{"AsKd", 0.5}, {"KdAs", -1}}, rangeOf({{"AsKd", 0.5}})},
+        {"NaN after", {{"AsKd", 0.5}, {"asKd", std::numeric_limits<double>::quiet_NaN()}}, rangeOf({{"AsKd", 0.5}})},
+        {"zero before", {{"AsKd", 0}, {"KdAs", 0.75}}, rangeOf({{"AsKd", 0.75}})},
+        {"both above zero", {{"AsKd", 0.5}, {"KdAs", 0.25}}, rangeOf({{"AsKd", 0.25}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RangeConversions::weightedRange(c.map), c.range);
+    }
+}
+
 TEST(RangeConversions, ListToRangeAppliesEntriesInOrder)
 {
     struct Case {
