@@ -111,7 +111,7 @@ void text(fuzz::FuzzInput& input)
     const std::string_view trimmed = StoredText::trimmed(stored);
     fuzz::check(stored.find(trimmed) != std::string_view::npos, "a trimmed text is part of the text");
     fuzz::check(StoredText::prefix(stored, input.byte()).size() <= stored.size(), "a prefix is part of the text");
-    StoredText::lowercased(stored);
+    StoredText::folded(stored);
 }
 
 } // namespace
