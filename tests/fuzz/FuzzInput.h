@@ -30,7 +30,8 @@ public:
     // A text of up to 255 bytes, its length taken from one byte.
     std::string_view text()
     {
-        const std::size_t length = std::min<std::size_t>(byte(), mText.size());
+        const std::size_t wanted = byte(); // read before the size it is held to
+        const std::size_t length = std::min(wanted, mText.size());
         const auto part = mText.substr(0, length);
         mText.remove_prefix(length);
         return part;
