@@ -5,6 +5,7 @@
 #include "CorvaneCore/board/BlankFill.h"
 #include "CorvaneCore/ranges/HandRange.h"
 #include "CorvaneCore/board/PreflopAnalyzer.h"
+#include "CorvaneCore/base/ThreadPool.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,11 +36,30 @@ void blankFillTurnAndRiver(benchmark::State& state)
     }
 }
 
+// The Unknown flop with 12 live combinations: the largest exact enumeration, 22100 deals,
+// alone and spread over a pool.
+void blankFillUnknownFlop(benchmark::State& state)
+{
+    HandRange range;
+    range.setWeight(1.0, 0, 0); // AA
+    range.setWeight(1.0, 1, 1); // KK
+    const auto combos = range.allWeightedCombos();
+    const std::vector<std::optional<Card>> board(3);
+    std::optional<ThreadPool> pool;
+    if (state.range(0) > 0)
+        pool.emplace(unsigned(state.range(0)));
+    for (auto _ : state) {
+        auto stats = BlankFill::stats(board, combos, 0, pool ? &*pool : nullptr);
+        benchmark::DoNotOptimize(stats);
+    }
+}
+
 void preflopAveragedStats(benchmark::State& state)
 {
+    ThreadPool pool(ThreadPool::defaultSize());
     const HandRange range = fullRange();
     for (auto _ : state) {
-        auto stats = PreflopAnalyzer::averagedStats(range);
+        auto stats = PreflopAnalyzer::averagedStats(range, &pool);
         benchmark::DoNotOptimize(stats);
     }
 }
@@ -48,8 +68,9 @@ void preflopHitPercent(benchmark::State& state)
 {
     const HandRange range = fullRange();
     const std::set<std::string> keeping = {"topPair", "overpair", "flushDraw", "oesd"};
+    ThreadPool pool(ThreadPool::defaultSize());
     for (auto _ : state) {
-        auto percent = PreflopAnalyzer::hitPercent(range, keeping);
+        auto percent = PreflopAnalyzer::hitPercent(range, keeping, &pool);
         benchmark::DoNotOptimize(percent);
     }
 }
@@ -57,6 +78,7 @@ void preflopHitPercent(benchmark::State& state)
 } // namespace
 
 BENCHMARK(blankFillTurnAndRiver)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(blankFillUnknownFlop)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(preflopAveragedStats)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(preflopHitPercent)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 namespace corvane {
+
+class ThreadPool;
 
 // How observable engine objects run work off the caller's thread and bring results
 // back. The application posts to the Qt GUI thread; tests run everything inline.
@@ -14,6 +18,10 @@ public:
 
     virtual void runInBackground(Job job) = 0;
     virtual void postToMain(Job job) = 0;
+
+    // The pool background jobs run on, for work that spreads itself over it; none when jobs
+    // run on the calling thread.
+    virtual ThreadPool* pool() { return nullptr; }
 };
 
 // Runs both kinds of job at once on the calling thread.
@@ -23,16 +31,30 @@ public:
     void postToMain(Job job) override { job(); }
 };
 
-// Runs background jobs on the shared thread pool and hands results to the given poster.
+// Runs background jobs on a pool its owner keeps alive and hands results to the given
+// poster. Its destructor waits for the jobs it started, so a job may post through it to the
+// end; the pool must outlive it.
 class PoolExecutor final : public Executor {
 public:
-    explicit PoolExecutor(std::function<void(Job)> postToMain) : mPostToMain(std::move(postToMain)) {}
+    PoolExecutor(ThreadPool& pool, std::function<void(Job)> postToMain)
+        : mPool(pool), mPostToMain(std::move(postToMain))
+    {
+    }
+    ~PoolExecutor() override;
+
+    PoolExecutor(const PoolExecutor&) = delete;
+    PoolExecutor& operator=(const PoolExecutor&) = delete;
 
     void runInBackground(Job job) override;
     void postToMain(Job job) override { mPostToMain(std::move(job)); }
+    ThreadPool* pool() override { return &mPool; }
 
 private:
+    ThreadPool& mPool;
     std::function<void(Job)> mPostToMain;
+    std::mutex mMutex;
+    std::condition_variable mIdle;
+    int mRunning = 0;
 };
 
 } // namespace corvane

@@ -18,12 +18,6 @@ ThreadPool::~ThreadPool()
     mWake.notify_all();
 }
 
-ThreadPool& ThreadPool::shared()
-{
-    static ThreadPool pool(std::max(1u, std::thread::hardware_concurrency()));
-    return pool;
-}
-
 void ThreadPool::submit(Job job)
 {
     {
@@ -48,9 +42,26 @@ void ThreadPool::work(std::stop_token stop)
     }
 }
 
+PoolExecutor::~PoolExecutor()
+{
+    std::unique_lock lock(mMutex);
+    mIdle.wait(lock, [this] { return mRunning == 0; });
+}
+
 void PoolExecutor::runInBackground(Job job)
 {
-    ThreadPool::shared().submit(std::move(job));
+    {
+        std::lock_guard lock(mMutex);
+        ++mRunning;
+    }
+    mPool.submit([this, job = std::move(job)] {
+        job();
+        // The count falls only once the job is done with this executor (its posts included),
+        // so the destructor's wait keeps every job from outliving it.
+        std::lock_guard lock(mMutex);
+        if (--mRunning == 0)
+            mIdle.notify_all();
+    });
 }
 
 } // namespace corvane

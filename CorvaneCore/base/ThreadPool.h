@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -11,7 +12,9 @@
 
 namespace corvane {
 
-// A fixed set of worker threads shared by all background work of the engine.
+// A fixed set of worker threads for background work. Owned by whoever creates it (the
+// application for its whole run, a test for its own): destroying it runs the jobs still
+// queued and joins the workers.
 class ThreadPool {
 public:
     using Job = std::function<void()>;
@@ -22,8 +25,8 @@ public:
     ThreadPool(const ThreadPool&) = delete;
     ThreadPool& operator=(const ThreadPool&) = delete;
 
-    // One worker per hardware thread, created on first use.
-    static ThreadPool& shared();
+    // One worker per hardware thread.
+    static unsigned defaultSize() { return std::max(1u, std::thread::hardware_concurrency()); }
 
     void submit(Job job);
     unsigned size() const { return static_cast<unsigned>(mWorkers.size()); }

@@ -2,6 +2,7 @@
 
 #include "CorvaneCore/board/BoardCategorizer.h"
 #include "CorvaneCore/cards/Deck.h"
+#include "CorvaneCore/base/ThreadPool.h"
 
 #include <algorithm>
 
@@ -34,11 +35,12 @@ bool multiplyChecked(std::int64_t& value, std::int64_t factor)
     return !__builtin_mul_overflow(value, factor, &value);
 }
 
-// Fills the blanks deal by deal on one board buffer, with one used flag per unseen card.
+// Fills the blanks deal by deal on one board buffer, with one used flag per unseen card. All
+// storage is set up once; a deal only writes cards into the buffer.
 class Dealer {
 public:
-    Dealer(Board board, std::span<const Card> unseen, const std::function<void(std::span<const Card>)>& visit)
-        : mUnseen(unseen), mBlanks(blankPositions(board)), mUsed(unseen.size(), false), mVisit(visit)
+    Dealer(Board board, std::span<const Card> unseen, std::stop_token stop = {})
+        : mUnseen(unseen), mBlanks(blankPositions(board)), mUsed(unseen.size(), 0), mStop(std::move(stop))
     {
         mCards.reserve(board.size());
         for (const auto& entry : board)
@@ -46,40 +48,58 @@ public:
         mFlopBlanks = int(std::count_if(mBlanks.begin(), mBlanks.end(), [](int p) { return p < int(FLOP_SIZE); }));
     }
 
-    void run() { fill(0, 0); }
+    // Every deal in enumeration order.
+    template<typename Visit>
+    void run(Visit&& visit)
+    {
+        fill(0, 0, visit);
+    }
+
+    // The deals whose first blank holds unseen[first], in enumeration order: the deals of all
+    // first cards, taken in turn, are every deal once.
+    template<typename Visit>
+    void runFrom(std::size_t first, Visit&& visit)
+    {
+        if (mBlanks.empty())
+            return;
+        mCards[mBlanks[0]] = mUnseen[first];
+        mUsed[first] = 1;
+        fill(1, first + 1, visit);
+        mUsed[first] = 0;
+    }
 
 private:
     // Flop blanks take increasing positions of unseen from `from` on; later blanks take
-    // every card not yet used.
-    void fill(int blank, std::size_t from)
+    // every card not yet used. A stop request ends the walk at the next deal.
+    template<typename Visit>
+    void fill(int blank, std::size_t from, Visit& visit)
     {
         if (blank == int(mBlanks.size())) {
-            mVisit(mCards);
+            if (mStop.stop_requested())
+                mStopped = true;
+            else
+                visit(std::span<const Card>(mCards));
             return;
         }
         const bool flop = blank < mFlopBlanks;
-        for (std::size_t i = flop ? from : 0; i < mUnseen.size(); ++i) {
+        for (std::size_t i = flop ? from : 0; i < mUnseen.size() && !mStopped; ++i) {
             if (mUsed[i])
                 continue;
             mCards[mBlanks[blank]] = mUnseen[i];
-            mUsed[i] = true;
-            fill(blank + 1, i + 1);
-            mUsed[i] = false;
+            mUsed[i] = 1;
+            fill(blank + 1, i + 1, visit);
+            mUsed[i] = 0;
         }
     }
 
     std::span<const Card> mUnseen;
     std::vector<Card> mCards;
     std::vector<int> mBlanks;
-    std::vector<bool> mUsed;
+    std::vector<std::uint8_t> mUsed;
     int mFlopBlanks = 0;
-    const std::function<void(std::span<const Card>)>& mVisit;
+    std::stop_token mStop;
+    bool mStopped = false;
 };
-
-HandStats categorized(std::span<const Card> cards, std::span<const WeightedCombo> combos)
-{
-    return BoardCategorizer::categorize(cards, {}, combos, false).stats;
-}
 
 std::vector<Card> knownOnly(Board board)
 {
@@ -88,6 +108,74 @@ std::vector<Card> knownOnly(Board board)
         if (entry)
             cards.push_back(*entry);
     return cards;
+}
+
+// Calls fn(i) for i in [0, count): on the pool when there is one, else in order here.
+template<typename Fn>
+void forEachIndex(ThreadPool* pool, int count, Fn&& fn)
+{
+    if (pool && count > 1) {
+        pool->parallelFor(count, fn);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        fn(i);
+}
+
+// The partial sums of an exact run: one block per card of the first blank.
+struct Block {
+    HandStats sum;
+    std::int64_t deals = 0;
+};
+
+HandStats exactMean(Board board, std::span<const WeightedCombo> combos, std::span<const Card> cards,
+                    ThreadPool* pool, const std::stop_token& stop)
+{
+    std::vector<Block> blocks(cards.size());
+    forEachIndex(pool, int(cards.size()), [&](int first) {
+        Dealer dealer(board, cards, stop);
+        Block& block = blocks[std::size_t(first)];
+        dealer.runFrom(std::size_t(first), [&](std::span<const Card> filled) {
+            block.sum += BoardCategorizer::stats(filled, combos);
+            ++block.deals;
+        });
+    });
+    HandStats sum;
+    std::int64_t deals = 0;
+    for (const Block& block : blocks) {
+        sum += block.sum;
+        deals += block.deals;
+    }
+    return sum / double(deals);
+}
+
+HandStats sampledMean(Board board, std::span<const WeightedCombo> combos, std::span<const Card> cards,
+                      const detail::Shuffler& shuffler, ThreadPool* pool, const std::stop_token& stop)
+{
+    // The fills are drawn in order from the one generator, then categorised anywhere and
+    // summed in order.
+    const std::vector<int> blanks = blankPositions(board);
+    std::vector<Card> filled(std::size_t(sampleFills) * board.size(), Card::fromIndex(0));
+    std::vector<Card> shuffled;
+    for (int fill = 0; fill < sampleFills; ++fill) {
+        shuffled.assign(cards.begin(), cards.end());
+        shuffler(shuffled);
+        Card* out = &filled[std::size_t(fill) * board.size()];
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < board.size(); ++i)
+            out[i] = board[i] ? *board[i] : shuffled[next++];
+    }
+    std::vector<HandStats> totals(sampleFills);
+    forEachIndex(pool, sampleFills, [&](int fill) {
+        if (stop.stop_requested())
+            return;
+        totals[std::size_t(fill)] =
+            BoardCategorizer::stats(std::span<const Card>(&filled[std::size_t(fill) * board.size()], board.size()), combos);
+    });
+    HandStats sum;
+    for (const HandStats& t : totals)
+        sum += t;
+    return sum / double(sampleFills);
 }
 
 } // namespace
@@ -137,10 +225,11 @@ Plan plan(int blanks, std::int64_t deals, std::int64_t liveCombos)
 
 void forEachDeal(Board board, std::span<const Card> unseen, const std::function<void(std::span<const Card>)>& visit)
 {
-    Dealer(board, unseen, visit).run();
+    Dealer(board, unseen).run(visit);
 }
 
-HandStats detail::average(Board board, std::span<const WeightedCombo> combos, CardMask dead, const Shuffler& shuffler)
+HandStats detail::average(Board board, std::span<const WeightedCombo> combos, CardMask dead, const Shuffler& shuffler,
+                          ThreadPool* pool, std::stop_token stop)
 {
     const std::vector<int> blanks = blankPositions(board);
     const std::vector<Card> cards = unseen(board, dead);
@@ -151,36 +240,19 @@ HandStats detail::average(Board board, std::span<const WeightedCombo> combos, Ca
     // Without live combinations every deal totals zero, as do the known cards alone; this
     // also spares enumerating millions of empty deals.
     if (blanks.empty() || deals == 0 || liveCombos == 0)
-        return categorized(knownOnly(board), combos);
+        return BoardCategorizer::stats(knownOnly(board), combos);
 
     const Plan chosen = deals ? plan(int(blanks.size()), *deals, liveCombos) : Plan::sampled(sampleFills);
-    HandStats sum;
-    if (chosen.kind == Plan::Kind::exact) {
-        std::int64_t visited = 0;
-        forEachDeal(board, cards, [&](std::span<const Card> filled) {
-            sum += categorized(filled, combos);
-            ++visited;
-        });
-        return sum / double(visited);
-    }
-
-    std::vector<Card> filled(board.size(), Card::fromIndex(0));
-    std::vector<Card> shuffled;
-    for (int fill = 0; fill < sampleFills; ++fill) {
-        shuffled = cards;
-        shuffler(shuffled);
-        std::size_t next = 0;
-        for (std::size_t i = 0; i < board.size(); ++i)
-            filled[i] = board[i] ? *board[i] : shuffled[next++];
-        sum += categorized(filled, combos);
-    }
-    return sum / double(sampleFills);
+    if (chosen.kind == Plan::Kind::exact)
+        return exactMean(board, combos, cards, pool, stop);
+    return sampledMean(board, combos, cards, shuffler, pool, stop);
 }
 
-HandStats stats(Board board, std::span<const WeightedCombo> combos, CardMask dead)
+HandStats stats(Board board, std::span<const WeightedCombo> combos, CardMask dead, ThreadPool* pool,
+                std::stop_token stop)
 {
     SplitMix64 generator(sampleSeed);
-    return stats(board, combos, dead, generator);
+    return stats(board, combos, dead, generator, pool, std::move(stop));
 }
 
 } // namespace corvane::BlankFill

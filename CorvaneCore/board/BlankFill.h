@@ -4,12 +4,14 @@
 #include "CorvaneCore/cards/CardMask.h"
 #include "CorvaneCore/cards/HandCombo.h"
 #include "CorvaneCore/board/HandStats.h"
+#include "CorvaneCore/base/RandomSource.h"
 #include "CorvaneCore/base/SplitMix64.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -19,6 +21,14 @@
 // ones the turn and the river. The mean is exact (every deal) when one card is Unknown or
 // the work stays within exactBudget, and otherwise taken over sampleFills deals drawn from a
 // generator with a fixed seed, so the same spot always shows the same totals. Pure.
+//
+// Given a pool, the deals (or the fills) are categorised on it; the sum is taken in the same
+// blocks and order either way, so a run gives the same totals with or without a pool. A stop
+// request ends the run early with a partial mean, which the caller discards.
+namespace corvane {
+class ThreadPool;
+}
+
 namespace corvane::BlankFill {
 
 using WeightedCombo = std::pair<HandCombo, double>;
@@ -94,18 +104,23 @@ void shuffle(std::span<Card> cards, Generator& generator)
 
 namespace detail {
 using Shuffler = std::function<void(std::span<Card>)>;
-HandStats average(Board board, std::span<const WeightedCombo> combos, CardMask dead, const Shuffler& shuffler);
+HandStats average(Board board, std::span<const WeightedCombo> combos, CardMask dead, const Shuffler& shuffler,
+                  ThreadPool* pool, std::stop_token stop);
 } // namespace detail
 
 // The average drawing from a caller's generator (anything with std::uint64_t next()),
 // advanced in place. Callers remove the combinations holding dead cards beforehand.
-template<typename Generator>
-HandStats stats(Board board, std::span<const WeightedCombo> combos, CardMask dead, Generator& generator)
+template<RandomGenerator Generator>
+HandStats stats(Board board, std::span<const WeightedCombo> combos, CardMask dead, Generator& generator,
+                ThreadPool* pool = nullptr, std::stop_token stop = {})
 {
-    return detail::average(board, combos, dead, [&generator](std::span<Card> cards) { shuffle(cards, generator); });
+    return detail::average(
+        board, combos, dead, [&generator](std::span<Card> cards) { shuffle(cards, generator); }, pool,
+        std::move(stop));
 }
 
 // The average with a generator seeded from sampleSeed.
-HandStats stats(Board board, std::span<const WeightedCombo> combos, CardMask dead);
+HandStats stats(Board board, std::span<const WeightedCombo> combos, CardMask dead, ThreadPool* pool = nullptr,
+                std::stop_token stop = {});
 
 } // namespace corvane::BlankFill

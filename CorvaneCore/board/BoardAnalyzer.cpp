@@ -47,7 +47,7 @@ struct Outcome {
     CategoryMap members;
 };
 
-Outcome compute(const Snapshot& s)
+Outcome compute(const Snapshot& s, ThreadPool* pool, std::stop_token stop)
 {
     const bool hasUnknown = std::any_of(s.board.begin(), s.board.end(), [](const auto& e) { return !e; });
     if (!hasUnknown) {
@@ -61,23 +61,19 @@ Outcome compute(const Snapshot& s)
     for (const auto& entry : s.combos)
         if (!(entry.first.mask() & dead))
             live.push_back(entry);
-    return {BlankFill::stats(s.board, live, dead), CategoryMap()};
+    return {BlankFill::stats(s.board, live, dead, pool, std::move(stop)), CategoryMap()};
 }
 
 } // namespace
 
 BoardAnalyzer::BoardAnalyzer(bool persistState, KeyValueStore* store, Executor& executor)
-    : mPersistState(persistState), mStore(store), mExecutor(executor), mAlive(std::make_shared<BoardAnalyzer*>(this))
+    : mPersistState(persistState), mStore(store), mAnalyzeTask(executor)
 {
     if (mPersistState)
         loadBoard();
 }
 
-BoardAnalyzer::~BoardAnalyzer()
-{
-    if (mAnalyzeTask)
-        mAnalyzeTask->request_stop();
-}
+BoardAnalyzer::~BoardAnalyzer() = default;
 
 void BoardAnalyzer::setBoard(Board board)
 {
@@ -150,31 +146,15 @@ FilterContext BoardAnalyzer::filterContext(const HandRange& range) const
 
 void BoardAnalyzer::analyze(const HandRange& range)
 {
-    if (mAnalyzeTask)
-        mAnalyzeTask->request_stop();
-    std::stop_source task;
-    mAnalyzeTask = task;
-    const std::uint64_t generation = ++mGeneration;
-
     Snapshot snapshot{mBoard, concreteBoard(), mVillainWeightedCombos, range.allWeightedCombos(), mHighlightedKey};
-    std::weak_ptr<BoardAnalyzer*> alive = mAlive;
-    Executor* executor = &mExecutor;
-    mExecutor.runInBackground([snapshot = std::move(snapshot), stop = task.get_token(), alive, executor,
-                               generation]() mutable {
-        // A run superseded before it began has nothing to publish; once begun it runs to
-        // its end and only its publication is dropped.
-        if (stop.stop_requested())
-            return;
-        Outcome outcome = compute(snapshot);
-        // The checks run on the main thread, where newer runs and the destructor start.
-        executor->postToMain([outcome = std::move(outcome), key = std::move(snapshot.highlightedKey), stop, alive,
-                              generation]() {
-            const auto self = alive.lock();
-            if (!self || stop.stop_requested() || (*self)->mGeneration != generation)
-                return;
-            (*self)->publish(outcome.stats, outcome.members, key);
+    ThreadPool* pool = mAnalyzeTask.pool();
+    mAnalyzeTask.start(
+        [snapshot = std::move(snapshot), pool](std::stop_token stop) {
+            return std::pair{compute(snapshot, pool, std::move(stop)), snapshot.highlightedKey};
+        },
+        [this](std::pair<Outcome, std::optional<std::string>>&& done) {
+            publish(done.first.stats, done.first.members, done.second);
         });
-    });
 }
 
 void BoardAnalyzer::saveBoard() const

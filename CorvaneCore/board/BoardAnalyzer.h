@@ -7,13 +7,12 @@
 #include "CorvaneCore/board/FilterContext.h"
 #include "CorvaneCore/cards/HandCombo.h"
 #include "CorvaneCore/board/HandStats.h"
+#include "CorvaneCore/base/LatestRun.h"
 #include "CorvaneCore/base/Signal.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -108,12 +107,7 @@ private:
     CategoryMap mCategoryMap;
 
     KeyValueStore* mStore;
-    Executor& mExecutor;
-    std::optional<std::stop_source> mAnalyzeTask;
-    // Only the run whose number is still the latest may publish.
-    std::uint64_t mGeneration = 0;
-    // A run publishes only while this lives, so it never reaches a destroyed analyzer.
-    std::shared_ptr<BoardAnalyzer*> mAlive;
+    LatestRun mAnalyzeTask;
 };
 
 } // namespace corvane

@@ -75,21 +75,22 @@ private:
     std::uint64_t mWords[2] = {};
 };
 
-// What a pair of hole ranks gives on this board, whatever the suits.
+// What a pair of hole ranks gives on this board, whatever the suits. No member initialisers:
+// a board's table of them is left unwritten until each entry is first computed.
 struct RankFacts {
-    std::uint8_t straightGrade = 0; // before the cap above a straight: 0 none, 1 gutshot, 2 open-ended
-    std::uint8_t heroOutCount = 0;
-    std::uint8_t openEndedHoleCount = 0;
-    std::uint8_t overcardCount = 0;
-    bool boardOnlyStraightDraw = false;
-    bool backdoorStraightDraw = false;
+    std::uint8_t straightGrade; // before the cap above a straight: 0 none, 1 gutshot, 2 open-ended
+    std::uint8_t heroOutCount;
+    std::uint8_t openEndedHoleCount;
+    std::uint8_t overcardCount;
+    bool boardOnlyStraightDraw;
+    bool backdoorStraightDraw;
     // River: the straight draws held on the flop or on the turn, and the blocker.
-    bool hadOpenEnded = false;
-    bool hadDoubleGutshot = false;
-    bool hadGutshot = false;
-    bool straightBlocker = false;
-    PairKind pairKind = PairKind::none;
-    TwoPairKind twoPairKind = TwoPairKind::lowerOther;
+    bool hadOpenEnded;
+    bool hadDoubleGutshot;
+    bool hadGutshot;
+    bool straightBlocker;
+    PairKind pairKind;
+    TwoPairKind twoPairKind;
 };
 
 // The facts of one board, computed once per call; the rank facts fill in on first use.
@@ -107,7 +108,20 @@ public:
         return mRankFacts[i];
     }
 
+    // The value of the board with a holding, by the tables, or by the mask algorithm when the
+    // board lists a card twice: the tables hold distinct cards only.
+    HandValue valueWith(Card a, Card b) const
+    {
+        if (!repeats)
+            return HandEvaluator::value(hand + a + b);
+        std::uint64_t c = countWord, s = suitWord;
+        HandEvaluator::addCard(c, s, a);
+        HandEvaluator::addCard(c, s, b);
+        return pack(HandEvaluator::evaluateMasks(c, s));
+    }
+
     int count = 0;
+    bool repeats = false;
     CardMask cards = 0;
     CardMask flop = 0;
     CardMask turn = 0;
@@ -142,12 +156,14 @@ BoardFacts::BoardFacts(std::span<const Card> board) : count(int(board.size()))
     assert(count <= 5);
     for (int i = 0; i < count; ++i) {
         const Card c = board[i];
+        repeats |= (cards & c.mask()) != 0;
         cards |= c.mask();
         if (i < 3)
             flop |= c.mask();
         if (i < 4)
             turn |= c.mask();
-        hand += c;
+        if (!repeats)
+            hand += c;
         HandEvaluator::addCard(countWord, suitWord, c);
     }
     ranks = rankLane(countWord, 0);
@@ -167,7 +183,7 @@ BoardFacts::BoardFacts(std::span<const Card> board) : count(int(board.size()))
                 break;
             }
     if (count == 5) {
-        value = HandEvaluator::value(hand);
+        value = repeats ? pack(HandEvaluator::evaluateMasks(countWord, suitWord)) : HandEvaluator::value(hand);
         flushBlockerSuit = dd::flushBlockerSuit(cards);
         straightBlockers = dd::requiredStraightHoleRanks(ranks);
     }
@@ -203,7 +219,9 @@ TwoPairKind BoardFacts::twoPairKind(RankMask hole, bool pocket) const
 
 RankFacts BoardFacts::compute(Rank high, Rank low) const
 {
-    RankFacts f;
+    RankFacts f{};
+    f.pairKind = PairKind::none;
+    f.twoPairKind = TwoPairKind::lowerOther;
     const RankMask hole = rankBit(high) | rankBit(low);
     const bool pocket = high == low;
     if (!pocket)
@@ -281,7 +299,7 @@ void Categorizer::add(HandCombo combo, double w)
     const Card a = combo.card1(), b = combo.card2();
     Holding h{combo, combo.mask(), combo.mask() | mBoard.cards, RankMask(rankBit(a.rank()) | rankBit(b.rank())),
               a.rank(), b.rank(), 0, HandCategory::highCard, true, false, 0, nullptr};
-    h.value = HandEvaluator::value(mBoard.hand + a + b);
+    h.value = mBoard.valueWith(a, b);
     h.category = categoryOf(h.value);
     h.holeCardsPlay = mBoard.count < 5 || h.value > mBoard.value;
     h.facts = &mBoard.rankFacts(h.high, h.low);
@@ -554,11 +572,14 @@ Categorization categorize(std::span<const Card> board, std::span<const WeightedC
     return result;
 }
 
-HandStats stats(std::span<const Card> board, CardMask dead, const WeightedRange& range)
+namespace {
+
+// The totals of the combinations that forEach visits, those touching blocked left out.
+template<typename ForEach>
+HandStats totals(std::span<const Card> board, CardMask blocked, ForEach&& forEach)
 {
-    const CardMask blocked = dead | cardsOf(board);
     HandStats result;
-    range.forEach([&](HandCombo combo, double weight) {
+    forEach([&](HandCombo combo, double weight) {
         if (!(combo.mask() & blocked))
             result.totalCombos += weight;
     });
@@ -566,11 +587,26 @@ HandStats stats(std::span<const Card> board, CardMask dead, const WeightedRange&
         return result;
 
     Categorizer categorizer(board, result, nullptr);
-    range.forEach([&](HandCombo combo, double weight) {
+    forEach([&](HandCombo combo, double weight) {
         if (!(combo.mask() & blocked))
             categorizer.add(combo, weight);
     });
     return result;
+}
+
+} // namespace
+
+HandStats stats(std::span<const Card> board, CardMask dead, const WeightedRange& range)
+{
+    return totals(board, dead | cardsOf(board), [&](auto&& f) { range.forEach(f); });
+}
+
+HandStats stats(std::span<const Card> board, std::span<const WeightedCombo> combos)
+{
+    return totals(board, cardsOf(board), [&](auto&& f) {
+        for (const auto& [combo, weight] : combos)
+            f(combo, weight);
+    });
 }
 
 } // namespace corvane::BoardCategorizer

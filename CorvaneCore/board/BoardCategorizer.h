@@ -44,4 +44,7 @@ Categorization categorize(std::span<const Card> board, std::span<const WeightedC
 // allocating: for loops that categorise many boards.
 HandStats stats(std::span<const Card> board, CardMask dead, const WeightedRange& range);
 
+// The totals of categorize with no villain and no members, without allocating.
+HandStats stats(std::span<const Card> board, std::span<const WeightedCombo> combos);
+
 } // namespace corvane::BoardCategorizer

@@ -76,6 +76,18 @@ const FlopTable& flopTable()
     return table;
 }
 
+// Calls fn(i) for i in [0, count): on the pool when there is one, else in order here.
+template<typename Fn>
+void forEachIndex(ThreadPool* pool, int count, Fn&& fn)
+{
+    if (pool) {
+        pool->parallelFor(count, fn);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        fn(i);
+}
+
 // Per combination and field, the number of flops on which the combination lands there.
 struct FieldCounts {
     explicit FieldCounts(std::size_t combos) : fields(combos), flops(combos, 0) {}
@@ -87,7 +99,8 @@ struct FieldCounts {
 // The average of each combination at weight 1 over the flops of the cards it does not hold.
 // One categorisation per flop serves every combination, each read back from the member sets;
 // the counts are whole numbers, so their sum is exact in any order.
-std::vector<HandStats> comboAverages(const std::vector<HandCombo>& combos)
+std::vector<HandStats> comboAverages(const std::vector<HandCombo>& combos, ThreadPool* pool,
+                                     const std::stop_token& stop)
 {
     if (combos.empty())
         return {};
@@ -102,13 +115,13 @@ std::vector<HandStats> comboAverages(const std::vector<HandCombo>& combos)
     const FlopTable& table = flopTable();
     // One block of flops per first card.
     std::vector<FieldCounts> partial(CARD_NB - 2, FieldCounts(combos.size()));
-    ThreadPool::shared().parallelFor(CARD_NB - 2, [&](int a) {
+    forEachIndex(pool, CARD_NB - 2, [&](int a) {
         FieldCounts& counts = partial[a];
         int f = 0;
         for (int x = 0; x < a; ++x)
             f += (CARD_NB - 1 - x) * (CARD_NB - 2 - x) / 2;
         const int end = f + (CARD_NB - 1 - a) * (CARD_NB - 2 - a) / 2;
-        for (; f < end; ++f) {
+        for (; f < end && !stop.stop_requested(); ++f) {
             const auto result = BoardCategorizer::categorize(table.flops[f], {}, weighted, true);
             for (const auto& [combo, weight] : result.validCombos)
                 ++counts.flops[position[combo.index()]];
@@ -137,12 +150,12 @@ std::vector<HandStats> comboAverages(const std::vector<HandCombo>& combos)
 
 } // namespace
 
-HandStats averagedStats(HandCombo combo)
+HandStats averagedStats(HandCombo combo, ThreadPool* pool, std::stop_token stop)
 {
-    return comboAverages({combo}).front();
+    return comboAverages({combo}, pool, stop).front();
 }
 
-HandStats averagedStats(const HandRange& range)
+HandStats averagedStats(const HandRange& range, ThreadPool* pool, std::stop_token stop)
 {
     const auto combos = range.allWeightedCombos();
     // The classes in the order the range first lists them, each averaged once through the
@@ -157,7 +170,7 @@ HandStats averagedStats(const HandRange& range)
             representatives.push_back(combo);
         }
     }
-    const std::vector<HandStats> averages = comboAverages(representatives);
+    const std::vector<HandStats> averages = comboAverages(representatives, pool, stop);
 
     HandStats sum;
     for (const auto& [combo, weight] : combos) {
@@ -169,7 +182,8 @@ HandStats averagedStats(const HandRange& range)
     return sum;
 }
 
-double hitPercent(const HandRange& range, const std::set<std::string>& keeping)
+double hitPercent(const HandRange& range, const std::set<std::string>& keeping, ThreadPool* pool,
+                  std::stop_token stop)
 {
     StatFilter filter;
     for (const auto& key : keeping)
@@ -193,7 +207,9 @@ double hitPercent(const HandRange& range, const std::set<std::string>& keeping)
     };
     const FlopTable& table = flopTable();
     std::vector<Tally> perClass(table.representatives.size());
-    ThreadPool::shared().parallelFor(int(perClass.size()), [&](int k) {
+    forEachIndex(pool, int(perClass.size()), [&](int k) {
+        if (stop.stop_requested())
+            return;
         const auto result = BoardCategorizer::categorize(table.flops[table.representatives[k]], {}, combos, true);
         std::array<int, CLASS_NB> live{}, kept{};
         for (const auto& [combo, weight] : result.validCombos) {

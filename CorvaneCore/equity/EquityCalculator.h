@@ -6,11 +6,11 @@
 #include "CorvaneCore/equity/EquityResult.h"
 #include "CorvaneCore/cards/HandCombo.h"
 #include "CorvaneCore/base/RandomSource.h"
+#include "CorvaneCore/base/LatestRun.h"
 #include "CorvaneCore/base/Signal.h"
 #include "CorvaneCore/base/Xoshiro256.h"
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <span>
 #include <stop_token>
@@ -92,12 +92,9 @@ private:
     void setResult(std::optional<EquityResult> result);
     void setCalculating(bool calculating);
 
-    Executor& mExecutor;
     std::optional<EquityResult> mResult;
     bool mIsCalculating = false;
-    std::optional<std::stop_source> mCalcTask;
-    // A run publishes only while this lives, so a run never reaches a destroyed calculator.
-    std::shared_ptr<EquityCalculator*> mAlive;
+    LatestRun mCalcTask;
 };
 
 } // namespace corvane

@@ -2,6 +2,7 @@
 
 #include "CorvaneCore/cards/Deck.h"
 #include "CorvaneCore/equity/EquityTally.h"
+#include "CorvaneCore/equity/RepeatedBoardEquity.h"
 #include "CorvaneCore/eval/HandEvaluator.h"
 #include "CorvaneCore/base/RandomSource.h"
 
@@ -9,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <cassert>
+#include <stdexcept>
 #include <vector>
 
 namespace corvane {
@@ -111,6 +113,8 @@ private:
 // first runout card with each of the 46 other unseen cards.
 constexpr std::uint32_t RUNOUT_COUNT = 1, WIN_COUNT = 1 << 8, TIE_COUNT = 1 << 16;
 constexpr int BLOCK_MAX = CARD_NB - 2 - 3 - 1;
+static_assert(BLOCK_MAX <= 0xFF,
+              "a block's counts must not carry into the next field");
 
 constexpr std::uint32_t showdownCount(HandValue hero, HandValue villain)
 {
@@ -279,6 +283,11 @@ void enumerateOneCard(std::span<const Card> board, EvalHand heroHand, const Card
 void enumerateTwoCards(std::span<const Card> board, EvalHand heroHand, const CardList& unseen,
                        Villains& villains, RankValueCache& known, RunoutBlock& block, std::stop_token stop)
 {
+    // A block holds the runouts of one first card, so at most unseen.size - 1 of them; more
+    // would overrun the block's count table. The entry's checks (three distinct board cards,
+    // two distinct Hero cards off the board) make this hold; a future caller must too.
+    if (unseen.size > BLOCK_MAX + 1)
+        throw std::logic_error("enumerateTwoCards: more unseen cards than a runout block holds");
     if (stop.stop_requested())
         return;
     const EvalHand boardHand = handOf(board);
@@ -513,11 +522,13 @@ EquityResult equityHeroVsRange(HandCombo hero, std::span<const std::pair<HandCom
 {
     const CardMask excluded = maskOf(excluding);
     const CardMask boardMask = maskOf(board);
-    if (hero.mask() & excluded)
+    // A Hero holding one card twice or a card of the board is refused before calling; what
+    // the engine gives for it is open, and here it is the empty result.
+    if ((hero.mask() & excluded) || popCount(hero.mask()) != 2 || (hero.mask() & boardMask))
         return {};
-    // A repeated card leaves no real deal to count.
-    if (std::size_t(popCount(boardMask)) != board.size() || (hero.mask() & boardMask))
-        return {};
+    // The evaluator's tables hold distinct cards only.
+    if (std::size_t(popCount(boardMask)) != board.size())
+        return repeatedBoardHeroVsRange(hero, villainCombos, board, excluding, random, std::move(stop));
 
     const CardMask dead = hero.mask() | boardMask | excluded;
     Scratch& buffers = scratch();

@@ -2,6 +2,7 @@
 
 #include "CorvaneCore/cards/Deck.h"
 #include "CorvaneCore/equity/EquityTally.h"
+#include "CorvaneCore/equity/RepeatedBoardEquity.h"
 #include "CorvaneCore/eval/HandEvaluator.h"
 #include "CorvaneCore/base/RandomSource.h"
 
@@ -206,13 +207,13 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
                                 std::span<const Card> board, std::span<const Card> excluding,
                                 RandomSource& random, std::stop_token stop)
 {
+    const CardMask boardMask = maskOf(board);
+    // The evaluator's tables hold distinct cards only.
+    if (std::size_t(popCount(boardMask)) != board.size())
+        return repeatedBoardRangeVsRange(heroCombos, villainCombos, board, excluding, random, std::move(stop));
+
     EquityResult result;
     result.isMonteCarlo = true;
-
-    const CardMask boardMask = maskOf(board);
-    // A repeated card leaves no real deal to count.
-    if (std::size_t(popCount(boardMask)) != board.size())
-        return result;
     const CardMask dead = boardMask | maskOf(excluding);
     Scratch& buffers = scratch();
     ComboList& heroes = buffers.heroes;

@@ -96,7 +96,7 @@ std::vector<SavedRange> RangeStore::defenseRanges()
 
 SavedRange RangeStore::makePreset(std::string_view name, std::string_view range)
 {
-    HandRange grid(false);
+    HandRange grid;
     RangeParser::parse(range, grid);
     return SavedRange{Uuid::random(), std::string(name), weightsOf(grid)};
 }

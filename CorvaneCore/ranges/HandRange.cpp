@@ -6,13 +6,13 @@
 
 namespace corvane {
 
-HandRange::HandRange(bool persistState, KeyValueStore* store)
-    : mPersistState(persistState), mStore(store)
+HandRange::HandRange(KeyValueStore* store)
+    : mStore(store)
 {
     for (int r = 0; r < GRID_SIZE; ++r)
         for (int c = 0; c < GRID_SIZE; ++c)
             mCells[r][c] = RangeCell{r, c, 0.0};
-    if (mPersistState)
+    if (mStore)
         loadState();
 }
 
@@ -89,7 +89,7 @@ double HandRange::percentage() const
 
 void HandRange::saveState() const
 {
-    if (!mPersistState || !mStore)
+    if (!mStore)
         return;
     nlohmann::json rows = nlohmann::json::array();
     for (const auto& row : mCells) {

@@ -21,8 +21,9 @@ public:
 
     static constexpr std::string_view stateKey = "handRange_v1";
 
-    // With persistState the grid loads from and saves to the given store.
-    explicit HandRange(bool persistState = false, KeyValueStore* store = nullptr);
+    // With a store the grid loads from it at once and saves to it on every change; without
+    // one it is not persisted.
+    explicit HandRange(KeyValueStore* store = nullptr);
 
     const Grid& cells() const { return mCells; }
     // Row and column 0...12 (see RangeCell).
@@ -31,7 +32,7 @@ public:
         assert(isCellIndex(row, col));
         return mCells[row][col];
     }
-    bool persistState() const { return mPersistState; }
+    bool persistState() const { return mStore != nullptr; }
 
     void toggle(int row, int col);
     void setWeight(double weight, int row, int col);
@@ -58,7 +59,6 @@ private:
     void assignAll(double weight);
 
     Grid mCells;
-    bool mPersistState;
     KeyValueStore* mStore;
 };
 

@@ -34,7 +34,7 @@ std::vector<HandCombo> WeightedRange::combos() const
 
 HandRange WeightedRange::toHandRange() const
 {
-    HandRange grid(false);
+    HandRange grid;
     for (int cell = 0; cell < CLASS_NB; ++cell) {
         const ClassCombos& combos = classCombos(cell);
         double sum = 0;

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cassert>
-#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -24,13 +23,8 @@ public:
     // The grid's weighted combinations, each at its class's weight.
     explicit WeightedRange(const HandRange& handRange);
 
-    // The weight rule of this type: below 0, NaN and infinities give 0, above 1 gives 1.
-    static constexpr double clamp(double weight)
-    {
-        if (!(weight > 0) || weight > std::numeric_limits<double>::max())
-            return 0.0;
-        return weight > 1 ? 1.0 : weight;
-    }
+    // The weight rule of this type: below 0 and NaN give 0, above 1 (+infinity too) gives 1.
+    static constexpr double clamp(double weight) { return clampWeight(weight); }
 
     double operator[](const HandCombo& combo) const { return mWeights[combo.index()]; }
     double weightAt(int comboIndex) const { return mWeights[comboIndex]; }

@@ -1,11 +1,11 @@
 // The export level of HHParser: cutting an export into hands and reading each hand's lines.
 #include "CorvanePersistence/handhistory/HHHeader.h"
 #include "CorvanePersistence/handhistory/HHNoteLog.h"
-#include "CorvanePersistence/handhistory/HHNumericCharacters.h"
 #include "CorvanePersistence/handhistory/HHParser.h"
 #include "CorvanePersistence/handhistory/HHSeatIndex.h"
 #include "CorvanePersistence/handhistory/HHText.h"
 
+#include "CorvaneCore/base/NumericCharacters.h"
 #include "CorvaneCore/cards/Card.h"
 
 #include <algorithm>

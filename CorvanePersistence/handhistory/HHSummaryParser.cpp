@@ -1,8 +1,9 @@
 #include "CorvanePersistence/handhistory/HHSummaryParser.h"
 
-#include "CorvanePersistence/handhistory/HHNumericCharacters.h"
 #include "CorvanePersistence/handhistory/HHParser.h"
 #include "CorvanePersistence/handhistory/HHText.h"
+
+#include "CorvaneCore/base/NumericCharacters.h"
 
 #include <algorithm>
 #include <span>

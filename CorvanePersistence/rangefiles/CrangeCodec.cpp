@@ -206,8 +206,6 @@ void checkNamedRange(const json& root)
 
 json parse(std::string_view bytes)
 {
-    if (bytes.size() > CrangeCodec::maxFileBytes)
-        throw CrangeFileTooLarge();
     try {
         return json::parse(bytes);
     } catch (const json::exception& e) {
@@ -263,7 +261,7 @@ json encodeRange(const CrangeRange& range)
 std::string CrangeCodec::encode(const CrangeDocument& document)
 {
     // Keys come out sorted: json objects are ordered maps.
-    const json root = {{"schemaVersion", CrangeSchema::current}, {"range", encodeRange(document.range)}};
+    const json root = {{"schemaVersion", document.schemaVersion}, {"range", encodeRange(document.range)}};
     try {
         return root.dump(2);
     } catch (const json::type_error&) {

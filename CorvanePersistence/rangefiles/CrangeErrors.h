@@ -2,7 +2,6 @@
 
 #include "CorvaneCore/base/Error.h"
 
-#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -38,22 +37,10 @@ public:
     using Error::Error;
 };
 
-// A range file above the size limit of CrangeCodec::maxFileBytes; it is not decoded.
+// A range file above the import's size limit (CrangeImport::limitBytes); it is not decoded.
 class CrangeFileTooLarge : public Error {
 public:
     CrangeFileTooLarge();
-};
-
-// A range file whose format version is newer than this program reads. Refused rather
-// than read in part, so that saving it again cannot drop what the newer format added.
-class CrangeVersionTooNew : public Error {
-public:
-    explicit CrangeVersionTooNew(std::int64_t version);
-
-    std::int64_t version() const { return mVersion; }
-
-private:
-    std::int64_t mVersion;
 };
 
 } // namespace corvane

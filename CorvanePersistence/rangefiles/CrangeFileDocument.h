@@ -22,13 +22,13 @@ struct CrangeFileDocument {
     static std::span<const ContentType> readableContentTypes();
     static std::span<const ContentType> writableContentTypes();
 
-    // Reads the file at path, at most CrangeCodec::maxFileBytes of it. Throws
+    // Reads the whole file at path; the document sets no size limit of its own. Throws
     // FileReadCorruptFile when the path is not a readable regular file, and otherwise what
     // fromBytes throws.
     static CrangeFileDocument read(const std::filesystem::path& path);
 
     // Reads a document leniently, without the import check, under the version rule.
-    // Throws CrangeFileTooLarge, DecodingError or CrangeVersionTooNew.
+    // Throws DecodingError.
     static CrangeFileDocument fromBytes(std::string_view bytes);
 
     // The file's bytes, as CrangeCodec::encode writes them.

@@ -17,8 +17,8 @@ public:
     using Observer = Signal<std::size_t, ObservationPhase>::Slot;
     using Token = Signal<std::size_t, ObservationPhase>::Connection;
 
-    Token observe(Observer observer) { return mChanges.connect(std::move(observer)); }
-    void cancel(Token token) { mChanges.disconnect(token); }
+    // The observer stays connected while the token lives.
+    [[nodiscard]] Token observe(Observer observer) { return mChanges.connect(std::move(observer)); }
     bool isObserved() const { return mChanges.hasConnections(); }
 
     void access(std::size_t key) const

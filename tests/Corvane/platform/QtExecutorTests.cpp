@@ -1,5 +1,7 @@
 #include "Corvane/platform/QtExecutor.h"
 
+#include "CorvaneCore/base/ThreadPool.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QObject>
@@ -19,7 +21,8 @@ TEST(QtExecutor, RunsJobsOffTheGuiThreadAndResultsOnIt)
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
     QObject context;
-    const auto executor = makeQtExecutor(&context);
+    ThreadPool pool(2);
+    const auto executor = makeQtExecutor(pool, &context);
 
     std::atomic<bool> ranInBackground{false};
     QThread* publishedOn = nullptr;
@@ -43,7 +46,8 @@ TEST(QtExecutor, DropsResultsOnceItsContextIsGone)
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
     auto context = std::make_unique<QObject>();
-    const auto executor = makeQtExecutor(context.get());
+    ThreadPool pool(1);
+    const auto executor = makeQtExecutor(pool, context.get());
 
     bool published = false;
     executor->postToMain([&] { published = true; });
@@ -52,4 +56,34 @@ TEST(QtExecutor, DropsResultsOnceItsContextIsGone)
     executor->postToMain([&] { published = true; });
     QCoreApplication::processEvents();
     EXPECT_FALSE(published);
+}
+
+TEST(QtExecutor, BackgroundPostsRaceTheContextsEndSafely)
+{
+    int argc = 1;
+    char name[] = "tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    auto context = std::make_unique<QObject>();
+    ThreadPool pool(4);
+    std::atomic<int> ran{0};
+    {
+        const auto executor = makeQtExecutor(pool, context.get());
+        std::atomic<bool> started{false};
+        for (int j = 0; j < 4; ++j)
+            executor->runInBackground([&] {
+                started = true;
+                for (int i = 0; i < 2000; ++i)
+                    executor->postToMain([&] { ++ran; });
+            });
+        while (!started)
+            QThread::yieldCurrentThread();
+        QCoreApplication::processEvents();
+        // The context goes while the jobs still post; the executor then waits for them.
+        context.reset();
+    }
+    const int before = ran;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, before);
+    EXPECT_LE(ran, 8000);
 }

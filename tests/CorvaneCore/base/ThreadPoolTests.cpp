@@ -29,11 +29,58 @@ TEST(Signal, CallsConnectedSlotsUntilDisconnected)
 {
     Signal<int> signal;
     int sum = 0;
-    const auto a = signal.connect([&](int v) { sum += v; });
-    signal.connect([&](int v) { sum += 10 * v; });
+    auto a = signal.connect([&](int v) { sum += v; });
+    const auto b = signal.connect([&](int v) { sum += 10 * v; });
     signal(1);
     EXPECT_EQ(sum, 11);
-    signal.disconnect(a);
+    a.disconnect();
+    EXPECT_FALSE(a.isConnected());
     signal(2);
     EXPECT_EQ(sum, 31);
+}
+
+TEST(Signal, ConnectionsDisconnectWhenDestroyed)
+{
+    Signal<int> signal;
+    int calls = 0;
+    {
+        const auto scoped = signal.connect([&](int) { ++calls; });
+        signal(1);
+    }
+    signal(2);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(signal.hasConnections());
+
+    // Moving hands the slot over; the moved-from connection disconnects nothing.
+    auto first = signal.connect([&](int) { ++calls; });
+    Signal<int>::Connection kept = std::move(first);
+    first = {};
+    signal(3);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(Signal, ConnectionMayOutliveItsSignal)
+{
+    Signal<int>::Connection connection;
+    {
+        Signal<int> signal;
+        connection = signal.connect([](int) {});
+        EXPECT_TRUE(connection.isConnected());
+    }
+    EXPECT_FALSE(connection.isConnected());
+    connection.disconnect(); // touches nothing of the destroyed signal
+}
+
+TEST(Signal, SlotMayDisconnectItselfWhileCalled)
+{
+    Signal<> signal;
+    int calls = 0;
+    Signal<>::Connection self;
+    self = signal.connect([&] {
+        ++calls;
+        self.disconnect();
+    });
+    signal();
+    signal();
+    EXPECT_EQ(calls, 1);
 }

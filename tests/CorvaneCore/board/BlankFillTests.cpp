@@ -2,6 +2,7 @@
 
 #include "CorvaneCore/board/BoardCategorizer.h"
 #include "CorvaneCore/cards/Deck.h"
+#include "CorvaneCore/base/ThreadPool.h"
 
 #include "tests/CorvaneCore/support/CardText.h"
 #include "tests/CorvaneCore/support/StatsTestSupport.h"
@@ -11,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -311,3 +313,49 @@ TEST(BlankFillTest, NoLiveCombinationsGiveZero)
 }
 
 } // namespace
+
+TEST(BlankFill, PoolGivesTheSameTotalsAsOneThread)
+{
+    ThreadPool pool(4);
+    std::vector<BlankFill::WeightedCombo> full;
+    for (int i = 0; i < COMBO_NB; ++i)
+        full.emplace_back(HandCombo::fromIndex(i), i % 3 ? 1.0 : 0.5);
+    struct Case {
+        const char* board;
+        std::vector<BlankFill::WeightedCombo> combos;
+    };
+    const Case cases[] = {
+        {"? ? ?", firstCombos(12, 0.3)},  // exact: every flop
+        {"Kh 9h 5c ? ?", firstCombos(112)}, // exact: the turn and the river
+        {"Kh 9h 5c 2d ?", full},            // exact: one blank
+        {"Kh 9h 5c ? ?", full},             // sampled
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.board);
+        expectSameStats(BlankFill::stats(boardOf(c.board), c.combos, 0, &pool),
+                        BlankFill::stats(boardOf(c.board), c.combos, 0));
+    }
+}
+
+TEST(BlankFill, StoppedRunCountsNothing)
+{
+    std::stop_source stop;
+    stop.request_stop();
+    ThreadPool pool(2);
+    for (ThreadPool* p : {static_cast<ThreadPool*>(nullptr), &pool}) {
+        expectSameStats(BlankFill::stats(boardOf("? ? ?"), firstCombos(12), 0, p, stop.get_token()), HandStats());
+        expectSameStats(BlankFill::stats(boardOf("Kh 9h 5c ? ?"), firstCombos(400), 0, p, stop.get_token()),
+                        HandStats());
+    }
+}
+
+TEST(BlankFill, BoardThatRepeatsACardIsValuedByTheMaskAlgorithm)
+{
+    // Ah three times with AsAc is four of a kind on every deal; the dead cards keep the
+    // holding live on all of them.
+    const auto combos = std::vector<BlankFill::WeightedCombo>{{combo("AsAc"), 1.0}};
+    const HandStats stats = BlankFill::stats(boardOf("Ah Ah Ah ?"), combos, combo("AsAc").mask());
+    EXPECT_EQ(stats.quads, 1.0);
+    EXPECT_EQ(stats.totalCombos, 1.0);
+    EXPECT_EQ(stats.noBoardInteraction, 0.0);
+}

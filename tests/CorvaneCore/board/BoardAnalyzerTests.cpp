@@ -3,6 +3,7 @@
 #include "CorvaneCore/board/BlankFill.h"
 #include "CorvaneCore/board/BoardCategorizer.h"
 #include "CorvaneCore/base/Executor.h"
+#include "CorvaneCore/base/ThreadPool.h"
 #include "CorvaneCore/ranges/HandRange.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 
@@ -152,7 +153,7 @@ TEST(BoardAnalyzerTest, AssignmentKeepsFiveDistinctCards)
     InlineExecutor executor;
     BoardAnalyzer analyzer(false, nullptr, executor);
     int changes = 0;
-    analyzer.boardChanged.connect([&] { ++changes; });
+    const auto connection = analyzer.boardChanged.connect([&] { ++changes; });
     analyzer.setBoard({card("Ah"), {}, card("Ah"), card("7c"), card("2d"), card("3d")});
     EXPECT_EQ(analyzer.board(), (Board{card("Ah"), {}, {}, card("7c"), card("2d")}));
     EXPECT_EQ(analyzer.concreteBoard(), test::cards("Ah 7c 2d"));
@@ -196,7 +197,7 @@ TEST(BoardAnalyzerTest, AnalyzeSyncUsesTheKnownCardsAndTheVillain)
                                                                {test::combo("8s8d"), 1.0}};
     analyzer.setVillainWeightedCombos(villain);
     int published = 0;
-    analyzer.statsChanged.connect([&] { ++published; });
+    const auto connection = analyzer.statsChanged.connect([&] { ++published; });
 
     analyzer.setBoard({card("Ts"), {}, card("8h"), card("2c")});
     analyzer.analyzeSync(range);
@@ -280,7 +281,7 @@ TEST(BoardAnalyzerTest, OnlyTheLatestAnalyzePublishes)
         BoardAnalyzer analyzer(false, nullptr, executor);
         analyzer.setBoard(board);
         int published = 0;
-        analyzer.statsChanged.connect([&] { ++published; });
+        const auto connection = analyzer.statsChanged.connect([&] { ++published; });
 
         analyzer.analyze(first);
         std::function<void()> firstJob = std::move(executor.background.front());
@@ -333,7 +334,8 @@ TEST(BoardAnalyzerTest, QuickCallsOnThePoolPublishOnlyTheLast)
     std::mutex mutex;
     std::condition_variable posted;
     std::deque<std::function<void()>> mainQueue;
-    PoolExecutor pool([&](std::function<void()> job) {
+    ThreadPool threads(4);
+    PoolExecutor pool(threads, [&](std::function<void()> job) {
         std::lock_guard lock(mutex);
         mainQueue.push_back(std::move(job));
         posted.notify_one();
@@ -357,7 +359,7 @@ TEST(BoardAnalyzerTest, QuickCallsOnThePoolPublishOnlyTheLast)
     BoardAnalyzer analyzer(false, nullptr, executor);
     analyzer.setBoard({card("Ks"), card("7d"), card("2c"), {}, {}});
     int published = 0;
-    analyzer.statsChanged.connect([&] { ++published; });
+    const auto connection = analyzer.statsChanged.connect([&] { ++published; });
     const std::vector<HandRange> ranges = {gridOf({{"AA", 1.0}}), gridOf({{"KK", 1.0}}), gridOf({{"QQ", 1.0}}),
                                            gridOf({{"JJ", 1.0}}), gridOf({{"AKs", 1.0}, {"T9s", 0.5}})};
     for (const HandRange& r : ranges)

@@ -1,5 +1,7 @@
 #include "CorvaneCore/board/BoardCategorizer.h"
 
+#include "CorvaneCore/board/BoardAnalyzer.h"
+
 #include "tests/CorvaneCore/support/CardText.h"
 
 #include <gtest/gtest.h>
@@ -358,4 +360,34 @@ TEST(BoardCategorizer, RecordingMembersIsOptional)
     // No flush draw among these on another board: the key is absent, not empty.
     const auto dry = categorize(cards("Qs 8d 3c"), {}, combos, true);
     EXPECT_EQ(dry.members.find("flushDraw"), nullptr);
+}
+
+// A board that lists a card twice never reads outside the evaluator's tables: the holding is
+// valued by the mask algorithm, which counts each listed card.
+TEST(BoardCategorizer, BoardThatRepeatsACardIsValuedByTheMaskAlgorithm)
+{
+    struct Case {
+        const char* board;
+        const char* combo;
+        double HandStats::*field;
+    };
+    const Case cases[] = {
+        {"Ah Ah Ah", "AsAc", &HandStats::quads},
+        {"Ah Ah Kd", "AsQc", &HandStats::trips},
+        {"Ah Ah Kd Kd", "AsQc", &HandStats::fullHouse},
+        {"Ah Ah Kd Kd 2c", "AsQc", &HandStats::fullHouse},
+        {"Ah Ah Ah Ah 2c", "KsQc", &HandStats::quads},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.board) + " with " + c.combo);
+        const std::vector<Card> board = cards(c.board);
+        const std::vector<WeightedCombo> combos = {{combo(c.combo), 1.0}};
+        const auto result = categorize(board, {}, combos, true);
+        EXPECT_EQ(result.stats.*c.field, 1.0);
+        EXPECT_EQ(result.stats.onePair, 0.0);
+        EXPECT_EQ(BoardCategorizer::stats(board, combos).*c.field, 1.0);
+        EXPECT_EQ(BoardAnalyzer::stats(board, combos).*c.field, 1.0);
+        EXPECT_EQ(BoardAnalyzer::analysis(board, combos, {}).stats.*c.field, 1.0);
+        EXPECT_EQ(BoardAnalyzer::filterContext(board, combos, {}).validCombos.size(), 1u);
+    }
 }

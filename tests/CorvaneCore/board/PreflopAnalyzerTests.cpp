@@ -4,6 +4,7 @@
 #include "CorvaneCore/cards/Deck.h"
 #include "CorvaneCore/ranges/HandRange.h"
 #include "CorvaneCore/board/StatFilterEngine.h"
+#include "CorvaneCore/base/ThreadPool.h"
 
 #include "tests/CorvaneCore/support/CardText.h"
 #include "tests/CorvaneCore/support/RangeTestSupport.h"
@@ -11,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <initializer_list>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <utility>
 
 using namespace corvane;
@@ -25,6 +29,7 @@ constexpr double FLOPS = 19600;
 
 TEST(PreflopAnalyzerTest, OneCombinationFlopsWhatCombinatoricsSays)
 {
+    ThreadPool pool(4);
     struct Case {
         const char* combo;
         double HandStats::*field;
@@ -41,7 +46,7 @@ TEST(PreflopAnalyzerTest, OneCombinationFlopsWhatCombinatoricsSays)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.combo);
-        const HandStats stats = PreflopAnalyzer::averagedStats(test::combo(c.combo));
+        const HandStats stats = PreflopAnalyzer::averagedStats(test::combo(c.combo), &pool);
         EXPECT_EQ(stats.totalCombos, 1);
         EXPECT_DOUBLE_EQ(stats.*c.field, c.flops / FLOPS);
     }
@@ -49,6 +54,7 @@ TEST(PreflopAnalyzerTest, OneCombinationFlopsWhatCombinatoricsSays)
 
 TEST(PreflopAnalyzerTest, OneCombinationIsTheMeanOverItsFlops)
 {
+    ThreadPool pool(4);
     for (const char* text : {"AhKh", "7c7d", "Td9c", "5s2s"}) {
         SCOPED_TRACE(text);
         const HandCombo combo = test::combo(text);
@@ -65,20 +71,21 @@ TEST(PreflopAnalyzerTest, OneCombinationIsTheMeanOverItsFlops)
                     sum += BoardCategorizer::categorize(std::array{cards[a], cards[b], cards[c]}, {}, single, false)
                                .stats;
         EXPECT_EQ(flops, FLOPS);
-        expectSameStats(PreflopAnalyzer::averagedStats(combo), sum / flops);
+        expectSameStats(PreflopAnalyzer::averagedStats(combo, &pool), sum / flops);
     }
 }
 
 TEST(PreflopAnalyzerTest, RangeSumsWeightedClassRecords)
 {
-    const HandStats aks = PreflopAnalyzer::averagedStats(test::combo("AsKs"));
-    const HandStats sevens = PreflopAnalyzer::averagedStats(test::combo("7s7h"));
+    ThreadPool pool(4);
+    const HandStats aks = PreflopAnalyzer::averagedStats(test::combo("AsKs"), &pool);
+    const HandStats sevens = PreflopAnalyzer::averagedStats(test::combo("7s7h"), &pool);
 
-    expectSameStats(PreflopAnalyzer::averagedStats(gridOf({{"AKs", 1.0}})), aks + aks + aks + aks);
+    expectSameStats(PreflopAnalyzer::averagedStats(gridOf({{"AKs", 1.0}}), &pool), aks + aks + aks + aks);
     const HandStats half = aks / 2;
-    expectSameStats(PreflopAnalyzer::averagedStats(gridOf({{"AKs", 0.5}})), half + half + half + half);
+    expectSameStats(PreflopAnalyzer::averagedStats(gridOf({{"AKs", 0.5}}), &pool), half + half + half + half);
 
-    const HandStats mixed = PreflopAnalyzer::averagedStats(gridOf({{"AKs", 0.5}, {"77", 1.0}}));
+    const HandStats mixed = PreflopAnalyzer::averagedStats(gridOf({{"AKs", 0.5}, {"77", 1.0}}), &pool);
     EXPECT_DOUBLE_EQ(mixed.totalCombos, 2 + 6);
     EXPECT_DOUBLE_EQ(mixed.set, 6 * sevens.set);
     EXPECT_DOUBLE_EQ(mixed.flush, 2 * aks.flush);
@@ -86,25 +93,28 @@ TEST(PreflopAnalyzerTest, RangeSumsWeightedClassRecords)
 
 TEST(PreflopAnalyzerTest, RangesWithoutWeightGiveNothing)
 {
+    ThreadPool pool(4);
     const HandRange empty;
     const HandRange zero = gridOf({{"AKs", 0.0}});
     for (const HandRange* range : {&empty, &zero}) {
-        expectSameStats(PreflopAnalyzer::averagedStats(*range), HandStats());
-        EXPECT_EQ(PreflopAnalyzer::hitPercent(*range, {}), 0);
-        EXPECT_EQ(PreflopAnalyzer::hitPercent(*range, {"topPair"}), 0);
+        expectSameStats(PreflopAnalyzer::averagedStats(*range, &pool), HandStats());
+        EXPECT_EQ(PreflopAnalyzer::hitPercent(*range, {}, &pool), 0);
+        EXPECT_EQ(PreflopAnalyzer::hitPercent(*range, {"topPair"}, &pool), 0);
     }
 }
 
 TEST(PreflopAnalyzerTest, HitPercentKeys)
 {
+    ThreadPool pool(4);
     const HandRange range = gridOf({{"AKs", 1.0}, {"T9o", 0.5}, {"55", 0.25}});
-    EXPECT_DOUBLE_EQ(PreflopAnalyzer::hitPercent(range, {}), 100);
-    EXPECT_EQ(PreflopAnalyzer::hitPercent(range, {"notACategory"}), 0);
-    EXPECT_EQ(PreflopAnalyzer::hitPercent(range, {"totalCombos"}), 0);
+    EXPECT_DOUBLE_EQ(PreflopAnalyzer::hitPercent(range, {}, &pool), 100);
+    EXPECT_EQ(PreflopAnalyzer::hitPercent(range, {"notACategory"}, &pool), 0);
+    EXPECT_EQ(PreflopAnalyzer::hitPercent(range, {"totalCombos"}, &pool), 0);
 }
 
 TEST(PreflopAnalyzerTest, HitPercentEqualsTheFilterOverEveryFlop)
 {
+    ThreadPool pool(4);
     const HandRange range = gridOf({{"AKs", 1.0}, {"QJo", 0.3}, {"55", 0.7}, {"T8s", 0.45}});
     const auto combos = range.allWeightedCombos();
     const std::vector<std::set<std::string>> keySets = {
@@ -134,9 +144,27 @@ TEST(PreflopAnalyzerTest, HitPercentEqualsTheFilterOverEveryFlop)
         EXPECT_LT(expected, 100);
         // Flops that differ only in suits are categorised once, so the sums are grouped
         // differently from this flop-by-flop loop.
-        EXPECT_DOUBLE_EQ(PreflopAnalyzer::hitPercent(range, keeping), expected);
-        EXPECT_EQ(PreflopAnalyzer::hitPercent(range, keeping), PreflopAnalyzer::hitPercent(range, keeping));
+        EXPECT_DOUBLE_EQ(PreflopAnalyzer::hitPercent(range, keeping, &pool), expected);
+        EXPECT_EQ(PreflopAnalyzer::hitPercent(range, keeping, &pool), PreflopAnalyzer::hitPercent(range, keeping, &pool));
     }
 }
 
 } // namespace
+
+TEST(PreflopAnalyzerTest, StopRequestEndsARunPromptly)
+{
+    HandRange full;
+    full.selectAll();
+    ThreadPool pool(2);
+    for (ThreadPool* p : {static_cast<ThreadPool*>(nullptr), &pool}) {
+        std::stop_source stop;
+        std::chrono::steady_clock::time_point stopped;
+        std::thread run([&] { PreflopAnalyzer::averagedStats(full, p, stop.get_token()); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        stopped = std::chrono::steady_clock::now();
+        stop.request_stop();
+        run.join();
+        // A whole run takes far longer; the loops read the token once per flop.
+        EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::milliseconds(250));
+    }
+}

@@ -1,6 +1,7 @@
 #include "CorvaneCore/equity/EquityCalculator.h"
 
 #include "CorvaneCore/base/Executor.h"
+#include "CorvaneCore/base/ThreadPool.h"
 #include "CorvaneCore/ranges/HandRange.h"
 #include "CorvaneCore/base/Xoshiro256.h"
 
@@ -52,17 +53,19 @@ struct ScriptedGenerator {
     std::uint64_t next() { return values[taken++ % values.size()]; }
 };
 
+// Counts the calculator's announcements while it lives.
 struct SignalCounts {
+    explicit SignalCounts(EquityCalculator& calculator)
+        : resultConnection(calculator.resultChanged.connect([this] { ++result; }))
+        , calculatingConnection(calculator.isCalculatingChanged.connect([this] { ++calculating; }))
+    {
+    }
+
     int result = 0;
     int calculating = 0;
+    Signal<>::Connection resultConnection;
+    Signal<>::Connection calculatingConnection;
 };
-
-SignalCounts& watch(EquityCalculator& calculator, SignalCounts& counts)
-{
-    calculator.resultChanged.connect([&counts] { ++counts.result; });
-    calculator.isCalculatingChanged.connect([&counts] { ++counts.calculating; });
-    return counts;
-}
 
 const Combos turnVillains = {{combo("QsQd"), 1}, {combo("JhTh"), 0.5}};
 const Combos riverVillains = {{combo("2s2d"), 1}};
@@ -89,6 +92,39 @@ TEST(EquityCalculator, ParsesTypedHands)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(EquityCalculator::parseHero(c.text), c.hand);
     }
+}
+
+TEST(EquityCalculator, ParseHeroKeepsLettersAndNumbersByGeneralCategory)
+{
+    struct Case {
+        const char* text;
+        std::optional<HandCombo> hand;
+    };
+    const Case cases[] = {
+        // Symbols of every block are dropped: arrows, dingbats, currency, card suits, emoji.
+        {"Ah\u2192Kd", combo("AhKd")}, {"Ah Kd \u2713", combo("AhKd")}, {"Ah\u20acKd", combo("AhKd")},
+        {"Ah\u2660Kd", combo("AhKd")}, {"Ah\U0001F0A1Kd", combo("AhKd")}, {"Ah\u00a0Kd\u3002", combo("AhKd")},
+        {"Ah\u0301Kd", combo("AhKd")}, // a combining mark is no letter
+        // Letters and numbers of any script count, and then are no card letters.
+        {"Ah\u0661Kd", std::nullopt}, {"Ah\u00b2Kd", std::nullopt}, {"Ah\u2167Kd", std::nullopt},
+        {"Ah\u4e00Kd", std::nullopt}, {"\u0410h Kd", std::nullopt},
+        // The long s upper-cases to S.
+        {"AhK\u017f", combo("AhKs")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(EquityCalculator::parseHero(c.text), c.hand);
+    }
+}
+
+TEST(EquityCalculator, ParseHeroReadsMalformedUtf8AsNoLetter)
+{
+    // Over-long forms of "a" and "5": without the strict reader they read as Ac6d and Kh5h.
+    EXPECT_EQ(EquityCalculator::parseHero("\xC1\xA1" "c6d"), std::nullopt);
+    EXPECT_EQ(EquityCalculator::parseHero("\xC0\xB5" "HKH"), std::nullopt);
+    // Stray bytes are dropped like any other non-letter.
+    EXPECT_EQ(EquityCalculator::parseHero("Ah\xFFKd\x80"), combo("AhKd"));
+    EXPECT_EQ(EquityCalculator::parseHero("Ah\xED\xA0\x80Kd"), combo("AhKd")); // a surrogate
 }
 
 TEST(EquityCalculator, VillainComboEquityAndBucket)
@@ -167,8 +203,7 @@ TEST(EquityCalculator, RunsAndPublishesOneCalculation)
 {
     ManualExecutor executor;
     EquityCalculator calculator(executor);
-    SignalCounts counts;
-    watch(calculator, counts);
+    SignalCounts counts(calculator);
     EXPECT_FALSE(calculator.result());
     EXPECT_FALSE(calculator.isCalculating());
 
@@ -223,20 +258,19 @@ TEST(EquityCalculator, CancelLeavesNoResultAndNothingLate)
 {
     ManualExecutor executor;
     EquityCalculator calculator(executor);
-    SignalCounts counts;
-    watch(calculator, counts);
+    SignalCounts counts(calculator);
     calculator.calculate(combo("AsKs"), turnVillains, turn, {});
     calculator.cancel();
     EXPECT_FALSE(calculator.isCalculating());
     EXPECT_FALSE(calculator.result());
-    const SignalCounts afterCancel = counts;
+    const int resultsAfterCancel = counts.result, calculatingAfterCancel = counts.calculating;
 
     executor.runBackground();
     executor.runMain();
     EXPECT_FALSE(calculator.result());
     EXPECT_FALSE(calculator.isCalculating());
-    EXPECT_EQ(counts.result, afterCancel.result);
-    EXPECT_EQ(counts.calculating, afterCancel.calculating);
+    EXPECT_EQ(counts.result, resultsAfterCancel);
+    EXPECT_EQ(counts.calculating, calculatingAfterCancel);
 }
 
 TEST(EquityCalculator, CancelWhenIdleKeepsTheResult)
@@ -288,7 +322,8 @@ TEST(EquityCalculator, RangeAgainstRangeRunsOnThePool)
     std::mutex mutex;
     std::condition_variable posted;
     std::deque<Executor::Job> mainQueue;
-    PoolExecutor executor([&](Executor::Job job) {
+    ThreadPool threads(2);
+    PoolExecutor executor(threads, [&](Executor::Job job) {
         std::lock_guard lock(mutex);
         mainQueue.push_back(std::move(job));
         posted.notify_one();

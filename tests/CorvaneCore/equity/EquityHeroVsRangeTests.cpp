@@ -256,7 +256,6 @@ TEST(EquityHeroVsRange, NothingToCountGivesTheEmptyResult)
         {"every villain combo dead", weighted({{"AsQd", 1}, {"QhJh", 1}}), "Qh 7c 2d", "", 0},
         {"all weights 0", weighted({{"QsQd", 0}, {"JsJd", 0}}), "Qh 7c 2d", "", 0},
         {"no villain combos", {}, "", "", 0},
-        {"a board that repeats a card", weighted({{"QsQd", 1}}), "Qh 7c Qh", "", 0},
         {"a Hero card on the board", weighted({{"QsQd", 1}}), "As 7c 2d", "", 0},
         {"too few cards before the flop", weighted({{"QsJs", 1}}), "",
          "2c 3c 4c 5c 6c 7c 8c 9c Tc Jc Qc Kc Ac 2d 3d 4d 5d 6d 7d 8d 9d Td Jd Qd Kd Ad 2h 3h 4h 5h 6h 7h 8h 9h "
@@ -324,3 +323,44 @@ TEST(EquityHeroVsRange, AStopRequestEndsTheRunWithWhatWasCounted)
                                                 generator, stop.get_token());
     EXPECT_EQ(river.perCombo.size(), 1u);
 }
+
+// A board that lists a card twice is valued by the mask algorithm, exactly as the reference
+// (which evaluates the listed cards as they are) does, and never reads outside the tables.
+TEST(EquityHeroVsRange, BoardThatRepeatsACardIsValuedByTheMaskAlgorithm)
+{
+    struct Case {
+        const char* hero;
+        const char* board;
+    };
+    const Case cases[] = {{"AsAc", "Ah Ah Ah"}, {"KsQs", "Ah Ah 7d 2c"}, {"7s7h", "Ah Ah Kd Kd 2c"}};
+    const Combos villains = weighted({{"KsKd", 1}, {"QhJh", 0.5}, {"8c8d", 0.25}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.hero) + " on " + c.board);
+        const auto board = cards(c.board);
+        const EquityResult result = EquityCalculator::equity(combo(c.hero), villains, board, {});
+        EXPECT_FALSE(result.isMonteCarlo);
+        expectSameResult(result, exactHeroVsRange(combo(c.hero), villains, board, {}));
+    }
+    // With the last ace dead, four aces lose to nothing kings can make.
+    const EquityResult quads =
+        EquityCalculator::equity(combo("AsAc"), weighted({{"KsKd", 1}}), cards("Ah Ah Ah"), cards("Ad"));
+    EXPECT_DOUBLE_EQ(quads.equity, 100.0);
+    EXPECT_EQ(quads.perCombo.at(0).runouts, 1035); // C(46, 2): 52 less Ah, Ad and four hole cards
+
+    // Two listed cards are sampled, drawing as the fast engine does.
+    const EquityResult sampled = EquityCalculator::equity(combo("AsAc"), villains, cards("Ah Ah"), {});
+    EXPECT_TRUE(sampled.isMonteCarlo);
+    EXPECT_GT(sampled.equity, 90.0);
+}
+
+#ifdef NDEBUG
+// A Hero "holding" one card twice (only constructible where asserts are off) would leave one
+// more unseen card than a runout block holds; the engine refuses it at entry.
+TEST(EquityHeroVsRange, HeroHoldingOneCardTwiceGivesTheEmptyResult)
+{
+    const Card ace = *Card::from("Ah");
+    const EquityResult result =
+        EquityCalculator::equity(HandCombo(ace, ace), weighted({{"KsKd", 1}}), cards("Kh 7c 2d"), {});
+    EXPECT_EQ(result, EquityResult{});
+}
+#endif

@@ -111,7 +111,6 @@ TEST(EquityRangeVsRange, NothingToCountGivesZeros)
         {"no Hero combos", {}, weighted({{"QsQd", 1}}), "Qh 7c 2d"},
         {"Hero range dead", weighted({{"Qh7h", 1}}), weighted({{"QsQd", 1}}), "Qh 7c 2d"},
         {"villain weights 0", weighted({{"AsKs", 1}}), weighted({{"QsQd", 0}}), ""},
-        {"a board that repeats a card", weighted({{"AsKs", 1}}), weighted({{"QsQd", 1}}), "Qh 7c 7c"},
         {"a Hero combination that blocks every villain combination", weighted({{"AsKs", 1}}),
          weighted({{"AsQd", 1}, {"KsJd", 1}, {"AsKd", 1}}), "Qh 7c 2d"},
     };
@@ -145,4 +144,18 @@ TEST(EquityRangeVsRange, RepeatsWithTheSameGeneratorAndStopsOnRequest)
     std::stop_source stop;
     stop.request_stop();
     EXPECT_EQ(EquityCalculator::equityRvR(heroes, villains, {}, {}, first, stop.get_token()), emptySampled());
+}
+
+TEST(EquityRangeVsRange, BoardThatRepeatsACardIsValuedByTheMaskAlgorithm)
+{
+    // Ah three times and Ad dead: AsAc holds four aces on every runout, KsKd at best four kings.
+    const EquityResult result = EquityCalculator::equityRvR(weighted({{"AsAc", 1}}), weighted({{"KsKd", 1}}),
+                                                            cards("Ah Ah Ah"), cards("Ad"));
+    EXPECT_TRUE(result.isMonteCarlo);
+    EXPECT_DOUBLE_EQ(result.equity, 100.0);
+    EXPECT_DOUBLE_EQ(result.combos, 1.0);
+    // Aces and kings against aces and queens on a full board that repeats two cards.
+    const EquityResult full = EquityCalculator::equityRvR(weighted({{"KsKd", 1}}), weighted({{"QsQd", 1}}),
+                                                          cards("Ah Ah 7c 7c 2d"), {});
+    EXPECT_DOUBLE_EQ(full.equity, 100.0);
 }

@@ -153,7 +153,7 @@ TEST(RangeStore, SavesDeletesAndReloadsInOrder)
     CountingStore store;
     RangeStore ranges(store);
     int changes = 0;
-    ranges.savedRangesChanged.connect([&] { ++changes; });
+    const auto connection = ranges.savedRangesChanged.connect([&] { ++changes; });
 
     const HandRange first = gridOf({{"AA", 1}, {"AKs", 0.5}});
     const HandRange second = gridOf({{"72o", 0.25}});
@@ -224,7 +224,7 @@ TEST(RangeStore, LoadsOddShapesUnchangedAndLeavesThemToTheGrid)
 
     HandRange grid = gridOf({{"AA", 1}});
     int changes = 0;
-    grid.cellsChanged.connect([&] { ++changes; });
+    const auto connection = grid.cellsChanged.connect([&] { ++changes; });
     RangeStore::apply(ranges.savedRanges()[0], grid);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(grid.cell(0, 0).weight, 1.0);

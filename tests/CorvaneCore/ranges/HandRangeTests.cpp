@@ -14,10 +14,7 @@ namespace {
 struct CountingRange {
     HandRange range;
     int changes = 0;
-    explicit CountingRange(bool persist = false, KeyValueStore* store = nullptr) : range(persist, store)
-    {
-        range.cellsChanged.connect([this] { ++changes; });
-    }
+    Signal<>::Connection connection = range.cellsChanged.connect([this] { ++changes; });
 };
 
 std::vector<std::vector<double>> grid(double value) { return std::vector(13, std::vector(13, value)); }
@@ -114,28 +111,30 @@ TEST(HandRange, WeightedCombosFollowRowMajorCells)
     EXPECT_EQ(range.allWeightedCombos().front().first.description(), "AhAs");
 }
 
-TEST(HandRange, PersistsOnlyWhenAskedTo)
+TEST(HandRange, PersistsOnlyWithAStore)
 {
     MemoryKeyValueStore store;
-    HandRange plain(false, &store);
+    HandRange plain;
+    EXPECT_FALSE(plain.persistState());
     plain.setWeight(1.0, 0, 0);
     EXPECT_EQ(store.data("handRange_v1"), std::nullopt);
 
     {
-        HandRange saved(true, &store);
+        HandRange saved(&store);
+        EXPECT_TRUE(saved.persistState());
         saved.setWeight(0.25, 1, 1);
         saved.setWeight(1.0, 12, 0);
     }
-    HandRange loaded(true, &store);
+    HandRange loaded(&store);
     EXPECT_EQ(loaded.cell(1, 1).weight, 0.25);
     EXPECT_EQ(loaded.cell(12, 0).weight, 1.0);
     EXPECT_EQ(loaded.cell(0, 0).weight, 0.0);
 
     store.setData("handRange_v1", "[[1,2],[3]]");
-    HandRange wrongShape(true, &store);
+    HandRange wrongShape(&store);
     EXPECT_EQ(wrongShape.totalSelectedCombos(), 0);
     store.setData("handRange_v1", "not json");
-    HandRange garbage(true, &store);
+    HandRange garbage(&store);
     EXPECT_EQ(garbage.totalSelectedCombos(), 0);
 }
 

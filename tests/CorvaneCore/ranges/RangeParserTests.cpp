@@ -167,11 +167,11 @@ TEST(RangeParser, PlusRunsOverWholeRowsAndDiagonal)
 TEST(RangeParser, ParseReplacesWeightsCellByCell)
 {
     MemoryKeyValueStore store;
-    HandRange grid(true, &store);
+    HandRange grid(&store);
     grid.setWeight(0.4, 5, 5);
     grid.setWeight(0.7, 0, 1);
     int changes = 0;
-    grid.cellsChanged.connect([&] { ++changes; });
+    const auto connection = grid.cellsChanged.connect([&] { ++changes; });
 
     RangeParser::parse("AKs, QQ, junk, AKs", grid);
 
@@ -180,7 +180,7 @@ TEST(RangeParser, ParseReplacesWeightsCellByCell)
     EXPECT_EQ(selectedLabels(grid), (std::set<std::string>{"AKs", "QQ"}));
     EXPECT_EQ(grid.cell(5, 5).weight, 0.0);
 
-    HandRange reloaded(true, &store);
+    HandRange reloaded(&store);
     EXPECT_EQ(reloaded.cells(), grid.cells());
 
     RangeParser::parse("", grid);

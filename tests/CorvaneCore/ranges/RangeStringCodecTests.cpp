@@ -195,10 +195,10 @@ TEST(RangeStringCodec, WritesAGrid)
 TEST(RangeStringCodec, ParseIntoGridSetsClassMeans)
 {
     MemoryKeyValueStore store;
-    HandRange grid(true, &store);
+    HandRange grid(&store);
     grid.setWeight(0.4, 5, 5);
     int changes = 0;
-    grid.cellsChanged.connect([&] { ++changes; });
+    const auto connection = grid.cellsChanged.connect([&] { ++changes; });
 
     RangeStringCodec::parse("AKs,AhKh:0,QQ:0.5,AcKd", grid);
 
@@ -207,7 +207,7 @@ TEST(RangeStringCodec, ParseIntoGridSetsClassMeans)
     EXPECT_EQ(grid.cell(2, 2).weight, 0.5);
     EXPECT_EQ(grid.cell(1, 0).weight, 1.0 / 12);
     EXPECT_EQ(grid.cell(5, 5).weight, 0.0);
-    EXPECT_EQ(HandRange(true, &store).cells(), grid.cells());
+    EXPECT_EQ(HandRange(&store).cells(), grid.cells());
 
     RangeStringCodec::parse("", grid);
     EXPECT_EQ(grid.totalSelectedCombos(), 0);

@@ -21,7 +21,7 @@ TEST(WeightedRange, SubscriptClampsAndRemoves)
     };
     const Case cases[] = {
         {0.5, 0.5}, {1.0, 1.0}, {1.7, 1.0}, {1e-300, 1e-300}, {0.0, 0.0}, {-0.0, 0.0}, {-0.2, 0.0},
-        {std::nan(""), 0.0}, {inf, 0.0}, {-inf, 0.0},
+        {std::nan(""), 0.0}, {inf, 1.0}, {-inf, 0.0},
     };
     const HandCombo akh = combo("AhKh");
     for (const auto& c : cases) {
@@ -57,10 +57,11 @@ TEST(WeightedRange, DictionaryConstructorClampsAndDropsZeros)
         {combo("QsQh"), std::numeric_limits<double>::infinity()}, {combo("JsJh"), std::nan("")},
     };
     const WeightedRange range(weights);
-    EXPECT_EQ(range.size(), 2);
+    EXPECT_EQ(range.size(), 3);
     EXPECT_EQ(range[combo("AhKh")], 0.5);
     EXPECT_EQ(range[combo("AsKs")], 1.0);
-    EXPECT_EQ(range.combos(), (std::vector<HandCombo>{combo("AsKs"), combo("AhKh")})); // by combo index
+    EXPECT_EQ(range[combo("QsQh")], 1.0);
+    EXPECT_EQ(range.combos(), (std::vector<HandCombo>{combo("QsQh"), combo("AsKs"), combo("AhKh")})); // by combo index
 }
 
 TEST(WeightedRange, EqualityIsExact)

@@ -88,6 +88,8 @@ TEST(RangeConversions, MapToRangeSkipsUnreadableKeysAndClamps)
         {"negative and NaN", {{"AsKs", -0.5}, {"QsQh", std::numeric_limits<double>::quiet_NaN()}, {"2c2d", 0.25}},
          rangeOf({{"2c2d", 0.25}})},
         {"lenient keys", {{" ahkh\t", 0.5}, {"Ah Kh", 1}, {"AhKh\n", 1}}, rangeOf({{"AhKh", 0.5}})},
+        {"infinities", {{"AsKs", std::numeric_limits<double>::infinity()}, {"QsQh", -std::numeric_limits<double>::infinity()}},
+         rangeOf({{"AsKs", 1}})},
         {"empty", {}, WeightedRange{}},
     };
     for (const auto& c : cases) {
@@ -128,6 +130,7 @@ TEST(RangeConversions, ListToRangeAppliesEntriesInOrder)
         {"later weight wins", {{"AhKh", 0.2}, {"AhKh", 0.8}}, rangeOf({{"AhKh", 0.8}})},
         {"removed then set again", {{"AhKh", 1}, {"AhKh", -1}, {"khah", 0.3}}, rangeOf({{"AhKh", 0.3}})},
         {"unreadable skipped", {{"AhAh", 1}, {"1hKh", 1}, {"", 1}, {"AcAs", 2}}, rangeOf({{"AsAc", 1}})},
+        {"infinity is full weight", {{"AhKh", std::numeric_limits<double>::infinity()}}, rangeOf({{"AhKh", 1}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

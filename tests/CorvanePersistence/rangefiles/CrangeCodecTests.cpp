@@ -186,19 +186,14 @@ TEST(CrangeCodec, VersionRuleRaisesOldVersionsAndRefusesNewerOnes)
         EXPECT_EQ(CrangeCodec::decode(json).schemaVersion, c.read);
         EXPECT_EQ(CrangeCodec::decodeImport(json).schemaVersion, c.read);
     }
-    for (const char* json : {R"({"schemaVersion": 7, "range": {"combos": []}})",
-                             R"({"schemaVersion": 2, "range": {"combos": []}})"}) {
+    // No version is refused: a newer one is read by the same rules and kept.
+    for (const auto& [json, version] : {std::pair{R"({"schemaVersion": 7, "range": {"combos": []}})", 7},
+                                        std::pair{R"({"schemaVersion": 2, "range": {"name": "n", "combos": []}})", 2}}) {
         SCOPED_TRACE(json);
-        EXPECT_THROW(CrangeCodec::decode(json), CrangeVersionTooNew);
-        EXPECT_THROW(CrangeCodec::decodeImport(json), CrangeVersionTooNew);
+        EXPECT_EQ(CrangeCodec::decode(json).schemaVersion, version);
+        EXPECT_EQ(CrangeCodec::decodeImport(json).schemaVersion, version);
     }
-    try {
-        CrangeCodec::decode(R"({"schemaVersion": 7})");
-        ADD_FAILURE() << "a newer version was read";
-    } catch (const CrangeVersionTooNew& e) {
-        EXPECT_EQ(e.version(), 7);
-        EXPECT_NE(std::string(e.what()).find("version 7"), std::string::npos) << e.what();
-    }
+    EXPECT_EQ(CrangeCodec::decode(R"({"schemaVersion": 2, "range": {"name": "n"}})").range.name, "n");
 }
 
 TEST(CrangeCodec, WritesSortedKeysAndTimesSince2001)
@@ -287,15 +282,19 @@ TEST(CrangeCodec, WrittenDocumentsReadBackEqual)
     }
 }
 
-TEST(CrangeCodec, WritesTheCurrentVersionWhateverTheDocumentSays)
+TEST(CrangeCodec, WritesTheDocumentsOwnVersion)
 {
     for (const std::int64_t version : {0, -3, 1, 7}) {
         SCOPED_TRACE(version);
         auto document = sampleDocument();
         document.schemaVersion = version;
         const auto root = nlohmann::json::parse(CrangeCodec::encode(document));
-        EXPECT_EQ(root.at("schemaVersion"), 1);
+        EXPECT_EQ(root.at("schemaVersion"), version);
         EXPECT_EQ(CrangeCodec::decode(CrangeCodec::encode(document)).range, document.range);
+        // A version of at least 1 survives the round trip as the whole document.
+        if (version >= 1) {
+            EXPECT_EQ(CrangeCodec::decode(CrangeCodec::encode(document)), document);
+        }
     }
 }
 
@@ -320,14 +319,11 @@ TEST(CrangeCodec, RefusesToWriteNumbersJsonCannotHold)
     EXPECT_THROW(CrangeCodec::encode(notUtf8), EncodingError);
 }
 
-TEST(CrangeCodec, ReadsAtMostOneMebibyte)
+TEST(CrangeCodec, ReadsTextsOfAnySize)
 {
+    // The size limit is the import's; the codec reads what it is given.
     const std::string json = R"({"range": {"combos": [{"combo": "AhKh", "weight": 1}]}})";
-    std::string atLimit = json + std::string(CrangeCodec::maxFileBytes - json.size(), ' ');
-    ASSERT_EQ(atLimit.size(), 1048576u);
-    EXPECT_EQ(CrangeCodec::decode(atLimit).range.combos.size(), 1u);
-    EXPECT_EQ(CrangeCodec::decodeImport(atLimit).range.combos.size(), 1u);
-    const std::string overLimit = atLimit + " ";
-    EXPECT_THROW(CrangeCodec::decode(overLimit), CrangeFileTooLarge);
-    EXPECT_THROW(CrangeCodec::decodeImport(overLimit), CrangeFileTooLarge);
+    const std::string large = json + std::string((std::size_t{3} << 20) - json.size(), ' ');
+    EXPECT_EQ(CrangeCodec::decode(large).range.combos.size(), 1u);
+    EXPECT_EQ(CrangeCodec::decodeImport(large).range.combos.size(), 1u);
 }

@@ -53,6 +53,7 @@ TEST_F(CrangeFileDocumentTest, OpensLenientlyUnderTheVersionRule)
     EXPECT_EQ(empty.document, CrangeDocument{});
     EXPECT_EQ(empty.document.range.createdAt, TimePoint::fromUnixSeconds(0));
     EXPECT_EQ(CrangeFileDocument::read(file("zero.crange", R"({"schemaVersion": 0})")).document.schemaVersion, 1);
+    EXPECT_EQ(CrangeFileDocument::read(file("newer.crange", R"({"schemaVersion": 2})")).document.schemaVersion, 2);
     // No import check: a file without a range list still opens.
     EXPECT_EQ(CrangeFileDocument::fromBytes(R"({"range": {}})").document, CrangeDocument{});
 }
@@ -62,7 +63,6 @@ TEST_F(CrangeFileDocumentTest, RefusesFilesThatDoNotReadAsDocuments)
     EXPECT_THROW(CrangeFileDocument::read(file("text.crange", "AhKh,QQ+")), DecodingError);
     EXPECT_THROW(CrangeFileDocument::read(file("noweight.crange", R"({"range": {"combos": [{"combo": "AhKh"}]}})")),
                  DecodingError);
-    EXPECT_THROW(CrangeFileDocument::read(file("newer.crange", R"({"schemaVersion": 2})")), CrangeVersionTooNew);
     EXPECT_THROW(CrangeFileDocument::read(file("empty.crange", "")), DecodingError);
 }
 
@@ -79,13 +79,19 @@ TEST_F(CrangeFileDocumentTest, SavedDocumentsOpenEqual)
     EXPECT_EQ(CrangeFileDocument::read(file("saved.crange", saved.bytes())), saved);
 }
 
-TEST_F(CrangeFileDocumentTest, ReadsAtMostOneMebibyte)
+TEST_F(CrangeFileDocumentTest, ReadsWholeFilesOfAnySize)
 {
     const std::string json = R"({"range": {"combos": [{"combo": "AhKh", "weight": 1}]}})";
-    const std::string atLimit = json + std::string(CrangeCodec::maxFileBytes - json.size(), '\n');
-    EXPECT_EQ(CrangeFileDocument::read(file("limit.crange", atLimit)).document.range.combos.size(), 1u);
-    EXPECT_THROW(CrangeFileDocument::read(file("over.crange", atLimit + "\n")), CrangeFileTooLarge);
-    EXPECT_THROW(CrangeFileDocument::fromBytes(atLimit + "\n"), CrangeFileTooLarge);
+    const std::string large = json + std::string((std::size_t{3} << 20) + 1 - json.size(), '\n');
+    EXPECT_EQ(CrangeFileDocument::read(file("large.crange", large)).document.range.combos.size(), 1u);
+    EXPECT_EQ(CrangeFileDocument::fromBytes(large).document.range.combos.size(), 1u);
+}
+
+TEST_F(CrangeFileDocumentTest, SavesANewerVersionUnchanged)
+{
+    const auto opened = CrangeFileDocument::read(file("newer.crange", R"({"schemaVersion": 7, "range": {"name": "x"}})"));
+    EXPECT_EQ(CrangeFileDocument::fromBytes(opened.bytes()), opened);
+    EXPECT_EQ(opened.document.schemaVersion, 7);
 }
 
 TEST_F(CrangeFileDocumentTest, PathsThatAreNoReadableRegularFileFailAsCorrupt)

@@ -16,12 +16,12 @@ using Event = std::pair<std::size_t, ObservationPhase>;
 
 struct Recorder {
     explicit Recorder(PersistentRecord& record)
+        : connection(record.observationRegistrar().observe(
+              [this](std::size_t key, ObservationPhase phase) { events.emplace_back(key, phase); }))
     {
-        record.observationRegistrar().observe([this](std::size_t key, ObservationPhase phase) {
-            events.emplace_back(key, phase);
-        });
     }
     std::vector<Event> events;
+    ObservationRegistrar::Token connection;
 };
 
 std::vector<Event> changeOf(std::size_t key)

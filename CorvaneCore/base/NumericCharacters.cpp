@@ -1,4 +1,6 @@
-#include "CorvanePersistence/handhistory/HHNumericCharacters.h"
+#include "CorvaneCore/base/NumericCharacters.h"
+
+#include "CorvaneCore/base/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -62,54 +64,16 @@ bool isNumeric(char32_t c)
     return it != numericRanges.begin() && c <= std::prev(it)->second;
 }
 
-// Decodes one well-formed UTF-8 sequence at pos; a malformed one gives no code point.
-std::optional<char32_t> decodeAt(std::string_view text, std::size_t& pos)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(pos);
-    std::size_t length = 0;
-    char32_t c = 0;
-    if (lead < 0x80) {
-        ++pos;
-        return lead;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        c = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        c = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        c = lead & 0x07;
-    } else {
-        return std::nullopt;
-    }
-    if (pos + length > text.size())
-        return std::nullopt;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(pos + i) & 0xC0) != 0x80)
-            return std::nullopt;
-        c = (c << 6) | (byte(pos + i) & 0x3F);
-    }
-    const char32_t minimum = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return std::nullopt;
-    pos += length;
-    return c;
-}
-
 } // namespace
 
 std::size_t numericPrefixLength(std::string_view utf8)
 {
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        std::size_t next = pos;
-        const auto c = decodeAt(utf8, next);
-        if (!c || !isNumeric(*c))
+        const Utf8::Decoded d = Utf8::decode(utf8, pos);
+        if (!d.wellFormed || !isNumeric(d.codePoint))
             break;
-        pos = next;
+        pos += d.length;
     }
     return pos;
 }
