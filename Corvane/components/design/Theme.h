@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <cstdint>
+
+namespace corvane {
+
+// The appearance a colour, shadow or mark is drawn in.
+enum class Appearance : std::uint8_t { light, dark };
+
+// The application's drawing appearance: forced light or dark, or following the system. Qt 6.4
+// has no colour-scheme query, so the system's appearance is read from the lightness of the
+// application palette's window colour and re-read whenever that palette changes. Views hold
+// no colours of their own: they ask the theme for its appearance when they paint and repaint
+// on appearanceChanged.
+class Theme : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Mode : std::uint8_t { system, light, dark };
+
+    explicit Theme(Mode mode = Mode::system, QObject* parent = nullptr);
+
+    Mode mode() const { return mMode; }
+    void setMode(Mode mode);
+
+    Appearance appearance() const { return mAppearance; }
+    bool isDark() const { return mAppearance == Appearance::dark; }
+
+    // Dark when the application palette's window colour is dark; light without an application.
+    static Appearance systemAppearance();
+
+signals:
+    void appearanceChanged(corvane::Appearance appearance);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void update();
+
+    Mode mMode;
+    Appearance mAppearance = Appearance::light;
+};
+
+} // namespace corvane
