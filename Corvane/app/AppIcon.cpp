@@ -1,8 +1,11 @@
 #include "Corvane/app/AppIcon.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+using namespace Qt::StringLiterals;
 
 namespace corvane::AppIcon {
 
@@ -86,6 +89,16 @@ QIcon icon()
     for (int size : hicolorSizes)
         result.addPixmap(QPixmap::fromImage(render(size)));
     return result;
+}
+
+bool writeHicolorIcons(const QString& themeFolder, const QString& name)
+{
+    for (int size : hicolorSizes) {
+        const QString folder = QDir(themeFolder).filePath(u"%1x%1/apps"_s.arg(size));
+        if (!QDir().mkpath(folder) || !render(size).save(QDir(folder).filePath(name + u".png"_s), "PNG"))
+            return false;
+    }
+    return true;
 }
 
 } // namespace corvane::AppIcon

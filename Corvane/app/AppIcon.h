@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QImage>
+#include <QString>
 #include <array>
 
 namespace corvane {
@@ -25,6 +26,11 @@ inline constexpr std::array<int, 9> hicolorSizes{16, 22, 24, 32, 48, 64, 128, 25
 
 // Every hicolor size, for the windows' icon.
 QIcon icon();
+
+// Writes the icon as <themeFolder>/<n>x<n>/apps/<name>.png for every hicolor size (an icon theme
+// folder such as ~/.local/share/icons/hicolor). False when a folder or file could not be
+// written; the sizes written before stay.
+bool writeHicolorIcons(const QString& themeFolder, const QString& name);
 
 } // namespace AppIcon
 

@@ -1,6 +1,9 @@
 #include "Corvane/app/AppIcon.h"
 #include "tests/Corvane/support/GuiTest.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -78,4 +81,23 @@ TEST_F(AppIconTest, ScalesAndRefusesEmptySizes)
 
     const QIcon icon = AppIcon::icon();
     EXPECT_EQ(icon.availableSizes().size(), qsizetype(AppIcon::hicolorSizes.size()));
+}
+
+TEST_F(AppIconTest, WritesEveryHicolorSize)
+{
+    QTemporaryDir theme;
+    ASSERT_TRUE(theme.isValid());
+    ASSERT_TRUE(AppIcon::writeHicolorIcons(theme.path(), QStringLiteral("corvane")));
+    for (int size : AppIcon::hicolorSizes) {
+        SCOPED_TRACE(size);
+        const QImage written(QDir(theme.path()).filePath(QStringLiteral("%1x%1/apps/corvane.png").arg(size)));
+        EXPECT_EQ(written.size(), QSize(size, size));
+    }
+
+    // A theme folder that is a file cannot take the sizes.
+    const QString blocked = QDir(theme.path()).filePath(QStringLiteral("file"));
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_FALSE(AppIcon::writeHicolorIcons(blocked, QStringLiteral("corvane")));
 }

@@ -77,7 +77,7 @@ void drawSwatches(QPainter& painter, Appearance appearance)
     constexpr int columns = 4;
     const QFont caption = TypeStyle::caption.font();
     for (std::size_t i = 0; i < all.size(); ++i) {
-        const QRectF cell(560 + double(i % columns) * 152, 24 + double(i / columns) * 32, 148, 28);
+        const QRectF cell(540 + double(i % columns) * 160, 24 + double(i / columns) * 32, 156, 28);
         painter.setPen(Palette::border.resolve(appearance));
         painter.setBrush(all[i].color->resolve(appearance));
         painter.drawRoundedRect(QRectF(cell.topLeft(), QSizeF(26, 26)), 5, 5);
