@@ -5,7 +5,9 @@
 #include "CorvanePersistence/startup/StartupAlerts.h"
 #include "CorvanePersistence/startup/StoreAdoption.h"
 #include "CorvanePersistence/startup/StoreLocation.h"
+#include "CorvanePersistence/startup/StoreMessages.h"
 #include "CorvanePersistence/startup/SystemLog.h"
+#include "CorvanePersistence/store/StoreError.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +22,13 @@ std::unique_ptr<ModelContainer> PersistenceController::launchContainer(const std
     const std::optional<std::filesystem::path> location = url ? url : (prepare ? prepare() : std::nullopt);
     if (location) {
         try {
-            return std::make_unique<ModelContainer>(schema(), configuration(location, true));
+            auto container = std::make_unique<ModelContainer>(schema(), configuration(location, true));
+            if (const auto version = container->newerFormatVersion())
+                StoreStartup::postAlert(StoreStartup::AlertTier::error, StoreMessages::libraryFromNewerVersion(*version));
+            return container;
+        } catch (const ForeignStoreError&) {
+            // Not ours: it is neither changed nor opened, and the user learns where it is.
+            StoreStartup::postAlert(StoreStartup::AlertTier::error, StoreMessages::libraryFileLeftUnopened(*location));
         } catch (const std::exception&) {
             // The file stays where it is; the next launch inspects and tries it again.
         }

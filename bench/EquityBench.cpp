@@ -2,7 +2,7 @@
 #include "CorvaneCore/ranges/HandRange.h"
 #include "CorvaneCore/preflop/HandRanking.h"
 #include "CorvaneCore/base/Xoshiro256.h"
-#include "bench/EngineSignature.h"
+#include "CorvaneCore/equity/EngineSignature.h"
 
 #include <benchmark/benchmark.h>
 

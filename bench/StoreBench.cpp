@@ -1,6 +1,17 @@
 // The library store's costs: a large first save, opening and fetching everything again,
-// rewriting one record with large JSON columns, and attribute access with nobody observing.
+// rewriting one record with large JSON columns, attribute access with nobody observing,
+// and, on the library records, Home's listing of a 10,000-spot library and the write of
+// one open spot. The listing opens the file that tools/BenchLibraryGenerator writes, at
+// CORVANE_BENCH_LIBRARY or else build/bench-library.store; run it alone for its peak memory:
+//
+//     taskset -c 2 build/bench/StoreBench --benchmark_filter=ListTenThousandSpots
 #include "CorvaneCore/base/Uuid.h"
+#include "CorvaneCore/ranges/WeightedRange.h"
+#include "CorvanePersistence/PersistenceController.h"
+#include "CorvanePersistence/library/RangeGroupModel.h"
+#include "CorvanePersistence/library/SeatFields.h"
+#include "CorvanePersistence/library/SpotMemberModel.h"
+#include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/store/EntityBuilder.h"
 #include "CorvanePersistence/store/ModelContainer.h"
 #include "CorvanePersistence/store/ModelContext.h"
@@ -8,8 +19,10 @@
 #include "CorvanePersistence/store/Schema.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -177,6 +190,94 @@ void BM_UnobservedAttributeReadAndWrite(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UnobservedAttributeReadAndWrite);
+
+std::filesystem::path benchLibrary()
+{
+    const char* named = std::getenv("CORVANE_BENCH_LIBRARY");
+    return named && *named ? std::filesystem::path(named) : std::filesystem::path("build/bench-library.store");
+}
+
+double peakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// What Home shows of every spot: name, date, star, tags and seated slots.
+void BM_ListTenThousandSpots(benchmark::State& state)
+{
+    const auto file = benchLibrary();
+    if (!std::filesystem::exists(file)) {
+        state.SkipWithError("no bench library: run build/tools/BenchLibraryGenerator build/bench-library.store");
+        return;
+    }
+    std::size_t slots = 0;
+    for (auto _ : state) {
+        auto container = PersistenceController::container(false, file);
+        slots = 0;
+        for (const auto& spot : container->mainContext().fetch<SpotModel>()) {
+            benchmark::DoNotOptimize(spot->name().size());
+            benchmark::DoNotOptimize(spot->updatedAt());
+            benchmark::DoNotOptimize(spot->starredAt());
+            benchmark::DoNotOptimize(spot->tags().size());
+            for (const auto& seat : spot->members().value_or(SpotModel::Members::value_type{}))
+                slots += seat->slot() >= 0 && seat->slot() < 4;
+        }
+    }
+    if (slots != 40'000)
+        state.SkipWithError("the library does not hold four seats per spot");
+    state.counters["peakRSS_MB"] = peakResidentMegabytes();
+}
+BENCHMARK(BM_ListTenThousandSpots)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+std::vector<std::shared_ptr<SpotMemberModel>> seatsWithGroups(ModelContext& context, const WeightedRange& range)
+{
+    std::vector<std::shared_ptr<SpotMemberModel>> seats;
+    for (int slot = 0; slot < 4; ++slot) {
+        auto seat = std::make_shared<SpotMemberModel>(Uuid::random(), slot, SeatFields::comboWeights(range),
+                                                      std::map<std::string, std::string>{{"topPair", "keep"}});
+        context.insert(seat);
+        std::vector<std::shared_ptr<RangeGroupModel>> groups;
+        for (int order = 0; order < 2; ++order) {
+            auto group = std::make_shared<RangeGroupModel>(Uuid::random(), "Group", order, 0.5, "contains",
+                                                           std::vector<std::int64_t>{0, 1}, std::vector<std::int64_t>{},
+                                                           std::vector<std::int64_t>{0, 14, 28}, order, false, false,
+                                                           false, 1);
+            context.insert(group);
+            groups.push_back(std::move(group));
+        }
+        seat->setGroups(std::move(groups));
+        seats.push_back(std::move(seat));
+    }
+    return seats;
+}
+
+// The spot store's write of an open spot: its fields, its four seats replaced by new ones
+// (each the full range, with two groups), one save.
+void BM_WriteOpenSpotWithFourFullRangeSeats(benchmark::State& state)
+{
+    const auto file = freshFile("spot.store");
+    auto container = PersistenceController::container(false, file);
+    ModelContext& context = container->mainContext();
+    WeightedRange range;
+    for (int index = 0; index < COMBO_NB; ++index)
+        range.setAt(index, (index % 100 + 1) / 100.0);
+    auto spot = std::make_shared<SpotModel>();
+    context.insert(spot);
+    spot->setMembers(seatsWithGroups(context, range));
+    context.save();
+    for (auto _ : state) {
+        spot->setName("BTN vs BB");
+        spot->setUpdatedAt(std::chrono::system_clock::now());
+        spot->setBoardSlots({"Ah", "Kd", "7c", "", ""});
+        for (const auto& seat : spot->members().value_or(SpotModel::Members::value_type{}))
+            context.remove(*seat);
+        spot->setMembers(seatsWithGroups(context, range));
+        context.save();
+    }
+}
+BENCHMARK(BM_WriteOpenSpotWithFourFullRangeSeats)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "CorvaneCore/base/RandomSource.h"
-
 #include <bit>
 #include <cstdint>
 #include <random>
@@ -48,7 +46,5 @@ public:
 private:
     std::uint64_t mState[4] {};
 };
-
-static_assert(RandomGenerator<Xoshiro256>);
 
 } // namespace corvane

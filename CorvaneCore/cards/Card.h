@@ -5,6 +5,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,7 +22,12 @@ public:
     constexpr Card(Rank rank, Suit suit)
         : mIndex(static_cast<std::uint8_t>(position(rank) * SUIT_NB + rawValue(suit))) {}
 
-    static constexpr Card fromIndex(int index) { return Card(static_cast<std::uint8_t>(index)); }
+    // The card with index 0...51.
+    static constexpr Card fromIndex(int index)
+    {
+        assert(index >= 0 && index < CARD_NB);
+        return Card(static_cast<std::uint8_t>(index));
+    }
 
     // Reads a two-character card text such as "Ah", "ah" or "9S"; nothing for anything else.
     static std::optional<Card> from(std::string_view text);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <iterator>
 
@@ -49,7 +50,12 @@ public:
     };
 
     constexpr void insert(HandCombo combo) { insertAt(combo.index()); }
-    constexpr void insertAt(int comboIndex) { mWords[comboIndex / 64] |= std::uint64_t{1} << (comboIndex % 64); }
+    // Inserts the combination with dense index 0...1325.
+    constexpr void insertAt(int comboIndex)
+    {
+        assert(comboIndex >= 0 && comboIndex < COMBO_NB);
+        mWords[comboIndex / 64] |= std::uint64_t{1} << (comboIndex % 64);
+    }
 
     constexpr bool contains(HandCombo combo) const
     {

@@ -64,6 +64,7 @@ constexpr std::array<std::uint8_t, COMBO_NB * 2> comboCards = [] {
 
 constexpr HandCombo HandCombo::fromIndex(int index)
 {
+    assert(index >= 0 && index < COMBO_NB);
     return HandCombo(Card::fromIndex(detail::comboCards[2 * index]),
                      Card::fromIndex(detail::comboCards[2 * index + 1]));
 }

@@ -301,158 +301,126 @@ void enumerateTwoCards(std::span<const Card> board, EvalHand heroHand, const Car
     }
 }
 
-// What heads-up enumeration before the flop knows per pattern of four board ranks. The cards
-// come in index order, so the ranks never fall: the 1,820 patterns r1 <= r2 <= r3 <= r4 are
-// numbered densely as the combinations r1 < r2 + 1 < r3 + 2 < r4 + 3 of 16, one term per card.
-struct FourRankPatterns {
-    enum class Outcome : std::uint8_t { unknown, loss, tie, win };
-    struct Tail {
-        bool known = false;
-        int wins = 0, ties = 0;
-    };
-    static constexpr int PATTERN_NB = 1820;
-
-    // The i-th card's term (i = 0...3) for its rank.
-    static constexpr int term(int i, int rank) { return TERMS[std::size_t(i)][std::size_t(rank)]; }
-
-    void reset()
+// Heads-up before the flop: every five-card board of the cards neither player holds. A board on
+// which nobody flushes is worth what its ranks are worth, so the boards are counted by rank
+// multiset, each weighing the number of ways the live cards deal it (a product of binomials).
+// A flush needs three board cards of its suit, so at most one suit per board can make one; the
+// boards on which someone flushes are then dealt suit by suit, the suit's own cards one by one
+// and the others again by rank, and each moves its count from its ranks' outcome to its own.
+class HeadsUpBoards {
+public:
+    HeadsUpBoards(EvalHand heroHand, EvalHand villainHand, CardMask live)
+        : mHero(heroHand), mVillain(villainHand), mLive(live)
     {
-        outcomes.fill(Outcome::unknown);
-        tails.fill({});
     }
 
-    std::array<Outcome, std::size_t(PATTERN_NB) * RANK_NB> outcomes {};
-    std::array<Tail, PATTERN_NB> tails {};
+    void countByRanks()
+    {
+        walkRanks(mLive, 0, FULL_BOARD, EvalHand(), 1, [&](const EvalHand& board, long long ways) {
+            const HandRank h = HandEvaluator::rank7IgnoringSuits((board + mHero).key());
+            const HandRank v = HandEvaluator::rank7IgnoringSuits((board + mVillain).key());
+            runouts += ways;
+            wins += h > v ? ways : 0;
+            ties += h == v ? ways : 0;
+        });
+    }
+
+    // The boards of exactly m cards of one suit, m from the fewest that let a player flush.
+    void correctFlushes(int suit)
+    {
+        const CardMask suitCards = SUIT_CARDS << suit;
+        const int held = std::max(popCount(mHero.cards() & suitCards), popCount(mVillain.cards() & suitCards));
+        CardList inSuit;
+        inSuit.fill(~(mLive & suitCards));
+        for (int m = std::max(3, FULL_BOARD - held); m <= std::min(FULL_BOARD, inSuit.size); ++m)
+            forEachSubset(inSuit.cards.data(), inSuit.size, m, EvalHand(), [&](const EvalHand& suited) {
+                // The other cards cannot flush, so only their ranks count.
+                walkRanks(mLive & ~suitCards, 0, FULL_BOARD - m, suited, 1,
+                          [&](const EvalHand& board, long long ways) { correct(board, ways); });
+            });
+    }
+
+    long long wins = 0, ties = 0, runouts = 0;
 
 private:
-    // C(rank + i, i + 1).
-    static constexpr std::array<std::array<int, RANK_NB>, 4> TERMS = [] {
-        std::array<std::array<int, RANK_NB>, 4> terms {};
-        for (int i = 0; i < 4; ++i)
-            for (int rank = 0; rank < RANK_NB; ++rank) {
-                long long c = 1;
-                for (int j = 0; j <= i; ++j)
-                    c = c * (rank + i - j) / (j + 1);
-                terms[std::size_t(i)][std::size_t(rank)] = int(c);
-            }
-        return terms;
-    }();
+    static constexpr CardMask SUIT_CARDS = 0x1111111111111;
+
+    // C(n, k) for the at most four live cards of a rank.
+    static constexpr std::array<std::array<int, FULL_BOARD + 1>, SUIT_NB + 1> BINOMIAL = {{
+        {1, 0, 0, 0, 0, 0},
+        {1, 1, 0, 0, 0, 0},
+        {1, 2, 1, 0, 0, 0},
+        {1, 3, 3, 1, 0, 0},
+        {1, 4, 6, 4, 1, 0},
+    }};
+
+    // Calls visit(hand + cards, ways) once per multiset of `left` ranks that the cards of the
+    // mask can deal from `rank` up, with the mask's lowest cards of each rank standing for all.
+    template<typename Visit>
+    static void walkRanks(CardMask cards, int rank, int left, const EvalHand& hand, long long ways,
+                          const Visit& visit)
+    {
+        if (left == 0) {
+            visit(hand, ways);
+            return;
+        }
+        if (rank == RANK_NB)
+            return;
+        CardMask ofRank = (cards >> (SUIT_NB * rank) & 0xF) << (SUIT_NB * rank);
+        const int live = popCount(ofRank);
+        EvalHand more = hand;
+        for (int c = 0;; ++c) {
+            walkRanks(cards, rank + 1, left - c, more, ways * BINOMIAL[std::size_t(live)][std::size_t(c)], visit);
+            if (c == std::min(left, live))
+                break;
+            more += popLowest(ofRank);
+        }
+    }
+
+    void correct(const EvalHand& board, long long ways)
+    {
+        const EvalHand hero = board + mHero, villain = board + mVillain;
+        const HandRank h = HandEvaluator::rank7(hero), v = HandEvaluator::rank7(villain);
+        const HandRank hRanks = HandEvaluator::rank7IgnoringSuits(hero.key());
+        const HandRank vRanks = HandEvaluator::rank7IgnoringSuits(villain.key());
+        wins += ways * (int(h > v) - int(hRanks > vRanks));
+        ties += ways * (int(h == v) - int(hRanks == vRanks));
+    }
+
+    // Calls visit(hand + subset) for every k-subset of the first n cards.
+    template<typename Visit>
+    static void forEachSubset(const Card* cards, int n, int k, const EvalHand& hand, const Visit& visit)
+    {
+        if (k == 0) {
+            visit(hand);
+            return;
+        }
+        for (int i = k - 1; i < n; ++i)
+            forEachSubset(cards, i, k - 1, hand + cards[i], visit);
+    }
+
+    EvalHand mHero, mVillain;
+    CardMask mLive;
 };
 
-static_assert(FourRankPatterns::term(0, RANK_NB - 1) + FourRankPatterns::term(1, RANK_NB - 1) +
-                  FourRankPatterns::term(2, RANK_NB - 1) + FourRankPatterns::term(3, RANK_NB - 1) ==
-              FourRankPatterns::PATTERN_NB - 1);
-
-// Heads-up before the flop: every five-card board of the cards neither player holds. Boards
-// on which neither player can make a flush are settled by their ranks alone, once per rank
-// pattern; the cards come in index order, so a board's ranks arrive sorted, and the last card
-// is taken a rank at a time: all its suits that make no flush share one outcome. When no last
-// card can make a flush, the ranks above the fourth card's add up to a sum kept per pattern.
-void enumerateFiveCards(EvalHand heroHand, const CardList& unseen, Villains& villains, FourRankPatterns& known,
-                        std::stop_token stop)
+void enumerateFiveCards(EvalHand heroHand, const CardList& unseen, Villains& villains, std::stop_token stop)
 {
-    using Outcome = FourRankPatterns::Outcome;
-    using enum Outcome;
-    using Tail = FourRankPatterns::Tail;
-    known.reset();
-    auto& outcomes = known.outcomes;
-    auto& tails = known.tails;
-    CardList live;
-    live.fill(~unseen.mask | villains.masks[0]);
-    const EvalHand villainHand = villains.hands[0];
-    const int n = live.size;
-    const Card* c = live.cards.data();
-    // Live cards of each rank, and of all ranks above it.
-    std::array<int, RANK_NB + 1> above {};
-    for (int r = RANK_NB - 1; r >= 0; --r)
-        above[r] = above[r + 1] + (r + 1 < RANK_NB ? popCount((live.mask >> (SUIT_NB * (r + 1))) & 0xF) : 0);
-    long long wins = 0, ties = 0, runouts = 0;
-    const auto showdown = [&](const EvalHand& board) {
-        const HandRank h = HandEvaluator::rank7(board + heroHand), v = HandEvaluator::rank7(board + villainHand);
-        return h > v ? win : h == v ? tie : loss;
-    };
-    const auto add = [&](Outcome outcome, long long boards) {
-        runouts += boards;
-        wins += outcome == win ? boards : 0;
-        ties += outcome == tie ? boards : 0;
-    };
-    const auto finish = [&] {
-        villains.wins[0] += int(wins);
-        villains.ties[0] += int(ties);
-        villains.runouts[0] += int(runouts);
-    };
-    // One more card of every suit: a suit whose flush bit then shows is a suit to flush in.
-    constexpr std::uint64_t ONE_EACH = EvalHand::FLUSH_BITS >> 3;
-    for (int i1 = 0; i1 < n; ++i1)
-        for (int i2 = i1 + 1; i2 < n; ++i2) {
-            if (stop.stop_requested())
-                return finish();
-            const EvalHand b2 = EvalHand::of(c[i1]) + c[i2];
-            const int p2 = FourRankPatterns::term(0, rankOf(c[i1])) + FourRankPatterns::term(1, rankOf(c[i2]));
-            for (int i3 = i2 + 1; i3 < n; ++i3) {
-                const EvalHand b3 = b2 + c[i3];
-                const int p3 = p2 + FourRankPatterns::term(2, rankOf(c[i3]));
-                for (int i4 = i3 + 1; i4 < n; ++i4) {
-                    const Card fourth = c[i4];
-                    const EvalHand b4 = b3 + fourth;
-                    const std::uint64_t heroKey = (b4 + heroHand).key(), villainKey = (b4 + villainHand).key();
-                    const std::uint64_t flushBits =
-                        ((heroKey + ONE_EACH) | (villainKey + ONE_EACH)) & EvalHand::FLUSH_BITS;
-                    const int r4 = rankOf(fourth);
-                    const int p4 = p3 + FourRankPatterns::term(3, r4);
-                    Outcome* patterns = &outcomes[std::size_t(p4 * RANK_NB)];
-                    const auto outcomeOf = [&](int r, unsigned suits) {
-                        Outcome& slot = patterns[r];
-                        if (slot == unknown)
-                            slot = showdown(b4 + Card::fromIndex(SUIT_NB * r + std::countr_zero(suits)));
-                        return slot;
-                    };
-                    // The live suits of the fourth card's rank that come after it.
-                    const unsigned sameRank = unsigned(live.mask >> (SUIT_NB * r4)) & 0xF &
-                                              (0xFu << (fourth.index() % SUIT_NB + 1));
-                    if (!flushBits) {
-                        if (sameRank)
-                            add(outcomeOf(r4, sameRank), std::popcount(sameRank));
-                        Tail& tail = tails[std::size_t(p4)];
-                        if (!tail.known) {
-                            tail.known = true;
-                            for (int r = r4 + 1; r < RANK_NB; ++r) {
-                                const unsigned suits = unsigned(live.mask >> (SUIT_NB * r)) & 0xF;
-                                if (!suits)
-                                    continue;
-                                const Outcome outcome = outcomeOf(r, suits);
-                                tail.wins += outcome == win ? std::popcount(suits) : 0;
-                                tail.ties += outcome == tie ? std::popcount(suits) : 0;
-                            }
-                        }
-                        runouts += above[r4];
-                        wins += tail.wins;
-                        ties += tail.ties;
-                        continue;
-                    }
-                    // A player who already holds five of a suit flushes whatever comes last.
-                    unsigned flushSuits = 0xF;
-                    if (!((heroKey | villainKey) & EvalHand::FLUSH_BITS)) {
-                        flushSuits = 0;
-                        for (int suit = 0; suit < SUIT_NB; ++suit)
-                            if (flushBits & (std::uint64_t {8} << (EvalHand::SUIT_SHIFT + 4 * suit)))
-                                flushSuits |= 1u << suit;
-                    }
-                    for (int r = r4; r < RANK_NB; ++r) {
-                        const unsigned after = r == r4 ? sameRank : unsigned(live.mask >> (SUIT_NB * r)) & 0xF;
-                        for (unsigned f = after & flushSuits; f; f &= f - 1)
-                            add(showdown(b4 + Card::fromIndex(SUIT_NB * r + std::countr_zero(f))), 1);
-                        if (const unsigned plain = after & ~flushSuits)
-                            add(outcomeOf(r, plain), std::popcount(plain));
-                    }
-                }
-            }
-        }
-    finish();
+    if (stop.stop_requested())
+        return;
+    HeadsUpBoards boards(heroHand, villains.hands[0], unseen.mask & ~villains.masks[0]);
+    boards.countByRanks();
+    for (int suit = 0; suit < SUIT_NB; ++suit) {
+        if (stop.stop_requested())
+            break;
+        boards.correctFlushes(suit);
+    }
+    villains.wins[0] += int(boards.wins);
+    villains.ties[0] += int(boards.ties);
+    villains.runouts[0] += int(boards.runouts);
 }
 
 void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen, Villains& villains,
-            std::vector<double>& sums, RandomSource& random, EquityTally& tally, std::stop_token stop)
+            RunningSums& sums, RandomSource& random, EquityTally& tally, std::stop_token stop)
 {
     const int k = FULL_BOARD - int(board.size());
     const EvalHand boardHand = handOf(board);
@@ -461,8 +429,7 @@ void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen,
     const bool equalWeights = weights[0] > 0 && std::all_of(weights.begin(), weights.end(),
                                                             [&](double w) { return w == weights[0]; });
     if (!equalWeights) {
-        sums.resize(weights.size());
-        RandomSource::runningSums(weights, sums);
+        sums.assign(weights);
     }
     // Both villain cards are unseen, so the sample's cards are the unseen ones less two.
     const int availableCount = unseen.size - 2;
@@ -470,7 +437,7 @@ void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen,
         if (stop.stop_requested())
             return;
         const auto pick = equalWeights ? random.weightedPick(weights, {}, villains.totalWeight, weights[0])
-                                       : random.weightedPick(weights, sums, villains.totalWeight);
+                                       : random.guidedWeightedPick(weights, sums, villains.totalWeight);
         if (!pick)
             return;
         const int v = int(*pick);
@@ -529,8 +496,7 @@ struct Scratch {
     Villains villains;
     RunoutBlock block;
     RankValueCache known;
-    FourRankPatterns patterns;
-    std::vector<double> sums;
+    RunningSums sums;
 };
 
 Scratch& scratch()
@@ -577,7 +543,7 @@ EquityResult equityHeroVsRange(HandCombo hero, std::span<const std::pair<HandCom
     const EvalHand heroHand = EvalHand::of(hero.card1()) + hero.card2();
     switch (FULL_BOARD - int(board.size())) {
     case 5:
-        enumerateFiveCards(heroHand, unseen, villains, buffers.patterns, stop);
+        enumerateFiveCards(heroHand, unseen, villains, stop);
         break;
     case 2:
         enumerateTwoCards(board, heroHand, unseen, villains, buffers.known, buffers.block, stop);

@@ -29,7 +29,7 @@ struct ComboList {
     std::vector<HandCombo> combos;
     std::vector<double> weights;
     std::vector<double> drawWeights;
-    std::vector<double> drawSums;  // running sums of drawWeights, for the log-time pick
+    RunningSums drawSums;  // of drawWeights, for the log-time pick
     std::vector<CardMask> masks;
     std::vector<EvalHand> hands;
     double totalWeight = 0;
@@ -53,8 +53,7 @@ struct ComboList {
             hands.push_back(EvalHand::of(combo.card1()) + combo.card2());
             totalWeight += weight;
         }
-        drawSums.resize(drawWeights.size());
-        RandomSource::runningSums(drawWeights, drawSums);
+        drawSums.assign(drawWeights);
     }
 
     int size() const { return int(weights.size()); }
@@ -62,13 +61,15 @@ struct ComboList {
 
 // The villain entries that can meet each Hero combination: every villain entry but the few
 // that share a card with it. Built the first time the combination is drawn, as the blocked
-// entries' positions with the running sums of their draw weights, and the total weight of the
-// others; all blocked lists share one pool, kept from call to call.
+// entries' positions with the running sums of their draw weights, the top of the compatible
+// running sums in each gap between them, and the total weight of the others; all lists share
+// pools kept from call to call.
 class CompatibleVillains {
 public:
     struct Entry {
-        int begin = -1;  // in the pool; -1 until built
+        int begin = -1;  // in the blocked pools; -1 until built
         int size = 0;
+        int topsBegin = 0;  // size + 1 gap tops
         double total = 0;
     };
 
@@ -77,6 +78,7 @@ public:
         mEntries.assign(std::size_t(heroCount), Entry {});
         mBlocked.clear();
         mBlockedSums.clear();
+        mTops.clear();
     }
 
     const Entry& of(int hero, const ComboList& villains, CardMask heroMask)
@@ -84,54 +86,71 @@ public:
         Entry& entry = mEntries[std::size_t(hero)];
         if (entry.begin >= 0)
             return entry;
-        entry.begin = int(mBlocked.size());
-        double blockedSum = 0;
-        for (int i = 0; i < villains.size(); ++i) {
-            if (villains.masks[std::size_t(i)] & heroMask) {
-                mBlocked.push_back(i);
-                mBlockedSums.push_back(blockedSum += villains.drawWeights[std::size_t(i)]);
-            } else {
-                entry.total += villains.weights[std::size_t(i)];
+        const int count = villains.size();
+        const std::size_t begin = mBlocked.size();
+        mBlocked.resize(begin + std::size_t(count));
+        mBlockedSums.resize(begin + std::size_t(count));
+        // Without branches: every entry is written and only a blocked one advances. Adding 0
+        // leaves both sums as the skipping loop leaves them (neither ever holds -0).
+        int size = 0;
+        double blockedSum = 0, total = 0;
+        for (int i = 0; i < count; ++i) {
+            const bool blocked = villains.masks[std::size_t(i)] & heroMask;
+            blockedSum += blocked ? villains.drawWeights[std::size_t(i)] : 0.0;
+            total += blocked ? 0.0 : villains.weights[std::size_t(i)];
+            mBlocked[begin + std::size_t(size)] = i;
+            mBlockedSums[begin + std::size_t(size)] = blockedSum;
+            size += blocked;
+        }
+        mBlocked.resize(begin + std::size_t(size));
+        mBlockedSums.resize(begin + std::size_t(size));
+        entry = {int(begin), size, int(mTops.size()), total};
+
+        // An empty gap repeats the top before it, so the tops never fall but by rounding.
+        const double* sums = villains.drawSums.sums().data();
+        double before = 0, top = -std::numeric_limits<double>::infinity();
+        int start = 0;
+        for (int k = 0; k <= size; ++k) {
+            const int end = k < size ? mBlocked[begin + std::size_t(k)] : count;
+            if (start < end)
+                top = sums[end - 1] - before;
+            mTops.push_back(top);
+            if (k < size) {
+                before = mBlockedSums[begin + std::size_t(k)];
+                start = end + 1;
             }
         }
-        entry.size = int(mBlocked.size()) - entry.begin;
         return entry;
     }
 
     // The villain entry picked by the weighted pick over the compatible entries' draw weights
     // with the entry's total, exactly as subtracting them in order picks it. The compatible
-    // running sums are the villain list's less the blocked ones: a walk over the few blocked
-    // gaps and a binary search settle every draw clear of a boundary by more than rounding can
-    // move; the others replay the subtractions.
+    // running sums are the villain list's less the blocked ones: a search over the gap tops and
+    // one within the gap settle every draw clear of a boundary by more than rounding can move
+    // (a gap found wrongly because rounding made two tops fall lies that close to one); the
+    // others replay the subtractions.
     std::optional<int> pick(const Entry& e, const ComboList& villains, CardMask heroMask, RandomSource& random) const
     {
         const int count = villains.size();
         if (count - e.size == 0 || !(e.total > 0) || !std::isfinite(e.total))
             return std::nullopt;
         const double r = random.uniformReal(e.total);
-        const double* sums = villains.drawSums.data();
+        const double* sums = villains.drawSums.sums().data();
         const int* blocked = mBlocked.data() + e.begin;
         const double* blockedSums = mBlockedSums.data() + e.begin;
+        const double* tops = mTops.data() + e.topsBegin;
         const double margin = 8 * double(count + 2) * 0x1p-53 * std::max(e.total, sums[count - 1]);
-        double before = 0, previousTop = -std::numeric_limits<double>::infinity();
-        int start = 0;
-        for (int k = 0; k <= e.size; ++k) {
+        const int k = firstNotBelow(tops, e.size + 1, r);
+        if (k <= e.size) {
+            const int start = k > 0 ? blocked[k - 1] + 1 : 0;
             const int end = k < e.size ? blocked[k] : count;
-            if (start < end) {
-                const double top = sums[end - 1] - before;
-                if (top >= r) {
-                    const int i = int(std::lower_bound(sums + start, sums + end, r + before) - sums);
-                    const double previous = i == start ? previousTop : sums[i - 1] - before;
-                    if (r < sums[i] - before - margin && r > previous + margin)
-                        return i;
-                    break;
-                }
-                previousTop = top;
-            }
-            if (k < e.size) {
-                before = blockedSums[k];
-                start = blocked[k] + 1;
-            }
+            const double before = k > 0 ? blockedSums[k - 1] : 0;
+            // The sums rise over the whole list, so the gap's first is the list's, kept in the gap.
+            const int i = std::clamp(int(villains.drawSums.firstNotBelow(r + before)), start, end);
+            const double previous = i == start ? (k > 0 ? tops[k - 1] : -std::numeric_limits<double>::infinity())
+                                               : sums[i - 1] - before;
+            if (i < end && r < sums[i] - before - margin && r > previous + margin)
+                return i;
         }
         double left = r;
         int last = -1;
@@ -147,9 +166,24 @@ public:
     }
 
 private:
+    // The position of the first of n values not below r (n when none is), without branches.
+    static int firstNotBelow(const double* values, int n, double r)
+    {
+        if (n == 0)
+            return 0;
+        const double* base = values;
+        for (int size = n; size > 1;) {
+            const int half = size / 2;
+            base = base[half] < r ? base + half : base;
+            size -= half;
+        }
+        return int(base - values) + (*base < r);
+    }
+
     std::vector<Entry> mEntries;
     std::vector<int> mBlocked;
     std::vector<double> mBlockedSums;
+    std::vector<double> mTops;
 };
 
 // Buffers kept from one call to the next on each thread, so a warm engine allocates nothing.
@@ -216,7 +250,7 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
     for (int iteration = 0; iteration < RANGE_VS_RANGE_SAMPLES; ++iteration) {
         if (stop.stop_requested())
             break;
-        const auto heroPick = random.weightedPick(heroes.drawWeights, heroes.drawSums, heroes.totalWeight);
+        const auto heroPick = random.guidedWeightedPick(heroes.drawWeights, heroes.drawSums, heroes.totalWeight);
         if (!heroPick)
             break;
         const int h = int(*heroPick);

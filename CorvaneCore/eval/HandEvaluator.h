@@ -196,6 +196,14 @@ inline HandRank rank7(const Card* cards)
     return t.ranks7[detail::multisetIndex(t, 7, key)];
 }
 
+// The class number of seven cards' ranks alone, given their key word: what they are worth when
+// no suit holds five of them, whatever the suits say.
+inline HandRank rank7IgnoringSuits(std::uint64_t key)
+{
+    const HandEvaluatorTables& t = tables();
+    return t.ranks7[detail::multisetIndex(t, 7, key)];
+}
+
 // Five to seven cards; fewer than five give 0.
 inline HandRank rank(const EvalHand& hand)
 {

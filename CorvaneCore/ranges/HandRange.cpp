@@ -18,6 +18,7 @@ HandRange::HandRange(bool persistState, KeyValueStore* store)
 
 void HandRange::toggle(int row, int col)
 {
+    assert(isCellIndex(row, col));
     auto& cell = mCells[row][col];
     cell.weight = cell.weight > 0 ? 0.0 : 1.0;
     cellsChanged();
@@ -26,6 +27,7 @@ void HandRange::toggle(int row, int col)
 
 void HandRange::setWeight(double weight, int row, int col)
 {
+    assert(isCellIndex(row, col));
     mCells[row][col].weight = clampWeight(weight);
     cellsChanged();
     saveState();

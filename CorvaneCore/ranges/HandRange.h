@@ -4,6 +4,7 @@
 #include "CorvaneCore/base/Signal.h"
 
 #include <array>
+#include <cassert>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -24,7 +25,12 @@ public:
     explicit HandRange(bool persistState = false, KeyValueStore* store = nullptr);
 
     const Grid& cells() const { return mCells; }
-    const RangeCell& cell(int row, int col) const { return mCells[row][col]; }
+    // Row and column 0...12 (see RangeCell).
+    const RangeCell& cell(int row, int col) const
+    {
+        assert(isCellIndex(row, col));
+        return mCells[row][col];
+    }
     bool persistState() const { return mPersistState; }
 
     void toggle(int row, int col);
@@ -44,6 +50,11 @@ public:
     Signal<> cellsChanged;
 
 private:
+    static constexpr bool isCellIndex(int row, int col)
+    {
+        return row >= 0 && row < GRID_SIZE && col >= 0 && col < GRID_SIZE;
+    }
+
     void assignAll(double weight);
 
     Grid mCells;

@@ -16,11 +16,13 @@ RangeModel::ComboWeights RangeConversions::comboWeights(const WeightedRange& ran
 
 WeightedRange RangeConversions::weightedRange(const RangeModel::ComboWeights& comboWeights)
 {
-    // Of two keys naming the same holding, the later in key order wins.
+    // Of two keys naming the same holding, the later in key order wins; an entry not above
+    // 0 is skipped first, so that it cannot erase another key's weight.
     WeightedRange range;
     for (const auto& [key, weight] : comboWeights)
-        if (const auto combo = ComboCoding::combo(key))
-            range.set(*combo, weight);
+        if (weight > 0)
+            if (const auto combo = ComboCoding::combo(key))
+                range.set(*combo, weight);
     return range;
 }
 

@@ -69,11 +69,17 @@ int RangeGroupFields::paletteIndex(std::int64_t colorIndex)
     return static_cast<int>(remainder < 0 ? remainder + GROUP_COLOR_NB : remainder);
 }
 
+std::int64_t RangeGroupFields::colorIndex(std::int64_t stored)
+{
+    return paletteIndex(stored);
+}
+
 std::int64_t RangeGroupFields::nextColorIndex(const std::vector<std::int64_t>& colorIndexes)
 {
-    if (colorIndexes.empty())
-        return 0;
-    return *std::ranges::max_element(colorIndexes) + 1;
+    std::int64_t next = 0;
+    for (const std::int64_t stored : colorIndexes)
+        next = std::max(next, colorIndex(stored) + 1);
+    return next;
 }
 
 } // namespace corvane

@@ -34,7 +34,12 @@ double frequency(double stored);
 // The palette entry of a colour position: the remainder by 8, from 0 to 7 for every number.
 int paletteIndex(std::int64_t colorIndex);
 
-// The colour position a seat's next group takes: one more than the largest among its groups.
+// The colour position a stored one reads as: its palette entry. A group keeps its colour,
+// and a damaged library's huge number cannot overflow the next position.
+std::int64_t colorIndex(std::int64_t stored);
+
+// The colour position a seat's next group takes: one more than the largest among its
+// groups, each read by colorIndex, so from 0 to 8.
 std::int64_t nextColorIndex(const std::vector<std::int64_t>& colorIndexes);
 
 } // namespace corvane::RangeGroupFields

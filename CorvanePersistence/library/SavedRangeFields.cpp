@@ -9,13 +9,13 @@ bool SavedRangeFields::matchesSearch(const RangeModel& range, std::string_view t
 {
     if (text.empty())
         return true;
-    const std::string query = StoredText::lowercased(text);
-    if (StoredText::lowercased(range.name()).find(query) != std::string::npos)
+    const std::string query = StoredText::folded(text);
+    if (StoredText::folded(range.name()).find(query) != std::string::npos)
         return true;
     std::string tags;
     for (const auto& tag : range.tags())
         tags += (tags.empty() ? "" : " ") + tag;
-    return StoredText::lowercased(tags).find(query) != std::string::npos;
+    return StoredText::folded(tags).find(query) != std::string::npos;
 }
 
 double SavedRangeFields::size(const RangeModel& range)

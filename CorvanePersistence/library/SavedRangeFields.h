@@ -12,7 +12,7 @@ class RangeModel;
 namespace corvane::SavedRangeFields {
 
 // Whether the search text occurs in the name, else in the tags joined by single spaces,
-// ignoring letter case; an empty text matches every range.
+// compared under Unicode case folding; an empty text matches every range.
 bool matchesSearch(const RangeModel& range, std::string_view text);
 
 // The weighted number of combinations: the sum of all weights.

@@ -69,7 +69,7 @@ std::vector<std::string> SpotFields::tags(const std::vector<std::string>& tags)
     std::set<std::string> seen;
     for (const auto& tag : tags) {
         const auto cut = StoredText::trimmed(StoredText::prefix(StoredText::trimmed(tag), maxTagLength));
-        if (cut.empty() || !seen.insert(StoredText::lowercased(cut)).second)
+        if (cut.empty() || !seen.insert(StoredText::folded(cut)).second)
             continue;
         result.emplace_back(cut);
     }

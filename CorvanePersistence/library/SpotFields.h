@@ -42,8 +42,8 @@ HHStreet boardStreet(const std::vector<std::string>& texts);
 // The texts that read as cards, each card once, at most eight.
 std::vector<Card> deadCards(const std::vector<std::string>& texts);
 
-// Each tag trimmed, cut to 40 characters and trimmed again; empty tags and tags equal to
-// an earlier one ignoring letter case are left out.
+// Each tag trimmed, cut to 40 user-perceived characters (grapheme clusters) and trimmed
+// again; empty tags and tags equal to an earlier one under Unicode case folding are left out.
 std::vector<std::string> tags(const std::vector<std::string>& tags);
 
 // The ten preference keys a spot may override; no other key is ever read.

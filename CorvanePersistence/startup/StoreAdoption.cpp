@@ -13,6 +13,8 @@
 #include "CorvanePersistence/startup/StoreMessages.h"
 #include "CorvanePersistence/startup/SystemLog.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <set>
 
@@ -73,6 +75,25 @@ int copyInto(ModelContext& target, ModelContext& source)
     return copied;
 }
 
+// Failures that may pass by a later launch: the older file busy or locked by another
+// program, an I/O fault, or our own library full or not writable. Any other failure (no
+// permission to read, a layout we cannot read) would only repeat the same alert.
+bool isTransient(int code)
+{
+    switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_PROTOCOL:
+    case SQLITE_NOMEM:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void reportFailure(const SystemError& error, const Path& from)
 {
     postAlert(AlertTier::error, StoreMessages::olderSpotsNotBroughtIn(error, from));
@@ -95,8 +116,11 @@ void adoptFromSharedDefaultIfNeeded(ModelContainer& into, const Path& from, KeyV
         // Not a database at all: there is nothing of ours in it, now or later.
         if (listing.isDamaged())
             return done();
-        // Busy, locked or unreadable for now: the spots may still be there next launch.
-        return reportFailure({SystemError::Domain::sqlite, listing.errorCode, *listing.error, std::nullopt}, from);
+        reportFailure({SystemError::Domain::sqlite, listing.errorCode, *listing.error, std::nullopt}, from);
+        // Busy or locked for now: the spots may still be there next launch.
+        if (!isTransient(listing.errorCode))
+            done();
+        return;
     }
     if (std::find(listing.tables.begin(), listing.tables.end(), "ZSPOTMODEL") == listing.tables.end())
         return done();
@@ -111,9 +135,13 @@ void adoptFromSharedDefaultIfNeeded(ModelContainer& into, const Path& from, KeyV
         adopted = copyInto(*target, *source);
         target->save();
     } catch (const StoreError& error) {
-        return reportFailure({SystemError::Domain::sqlite, error.code(), error.what(), std::nullopt}, from);
+        reportFailure({SystemError::Domain::sqlite, error.code(), error.what(), std::nullopt}, from);
+        if (!isTransient(error.code()))
+            done();
+        return;
     } catch (const Error& error) {
-        return reportFailure({SystemError::Domain::other, 0, error.what(), std::nullopt}, from);
+        reportFailure({SystemError::Domain::other, 0, error.what(), std::nullopt}, from);
+        return done();
     }
 
     done();

@@ -14,8 +14,9 @@ class ModelContainer;
 namespace corvane::StoreStartup {
 
 // Copies the spots (with their seats) and the saved ranges of the older shared store into
-// the open library, once: the flag under flagKey is set when the adoption is done or there
-// is nothing to adopt, and stays unset after a failure so a later launch tries again. The
+// the open library, once: the flag under flagKey is set when the adoption is done, there
+// is nothing to adopt or it failed for good; it stays unset after a failure that may pass
+// (busy, locked, I/O, a library that cannot be written) so a later launch tries again. The
 // older file is only read, on the schema of into. Records whose id the library already
 // holds are not copied again.
 void adoptFromSharedDefaultIfNeeded(ModelContainer& into, const Path& from, KeyValueStore& defaults,

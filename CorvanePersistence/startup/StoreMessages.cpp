@@ -2,6 +2,8 @@
 
 #include "CorvanePersistence/startup/HomePath.h"
 
+#include <charconv>
+
 namespace corvane::StoreMessages {
 
 namespace {
@@ -134,6 +136,16 @@ std::string libraryFileLeftUnopened(const std::filesystem::path& file)
     return "Corvane could not read its library and could not move it aside, so it left the file as it was and "
            "did not open it. Keep " +
            pathText(file) + ": your spots may still be in it.";
+}
+
+std::string libraryFromNewerVersion(int formatVersion)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, formatVersion).ptr;
+    return "Corvane opened its library read-only, because a newer version of Corvane wrote it (library format " +
+           std::string(digits, end) +
+           "), so nothing you change now will be saved and the library stays as it was. Open it with that newer "
+           "version of Corvane.";
 }
 
 std::string setAsideLibraryNote(const std::filesystem::path& folder)

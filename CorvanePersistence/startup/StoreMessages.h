@@ -24,6 +24,8 @@ std::string legacyRangesNotMoved(const SystemError& error);
 std::string libraryFileSetAside(const std::filesystem::path& folder);
 std::string libraryFileLeftUnopened(const std::filesystem::path& file);
 std::string setAsideLibraryNote(const std::filesystem::path& folder);
+// The library was written by a newer build, in the given format version, and opened read-only.
+std::string libraryFromNewerVersion(int formatVersion);
 std::string launchBackupFailed(const SystemError& error);
 // Names the folder that holds the older shared store.
 std::string olderSpotsNotBroughtIn(const SystemError& error, const std::filesystem::path& sharedStore);

@@ -18,8 +18,9 @@ struct IsOptional<std::optional<V>> : std::true_type {};
 template<typename Data, typename V>
 class AttributeProperty final : public PropertyDescriptor {
 public:
-    AttributeProperty(std::string name, std::size_t offset, V Data::*member)
-        : PropertyDescriptor(std::move(name), PropertyKind::attribute, offset), mMember(member) {}
+    AttributeProperty(std::string name, std::size_t offset, V Data::*member, Loading loading)
+        : PropertyDescriptor(std::move(name), PropertyKind::attribute, offset, DeleteRule::nullify, nullptr, loading),
+          mMember(member) {}
 
     bool isOptional() const override { return IsOptional<V>::value; }
     const char* columnType() const override { return ColumnCodec<V>::sqlType; }

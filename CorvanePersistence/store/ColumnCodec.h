@@ -125,10 +125,21 @@ struct ColumnCodec<std::chrono::system_clock::time_point> {
     }
     static std::optional<SystemTime> read(const SqliteStatement& statement, int column)
     {
+        // Seconds the clock cannot hold (about 292 years either side of 1970, or another
+        // program's 1e300) do not decode: converting them would overflow.
+        using std::chrono::microseconds;
+        const double seconds = statement.columnDouble(column);
+        // Far beyond the clock's range either way; the test also refuses NaN.
+        if (!(seconds > -1e12 && seconds < 1e12))
+            return std::nullopt;
         // A double holds these seconds to about a tenth of a microsecond: whole microseconds
-        // come back exactly.
-        const std::chrono::duration<double> seconds(statement.columnDouble(column));
-        return referenceDate + std::chrono::round<std::chrono::microseconds>(seconds);
+        // come back exactly. Counted in microseconds since 1970 the sum cannot overflow.
+        const microseconds sinceEpoch = std::chrono::duration_cast<microseconds>(referenceDate.time_since_epoch())
+            + std::chrono::round<microseconds>(std::chrono::duration<double>(seconds));
+        if (sinceEpoch <= std::chrono::duration_cast<microseconds>(SystemTime::min().time_since_epoch())
+            || sinceEpoch >= std::chrono::duration_cast<microseconds>(SystemTime::max().time_since_epoch()))
+            return std::nullopt;
+        return SystemTime(std::chrono::duration_cast<SystemTime::duration>(sinceEpoch));
     }
 };
 

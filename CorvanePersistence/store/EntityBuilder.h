@@ -31,9 +31,10 @@ public:
     explicit EntityBuilder(std::string name) : mName(std::move(name)) {}
 
     template<typename V>
-    EntityBuilder& attribute(std::string name, V Data::*member)
+    EntityBuilder& attribute(std::string name, V Data::*member, Loading loading = Loading::withRow)
     {
-        mProperties.push_back(std::make_unique<AttributeProperty<Data, V>>(std::move(name), offsetOf(member), member));
+        mProperties.push_back(
+            std::make_unique<AttributeProperty<Data, V>>(std::move(name), offsetOf(member), member, loading));
         return *this;
     }
 

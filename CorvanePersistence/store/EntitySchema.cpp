@@ -24,6 +24,9 @@ EntitySchema::EntitySchema(std::string name, std::vector<std::unique_ptr<Propert
     for (const char c : mName)
         mTableName.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
 
+    // A record's changes are kept as one bit per property.
+    if (mProperties.size() > 64)
+        throw Error(fmt::format("The record type \"{}\" declares more than 64 stored properties.", mName));
     std::set<std::string> columns;
     std::set<std::size_t> offsets;
     for (const auto& property : mProperties) {

@@ -32,10 +32,13 @@ std::vector<std::string> EntityTable::creationStatements(const EntitySchema& ent
     std::vector<std::string> statements;
     const std::string table = quoted(entity.tableName());
     if (existingColumns.empty()) {
+        // Columns read on first access go last: SQLite reaches a column only by walking the
+        // row up to it, and a row read without them then never walks their overflow pages.
         std::string create = fmt::format("CREATE TABLE {} (\"Z_PK\" INTEGER PRIMARY KEY AUTOINCREMENT", table);
-        for (const auto& property : entity.properties())
-            if (property->hasColumn())
-                create += fmt::format(", {} {}", quoted(property->columnName()), property->columnType());
+        for (const Loading loading : {Loading::withRow, Loading::onFirstAccess})
+            for (const auto& property : entity.properties())
+                if (property->hasColumn() && property->loading() == loading)
+                    create += fmt::format(", {} {}", quoted(property->columnName()), property->columnType());
         statements.push_back(create + ")");
     } else {
         for (const auto& property : entity.properties())
@@ -69,12 +72,12 @@ EntityTable::EntityTable(const EntitySchema& entity, const std::unordered_set<st
     const auto& properties = entity.properties();
     mRowColumns.assign(properties.size(), -1);
     clearReference.resize(properties.size());
+    selectColumn.resize(properties.size());
     mJoinTables.resize(properties.size());
 
     std::string columns = "\"Z_PK\"";
     std::string insertColumns = "\"Z_PK\"";
     std::string insertValues = placeholder(1);
-    std::string assignments;
     int rowColumn = 1;
     std::size_t bindIndex = 2;
     for (std::size_t key = 0; key < properties.size(); ++key) {
@@ -82,12 +85,16 @@ EntityTable::EntityTable(const EntitySchema& entity, const std::unordered_set<st
         const std::string column = quoted(property.columnName());
         if (property.hasColumn()) {
             if (existingColumns.contains(property.columnName())) {
-                columns += fmt::format(", {}", column);
-                mRowColumns[key] = rowColumn++;
+                if (property.loading() == Loading::onFirstAccess) {
+                    mDeferredKeys |= std::uint64_t{1} << key;
+                    selectColumn[key] = fmt::format("SELECT {} FROM {} WHERE \"Z_PK\" = ?1", column, table);
+                } else {
+                    columns += fmt::format(", {}", column);
+                    mRowColumns[key] = rowColumn++;
+                }
             }
             insertColumns += fmt::format(", {}", column);
             insertValues += fmt::format(", {}", placeholder(bindIndex));
-            assignments += fmt::format("{}{} = {}", assignments.empty() ? "" : ", ", column, placeholder(bindIndex));
             ++bindIndex;
         }
         if (property.kind() == PropertyKind::toOne)
@@ -98,6 +105,7 @@ EntityTable::EntityTable(const EntitySchema& entity, const std::unordered_set<st
             mJoinTables[key] = JoinTable{
                 existingTables.contains(name),
                 fmt::format("SELECT \"Z_TARGET\" FROM {} WHERE \"Z_OWNER\" = ?1 ORDER BY rowid", join),
+                fmt::format("SELECT \"Z_OWNER\", \"Z_TARGET\" FROM {} ORDER BY rowid", join),
                 fmt::format("INSERT INTO {} (\"Z_OWNER\", \"Z_TARGET\") VALUES (?1, ?2)", join),
                 fmt::format("DELETE FROM {} WHERE \"Z_OWNER\" = ?1", join),
                 fmt::format("DELETE FROM {} WHERE \"Z_TARGET\" = ?1", join),
@@ -108,8 +116,6 @@ EntityTable::EntityTable(const EntitySchema& entity, const std::unordered_set<st
     selectAll = fmt::format("SELECT {} FROM {} ORDER BY \"Z_PK\"", columns, table);
     selectOne = fmt::format("SELECT {} FROM {} WHERE \"Z_PK\" = ?1", columns, table);
     insertRow = fmt::format("INSERT INTO {} ({}) VALUES ({})", table, insertColumns, insertValues);
-    if (!assignments.empty())
-        updateRow = fmt::format("UPDATE {} SET {} WHERE \"Z_PK\" = ?1", table, assignments);
     deleteRow = fmt::format("DELETE FROM {} WHERE \"Z_PK\" = ?1", table);
     // Keys are never used twice, not even those of deleted rows.
     const std::string largestKey = fmt::format("coalesce((SELECT max(\"Z_PK\") FROM {}), 0)", table);
@@ -119,6 +125,22 @@ EntityTable::EntityTable(const EntitySchema& entity, const std::unordered_set<st
                               largestKey);
     else
         nextKey = fmt::format("SELECT {} + 1", largestKey);
+}
+
+std::string EntityTable::updateRow(std::uint64_t keys) const
+{
+    std::string assignments;
+    std::size_t bindIndex = 2;
+    const auto& properties = mEntity->properties();
+    for (std::size_t key = 0; key < properties.size(); ++key) {
+        if (!properties[key]->hasColumn() || !(keys >> key & 1))
+            continue;
+        assignments += fmt::format("{}{} = {}", assignments.empty() ? "" : ", ", quoted(properties[key]->columnName()),
+                                   placeholder(bindIndex++));
+    }
+    if (assignments.empty())
+        return {};
+    return fmt::format("UPDATE {} SET {} WHERE \"Z_PK\" = ?1", quoted(mEntity->tableName()), assignments);
 }
 
 } // namespace corvane

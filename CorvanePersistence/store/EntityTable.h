@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -17,7 +18,7 @@ class EntityTable {
 public:
     struct JoinTable {
         bool exists;
-        std::string selectTargets, insertRow, deleteByOwner, deleteByTarget;
+        std::string selectTargets, selectAll, insertRow, deleteByOwner, deleteByTarget;
     };
     // A relationship of some record type that points at this one.
     struct Reference {
@@ -37,22 +38,32 @@ public:
 
     const EntitySchema& entity() const { return *mEntity; }
     bool exists() const { return mExists; }
-    // The column of each property in a row of selectAll / selectOne (-1: none).
+    // The column of each property in a row of selectAll / selectOne (-1: none, or read
+    // on first access).
     const std::vector<int>& rowColumns() const { return mRowColumns; }
+    // The properties read on first access that the file has a column for, one bit per key.
+    std::uint64_t deferredKeys() const { return mDeferredKeys; }
     // The join table of a to-many property.
     const JoinTable& joinTable(std::size_t key) const { return mJoinTables[key]; }
     std::vector<Reference>& references() { return mReferences; }
     const std::vector<Reference>& references() const { return mReferences; }
 
-    std::string selectAll, selectOne, insertRow, updateRow, deleteRow, nextKey;
+    // The UPDATE that writes the columns of the properties in keys (one bit per key), bound
+    // from ?2 on in key order; empty when none of them has a column.
+    std::string updateRow(std::uint64_t keys) const;
+
+    std::string selectAll, selectOne, insertRow, deleteRow, nextKey;
     // Whether nextKey takes the table's name as ?1.
     bool nextKeyTakesName = false;
-    // Per property: for a to-one, the UPDATE that clears references to a key.
+    // Per property: for a to-one, the UPDATE that clears references to a key; for one read
+    // on first access, the SELECT of its column for a key.
     std::vector<std::string> clearReference;
+    std::vector<std::string> selectColumn;
 
 private:
     const EntitySchema* mEntity;
     bool mExists;
+    std::uint64_t mDeferredKeys = 0;
     std::vector<int> mRowColumns;
     std::vector<JoinTable> mJoinTables;
     std::vector<Reference> mReferences;

@@ -2,6 +2,10 @@
 
 #include "CorvaneCore/base/Utf8.h"
 
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
+
 namespace corvane::JsonColumn {
 
 namespace {
@@ -47,6 +51,13 @@ void appendNumber(std::string& out, double value)
     char digits[32];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     out.append(digits, end);
+}
+
+double Reader::readOutOfRange(std::string_view number)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const std::string text(number);
+    return strtod_l(text.c_str(), nullptr, cLocale);
 }
 
 bool Reader::readString(std::string& value)

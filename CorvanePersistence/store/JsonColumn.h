@@ -177,13 +177,27 @@ private:
         }
         const char* begin = mText.data() + mPosition;
         const char* end = mText.data() + mText.size();
-        const auto [next, error] = std::from_chars(begin, end, value);
+        auto [next, error] = std::from_chars(begin, end, value);
+        if constexpr (std::is_floating_point_v<V>) {
+            // A number too small for a double reads as zero, as other JSON readers take it;
+            // one too large stays unreadable.
+            if (error == std::errc::result_out_of_range) {
+                const double tiny = readOutOfRange(std::string_view(begin, static_cast<std::size_t>(next - begin)));
+                if (std::isfinite(tiny)) {
+                    value = static_cast<V>(tiny);
+                    error = std::errc();
+                }
+            }
+        }
         if (error != std::errc())
             return false;
         mPosition += static_cast<std::size_t>(next - begin);
         return true;
     }
     bool readString(std::string& value);
+    // The value of a number text that from_chars found out of range: the nearest double
+    // (zero or a subnormal) on underflow, an infinity on overflow.
+    static double readOutOfRange(std::string_view number);
 
     std::string_view mText;
     std::size_t mPosition = 0;

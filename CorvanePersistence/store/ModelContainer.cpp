@@ -5,6 +5,10 @@
 #include "CorvanePersistence/store/ModelContext.h"
 #include "CorvanePersistence/store/Schema.h"
 #include "CorvanePersistence/store/SqliteTransaction.h"
+#include "CorvanePersistence/store/StoreError.h"
+#include "CorvanePersistence/store/StoreFormat.h"
+
+#include <sqlite3.h>
 
 #include <fmt/format.h>
 
@@ -18,12 +22,35 @@ namespace {
 
 std::atomic<std::uint64_t> gNextStoreIdentifier{1};
 
-SqliteDatabase openDatabase(const ModelConfiguration& configuration)
+// Opens the store file, first read-only to learn whether it is ours, so that nothing is
+// written (not even the journal mode) to a file that is not. A file of a newer build stays
+// read-only: configuration and newerVersion say so.
+SqliteDatabase openDatabase(const Schema& schema, ModelConfiguration& configuration,
+                            std::optional<std::int32_t>& newerVersion)
 {
+    using Access = SqliteDatabase::Access;
     if (!configuration.url)
         return SqliteDatabase::openInMemory();
-    return SqliteDatabase::openFile(*configuration.url, configuration.allowsSave ? SqliteDatabase::Access::readWrite
-                                                                                 : SqliteDatabase::Access::readOnly);
+    const auto& path = *configuration.url;
+    std::error_code error;
+    const bool isNew = !std::filesystem::exists(path, error) || std::filesystem::file_size(path, error) == 0;
+    if (configuration.allowsSave && isNew)
+        return SqliteDatabase::openFile(path, Access::readWrite);
+
+    SqliteDatabase probe = SqliteDatabase::openFile(path, Access::readOnly);
+    const StoreFormat::Marker marker = StoreFormat::read(probe);
+    if (marker.applicationId != 0 && marker.applicationId != StoreFormat::applicationId)
+        throw ForeignStoreError(SQLITE_CANTOPEN, "The file belongs to another program.");
+    if (marker.applicationId == 0)
+        if (const auto fault = StoreFormat::layoutFault(probe, schema))
+            throw ForeignStoreError(SQLITE_CANTOPEN, *fault);
+    if (marker.applicationId == StoreFormat::applicationId && marker.version > StoreFormat::version) {
+        newerVersion = marker.version;
+        configuration.allowsSave = false;
+    }
+    if (!configuration.allowsSave)
+        return probe;
+    return SqliteDatabase::openFile(path, Access::readWrite);
 }
 
 std::unordered_set<std::string> tableNames(SqliteDatabase& database)
@@ -82,7 +109,8 @@ void fillDefaults(SqliteDatabase& database, const EntitySchema& entity, const st
 } // namespace
 
 ModelContainer::ModelContainer(const Schema& schema, ModelConfiguration configuration)
-    : mSchema(&schema), mConfiguration(std::move(configuration)), mDatabase(openDatabase(mConfiguration)),
+    : mSchema(&schema), mConfiguration(std::move(configuration)),
+      mDatabase(openDatabase(schema, mConfiguration, mNewerFormatVersion)),
       mStoreIdentifier(gNextStoreIdentifier++)
 {
     if (mConfiguration.allowsSave)
@@ -125,6 +153,9 @@ void ModelContainer::createMissingTables()
         if (!added.empty())
             fillDefaults(mDatabase, *entity, added);
     }
+    const StoreFormat::Marker marker = StoreFormat::read(mDatabase);
+    if (marker.applicationId != StoreFormat::applicationId || marker.version != StoreFormat::version)
+        StoreFormat::write(mDatabase);
     transaction.commit();
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace corvane {
@@ -20,7 +21,9 @@ class Schema;
 // container its contexts.
 class ModelContainer {
 public:
-    // Throws StoreError with SQLite's description when the store does not open.
+    // Throws StoreError with SQLite's description when the store does not open, and
+    // ForeignStoreError, before anything is written, for a file that is not ours. A file
+    // written by a newer build opens read-only.
     ModelContainer(const Schema& schema, ModelConfiguration configuration);
     ~ModelContainer();
     ModelContainer(const ModelContainer&) = delete;
@@ -31,6 +34,9 @@ public:
     ModelContext& mainContext() { return *mMainContext; }
     // A further context on the same store, with its own records.
     std::unique_ptr<ModelContext> makeContext();
+
+    // The format version of a file that a newer build wrote, which is why it opened read-only.
+    std::optional<std::int32_t> newerFormatVersion() const { return mNewerFormatVersion; }
 
     // Distinguishes this container's records from those of every other container of the process.
     std::uint64_t storeIdentifier() const { return mStoreIdentifier; }
@@ -46,6 +52,7 @@ private:
 
     const Schema* mSchema;
     ModelConfiguration mConfiguration;
+    std::optional<std::int32_t> mNewerFormatVersion;
     SqliteDatabase mDatabase;
     std::uint64_t mStoreIdentifier;
     std::vector<EntityTable> mTables;

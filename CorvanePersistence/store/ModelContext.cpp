@@ -6,6 +6,7 @@
 #include "CorvanePersistence/store/SqliteTransaction.h"
 #include "CorvanePersistence/store/StoreError.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -28,6 +29,7 @@ struct ModelContext::SavePlan {
     // Every record that goes, with the cascades; stored ones and new ones alike.
     std::unordered_set<PersistentRecord*> deletions;
     std::unordered_map<const PersistentRecord*, std::int64_t> newKeys;
+    std::vector<std::shared_ptr<PersistentRecord>> held;
 };
 
 // The keys a save writes for references: nothing for a record that goes, the new key
@@ -63,7 +65,8 @@ private:
 };
 
 ModelContext::ModelContext(ModelContainer& container)
-    : mContainer(&container), mRegistries(container.schema().entities().size())
+    : mContainer(&container), mRegistries(container.schema().entities().size()),
+      mTableReads(mRegistries.size())
 {
 }
 
@@ -76,9 +79,15 @@ ModelContext::~ModelContext()
                 property->clear(record.backingDataAddress());
         record.mContext = nullptr;
     };
+    mHeld.clear();
+    mTablesHeld.clear();
+    // What is still held elsewhere keeps its values, also those still only in the file.
     for (auto& registry : mRegistries)
         for (auto& entry : registry)
-            detach(*entry.second);
+            if (const auto record = entry.second.lock()) {
+                record->loadAllColumns();
+                detach(*record);
+            }
     for (auto& record : mInserted)
         detach(*record);
 }
@@ -93,24 +102,36 @@ std::size_t ModelContext::indexOf(const EntitySchema& entity) const
 
 PersistentRecord* ModelContext::registered(const EntitySchema& entity, std::int64_t key) const
 {
-    const auto& registry = mRegistries[indexOf(entity)];
-    const auto it = registry.find(key);
-    return it == registry.end() ? nullptr : it->second.get();
+    return find(indexOf(entity), key).get();
 }
 
-const std::shared_ptr<PersistentRecord>& ModelContext::registerRow(std::size_t entityIndex, const SqliteStatement& row)
+std::shared_ptr<PersistentRecord> ModelContext::find(std::size_t entityIndex, std::int64_t key) const
+{
+    const auto& registry = mRegistries[entityIndex];
+    const auto it = registry.find(key);
+    return it == registry.end() ? nullptr : it->second.lock();
+}
+
+std::shared_ptr<PersistentRecord> ModelContext::registerRow(std::size_t entityIndex, const SqliteStatement& row)
 {
     const std::int64_t key = row.columnInt64(0);
     auto& registry = mRegistries[entityIndex];
-    if (const auto it = registry.find(key); it != registry.end())
-        return it->second;
+    const auto it = registry.find(key);
+    if (it != registry.end())
+        if (auto record = it->second.lock())
+            return record;
     const EntityTable& table = mContainer->table(entityIndex);
     auto record = table.entity().materialise(row, table.rowColumns());
     record->mContext = this;
     record->mState = PersistentRecord::State::stored;
     record->mKey = key;
     record->mStoreIdentifier = mContainer->storeIdentifier();
-    return registry.emplace(key, std::move(record)).first->second;
+    record->mUnloadedKeys = table.deferredKeys();
+    if (it != registry.end())
+        it->second = record;
+    else
+        registry.emplace(key, record);
+    return record;
 }
 
 void ModelContext::insert(std::shared_ptr<PersistentRecord> record)
@@ -149,6 +170,7 @@ void ModelContext::remove(PersistentRecord& record)
     if (record.mState == State::inserted || record.mState == State::stored) {
         record.mState = State::deletionPending;
         mDeleted.push_back(&record);
+        mHeld.push_back(record.shared_from_this());
     }
 }
 
@@ -158,12 +180,14 @@ std::vector<std::shared_ptr<PersistentRecord>> ModelContext::fetch(const EntityS
     const EntityTable& table = mContainer->table(index);
     std::vector<std::shared_ptr<PersistentRecord>> records;
     if (table.exists()) {
+        // Records that nobody held any more have left the identity map.
+        std::erase_if(mRegistries[index], [](const auto& entry) { return entry.second.expired(); });
         records.reserve(mRegistries[index].size());
         auto& rows = mContainer->database().statement(table.selectAll);
         while (rows.step()) {
-            const auto& record = registerRow(index, rows);
+            auto record = registerRow(index, rows);
             if (record->mState != PersistentRecord::State::deletionPending)
-                records.push_back(record);
+                records.push_back(std::move(record));
         }
     }
     for (const auto& record : mInserted)
@@ -175,11 +199,19 @@ std::vector<std::shared_ptr<PersistentRecord>> ModelContext::fetch(const EntityS
 std::shared_ptr<PersistentRecord> ModelContext::object(const EntitySchema& entity, std::int64_t key)
 {
     const std::size_t index = indexOf(entity);
-    if (const auto it = mRegistries[index].find(key); it != mRegistries[index].end())
-        return it->second;
+    if (auto record = find(index, key))
+        return record;
     const EntityTable& table = mContainer->table(index);
     if (!table.exists())
         return nullptr;
+    // A caller walking many relationships reads the whole table in one query, once; the
+    // records are held until the next save, so that the walk finds them.
+    if (worthReadingWhole(mTableReads[index], entity.tableName())) {
+        auto& rows = mContainer->database().statement(table.selectAll);
+        while (rows.step())
+            mTablesHeld.push_back(registerRow(index, rows));
+        return find(index, key);
+    }
     auto& row = mContainer->database().statement(table.selectOne);
     row.bindInt64(1, key);
     if (!row.step())
@@ -191,10 +223,22 @@ std::shared_ptr<PersistentRecord> ModelContext::object(const EntitySchema& entit
 
 std::vector<std::int64_t> ModelContext::relatedKeys(const PersistentRecord& owner, const PropertyDescriptor& relationship)
 {
-    const auto& join = mContainer->table(owner.entity()).joinTable(owner.entity().keyAtOffset(relationship.offset()));
+    const std::size_t property = owner.entity().keyAtOffset(relationship.offset());
+    const auto& join = mContainer->table(owner.entity()).joinTable(property);
     std::vector<std::int64_t> keys;
     if (!join.exists)
         return keys;
+    // After a few owners, every owner's targets come from one read of the join table.
+    JoinRows& cached = mJoinRows[{indexOf(owner.entity()), property}];
+    if (worthReadingWhole(cached.reads, EntityTable::joinTableName(owner.entity(), relationship))) {
+        auto& rows = mContainer->database().statement(join.selectAll);
+        while (rows.step())
+            cached.targets[rows.columnInt64(0)].push_back(rows.columnInt64(1));
+    }
+    if (cached.reads.isRead) {
+        const auto it = cached.targets.find(owner.mKey);
+        return it == cached.targets.end() ? keys : it->second;
+    }
     auto& rows = mContainer->database().statement(join.selectTargets);
     rows.bindInt64(1, owner.mKey);
     while (rows.step())
@@ -202,10 +246,39 @@ std::vector<std::int64_t> ModelContext::relatedKeys(const PersistentRecord& owne
     return keys;
 }
 
+bool ModelContext::worthReadingWhole(ReadCounter& counter, const std::string& table)
+{
+    if (counter.isRead || ++counter.singleReads < counter.nextCheck)
+        return false;
+    // Schema names only: the name cannot escape its quotes.
+    auto& count = mContainer->database().statement(fmt::format("SELECT count(*) FROM \"{}\"", table));
+    const std::int64_t rows = count.step() ? count.columnInt64(0) : 0;
+    count.reset();
+    if (counter.singleReads * 64 >= rows) {
+        counter.isRead = true;
+        return true;
+    }
+    counter.nextCheck = counter.singleReads * 2;
+    return false;
+}
+
+void ModelContext::loadColumn(const PersistentRecord& record, std::size_t key)
+{
+    if (record.mStoreIdentifier == 0)
+        return;
+    const EntityTable& table = mContainer->table(record.entity());
+    auto& row = mContainer->database().statement(table.selectColumn[key]);
+    row.bindInt64(1, record.mKey);
+    if (row.step())
+        record.entity().property(key).load(row, 0, const_cast<void*>(record.backingDataAddress()));
+    row.reset();
+}
+
 void ModelContext::noteChanged(PersistentRecord& record)
 {
     record.mChanged = true;
     mChanged.push_back(&record);
+    mHeld.push_back(record.shared_from_this());
 }
 
 void ModelContext::save()
@@ -225,6 +298,15 @@ void ModelContext::save()
     for (PersistentRecord* record : mChanged)
         if (record->mState == State::stored && !plan.deletions.contains(record))
             plan.updates.push_back(record);
+
+    // A deleted record keeps its values in memory, also those still only in the file; the
+    // records that go are held until the save is done, since clearing one's relationships
+    // may let go of another.
+    plan.held.reserve(plan.deletions.size());
+    for (PersistentRecord* record : plan.deletions) {
+        record->loadAllColumns();
+        plan.held.push_back(record->shared_from_this());
+    }
 
     const SaveKeys keys(*this, plan);
     write(plan, keys);
@@ -298,21 +380,24 @@ void ModelContext::write(SavePlan& plan, const SaveKeys& keys)
         newKeys.emplace(record, nextKeys[index]++);
     }
 
-    auto writeRow = [&](const std::string& sql, PersistentRecord& record, std::int64_t key) {
+    // Writes the columns of the properties in written (one bit per key).
+    auto writeRow = [&](const std::string& sql, PersistentRecord& record, std::int64_t key, std::uint64_t written) {
         auto& row = database.statement(sql);
         row.bindInt64(1, key);
         int index = 2;
-        for (const auto& property : record.entity().properties())
-            if (property->hasColumn())
-                property->bind(row, index++, record.backingDataAddress(), keys);
+        const auto& properties = record.entity().properties();
+        for (std::size_t property = 0; property < properties.size(); ++property)
+            if (properties[property]->hasColumn() && (written >> property & 1))
+                properties[property]->bind(row, index++, record.backingDataAddress(), keys);
         row.run();
     };
-    auto writeJoins = [&](PersistentRecord& record, std::int64_t key, bool replace) {
+    auto writeJoins = [&](PersistentRecord& record, std::int64_t key, bool replace, std::uint64_t written) {
         const EntityTable& table = mContainer->table(record.entity());
         const auto& properties = record.entity().properties();
         for (std::size_t property = 0; property < properties.size(); ++property) {
             const PropertyDescriptor& relationship = *properties[property];
-            if (relationship.kind() != PropertyKind::toMany || !relationship.isLoaded(record.backingDataAddress()))
+            if (relationship.kind() != PropertyKind::toMany || !(written >> property & 1)
+                || !relationship.isLoaded(record.backingDataAddress()))
                 continue;
             const auto& join = table.joinTable(property);
             if (replace) {
@@ -332,16 +417,17 @@ void ModelContext::write(SavePlan& plan, const SaveKeys& keys)
         }
     };
 
+    constexpr std::uint64_t everything = ~std::uint64_t{0};
     for (PersistentRecord* record : plan.inserts) {
         const std::int64_t key = newKeys.at(record);
-        writeRow(mContainer->table(record->entity()).insertRow, *record, key);
-        writeJoins(*record, key, false);
+        writeRow(mContainer->table(record->entity()).insertRow, *record, key, everything);
+        writeJoins(*record, key, false, everything);
     }
     for (PersistentRecord* record : plan.updates) {
-        const std::string& update = mContainer->table(record->entity()).updateRow;
+        const std::string update = mContainer->table(record->entity()).updateRow(record->mChangedKeys);
         if (!update.empty())
-            writeRow(update, *record, record->mKey);
-        writeJoins(*record, record->mKey, true);
+            writeRow(update, *record, record->mKey, record->mChangedKeys);
+        writeJoins(*record, record->mKey, true, record->mChangedKeys);
     }
     for (PersistentRecord* record : plan.deletions) {
         if (record->mStoreIdentifier == 0)
@@ -376,8 +462,10 @@ void ModelContext::finish(const SavePlan& plan)
         record->mState = State::stored;
         mRegistries[indexOf(record->entity())].emplace(record->mKey, record->shared_from_this());
     }
-    for (PersistentRecord* record : mChanged)
+    for (PersistentRecord* record : mChanged) {
         record->mChanged = false;
+        record->mChangedKeys = 0;
+    }
 
     if (!plan.deletions.empty()) {
         // The file no longer refers to the deleted records; neither may the records in memory.
@@ -400,19 +488,17 @@ void ModelContext::finish(const SavePlan& plan)
         const Remaining remaining(*this, plan);
         for (auto& registry : mRegistries)
             for (auto& entry : registry) {
-                PersistentRecord& record = *entry.second;
-                if (plan.deletions.contains(&record))
+                const auto held = entry.second.lock();
+                if (!held || plan.deletions.contains(held.get()))
                     continue;
+                PersistentRecord& record = *held;
                 for (const auto& property : record.entity().properties())
                     if (property->isRelationship())
                         property->dropReferences(record.backingDataAddress(), remaining);
             }
     }
 
-    std::vector<std::shared_ptr<PersistentRecord>> leaving;
-    leaving.reserve(plan.deletions.size());
     for (PersistentRecord* record : plan.deletions) {
-        leaving.push_back(record->shared_from_this());
         for (const auto& property : record->entity().properties())
             if (property->isRelationship())
                 property->clear(record->backingDataAddress());
@@ -421,10 +507,16 @@ void ModelContext::finish(const SavePlan& plan)
         record->mState = State::deleted;
         record->mContext = nullptr;
         record->mChanged = false;
+        record->mChangedKeys = 0;
     }
     mInserted.clear();
     mChanged.clear();
     mDeleted.clear();
+    mHeld.clear();
+    // The save rewrote join rows; later reads go to the file again.
+    mJoinRows.clear();
+    mTablesHeld.clear();
+    std::fill(mTableReads.begin(), mTableReads.end(), ReadCounter{});
 }
 
 } // namespace corvane

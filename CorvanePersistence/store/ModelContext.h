@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -53,16 +54,35 @@ public:
     std::shared_ptr<PersistentRecord> object(const EntitySchema& entity, std::int64_t key);
     // The stored target keys of one of owner's to-many relationships.
     std::vector<std::int64_t> relatedKeys(const PersistentRecord& owner, const PropertyDescriptor& relationship);
+    // Reads the column of one of record's properties that is read on first access.
+    void loadColumn(const PersistentRecord& record, std::size_t key);
 
 private:
     friend class PersistentRecord;
     class SaveKeys;
     struct SavePlan;
 
-    using Registry = std::unordered_map<std::int64_t, std::shared_ptr<PersistentRecord>>;
+    // Stored records by key, held only while something else holds them (a caller, another
+    // record's relationship, or this context for a change not saved yet).
+    using Registry = std::unordered_map<std::int64_t, std::weak_ptr<PersistentRecord>>;
+    // Counts the single reads of one table (rows, or one owner's join rows) and decides when
+    // reading it whole is cheaper: once the reads reach a 64th of its rows, so that a
+    // walk over many owners costs one query while opening a few records never reads it all.
+    struct ReadCounter {
+        bool isRead = false;
+        std::int64_t singleReads = 0;
+        std::int64_t nextCheck = 16;
+    };
+    bool worthReadingWhole(ReadCounter& counter, const std::string& table);
+    // A join table read whole: the target keys of every owner, in row order.
+    struct JoinRows {
+        ReadCounter reads;
+        std::unordered_map<std::int64_t, std::vector<std::int64_t>> targets;
+    };
 
     std::size_t indexOf(const EntitySchema& entity) const;
-    const std::shared_ptr<PersistentRecord>& registerRow(std::size_t entityIndex, const SqliteStatement& row);
+    std::shared_ptr<PersistentRecord> registerRow(std::size_t entityIndex, const SqliteStatement& row);
+    std::shared_ptr<PersistentRecord> find(std::size_t entityIndex, std::int64_t key) const;
     PersistentRecord* registered(const EntitySchema& entity, std::int64_t key) const;
     void noteChanged(PersistentRecord& record);
 
@@ -73,9 +93,15 @@ private:
 
     ModelContainer* mContainer;
     std::vector<Registry> mRegistries;
+    // Per record type: its table's reads since the last save.
+    std::vector<ReadCounter> mTableReads;
+    std::map<std::pair<std::size_t, std::size_t>, JoinRows> mJoinRows;
     std::vector<std::shared_ptr<PersistentRecord>> mInserted;
     std::vector<PersistentRecord*> mChanged;
     std::vector<PersistentRecord*> mDeleted;
+    // Keeps the changed and deleted records alive until the save that writes them.
+    std::vector<std::shared_ptr<PersistentRecord>> mHeld;
+    std::vector<std::shared_ptr<PersistentRecord>> mTablesHeld;
 };
 
 template<typename T>

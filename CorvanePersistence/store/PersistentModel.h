@@ -35,11 +35,16 @@ public:
     explicit PersistentModel(Data backingData)
         : PersistentRecord(Derived::entity()), mData(std::move(backingData)) {}
 
-    const Data& persistentBackingData() const { return mData; }
+    const Data& persistentBackingData() const
+    {
+        loadAllColumns();
+        return mData;
+    }
     void setPersistentBackingData(Data data)
     {
         mData = std::move(data);
-        noteChanged();
+        dropUnloadedColumns();
+        noteChangedAll();
     }
 
     template<typename V>
@@ -47,6 +52,8 @@ public:
     const V& read(V Data::*member) const
     {
         access(member);
+        if (hasUnloadedColumns())
+            loadColumn(key(member));
         return mData.*member;
     }
 
@@ -74,6 +81,8 @@ public:
         requires(!IsRelationship<V>::value)
     void write(V Data::*member, U&& value)
     {
+        if (hasUnloadedColumns())
+            dropUnloadedColumn(key(member));
         mutate(member, [&] { mData.*member = std::forward<U>(value); });
     }
 
@@ -104,6 +113,8 @@ public:
     void modify(V Data::*member, Change&& change)
     {
         access(member);
+        if (hasUnloadedColumns())
+            loadColumn(key(member));
         mutate(member, [&] { change(mData.*member); });
     }
 
@@ -134,7 +145,8 @@ private:
             mRegistrar.withMutation(key(member), mutation);
         else
             mutation();
-        noteChanged();
+        if (tracksChanges())
+            noteChanged(key(member));
     }
 
     Data mData;

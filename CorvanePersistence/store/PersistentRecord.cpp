@@ -44,6 +44,19 @@ void PersistentRecord::resolveRelationship(std::size_t key) const
     mEntity->property(key).resolve(*this);
 }
 
+void PersistentRecord::readColumn(std::size_t key) const
+{
+    mUnloadedKeys &= ~(std::uint64_t{1} << key);
+    if (mContext)
+        mContext->loadColumn(*this, key);
+}
+
+void PersistentRecord::loadAllColumns() const
+{
+    for (std::size_t key = 0; mUnloadedKeys != 0 && key < 64; ++key)
+        loadColumn(key);
+}
+
 void PersistentRecord::markChanged()
 {
     mContext->noteChanged(*this);

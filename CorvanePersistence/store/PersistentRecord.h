@@ -45,13 +45,41 @@ public:
 protected:
     explicit PersistentRecord(const EntitySchema& entity);
 
-    // Tells the record's context that an attribute was written.
-    void noteChanged()
+    // Whether writes are recorded for the next save (the record is stored in a context).
+    bool tracksChanges() const { return mContext && (mState == State::stored || mState == State::deletionPending); }
+    // Tells the record's context that the property under key was written: a save writes
+    // only such properties, so a stored value that did not decode is never replaced by the
+    // default it read as.
+    void noteChanged(std::size_t key)
     {
-        if (mContext && (mState == State::stored || mState == State::deletionPending) && !mChanged)
+        if (!tracksChanges())
+            return;
+        mChangedKeys |= std::uint64_t{1} << key;
+        if (!mChanged)
+            markChanged();
+    }
+    void noteChangedAll()
+    {
+        if (!tracksChanges())
+            return;
+        mChangedKeys = ~std::uint64_t{0};
+        if (!mChanged)
             markChanged();
     }
     void resolveRelationship(std::size_t key) const;
+
+    // Columns read on first access (Loading::onFirstAccess) that are not read yet.
+    bool hasUnloadedColumns() const { return mUnloadedKeys != 0; }
+    // Reads the column of the property under key when it is not read yet.
+    void loadColumn(std::size_t key) const
+    {
+        if (mUnloadedKeys >> key & 1)
+            readColumn(key);
+    }
+    void loadAllColumns() const;
+    // The stored column of key will not be read: the value is being replaced.
+    void dropUnloadedColumn(std::size_t key) { mUnloadedKeys &= ~(std::uint64_t{1} << key); }
+    void dropUnloadedColumns() { mUnloadedKeys = 0; }
 
     mutable ObservationRegistrar mRegistrar;
 
@@ -62,6 +90,7 @@ private:
 
     static std::int64_t nextTemporaryNumber();
     void markChanged();
+    void readColumn(std::size_t key) const;
 
     const EntitySchema* mEntity;
     ModelContext* mContext = nullptr;
@@ -69,6 +98,10 @@ private:
     std::int64_t mKey;
     State mState = State::detached;
     bool mChanged = false;
+    // One bit per property key written since the record was read or last saved.
+    std::uint64_t mChangedKeys = 0;
+    // One bit per property key whose column is still only in the file.
+    mutable std::uint64_t mUnloadedKeys = 0;
 };
 
 } // namespace corvane

@@ -27,9 +27,9 @@ std::string columnNameFor(const std::string& name)
 } // namespace
 
 PropertyDescriptor::PropertyDescriptor(std::string name, PropertyKind kind, std::size_t offset, DeleteRule rule,
-                                       TargetFunction target)
+                                       TargetFunction target, Loading loading)
     : mName(std::move(name)), mColumnName(columnNameFor(mName)), mKind(kind), mOffset(offset), mDeleteRule(rule),
-      mTarget(target)
+      mTarget(target), mLoading(loading)
 {
 }
 

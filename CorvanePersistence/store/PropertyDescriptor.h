@@ -15,6 +15,11 @@ class SqliteStatement;
 
 enum class PropertyKind { attribute, toOne, toMany };
 
+// When a fetched record reads an attribute's column: with the rest of its row, or on the
+// first access to the attribute (for large columns, such as weight maps of 1,326 entries,
+// that most listings never look at).
+enum class Loading { withRow, onFirstAccess };
+
 // What deleting a record does to the targets of one of its relationships. References
 // to a deleted record are always cleared, whatever the rule.
 enum class DeleteRule { nullify, cascade };
@@ -51,6 +56,7 @@ public:
     // Where the value sits in the backing data; it names the property for observation.
     std::size_t offset() const { return mOffset; }
     DeleteRule deleteRule() const { return mDeleteRule; }
+    Loading loading() const { return mLoading; }
     // The target record type of a relationship.
     const EntitySchema& target() const { return mTarget(); }
 
@@ -78,7 +84,7 @@ public:
 
 protected:
     PropertyDescriptor(std::string name, PropertyKind kind, std::size_t offset, DeleteRule rule = DeleteRule::nullify,
-                       TargetFunction target = nullptr);
+                       TargetFunction target = nullptr, Loading loading = Loading::withRow);
 
 private:
     std::string mName;
@@ -87,6 +93,7 @@ private:
     std::size_t mOffset;
     DeleteRule mDeleteRule;
     TargetFunction mTarget;
+    Loading mLoading;
 };
 
 } // namespace corvane

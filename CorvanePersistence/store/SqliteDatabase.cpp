@@ -48,6 +48,9 @@ SqliteDatabase SqliteDatabase::open(const std::string& name, int flags)
     configure(raw, SQLITE_DBCONFIG_DEFENSIVE, 1);
     configure(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0);
     configure(raw, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0);
+    // Without this a quoted name of a missing column reads as a text literal.
+    configure(raw, SQLITE_DBCONFIG_DQS_DML, 0);
+    configure(raw, SQLITE_DBCONFIG_DQS_DDL, 0);
     sqlite3_busy_timeout(raw, BUSY_TIMEOUT_MS);
     // Reading the schema is what tells a database from any other file.
     database.execute("SELECT count(*) FROM sqlite_schema");
@@ -83,12 +86,14 @@ void SqliteDatabase::execute(std::string_view sql)
 
 SqliteStatement& SqliteDatabase::statement(const std::string& sql)
 {
-    auto& slot = mStatements[sql];
-    if (!slot)
-        slot = std::make_unique<SqliteStatement>(handle(), sql);
-    else
-        slot->reset();
-    return *slot;
+    auto& statements = mStatements[sql];
+    for (const auto& statement : statements) {
+        if (!statement->isRunning()) {
+            statement->reset();
+            return *statement;
+        }
+    }
+    return *statements.emplace_back(std::make_unique<SqliteStatement>(handle(), sql));
 }
 
 } // namespace corvane

@@ -7,13 +7,15 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 
 namespace corvane {
 
 // One SQLite connection. Every connection is hardened for files that may come from
-// elsewhere: defensive mode, an untrusted schema and no extension loading.
+// elsewhere: defensive mode, an untrusted schema, no extension loading and no
+// double-quoted text literals.
 class SqliteDatabase {
 public:
     enum class Access { readOnly, readWrite };
@@ -30,7 +32,9 @@ public:
 
     // Runs SQL that binds no values (schema statements built from schema names only).
     void execute(std::string_view sql);
-    // A prepared statement for sql, kept for reuse, reset and with no values bound.
+    // A prepared statement for sql, kept for reuse, reset and with no values bound. While
+    // one is still running (a step loop over its rows), asking for the same sql gives
+    // another, so that a nested use never cuts the outer loop short.
     SqliteStatement& statement(const std::string& sql);
 
     sqlite3* handle() const { return mHandle.get(); }
@@ -48,7 +52,7 @@ private:
 
     // Declared first so that it is closed after the statements below are finalised.
     std::unique_ptr<sqlite3, Closer> mHandle;
-    std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> mStatements;
+    std::unordered_map<std::string, std::vector<std::unique_ptr<SqliteStatement>>> mStatements;
 };
 
 } // namespace corvane

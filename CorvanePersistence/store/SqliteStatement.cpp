@@ -74,6 +74,11 @@ void SqliteStatement::run()
     }
 }
 
+bool SqliteStatement::isRunning() const
+{
+    return sqlite3_stmt_busy(mStatement) != 0;
+}
+
 void SqliteStatement::reset()
 {
     sqlite3_reset(mStatement);

@@ -29,6 +29,8 @@ public:
     void run();
     // Makes the statement ready to run again, with no values bound.
     void reset();
+    // True between a step that gave a row and the end of the run or the next reset.
+    bool isRunning() const;
 
     bool isNull(int column) const;
     std::int64_t columnInt64(int column) const;

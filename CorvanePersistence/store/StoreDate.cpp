@@ -13,17 +13,25 @@ constexpr StoreDate referenceDate{std::chrono::seconds{978307200}};
 StoreDate storeDate(TimePoint time)
 {
     using Ticks = StoreDate::duration;
+    using DoubleTicks = std::chrono::duration<double, Ticks::period>;
     if (std::isnan(time.secondsSince2001))
         return referenceDate;
-    const std::chrono::duration<double> sinceReference(time.secondsSince2001);
-    const std::chrono::duration<double> sinceEpoch = sinceReference + (referenceDate - StoreDate{});
-    const std::chrono::duration<double> lowest = Ticks::min();
-    const std::chrono::duration<double> highest = Ticks::max();
-    if (sinceEpoch <= lowest)
-        return StoreDate::min();
-    if (sinceEpoch >= highest)
+    // The bounds are checked on the very count that is converted, in the clock's own
+    // ticks: -Ticks::min() is a power of two and the reference date a whole number of
+    // ticks, so each bound is exact as a double.
+    const DoubleTicks sinceReference = std::chrono::duration<double>(time.secondsSince2001);
+    const double tickLimit = -static_cast<double>(Ticks::min().count());
+    const double referenceTicks = static_cast<double>(referenceDate.time_since_epoch().count());
+    if (sinceReference.count() >= tickLimit - referenceTicks)
         return StoreDate::max();
-    return referenceDate + std::chrono::round<Ticks>(sinceReference);
+    if (sinceReference.count() <= -tickLimit - referenceTicks)
+        return StoreDate::min();
+    if (sinceReference.count() > -tickLimit)
+        return referenceDate + std::chrono::round<Ticks>(sinceReference);
+    // Beyond the clock's count only as a difference from the reference date: count from the
+    // epoch instead, where the date fits (the sum is exact at this size).
+    const DoubleTicks sinceEpoch = sinceReference + DoubleTicks(referenceTicks);
+    return StoreDate{std::chrono::round<Ticks>(sinceEpoch)};
 }
 
 TimePoint timePoint(StoreDate date)

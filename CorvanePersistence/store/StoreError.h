@@ -18,4 +18,11 @@ private:
     int mCode;
 };
 
+// A file that is not a store of ours: another program's (by the id in its header), or one
+// with our tables in a layout this build cannot read. The file is left as it was.
+class ForeignStoreError : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
 } // namespace corvane

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -78,6 +79,31 @@ TEST(RandomSource, LogTimePickPicksWhatTheLinearPickPicks)
             for (int draw = 0; draw < 20000; ++draw)
                 ASSERT_EQ(fastPick(fast, c.weights, total, withoutSums), linear.weightedPick(c.weights, total));
         }
+        RunningSums guided;
+        guided.assign(c.weights);
+        Xoshiro256 a(12), b(12);
+        RandomSource linear(a), fast(b);
+        for (int draw = 0; draw < 20000; ++draw)
+            ASSERT_EQ(fast.guidedWeightedPick(c.weights, guided, total), linear.weightedPick(c.weights, total));
+    }
+}
+
+TEST(RandomSource, GuidedSearchFindsTheFirstSumNotBelow)
+{
+    // Sums bunched at both ends, repeated and zero sums, so buckets hold many sums or none.
+    std::vector<double> weights = {0.0, 0.0, 1e-12, 5.0, 0.0, 1e-9, 1e-9, 3.0, 0.0, 2.5, 1e-15, 0.0};
+    RunningSums guided;
+    guided.assign(weights);
+    std::vector<double> probes = {0.0, 1e-13, 1e-12, 5.0, 5.0 + 1e-12, 7.5, 8.0, 10.5, 11.0, 1e300};
+    for (double sum : guided.sums()) {
+        probes.push_back(sum);
+        probes.push_back(std::nextafter(sum, 0.0));
+        probes.push_back(std::nextafter(sum, 1e308));
+    }
+    for (double r : probes) {
+        const auto sums = guided.sums();
+        const auto expected = std::size_t(std::lower_bound(sums.begin(), sums.end(), r) - sums.begin());
+        EXPECT_EQ(guided.firstNotBelow(r), expected) << r;
     }
 }
 
@@ -103,8 +129,15 @@ TEST(RandomSource, LogTimePickAgreesOnDrawsAtTheBoundaries)
         RandomSource linear(values), fast(copy);
         std::vector<double> sums(c.weights.size());
         RandomSource::runningSums(c.weights, sums);
-        for (std::size_t draw = 0; draw < values.values.size(); ++draw)
-            ASSERT_EQ(fast.weightedPick(c.weights, sums, total), linear.weightedPick(c.weights, total)) << draw;
+        ReplayGenerator guidedCopy = values;
+        RandomSource guidedSource(guidedCopy);
+        RunningSums guided;
+        guided.assign(c.weights);
+        for (std::size_t draw = 0; draw < values.values.size(); ++draw) {
+            const auto expected = linear.weightedPick(c.weights, total);
+            ASSERT_EQ(fast.weightedPick(c.weights, sums, total), expected) << draw;
+            ASSERT_EQ(guidedSource.guidedWeightedPick(c.weights, guided, total), expected) << draw;
+        }
     }
 }
 

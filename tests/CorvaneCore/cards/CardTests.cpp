@@ -2,6 +2,8 @@
 #include "CorvaneCore/cards/Deck.h"
 #include "CorvaneCore/base/Error.h"
 
+#include "tests/CorvaneCore/support/Asserts.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -81,5 +83,18 @@ TEST(Card, EncodesAsRankAndSuitObject)
                             R"({"suit":1})", R"({"rank":4294967310,"suit":1})", R"({"rank":"A","suit":1})"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(nlohmann::json::parse(bad).get<Card>(), DataCorrupted);
+    }
+}
+
+TEST(CardDeathTest, FromIndexAssertsTheIndexRange)
+{
+    if (!test::ASSERTS_ON)
+        GTEST_SKIP() << "asserts are compiled out";
+    EXPECT_EQ(Card::fromIndex(0), Card(Rank::two, Suit::spades));
+    EXPECT_EQ(Card::fromIndex(CARD_NB - 1), Card(Rank::ace, Suit::clubs));
+    // 52...63 would still be a bit of a 64-bit card mask, and 256 wraps to 0 in the byte.
+    for (int index : {-1, CARD_NB, 63, 256}) {
+        SCOPED_TRACE(index);
+        EXPECT_DEATH(Card::fromIndex(index), test::ASSERT_FAILED);
     }
 }

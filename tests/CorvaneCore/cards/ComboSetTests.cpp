@@ -1,6 +1,7 @@
 #include "CorvaneCore/board/CategoryMap.h"
 #include "CorvaneCore/cards/ComboSet.h"
 
+#include "tests/CorvaneCore/support/Asserts.h"
 #include "tests/CorvaneCore/support/CardText.h"
 
 #include <gtest/gtest.h>
@@ -60,4 +61,17 @@ TEST(CategoryMap, HoldsOnlyKeysWithMembers)
     EXPECT_TRUE(map.find("topPair")->contains(combo("Ks Qd")));
     EXPECT_EQ(map.find("overpair"), nullptr);
     EXPECT_EQ(map.find("no such key"), nullptr);
+}
+
+TEST(ComboSetDeathTest, InsertAssertsTheComboIndex)
+{
+    if (!test::ASSERTS_ON)
+        GTEST_SKIP() << "asserts are compiled out";
+    // 1326...1343 lie in the last word's spare bits: without the check they would join the
+    // set's size but never its iteration.
+    for (int index : {-1, COMBO_NB, ComboSet::WORD_NB * 64 - 1, ComboSet::WORD_NB * 64}) {
+        SCOPED_TRACE(index);
+        ComboSet set;
+        EXPECT_DEATH(set.insertAt(index), test::ASSERT_FAILED);
+    }
 }

@@ -1,6 +1,8 @@
 #include "CorvaneCore/cards/HandCombo.h"
 #include "CorvaneCore/ranges/RangeCell.h"
 
+#include "tests/CorvaneCore/support/Asserts.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -84,5 +86,15 @@ TEST(HandCombo, DenseIndexCoversAllCombinationsOnce)
         EXPECT_EQ(combo.index(), i);
         EXPECT_TRUE(all.contains(combo));
         EXPECT_EQ(popCount(combo.mask()), 2);
+    }
+}
+
+TEST(HandComboDeathTest, FromIndexAssertsTheIndexRange)
+{
+    if (!test::ASSERTS_ON)
+        GTEST_SKIP() << "asserts are compiled out";
+    for (int index : {-1, COMBO_NB}) {
+        SCOPED_TRACE(index);
+        EXPECT_DEATH(HandCombo::fromIndex(index), test::ASSERT_FAILED);
     }
 }

@@ -1,4 +1,4 @@
-#include "bench/EngineSignature.h"
+#include "CorvaneCore/equity/EngineSignature.h"
 
 #include <gtest/gtest.h>
 

@@ -88,9 +88,10 @@ TEST(EquityAllocation, AWarmCalculationAllocatesOnlyItsResult)
         SCOPED_TRACE(c.name);
         Xoshiro256 generator(3);
         EquityResult result;
+        const HandCombo hero = combo("AsAh");
         // The result's own list of per-combination figures is its one allocation.
         const long long count = allocationsOnceWarm([&] {
-            result = EquityCalculator::equity(combo("AsAh"), c.villains, c.board, {}, generator);
+            result = EquityCalculator::equity(hero, c.villains, c.board, {}, generator);
         });
         EXPECT_EQ(count, 1);
         EXPECT_FALSE(result.perCombo.empty());

@@ -79,6 +79,32 @@ TEST(EquityHeroVsRange, ExactRunsEqualBruteForce)
     }
 }
 
+// Heads-up before the flop over the whole deck: the flush boards are the ones counted apart, so
+// the cases hold suits that both, one or neither player can flush in.
+TEST(EquityHeroVsRange, HeadsUpBeforeTheFlopEqualsBruteForce)
+{
+    struct Case {
+        const char* hero;
+        const char* villain;
+        const char* excluded;
+    };
+    const Case cases[] = {
+        {"AsAh", "KsKh", ""},      // one card of the same two suits each
+        {"9h8h", "AhQh", ""},      // both suited in one suit
+        {"7d6d", "AcKc", "2d"},    // suited in two suits, one of them short a card
+        {"AsKd", "QhJc", "5s 5h"}, // each suit held once
+    };
+    Xoshiro256 generator(6);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.hero) + " against " + c.villain);
+        const Combos villain = {{combo(c.villain), 1.0}};
+        const auto excluded = cards(c.excluded);
+        const auto result = EquityCalculator::equity(combo(c.hero), villain, {}, excluded, generator);
+        EXPECT_FALSE(result.isMonteCarlo);
+        expectSameResult(result, exactHeroVsRange(combo(c.hero), villain, {}, excluded));
+    }
+}
+
 TEST(EquityHeroVsRange, ExactCountsTheRunoutsOfEachStreet)
 {
     struct Case {

@@ -3,6 +3,8 @@
 #include "CorvaneCore/cards/Deck.h"
 #include "tests/CorvaneCore/support/CardText.h"
 
+#include "tests/CorvaneCore/support/Asserts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -225,6 +227,22 @@ TEST(EvalHand, AddsCardsAndHands)
     EXPECT_EQ(unpack(HandEvaluator::value7(oneByOne)), plainBest(cs));
 }
 
+TEST(EvalHandDeathTest, AdditionsAssertDistinctCardsAndAtMostSeven)
+{
+    if (!test::ASSERTS_ON)
+        GTEST_SKIP() << "asserts are compiled out";
+    const auto cs = cards("Ah Kd 7c 7s 2h Td 3c 9s");
+    const EvalHand seven = evalHand(std::vector(cs.begin(), cs.begin() + 7));
+    const EvalHand four = evalHand(std::vector(cs.begin(), cs.begin() + 4));
+    const EvalHand rest = evalHand(std::vector(cs.begin() + 4, cs.end()));
+    EXPECT_EQ((four + evalHand(std::vector(cs.begin() + 4, cs.begin() + 7))).size(), 7);
+    // A repeated card or an eighth would carry into the neighbouring fields of the key.
+    EXPECT_DEATH(EvalHand::of(cs[0]) + cs[0], test::ASSERT_FAILED);
+    EXPECT_DEATH(EvalHand(seven) += cs[7], test::ASSERT_FAILED);
+    EXPECT_DEATH(four + four, test::ASSERT_FAILED);
+    EXPECT_DEATH(four + rest, test::ASSERT_FAILED);
+}
+
 TEST(EvalHand, GivesTheRanksOfOneSuit)
 {
     const EvalHand hand = evalHand(cards("2s 5s As Kh Ah 2c Td"));
@@ -244,9 +262,12 @@ TEST(EvalHand, GivesTheRanksOfOneSuit)
     }
 }
 
+// HandEvaluatorExhaustive sweeps millions of hands; the test command's sanitizer pass,
+// where it would take most of the time, leaves it out.
+
 // Every five-card hand: the fast path agrees with the mask algorithm, the categories have
 // their published counts, and there are 7,462 distinct hand values.
-TEST(HandEvaluator, CountsAllFiveCardHands)
+TEST(HandEvaluatorExhaustive, CountsAllFiveCardHands)
 {
     std::array<std::int64_t, HAND_CATEGORY_NB> categoryCounts{};
     std::vector<bool> seen(std::size_t(HAND_CATEGORY_NB + 1) << HAND_VALUE_TIEBREAKER_BITS);
@@ -275,7 +296,7 @@ TEST(HandEvaluator, CountsAllFiveCardHands)
 }
 
 // Every six-card hand: the fast path agrees with the mask algorithm.
-TEST(HandEvaluator, AgreesWithTheMaskAlgorithmOnAllSixCardHands)
+TEST(HandEvaluatorExhaustive, AgreesWithTheMaskAlgorithmOnAllSixCardHands)
 {
     std::int64_t hands = 0, mismatches = 0;
     for (int a = 0; a < CARD_NB; ++a) {
@@ -316,7 +337,7 @@ TEST(HandEvaluator, AgreesWithTheMaskAlgorithmOnAllSixCardHands)
 
 // Random hands of five, six and seven cards against the plain evaluator above, through every
 // entry point: the fast path, evaluate with the cards split between hole and board, the masks.
-TEST(HandEvaluator, AgreesWithAPlainEvaluatorOnRandomHands)
+TEST(HandEvaluatorExhaustive, AgreesWithAPlainEvaluatorOnRandomHands)
 {
     std::mt19937_64 random(20261216);
     std::array<Card, CARD_NB> deck = Deck::all;

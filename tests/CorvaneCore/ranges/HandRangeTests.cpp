@@ -1,6 +1,8 @@
 #include "CorvaneCore/ranges/HandRange.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 
+#include "tests/CorvaneCore/support/Asserts.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -135,4 +137,24 @@ TEST(HandRange, PersistsOnlyWhenAskedTo)
     store.setData("handRange_v1", "not json");
     HandRange garbage(true, &store);
     EXPECT_EQ(garbage.totalSelectedCombos(), 0);
+}
+
+TEST(HandRangeDeathTest, CellEntriesAssertTheGridPosition)
+{
+    if (!test::ASSERTS_ON)
+        GTEST_SKIP() << "asserts are compiled out";
+    struct Case {
+        int row;
+        int col;
+    };
+    // Column 13 of row 0 is cell (1, 0) in memory: unchecked, an edit would land there silently.
+    const Case cases[] = {{0, GRID_SIZE}, {GRID_SIZE, 0}, {-1, 0}, {0, -1}};
+    HandRange range;
+    EXPECT_EQ(range.cell(GRID_SIZE - 1, GRID_SIZE - 1).label(), "22");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << ", " << c.col);
+        EXPECT_DEATH(range.cell(c.row, c.col), test::ASSERT_FAILED);
+        EXPECT_DEATH(range.toggle(c.row, c.col), test::ASSERT_FAILED);
+        EXPECT_DEATH(range.setWeight(1.0, c.row, c.col), test::ASSERT_FAILED);
+    }
 }

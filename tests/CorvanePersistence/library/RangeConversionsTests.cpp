@@ -1,6 +1,7 @@
 #include "CorvanePersistence/library/RangeConversions.h"
 
 #include "CorvanePersistence/rangefiles/ComboCoding.h"
+#include "CorvanePersistence/rangefiles/CrangeCodec.h"
 #include "CorvanePersistence/store/StoreDate.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,26 @@ TEST(RangeConversions, MapToRangeSkipsUnreadableKeysAndClamps)
          rangeOf({{"2c2d", 0.25}})},
         {"lenient keys", {{" ahkh\t", 0.5}, {"Ah Kh", 1}, {"AhKh\n", 1}}, rangeOf({{"AhKh", 0.5}})},
         {"empty", {}, WeightedRange{}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RangeConversions::weightedRange(c.map), c.range);
+    }
+}
+
+TEST(RangeConversions, AKeyNotAboveZeroNeverErasesAnotherKeyForTheSameHolding)
+{
+    struct Case {
+        const char* name;
+        RangeModel::ComboWeights map;
+        WeightedRange range;
+    };
+    const Case cases[] = {
+        {"zero after", {{"AsKd", 0.5}, {"KdAs", 0}}, rangeOf({{"AsKd", 0.5}})},
+        {"negative after", {{"AsKd", 0.5}, {"KdAs", -1}}, rangeOf({{"AsKd", 0.5}})},
+        {"NaN after", {{"AsKd", 0.5}, {"asKd", std::numeric_limits<double>::quiet_NaN()}}, rangeOf({{"AsKd", 0.5}})},
+        {"zero before", {{"AsKd", 0}, {"KdAs", 0.75}}, rangeOf({{"AsKd", 0.75}})},
+        {"both above zero", {{"AsKd", 0.5}, {"KdAs", 0.25}}, rangeOf({{"AsKd", 0.25}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,6 +225,26 @@ TEST(RangeConversions, FileRangeToSavedRange)
     }
     range.color.reset();
     EXPECT_FALSE(RangeConversions::rangeModel(range)->groupColor());
+}
+
+TEST(RangeConversions, FileTimesBeyondTheClockAreHeldAtItsEnds)
+{
+    struct Case {
+        const char* file;
+        StoreDate createdAt;
+    };
+    const Case cases[] = {
+        {R"({"range":{"createdAt":-1e10}})", StoreDate{std::chrono::seconds(-10000000000 + 978307200)}},
+        {R"({"range":{"createdAt":-1.03e10}})", StoreDate::min()},
+        {R"({"range":{"createdAt":-1e300}})", StoreDate::min()},
+        {R"({"range":{"createdAt":1e10}})", StoreDate::max()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto model = RangeConversions::rangeModel(CrangeCodec::decode(c.file).range);
+        EXPECT_EQ(model->createdAt(), c.createdAt);
+        EXPECT_EQ(model->updatedAt(), StoreDate{});
+    }
 }
 
 TEST(RangeConversions, SavedRangeToFileRange)

@@ -190,6 +190,22 @@ TEST(SavedRangeFields, SearchLooksInTheNameThenTheJoinedTags)
     EXPECT_EQ(SavedRangeFields::size(*RecordCreation::savedRange("empty", {}, now)), 0);
 }
 
+TEST(SavedRangeFields, SearchFoldsTheCaseOfEveryLetter)
+{
+    const auto range = std::make_shared<RangeModel>(Uuid::random(), "\u00DCberbet BTN", Texts{"\u0394\u03B5\u03BB\u03C4\u03B1"},
+                                                    RangeModel::ComboWeights{}, std::nullopt, "", now, now, 1);
+    struct Case {
+        const char* text;
+        bool matches;
+    };
+    const Case cases[] = {{"\u00FCberbet", true}, {"\u00DCBERBET", true}, {"uberbet", false},
+                          {"\u03B4\u0395\u039B", true}, {"\u0394\u0395\u039B\u03A4\u0391", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SavedRangeFields::matchesSearch(*range, c.text), c.matches);
+    }
+}
+
 TEST(ReplayFields, ManualAmountsAreHundredthsOfABigBlind)
 {
     struct Case {

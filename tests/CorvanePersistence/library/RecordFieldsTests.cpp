@@ -107,6 +107,38 @@ TEST(SpotFields, TagsAreTrimmedCutAndUniqueIgnoringCase)
     EXPECT_EQ(SpotFields::tags({accents}), Texts{std::string(39, 'e') + "\xC3\xA9"});
 }
 
+TEST(SpotFields, TagsAreCutAtUserPerceivedCharactersAndFoldedForEveryLetter)
+{
+    const auto times = [](const std::string& text, int count) {
+        std::string result;
+        for (int i = 0; i < count; ++i)
+            result += text;
+        return result;
+    };
+    const std::string flag = "\U0001F1E9\U0001F1EA";                       // two regional indicators
+    const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467"; // joined by ZWJ
+    const std::string accented = "e\u0301";                                 // e and a combining acute
+    struct Case {
+        const char* name;
+        Texts given;
+        Texts stored;
+    };
+    const Case cases[] = {
+        {"accented capitals", {"\u00DCberbet", "\u00FCberbet"}, {"\u00DCberbet"}},
+        {"Greek with final sigma", {"\u03A3\u038A\u03A3\u03A5\u03A6\u039F\u03A3", "\u03C3\u03AF\u03C3\u03C5\u03C6\u03BF\u03C2"},
+         {"\u03A3\u038A\u03A3\u03A5\u03A6\u039F\u03A3"}},
+        {"capital sharp s", {"\u1E9E", "\u00DF"}, {"\u1E9E"}},
+        {"dotless i is its own letter", {"I", "\u0131", "i"}, {"I", "\u0131"}},
+        {"flags", {times(flag, 45)}, {times(flag, 40)}},
+        {"emoji families", {times(family, 41)}, {times(family, 40)}},
+        {"combining marks", {times(accented, 41)}, {times(accented, 40)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SpotFields::tags(c.given), c.stored);
+    }
+}
+
 TEST(SpotFields, OverridesReadOnlyTheTenKeysAndOnOffValues)
 {
     const std::map<std::string, std::string> overrides{{"analysisBoardPlays", "yes"},
@@ -278,7 +310,34 @@ TEST(RangeGroupFields, ColourPositionsWrapIntoThePalette)
     }
     EXPECT_EQ(RangeGroupFields::nextColorIndex({2, 5}), 6);
     EXPECT_EQ(RangeGroupFields::nextColorIndex({}), 0);
-    EXPECT_EQ(RangeGroupFields::nextColorIndex({-3}), -2);
+}
+
+TEST(RangeGroupFields, StoredColourPositionsReadAsTheirPaletteEntry)
+{
+    constexpr auto largest = std::numeric_limits<std::int64_t>::max();
+    constexpr auto smallest = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        std::int64_t stored;
+        std::int64_t read;
+    };
+    const Case cases[] = {{0, 0}, {7, 7}, {9, 1}, {-1, 7}, {-3, 5}, {largest, 7}, {smallest, 0}, {largest - 7, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(RangeGroupFields::colorIndex(c.stored), c.read);
+        EXPECT_EQ(RangeGroupFields::paletteIndex(RangeGroupFields::colorIndex(c.stored)),
+                  RangeGroupFields::paletteIndex(c.stored));
+    }
+
+    // The next group's colour is the one after the largest read position's colour.
+    struct NextCase {
+        std::vector<std::int64_t> stored;
+        std::int64_t next;
+    };
+    const NextCase nexts[] = {{{-3}, 6}, {{9, 2}, 3}, {{largest}, 8}, {{largest, smallest, 3}, 8}, {{smallest}, 1}};
+    for (const auto& n : nexts) {
+        SCOPED_TRACE(n.stored.front());
+        EXPECT_EQ(RangeGroupFields::nextColorIndex(n.stored), n.next);
+    }
 }
 
 TEST(ReplayFields, UnrecognisedRawTextsReadAsTheirFallbacks)

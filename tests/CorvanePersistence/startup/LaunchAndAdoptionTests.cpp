@@ -1,5 +1,6 @@
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvanePersistence/store/ModelContext.h"
+#include "CorvanePersistence/store/StoreError.h"
 #include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/library/RangeModel.h"
 #include "CorvanePersistence/library/SpotMemberModel.h"
@@ -280,4 +281,86 @@ TEST_F(LaunchTest, AFailedReadOrSaveIsReportedAndTriedAgainLater)
     EXPECT_EQ(defaults.data(adoptionFlagKey), "true");
     EXPECT_EQ(into->mainContext().fetch<SpotModel>().size(), 1u);
     EXPECT_EQ(into->mainContext().fetch<RangeModel>().size(), 1u);
+}
+
+TEST_F(LaunchTest, AnOlderStoreThatCanNeverBeReadIsReportedOnceAndNotTriedAgain)
+{
+    // A spot table without the key column: no later launch reads it either.
+    storetest::execute(shared, "CREATE TABLE ZSPOTMODEL (ZNAME TEXT); INSERT INTO ZSPOTMODEL VALUES ('old')");
+    auto into = PersistenceController::container(true);
+    for (int launch = 0; launch < 2; ++launch)
+        adoptFromSharedDefaultIfNeeded(*into, shared, defaults, adoptionFlagKey);
+    EXPECT_EQ(defaults.data(adoptionFlagKey), "true");
+    ASSERT_EQ(pendingAlerts().size(), 1u);
+    EXPECT_EQ(pendingAlerts()[0].tier, AlertTier::error);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(log[0].starts_with("[StoreStartup] adoption failed: ")) << log[0];
+    EXPECT_TRUE(into->mainContext().fetch<SpotModel>().empty());
+}
+
+TEST_F(LaunchTest, TheFormatMarkDecidesWhetherALibraryOpensAndHow)
+{
+    using Rows = std::vector<std::vector<std::string>>;
+    enum class Outcome { opens, readOnly, leftUnopened };
+    struct Case {
+        const char* name;
+        const char* afterwards; // SQL run on a library of ours with one spot, or "" for no file
+        Outcome outcome;
+    };
+    const std::string ours = std::to_string(0x4352564E);
+    const Case cases[] = {
+        {"a new file", "", Outcome::opens},
+        {"today's library without a mark", "PRAGMA application_id = 0; PRAGMA user_version = 0", Outcome::opens},
+        {"an older format", "PRAGMA user_version = 0", Outcome::opens},
+        {"a newer format", "PRAGMA user_version = 2", Outcome::readOnly},
+        {"another program's id", "PRAGMA application_id = 1234", Outcome::leftUnopened},
+        {"our tables in a layout we cannot read",
+         "PRAGMA application_id = 0; DROP TABLE ZSPOTMODEL; CREATE TABLE ZSPOTMODEL (Z_PK INTEGER PRIMARY KEY, ZID BLOB);"
+         "INSERT INTO ZSPOTMODEL VALUES (1, x'00112233445566778899AABBCCDDEEFF')",
+         Outcome::leftUnopened},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(library);
+        pendingAlerts().clear();
+        if (*c.afterwards) {
+            {
+                auto made = PersistenceController::container(false, library);
+                made->mainContext().insert(spot("stored"));
+                made->mainContext().save();
+            }
+            storetest::execute(library, c.afterwards);
+        }
+        const std::string before = *c.afterwards ? storetest::bytes(library) : "";
+        auto container = PersistenceController::launchContainer(library, {});
+        switch (c.outcome) {
+        case Outcome::opens:
+            EXPECT_FALSE(isRunningInMemory());
+            EXPECT_TRUE(pendingAlerts().empty());
+            EXPECT_EQ(container->mainContext().fetch<SpotModel>().size(), *c.afterwards ? 1u : 0u);
+            container.reset();
+            EXPECT_EQ(storetest::query(library, "PRAGMA application_id"), (Rows{{ours}}));
+            EXPECT_EQ(storetest::query(library, "PRAGMA user_version"), (Rows{{"1"}}));
+            break;
+        case Outcome::readOnly:
+            EXPECT_FALSE(isRunningInMemory());
+            ASSERT_EQ(pendingAlerts().size(), 1u);
+            EXPECT_EQ(pendingAlerts()[0].tier, AlertTier::error);
+            EXPECT_NE(pendingAlerts()[0].message.find("(library format 2)"), std::string::npos)
+                << pendingAlerts()[0].message;
+            ASSERT_EQ(container->mainContext().fetch<SpotModel>().size(), 1u);
+            container->mainContext().fetch<SpotModel>()[0]->setName("changed");
+            EXPECT_THROW(container->mainContext().save(), StoreError);
+            container.reset();
+            EXPECT_EQ(storetest::bytes(library), before);
+            break;
+        case Outcome::leftUnopened:
+            EXPECT_TRUE(isRunningInMemory());
+            EXPECT_EQ(pendingAlerts().size(), 1u);
+            EXPECT_EQ(pendingAlerts().at(0).message, StoreMessages::libraryFileLeftUnopened(library));
+            container.reset();
+            EXPECT_EQ(storetest::bytes(library), before);
+            break;
+        }
+    }
 }

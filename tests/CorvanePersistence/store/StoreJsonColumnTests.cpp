@@ -72,7 +72,7 @@ TEST(StoreJsonColumn, RefusesMalformedTexts)
 {
     const char* texts[] = {
         "", "{", "{\"a\":}", "{\"a\" 1}", "{\"a\":1,}", "{a:1}", "{\"a\":\"x\"}", "{\"a\":1} x",
-        "[1]", "{\"a\":1.5e}", "{\"a\":\"\\ud83c\"}", "{\"a\":\"\\udcc1\"}", "{\"a\":\"\\q\"}", "{\"a\":\"open}",
+        "[1]", "{\"a\":1.5e}", "{\"a\":\"\\ud83c\"}", "{\"a\":\"\\udcc1\"}", "{\"a\":\"\\q\"}", "{\"a\":\"open}", "{\"a\":1e400}",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <vector>
+
 using namespace corvane;
 using namespace storetest;
 
@@ -31,6 +33,8 @@ TEST(StoreSqlite, ConnectionsAreHardenedForForeignFiles)
         EXPECT_EQ(setting(database.handle(), SQLITE_DBCONFIG_DEFENSIVE), 1);
         EXPECT_EQ(setting(database.handle(), SQLITE_DBCONFIG_TRUSTED_SCHEMA), 0);
         EXPECT_EQ(setting(database.handle(), SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION), 0);
+        EXPECT_EQ(setting(database.handle(), SQLITE_DBCONFIG_DQS_DML), 0);
+        EXPECT_EQ(setting(database.handle(), SQLITE_DBCONFIG_DQS_DDL), 0);
         EXPECT_EQ(sqlite3_db_readonly(database.handle(), "main"), access == SqliteDatabase::Access::readOnly ? 1 : 0);
         // Defensive mode refuses to write the schema table directly.
         database.execute("PRAGMA writable_schema=ON");
@@ -69,4 +73,36 @@ TEST(StoreSqlite, FailuresCarrySqlitesCodeAndDescription)
         EXPECT_EQ(error.code(), SQLITE_ERROR);
         EXPECT_STREQ(error.what(), "no such table: missing");
     }
+}
+
+TEST(StoreSqlite, ANestedUseOfAStatementLeavesTheOuterLoopRunning)
+{
+    SqliteDatabase database = SqliteDatabase::openInMemory();
+    database.execute("CREATE TABLE T (A INTEGER)");
+    database.execute("INSERT INTO T VALUES (1), (2), (3)");
+    const std::string sql = "SELECT A FROM T ORDER BY A";
+    std::vector<std::int64_t> outer;
+    int innerRows = 0;
+    auto& rows = database.statement(sql);
+    // Bounded, so that a restarted outer loop fails instead of running forever.
+    while (outer.size() < 10 && rows.step()) {
+        outer.push_back(rows.columnInt64(0));
+        auto& nested = database.statement(sql);
+        EXPECT_NE(&nested, &rows);
+        while (nested.step())
+            ++innerRows;
+    }
+    EXPECT_EQ(outer, (std::vector<std::int64_t>{1, 2, 3}));
+    EXPECT_EQ(innerRows, 9);
+    // Once the outer loop is done, its statement is handed out again.
+    EXPECT_EQ(&database.statement(sql), &rows);
+}
+
+TEST(StoreSqlite, AQuotedNameOfAMissingColumnIsAnErrorNotAText)
+{
+    SqliteDatabase database = SqliteDatabase::openInMemory();
+    database.execute("CREATE TABLE T (A INTEGER)");
+    database.execute("INSERT INTO T VALUES (1), (2)");
+    EXPECT_THROW(database.statement("SELECT \"Z_PK\" FROM T"), StoreError);
+    EXPECT_THROW(database.execute("CREATE INDEX I ON T (\"MISSING\")"), StoreError);
 }

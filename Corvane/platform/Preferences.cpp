@@ -1,0 +1,115 @@
+#include "Corvane/platform/Preferences.h"
+
+#include "CorvanePersistence/startup/SystemLog.h"
+
+#include <QSettings>
+#include <QVariant>
+
+#include <charconv>
+#include <cstdint>
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane {
+
+Preferences::Preferences(const QString& filePath, QObject* parent)
+    : QObject(parent), mSettings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+{
+}
+
+Preferences::~Preferences() = default;
+
+QString Preferences::filePath() const
+{
+    return mSettings->fileName();
+}
+
+bool Preferences::contains(const QString& key) const
+{
+    return mSettings->contains(key);
+}
+
+// The value as the file keeps it. A value written in this run still has its own type in
+// memory; turning it into text makes it read exactly as it will after a restart.
+std::optional<QString> Preferences::text(const QString& key) const
+{
+    const QVariant value = mSettings->value(key);
+    switch (value.typeId()) {
+    case QMetaType::QString: return value.toString();
+    case QMetaType::Bool: return value.toBool() ? u"true"_s : u"false"_s;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<QString> Preferences::string(const QString& key) const
+{
+    return text(key);
+}
+
+std::optional<bool> Preferences::boolean(const QString& key) const
+{
+    const std::optional<QString> value = text(key);
+    if (value == u"true"_s)
+        return true;
+    if (value == u"false"_s)
+        return false;
+    return std::nullopt;
+}
+
+bool Preferences::readsAsTrue(const QString& key) const
+{
+    if (const std::optional<bool> value = boolean(key))
+        return *value;
+    const std::optional<QString> value = text(key);
+    if (!value)
+        return false;
+    const std::string digits = value->toStdString();
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    return error == std::errc() && end == digits.data() + digits.size() && number != 0;
+}
+
+void Preferences::setString(const QString& key, const QString& value)
+{
+    write(key, value);
+}
+
+void Preferences::setBoolean(const QString& key, bool value)
+{
+    write(key, value ? u"true"_s : u"false"_s);
+}
+
+void Preferences::remove(const QString& key)
+{
+    if (!mSettings->contains(key))
+        return;
+    mSettings->remove(key);
+    flush();
+    emit changed(key);
+}
+
+QSettings& Preferences::settings()
+{
+    return *mSettings;
+}
+
+void Preferences::write(const QString& key, const QString& value)
+{
+    const bool same = text(key) == value;
+    mSettings->setValue(key, value);
+    flush();
+    if (!same)
+        emit changed(key);
+}
+
+// Writes through at once, so a crash or a killed process loses no choice the user made.
+void Preferences::flush()
+{
+    mSettings->sync();
+    if (mSettings->status() != QSettings::NoError)
+        SystemLog::write("[Preferences] could not write " + mSettings->fileName().toStdString() +
+                         "; the change holds until Corvane quits. Check that the folder is writable.");
+}
+
+} // namespace corvane

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+namespace corvane {
+
+// One preferences domain: a settings file read by declared type, written the moment a value
+// changes, with a signal per changed key (QSettings has none).
+//
+// The file keeps every value as text, so a read never trusts the stored type: a Boolean is
+// "true" or "false", and a stored list is no text at all. Reads of missing or mistyped values
+// give nothing and never fail.
+class Preferences final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Preferences(const QString& filePath, QObject* parent = nullptr);
+    ~Preferences() override;
+
+    QString filePath() const;
+
+    bool contains(const QString& key) const;
+    std::optional<QString> string(const QString& key) const;
+    // The stored Boolean; nothing for any other value.
+    std::optional<bool> boolean(const QString& key) const;
+    // True for a stored Boolean true or a non-zero whole number, false for anything else,
+    // as a lenient Boolean read of an older value.
+    bool readsAsTrue(const QString& key) const;
+
+    void setString(const QString& key, const QString& value);
+    void setBoolean(const QString& key, bool value);
+    void remove(const QString& key);
+
+    // The domain's settings, for bindings that keep their own value types (the engine's
+    // stored values).
+    QSettings& settings();
+
+signals:
+    void changed(const QString& key);
+
+private:
+    std::optional<QString> text(const QString& key) const;
+    void write(const QString& key, const QString& value);
+    void flush();
+
+    std::unique_ptr<QSettings> mSettings;
+};
+
+} // namespace corvane

@@ -1,0 +1,141 @@
+#include "Corvane/app/AppDefaults.h"
+
+#include "CorvaneCore/base/KeyValueStore.h"
+#include "tests/Corvane/support/PreferencesTestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace corvane;
+using namespace preferencestest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QProcessEnvironment environmentWithSuite(const std::optional<QString>& suite)
+{
+    QProcessEnvironment environment;
+    if (suite)
+        environment.insert(u"CORVANE_DEFAULTS_SUITE"_s, *suite);
+    return environment;
+}
+
+} // namespace
+
+TEST(AppDefaults, ChoosesTheDomainFromTheSuiteVariable)
+{
+    struct Case {
+        std::optional<QString> suite;
+        bool isolated;
+        QString file;
+        std::vector<std::string> log;
+    };
+    const QString longest(64, u'n');
+    const Case cases[] = {
+        {std::nullopt, false, u"Corvane/Corvane.conf"_s, {}},
+        {u""_s, false, u"Corvane/Corvane.conf"_s, {}},
+        {u"corvane-dev.test_1"_s,
+         true,
+         u"corvane-dev.test_1.conf"_s,
+         {"[AppDefaults] ISOLATED defaults suite: corvane-dev.test_1"}},
+        {longest,
+         true,
+         longest + u".conf"_s,
+         {"[AppDefaults] ISOLATED defaults suite: " + longest.toStdString()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.suite.value_or(u"(unset)"_s).toStdString());
+        QTemporaryDir config;
+        LogCapture log;
+        const AppDefaults::Domain domain = AppDefaults::make(environmentWithSuite(c.suite), config.path());
+        EXPECT_EQ(domain.isIsolated, c.isolated);
+        EXPECT_EQ(domain.preferences->filePath(), config.filePath(c.file));
+        EXPECT_EQ(log.lines(), c.log);
+    }
+}
+
+TEST(AppDefaults, RefusesASuiteNameThatCouldLeaveTheSettingsFolder)
+{
+    const QString refused[] = {u"../x"_s,      u"a/b"_s,          u"/etc/x"_s,     u"two words"_s,
+                               u"caf\u00E9"_s, QString(65, u'n'), u"line\nbreak"_s};
+    for (const QString& suite : refused) {
+        SCOPED_TRACE(suite.toStdString());
+        QTemporaryDir root;
+        const QString config = root.filePath(u"config"_s);
+        LogCapture log;
+        const AppDefaults::Domain domain = AppDefaults::make(environmentWithSuite(suite), config);
+        domain.preferences->setString(u"themeMode"_s, u"Dark"_s);
+
+        EXPECT_FALSE(domain.isIsolated);
+        EXPECT_EQ(domain.preferences->filePath(), config + u"/Corvane/Corvane.conf"_s);
+        EXPECT_FALSE(QFileInfo::exists(root.filePath(u"x.conf"_s)));
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.lines()[0].starts_with("[AppDefaults] CORVANE_DEFAULTS_SUITE \""));
+        EXPECT_TRUE(
+            log.lines()[0].ends_with("using the standard domain. Choose another name to isolate this run."));
+        EXPECT_EQ(log.lines()[0].find('\n'), std::string::npos);
+    }
+}
+
+TEST(AppDefaults, ASuiteThatCannotBeOpenedFallsBackToTheStandardDomainQuietly)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(QDir(config.path()).mkdir(u"taken.conf"_s));
+    LogCapture log;
+    const AppDefaults::Domain domain = AppDefaults::make(environmentWithSuite(u"taken"_s), config.path());
+    EXPECT_FALSE(domain.isIsolated);
+    EXPECT_EQ(domain.preferences->filePath(), config.filePath(u"Corvane/Corvane.conf"_s));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(AppDefaults, AnIsolatedSuiteKeepsItsValuesApartFromTheStandardDomain)
+{
+    QTemporaryDir config;
+    LogCapture log;
+    const auto isolated = AppDefaults::make(environmentWithSuite(u"dev"_s), config.path());
+    isolated.preferences->setString(u"themeMode"_s, u"Dark"_s);
+    const auto standard = AppDefaults::make(QProcessEnvironment(), config.path());
+    EXPECT_FALSE(standard.preferences->contains(u"themeMode"_s));
+    EXPECT_EQ(
+        AppDefaults::make(environmentWithSuite(u"dev"_s), config.path()).preferences->string(u"themeMode"_s),
+        u"Dark"_s);
+}
+
+// Every run of this suite gets a fresh home (the test launcher), so the process domain is
+// empty at the start of each run and the marker written here never reaches a real home.
+TEST(AppDefaults, TheProcessDomainLivesInTheTestRunsOwnHome)
+{
+    const QString domainFile = QFileInfo(AppDefaults::defaults().filePath()).absoluteFilePath();
+    ASSERT_TRUE(domainFile.startsWith(QDir(QDir::tempPath()).absolutePath() + u'/'))
+        << domainFile.toStdString()
+        << " is outside the run's temporary folder: run through tests/fresh-home.sh";
+    EXPECT_FALSE(AppDefaults::isIsolated());
+    EXPECT_FALSE(AppDefaults::defaults().contains(u"testRunMarker"_s))
+        << "an earlier run's value is still there";
+    AppDefaults::defaults().setBoolean(u"testRunMarker"_s, true);
+
+    // The engine's stored values go to the same domain, and so does the adoption flag
+    // while no suite is isolated.
+    AppDefaults::keyValueStore().setData("board_v1", "[]");
+    EXPECT_TRUE(AppDefaults::defaults().contains(u"board_v1"_s));
+    EXPECT_EQ(AppDefaults::standardKeyValueStore().data("board_v1"), "[]");
+}
+
+TEST(AppDefaults, RemovesTheObsoleteKeysOnly)
+{
+    PreferencesFile file;
+    file.write("workspaceColumnWidth=320\nanalysisCollapsedIDs=a\nthemeMode=Dark\n");
+    const auto preferences = file.open();
+    AppDefaults::removeObsoleteKeys(*preferences);
+    AppDefaults::removeObsoleteKeys(*preferences);
+    EXPECT_EQ(file.open()->settings().allKeys(), QStringList{u"themeMode"_s});
+}

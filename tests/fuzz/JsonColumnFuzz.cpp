@@ -1,0 +1,43 @@
+// The stored JSON columns, read in each shape the records declare.
+#include "CorvanePersistence/store/JsonColumn.h"
+#include "tests/fuzz/FuzzInput.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace corvane;
+
+namespace {
+
+// A value that reads is written in a form that reads back, and from then on a write and a
+// read change nothing. The written forms are compared, as NaN equals nothing; the first
+// write may still change the value, where it replaces invalid UTF-8 (and so a map's order).
+template<typename V>
+void roundTrip(std::string_view text)
+{
+    V value{};
+    if (!JsonColumn::read(text, value))
+        return;
+    V back{};
+    fuzz::check(JsonColumn::read(JsonColumn::write(value), back), "a written column reads");
+    const std::string written = JsonColumn::write(back);
+    V again{};
+    fuzz::check(JsonColumn::read(written, again) && JsonColumn::write(again) == written,
+                "a written column reads back as itself");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    roundTrip<std::vector<std::string>>(text);
+    roundTrip<std::vector<std::int64_t>>(text);
+    roundTrip<std::vector<double>>(text);
+    roundTrip<std::vector<bool>>(text);
+    roundTrip<std::map<std::string, double>>(text);
+    roundTrip<std::map<std::string, std::string>>(text);
+    roundTrip<std::map<std::string, std::vector<std::string>>>(text);
+    return 0;
+}
