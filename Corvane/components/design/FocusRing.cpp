@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+
 #include <algorithm>
 
 namespace corvane {

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+
 #include <algorithm>
 #include <array>
 #include <cmath>

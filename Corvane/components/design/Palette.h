@@ -3,6 +3,7 @@
 #include "Corvane/components/design/Theme.h"
 
 #include <QColor>
+
 #include <array>
 #include <cstdint>
 #include <string_view>

@@ -1,6 +1,7 @@
 #include "Corvane/components/design/PanelOutline.h"
 
 #include <QTransform>
+
 #include <algorithm>
 
 namespace corvane {

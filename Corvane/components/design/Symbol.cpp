@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QSvgRenderer>
+
 #include <cmath>
 
 using namespace Qt::StringLiterals;

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+
 #include <array>
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 
 namespace corvane {
 
-Theme::Theme(Mode mode, QObject* parent) : QObject(parent), mMode(mode)
+Theme::Theme(ThemeMode mode, QObject* parent) : QObject(parent), mMode(mode)
 {
     // The application object receives ApplicationPaletteChange itself.
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -16,7 +16,7 @@ Theme::Theme(Mode mode, QObject* parent) : QObject(parent), mMode(mode)
     update();
 }
 
-void Theme::setMode(Mode mode)
+void Theme::setMode(ThemeMode mode)
 {
     mMode = mode;
     update();
@@ -41,9 +41,9 @@ void Theme::update()
 {
     Appearance next = Appearance::light;
     switch (mMode) {
-    case Mode::system: next = systemAppearance(); break;
-    case Mode::light: next = Appearance::light; break;
-    case Mode::dark: next = Appearance::dark; break;
+    case ThemeMode::system: next = systemAppearance(); break;
+    case ThemeMode::light: next = Appearance::light; break;
+    case ThemeMode::dark: next = Appearance::dark; break;
     }
     if (next == mAppearance)
         return;

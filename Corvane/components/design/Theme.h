@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Corvane/app/AppSettings.h"
+
 #include <QObject>
+
 #include <cstdint>
 
 namespace corvane {
@@ -17,12 +20,11 @@ class Theme : public QObject {
     Q_OBJECT
 
 public:
-    enum class Mode : std::uint8_t { system, light, dark };
+    explicit Theme(ThemeMode mode = ThemeMode::system, QObject* parent = nullptr);
 
-    explicit Theme(Mode mode = Mode::system, QObject* parent = nullptr);
-
-    Mode mode() const { return mMode; }
-    void setMode(Mode mode);
+    ThemeMode mode() const { return mMode; }
+    // Takes the theme preference (AppSettings::themeModeChanged).
+    void setMode(ThemeMode mode);
 
     Appearance appearance() const { return mAppearance; }
     bool isDark() const { return mAppearance == Appearance::dark; }
@@ -39,7 +41,7 @@ protected:
 private:
     void update();
 
-    Mode mMode;
+    ThemeMode mMode;
     Appearance mAppearance = Appearance::light;
 };
 

@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
+
 #include <cmath>
 #include <map>
 #include <tuple>

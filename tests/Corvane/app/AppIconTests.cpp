@@ -1,9 +1,11 @@
 #include "Corvane/app/AppIcon.h"
+
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace corvane;

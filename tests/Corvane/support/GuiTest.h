@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+
 #include <gtest/gtest.h>
 #include <memory>
 

@@ -1,4 +1,5 @@
 #include "Corvane/components/design/BrandMarks.h"
+
 #include "Corvane/components/design/Palette.h"
 #include "tests/Corvane/support/GuiTest.h"
 
@@ -6,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
+
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -60,7 +62,7 @@ TEST_F(BrandMarksTest, TheTileChangesColourWithTheAppearance)
 
 TEST_F(BrandMarksTest, TheMarkSpacesItsWordByMarkSize)
 {
-    Theme theme(Theme::Mode::light);
+    Theme theme(ThemeMode::light);
     const CorvaneBrandMark mark(24, 13, theme);
     EXPECT_DOUBLE_EQ(mark.spacing(), 9);
     EXPECT_DOUBLE_EQ(mark.wordRect().left() - mark.tileRect().right(), 9);
@@ -73,14 +75,14 @@ TEST_F(BrandMarksTest, TheMarkSpacesItsWordByMarkSize)
 
 TEST_F(BrandMarksTest, TheWordNeverDrawsBelowThirteen)
 {
-    Theme theme(Theme::Mode::dark);
+    Theme theme(ThemeMode::dark);
     EXPECT_NEAR(fontPixels(CorvaneBrandMark(24, 11, theme).wordFont()), 13, 1e-6);
     EXPECT_NEAR(fontPixels(CorvaneBrandMark(24, 20, theme).wordFont()), 20, 1e-6);
 }
 
 TEST_F(BrandMarksTest, TheWordIsTwoRuns)
 {
-    Theme theme(Theme::Mode::light);
+    Theme theme(ThemeMode::light);
     CorvaneBrandMark mark(24, 20, theme);
     QImage image(mark.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

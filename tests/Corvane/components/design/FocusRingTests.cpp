@@ -1,4 +1,5 @@
 #include "Corvane/components/design/FocusRing.h"
+
 #include "Corvane/components/design/Theme.h"
 #include "tests/Corvane/support/GuiTest.h"
 
@@ -6,6 +7,7 @@
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionFocusRect>
+
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -53,7 +55,7 @@ TEST_F(FocusRingTest, TheRingLiesBetweenZeroAndTwoOutsideTheView)
 
 TEST_F(FocusRingTest, TheOverlayFollowsItsTargetAndLetsClicksThrough)
 {
-    Theme theme(Theme::Mode::light);
+    Theme theme(ThemeMode::light);
     QWidget window;
     window.resize(300, 200);
     auto* field = new QWidget(&window);

@@ -1,10 +1,12 @@
 #include "Corvane/components/design/LiftedSurface.h"
+
 #include "Corvane/components/design/Shadow.h"
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+
 #include <gtest/gtest.h>
 
 using namespace corvane;

@@ -1,4 +1,5 @@
 #include "Corvane/components/design/PanelChrome.h"
+
 #include "Corvane/components/design/PanelOutline.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,9 @@
 #include "Corvane/components/design/Symbol.h"
+
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace corvane;

@@ -1,7 +1,9 @@
 #include "Corvane/components/design/Theme.h"
+
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QPalette>
+
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -33,7 +35,7 @@ TEST(ThemeWithoutApplication, ReadsLight)
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     const Theme theme;
     EXPECT_EQ(theme.appearance(), Appearance::light);
-    EXPECT_EQ(Theme(Theme::Mode::dark).appearance(), Appearance::dark);
+    EXPECT_EQ(Theme(ThemeMode::dark).appearance(), Appearance::dark);
 }
 
 TEST_F(ThemeTest, SystemFollowsTheApplicationPalette)
@@ -56,7 +58,7 @@ TEST_F(ThemeTest, SystemFollowsTheApplicationPalette)
 TEST_F(ThemeTest, AForcedModeIgnoresThePalette)
 {
     setWindowColour(QColor(0x20, 0x22, 0x25));
-    Theme theme(Theme::Mode::light);
+    Theme theme(ThemeMode::light);
     std::vector<Appearance> changes;
     record(theme, changes);
     setWindowColour(QColor(0xF0, 0xF0, 0xF0));
@@ -64,11 +66,11 @@ TEST_F(ThemeTest, AForcedModeIgnoresThePalette)
     EXPECT_EQ(theme.appearance(), Appearance::light);
     EXPECT_EQ(changes.size(), 0u);
 
-    theme.setMode(Theme::Mode::system);
+    theme.setMode(ThemeMode::system);
     EXPECT_EQ(theme.appearance(), Appearance::dark);
-    theme.setMode(Theme::Mode::dark);
+    theme.setMode(ThemeMode::dark);
     EXPECT_EQ(changes.size(), 1u); // already dark
-    theme.setMode(Theme::Mode::light);
+    theme.setMode(ThemeMode::light);
     EXPECT_EQ(changes.size(), 2u);
     EXPECT_FALSE(theme.isDark());
 }

@@ -1,6 +1,7 @@
 // Renders the design tokens on one sheet, in light and dark at two pixel ratios, to PNG files
 // under the build folder for a developer to look at. Nothing here compares pixels.
 #include "Corvane/app/AppIcon.h"
+
 #include "Corvane/components/design/BrandMarks.h"
 #include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/LiftedSurface.h"
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -162,7 +164,7 @@ void drawMarks(QPainter& painter, Appearance appearance, const Theme& theme)
     painter.drawImage(QRectF(990, 1158, 32, 32), AppIcon::render(64));
 }
 
-QImage renderSheet(Theme::Mode mode, double pixelRatio)
+QImage renderSheet(ThemeMode mode, double pixelRatio)
 {
     const Theme theme(mode);
     const Appearance appearance = theme.appearance();
@@ -185,7 +187,7 @@ TEST_F(TokenSheet, RendersInLightAndDarkAtTwoScales)
 {
     const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
     ASSERT_TRUE(folder.mkpath(u"."_s));
-    for (auto [mode, name] : {std::pair{Theme::Mode::light, "light"}, std::pair{Theme::Mode::dark, "dark"}}) {
+    for (auto [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
         for (double ratio : {1.0, 2.0}) {
             const QString file =
                 folder.filePath(u"design-tokens-%1@%2x.png"_s.arg(QString::fromLatin1(name)).arg(int(ratio)));

@@ -1,10 +1,12 @@
 #include "Corvane/components/design/TypeStyle.h"
+
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
+
 #include <gtest/gtest.h>
 #include <limits>
 
