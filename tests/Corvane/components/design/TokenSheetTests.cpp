@@ -1,7 +1,7 @@
 // Renders the design tokens on one sheet, in light and dark at two pixel ratios, to PNG files
 // under the build folder for a developer to look at. Nothing here compares pixels.
-#include "Corvane/app/AppIcon.h"
 
+#include "Corvane/app/AppIcon.h"
 #include "Corvane/components/design/BrandMarks.h"
 #include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/LiftedSurface.h"
@@ -13,7 +13,6 @@
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QDir>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
