@@ -1,0 +1,179 @@
+#include "Corvane/components/design/LiftedSurface.h"
+
+#include "Corvane/components/design/Shadow.h"
+
+#include <QByteArray>
+#include <QCache>
+#include <QColor>
+#include <QDataStream>
+#include <QIODevice>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace corvane::LiftedSurface {
+
+namespace {
+
+// Three box blurs approximate a Gaussian (Kutskir, "Fastest Gaussian blur"): odd box widths
+// chosen so that their variances add up to σ².
+std::array<int, 3> boxRadii(double sigma)
+{
+    constexpr int n = 3;
+    const double ideal = std::sqrt(12 * sigma * sigma / n + 1);
+    int lower = int(std::floor(ideal));
+    if (lower % 2 == 0)
+        --lower;
+    const int upper = lower + 2;
+    const double m = (12 * sigma * sigma - n * lower * lower - 4 * n * lower - 3 * n) / (-4.0 * lower - 4);
+    const int lowerCount = int(std::lround(m));
+    std::array<int, 3> radii{};
+    for (int i = 0; i < n; ++i)
+        radii[std::size_t(i)] = ((i < lowerCount ? lower : upper) - 1) / 2;
+    return radii;
+}
+
+// One box pass over count values spaced stride apart; outside the line counts as zero.
+void boxLine(const float* in, float* out, int count, int stride, int radius)
+{
+    const float scale = 1.0f / float(2 * radius + 1);
+    float sum = 0;
+    for (int i = 0; i <= radius && i < count; ++i)
+        sum += in[i * stride];
+    for (int i = 0; i < count; ++i) {
+        out[i * stride] = sum * scale;
+        const int enter = i + radius + 1;
+        const int leave = i - radius;
+        if (enter < count)
+            sum += in[enter * stride];
+        if (leave >= 0)
+            sum -= in[leave * stride];
+    }
+}
+
+void blur(std::vector<float>& alpha, int width, int height, double sigma)
+{
+    if (sigma <= 0.01)
+        return;
+    std::vector<float> scratch(alpha.size());
+    for (int radius : boxRadii(sigma)) {
+        if (radius == 0)
+            continue;
+        for (int y = 0; y < height; ++y)
+            boxLine(alpha.data() + y * width, scratch.data() + y * width, width, 1, radius);
+        for (int x = 0; x < width; ++x)
+            boxLine(scratch.data() + x, alpha.data() + x, height, width, radius);
+    }
+}
+
+QByteArray cacheKey(const QPainterPath& devicePath, const QColor& color, double sigma)
+{
+    QByteArray key;
+    QDataStream stream(&key, QIODevice::WriteOnly);
+    stream << devicePath << quint64(color.rgba64()) << sigma;
+    return key;
+}
+
+} // namespace
+
+QImage dropImage(const QPainterPath& shape, const QColor& color, double sigma, double pixelRatio,
+                 QPointF& origin)
+{
+    // The silhouette is drawn in device pixels, from the whole device pixel at or above the
+    // shape's corner, so equal shapes at equal fractions share one image.
+    const QRectF bounds = shape.boundingRect();
+    const QPointF corner(std::floor(bounds.left() * pixelRatio), std::floor(bounds.top() * pixelRatio));
+    const double deviceSigma = sigma * pixelRatio;
+    const int margin = int(std::ceil(3 * deviceSigma)) + 1;
+    QTransform toDevice;
+    toDevice.translate(margin - corner.x(), margin - corner.y());
+    toDevice.scale(pixelRatio, pixelRatio);
+    const QPainterPath devicePath = toDevice.map(shape);
+    origin = (corner - QPointF(margin, margin)) / pixelRatio;
+
+    static QCache<QByteArray, QImage> cache(32 * 1024 * 1024);
+    const QByteArray key = cacheKey(devicePath, color, deviceSigma);
+    if (const QImage* cached = cache.object(key))
+        return *cached;
+
+    const int width = int(std::ceil(bounds.width() * pixelRatio)) + 2 * margin + 2;
+    const int height = int(std::ceil(bounds.height() * pixelRatio)) + 2 * margin + 2;
+    QImage mask(width, height, QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(devicePath, Qt::black);
+    }
+    std::vector<float> alpha(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const uchar* line = mask.constScanLine(y);
+        for (int x = 0; x < width; ++x)
+            alpha[std::size_t(y * width + x)] = line[x] / 255.0f;
+    }
+    blur(alpha, width, height, deviceSigma);
+
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    const QRgb base = color.rgba();
+    const float baseAlpha = float(qAlpha(base)) / 255.0f;
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const float a = std::clamp(alpha[std::size_t(y * width + x)], 0.0f, 1.0f) * baseAlpha;
+            line[x] = qRgba(int(std::lround(qRed(base) * a)), int(std::lround(qGreen(base) * a)),
+                            int(std::lround(qBlue(base) * a)), int(std::lround(255 * a)));
+        }
+    }
+    image.setDevicePixelRatio(pixelRatio);
+    cache.insert(key, new QImage(image), int(image.sizeInBytes()));
+    return image;
+}
+
+void paint(QPainter& painter, const QPainterPath& shape, const QColor& fill, const Shadow& shadow,
+           Appearance appearance)
+{
+    const bool dark = appearance == Appearance::dark;
+    const QTransform& world = painter.worldTransform();
+    const double pixelRatio = painter.device()->devicePixelRatioF() * std::hypot(world.m11(), world.m12());
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const Shadow::Drop& drop : shadow.dropLayers(dark, 1)) {
+        QPointF origin;
+        const QImage image = dropImage(shape, drop.layer.color(), drop.radius, pixelRatio, origin);
+        painter.drawImage(origin + QPointF(drop.x, drop.y), image);
+    }
+    painter.fillPath(shape, fill);
+    for (const Shadow::Ring& ring : shadow.ringLayers(dark, 1)) {
+        // The inner half of a stroke twice as wide is a border of the ring's width inside the shape.
+        QPainterPathStroker stroker;
+        stroker.setWidth(2 * ring.width);
+        stroker.setJoinStyle(Qt::MiterJoin);
+        painter.fillPath(stroker.createStroke(shape).intersected(shape), ring.layer.color());
+    }
+    painter.restore();
+}
+
+QMarginsF margins(const Shadow& shadow)
+{
+    QMarginsF result;
+    for (bool dark : {false, true}) {
+        for (const Shadow::Drop& drop : shadow.dropLayers(dark, 1)) {
+            const double reach = 3 * drop.radius;
+            result.setLeft(std::max(result.left(), reach - drop.x));
+            result.setRight(std::max(result.right(), reach + drop.x));
+            result.setTop(std::max(result.top(), reach - drop.y));
+            result.setBottom(std::max(result.bottom(), reach + drop.y));
+        }
+    }
+    return result;
+}
+
+} // namespace corvane::LiftedSurface

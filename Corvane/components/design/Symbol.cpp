@@ -1,0 +1,53 @@
+#include "Corvane/components/design/Symbol.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane {
+
+QString symbolResource(Symbol symbol)
+{
+    switch (symbol) {
+    case Symbol::arrowDownCircle: return u":/icons/arrow.down.circle.svg"_s;
+    case Symbol::xmark: return u":/icons/xmark.svg"_s;
+    case Symbol::infoCircle: return u":/icons/info.circle.svg"_s;
+    case Symbol::chevronRight: return u":/icons/chevron.right.svg"_s;
+    case Symbol::chevronDown: return u":/icons/chevron.down.svg"_s;
+    case Symbol::warningTriangleFill: break;
+    }
+    return u":/icons/exclamationmark.triangle.fill.svg"_s;
+}
+
+QImage symbolImage(Symbol symbol, const QSize& size, double pixelRatio, const QColor& color)
+{
+    QSvgRenderer renderer(symbolResource(symbol));
+    if (!renderer.isValid() || size.isEmpty() || !(pixelRatio > 0))
+        return {};
+    const QSize pixels(int(std::ceil(size.width() * pixelRatio)), int(std::ceil(size.height() * pixelRatio)));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    // The drawing's coverage, in the colour asked for.
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(image.rect(), color);
+    painter.end();
+    image.setDevicePixelRatio(pixelRatio);
+    return image;
+}
+
+void paintSymbol(QPainter& painter, Symbol symbol, const QRectF& rect, const QColor& color)
+{
+    const QTransform& world = painter.worldTransform();
+    const double pixelRatio = painter.device()->devicePixelRatioF() * std::hypot(world.m11(), world.m12());
+    const QImage image = symbolImage(symbol, rect.size().toSize(), pixelRatio, color);
+    if (!image.isNull())
+        painter.drawImage(rect, image);
+}
+
+} // namespace corvane

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+class QPainter;
+
+namespace corvane {
+
+// The interface's small symbols: our own SVG drawings in black, tinted when drawn.
+enum class Symbol : std::uint8_t {
+    arrowDownCircle,
+    xmark,
+    infoCircle,
+    chevronRight,
+    chevronDown,
+    warningTriangleFill,
+};
+
+inline constexpr std::array<Symbol, 6> allSymbols{Symbol::arrowDownCircle, Symbol::xmark,
+                                                  Symbol::infoCircle,      Symbol::chevronRight,
+                                                  Symbol::chevronDown,     Symbol::warningTriangleFill};
+
+// The symbol's resource path (":/icons/xmark.svg").
+QString symbolResource(Symbol symbol);
+
+// The symbol at a logical size and pixel ratio in a colour; null when its drawing is missing.
+QImage symbolImage(Symbol symbol, const QSize& size, double pixelRatio, const QColor& color);
+
+// Draws the symbol into rect in a colour, at the painter's pixel ratio.
+void paintSymbol(QPainter& painter, Symbol symbol, const QRectF& rect, const QColor& color);
+
+} // namespace corvane

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Corvane/app/AppSettings.h"
+
+#include <QObject>
+
+#include <cstdint>
+
+namespace corvane {
+
+// The appearance a colour, shadow or mark is drawn in.
+enum class Appearance : std::uint8_t { light, dark };
+
+// The application's drawing appearance: forced light or dark, or following the system. Qt 6.4
+// has no colour-scheme query, so the system's appearance is read from the lightness of the
+// application palette's window colour and re-read whenever that palette changes. Views hold
+// no colours of their own: they ask the theme for its appearance when they paint and repaint
+// on appearanceChanged.
+class Theme : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Theme(ThemeMode mode = ThemeMode::system, QObject* parent = nullptr);
+
+    ThemeMode mode() const { return mMode; }
+    // Takes the theme preference (AppSettings::themeModeChanged).
+    void setMode(ThemeMode mode);
+
+    Appearance appearance() const { return mAppearance; }
+    bool isDark() const { return mAppearance == Appearance::dark; }
+
+    // Dark when the application palette's window colour is dark; light without an application.
+    static Appearance systemAppearance();
+
+signals:
+    void appearanceChanged(corvane::Appearance appearance);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void update();
+
+    ThemeMode mMode;
+    Appearance mAppearance = Appearance::light;
+};
+
+} // namespace corvane

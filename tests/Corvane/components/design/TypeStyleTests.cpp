@@ -1,0 +1,145 @@
+#include "Corvane/components/design/TypeStyle.h"
+
+#include "tests/Corvane/support/GuiTest.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace corvane;
+
+namespace {
+
+struct NamedStyle {
+    const char* name;
+    const TypeStyle* style;
+};
+
+const NamedStyle styles[] = {
+    {"display", &TypeStyle::display},
+    {"title", &TypeStyle::title},
+    {"heading", &TypeStyle::heading},
+    {"bodyStrong", &TypeStyle::bodyStrong},
+    {"body", &TypeStyle::body},
+    {"control", &TypeStyle::control},
+    {"row", &TypeStyle::row},
+    {"caption", &TypeStyle::caption},
+    {"eyebrow", &TypeStyle::eyebrow},
+    {"sectionCaps", &TypeStyle::sectionCaps},
+    {"cardRank", &TypeStyle::cardRank},
+    {"cellLabel", &TypeStyle::cellLabel},
+    {"cellCount", &TypeStyle::cellCount},
+    {"mono", &TypeStyle::mono},
+};
+
+// Logical pixels of a font drawn on the screen (and on images, which take its DPI).
+double drawnPixels(const QFont& font)
+{
+    return font.pointSizeF() * QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 72.0;
+}
+
+class TypeStyleFonts : public GuiTest {};
+
+} // namespace
+
+TEST(TypeStyle, OnlyPieceStylesShrinkBelowScaleOne)
+{
+    for (const NamedStyle& s : styles) {
+        SCOPED_TRACE(s.name);
+        EXPECT_DOUBLE_EQ(s.style->pixelSize(1), s.style->size);
+        EXPECT_DOUBLE_EQ(s.style->pixelSize(2), 2 * s.style->size);
+        EXPECT_DOUBLE_EQ(s.style->pixelSize(0.5),
+                         s.style->scalesWithPiece ? s.style->size / 2 : s.style->size);
+    }
+    EXPECT_DOUBLE_EQ(TypeStyle::body.pixelSize(0.8), 13);
+    EXPECT_DOUBLE_EQ(TypeStyle::cellLabel.pixelSize(0.8), 10);
+    EXPECT_DOUBLE_EQ(TypeStyle::body.pixelSize(1.25), 16.25);
+    EXPECT_DOUBLE_EQ(TypeStyle::cellLabel.pixelSize(1.25), 15.625);
+}
+
+TEST(TypeStyle, ScalesThatAreNoPositiveNumberDrawAtOne)
+{
+    for (double scale :
+         {0.0, -2.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(scale);
+        EXPECT_DOUBLE_EQ(TypeStyle::cellLabel.effectiveScale(scale), 1);
+        EXPECT_DOUBLE_EQ(TypeStyle::body.effectiveScale(scale), 1);
+    }
+}
+
+TEST(TypeStyle, TrackingFollowsTheEffectiveScale)
+{
+    EXPECT_DOUBLE_EQ(TypeStyle::eyebrow.pixelSize(1.5), 15);
+    EXPECT_NEAR(TypeStyle::eyebrow.tracking(1.5), 1.8, 1e-12);
+    // Below 1 an ordinary style keeps its nominal tracking too.
+    EXPECT_NEAR(TypeStyle::eyebrow.tracking(0.5), 1.2, 1e-12);
+    EXPECT_NEAR(TypeStyle::display.tracking(2), -0.76, 1e-12);
+    int tracked = 0;
+    for (const NamedStyle& s : styles)
+        tracked += s.style->tracking(1) != 0;
+    // display, title, eyebrow and sectionCaps.
+    EXPECT_EQ(tracked, 4);
+}
+
+TEST(TypeStyle, StylesCompareOnEveryField)
+{
+    TypeStyle copy = TypeStyle::control;
+    EXPECT_EQ(copy, TypeStyle::control);
+    copy.scalesWithPiece = true;
+    EXPECT_NE(copy, TypeStyle::control);
+    EXPECT_NE(TypeStyle::body, TypeStyle::bodyStrong); // only the weight differs
+}
+
+TEST_F(TypeStyleFonts, EyebrowAtOneAndAHalf)
+{
+    const QFont font = TypeStyle::eyebrow.font(1.5);
+    EXPECT_NEAR(drawnPixels(font), 15, 1e-6);
+    EXPECT_EQ(font.letterSpacingType(), QFont::AbsoluteSpacing);
+    // QFont keeps spacing in 64ths of a pixel.
+    EXPECT_NEAR(font.letterSpacing(), 1.8, 1.0 / 64);
+    EXPECT_EQ(font.weight(), QFont::DemiBold);
+}
+
+TEST_F(TypeStyleFonts, AWeightOverrideLeavesTheStyleAlone)
+{
+    const QFont bold = TypeStyle::control.font(1, QFont::Bold);
+    EXPECT_EQ(bold.weight(), QFont::Bold);
+    EXPECT_NEAR(drawnPixels(bold), 12, 1e-6);
+    EXPECT_EQ(TypeStyle::control.weight, QFont::Normal);
+    EXPECT_EQ(TypeStyle::control.font(1).weight(), QFont::Normal);
+}
+
+TEST_F(TypeStyleFonts, TheMonospacedDesignWinsOverTheDigitFlag)
+{
+    const QFont mono = TypeStyle::mono.font(1, std::nullopt, true);
+    EXPECT_TRUE(QFontInfo(mono).fixedPitch());
+    const QFontMetricsF metrics(mono);
+    EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("i")),
+                     metrics.horizontalAdvance(QStringLiteral("W")));
+}
+
+TEST_F(TypeStyleFonts, DigitsHaveOneWidth)
+{
+    const QFontMetricsF metrics(TypeStyle::display.font(1));
+    const double one = metrics.horizontalAdvance(QStringLiteral("1111"));
+    EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("8888")), one);
+    EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("0000")), one);
+}
+
+TEST_F(TypeStyleFonts, SmallCapsKeepTheSize)
+{
+    const QFont font = TypeStyle::sectionCaps.font(1);
+    EXPECT_EQ(font.capitalization(), QFont::SmallCaps);
+    EXPECT_NEAR(drawnPixels(font), 11, 1e-6);
+}
+
+TEST_F(TypeStyleFonts, PieceStylesShrinkWithTheirPiece)
+{
+    EXPECT_NEAR(drawnPixels(TypeStyle::cellLabel.font(0.8)), 10, 1e-6);
+    EXPECT_NEAR(drawnPixels(TypeStyle::body.font(0.8)), 13, 1e-6);
+    EXPECT_NEAR(drawnPixels(TypeStyle::cellLabel.font(2)), 25, 1e-6);
+}
