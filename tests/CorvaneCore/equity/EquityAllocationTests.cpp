@@ -45,16 +45,6 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-using Combos = std::vector<std::pair<HandCombo, double>>;
-
-Combos everyCombo(double weight = 1.0)
-{
-    Combos all;
-    for (int i = 0; i < COMBO_NB; ++i)
-        all.emplace_back(HandCombo::fromIndex(i), weight);
-    return all;
-}
-
 Combos tenths()
 {
     Combos all;

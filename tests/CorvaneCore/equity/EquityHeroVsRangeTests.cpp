@@ -12,16 +12,6 @@ using namespace corvane::test;
 
 namespace {
 
-using Combos = std::vector<std::pair<HandCombo, double>>;
-
-Combos everyCombo(double weight = 1.0)
-{
-    Combos all;
-    for (int i = 0; i < COMBO_NB; ++i)
-        all.emplace_back(HandCombo::fromIndex(i), weight);
-    return all;
-}
-
 Combos weighted(std::initializer_list<std::pair<const char*, double>> list)
 {
     Combos result;

@@ -18,6 +18,17 @@
 
 namespace corvane::test {
 
+using Combos = std::vector<std::pair<HandCombo, double>>;
+
+// Every combination, each with the same weight.
+inline Combos everyCombo(double weight = 1.0)
+{
+    Combos all;
+    for (int i = 0; i < COMBO_NB; ++i)
+        all.emplace_back(HandCombo::fromIndex(i), weight);
+    return all;
+}
+
 inline bool holdsAny(HandCombo c, const std::vector<Card>& set)
 {
     for (Card x : set)

@@ -2,6 +2,7 @@
 
 #include "CorvanePersistence/rangefiles/CrangeCodec.h"
 #include "CorvanePersistence/rangefiles/CrangeErrors.h"
+#include "tests/CorvanePersistence/support/StoreTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +17,14 @@ namespace {
 
 class CrangeFileDocumentTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "crange-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        mFolder = pattern;
-    }
-    void TearDown() override { fs::remove_all(mFolder); }
-
     fs::path file(const std::string& name, const std::string& bytes) const
     {
-        const auto path = mFolder / name;
+        const auto path = mFolder.path(name);
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
 
-    fs::path mFolder;
+    storetest::TemporaryFolder mFolder;
 };
 
 } // namespace
@@ -96,13 +89,13 @@ TEST_F(CrangeFileDocumentTest, SavesANewerVersionUnchanged)
 
 TEST_F(CrangeFileDocumentTest, PathsThatAreNoReadableRegularFileFailAsCorrupt)
 {
-    const auto fifo = mFolder / "fifo.crange";
+    const auto fifo = mFolder.root() / "fifo.crange";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    fs::create_directory(mFolder / "folder.crange");
+    fs::create_directory(mFolder.root() / "folder.crange");
     const auto plain = file("plain.crange", "{}");
-    fs::create_symlink(mFolder / "gone.crange", mFolder / "dangling.crange");
-    const fs::path paths[] = {mFolder / "missing.crange", mFolder / "folder.crange", fifo, "/dev/null",
-                              plain / "inside.crange", mFolder / "dangling.crange"};
+    fs::create_symlink(mFolder.root() / "gone.crange", mFolder.root() / "dangling.crange");
+    const fs::path paths[] = {mFolder.root() / "missing.crange", mFolder.root() / "folder.crange", fifo, "/dev/null",
+                              plain / "inside.crange", mFolder.root() / "dangling.crange"};
     for (const auto& path : paths) {
         SCOPED_TRACE(path);
         try {
@@ -117,8 +110,8 @@ TEST_F(CrangeFileDocumentTest, PathsThatAreNoReadableRegularFileFailAsCorrupt)
 TEST_F(CrangeFileDocumentTest, FollowsSymbolicLinksToRegularFiles)
 {
     const auto target = file("target.crange", R"({"range": {"name": "linked"}})");
-    fs::create_symlink(target, mFolder / "link.crange");
-    EXPECT_EQ(CrangeFileDocument::read(mFolder / "link.crange").document.range.name, "linked");
+    fs::create_symlink(target, mFolder.root() / "link.crange");
+    EXPECT_EQ(CrangeFileDocument::read(mFolder.root() / "link.crange").document.range.name, "linked");
 }
 
 TEST_F(CrangeFileDocumentTest, UnreadableFileFailsAsCorrupt)

@@ -1,6 +1,7 @@
 #include "CorvanePersistence/rangefiles/CrangeImport.h"
 
 #include "CorvanePersistence/rangefiles/CrangeErrors.h"
+#include "tests/CorvanePersistence/support/StoreTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +14,14 @@ namespace {
 
 class CrangeImportTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "crange-import-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        mFolder = pattern;
-    }
-    void TearDown() override { fs::remove_all(mFolder); }
-
     fs::path file(const std::string& name, const std::string& bytes) const
     {
-        const auto path = mFolder / name;
+        const auto path = mFolder.path(name);
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
 
-    fs::path mFolder;
+    storetest::TemporaryFolder mFolder;
 };
 
 const std::string json = R"({"range": {"combos": [{"combo": "AhKh", "weight": 1}]}})";
@@ -46,7 +39,7 @@ TEST_F(CrangeImportTest, ReadsAtMostOneMebibyte)
 TEST_F(CrangeImportTest, ChecksTheRangeList)
 {
     EXPECT_THROW(CrangeImport::importFile(file("norange.crange", "{}")), DecodingError);
-    EXPECT_THROW(CrangeImport::importFile(mFolder / "missing.crange"), FileReadCorruptFile);
+    EXPECT_THROW(CrangeImport::importFile(mFolder.root() / "missing.crange"), FileReadCorruptFile);
 }
 
 TEST_F(CrangeImportTest, LimitHoldsForWhatIsReadNotWhatTheSizeSays)
