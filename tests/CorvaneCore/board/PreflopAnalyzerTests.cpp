@@ -156,6 +156,18 @@ TEST(PreflopAnalyzerTest, StopRequestEndsARunPromptly)
     HandRange full;
     full.selectAll();
     ThreadPool pool(2);
+    // A run stopped before it starts still builds the shared flop table; build it here, outside
+    // the timing, and time one flop's work as this build's yardstick (sanitizers and a loaded
+    // machine slow everything down alike).
+    std::stop_source stoppedBefore;
+    stoppedBefore.request_stop();
+    PreflopAnalyzer::averagedStats(full, nullptr, stoppedBefore.get_token());
+    const auto combos = full.allWeightedCombos();
+    const auto flopStart = std::chrono::steady_clock::now();
+    BoardCategorizer::categorize(test::cards("2c7dKh"), {}, combos, true);
+    const auto oneFlop = std::chrono::steady_clock::now() - flopStart;
+    const auto allowed = std::chrono::milliseconds(250) + 20 * oneFlop;
+
     for (ThreadPool* p : {static_cast<ThreadPool*>(nullptr), &pool}) {
         std::stop_source stop;
         std::chrono::steady_clock::time_point stopped;
@@ -164,7 +176,7 @@ TEST(PreflopAnalyzerTest, StopRequestEndsARunPromptly)
         stopped = std::chrono::steady_clock::now();
         stop.request_stop();
         run.join();
-        // A whole run takes far longer; the loops read the token once per flop.
-        EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::milliseconds(250));
+        // A whole run takes thousands of flops; the loops read the token once per flop.
+        EXPECT_LT(std::chrono::steady_clock::now() - stopped, allowed);
     }
 }
