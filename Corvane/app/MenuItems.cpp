@@ -43,6 +43,13 @@ std::optional<KeyboardShortcut> shortcut(Item item)
     return std::nullopt;
 }
 
+bool isEnabled(Item item, const MenuAvailability& availability)
+{
+    if (availability.welcomeInFront || item == Item::divider)
+        return false;
+    return item != Item::exportRange || availability.spotInFront;
+}
+
 } // namespace FileMenu
 
 namespace HelpMenu {
@@ -67,6 +74,11 @@ std::optional<KeyboardShortcut> shortcut(Item item)
     if (item == Item::shortcuts)
         return keyboardShortcut(MenuShortcut::shortcuts);
     return std::nullopt;
+}
+
+bool isEnabled(Item item, const MenuAvailability& availability)
+{
+    return !availability.welcomeInFront && item != Item::divider;
 }
 
 const Addresses& Addresses::standard()
@@ -134,15 +146,33 @@ MenuShortcut shortcut(Item item)
     return MenuShortcut::closeTab;
 }
 
-QString notificationName(Item item)
+Command command(Item item)
 {
     switch (item) {
-    case Item::showHome: return u"showHome"_s;
-    case Item::previousTab: return u"showPreviousTab"_s;
-    case Item::nextTab: return u"showNextTab"_s;
+    case Item::showHome: return Command::showHome;
+    case Item::previousTab: return Command::showPreviousTab;
+    case Item::nextTab: return Command::showNextTab;
     case Item::closeTab: break;
     }
-    return u"closeTab"_s;
+    return Command::closeTab;
+}
+
+QString notificationName(Item item)
+{
+    return commandName(command(item));
+}
+
+bool isEnabled(Item item, const MenuAvailability& availability)
+{
+    if (availability.welcomeInFront)
+        return false;
+    switch (item) {
+    case Item::showHome: return availability.spotInFront;
+    case Item::previousTab:
+    case Item::nextTab: return availability.spotTabs > 0;
+    case Item::closeTab: break;
+    }
+    return availability.spotInFront && availability.tabsWindowInFront;
 }
 
 } // namespace TabMenu
@@ -162,6 +192,21 @@ QString title(const Item& item, const BlockLabelLookup& blockLabel)
     case Item::Kind::divider: break;
     }
     return {};
+}
+
+QList<Item> shownItems(const QList<QString>& blockKeys)
+{
+    QList<Item> items;
+    for (const QString& key : blockKeys)
+        items.append(Item::block(key));
+    items.append(
+        {Item{Item::Kind::divider, {}}, Item{Item::Kind::customize, {}}, Item{Item::Kind::reset, {}}});
+    return items;
+}
+
+bool isEnabled(const Item& item, const MenuAvailability& availability)
+{
+    return !availability.welcomeInFront && item.kind != Item::Kind::divider;
 }
 
 } // namespace PanelMenu

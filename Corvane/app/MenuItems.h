@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Corvane/app/CommandBus.h"
+#include "Corvane/app/MenuAvailability.h"
 #include "Corvane/app/MenuShortcut.h"
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -36,6 +39,8 @@ constexpr std::array<Item, 10> shownItems{
 
 QString title(Item item);
 std::optional<KeyboardShortcut> shortcut(Item item);
+// Nothing while the first-launch sheet is up; Export Range only with a spot in front.
+bool isEnabled(Item item, const MenuAvailability& availability);
 
 } // namespace FileMenu
 
@@ -59,6 +64,8 @@ constexpr std::array<Item, 9> shownItems{
 
 QString title(Item item);
 std::optional<KeyboardShortcut> shortcut(Item item);
+// Every item, unless the first-launch sheet is up.
+bool isEnabled(Item item, const MenuAvailability& availability);
 
 // The addresses the Help menu opens; the build chooses them.
 struct Addresses {
@@ -93,8 +100,13 @@ constexpr std::array<Item, 4> allItems{Item::showHome, Item::previousTab, Item::
 QString title(Item item);
 // The MenuShortcut entry of the same name.
 MenuShortcut shortcut(Item item);
-// The command-bus notification the item posts: "showHome", "showPreviousTab", "showNextTab", "closeTab".
+// The command the item posts: showHome, showPreviousTab, showNextTab, closeTab.
+Command command(Item item);
+// The command's name: "showHome", "showPreviousTab", "showNextTab", "closeTab".
 QString notificationName(Item item);
+// Show Home with a spot in front, the two steps with any spot tab open, Close Tab with a spot in
+// front of an active main window without a sheet; none while the first-launch sheet is up.
+bool isEnabled(Item item, const MenuAvailability& availability);
 
 } // namespace TabMenu
 
@@ -117,6 +129,12 @@ using BlockLabelLookup = std::function<std::optional<QString>(const QString& blo
 
 // A block item shows its label, or its key when the catalogue has no label; a divider has no title.
 QString title(const Item& item, const BlockLabelLookup& blockLabel);
+
+// A toggle per block key, a divider, Customize Panel… and Reset Layout.
+QList<Item> shownItems(const QList<QString>& blockKeys);
+
+// Every item but the divider, unless the first-launch sheet is up.
+bool isEnabled(const Item& item, const MenuAvailability& availability);
 
 } // namespace PanelMenu
 

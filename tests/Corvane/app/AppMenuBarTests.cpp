@@ -1,0 +1,516 @@
+#include "Corvane/app/AppMenuBar.h"
+
+#include "Corvane/app/AppSettings.h"
+#include "Corvane/app/CommandBus.h"
+#include "Corvane/app/ShellMenuState.h"
+#include "Corvane/components/design/Palette.h"
+#include "tests/Corvane/app/MenuFakes.h"
+#include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/support/PreferencesTestSupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+using namespace corvane;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString plainTitle(QString text)
+{
+    return text.replace(u"&&"_s, u"\x01"_s).remove(u'&').replace(u'\x01', u'&');
+}
+
+// Every item of the bar that is not a separator or a submenu, in menu order.
+std::vector<QAction*> items(const QMenuBar& bar)
+{
+    std::vector<QAction*> found;
+    const std::function<void(const QMenu&)> walk = [&](const QMenu& menu) {
+        for (QAction* action : menu.actions()) {
+            if (action->isSeparator())
+                continue;
+            if (action->menu())
+                walk(*action->menu());
+            else
+                found.push_back(action);
+        }
+    };
+    for (QAction* menu : bar.actions())
+        walk(*menu->menu());
+    return found;
+}
+
+QAction* item(const QMenuBar& bar, const QString& title)
+{
+    for (QAction* action : items(bar))
+        if (plainTitle(action->text()) == title)
+            return action;
+    ADD_FAILURE() << "no item " << title.toStdString();
+    return nullptr;
+}
+
+// One menu as lines: "Title | Shortcut, Other", "---" for a separator, "Theme >" for a submenu.
+QStringList lines(const QMenu& menu)
+{
+    QStringList out;
+    for (const QAction* action : menu.actions()) {
+        if (action->isSeparator()) {
+            out << u"---"_s;
+            continue;
+        }
+        QString line = plainTitle(action->text());
+        if (action->menu()) {
+            out << line + u" >"_s;
+            continue;
+        }
+        QStringList keys;
+        for (const QKeySequence& key : action->shortcuts())
+            keys << key.toString(QKeySequence::NativeText);
+        if (!keys.isEmpty())
+            line += u" | "_s + keys.join(u", "_s);
+        out << line;
+    }
+    return out;
+}
+
+class MenuBarTest : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        defaults = file.open();
+        settings = std::make_unique<AppSettings>(
+            *defaults, [this](std::optional<AppSettings::Appearance> a) { appearances.push_back(a); });
+        blocks = std::make_unique<menutest::FakeBlocks>(*defaults);
+        state = std::make_unique<ShellMenuState>();
+        window = std::make_unique<QMainWindow>();
+        window->setCentralWidget(new QWidget);
+        window->resize(760, 420);
+        AppMenuBar::Hooks hooks;
+        hooks.openSettings = [this] { ++settingsOpened; };
+        hooks.showAbout = [this] { ++aboutShown; };
+        hooks.quit = [this] { ++quits; };
+        hooks.checkForUpdates = [this] { ++updateChecks; };
+        hooks.openUrl = [this](const QUrl& url) { opened.push_back(url); };
+        hooks.addresses =
+            HelpMenu::Addresses{u"https://corvane.example/start"_s, u"https://x.com/corvane"_s,
+                                u"https://www.reddit.com/r/corvane"_s, u"feedback@corvane.example"_s};
+        menus = new AppMenuBar(*window->menuBar(), {*state, bus, *settings, blocks.get(), &undo},
+                               std::move(hooks));
+        QObject::connect(&bus, &CommandBus::posted, &bus,
+                         [this](Command command) { posted.push_back(command); });
+    }
+    void TearDown() override
+    {
+        window.reset();
+        state.reset();
+        blocks.reset();
+        settings.reset();
+        GuiTest::TearDown();
+    }
+
+    QMenuBar& bar() { return *window->menuBar(); }
+
+    preferencestest::PreferencesFile file;
+    std::unique_ptr<Preferences> defaults;
+    std::vector<std::optional<AppSettings::Appearance>> appearances;
+    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<menutest::FakeBlocks> blocks;
+    menutest::FakeUndo undo;
+    std::unique_ptr<ShellMenuState> state;
+    CommandBus bus;
+    std::unique_ptr<QMainWindow> window;
+    AppMenuBar* menus = nullptr;
+
+    std::vector<Command> posted;
+    std::vector<QUrl> opened;
+    int settingsOpened = 0;
+    int aboutShown = 0;
+    int quits = 0;
+    int updateChecks = 0;
+};
+
+} // namespace
+
+TEST_F(MenuBarTest, MenusTitlesAndShortcuts)
+{
+    QStringList titles;
+    for (const QAction* menu : bar().actions())
+        titles << plainTitle(menu->text());
+    EXPECT_EQ(titles, (QStringList{u"File"_s, u"Edit"_s, u"View"_s, u"Range"_s, u"Window"_s, u"Help"_s}));
+
+    const QStringList expected[] = {
+        {u"New Spot | Ctrl+N"_s, u"New Spot in New Tab | Ctrl+T"_s, u"New Hand\u2026 | Ctrl+Shift+N"_s,
+         u"Open\u2026 | Ctrl+O"_s, u"Range Library\u2026"_s, u"---"_s, u"Import Range\u2026 | Ctrl+Shift+I"_s,
+         u"Export Range\u2026 | Ctrl+Shift+E"_s, u"---"_s, u"Import Hand History\u2026"_s, u"---"_s,
+         u"Close Tab | Ctrl+W"_s, u"---"_s, u"Save Spot\u2026 | Ctrl+S"_s,
+         u"Save Range\u2026 | Ctrl+Shift+S"_s, u"---"_s, u"Quit | Ctrl+Q"_s},
+        {u"Undo | Ctrl+Z"_s, u"Redo | Ctrl+Shift+Z"_s, u"---"_s, u"Settings\u2026 | Ctrl+,"_s},
+        {u"Board | Ctrl+1"_s, u"Hand | Ctrl+8"_s, u"Analysis | Ctrl+2"_s, u"Filters | Ctrl+3"_s,
+         u"Equity | Ctrl+4"_s, u"Dead Cards | Ctrl+5"_s, u"Notes | Ctrl+6"_s, u"Range Adjustments | Ctrl+7"_s,
+         u"Next Card | Ctrl+9"_s, u"Reset Layout"_s, u"---"_s, u"Theme >"_s},
+        {u"Select All Hands | Ctrl+Shift+A"_s, u"Clear Range | Ctrl+D"_s, u"Invert Range | Ctrl+I"_s},
+        {u"Minimize | Ctrl+M"_s, u"Zoom"_s, u"---"_s, u"Show Home | Ctrl+Shift+H"_s,
+         u"Show Previous Tab | Ctrl+Alt+Left, Ctrl+PgUp"_s, u"Show Next Tab | Ctrl+Alt+Right, Ctrl+PgDown"_s},
+        {u"Corvane Help"_s, u"Take the Tour"_s, u"Shortcuts | Ctrl+/"_s, u"---"_s, u"Send Feedback\u2026"_s,
+         u"Corvane on X"_s, u"Corvane on Reddit"_s, u"---"_s, u"Check for Updates\u2026"_s, u"---"_s,
+         u"About Corvane"_s},
+    };
+    ASSERT_EQ(bar().actions().size(), qsizetype(std::size(expected)));
+    for (qsizetype i = 0; i < bar().actions().size(); ++i) {
+        SCOPED_TRACE(titles[i].toStdString());
+        EXPECT_EQ(lines(*bar().actions()[i]->menu()), expected[i]);
+    }
+    const QMenu* theme = bar().actions()[2]->menu()->actions().last()->menu();
+    ASSERT_NE(theme, nullptr);
+    EXPECT_EQ(lines(*theme), (QStringList{u"System"_s, u"Light"_s, u"Dark"_s}));
+}
+
+TEST_F(MenuBarTest, EnablementMatrix)
+{
+    // Columns: the first-launch sheet up; Home with no tabs; two tabs behind Home; a spot in
+    // front; a sheet open over a spot in front.
+    struct State {
+        MenuAvailability availability;
+        bool welcome;
+    };
+    const State states[] = {
+        {{false, 0, true, false}, true}, {{false, 0, true, false}, false}, {{false, 2, true, false}, false},
+        {{true, 2, true, false}, false}, {{true, 2, false, false}, false},
+    };
+    const char* const allButWelcome = "01111";
+    const char* const withSpot = "00011";
+    const char* const always = "11111";
+    const std::pair<QString, const char*> rows[] = {
+        {u"New Spot"_s, allButWelcome},
+        {u"New Spot in New Tab"_s, allButWelcome},
+        {u"New Hand\u2026"_s, allButWelcome},
+        {u"Open\u2026"_s, allButWelcome},
+        {u"Range Library\u2026"_s, allButWelcome},
+        {u"Import Range\u2026"_s, allButWelcome},
+        {u"Export Range\u2026"_s, withSpot},
+        {u"Import Hand History\u2026"_s, allButWelcome},
+        {u"Close Tab"_s, "00010"},
+        {u"Save Spot\u2026"_s, withSpot},
+        {u"Save Range\u2026"_s, withSpot},
+        {u"Quit"_s, always},
+        {u"Undo"_s, allButWelcome},
+        {u"Redo"_s, allButWelcome},
+        {u"Settings\u2026"_s, allButWelcome},
+        {u"Board"_s, withSpot},
+        {u"Hand"_s, withSpot},
+        {u"Analysis"_s, withSpot},
+        {u"Filters"_s, withSpot},
+        {u"Equity"_s, withSpot},
+        {u"Dead Cards"_s, withSpot},
+        {u"Notes"_s, withSpot},
+        {u"Range Adjustments"_s, withSpot},
+        {u"Next Card"_s, withSpot},
+        {u"Reset Layout"_s, withSpot},
+        {u"System"_s, always},
+        {u"Light"_s, always},
+        {u"Dark"_s, always},
+        {u"Select All Hands"_s, withSpot},
+        {u"Clear Range"_s, withSpot},
+        {u"Invert Range"_s, withSpot},
+        {u"Minimize"_s, always},
+        {u"Zoom"_s, always},
+        {u"Show Home"_s, withSpot},
+        {u"Show Previous Tab"_s, "00111"},
+        {u"Show Next Tab"_s, "00111"},
+        {u"Corvane Help"_s, allButWelcome},
+        {u"Take the Tour"_s, allButWelcome},
+        {u"Shortcuts"_s, allButWelcome},
+        {u"Send Feedback\u2026"_s, allButWelcome},
+        {u"Corvane on X"_s, allButWelcome},
+        {u"Corvane on Reddit"_s, allButWelcome},
+        {u"Check for Updates\u2026"_s, allButWelcome},
+        {u"About Corvane"_s, allButWelcome},
+    };
+    // Every item of the bar has its row.
+    ASSERT_EQ(items(bar()).size(), std::size(rows));
+
+    for (std::size_t column = 0; column < std::size(states); ++column) {
+        state->setAvailability(states[column].availability);
+        menus->setWelcomeInFront(states[column].welcome);
+        for (const auto& [title, enabled] : rows) {
+            SCOPED_TRACE(title.toStdString() + " in state " + std::to_string(column));
+            QAction* action = item(bar(), title);
+            ASSERT_NE(action, nullptr);
+            EXPECT_EQ(action->isEnabled(), enabled[column] == '1');
+        }
+    }
+}
+
+TEST_F(MenuBarTest, ItemsPostTheirCommands)
+{
+    state->setAvailability({true, 1, true, false});
+    const std::pair<QString, Command> cases[] = {
+        {u"New Hand\u2026"_s, Command::newHandEntry},
+        {u"Open\u2026"_s, Command::openCommand},
+        {u"Range Library\u2026"_s, Command::showRangeLibrary},
+        {u"Import Range\u2026"_s, Command::importRange},
+        {u"Export Range\u2026"_s, Command::exportRange},
+        {u"Import Hand History\u2026"_s, Command::importHandHistory},
+        {u"Close Tab"_s, Command::closeTab},
+        {u"Save Spot\u2026"_s, Command::saveSpot},
+        {u"Save Range\u2026"_s, Command::saveRange},
+        {u"Select All Hands"_s, Command::selectAll},
+        {u"Clear Range"_s, Command::clearAll},
+        {u"Invert Range"_s, Command::invertRange},
+        {u"Show Home"_s, Command::showHome},
+        {u"Show Previous Tab"_s, Command::showPreviousTab},
+        {u"Show Next Tab"_s, Command::showNextTab},
+        {u"Shortcuts"_s, Command::showShortcuts},
+    };
+    for (const auto& [title, command] : cases) {
+        SCOPED_TRACE(title.toStdString());
+        posted.clear();
+        item(bar(), title)->trigger();
+        EXPECT_EQ(posted, std::vector<Command>{command});
+    }
+
+    posted.clear();
+    for (const char16_t* title : {u"Quit", u"Settings\u2026", u"About Corvane", u"Check for Updates\u2026",
+                                  u"Corvane Help", u"Send Feedback\u2026"})
+        item(bar(), QString::fromUtf16(title))->trigger();
+    EXPECT_TRUE(posted.empty());
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(settingsOpened, 1);
+    EXPECT_EQ(aboutShown, 1);
+    EXPECT_EQ(updateChecks, 1);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], QUrl(u"https://corvane.example/start"_s));
+    EXPECT_EQ(opened[1].scheme(), u"mailto"_s);
+}
+
+TEST_F(MenuBarTest, ShortcutsReachTheBusOnlyWhileTheirItemIsEnabled)
+{
+    ASSERT_TRUE(menutest::activate(*window));
+    state->setAvailability({false, 1, true, false});
+    menutest::press(*window, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, u"A"_s);
+    menutest::press(*window, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(posted, std::vector<Command>{Command::showPreviousTab});
+
+    posted.clear();
+    state->setAvailability({true, 1, true, false});
+    menutest::press(*window, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, u"A"_s);
+    menutest::press(*window, Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier);
+    menutest::press(*window, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(posted, (std::vector<Command>{Command::selectAll, Command::showNextTab, Command::showNextTab}));
+
+    // The first-launch sheet silences them all; Quit still answers.
+    posted.clear();
+    menus->setWelcomeInFront(true);
+    menutest::press(*window, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, u"A"_s);
+    menutest::press(*window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(posted.empty());
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(MenuBarTest, BlockItemsFollowAndSetTheBlocksVisibility)
+{
+    state->setAvailability({true, 1, true, false});
+    // Dead Cards starts hidden, the others shown.
+    for (const QString& title : {u"Board"_s, u"Hand"_s, u"Next Card"_s})
+        EXPECT_TRUE(item(bar(), title)->isChecked()) << title.toStdString();
+    EXPECT_FALSE(item(bar(), u"Dead Cards"_s)->isChecked());
+
+    item(bar(), u"Dead Cards"_s)->trigger();
+    item(bar(), u"Board"_s)->trigger();
+    EXPECT_EQ(defaults->boolean(u"blockDeadVisible"_s), true);
+    EXPECT_EQ(defaults->boolean(u"blockBoardVisible"_s), false);
+    EXPECT_TRUE(item(bar(), u"Dead Cards"_s)->isChecked());
+    EXPECT_FALSE(item(bar(), u"Board"_s)->isChecked());
+
+    // A change made elsewhere shows in the menu.
+    blocks->setVisible(u"blockNotesVisible"_s, false);
+    EXPECT_FALSE(item(bar(), u"Notes"_s)->isChecked());
+}
+
+TEST_F(MenuBarTest, ResetLayoutRestoresTheDefaultKeys)
+{
+    state->setAvailability({true, 1, true, false});
+    defaults->setBoolean(u"blockDeadVisible"_s, true);
+    defaults->setBoolean(u"blockEquityVisible"_s, false);
+    defaults->setBoolean(u"blockFiltersFolded"_s, false);
+    defaults->setBoolean(u"blockBoardFolded"_s, true);
+    defaults->setString(u"blockOrder"_s, u"blockNotesVisible,blockBoardVisible"_s);
+    emit blocks->visibilityChanged();
+
+    item(bar(), u"Reset Layout"_s)->trigger();
+
+    const std::pair<QString, bool> visibility[] = {
+        {u"blockBoardVisible"_s, true},   {u"blockHandVisible"_s, true},   {u"blockAnalysisVisible"_s, true},
+        {u"blockFiltersVisible"_s, true}, {u"blockEquityVisible"_s, true}, {u"blockDeadVisible"_s, false},
+        {u"blockNotesVisible"_s, true},   {u"blockGroupsVisible"_s, true}, {u"blockNextCardVisible"_s, true},
+    };
+    for (const auto& [key, visible] : visibility) {
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_EQ(defaults->boolean(key), visible);
+        EXPECT_FALSE(defaults->contains(QString(key).replace(u"Visible"_s, u"Folded"_s)));
+    }
+    EXPECT_FALSE(defaults->contains(u"blockOrder"_s));
+    EXPECT_FALSE(item(bar(), u"Dead Cards"_s)->isChecked());
+    EXPECT_TRUE(item(bar(), u"Equity"_s)->isChecked());
+}
+
+TEST_F(MenuBarTest, ThemePickerStoresTheChoiceAndSetsTheAppearance)
+{
+    EXPECT_TRUE(item(bar(), u"System"_s)->isChecked());
+    appearances.clear();
+
+    item(bar(), u"Dark"_s)->trigger();
+    EXPECT_EQ(defaults->string(u"themeMode"_s), u"Dark"_s);
+    EXPECT_EQ(settings->themeMode(), ThemeMode::dark);
+    EXPECT_EQ(appearances,
+              (std::vector<std::optional<AppSettings::Appearance>>{AppSettings::Appearance::dark}));
+    EXPECT_TRUE(item(bar(), u"Dark"_s)->isChecked());
+    EXPECT_FALSE(item(bar(), u"System"_s)->isChecked());
+
+    // Set elsewhere (the settings window), the check mark follows.
+    settings->setThemeMode(ThemeMode::light);
+    EXPECT_TRUE(item(bar(), u"Light"_s)->isChecked());
+    EXPECT_FALSE(item(bar(), u"Dark"_s)->isChecked());
+}
+
+TEST_F(MenuBarTest, UndoItemsCarryTheUndoCentresTitles)
+{
+    QAction* undoItem = bar().actions()[1]->menu()->actions()[0];
+    QAction* redoItem = bar().actions()[1]->menu()->actions()[1];
+    undo.setTitles(u"Undo Board Change"_s, u"Redo Paint & Fill"_s);
+    EXPECT_EQ(plainTitle(undoItem->text()), u"Undo Board Change"_s);
+    EXPECT_EQ(plainTitle(redoItem->text()), u"Redo Paint & Fill"_s);
+
+    undoItem->trigger();
+    redoItem->trigger();
+    redoItem->trigger();
+    EXPECT_EQ(undo.undos, 1);
+    EXPECT_EQ(undo.redos, 2);
+}
+
+TEST_F(MenuBarTest, FollowsTheMenuState)
+{
+    QWidget other;
+    ASSERT_TRUE(menutest::activate(*window));
+    menutest::FakeTabs tabs;
+    state->attach(&tabs, window.get());
+    EXPECT_FALSE(item(bar(), u"Save Spot\u2026"_s)->isEnabled());
+
+    tabs.newSpot();
+    EXPECT_TRUE(item(bar(), u"Save Spot\u2026"_s)->isEnabled());
+    EXPECT_TRUE(item(bar(), u"Close Tab"_s)->isEnabled());
+    EXPECT_TRUE(menus->availability().tabsWindowInFront);
+
+    // Another window in front: Close Tab goes, Save Spot stays.
+    ASSERT_TRUE(menutest::activate(other));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(item(bar(), u"Close Tab"_s)->isEnabled());
+    EXPECT_TRUE(item(bar(), u"Save Spot\u2026"_s)->isEnabled());
+}
+
+namespace {
+
+// The application palette in one appearance, so the menus draw in it.
+QPalette paletteFor(Appearance appearance)
+{
+    QPalette palette;
+    const auto set = [&](QPalette::ColorRole role, const NamedColor& color) {
+        palette.setColor(role, color.resolve(appearance));
+    };
+    set(QPalette::Window, Palette::windowBackground);
+    set(QPalette::WindowText, Palette::textPrimary);
+    set(QPalette::Base, Palette::surface);
+    set(QPalette::AlternateBase, Palette::surfaceSunken);
+    set(QPalette::Text, Palette::textPrimary);
+    set(QPalette::Button, Palette::surface);
+    set(QPalette::ButtonText, Palette::textPrimary);
+    set(QPalette::Highlight, Palette::accent);
+    set(QPalette::Light, Palette::surface);
+    set(QPalette::Midlight, Palette::surfaceHover);
+    set(QPalette::Mid, Palette::border);
+    set(QPalette::Dark, Palette::borderDashed);
+    set(QPalette::Shadow, Palette::border);
+    set(QPalette::PlaceholderText, Palette::textTertiary);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, Palette::textTertiary.resolve(appearance));
+    return palette;
+}
+
+class MenuBarRender : public MenuBarTest {
+protected:
+    // The window with one of its menus open, drawn at the pixel ratio into a PNG.
+    QString render(int menuIndex, Appearance appearance, int pixelRatio, const QString& name)
+    {
+        // Widgets take a new application palette on a later turn.
+        QApplication::setPalette(paletteFor(appearance));
+        QCoreApplication::processEvents();
+        window->move(0, 0);
+        if (!menutest::activate(*window))
+            return {};
+        QAction* title = bar().actions()[menuIndex];
+        bar().setActiveAction(title);
+        QMenu* menu = title->menu();
+        for (int i = 0; i < 5 && !menu->isVisible(); ++i)
+            QCoreApplication::processEvents();
+        if (!menu->isVisible())
+            return {};
+
+        const QPoint offset = menu->mapToGlobal(QPoint()) - window->mapToGlobal(QPoint());
+        const QSize size =
+            window->size().expandedTo(QSize(offset.x() + menu->width(), offset.y() + menu->height()));
+        QImage image(size * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(pixelRatio);
+        image.fill(Palette::canvas.resolve(appearance));
+        window->render(&image);
+        menu->render(&image, offset);
+        menu->close();
+
+        QDir().mkpath(QStringLiteral(CORVANE_RENDER_DIR));
+        const QString path = QStringLiteral(CORVANE_RENDER_DIR) + u"/menubar-"_s + name + u".png"_s;
+        return image.save(path) ? path : QString();
+    }
+};
+
+} // namespace
+
+TEST_F(MenuBarRender, MenusOpenInARunningWindow)
+{
+    state->setAvailability({true, 2, true, false});
+    struct Case {
+        int menu;
+        Appearance appearance;
+        int pixelRatio;
+        const char16_t* name;
+    };
+    const Case cases[] = {
+        {0, Appearance::light, 1, u"file-light"},    {0, Appearance::dark, 1, u"file-dark"},
+        {0, Appearance::light, 2, u"file-light@2x"}, {0, Appearance::dark, 2, u"file-dark@2x"},
+        {2, Appearance::light, 1, u"view-light"},    {2, Appearance::dark, 1, u"view-dark"},
+        {4, Appearance::light, 1, u"window-light"},  {5, Appearance::dark, 2, u"help-dark@2x"},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(render(c.menu, c.appearance, c.pixelRatio, name).isEmpty());
+    }
+
+    // Home with no tabs greys out what needs a spot.
+    state->setAvailability({false, 0, true, false});
+    EXPECT_FALSE(render(0, Appearance::light, 1, u"file-home-light"_s).isEmpty());
+    QApplication::setPalette(QPalette());
+}
