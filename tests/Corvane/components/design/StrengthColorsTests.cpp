@@ -1,4 +1,4 @@
-#include "Corvane/ranges/StrengthColors.h"
+#include "Corvane/components/design/StrengthColors.h"
 
 #include <gtest/gtest.h>
 
