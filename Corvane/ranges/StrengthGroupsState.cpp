@@ -260,6 +260,14 @@ const std::vector<StrengthGroupsState::PresetLabel>& StrengthGroupsState::builtI
     return labels;
 }
 
+QString StrengthGroupsState::displayLabel(const QString& presetName)
+{
+    for (const PresetLabel& builtIn : builtInPresetLabels())
+        if (builtIn.name == presetName)
+            return builtIn.label;
+    return presetName;
+}
+
 std::optional<StrengthGroupsState::Preset> StrengthGroupsState::preset(const QString& name) const
 {
     // Built-ins first, so a user preset never shadows one of the same name.
@@ -332,6 +340,14 @@ StrengthGroupsState::exclusiveBuckets(const std::vector<Bucket>& buckets)
             {bucket.name, fromUtf8(RangeStringCodec::serialize(range, RangeStringCodec::Style::upi))});
     }
     return result;
+}
+
+void StrengthGroupsState::applyRangeTexts(const RangeTexts& texts)
+{
+    for (const auto& [index, text] : texts)
+        if (index >= 0 && std::size_t(index) < buckets.size())
+            buckets[std::size_t(index)].range = text;
+    activePreset.reset();
 }
 
 QStringList StrengthGroupsState::takenPresetNames() const

@@ -78,6 +78,8 @@ struct StrengthGroupsState {
     static std::vector<Preset> builtInPresets();
     // The built-in presets' names with their labels, in the same order.
     static const std::vector<PresetLabel>& builtInPresetLabels();
+    // The label a built-in preset is shown under; any other name shows as itself.
+    static QString displayLabel(const QString& presetName);
 
     // The first built-in preset, then user preset, with exactly this name.
     std::optional<Preset> preset(const QString& name) const;
@@ -98,6 +100,12 @@ struct StrengthGroupsState {
     // The buckets with every combination left only in the first bucket that holds it; every
     // range comes back written in the weighted style.
     static std::vector<Bucket> exclusiveBuckets(const std::vector<Bucket>& buckets);
+
+    // Range texts by bucket index, as the editor and the brush hand them around.
+    using RangeTexts = std::map<int, QString>;
+    // Writes each text into the bucket of its index, skipping indexes outside the buckets; the
+    // edited buckets then belong to no preset until they are saved under a name.
+    void applyRangeTexts(const RangeTexts& texts);
 
     // The built-in names and labels, then the user presets' names.
     QStringList takenPresetNames() const;
