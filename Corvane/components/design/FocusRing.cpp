@@ -60,6 +60,18 @@ void FocusRingOverlay::setRing(const FocusRing& ring)
     update();
 }
 
+void FocusRingOverlay::setInsets(const QMarginsF& insets)
+{
+    mInsets = insets;
+    follow();
+    update();
+}
+
+QRectF FocusRingOverlay::area() const
+{
+    return QRectF(mTarget->geometry()) - mInsets;
+}
+
 bool FocusRingOverlay::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == mTarget) {
@@ -84,7 +96,7 @@ void FocusRingOverlay::follow()
         hide();
         return;
     }
-    setGeometry(mRing.outerRect(QRectF(mTarget->geometry()), mGap).toAlignedRect());
+    setGeometry(mRing.outerRect(area(), mGap).toAlignedRect());
     show();
     raise();
 }
@@ -94,8 +106,7 @@ void FocusRingOverlay::paintEvent(QPaintEvent*)
     if (!mTarget)
         return;
     QPainter painter(this);
-    const QRectF view(QPointF(mTarget->geometry().topLeft() - pos()), QSizeF(mTarget->size()));
-    mRing.paint(painter, view, mTheme.appearance(), mGap);
+    mRing.paint(painter, area().translated(-QPointF(pos())), mTheme.appearance(), mGap);
 }
 
 void FocusRingOffStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,

@@ -2,6 +2,7 @@
 
 #include "Corvane/components/design/Palette.h"
 
+#include <QMarginsF>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QRectF>
@@ -46,6 +47,9 @@ public:
     bool isOn() const { return mOn; }
     void setOn(bool on);
     void setRing(const FocusRing& ring);
+    // The ring surrounds the target less these insets (a field without the error line under
+    // it, a slider's knob); the whole target by default.
+    void setInsets(const QMarginsF& insets);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,11 +57,14 @@ protected:
 
 private:
     void follow();
+    // The surrounded rectangle in the parent's coordinates.
+    QRectF area() const;
 
     QPointer<QWidget> mTarget;
     const Theme& mTheme;
     FocusRing mRing;
     double mGap;
+    QMarginsF mInsets;
     bool mOn = false;
 };
 

@@ -81,6 +81,23 @@ TEST_F(FocusRingTest, TheOverlayFollowsItsTargetAndLetsClicksThrough)
     EXPECT_FALSE(overlay.isVisible());
 }
 
+TEST_F(FocusRingTest, InsetsNarrowTheRingToAPartOfTheTarget)
+{
+    Theme theme(ThemeMode::light);
+    QWidget window;
+    window.resize(300, 200);
+    auto* field = new QWidget(&window);
+    field->setGeometry(50, 60, 120, 40);
+    FocusRingOverlay overlay(field, theme);
+    window.show();
+    overlay.setOn(true);
+    // The field without the 16 pixels under it.
+    overlay.setInsets(QMarginsF(0, 0, 0, 16));
+    EXPECT_EQ(overlay.geometry(), QRect(48, 58, 124, 28));
+    field->move(10, 10);
+    EXPECT_EQ(overlay.geometry(), QRect(8, 8, 124, 28));
+}
+
 TEST_F(FocusRingTest, TheStyleDrawsNoFocusFrame)
 {
     FocusRingOffStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
