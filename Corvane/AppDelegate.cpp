@@ -54,8 +54,8 @@ void AppDelegate::willFinishLaunching()
 
 void AppDelegate::didFinishLaunching()
 {
-    // Without a bundle there is no icon but the one drawn here; the .desktop entry names the
-    // installed copy of the same drawing.
+    // The windows' icon is drawn here; the desktop entry names the installed copy of the same
+    // drawing.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         if (const QIcon icon = AppIcon::icon(); !icon.isNull())
             QGuiApplication::setWindowIcon(icon);

@@ -55,8 +55,9 @@ bool measures(const QProcessEnvironment& environment);
 // A clock that never goes back and keeps counting while the machine is suspended.
 std::chrono::nanoseconds continuousNow();
 
-// When this process was started (its exec), on the continuous clock, to the kernel's clock
-// tick; nothing when the system does not say.
+// When this process was started, on the continuous clock, to the kernel's clock tick: its exec
+// for a program started the usual way (a shell's own exec counts from the shell's start);
+// nothing when the system does not say.
 std::optional<std::chrono::nanoseconds> processStartTime();
 
 } // namespace Signposts

@@ -20,8 +20,8 @@ namespace corvane::SingleInstance {
 namespace {
 
 constexpr int iconPixels = 1024;
-// A Mac alert draws the 512-point image at its own icon size, 64 points; Qt draws a pixmap at
-// its full size, so the box gets the drawing scaled down to that.
+// Alerts show the application's icon at 64 points; a message box draws its pixmap at full
+// size, so it gets the 1024-pixel drawing scaled down to that.
 constexpr int iconPoints = 64;
 
 } // namespace
