@@ -10,6 +10,7 @@ packages=(
     qt6-base-dev qt6-svg-dev
     fonts-dejavu-core
     locales
+    xvfb xauth desktop-file-utils shared-mime-info
 )
 
 missing=()

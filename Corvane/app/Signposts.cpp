@@ -8,7 +8,13 @@
 
 #include <charconv>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -34,13 +40,17 @@ SignpostRecorder::SignpostRecorder(Options options) : mOptions(std::move(options
 
 void SignpostRecorder::begin(std::string_view name)
 {
-    const std::chrono::nanoseconds now = mOptions.now();
+    begin(name, mOptions.now());
+}
+
+void SignpostRecorder::begin(std::string_view name, std::chrono::nanoseconds at)
+{
     {
         std::lock_guard lock(mMutex);
         if (const auto open = mOpen.find(name); open != mOpen.end())
-            open->second = now;
+            open->second = at;
         else
-            mOpen.emplace(std::string(name), now);
+            mOpen.emplace(std::string(name), at);
     }
     if (tracing())
         SystemLog::write("[latency] begin " + std::string(name));
@@ -84,6 +94,11 @@ void begin(std::string_view name)
     recorder().begin(name);
 }
 
+void beginAt(std::string_view name, std::chrono::nanoseconds at)
+{
+    recorder().begin(name, at);
+}
+
 void end(std::string_view name)
 {
     recorder().end(name);
@@ -99,6 +114,27 @@ std::chrono::nanoseconds continuousNow()
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+std::optional<std::chrono::nanoseconds> processStartTime()
+{
+    // The 22nd field of /proc/self/stat, in clock ticks since boot; the name in the 2nd may
+    // hold spaces and brackets, so the fields are counted from its closing bracket.
+    std::ifstream file("/proc/self/stat");
+    const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t nameEnd = stat.rfind(')');
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    if (nameEnd == std::string::npos || ticksPerSecond <= 0)
+        return std::nullopt;
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    std::string skipped;
+    for (int field = 3; field < 22; ++field)
+        if (!(fields >> skipped))
+            return std::nullopt;
+    unsigned long long ticks = 0;
+    if (!(fields >> ticks))
+        return std::nullopt;
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(ticks * 1'000'000'000ULL / ticksPerSecond));
 }
 
 } // namespace Signposts

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,8 @@ public:
 
     // Starts the interval, replacing one of that name still open (which then never ends).
     void begin(std::string_view name);
+    // The same, for an interval that began earlier, at a time on the recorder's clock.
+    void begin(std::string_view name, std::chrono::nanoseconds at);
     // Ends the interval; nothing happens when none of that name is open.
     void end(std::string_view name);
 
@@ -43,6 +46,7 @@ private:
 namespace Signposts {
 
 void begin(std::string_view name);
+void beginAt(std::string_view name, std::chrono::nanoseconds at);
 void end(std::string_view name);
 
 // Whether this environment asks for "[P9]" lines: CORVANE_P9_MEASURE is present, whatever its value.
@@ -50,6 +54,11 @@ bool measures(const QProcessEnvironment& environment);
 
 // A clock that never goes back and keeps counting while the machine is suspended.
 std::chrono::nanoseconds continuousNow();
+
+// When this process was started, on the continuous clock, to the kernel's clock tick: its exec
+// for a program started the usual way (a shell's own exec counts from the shell's start);
+// nothing when the system does not say.
+std::optional<std::chrono::nanoseconds> processStartTime();
 
 } // namespace Signposts
 

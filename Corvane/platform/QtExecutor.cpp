@@ -104,4 +104,11 @@ std::unique_ptr<Executor> makeQtExecutor(ThreadPool& pool, QObject* mainContext)
     return std::make_unique<QtExecutor>(pool, mainContext);
 }
 
+std::function<void(Executor::Job)> mainThreadPoster(QObject* mainContext)
+{
+    auto mailbox = std::make_shared<Mailbox>();
+    new JobReceiver(mailbox, mainContext);
+    return [mailbox](Executor::Job job) { mailbox->post(std::move(job)); };
+}
+
 } // namespace corvane

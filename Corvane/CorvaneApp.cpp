@@ -1,0 +1,194 @@
+#include "Corvane/CorvaneApp.h"
+
+#include "Corvane/AppDelegate.h"
+#include "Corvane/app/AppDefaults.h"
+#include "Corvane/app/AppIcon.h"
+#include "Corvane/app/AppLaunch.h"
+#include "Corvane/app/AppSettings.h"
+#include "Corvane/app/AppVersionLabel.h"
+#include "Corvane/app/FirstLaunch.h"
+#include "Corvane/app/LaunchStandIns.h"
+#include "Corvane/app/QuitSignals.h"
+#include "Corvane/app/Signposts.h"
+#include "Corvane/app/StoreBandModel.h"
+#include "Corvane/app/UnsavedEdits.h"
+#include "Corvane/app/WindowScenes.h"
+#include "Corvane/components/design/Theme.h"
+#include "Corvane/platform/ProcessEnvironment.h"
+#include "Corvane/platform/QtExecutor.h"
+#include "Corvane/views/main/ContentView.h"
+#include "Corvane/views/main/MainWindow.h"
+#include "Corvane/views/main/SceneWindow.h"
+#include "CorvaneCore/base/ThreadPool.h"
+#include "CorvaneCore/board/BoardAnalyzer.h"
+#include "CorvaneCore/preflop/RangeStore.h"
+#include "CorvaneCore/ranges/HandRange.h"
+#include "CorvanePersistence/store/ModelContainer.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QGuiApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane {
+
+namespace {
+
+ThemeMode themeModeFor(std::optional<AppSettings::Appearance> appearance)
+{
+    if (!appearance)
+        return ThemeMode::system;
+    return *appearance == AppSettings::Appearance::dark ? ThemeMode::dark : ThemeMode::light;
+}
+
+} // namespace
+
+CorvaneApp::Environment CorvaneApp::Environment::live()
+{
+    Environment environment;
+    environment.variables = processEnvironment();
+    environment.defaults = &AppDefaults::defaults();
+    environment.isolated = AppDefaults::isIsolated();
+    environment.keyValues = &AppDefaults::keyValueStore();
+    environment.standardKeyValues = &AppDefaults::standardKeyValueStore();
+    environment.presentRefusal = SingleInstance::presentRefusal;
+    return environment;
+}
+
+void CorvaneApp::configure(QApplication& application)
+{
+    application.setApplicationName(u"Corvane"_s);
+    if (const auto& version = AppVersionLabel::current().version)
+        application.setApplicationVersion(*version);
+    QGuiApplication::setDesktopFileName(u"corvane"_s);
+    // Closing the main window quits through the delegate's gate, never behind its back.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+std::unique_ptr<CorvaneApp> CorvaneApp::launch(Environment environment)
+{
+    LiveStartupServices services(*environment.defaults, *environment.standardKeyValues, environment.presentRefusal);
+    std::optional<StartupResult> startup = runStartup(storeURL(environment.variables), services);
+    if (!startup)
+        return nullptr;
+    std::unique_ptr<CorvaneApp> app(new CorvaneApp(std::move(environment), std::move(*startup)));
+    app->mMainWindow->show();
+    app->mDelegate->didFinishLaunching();
+    return app;
+}
+
+int CorvaneApp::run(Environment environment)
+{
+    if (const auto started = Signposts::processStartTime())
+        Signposts::beginAt("launch", *started);
+    const std::unique_ptr<CorvaneApp> app = launch(std::move(environment));
+    if (!app)
+        return SingleInstance::refusedExitStatus;
+    return QApplication::exec();
+}
+
+CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
+    : mEnvironment(std::move(environment)), mStartup(std::move(startup))
+{
+    Preferences& defaults = *mEnvironment.defaults;
+    ModelContainer& container = *mStartup.library.container;
+
+    mPool = std::make_unique<ThreadPool>(ThreadPool::defaultSize());
+    mExecutor = makeQtExecutor(*mPool, this);
+    mTheme = std::make_unique<Theme>();
+    mSettings = std::make_unique<AppSettings>(defaults, [theme = mTheme.get()](auto appearance) {
+        theme->setMode(themeModeFor(appearance));
+    });
+    mFirstLaunch = std::make_unique<FirstLaunch>(
+        mStartup.firstLaunchSheetPending ? FirstLaunch::Step::welcome : FirstLaunch::Step::closed, defaults,
+        [](const QUrl& url) { QDesktopServices::openUrl(url); });
+    mRange = std::make_unique<HandRange>();
+    // An isolated run leaves the user's own board alone.
+    mAnalyzer = std::make_unique<BoardAnalyzer>(!mEnvironment.isolated, mEnvironment.keyValues, *mExecutor);
+    mRangeStore = std::make_unique<RangeStore>(*mEnvironment.keyValues);
+    mLibrary = std::make_unique<EmptyRangeLibrary>();
+    mSpots = std::make_unique<LibrarySpotList>(container.mainContext());
+    mBand = std::make_unique<StoreBandModel>();
+    mUnsavedEdits = std::make_unique<UnsavedEdits>();
+
+    mDelegate = std::make_unique<AppDelegate>(AppDelegate::Services{
+        .analytics = mEnvironment.analytics,
+        .updates = mEnvironment.updates,
+        .unsavedEdits = mUnsavedEdits.get(),
+        .startTimer = {},
+        .terminate = {},
+    });
+    mDelegate->willFinishLaunching();
+    mQuitSignals = std::make_unique<QuitSignals>();
+    connect(mQuitSignals.get(), &QuitSignals::quitRequested, mDelegate.get(), &AppDelegate::requestQuit);
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::applicationStateChanged, mDelegate.get(), [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                mDelegate->didBecomeActive();
+        });
+        // The session is ending: write now, as the session may not wait for the quit.
+        connect(gui, &QGuiApplication::commitDataRequest, this, [edits = mUnsavedEdits.get()] { edits->flush(); });
+    }
+
+    auto* content = new ContentView(*mBand, *mTheme);
+    connect(content, &ContentView::firstShown, this, &CorvaneApp::runStartupHook);
+    connect(content, &ContentView::firstPainted, this, [] { Signposts::end("launch"); });
+    mMainWindow = std::make_unique<MainWindow>(content, [delegate = mDelegate.get()] { return delegate->isTerminating(); });
+    connect(mMainWindow.get(), &MainWindow::quitRequested, mDelegate.get(), &AppDelegate::requestQuit);
+}
+
+CorvaneApp::~CorvaneApp()
+{
+    // Windows first, then the models they show; the executor waits for running work before
+    // the pool, the library and the lock go.
+    mSceneWindows.clear();
+    mMainWindow.reset();
+    mQuitSignals.reset();
+    mDelegate.reset();
+}
+
+void CorvaneApp::runStartupHook()
+{
+    const std::vector<StoreStartup::Alert> alerts = StoreStartup::pendingAlerts();
+    AppLaunch{
+        .library = *mLibrary,
+        .workingRange = *mRange,
+        .store = *mSpots,
+        .defaults = *mEnvironment.defaults,
+        .launchAlerts = alerts,
+        .storeInMemory = mStartup.library.inMemory,
+    }
+        .run();
+    mBand->postStartupAlerts(alerts, mStartup.library.inMemory);
+}
+
+SceneWindow* CorvaneApp::openWindow(const QString& identifier)
+{
+    SceneWindow* shown = window(identifier);
+    if (!shown) {
+        const WindowScene* scene = WindowScenes::find(identifier);
+        if (!scene)
+            return nullptr;
+        auto made = std::make_unique<SceneWindow>(*scene, new QWidget, *mTheme);
+        shown = made.get();
+        mSceneWindows.emplace(identifier, std::move(made));
+    }
+    shown->show();
+    shown->raise();
+    shown->activateWindow();
+    return shown;
+}
+
+SceneWindow* CorvaneApp::window(const QString& identifier) const
+{
+    const auto found = mSceneWindows.find(identifier);
+    return found == mSceneWindows.end() ? nullptr : found->second.get();
+}
+
+void CorvaneApp::requestQuit()
+{
+    mDelegate->requestQuit();
+}
+
+} // namespace corvane

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "Corvane/app/AppStartup.h"
+
+#include <QObject>
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QApplication;
+
+namespace corvane {
+
+class AnalyticsClient;
+class AppDelegate;
+class AppSettings;
+class BoardAnalyzer;
+class EmptyRangeLibrary;
+class Executor;
+class FirstLaunch;
+class HandRange;
+class KeyValueStore;
+class LibrarySpotList;
+class MainWindow;
+class ModelContainer;
+class Preferences;
+class QuitSignals;
+class RangeStore;
+class SceneWindow;
+class StoreBandModel;
+class Theme;
+class ThreadPool;
+class UnsavedEdits;
+class UpdateService;
+
+// The application: the start-up in its fixed order, the library and the app-wide models for
+// the whole run, the main window, and the two single windows opened by identifier. It is made
+// inside a QApplication and goes before it; whatever is unwritten has been written by then.
+class CorvaneApp final : public QObject {
+    Q_OBJECT
+
+public:
+    // What one run starts from.
+    struct Environment {
+        QProcessEnvironment variables;
+        Preferences* defaults = nullptr;
+        bool isolated = false;
+        // The engine's stored values, kept in defaults.
+        KeyValueStore* keyValues = nullptr;
+        // The user's standard domain whatever defaults is, for the older store's adoption flag.
+        KeyValueStore* standardKeyValues = nullptr;
+        std::function<void(const SingleInstance::RefusalAlert&)> presentRefusal;
+        // None until a client is configured.
+        std::shared_ptr<AnalyticsClient> analytics;
+        UpdateService* updates = nullptr;
+
+        // This process's: its environment, the preferences domain chosen at start, the modal
+        // refusal alert.
+        static Environment live();
+    };
+
+    // The application's name, desktop entry, icon and quit rules: only the delegate quits.
+    static void configure(QApplication& application);
+
+    // Runs the start-up and shows the main window; nothing when another copy holds the
+    // library (its refusal has been presented).
+    static std::unique_ptr<CorvaneApp> launch(Environment environment);
+
+    // The whole run inside the QApplication: start-up, event loop, exit status.
+    static int run(Environment environment);
+
+    ~CorvaneApp() override;
+
+    AppDelegate& delegate() { return *mDelegate; }
+    UnsavedEdits& unsavedEdits() { return *mUnsavedEdits; }
+    const std::shared_ptr<ModelContainer>& container() const { return mStartup.library.container; }
+    const StartupResult& startup() const { return mStartup; }
+    MainWindow& mainWindow() { return *mMainWindow; }
+    Theme& theme() { return *mTheme; }
+    AppSettings& settings() { return *mSettings; }
+    FirstLaunch& firstLaunch() { return *mFirstLaunch; }
+    HandRange& range() { return *mRange; }
+    BoardAnalyzer& analyzer() { return *mAnalyzer; }
+    RangeStore& rangeStore() { return *mRangeStore; }
+    LibrarySpotList& spots() { return *mSpots; }
+    StoreBandModel& storeBand() { return *mBand; }
+
+    // Brings the single window with this identifier to the front, making it the first time;
+    // nothing for any other identifier.
+    SceneWindow* openWindow(const QString& identifier);
+    SceneWindow* window(const QString& identifier) const;
+
+    // The Quit command's way out.
+    void requestQuit();
+
+private:
+    CorvaneApp(Environment environment, StartupResult startup);
+
+    // Runs once, when the main window's content is first shown.
+    void runStartupHook();
+
+    Environment mEnvironment;
+    StartupResult mStartup;
+    std::unique_ptr<ThreadPool> mPool;
+    std::unique_ptr<Executor> mExecutor;
+    std::unique_ptr<Theme> mTheme;
+    std::unique_ptr<AppSettings> mSettings;
+    std::unique_ptr<FirstLaunch> mFirstLaunch;
+    std::unique_ptr<HandRange> mRange;
+    std::unique_ptr<BoardAnalyzer> mAnalyzer;
+    std::unique_ptr<RangeStore> mRangeStore;
+    std::unique_ptr<EmptyRangeLibrary> mLibrary;
+    std::unique_ptr<LibrarySpotList> mSpots;
+    std::unique_ptr<StoreBandModel> mBand;
+    std::unique_ptr<UnsavedEdits> mUnsavedEdits;
+    std::unique_ptr<AppDelegate> mDelegate;
+    std::unique_ptr<QuitSignals> mQuitSignals;
+    std::unique_ptr<MainWindow> mMainWindow;
+    std::map<QString, std::unique_ptr<SceneWindow>> mSceneWindows;
+};
+
+} // namespace corvane

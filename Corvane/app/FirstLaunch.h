@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+namespace corvane {
+
+class Preferences;
+
+// The first-launch sheet's model: which page it is on, the domain its answer goes to and the
+// action that opens a web address.
+class FirstLaunch final : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Step : std::uint8_t { welcome, question, closed };
+    using UrlOpener = std::function<void(const QUrl&)>;
+
+    FirstLaunch(Step step, Preferences& defaults, UrlOpener openURL, QObject* parent = nullptr);
+
+    Step step() const { return mStep; }
+    Preferences& defaults() const { return mDefaults; }
+    void openURL(const QUrl& url) const;
+
+    // Keys whose presence shows that the program has run for this user before.
+    static const std::array<QString, 6>& existingUserKeys();
+
+    // Whether the sheet is owed: the stored answer when there is one; otherwise due exactly
+    // when no file exists at storeURL and none of the existing-user keys is present, an answer
+    // that is then stored under "firstLaunchSheetPending".
+    static bool isSheetPending(const std::filesystem::path& storeURL, Preferences& defaults);
+
+private:
+    Step mStep;
+    Preferences& mDefaults;
+    UrlOpener mOpenURL;
+};
+
+} // namespace corvane

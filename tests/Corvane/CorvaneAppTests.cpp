@@ -1,0 +1,191 @@
+#include "Corvane/CorvaneApp.h"
+
+#include "Corvane/AppDelegate.h"
+#include "Corvane/app/FirstLaunch.h"
+#include "Corvane/app/LaunchStandIns.h"
+#include "Corvane/app/StoreBandModel.h"
+#include "Corvane/app/UnsavedEdits.h"
+#include "Corvane/platform/Preferences.h"
+#include "Corvane/views/main/ContentView.h"
+#include "Corvane/views/main/MainWindow.h"
+#include "Corvane/views/main/SceneWindow.h"
+#include "CorvaneCore/base/KeyValueStore.h"
+#include "CorvaneCore/board/BoardAnalyzer.h"
+#include "CorvanePersistence/startup/StoreLock.h"
+#include "CorvanePersistence/startup/StoreMessages.h"
+#include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/support/PreferencesTestSupport.h"
+#include "tests/Corvane/support/StartupTestSupport.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <variant>
+
+using namespace corvane;
+using namespace preferencestest;
+using namespace startuptest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Path = std::filesystem::path;
+
+class CountingSource final : public UnsavedEdits::Source {
+public:
+    void writeUnsavedEdits() override { ++writes; }
+    int writes = 0;
+};
+
+// A launch on a library and preferences of the test's own.
+class CorvaneAppTest : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        CorvaneApp::configure(*qApp);
+    }
+    void TearDown() override
+    {
+        StoreStartup::pendingAlerts().clear();
+        StoreStartup::isRunningInMemory() = false;
+        GuiTest::TearDown();
+    }
+
+    Path library() const { return Path(mDir.path().toStdString()) / "Try.store"; }
+
+    CorvaneApp::Environment environment(const Path& store)
+    {
+        CorvaneApp::Environment environment;
+        environment.variables.insert(u"CORVANE_STORE_URL"_s, QString::fromStdString(store.string()));
+        environment.defaults = mDefaults.get();
+        environment.isolated = true;
+        environment.keyValues = &mKeyValues;
+        environment.standardKeyValues = &mStandard;
+        environment.presentRefusal = [this](const SingleInstance::RefusalAlert& alert) { mRefusals.push_back(alert); };
+        return environment;
+    }
+
+    QTemporaryDir mDir;
+    ScopedVariable mDataHome{"XDG_DATA_HOME", mDir.path().toStdString()};
+    PreferencesFile mPreferencesFile;
+    std::unique_ptr<Preferences> mDefaults = mPreferencesFile.open();
+    MemoryKeyValueStore mKeyValues;
+    MemoryKeyValueStore mStandard;
+    std::vector<SingleInstance::RefusalAlert> mRefusals;
+};
+
+} // namespace
+
+TEST_F(CorvaneAppTest, ShowsTheMainWindowOnItsLibrary)
+{
+    const auto app = CorvaneApp::launch(environment(library()));
+    ASSERT_TRUE(app);
+    const MainWindow& window = app->mainWindow();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), u"Corvane"_s);
+    EXPECT_EQ(window.size(), QSize(1240, 860));
+    EXPECT_EQ(window.minimumSize(), QSize(949, 654));
+    EXPECT_FALSE(app->startup().library.inMemory);
+    EXPECT_TRUE(std::filesystem::exists(library()));
+    EXPECT_EQ(app->firstLaunch().step(), FirstLaunch::Step::welcome);
+    EXPECT_TRUE(app->storeBand().alerts().empty());
+    EXPECT_FALSE(window.content()->alertBand()->isVisible());
+    EXPECT_TRUE(mRefusals.empty());
+}
+
+TEST_F(CorvaneAppTest, ReadsTheSpotListAfterTheWindowIsShown)
+{
+    writeSpots(library(), {"BTN vs BB", "SB 3-bet", "Limped pot"});
+    const auto app = CorvaneApp::launch(environment(library()));
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->spots().spots().size(), 3u);
+    // A library was there before the first launch was decided.
+    EXPECT_EQ(app->firstLaunch().step(), FirstLaunch::Step::closed);
+}
+
+TEST_F(CorvaneAppTest, OpensTheSingleWindowsByTheirIdentifiers)
+{
+    const auto app = CorvaneApp::launch(environment(library()));
+    ASSERT_TRUE(app);
+    struct Case {
+        QString identifier;
+        QString title;
+        QSize size;
+        QSize minimum;
+    };
+    const Case cases[] = {
+        {u"corvane-settings"_s, u"Corvane Settings"_s, QSize(760, 560), QSize(680, 470)},
+        {u"component-gallery"_s, u"Components"_s, QSize(760, 860), QSize(0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.identifier.toStdString());
+        SceneWindow* window = app->openWindow(c.identifier);
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->objectName(), c.identifier);
+        EXPECT_EQ(window->windowTitle(), c.title);
+        EXPECT_EQ(window->size(), c.size);
+        EXPECT_EQ(window->minimumSize(), c.minimum);
+        window->close();
+        EXPECT_EQ(app->openWindow(c.identifier), window);
+    }
+    EXPECT_FALSE(app->openWindow(u""_s));
+    EXPECT_FALSE(app->openWindow(u"corvane-main"_s));
+}
+
+TEST_F(CorvaneAppTest, ARefusedLaunchOpensNoWindowAndExitsWithAFailure)
+{
+    auto held = std::get<std::unique_ptr<StoreLock>>(StoreLock::claim(library()));
+    EXPECT_EQ(CorvaneApp::run(environment(library())), SingleInstance::refusedExitStatus);
+    ASSERT_EQ(mRefusals.size(), 1u);
+    EXPECT_EQ(mRefusals[0].message, u"Corvane is already open on this library"_s);
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(CorvaneAppTest, ALibraryThatDoesNotOpenRunsInMemoryAndSaysSo)
+{
+    // A folder where the library file should be.
+    const Path folder = Path(mDir.path().toStdString()) / "Folder.store";
+    std::filesystem::create_directories(folder);
+    const auto app = CorvaneApp::launch(environment(folder));
+    ASSERT_TRUE(app);
+    EXPECT_TRUE(app->startup().library.inMemory);
+    EXPECT_TRUE(app->spots().spots().empty());
+    ASSERT_FALSE(app->storeBand().alerts().empty());
+    EXPECT_EQ(app->storeBand().alerts().back(),
+              (StoreStartup::Alert{StoreStartup::AlertTier::error, std::string(StoreMessages::runningInMemory)}));
+    EXPECT_TRUE(app->mainWindow().content()->alertBand()->isVisible());
+}
+
+TEST_F(CorvaneAppTest, TheBoardIsKeptOnlyOutsideAnIsolatedSuite)
+{
+    for (const bool isolated : {true, false}) {
+        SCOPED_TRACE(isolated);
+        CorvaneApp::Environment run = environment(library());
+        run.isolated = isolated;
+        const auto app = CorvaneApp::launch(std::move(run));
+        ASSERT_TRUE(app);
+        EXPECT_EQ(app->analyzer().persistState(), !isolated);
+    }
+}
+
+TEST_F(CorvaneAppTest, ClosingTheMainWindowQuitsThroughTheGateAfterWriting)
+{
+    const auto app = CorvaneApp::launch(environment(library()));
+    ASSERT_TRUE(app);
+    const auto source = std::make_shared<CountingSource>();
+    app->unsavedEdits().add(source);
+    QTimer::singleShot(0, &app->mainWindow(), [&] { app->mainWindow().close(); });
+    // Should the gate fail, the loop still ends, with a status that says so.
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(source->writes, 1);
+    EXPECT_TRUE(app->delegate().isTerminating());
+}
