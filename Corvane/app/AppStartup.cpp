@@ -3,6 +3,7 @@
 #include "Corvane/app/AppDefaults.h"
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/FirstLaunch.h"
+#include "Corvane/ranges/StrengthGroupsState.h"
 #include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/startup/HomePath.h"
 #include "CorvanePersistence/startup/StoreAdoption.h"
@@ -84,8 +85,8 @@ void LiveStartupServices::migrateLegacyKeys()
 
 void LiveStartupServices::activateStrengthPreset()
 {
-    // The strength groups keep their state in the preferences; until that state is read here,
-    // a stored state without an active preset stays as it is.
+    // Only its side effect matters here: a stored state without an active preset gets one.
+    StrengthGroupsState::prepareAtLaunch(mDefaults);
 }
 
 void LiveStartupServices::removeObsoleteKeys()

@@ -1,6 +1,7 @@
 #include "Corvane/app/AppStartup.h"
 
 #include "Corvane/platform/Preferences.h"
+#include "Corvane/ranges/StrengthGroupsState.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/startup/StoreAdoption.h"
@@ -238,4 +239,19 @@ TEST_F(LiveStartup, QueuesTheLockAlertAfterTheStoreAlerts)
     EXPECT_FALSE(mStandard.data(StoreStartup::adoptionFlagKey));
     StoreStartup::pendingAlerts().clear();
     StoreStartup::isRunningInMemory() = false;
+}
+
+TEST_F(LiveStartup, GivesStrengthGroupsWithoutAnActivePresetOneOfTheirOwn)
+{
+    mDefaults->setString(StrengthGroupsState::storageKey,
+                         uR"({"schemaVersion":1,"buckets":[{"name":"Top","range":"AA,KK"}],"remainderName":"Rest",)"
+                         uR"("userPresets":[{"name":"Custom","buckets":[],"remainderName":"Rest"}],"typeVisibility":{}})"_s);
+    const Path library = Path(mData.path().toStdString()) / "Try.store";
+    ASSERT_TRUE(runStartup(StoreLocation{library, library}, mServices));
+
+    const StrengthGroupsState state = StrengthGroupsState::load(*mDefaults);
+    EXPECT_EQ(state.activePreset, u"Custom 2"_s);
+    const auto preset = state.preset(u"Custom 2"_s);
+    ASSERT_TRUE(preset);
+    EXPECT_EQ(preset->buckets, (std::vector<StrengthGroupsState::Bucket>{{u"Top"_s, u"AA,KK"_s}}));
 }
