@@ -510,6 +510,244 @@ void MatrixModel::applyRangeString(const QString& text)
     recompose();
 }
 
+template<typename Change>
+void MatrixModel::changeGroups(const QString& actionName, const std::optional<QString>& coalesceKey,
+                               Change change)
+{
+    registerUndo(groupsSnapshot(), actionName, coalesceKey);
+    change();
+    emit groupsChanged();
+    recompose();
+}
+
+void MatrixModel::installGroups(std::vector<RangeGroup> groups)
+{
+    mNextColorIndex = 0;
+    for (const RangeGroup& group : groups)
+        mNextColorIndex = std::max(mNextColorIndex, group.colorIndex + 1);
+    setGroups(std::move(groups));
+    setActiveGroupID(std::nullopt);
+    setOpenGroupID(std::nullopt);
+    recompose();
+}
+
+RangeGroup MatrixModel::createGroup(const std::set<int>& cells)
+{
+    RangeGroup group;
+    group.name = RangeGroup::defaultName(mGroups);
+    group.cells = cells;
+    group.colorIndex = mNextColorIndex;
+    changeGroups(u"Create Group"_s, std::nullopt, [&] {
+        mGroups.push_back(group);
+        ++mNextColorIndex;
+    });
+    return group;
+}
+
+void MatrixModel::deleteGroup(const Uuid& id)
+{
+    const RangeGroup* group = findGroup(id);
+    if (!group)
+        return;
+    if (group->isLocked) {
+        refuse(*group);
+        return;
+    }
+    changeGroups(u"Delete Group"_s, std::nullopt, [&] {
+        std::erase_if(mGroups, [&](const RangeGroup& g) { return g.id == id; });
+        if (mActiveGroupID == id)
+            setActiveGroupID(std::nullopt);
+        if (mOpenGroupID == id)
+            setOpenGroupID(std::nullopt);
+    });
+}
+
+void MatrixModel::renameGroup(const Uuid& id, const QString& name)
+{
+    changeGroups(u"Rename Group"_s, std::nullopt, [&] {
+        if (RangeGroup* group = findGroup(id))
+            group->name = name;
+    });
+}
+
+void MatrixModel::setGroupFrequency(double frequency, const Uuid& id,
+                                    const std::optional<QString>& coalesceKey)
+{
+    if (const RangeGroup* group = findGroup(id); group && group->isLocked)
+        return;
+    changeGroups(u"Group Frequency"_s, coalesceKey, [&] {
+        if (RangeGroup* group = findGroup(id))
+            group->frequency = WeightedRange::clamp(frequency);
+    });
+}
+
+void MatrixModel::setSuitRule(const SuitRule& rule, const Uuid& id)
+{
+    if (const RangeGroup* group = findGroup(id); group && group->isLocked)
+        return;
+    changeGroups(u"Suit Rule"_s, std::nullopt, [&] {
+        if (RangeGroup* group = findGroup(id))
+            group->suitRule = rule;
+    });
+}
+
+void MatrixModel::setLocked(bool locked, const Uuid& id)
+{
+    changeGroups(locked ? u"Lock Group"_s : u"Unlock Group"_s, std::nullopt, [&] {
+        if (RangeGroup* group = findGroup(id))
+            group->isLocked = locked;
+    });
+    dropLockedActiveGroup();
+}
+
+void MatrixModel::setHighlighted(bool highlighted, const Uuid& id)
+{
+    RangeGroup* group = findGroup(id);
+    if (!group)
+        return;
+    group->isHighlighted = highlighted;
+    emit groupsChanged();
+    recompose();
+}
+
+bool MatrixModel::anyGroupUnlocked() const
+{
+    return std::any_of(mGroups.begin(), mGroups.end(), [](const RangeGroup& g) { return !g.isLocked; });
+}
+
+void MatrixModel::toggleAllLocks()
+{
+    if (mGroups.empty())
+        return;
+    const bool lock = anyGroupUnlocked();
+    changeGroups(lock ? u"Lock All"_s : u"Unlock All"_s, std::nullopt, [&] {
+        for (RangeGroup& group : mGroups)
+            group.isLocked = lock;
+    });
+    dropLockedActiveGroup();
+}
+
+bool MatrixModel::anyColorHidden() const
+{
+    return std::any_of(mGroups.begin(), mGroups.end(), [](const RangeGroup& g) { return !g.isHighlighted; });
+}
+
+void MatrixModel::toggleAllColors()
+{
+    if (mGroups.empty())
+        return;
+    const bool show = anyColorHidden();
+    for (RangeGroup& group : mGroups)
+        group.isHighlighted = show;
+    emit groupsChanged();
+    recompose();
+}
+
+void MatrixModel::toggleMembership(int row, int col, const Uuid& id)
+{
+    const RangeGroup* group = findGroup(id);
+    if (!group || !ClassMeta::isCell(row, col))
+        return;
+    if (group->isLocked) {
+        refuse(*group);
+        return;
+    }
+    const int index = row * GRID_SIZE + col;
+    changeGroups(u"Group Membership"_s, std::nullopt, [&] {
+        RangeGroup& member = *findGroup(id);
+        if (!member.cells.erase(index))
+            member.cells.insert(index);
+    });
+}
+
+void MatrixModel::setMembership(const std::set<int>& cells, const Uuid& id, bool add)
+{
+    const RangeGroup* group = findGroup(id);
+    if (cells.empty() || !group)
+        return;
+    if (group->isLocked) {
+        refuse(*group);
+        return;
+    }
+    std::set<int> members = group->cells;
+    for (const int cell : cells)
+        if (add)
+            members.insert(cell);
+        else
+            members.erase(cell);
+    if (members == group->cells)
+        return;
+    changeGroups(u"Group Membership"_s, std::nullopt, [&] { findGroup(id)->cells = std::move(members); });
+}
+
+void MatrixModel::addCells(const std::set<int>& cells, const Uuid& id)
+{
+    const RangeGroup* group = findGroup(id);
+    if (cells.empty() || !group)
+        return;
+    if (group->isLocked) {
+        refuse(*group);
+        return;
+    }
+    changeGroups(u"Add to Group"_s, std::nullopt,
+                 [&] { findGroup(id)->cells.insert(cells.begin(), cells.end()); });
+}
+
+void MatrixModel::moveGroup(const Uuid& dragged, const Uuid& target)
+{
+    const auto indexOf = [this](const Uuid& id) {
+        return std::find_if(mGroups.begin(), mGroups.end(), [&](const RangeGroup& g) { return g.id == id; }) -
+               mGroups.begin();
+    };
+    const auto from = indexOf(dragged);
+    const auto to = indexOf(target);
+    const auto count = std::ssize(mGroups);
+    if (dragged == target || from == count || to == count)
+        return;
+    changeGroups(u"Reorder Groups"_s, u"reorder"_s, [&] {
+        // The dragged group ends at the target's index either way.
+        const auto first = mGroups.begin();
+        if (from < to)
+            std::rotate(first + from, first + from + 1, first + to + 1);
+        else
+            std::rotate(first + to, first + from, first + from + 1);
+    });
+}
+
+void MatrixModel::setOpenGroup(const std::optional<Uuid>& id)
+{
+    setOpenGroupID(id);
+    if (mActiveGroupID && mActiveGroupID != id)
+        setActiveGroupID(std::nullopt);
+}
+
+void MatrixModel::toggleOpen(const Uuid& id)
+{
+    setOpenGroup(mOpenGroupID == id ? std::nullopt : std::optional<Uuid>(id));
+}
+
+void MatrixModel::toggleActive(const Uuid& id)
+{
+    if (mActiveGroupID == id) {
+        setActiveGroupID(std::nullopt);
+        return;
+    }
+    const RangeGroup* group = findGroup(id);
+    if (!group || group->isLocked)
+        return;
+    if (mOpenGroupID != id)
+        setOpenGroup(id);
+    setActiveGroupID(id);
+}
+
+void MatrixModel::dropLockedActiveGroup()
+{
+    if (!mActiveGroupID)
+        return;
+    if (const RangeGroup* group = findGroup(*mActiveGroupID); group && group->isLocked)
+        setActiveGroupID(std::nullopt);
+}
+
 void MatrixModel::toggleSelection(int row, int col)
 {
     if (!ClassMeta::isCell(row, col))
@@ -581,6 +819,13 @@ void MatrixModel::refuse(const RangeGroup& group)
 {
     mPaintRefusal = PaintRefusal{group.name, std::chrono::system_clock::now()};
     emit paintRefusalChanged();
+}
+
+RangeGroup* MatrixModel::findGroup(const Uuid& id)
+{
+    const auto group =
+        std::find_if(mGroups.begin(), mGroups.end(), [&](const RangeGroup& g) { return g.id == id; });
+    return group == mGroups.end() ? nullptr : &*group;
 }
 
 void MatrixModel::setActiveGroupID(std::optional<Uuid> id)

@@ -195,6 +195,52 @@ public:
     // What the range notation cannot read is skipped.
     void applyRangeString(const QString& text);
 
+    // Groups, by id; an id that names no group is ignored. A locked group keeps its hands, its
+    // frequency and its rule: deleting it or changing its hands is refused (paintRefusal), a
+    // frequency, rule or activation is skipped silently, and the rest is allowed.
+    //
+    // Installs a whole list, as restoring a spot or copying a seat does: no step, the next colour
+    // one above the list's highest, no open or active group.
+    void installGroups(std::vector<RangeGroup> groups);
+    // A new group "Group N" over the cells at frequency 1 with the next colour, at the end.
+    RangeGroup createGroup(const std::set<int>& cells);
+    void deleteGroup(const Uuid& group);
+    // Any name is taken as given, empty or repeated; it is the user's text, shown as plain text.
+    void renameGroup(const Uuid& group, const QString& name);
+    // The frequency held to 0...1 (not-a-number is 0). A group card's slider passes the key
+    // "freq-" + the group's id, so one drag is one step.
+    void setGroupFrequency(double frequency, const Uuid& group,
+                           const std::optional<QString>& coalesceKey = std::nullopt);
+    void setSuitRule(const SuitRule& rule, const Uuid& group);
+    void setLocked(bool locked, const Uuid& group);
+    // Shows or hides the group's colour on the grid; no step.
+    void setHighlighted(bool highlighted, const Uuid& group);
+
+    // True while some group is unlocked: "Lock All Groups", else "Unlock All Groups".
+    bool anyGroupUnlocked() const;
+    // Locks every group while some is unlocked, else unlocks them all.
+    void toggleAllLocks();
+    // True while some group hides its colour: "Show All Colors on Grid", else "Hide All Colors on Grid".
+    bool anyColorHidden() const;
+    void toggleAllColors();
+
+    // A plain click while the group is active: the cell joins or leaves it.
+    void toggleMembership(int row, int col, const Uuid& group);
+    // A membership drag's cells, joining (add) or leaving the group.
+    void setMembership(const std::set<int>& cells, const Uuid& group, bool add);
+    // The grid's selection joins the group.
+    void addCells(const std::set<int>& cells, const Uuid& group);
+    // The dragged group takes the target's place; the ones between shift toward its old place.
+    // One drag over several cards is one step until the drop ends the run.
+    void moveGroup(const Uuid& dragged, const Uuid& target);
+
+    // The open card, and the active group whose membership plain clicks toggle: a group is
+    // active only with its card open, and opening another card (or none) ends it.
+    void setOpenGroup(const std::optional<Uuid>& group);
+    void toggleOpen(const Uuid& group);
+    void toggleActive(const Uuid& group);
+    void dropLockedActiveGroup();
+
     // The selection, by cell index; not stored with the spot and never an undo step.
     const std::set<int>& selectedCells() const { return mSelectedCells; }
     void toggleSelection(int row, int col);
@@ -223,6 +269,10 @@ private:
     void paintAllowed(std::span<const Cell> cells, const QString& actionName, SetWeights setWeights);
     void assignWeighted(WeightedRange weighted);
     void refuse(const RangeGroup& group);
+    RangeGroup* findGroup(const Uuid& id);
+    // One groups step: register, change the groups, recompose.
+    template<typename Change>
+    void changeGroups(const QString& actionName, const std::optional<QString>& coalesceKey, Change change);
     void setActiveGroupID(std::optional<Uuid> id);
     void setOpenGroupID(std::optional<Uuid> id);
 
