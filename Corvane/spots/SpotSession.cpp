@@ -1,0 +1,243 @@
+#include "Corvane/spots/SpotSession.h"
+
+#include "Corvane/app/NumberFormat.h"
+#include "Corvane/platform/Preferences.h"
+#include "Corvane/ranges/RangeSizeText.h"
+#include "CorvanePersistence/library/SpotFields.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane {
+
+SpotStartsWith spotStartsWith(const std::optional<QString>& stored)
+{
+    return stored && *stored == u"hero"_s ? SpotStartsWith::hero : SpotStartsWith::villain;
+}
+
+SpotStartsWith spotStartsWith(const Preferences& defaults)
+{
+    return spotStartsWith(defaults.string(QString::fromLatin1(spotStartsWithKey)));
+}
+
+SpotSession::SpotSession(Executor& executor, EquityLiveModel::Compute compute, AnalyticsRecorder analytics,
+                         std::unique_ptr<SpotBoard> board, QObject* parent)
+    : QObject(parent), mBoard(std::move(board)),
+      mAnalyzer(std::make_shared<BoardAnalyzer>(false, nullptr, executor)), mEquity(executor),
+      mAnalytics(std::move(analytics)), mLiveEquity(std::move(compute), mAnalytics)
+{
+    assert(mBoard);
+    for (int slot = 0; slot < seatCount; ++slot) {
+        mModels[slot] = std::make_unique<MatrixModel>();
+        mMirrors[slot] = std::make_shared<HandRange>();
+        mFilters[slot] = std::make_unique<FilterModel>();
+        mModels[slot]->setMirror(mMirrors[slot]);
+    }
+    mBoard->setSessionUndoManager(&mUndoManager);
+}
+
+SpotSession::~SpotSession() = default;
+
+void SpotSession::setName(const QString& name)
+{
+    if (mName == name)
+        return;
+    mName = name;
+    emit nameChanged();
+}
+
+QString SpotSession::displayName() const
+{
+    return mName.isEmpty() ? u"Untitled"_s : mName;
+}
+
+void SpotSession::setNotes(const QString& notes)
+{
+    if (mNotes == notes)
+        return;
+    mNotes = notes;
+    emit notesChanged();
+}
+
+void SpotSession::setIsDraft(bool isDraft)
+{
+    if (mIsDraft == isDraft)
+        return;
+    mIsDraft = isDraft;
+    emit isDraftChanged();
+}
+
+void SpotSession::layOutNewDraft(SpotStartsWith seat)
+{
+    mDraftBirthCast = seat;
+    setIsDraft(true);
+    const bool onVillain = seat == SpotStartsWith::villain;
+    setVillainsPresent({onVillain, false, false});
+    setActiveCast(onVillain ? 1 : 0);
+}
+
+void SpotSession::setAnalysisOverrides(SpotOverrides overrides)
+{
+    if (mAnalysisOverrides == overrides)
+        return;
+    mAnalysisOverrides = std::move(overrides);
+    emit analysisOverridesChanged();
+}
+
+void SpotSession::setDeadCards(std::vector<std::string> deadCards)
+{
+    std::vector<std::string> normalized = normalizedDeadCards(deadCards);
+    if (mDeadCards == normalized)
+        return;
+    mDeadCards = std::move(normalized);
+    emit deadCardsChanged();
+}
+
+void SpotSession::pickDeadCard(Card card, std::optional<int> index)
+{
+    const std::vector<Card> dead = parseCards(mDeadCards);
+    const bool appends = !index || *index < 0 || std::size_t(*index) >= dead.size();
+    if (const auto it = std::ranges::find(dead, card); it != dead.end()) {
+        removeDeadCard(int(it - dead.begin()));
+        return;
+    }
+    if ((usedCards() & card.mask()) || (appends && dead.size() >= SpotFields::maxDeadCards))
+        return;
+    if (appends)
+        addDeadCard(card);
+    else
+        replaceDeadCard(*index, card);
+}
+
+void SpotSession::setEquityExactCards(CardMask cards)
+{
+    if (mEquityExactCards == cards)
+        return;
+    mEquityExactCards = cards;
+    emit equityExactCardsChanged();
+}
+
+MatrixModel* SpotSession::seatModel(int slot)
+{
+    return isSlot(slot) ? mModels[std::size_t(slot)].get() : nullptr;
+}
+
+const MatrixModel* SpotSession::seatModel(int slot) const
+{
+    return isSlot(slot) ? mModels[std::size_t(slot)].get() : nullptr;
+}
+
+std::shared_ptr<HandRange> SpotSession::seatMirror(int slot) const
+{
+    return isSlot(slot) ? mMirrors[std::size_t(slot)] : nullptr;
+}
+
+FilterModel* SpotSession::seatFilters(int slot)
+{
+    return isSlot(slot) ? mFilters[std::size_t(slot)].get() : nullptr;
+}
+
+const FilterModel* SpotSession::seatFilters(int slot) const
+{
+    return isSlot(slot) ? mFilters[std::size_t(slot)].get() : nullptr;
+}
+
+void SpotSession::setVillainsPresent(const VillainFlags& present)
+{
+    if (mVillainsPresent == present)
+        return;
+    mVillainsPresent = present;
+    emit villainsPresentChanged();
+}
+
+void SpotSession::setHeroPresent(bool present)
+{
+    if (mHeroPresent == present)
+        return;
+    mHeroPresent = present;
+    emit heroPresentChanged();
+}
+
+bool SpotSession::isSeatPresent(int slot) const
+{
+    if (!isSlot(slot))
+        return false;
+    return slot == 0 ? mHeroPresent : mVillainsPresent[std::size_t(slot - 1)];
+}
+
+void SpotSession::setActiveCast(int slot)
+{
+    if (!isSlot(slot) || slot == mActiveCast)
+        return;
+    mActiveCast = slot;
+    emit activeCastChanged();
+}
+
+bool SpotSession::activateCast(int slot, const ModelOperation& operation)
+{
+    if (!isSeatPresent(slot))
+        return false;
+    setActiveCast(slot);
+    if (operation)
+        operation(*mModels[std::size_t(slot)]);
+    return true;
+}
+
+void SpotSession::setHandEntryOpen(bool open)
+{
+    if (mHandEntryOpen == open)
+        return;
+    mHandEntryOpen = open;
+    emit handEntryOpenChanged();
+}
+
+std::vector<WeightedCombination> SpotSession::liveCombos(int slot) const
+{
+    const MatrixModel* model = seatModel(slot);
+    if (!model)
+        return {};
+    return removingDeadCards(model->composedCombos().combos, mDeadCards);
+}
+
+CardMask SpotSession::usedCards() const
+{
+    return mBoard->knownCards() | mEquityExactCards | maskOf(parseCards(mDeadCards));
+}
+
+CardMask SpotSession::blockedCards() const
+{
+    return maskOf(mAnalyzer->concreteBoard()) | maskOf(parseCards(mDeadCards));
+}
+
+void SpotSession::syncFilterAvailability(const BoardAnalyzer::Board& board)
+{
+    const bool hasUnknown = std::ranges::any_of(board, [](const std::optional<Card>& card) { return !card; });
+    for (const auto& filters : mFilters) {
+        if (hasUnknown)
+            filters->update(std::nullopt, false);
+        else
+            filters->setFilterAvailable(true);
+    }
+}
+
+QString SpotSession::liveComboCountLine(int slot) const
+{
+    const MatrixModel* model = seatModel(slot);
+    if (!model)
+        return {};
+    return countNoun(u"combo", totalWeightAvoiding(model->composedCombos().combos, blockedCards()));
+}
+
+QString SpotSession::rangeSizeLine(int slot) const
+{
+    const MatrixModel* model = seatModel(slot);
+    if (!model)
+        return {};
+    const RangeSizeText size(model->totalWeight());
+    return size.countText + u' ' + size.noun + u" · "_s + size.shareText;
+}
+
+} // namespace corvane
