@@ -8,9 +8,9 @@
 
 #include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/library/RangeGroupModel.h"
+#include "CorvanePersistence/library/SeatFields.h"
 #include "CorvanePersistence/library/SpotMemberModel.h"
 #include "CorvanePersistence/library/SpotModel.h"
-#include "CorvanePersistence/rangefiles/ComboCoding.h"
 #include "CorvanePersistence/store/ModelContext.h"
 
 #include <chrono>
@@ -27,14 +27,12 @@ namespace {
 constexpr int SPOT_COUNT = 10'000;
 constexpr int SEAT_COUNT = 4;
 
-std::map<std::string, double> fullRange(int seed)
+SeatFields::ComboWeights fullRange(int seed)
 {
-    std::map<std::string, double> weights;
-    for (int index = 0; index < COMBO_NB; ++index) {
-        const int step = (index * 7 + seed) % 100 + 1;
-        weights.emplace(ComboCoding::string(HandCombo::fromIndex(index)), step / 100.0);
-    }
-    return weights;
+    WeightedRange range;
+    for (int index = 0; index < COMBO_NB; ++index)
+        range.setAt(index, ((index * 7 + seed) % 100 + 1) / 100.0);
+    return SeatFields::comboWeights(range);
 }
 
 std::shared_ptr<RangeGroupModel> group(int order)

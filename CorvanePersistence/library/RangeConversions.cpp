@@ -9,21 +9,12 @@ namespace corvane {
 
 RangeModel::ComboWeights RangeConversions::comboWeights(const WeightedRange& range)
 {
-    RangeModel::ComboWeights map;
-    range.forEach([&](HandCombo combo, double weight) { map.emplace(ComboCoding::string(combo), weight); });
-    return map;
+    return RangeModel::ComboWeights(range);
 }
 
 WeightedRange RangeConversions::weightedRange(const RangeModel::ComboWeights& comboWeights)
 {
-    // Of two keys naming the same holding, the later in key order wins; an entry not above
-    // 0 is skipped first, so that it cannot erase another key's weight.
-    WeightedRange range;
-    for (const auto& [key, weight] : comboWeights)
-        if (weight > 0)
-            if (const auto combo = ComboCoding::combo(key))
-                range.set(*combo, weight);
-    return range;
+    return comboWeights.weightedRange();
 }
 
 std::vector<CrangeCombo> RangeConversions::crangeCombos(const WeightedRange& range)

@@ -1,7 +1,6 @@
 #include "CorvanePersistence/library/RangeGroupModel.h"
 
 #include "CorvanePersistence/store/EntityBuilder.h"
-#include "CorvanePersistence/library/SpotMemberModel.h"
 
 namespace corvane {
 
@@ -43,7 +42,6 @@ const EntitySchema& RangeGroupModel::entity()
                                            .attribute("collapsed", &D::collapsed)
                                            .attribute("locked", &D::locked)
                                            .attribute("schemaVersion", &D::schemaVersion)
-                                           .toOne("member", &D::member, DeleteRule::nullify)
                                            .build();
     return schema;
 }

@@ -11,8 +11,6 @@
 
 namespace corvane {
 
-class SpotMemberModel;
-
 struct RangeGroupModelData {
     Uuid id = Uuid::random();
     std::string name;
@@ -29,16 +27,15 @@ struct RangeGroupModelData {
     bool collapsed = false;
     bool locked = false;
     std::int64_t schemaVersion = 1;
-    ToOne<SpotMemberModel> member;
 };
 
 // One range group of a seat: a named set of grid cells with a frequency, a suit rule in
 // three raw fields, a colour position and three flags. A group is attached through its
-// seat's groups; member is never set. RangeGroupFields reads the raw fields.
+// seat's groups and holds no reference back. RangeGroupFields reads the raw fields.
 class RangeGroupModel final : public PersistentModel<RangeGroupModel, RangeGroupModelData> {
 public:
     using PersistentModel::PersistentModel;
-    // Stores each value as given; the relationships hold no value.
+    // Stores each value as given.
     RangeGroupModel(Uuid id, std::string name, std::int64_t orderIndex, double frequency,
                     std::string scopeRaw, std::vector<std::int64_t> suitsRaw,
                     std::vector<std::int64_t> excludedRaw, std::vector<std::int64_t> cellKeys,
@@ -84,11 +81,6 @@ public:
     void setSchemaVersion(std::int64_t schemaVersion)
     {
         write(&RangeGroupModelData::schemaVersion, schemaVersion);
-    }
-    const std::shared_ptr<SpotMemberModel>& member() const { return read(&RangeGroupModelData::member); }
-    void setMember(std::shared_ptr<SpotMemberModel> member)
-    {
-        write(&RangeGroupModelData::member, std::move(member));
     }
 };
 

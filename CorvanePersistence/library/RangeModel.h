@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CorvaneCore/base/Uuid.h"
+#include "CorvanePersistence/library/ComboWeightMap.h"
 #include "CorvanePersistence/store/PersistentModel.h"
 #include "CorvanePersistence/store/StoreDate.h"
 
@@ -17,7 +18,7 @@ namespace corvane {
 class AnalysisModel;
 
 struct RangeModelData {
-    using ComboWeights = std::map<std::string, double>;
+    using ComboWeights = ComboWeightMap;
 
     Uuid id = Uuid::random();
     std::string name;

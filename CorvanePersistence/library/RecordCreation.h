@@ -1,10 +1,10 @@
 #pragma once
 
 #include "CorvaneCore/base/Uuid.h"
+#include "CorvanePersistence/library/ComboWeightMap.h"
 #include "CorvanePersistence/store/StoreDate.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -21,7 +21,7 @@ class TournamentSummary;
 // children attached and belongs to no context: inserting it inserts them at the next save.
 namespace corvane::RecordCreation {
 
-using ComboWeights = std::map<std::string, double>;
+using ComboWeights = ComboWeightMap;
 
 // The record of an open spot's first write: a new id, no name, both dates now, version 1.
 std::shared_ptr<SpotModel> firstWriteSpot(StoreDate now);

@@ -1,7 +1,6 @@
 #include "CorvanePersistence/library/ReplayAction.h"
 
 #include "CorvanePersistence/store/EntityBuilder.h"
-#include "CorvanePersistence/library/ReplayStreet.h"
 
 namespace corvane {
 
@@ -24,7 +23,6 @@ const EntitySchema& ReplayAction::entity()
                                            .attribute("amountChips", &D::amountChips)
                                            .attribute("isAllIn", &D::isAllIn)
                                            .attribute("orderIndex", &D::orderIndex)
-                                           .toOne("street", &D::street, DeleteRule::nullify)
                                            .build();
     return schema;
 }

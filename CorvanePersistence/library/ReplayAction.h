@@ -9,15 +9,12 @@
 
 namespace corvane {
 
-class ReplayStreet;
-
 struct ReplayActionData {
     std::string playerID;
     std::string verbRaw = "fold";
     std::int64_t amountChips = 0;
     bool isAllIn = false;
     std::int64_t orderIndex = 0;
-    ToOne<ReplayStreet> street;
 };
 
 // One action of a street: who acted, the verb as its raw text, the amount (a raise is
@@ -25,7 +22,7 @@ struct ReplayActionData {
 class ReplayAction final : public PersistentModel<ReplayAction, ReplayActionData> {
 public:
     using PersistentModel::PersistentModel;
-    // Stores each value as given; the relationships hold no value.
+    // Stores each value as given.
     ReplayAction(std::string playerID, std::string verbRaw, std::int64_t amountChips, bool isAllIn,
                  std::int64_t orderIndex);
 
@@ -41,11 +38,6 @@ public:
     void setIsAllIn(bool isAllIn) { write(&ReplayActionData::isAllIn, isAllIn); }
     std::int64_t orderIndex() const { return read(&ReplayActionData::orderIndex); }
     void setOrderIndex(std::int64_t orderIndex) { write(&ReplayActionData::orderIndex, orderIndex); }
-    const std::shared_ptr<ReplayStreet>& street() const { return read(&ReplayActionData::street); }
-    void setStreet(std::shared_ptr<ReplayStreet> street)
-    {
-        write(&ReplayActionData::street, std::move(street));
-    }
 };
 
 } // namespace corvane

@@ -1,7 +1,6 @@
 #include "CorvanePersistence/library/ReplayPlayer.h"
 
 #include "CorvanePersistence/store/EntityBuilder.h"
-#include "CorvanePersistence/library/SpotReplay.h"
 
 namespace corvane {
 
@@ -29,7 +28,6 @@ const EntitySchema& ReplayPlayer::entity()
                                            .attribute("isHero", &D::isHero)
                                            .attribute("holeCards", &D::holeCards)
                                            .attribute("shownCards", &D::shownCards)
-                                           .toOne("replay", &D::replay, DeleteRule::nullify)
                                            .build();
     return schema;
 }

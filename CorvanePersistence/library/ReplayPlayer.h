@@ -10,8 +10,6 @@
 
 namespace corvane {
 
-class SpotReplay;
-
 struct ReplayPlayerData {
     std::string playerID;
     std::int64_t seat = 0;
@@ -20,16 +18,15 @@ struct ReplayPlayerData {
     bool isHero = false;
     std::vector<std::string> holeCards;
     std::vector<std::string> shownCards;
-    ToOne<SpotReplay> replay;
 };
 
 // One player seated in a hand replay: identity, seat, position label, starting stack,
 // whether it is the Hero, and the known cards as card texts. A player is attached through
-// its replay's players; replay is never set.
+// its replay's players and holds no reference back.
 class ReplayPlayer final : public PersistentModel<ReplayPlayer, ReplayPlayerData> {
 public:
     using PersistentModel::PersistentModel;
-    // Stores each value as given; the relationships hold no value.
+    // Stores each value as given.
     ReplayPlayer(std::string playerID, std::int64_t seat, std::string position,
                  std::int64_t startingStackChips, bool isHero, std::vector<std::string> holeCards,
                  std::vector<std::string> shownCards);
@@ -58,11 +55,6 @@ public:
     void setShownCards(std::vector<std::string> shownCards)
     {
         write(&ReplayPlayerData::shownCards, std::move(shownCards));
-    }
-    const std::shared_ptr<SpotReplay>& replay() const { return read(&ReplayPlayerData::replay); }
-    void setReplay(std::shared_ptr<SpotReplay> replay)
-    {
-        write(&ReplayPlayerData::replay, std::move(replay));
     }
 };
 

@@ -2,7 +2,6 @@
 
 #include "CorvanePersistence/store/EntityBuilder.h"
 #include "CorvanePersistence/library/ReplayAction.h"
-#include "CorvanePersistence/library/SpotReplay.h"
 
 namespace corvane {
 
@@ -21,7 +20,6 @@ const EntitySchema& ReplayStreet::entity()
                                            .attribute("boardSlice", &D::boardSlice)
                                            .attribute("potChips", &D::potChips)
                                            .toMany("actions", &D::actions, DeleteRule::cascade)
-                                           .toOne("replay", &D::replay, DeleteRule::nullify)
                                            .build();
     return schema;
 }

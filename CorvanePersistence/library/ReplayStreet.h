@@ -12,14 +12,12 @@
 namespace corvane {
 
 class ReplayAction;
-class SpotReplay;
 
 struct ReplayStreetData {
     std::string streetRaw = "preflop";
     std::vector<std::string> boardSlice;
     std::int64_t potChips = 0;
     ToMany<ReplayAction> actions;
-    ToOne<SpotReplay> replay;
 };
 
 // One dealt street of a hand replay: its name, the board showing on it, the pot at its
@@ -45,11 +43,6 @@ public:
     void setPotChips(std::int64_t potChips) { write(&ReplayStreetData::potChips, potChips); }
     const Actions& actions() const { return read(&ReplayStreetData::actions); }
     void setActions(Actions actions) { write(&ReplayStreetData::actions, std::move(actions)); }
-    const std::shared_ptr<SpotReplay>& replay() const { return read(&ReplayStreetData::replay); }
-    void setReplay(std::shared_ptr<SpotReplay> replay)
-    {
-        write(&ReplayStreetData::replay, std::move(replay));
-    }
 };
 
 } // namespace corvane

@@ -1,7 +1,6 @@
 #include "CorvanePersistence/library/ReplayWinner.h"
 
 #include "CorvanePersistence/store/EntityBuilder.h"
-#include "CorvanePersistence/library/SpotReplay.h"
 
 namespace corvane {
 
@@ -17,7 +16,6 @@ const EntitySchema& ReplayWinner::entity()
     static const EntitySchema schema = EntityBuilder<ReplayWinner>("ReplayWinner")
                                            .attribute("playerID", &D::playerID)
                                            .attribute("amountChips", &D::amountChips)
-                                           .toOne("replay", &D::replay, DeleteRule::nullify)
                                            .build();
     return schema;
 }

@@ -9,12 +9,9 @@
 
 namespace corvane {
 
-class SpotReplay;
-
 struct ReplayWinnerData {
     std::string playerID;
     std::int64_t amountChips = 0;
-    ToOne<SpotReplay> replay;
 };
 
 // One amount a player collected in a hand replay; a player who collected several has one
@@ -22,7 +19,7 @@ struct ReplayWinnerData {
 class ReplayWinner final : public PersistentModel<ReplayWinner, ReplayWinnerData> {
 public:
     using PersistentModel::PersistentModel;
-    // Stores each value as given; the relationships hold no value.
+    // Stores each value as given.
     ReplayWinner(std::string playerID, std::int64_t amountChips);
 
     static const EntitySchema& entity();
@@ -31,11 +28,6 @@ public:
     void setPlayerID(std::string playerID) { write(&ReplayWinnerData::playerID, std::move(playerID)); }
     std::int64_t amountChips() const { return read(&ReplayWinnerData::amountChips); }
     void setAmountChips(std::int64_t amountChips) { write(&ReplayWinnerData::amountChips, amountChips); }
-    const std::shared_ptr<SpotReplay>& replay() const { return read(&ReplayWinnerData::replay); }
-    void setReplay(std::shared_ptr<SpotReplay> replay)
-    {
-        write(&ReplayWinnerData::replay, std::move(replay));
-    }
 };
 
 } // namespace corvane

@@ -21,8 +21,7 @@ bool SavedRangeFields::matchesSearch(const RangeModel& range, std::string_view t
 double SavedRangeFields::size(const RangeModel& range)
 {
     double total = 0;
-    for (const auto& [key, weight] : range.comboWeights())
-        total += weight;
+    range.comboWeights().forEach([&](std::string_view, double weight) { total += weight; });
     return total;
 }
 

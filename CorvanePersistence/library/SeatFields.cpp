@@ -1,19 +1,17 @@
 #include "CorvanePersistence/library/SeatFields.h"
 
-#include "CorvanePersistence/library/RangeConversions.h"
-
 #include <algorithm>
 
 namespace corvane {
 
 SeatFields::ComboWeights SeatFields::comboWeights(const WeightedRange& range)
 {
-    return RangeConversions::comboWeights(range);
+    return ComboWeights(range);
 }
 
 WeightedRange SeatFields::weightedRange(const ComboWeights& comboWeights)
 {
-    return RangeConversions::weightedRange(comboWeights);
+    return comboWeights.weightedRange();
 }
 
 std::string_view SeatFields::text(FilterMode mode)

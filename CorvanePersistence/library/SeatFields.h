@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CorvaneCore/ranges/WeightedRange.h"
+#include "CorvanePersistence/library/ComboWeightMap.h"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +15,7 @@
 // which seats a spot's records make present.
 namespace corvane::SeatFields {
 
-using ComboWeights = std::map<std::string, double>;
+using ComboWeights = ComboWeightMap;
 using FilterModes = std::map<std::string, std::string>;
 
 // Slot 0 the Hero, 1 to 3 the villains.

@@ -2,7 +2,6 @@
 
 #include "CorvanePersistence/store/EntityBuilder.h"
 #include "CorvanePersistence/library/RangeGroupModel.h"
-#include "CorvanePersistence/library/SpotModel.h"
 
 namespace corvane {
 
@@ -23,7 +22,6 @@ const EntitySchema& SpotMemberModel::entity()
                                            .attribute("slot", &D::slot)
                                            .attribute("comboWeights", &D::comboWeights, Loading::onFirstAccess)
                                            .attribute("filterModes", &D::filterModes, Loading::onFirstAccess)
-                                           .toOne("spot", &D::spot, DeleteRule::nullify)
                                            .toMany("groups", &D::groups, DeleteRule::cascade)
                                            .build();
     return schema;

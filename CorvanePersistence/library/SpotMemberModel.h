@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CorvaneCore/base/Uuid.h"
+#include "CorvanePersistence/library/ComboWeightMap.h"
 #include "CorvanePersistence/store/PersistentModel.h"
 
 #include <cstdint>
@@ -14,24 +15,22 @@
 namespace corvane {
 
 class RangeGroupModel;
-class SpotModel;
 
 struct SpotMemberModelData {
-    using ComboWeights = std::map<std::string, double>;
+    using ComboWeights = ComboWeightMap;
 
     Uuid id = Uuid::random();
     std::int64_t slot = 0;
     ComboWeights comboWeights;
     // Category key to "keep" or "delete".
     std::map<std::string, std::string> filterModes;
-    ToOne<SpotModel> spot;
     ToMany<RangeGroupModel> groups;
 };
 
 // One seat of a stored spot (slot 0 the Hero, 1 to 3 the villains): its weights by
 // combination string, its filter modes by category key and its range groups, which are
-// deleted with it. A seat is attached through its spot's members; spot is never set.
-// SeatFields reads the stored forms.
+// deleted with it. A seat is attached through its spot's members and holds no reference
+// back, as nothing reads one. SeatFields reads the stored forms.
 class SpotMemberModel final : public PersistentModel<SpotMemberModel, SpotMemberModelData> {
 public:
     using ComboWeights = SpotMemberModelData::ComboWeights;
@@ -61,8 +60,6 @@ public:
     {
         write(&SpotMemberModelData::filterModes, std::move(filterModes));
     }
-    const std::shared_ptr<SpotModel>& spot() const { return read(&SpotMemberModelData::spot); }
-    void setSpot(std::shared_ptr<SpotModel> spot) { write(&SpotMemberModelData::spot, std::move(spot)); }
     const Groups& groups() const { return read(&SpotMemberModelData::groups); }
     void setGroups(Groups groups) { write(&SpotMemberModelData::groups, std::move(groups)); }
 };

@@ -36,18 +36,31 @@ public:
     {
         ColumnCodec<V>::bind(statement, index, static_cast<const Data*>(data)->*mMember);
     }
-    void load(const SqliteStatement& statement, int column, void* data) const override
+    bool load(const SqliteStatement& statement, int column, void* data) const override
     {
         if (column < 0)
-            return;
+            return false;
         if (statement.isNull(column)) {
-            // SQLite keeps a real number that is not a number as NULL.
-            if constexpr (std::is_floating_point_v<V>)
+            // No value for an optional attribute; SQLite keeps a real number that is not a
+            // number as NULL.
+            if constexpr (IsOptional<V>::value) {
+                (static_cast<Data*>(data)->*mMember).reset();
+                return true;
+            } else if constexpr (std::is_floating_point_v<V>) {
                 static_cast<Data*>(data)->*mMember = std::numeric_limits<V>::quiet_NaN();
-            return;
+                return true;
+            }
+            return false;
         }
-        if (auto value = ColumnCodec<V>::read(statement, column))
-            static_cast<Data*>(data)->*mMember = std::move(*value);
+        auto value = ColumnCodec<V>::read(statement, column);
+        if (!value)
+            return false;
+        static_cast<Data*>(data)->*mMember = std::move(*value);
+        return true;
+    }
+    void assignDefault(const void* freshData, void* data) const override
+    {
+        static_cast<Data*>(data)->*mMember = static_cast<const Data*>(freshData)->*mMember;
     }
 
 private:

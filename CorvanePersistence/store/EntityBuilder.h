@@ -6,6 +6,7 @@
 #include "CorvanePersistence/store/ToOneProperty.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,10 +69,21 @@ private:
     static std::shared_ptr<PersistentRecord> materialise(const EntitySchema& entity, const SqliteStatement& row,
                                                          const std::vector<int>& columns)
     {
-        Data data{};
+        // A fresh Data draws a random identifier and reads the clock for its defaults, which
+        // costs more than reading the whole row; the row overwrites nearly every value, so it
+        // starts from a copy of one kept Data, and only an attribute the row does not give
+        // takes its value from a fresh one.
+        static const Data prototype{};
+        Data data = prototype;
+        std::optional<Data> fresh;
         const auto& properties = entity.properties();
-        for (std::size_t i = 0; i < properties.size(); ++i)
-            properties[i]->load(row, columns[i], &data);
+        for (std::size_t i = 0; i < properties.size(); ++i) {
+            if (columns[i] == LATER_COLUMN || properties[i]->load(row, columns[i], &data))
+                continue;
+            if (!fresh)
+                fresh.emplace();
+            properties[i]->assignDefault(&*fresh, &data);
+        }
         return std::make_shared<Model>(std::move(data));
     }
 

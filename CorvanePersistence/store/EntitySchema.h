@@ -18,7 +18,7 @@ class SqliteStatement;
 class EntitySchema {
 public:
     // Makes a record from one fetched row; columns gives the row's column of each
-    // property (-1: none).
+    // property, or NO_COLUMN, or LATER_COLUMN.
     using Materialiser = std::shared_ptr<PersistentRecord> (*)(const EntitySchema&, const SqliteStatement&,
                                                               const std::vector<int>& columns);
     using DataFactory = std::shared_ptr<void> (*)();

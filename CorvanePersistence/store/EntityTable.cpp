@@ -26,6 +26,12 @@ std::string EntityTable::joinTableName(const EntitySchema& entity, const Propert
     return fmt::format("{}_{}", entity.tableName(), property.columnName().substr(1));
 }
 
+std::string EntityTable::rowIndexName(const EntitySchema& entity)
+{
+    // Property names hold no underscore, so no join table or index of a property has this name.
+    return entity.tableName() + "_Z_ROW";
+}
+
 std::vector<std::string> EntityTable::creationStatements(const EntitySchema& entity,
                                                          const std::unordered_set<std::string>& existingColumns)
 {
@@ -61,6 +67,23 @@ std::vector<std::string> EntityTable::creationStatements(const EntitySchema& ent
                                              quoted(join + "_TARGET"), quoted(join)));
         }
     }
+    // A row with a column read on first access may fill a page or more, so a whole-table read
+    // of the other columns would touch a page per row: an index holding just those columns
+    // lets it read a few hundred pages instead. A column added to the schema later leaves an
+    // older index without it, and the read goes back to the table, as correct, only slower.
+    std::string rowColumns;
+    bool defersColumns = false;
+    for (const auto& property : entity.properties()) {
+        if (!property->hasColumn())
+            continue;
+        if (property->loading() == Loading::onFirstAccess)
+            defersColumns = true;
+        else
+            rowColumns += (rowColumns.empty() ? "" : ", ") + quoted(property->columnName());
+    }
+    if (defersColumns && !rowColumns.empty())
+        statements.push_back(fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} ({})", quoted(rowIndexName(entity)),
+                                         table, rowColumns));
     return statements;
 }
 
@@ -70,7 +93,7 @@ EntityTable::EntityTable(const EntitySchema& entity, const std::unordered_set<st
 {
     const std::string table = quoted(entity.tableName());
     const auto& properties = entity.properties();
-    mRowColumns.assign(properties.size(), -1);
+    mRowColumns.assign(properties.size(), NO_COLUMN);
     clearReference.resize(properties.size());
     selectColumn.resize(properties.size());
     mJoinTables.resize(properties.size());
@@ -87,6 +110,7 @@ EntityTable::EntityTable(const EntitySchema& entity, const std::unordered_set<st
             if (existingColumns.contains(property.columnName())) {
                 if (property.loading() == Loading::onFirstAccess) {
                     mDeferredKeys |= std::uint64_t{1} << key;
+                    mRowColumns[key] = LATER_COLUMN;
                     selectColumn[key] = fmt::format("SELECT {} FROM {} WHERE \"Z_PK\" = ?1", column, table);
                 } else {
                     columns += fmt::format(", {}", column);
@@ -114,6 +138,7 @@ EntityTable::EntityTable(const EntitySchema& entity, const std::unordered_set<st
     }
 
     selectAll = fmt::format("SELECT {} FROM {} ORDER BY \"Z_PK\"", columns, table);
+    readAll = fmt::format("SELECT {} FROM {}", columns, table);
     selectOne = fmt::format("SELECT {} FROM {} WHERE \"Z_PK\" = ?1", columns, table);
     insertRow = fmt::format("INSERT INTO {} ({}) VALUES ({})", table, insertColumns, insertValues);
     deleteRow = fmt::format("DELETE FROM {} WHERE \"Z_PK\" = ?1", table);

@@ -32,14 +32,18 @@ public:
                 const std::unordered_set<std::string>& existingTables);
 
     static std::string joinTableName(const EntitySchema& entity, const PropertyDescriptor& property);
+    // The index over the columns read with the row, for a record type with columns read on
+    // first access.
+    static std::string rowIndexName(const EntitySchema& entity);
     // The statements that make the tables of entity, as far as they are missing.
     static std::vector<std::string> creationStatements(const EntitySchema& entity,
                                                        const std::unordered_set<std::string>& existingColumns);
 
     const EntitySchema& entity() const { return *mEntity; }
     bool exists() const { return mExists; }
-    // The column of each property in a row of selectAll / selectOne (-1: none, or read
-    // on first access).
+    // The column of each property in a row of selectAll / selectOne, NO_COLUMN for one the
+    // file lacks and relationships kept in join tables, LATER_COLUMN for one read on first
+    // access.
     const std::vector<int>& rowColumns() const { return mRowColumns; }
     // The properties read on first access that the file has a column for, one bit per key.
     std::uint64_t deferredKeys() const { return mDeferredKeys; }
@@ -52,7 +56,9 @@ public:
     // from ?2 on in key order; empty when none of them has a column.
     std::string updateRow(std::uint64_t keys) const;
 
-    std::string selectAll, selectOne, insertRow, deleteRow, nextKey;
+    // selectAll reads every row in key order; readAll reads them in whatever order is
+    // quickest (through the row index, where there is one).
+    std::string selectAll, readAll, selectOne, insertRow, deleteRow, nextKey;
     // Whether nextKey takes the table's name as ?1.
     bool nextKeyTakesName = false;
     // Per property: for a to-one, the UPDATE that clears references to a key; for one read

@@ -110,16 +110,26 @@ public:
             });
         } else {
             value.clear();
-            return readList('{', '}', [&] {
-                std::string key;
+            return readObject([&](std::string_view key) {
                 typename V::mapped_type element{};
-                skipSpace();
-                if (!readString(key) || !expect(':') || !read(element))
+                if (!read(element))
                     return false;
-                value.insert_or_assign(value.end(), std::move(key), std::move(element));
+                value.insert_or_assign(value.end(), std::string(key), std::move(element));
                 return true;
             });
         }
+    }
+
+    // Reads an object member by member, for holders of other shapes than std::map:
+    // member(key) reads the member's value through this reader and answers whether it could.
+    template<typename Member>
+    bool readObject(Member&& member)
+    {
+        std::string key;
+        return readList('{', '}', [&] {
+            skipSpace();
+            return readString(key) && expect(':') && member(std::string_view(key));
+        });
     }
 
     // True when nothing but white space is left.

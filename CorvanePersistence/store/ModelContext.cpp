@@ -207,7 +207,10 @@ std::shared_ptr<PersistentRecord> ModelContext::object(const EntitySchema& entit
     // A caller walking many relationships reads the whole table in one query, once; the
     // records are held until the next save, so that the walk finds them.
     if (worthReadingWhole(mTableReads[index], entity.tableName())) {
-        auto& rows = mContainer->database().statement(table.selectAll);
+        const auto expected = static_cast<std::size_t>(mTableReads[index].rows);
+        mRegistries[index].reserve(mRegistries[index].size() + expected);
+        mTablesHeld.reserve(mTablesHeld.size() + expected);
+        auto& rows = mContainer->database().statement(table.readAll);
         while (rows.step())
             mTablesHeld.push_back(registerRow(index, rows));
         return find(index, key);
@@ -254,6 +257,7 @@ bool ModelContext::worthReadingWhole(ReadCounter& counter, const std::string& ta
     auto& count = mContainer->database().statement(fmt::format("SELECT count(*) FROM \"{}\"", table));
     const std::int64_t rows = count.step() ? count.columnInt64(0) : 0;
     count.reset();
+    counter.rows = rows;
     if (counter.singleReads * 64 >= rows) {
         counter.isRead = true;
         return true;
@@ -269,9 +273,12 @@ void ModelContext::loadColumn(const PersistentRecord& record, std::size_t key)
     const EntityTable& table = mContainer->table(record.entity());
     auto& row = mContainer->database().statement(table.selectColumn[key]);
     row.bindInt64(1, record.mKey);
-    if (row.step())
-        record.entity().property(key).load(row, 0, const_cast<void*>(record.backingDataAddress()));
+    void* data = const_cast<void*>(record.backingDataAddress());
+    const PropertyDescriptor& property = record.entity().property(key);
+    const bool loaded = row.step() && property.load(row, 0, data);
     row.reset();
+    if (!loaded)
+        property.assignDefault(record.entity().freshBackingData().get(), data);
 }
 
 void ModelContext::noteChanged(PersistentRecord& record)

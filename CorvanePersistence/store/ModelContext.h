@@ -72,6 +72,8 @@ private:
         bool isRead = false;
         std::int64_t singleReads = 0;
         std::int64_t nextCheck = 16;
+        // The table's rows when last counted.
+        std::int64_t rows = 0;
     };
     bool worthReadingWhole(ReadCounter& counter, const std::string& table);
     // A join table read whole: the target keys of every owner, in row order.

@@ -33,6 +33,8 @@ PropertyDescriptor::PropertyDescriptor(std::string name, PropertyKind kind, std:
 {
 }
 
+void PropertyDescriptor::assignDefault(const void*, void*) const {}
+
 void PropertyDescriptor::resolve(const PersistentRecord&) const {}
 
 std::vector<PersistentRecord*> PropertyDescriptor::targets(const void*) const

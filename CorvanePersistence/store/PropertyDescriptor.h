@@ -24,6 +24,11 @@ enum class Loading { withRow, onFirstAccess };
 // to a deleted record are always cleared, whatever the rule.
 enum class DeleteRule { nullify, cascade };
 
+// Where a fetched row holds no value for a property: the file has no column for it, or the
+// column is read on first access.
+inline constexpr int NO_COLUMN = -1;
+inline constexpr int LATER_COLUMN = -2;
+
 // Answers, while a save writes references, the key to store for a target.
 class KeyResolver {
 public:
@@ -67,9 +72,13 @@ public:
 
     // Binds the value in data at index.
     virtual void bind(SqliteStatement& statement, int index, const void* data, const KeyResolver& keys) const = 0;
-    // Reads the value at column into data, which holds the defaults; column < 0 when the
-    // file has no such column, which keeps the default.
-    virtual void load(const SqliteStatement& statement, int column, void* data) const = 0;
+    // Reads the value at column into data. False when the row gives no value (no column, or
+    // a stored value that does not decode): data then still holds what it held, and the
+    // caller gives it the default (assignDefault).
+    virtual bool load(const SqliteStatement& statement, int column, void* data) const = 0;
+    // Copies the property's value from a fresh backing data into data; relationships, whose
+    // default is always no value, copy nothing.
+    virtual void assignDefault(const void* freshData, void* data) const;
 
     // Relationships: reads the targets of owner's relationship that are still only stored.
     virtual void resolve(const PersistentRecord& owner) const;

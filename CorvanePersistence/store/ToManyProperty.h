@@ -21,9 +21,10 @@ public:
     std::any defaultValue(const void*) const override { return {}; }
 
     void bind(SqliteStatement&, int, const void*, const KeyResolver&) const override {}
-    void load(const SqliteStatement&, int, void* data) const override
+    bool load(const SqliteStatement&, int, void* data) const override
     {
         (static_cast<Data*>(data)->*mMember).isFault = true;
+        return true;
     }
 
     void resolve(const PersistentRecord& owner) const override

@@ -31,10 +31,11 @@ public:
         else
             statement.bindNull(index);
     }
-    void load(const SqliteStatement& statement, int column, void* data) const override
+    bool load(const SqliteStatement& statement, int column, void* data) const override
     {
         if (column >= 0 && !statement.isNull(column))
             (static_cast<Data*>(data)->*mMember).storedKey = statement.columnInt64(column);
+        return true;
     }
 
     void resolve(const PersistentRecord& owner) const override

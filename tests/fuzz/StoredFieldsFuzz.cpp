@@ -80,7 +80,7 @@ void seat(fuzz::FuzzInput& input)
 {
     SeatFields::ComboWeights weights;
     for (int count = input.byte() % 8; count > 0; --count)
-        weights.insert_or_assign(std::string(input.text()), input.real());
+        weights.insertOrAssign(input.text(), input.real());
     SeatFields::comboWeights(SeatFields::weightedRange(weights));
     SeatFields::filterModes(textMap(input), [](std::string_view key) { return key.size() % 2 == 0; });
 }

@@ -22,6 +22,7 @@
 #include "tests/CorvanePersistence/support/StoreTestFiles.h"
 
 #include <cstdlib>
+#include <fmt/format.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -347,4 +348,91 @@ TEST_F(LibrarySchema, LegacyRowsSurviveTheSystemsSaves)
     ASSERT_EQ(settings.size(), 1u);
     EXPECT_EQ(settings[0]->themeMode(), "dark");
     EXPECT_EQ(settings[0]->schemaVersion(), 3);
+}
+
+namespace {
+
+// What a reader sees of every spot in a library: seats with their weights and groups, and
+// the replay's players, streets with their actions, and winners.
+std::string spotTree(ModelContext& context)
+{
+    std::string tree;
+    for (const auto& spot : context.fetch<SpotModel>()) {
+        tree += "spot " + spot->name() + ":";
+        for (const auto& seat : spot->members().value_or(SpotModel::Members::value_type{}))
+            tree += fmt::format(" seat {} {} weights {} groups", seat->slot(), seat->comboWeights().size(),
+                                seat->groups() ? seat->groups()->size() : 0);
+        if (const auto& replay = spot->replay()) {
+            tree += fmt::format(" replay {} players", replay->players()->size());
+            for (const auto& street : *replay->streets())
+                tree += fmt::format(" {} {} actions", street->streetRaw(), street->actions()->size());
+            tree += fmt::format(" {} winners", replay->winners()->size());
+        }
+        tree += "\n";
+    }
+    return tree;
+}
+
+} // namespace
+
+// Seats, groups and the parts of a replay keep no reference back to their owner (nothing
+// set one). A library written while they had one holds those columns, all empty, with their
+// indexes: it opens untouched, reads as before, and its spots are written and deleted as
+// in a new library.
+TEST_F(LibrarySchema, LibrariesWithTheEmptyBackReferenceColumnsReadAndWriteAsBefore)
+{
+    const std::pair<const char*, const char*> backReferences[] = {
+        {"ZSPOTMEMBERMODEL", "ZSPOT"},  {"ZRANGEGROUPMODEL", "ZMEMBER"}, {"ZREPLAYPLAYER", "ZREPLAY"},
+        {"ZREPLAYSTREET", "ZREPLAY"}, {"ZREPLAYACTION", "ZSTREET"},    {"ZREPLAYWINNER", "ZREPLAY"}};
+    std::string tree;
+    {
+        auto container = open();
+        fullSpot(container->mainContext())->setName("first");
+        container->mainContext().save();
+        tree = spotTree(container->mainContext());
+    }
+    for (const auto& [table, column] : backReferences) {
+        const std::string inTable = fmt::format("SELECT count(*) FROM pragma_table_info('{}') WHERE name = '{}'",
+                                                table, column);
+        EXPECT_EQ(storetest::query(mFile, inTable), (Rows{{"0"}})) << table;
+        storetest::execute(mFile, fmt::format("ALTER TABLE \"{}\" ADD COLUMN \"{}\" INTEGER", table, column));
+        storetest::execute(mFile, fmt::format("CREATE INDEX \"{}_{}_INDEX\" ON \"{}\" (\"{}\")", table,
+                                              std::string_view(column).substr(1), table, column));
+    }
+    const auto before = storetest::contents(mFile);
+    {
+        auto container = open();
+        EXPECT_EQ(spotTree(container->mainContext()), tree);
+    }
+    EXPECT_EQ(storetest::contents(mFile), before);
+
+    {
+        auto container = open();
+        auto& context = container->mainContext();
+        auto spot = context.fetch<SpotModel>().at(0);
+        for (const auto& seat : *spot->members())
+            context.remove(*seat);
+        spot->setMembers(std::vector{inserted(context, std::make_shared<SpotMemberModel>(
+                                                           Uuid::random(), 3, SpotMemberModel::ComboWeights{},
+                                                           std::map<std::string, std::string>{}))});
+        fullSpot(context)->setName("second");
+        context.save();
+    }
+    {
+        auto container = open();
+        EXPECT_EQ(spotTree(container->mainContext()),
+                  "spot first: seat 3 0 weights 0 groups replay 2 players preflop 2 actions flop 2 actions 2 "
+                  "winners\n"
+                      + tree.replace(0, 10, "spot second"));
+        auto& context = container->mainContext();
+        for (const auto& spot : context.fetch<SpotModel>())
+            context.remove(*spot);
+        context.save();
+    }
+    for (const auto& table : spotTables)
+        EXPECT_EQ(rowCount(mFile, table), "0") << table;
+    for (const auto& [table, column] : backReferences)
+        EXPECT_EQ(storetest::query(mFile, fmt::format("SELECT count(*) FROM \"{}\" WHERE \"{}\" IS NOT NULL", table,
+                                                      column)),
+                  (Rows{{"0"}}));
 }

@@ -55,6 +55,8 @@ std::string describe(const SchemaProperty& property)
         text += *b ? "true" : "false";
     else if (std::any_cast<std::vector<std::string>>(&value) || std::any_cast<std::vector<std::int64_t>>(&value))
         text += "[]";
+    else if (const auto* weights = std::any_cast<ComboWeightMap>(&value))
+        text += weights->empty() ? "{}" : "weights";
     else if (std::any_cast<std::map<std::string, double>>(&value)
              || std::any_cast<std::map<std::string, std::string>>(&value))
         text += "{}";
@@ -98,12 +100,11 @@ TEST(RecordDefaults, SchemaMetadataGivesEveryPropertyInOrderWithItsDefault)
           "lastOpenedAt=none", "schemaVersion=1", "members=none many SpotMemberModel cascade",
           "importMeta=none one SpotImportMeta cascade", "replay=none one SpotReplay cascade"}},
         {&SpotMemberModel::entity(),
-         {"id=uuid", "slot=0", "comboWeights={}", "filterModes={}", "spot=none one SpotModel nullify",
-          "groups=none many RangeGroupModel cascade"}},
+         {"id=uuid", "slot=0", "comboWeights={}", "filterModes={}", "groups=none many RangeGroupModel cascade"}},
         {&RangeGroupModel::entity(),
          {"id=uuid", "name=\"\"", "orderIndex=0", "frequency=1.000000", "scopeRaw=\"contains\"", "suitsRaw=[]",
           "excludedRaw=[]", "cellKeys=[]", "colorIndex=0", "highlighted=false", "collapsed=false", "locked=false",
-          "schemaVersion=1", "member=none one SpotMemberModel nullify"}},
+          "schemaVersion=1"}},
         {&FolderModel::entity(), {"id=uuid", "name=\"\"", "order=0", "createdAt=now", "schemaVersion=1"}},
         {&SpotImportMeta::entity(),
          {"sourceFileName=\"\"", "handID=\"\"", "gameTitle=\"\"", "gameKind=\"tournament\"", "handDate=now",
@@ -115,14 +116,12 @@ TEST(RecordDefaults, SchemaMetadataGivesEveryPropertyInOrderWithItsDefault)
           "streets=none many ReplayStreet cascade", "winners=none many ReplayWinner cascade"}},
         {&ReplayPlayer::entity(),
          {"playerID=\"\"", "seat=0", "position=\"\"", "startingStackChips=0", "isHero=false", "holeCards=[]",
-          "shownCards=[]", "replay=none one SpotReplay nullify"}},
+          "shownCards=[]"}},
         {&ReplayStreet::entity(),
-         {"streetRaw=\"preflop\"", "boardSlice=[]", "potChips=0", "actions=none many ReplayAction cascade",
-          "replay=none one SpotReplay nullify"}},
+         {"streetRaw=\"preflop\"", "boardSlice=[]", "potChips=0", "actions=none many ReplayAction cascade"}},
         {&ReplayAction::entity(),
-         {"playerID=\"\"", "verbRaw=\"fold\"", "amountChips=0", "isAllIn=false", "orderIndex=0",
-          "street=none one ReplayStreet nullify"}},
-        {&ReplayWinner::entity(), {"playerID=\"\"", "amountChips=0", "replay=none one SpotReplay nullify"}},
+         {"playerID=\"\"", "verbRaw=\"fold\"", "amountChips=0", "isAllIn=false", "orderIndex=0"}},
+        {&ReplayWinner::entity(), {"playerID=\"\"", "amountChips=0"}},
         {&PlayerAlias::entity(), {"sourceID=\"\"", "playerID=\"\"", "label=\"\""}},
         {&TournamentSummary::entity(),
          {"tournamentNumber=\"\"", "name=\"\"", "buyInPrizeCents=0", "buyInRakeCents=0", "buyInBountyCents=0",
@@ -186,12 +185,10 @@ TEST(RecordDefaults, InitialisersStoreTheValuesGivenAndNoRelationship)
                                 -1, true, false, true, 1);
     EXPECT_TRUE(std::isnan(group.frequency()));
     EXPECT_EQ(group.cellKeys(), std::vector<std::int64_t>{169});
-    EXPECT_EQ(group.member(), nullptr);
 
     const ReplayStreet street("turn", {"Ah", "Kd", "2c", "7s"}, 650);
     EXPECT_FALSE(street.actions());
     const ReplayPlayer player("p", 4, "CO", 1000, true, {"Ah"}, {});
-    EXPECT_EQ(player.replay(), nullptr);
     EXPECT_TRUE(player.isHero());
 }
 

@@ -206,7 +206,7 @@ TEST(SeatFields, CombinationKeysAndWeightsReadBackAsTheRangeCanHold)
     struct Case {
         const char* name;
         SeatFields::ComboWeights stored;
-        std::map<std::string, double> read;
+        SeatFields::ComboWeights read;
     };
     const Case cases[] = {
         {"stored order", {{"KdAs", 1}}, {{"AsKd", 1}}},

@@ -124,7 +124,6 @@ TEST(RecordRoundTrip, EveryAttributeOfEveryRecordSurvivesTheFile)
     EXPECT_EQ(seat->slot(), 2);
     EXPECT_EQ(seat->comboWeights(), (SpotMemberModel::ComboWeights{{"AcAs", 0.5}}));
     EXPECT_EQ(seat->filterModes(), (std::map<std::string, std::string>{{"flushExBoard", "keep"}}));
-    EXPECT_EQ(seat->spot(), nullptr);
     ASSERT_TRUE(seat->groups());
     ASSERT_EQ(seat->groups()->size(), 1u);
     const auto& group = seat->groups()->front();

@@ -141,3 +141,46 @@ TEST_F(StoreScale, TheIdentityMapLetsGoOfRecordsThatNobodyHolds)
     EXPECT_EQ(query(mFile, "SELECT ZNAME FROM ZSHELF ORDER BY Z_PK"),
               (std::vector<std::vector<std::string>>{{"renamed"}, {"shelf 1"}}));
 }
+
+// Rows with a column read on first access are large, so reading a table whole for the
+// identity map goes through an index of the other columns; a file without it (an older one)
+// gains it when opened for writing, and one opened read-only reads its table directly.
+TEST_F(StoreScale, AWholeTableReadGoesThroughTheIndexOfTheColumnsReadWithTheRow)
+{
+    constexpr int count = 60;
+    makeShelves(count);
+    {
+        // Every book points back at its shelf.
+        auto container = open();
+        for (const auto& shelf : container->mainContext().fetch<Shelf>())
+            for (const auto& book : shelf->books().value_or(std::vector<std::shared_ptr<Book>>{}))
+                book->write(&BookData::shelf, shelf);
+        container->mainContext().save();
+    }
+    const std::string indexes = "SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name = 'ZSHELF'";
+    EXPECT_EQ(query(mFile, indexes), (std::vector<std::vector<std::string>>{{"ZSHELF_Z_ROW"}}));
+    const std::string readAll = open()->table(Shelf::entity()).readAll;
+    EXPECT_EQ(readAll.find("ZWEIGHTS"), std::string::npos);
+    std::string plan;
+    for (const auto& row : query(mFile, "EXPLAIN QUERY PLAN " + readAll))
+        plan += row.back();
+    EXPECT_NE(plan.find("COVERING INDEX ZSHELF_Z_ROW"), std::string::npos) << plan;
+
+    execute(mFile, "DROP INDEX ZSHELF_Z_ROW");
+    for (const bool allowsSave : {false, true}) {
+        SCOPED_TRACE(allowsSave);
+        auto container = std::make_unique<ModelContainer>(schema(), ModelConfiguration{mFile, allowsSave});
+        const auto books = container->mainContext().fetch<Book>();
+        // Shelf i holds i % 3 books.
+        ASSERT_EQ(books.size(), 60u);
+        // Reaching the shelves one by one reads the shelf table whole on the way.
+        for (const auto& book : books) {
+            const auto& shelf = book->read(&BookData::shelf);
+            ASSERT_TRUE(shelf);
+            const std::string number = shelf->name().substr(std::string_view("shelf ").size());
+            EXPECT_TRUE(book->title().starts_with("book " + number + ".")) << book->title();
+            EXPECT_EQ(shelf->read(&ShelfData::weights), (Weights{{number, std::stod(number)}}));
+        }
+        EXPECT_EQ(query(mFile, indexes).size(), allowsSave ? 1u : 0u);
+    }
+}

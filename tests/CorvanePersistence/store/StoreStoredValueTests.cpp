@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <random>
+#include <set>
 
 using namespace corvane;
 using namespace storetest;
@@ -125,4 +126,35 @@ TEST_F(StoreStoredValue, SavingRewritesOnlyTheAttributesThatWereSet)
         container->mainContext().save();
     }
     EXPECT_EQ(query(mFile, everyColumn), expected);
+}
+
+// A fetched record starts from a kept copy of the defaults, not from fresh ones: an
+// attribute the row does not give (no column, NULL, or a value that does not decode, read
+// with the row or on first access) still gets a default of its own, a new identifier each.
+TEST_F(StoreStoredValue, EveryValueARowDoesNotGiveIsAFreshDefault)
+{
+    makeLibrary();
+    execute(mFile, "DELETE FROM ZSHELF");
+    for (const char* id : {"'not an id'", "NULL", "'not an id'"})
+        execute(mFile, fmt::format("INSERT INTO ZSHELF (ZID, ZNAME, ZCREATEDAT, ZWIDTH, ZWEIGHTS) VALUES "
+                                   "({}, 'x', 1e300, NULL, 'not json')",
+                                   id));
+    const auto before = std::chrono::system_clock::now();
+    auto container = open();
+    const auto shelves = container->mainContext().fetch<Shelf>();
+    const auto after = std::chrono::system_clock::now();
+    ASSERT_EQ(shelves.size(), 3u);
+    std::set<corvane::Uuid> ids;
+    for (const auto& shelf : shelves) {
+        ids.insert(shelf->id());
+        const ShelfData& data = shelf->persistentBackingData();
+        EXPECT_NE(data.id, corvane::Uuid());
+        EXPECT_GE(data.createdAt, before);
+        EXPECT_LE(data.createdAt, after);
+        EXPECT_TRUE(std::isnan(data.width));
+        EXPECT_TRUE(data.weights.empty());
+        EXPECT_EQ(data.note, std::nullopt);
+        EXPECT_EQ(data.order, 0);
+    }
+    EXPECT_EQ(ids.size(), 3u);
 }
