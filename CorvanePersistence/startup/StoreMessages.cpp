@@ -183,4 +183,34 @@ std::string rangeFileNotWritten(const SystemError& error)
         "Corvane could not write the range file, so the range was not exported; try another folder.", error);
 }
 
+std::string summaryNotRecorded(std::string_view name, const SystemError& error)
+{
+    return withSystemDetail("Corvane could not read the tournament summaries it holds, so the summary for " +
+                                inQuotes(name) +
+                                " was not recorded and the library is as it was. Import the summary file again "
+                                "in a moment.",
+                            error);
+}
+
+std::string contextNoteNotSaved(const SystemError& error)
+{
+    return withSystemDetail("Corvane could not read the tournament summary, so your latest change to its context "
+                            "note was not saved and the stored note is as it was. Edit the note again in a moment.",
+                            error);
+}
+
+std::string playerLabelNotSaved(const SystemError& error)
+{
+    return withSystemDetail("Corvane could not read the player labels, so the new label was not saved and the "
+                            "player keeps the label they had. Label the player again in a moment.",
+                            error);
+}
+
+std::string playerLabelNotRemoved(const SystemError& error)
+{
+    return withSystemDetail("Corvane could not read the player labels, so the label was not removed and the "
+                            "player keeps it. Remove it again in a moment.",
+                            error);
+}
+
 } // namespace corvane::StoreMessages

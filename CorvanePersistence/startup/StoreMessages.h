@@ -31,6 +31,11 @@ std::string launchBackupFailed(const SystemError& error);
 std::string olderSpotsNotBroughtIn(const SystemError& error, const std::filesystem::path& sharedStore);
 std::string rangeFileNotRead(const std::optional<std::string>& name, const SystemError& error);
 std::string rangeFileNotWritten(const SystemError& error);
+// Played hands: the stored summaries or player labels could not be read, so nothing was written.
+std::string summaryNotRecorded(std::string_view name, const SystemError& error);
+std::string contextNoteNotSaved(const SystemError& error);
+std::string playerLabelNotSaved(const SystemError& error);
+std::string playerLabelNotRemoved(const SystemError& error);
 
 inline constexpr std::string_view runningInMemory =
     "Corvane could not open its library, so nothing you change now will be saved. Quit Corvane, make sure "
