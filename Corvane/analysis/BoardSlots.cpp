@@ -152,7 +152,7 @@ void BoardSlots::setBoard(const Strings& board)
 
 void BoardSlots::dealRandomFlop(const SpotCards& spot, std::mt19937& random)
 {
-    const CardMask available = FULL_DECK & ~(spot.deadCards() | spot.exactEquityCards());
+    const CardMask available = FULL_DECK & ~(spot.deadCardMask() | spot.exactEquityCardMask());
     std::vector<Card> deck;
     for (CardMask rest = available; rest;)
         deck.push_back(popLowest(rest));

@@ -6,7 +6,7 @@ namespace corvane {
 
 CardMask usedCards(const BoardSlots& board, const SpotCards& spot)
 {
-    return board.knownCards() | spot.exactEquityCards() | spot.deadCards();
+    return board.knownCards() | spot.exactEquityCardMask() | spot.deadCardMask();
 }
 
 } // namespace corvane

@@ -7,15 +7,15 @@ namespace corvane {
 class BoardSlots;
 
 // The cards of the open spot that the board and its card pickers must keep clear of, besides
-// the board's own. The spot session provides them; tests use a fake.
+// the board's own. The open spot provides them; tests use a fake.
 class SpotCards {
 public:
     virtual ~SpotCards() = default;
 
     // The cards the spot's dead-card texts name.
-    virtual CardMask deadCards() const = 0;
+    virtual CardMask deadCardMask() const = 0;
     // The cards of the Equity hands that are given exactly, Hero's and the villains'.
-    virtual CardMask exactEquityCards() const = 0;
+    virtual CardMask exactEquityCardMask() const = 0;
 };
 
 // The cards the spot uses, which a picker offers as taken: the board's known cards (also one

@@ -6,12 +6,22 @@
 #include "CorvanePersistence/library/SpotFields.h"
 
 #include <algorithm>
-#include <cassert>
 #include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace corvane {
+
+namespace {
+
+// The group's card stays open; only the membership clicks stop.
+void endActiveGroup(MatrixModel& model)
+{
+    if (const std::optional<Uuid> active = model.activeGroupID())
+        model.toggleActive(*active);
+}
+
+} // namespace
 
 SpotStartsWith spotStartsWith(const std::optional<QString>& stored)
 {
@@ -24,19 +34,20 @@ SpotStartsWith spotStartsWith(const Preferences& defaults)
 }
 
 SpotSession::SpotSession(Executor& executor, EquityLiveModel::Compute compute, AnalyticsRecorder analytics,
-                         std::unique_ptr<SpotBoard> board, QObject* parent)
-    : QObject(parent), mBoard(std::move(board)),
-      mAnalyzer(std::make_shared<BoardAnalyzer>(false, nullptr, executor)), mEquity(executor),
-      mAnalytics(std::move(analytics)), mLiveEquity(std::move(compute), mAnalytics)
+                         QObject* parent)
+    : QObject(parent), mAnalyzer(std::make_shared<BoardAnalyzer>(false, nullptr, executor)),
+      mEquity(executor), mAnalytics(std::move(analytics)), mLiveEquity(std::move(compute), mAnalytics)
 {
-    assert(mBoard);
     for (int slot = 0; slot < seatCount; ++slot) {
         mModels[slot] = std::make_unique<MatrixModel>();
         mMirrors[slot] = std::make_shared<HandRange>();
         mFilters[slot] = std::make_unique<FilterModel>();
         mModels[slot]->setMirror(mMirrors[slot]);
     }
-    mBoard->setSessionUndoManager(&mUndoManager);
+    for (const auto& model : mModels)
+        model->setSessionUndoManager(&mUndoManager);
+    mBoardSlots.setSessionUndoManager(&mUndoManager);
+    mBoardSlots.setTraceName(QString::fromStdString(mId.uuidString()));
 }
 
 SpotSession::~SpotSession() = default;
@@ -120,6 +131,11 @@ void SpotSession::setEquityExactCards(CardMask cards)
     emit equityExactCardsChanged();
 }
 
+CardMask SpotSession::deadCardMask() const
+{
+    return maskOf(parseCards(mDeadCards));
+}
+
 MatrixModel* SpotSession::seatModel(int slot)
 {
     return isSlot(slot) ? mModels[std::size_t(slot)].get() : nullptr;
@@ -172,6 +188,7 @@ void SpotSession::setActiveCast(int slot)
 {
     if (!isSlot(slot) || slot == mActiveCast)
         return;
+    endActiveGroup(activeModel());
     mActiveCast = slot;
     emit activeCastChanged();
 }
@@ -194,6 +211,14 @@ void SpotSession::setHandEntryOpen(bool open)
     emit handEntryOpenChanged();
 }
 
+void SpotSession::clearSelections()
+{
+    for (const auto& model : mModels)
+        model->clearSelection();
+    for (const auto& model : mModels)
+        endActiveGroup(*model);
+}
+
 std::vector<WeightedCombination> SpotSession::liveCombos(int slot) const
 {
     const MatrixModel* model = seatModel(slot);
@@ -204,12 +229,12 @@ std::vector<WeightedCombination> SpotSession::liveCombos(int slot) const
 
 CardMask SpotSession::usedCards() const
 {
-    return mBoard->knownCards() | mEquityExactCards | maskOf(parseCards(mDeadCards));
+    return corvane::usedCards(mBoardSlots, *this);
 }
 
 CardMask SpotSession::blockedCards() const
 {
-    return maskOf(mAnalyzer->concreteBoard()) | maskOf(parseCards(mDeadCards));
+    return maskOf(mAnalyzer->concreteBoard()) | deadCardMask();
 }
 
 void SpotSession::syncFilterAvailability(const BoardAnalyzer::Board& board)

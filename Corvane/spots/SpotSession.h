@@ -5,11 +5,12 @@
 #include <QObject>
 #include <QString>
 
+#include "Corvane/analysis/BoardSlots.h"
 #include "Corvane/analysis/FilterModel.h"
+#include "Corvane/analysis/SpotCards.h"
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/spots/DeadCards.h"
 #include "Corvane/spots/EquityLiveModel.h"
-#include "Corvane/spots/SpotBoard.h"
 #include "Corvane/spots/SpotOverrides.h"
 #include "Corvane/spots/UndoManager.h"
 #include "Corvane/updates/AnalyticsRecorder.h"
@@ -58,7 +59,10 @@ SpotStartsWith spotStartsWith(const Preferences& defaults);
 //
 // A slot outside 0...3 is refused everywhere: lookups give nothing, queries an empty result,
 // changes do nothing.
-class SpotSession final : public QObject, public SpotOverrideCarrier, public SpotDeadCardCarrier {
+class SpotSession final : public QObject,
+                          public SpotOverrideCarrier,
+                          public SpotDeadCardCarrier,
+                          public SpotCards {
     Q_OBJECT
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY notesChanged)
@@ -81,10 +85,9 @@ public:
     using VillainFlags = std::array<bool, 3>;
     using ModelOperation = std::function<void(MatrixModel&)>;
 
-    // The board editor is the spot's own from here on; the executor runs the analyzer's and the
-    // calculator's work and must outlive the session.
+    // The executor runs the analyzer's and the calculator's work and must outlive the session.
     SpotSession(Executor& executor, EquityLiveModel::Compute compute, AnalyticsRecorder analytics,
-                std::unique_ptr<SpotBoard> board, QObject* parent = nullptr);
+                QObject* parent = nullptr);
     ~SpotSession() override;
 
     // The tab's identity; never stored.
@@ -125,6 +128,11 @@ public:
     CardMask equityExactCards() const { return mEquityExactCards; }
     void setEquityExactCards(CardMask cards);
 
+    // What the board and its pickers keep clear of: the dead cards that read as cards, and the
+    // exact Equity cards.
+    CardMask deadCardMask() const override;
+    CardMask exactEquityCardMask() const override { return mEquityExactCards; }
+
     // True while the session is rebuilt from its record or rebound to the workspace; edits
     // made meanwhile are not unwritten edits.
     bool isRestoring() const { return mIsRestoring; }
@@ -157,7 +165,8 @@ public:
 
     // The selected seat, 0...3.
     int activeCast() const { return mActiveCast; }
-    // Selects the slot without asking whether its seat is present; callers do.
+    // Selects the slot without asking whether its seat is present; callers do. The seat left
+    // behind keeps no active group.
     void setActiveCast(int slot);
     // Selects the slot when its seat is present and runs the operation on its range model;
     // false, and nothing changes, for an absent seat.
@@ -167,6 +176,9 @@ public:
 
     bool handEntryOpen() const { return mHandEntryOpen; }
     void setHandEntryOpen(bool open);
+
+    // Every seat's grid selection emptied and its active group ended.
+    void clearSelections();
 
     // The seat's composed range without the combinations that hold a dead card.
     std::vector<WeightedCombination> liveCombos(int slot) const;
@@ -184,7 +196,11 @@ public:
     QString rangeSizeLine(int slot) const;
 
     UndoManager& undoManager() { return mUndoManager; }
-    SpotBoard& boardSlots() { return *mBoard; }
+    BoardSlots& boardSlots() { return mBoardSlots; }
+    const BoardSlots& boardSlots() const { return mBoardSlots; }
+    // Binds the board to the spot's analyzer and makes it the window's board. The pipeline calls
+    // it when the window shows this spot, not before: only the shown spot's board may push.
+    void attachBoard() { mBoardSlots.attach(mAnalyzer); }
     const std::shared_ptr<BoardAnalyzer>& analyzer() const { return mAnalyzer; }
     EquityCalculator& equity() { return mEquity; }
     EquityLiveModel& liveEquity() { return mLiveEquity; }
@@ -230,7 +246,7 @@ private:
     bool mHandEntryOpen = false;
 
     UndoManager mUndoManager{undoLevels};
-    std::unique_ptr<SpotBoard> mBoard;
+    BoardSlots mBoardSlots;
     std::shared_ptr<BoardAnalyzer> mAnalyzer;
     EquityCalculator mEquity;
     AnalyticsRecorder mAnalytics;

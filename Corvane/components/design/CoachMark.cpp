@@ -3,6 +3,7 @@
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/PanelChrome.h"
+#include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
 
@@ -11,13 +12,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace corvane {
 
@@ -190,17 +191,18 @@ std::optional<QRectF> CoachMark::ringRect() const
 
 void CoachMark::build()
 {
-    for (QObject* child : children()) {
-        if (child->isWidgetType())
-            delete child;
-    }
+    // Guarded: deleting a control can take a sibling with it (its focus ring).
+    std::vector<QPointer<QWidget>> old;
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        old.emplace_back(child);
+    for (const QPointer<QWidget>& child : old)
+        delete child.data();
     delete QWidget::layout();
-    delete mReturn;
-    delete mEnter;
     delete mEscape;
     mStepLine = mInstruction = nullptr;
-    mSkip = mAdvanceButton = nullptr;
-    mReturn = mEnter = mEscape = nullptr;
+    mSkip = nullptr;
+    mAdvanceButton = nullptr;
+    mEscape = nullptr;
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
@@ -231,20 +233,23 @@ void CoachMark::build()
     }
     row->addStretch();
     if (mSpec.advance.kind == Advance::Kind::button) {
-        auto* button = new QPushButton(mSpec.advance.text, this);
-        button->setFont(TypeStyle::control.font());
-        button->setDefault(true);
-        connect(button, &QPushButton::clicked, this, [this] {
-            if (const auto action = mSpec.advance.action)
-                action();
-        });
-        mAdvanceButton = button;
-        // Outside a dialog the default button needs its own Return.
-        mReturn = new QShortcut(QKeySequence(Qt::Key_Return), this);
-        mEnter = new QShortcut(QKeySequence(Qt::Key_Enter), this);
-        connect(mReturn, &QShortcut::activated, button, &QAbstractButton::click);
-        connect(mEnter, &QShortcut::activated, button, &QAbstractButton::click);
-        row->addWidget(button);
+        // The default button, so Return presses it.
+        const PushButton::Spec button{.title = mSpec.advance.text,
+                                      .size = MacControlSize::small,
+                                      .isDefault = true,
+                                      .isEnabled = true,
+                                      .isOn = false,
+                                      .whyDisabled = std::nullopt,
+                                      .help = std::nullopt,
+                                      .shortcut = std::nullopt};
+        mAdvanceButton = new PushButton(
+            button,
+            [this] {
+                if (const auto action = mSpec.advance.action)
+                    action();
+            },
+            mTheme, this);
+        row->addWidget(mAdvanceButton);
     } else {
         mInstruction = textLabel(mSpec.advance.text, TypeStyle::control, false, this);
         mInstruction->setWordWrap(false);
@@ -265,13 +270,6 @@ void CoachMark::applyColors()
     for (QWidget* label : {static_cast<QWidget*>(mStepLine), static_cast<QWidget*>(mInstruction)}) {
         if (label)
             setTextColor(label, Palette::textSecondary, appearance);
-    }
-    if (mAdvanceButton) {
-        // The default button is tinted with the accent.
-        QPalette palette = mAdvanceButton->palette();
-        palette.setColor(QPalette::Button, Palette::accent.resolve(appearance));
-        palette.setColor(QPalette::ButtonText, Palette::onAccent.resolve(appearance));
-        mAdvanceButton->setPalette(palette);
     }
 }
 

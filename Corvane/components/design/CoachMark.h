@@ -18,10 +18,11 @@ class QShortcut;
 
 namespace corvane {
 
+class PushButton;
 class Theme;
 
 // The bubble of a guided tour: a 304-point card with an optional step line, a bold title, a
-// message and a row with an optional skip button and either a default button that advances
+// message and a row with an optional skip button and either a default push button that advances
 // the tour or an instruction. It lies over the whole of its parent widget; given the frame of
 // the element it talks about, it rings that element and sits next to it with an arrow,
 // otherwise in the middle. It is drawn at scale 1 whatever the workspace scale is.
@@ -117,9 +118,7 @@ private:
     QLabel* mMessage = nullptr;
     QLabel* mInstruction = nullptr;
     QWidget* mSkip = nullptr;
-    QWidget* mAdvanceButton = nullptr;
-    QShortcut* mReturn = nullptr;
-    QShortcut* mEnter = nullptr;
+    PushButton* mAdvanceButton = nullptr;
     QShortcut* mEscape = nullptr;
 };
 

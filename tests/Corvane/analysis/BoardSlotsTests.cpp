@@ -33,8 +33,8 @@ Card card(const char* text)
 // The spot's cards besides the board, as the session would give them.
 class FakeSpotCards final : public SpotCards {
 public:
-    CardMask deadCards() const override { return dead; }
-    CardMask exactEquityCards() const override { return equity; }
+    CardMask deadCardMask() const override { return dead; }
+    CardMask exactEquityCardMask() const override { return equity; }
 
     CardMask dead = 0;
     CardMask equity = 0;

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,24 +24,11 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// A board editor that holds the known cards it is given and the undo manager it was linked to.
-class FakeBoard final : public SpotBoard {
-public:
-    CardMask knownCards() const override { return cards; }
-    void setSessionUndoManager(UndoManager* undoManager) override { linked = undoManager; }
-
-    CardMask cards = 0;
-    UndoManager* linked = nullptr;
-};
-
 class SpotSessionTest : public ::testing::Test {
 protected:
     SpotSessionTest()
+        : session(std::make_unique<SpotSession>(executor, EquityLiveModel::Compute{}, AnalyticsRecorder{}))
     {
-        auto owned = std::make_unique<FakeBoard>();
-        board = owned.get();
-        session = std::make_unique<SpotSession>(executor, EquityLiveModel::Compute{}, AnalyticsRecorder{},
-                                                std::move(owned));
     }
 
     // Paints the seat's range with the combinations at full weight.
@@ -53,8 +42,15 @@ protected:
         model.recompose();
     }
 
+    // A seat model's group over the cells, opened and made active.
+    static Uuid activeGroup(MatrixModel& model, std::set<int> cells)
+    {
+        const RangeGroup group = model.createGroup(cells);
+        model.toggleActive(group.id);
+        return group.id;
+    }
+
     InlineExecutor executor;
-    FakeBoard* board = nullptr;
     std::unique_ptr<SpotSession> session;
 };
 
@@ -69,13 +65,15 @@ TEST_F(SpotSessionTest, ANewSessionHoldsTheHeroAloneUntitledWithTwoHundredUndoLe
     EXPECT_FALSE(session->isDraft());
     EXPECT_EQ(session->draftBirthCast(), std::nullopt);
     EXPECT_EQ(session->undoManager().levels(), 200);
-    EXPECT_EQ(board->linked, &session->undoManager());
+    EXPECT_EQ(session->boardSlots().sessionUndoManager(), &session->undoManager());
     EXPECT_FALSE(session->analyzer()->persistState());
     EXPECT_TRUE(session->analyzer()->board().empty());
     for (int slot = 0; slot < SpotSession::seatCount; ++slot) {
         EXPECT_EQ(session->seatModel(slot)->mirror(), session->seatMirror(slot));
         EXPECT_FALSE(session->seatMirror(slot)->persistState());
+        EXPECT_EQ(session->seatModel(slot)->sessionUndoManager(), &session->undoManager());
     }
+    EXPECT_EQ(session->boardSlots().cardStrings(), (BoardSlots::Strings{"", "", "", "", ""}));
 
     session->setName(u"Squeeze"_s);
     EXPECT_EQ(session->displayName(), u"Squeeze"_s);
@@ -114,8 +112,7 @@ TEST_F(SpotSessionTest, ANewDraftStartsOnItsSeat)
     EXPECT_EQ(session->activeCast(), 1);
     EXPECT_TRUE(session->heroPresent());
 
-    auto owned = std::make_unique<FakeBoard>();
-    SpotSession heroDraft(executor, {}, {}, std::move(owned));
+    SpotSession heroDraft(executor, {}, {});
     heroDraft.layOutNewDraft(SpotStartsWith::hero);
     EXPECT_EQ(heroDraft.villainsPresent(), (SpotSession::VillainFlags{false, false, false}));
     EXPECT_EQ(heroDraft.activeCast(), 0);
@@ -178,13 +175,113 @@ TEST_F(SpotSessionTest, DeadCardsLeaveTheLiveCombinations)
 
 TEST_F(SpotSessionTest, UsedAndBlockedCardsGatherTheirSources)
 {
-    board->cards = cards({"As", "Kd"});
+    // The Unknown card is no card; the river behind an empty turn is in use all the same.
+    session->boardSlots().setBoard({"As", "?", "", "", "Kd"});
     session->setEquityExactCards(cards({"2c"}));
     session->setDeadCards({"7h", "zz"});
     session->analyzer()->setBoard({card("Qs"), std::nullopt, card("Jc")});
 
     EXPECT_EQ(session->usedCards(), cards({"As", "Kd", "2c", "7h"}));
+    EXPECT_EQ(session->usedCards(), usedCards(session->boardSlots(), *session));
     EXPECT_EQ(session->blockedCards(), cards({"Qs", "Jc", "7h"}));
+    EXPECT_EQ(session->deadCardMask(), cards({"7h"}));
+    EXPECT_EQ(session->exactEquityCardMask(), cards({"2c"}));
+}
+
+TEST_F(SpotSessionTest, ARandomFlopLeavesOutTheDeadAndTheExactEquityCards)
+{
+    session->setDeadCards({"2s", "3s", "4s", "5s", "6s", "7s", "8s", "9s"});
+    session->setEquityExactCards(cards({"As", "Ks", "Qs", "Js"}));
+    const CardMask kept = session->deadCardMask() | session->exactEquityCardMask();
+    std::mt19937 random(11);
+    CardMask dealt = 0;
+    for (int round = 0; round < 300; ++round) {
+        session->boardSlots().dealRandomFlop(*session, random);
+        ASSERT_EQ(popCount(session->boardSlots().knownCards()), 3);
+        dealt |= session->boardSlots().knownCards();
+    }
+    EXPECT_EQ(dealt & kept, 0u);
+    // The two spades left are dealt like every other card.
+    EXPECT_EQ(dealt, FULL_DECK & ~kept);
+}
+
+TEST_F(SpotSessionTest, SeatAndBoardEditsAreStepsOfTheSpotsHistory)
+{
+    UndoManager& history = session->undoManager();
+    session->seatModel(2)->toggle(0, 0);
+    session->boardSlots().place(card("Ah"));
+    EXPECT_EQ(history.undoActionName(), u"Board Change"_s);
+
+    history.undo();
+    EXPECT_EQ(session->boardSlots().knownCards(), 0u);
+    EXPECT_GT(session->seatModel(2)->totalWeight(), 0);
+    history.undo();
+    EXPECT_EQ(session->seatModel(2)->totalWeight(), 0);
+    EXPECT_FALSE(history.canUndo());
+}
+
+TEST_F(SpotSessionTest, TheBoardReachesTheAnalyzerOnlyOnceAttached)
+{
+    session->boardSlots().place(card("Ah"));
+    EXPECT_TRUE(session->analyzer()->board().empty());
+
+    session->attachBoard();
+    EXPECT_TRUE(session->boardSlots().isActive());
+    EXPECT_EQ(session->analyzer()->board(), (BoardAnalyzer::Board{card("Ah")}));
+    session->boardSlots().place(card("Kd"));
+    EXPECT_EQ(session->analyzer()->board(), (BoardAnalyzer::Board{card("Ah"), card("Kd")}));
+
+    // A spot opened in another tab leaves the shown spot's board in charge until it is attached.
+    SpotSession other(executor, {}, {});
+    EXPECT_TRUE(session->boardSlots().isActive());
+    other.boardSlots().place(card("Qs"));
+    EXPECT_TRUE(other.analyzer()->board().empty());
+    other.attachBoard();
+    EXPECT_FALSE(session->boardSlots().isActive());
+    EXPECT_EQ(other.analyzer()->board(), (BoardAnalyzer::Board{card("Qs")}));
+}
+
+TEST_F(SpotSessionTest, ChangingSeatEndsTheActiveGroupOfTheSeatLeft)
+{
+    session->setVillainsPresent({true, false, false});
+    MatrixModel& hero = session->heroModel();
+    const Uuid group = activeGroup(hero, {0, 1});
+
+    session->setActiveCast(0);
+    EXPECT_EQ(hero.activeGroupID(), group);
+
+    const Uuid villainGroup = activeGroup(*session->seatModel(1), {14});
+    session->setActiveCast(1);
+    EXPECT_EQ(hero.activeGroupID(), std::nullopt);
+    // The card stays open.
+    EXPECT_EQ(hero.openGroupID(), group);
+    EXPECT_EQ(session->seatModel(1)->activeGroupID(), villainGroup);
+}
+
+TEST_F(SpotSessionTest, ClearingSelectionsReachesEverySeat)
+{
+    std::vector<Uuid> groups;
+    for (int slot = 0; slot < SpotSession::seatCount; ++slot) {
+        MatrixModel& model = *session->seatModel(slot);
+        model.toggleSelection(slot, slot);
+        groups.push_back(activeGroup(model, {13 * slot + 12}));
+    }
+    int emptied = 0;
+    for (int slot = 0; slot < SpotSession::seatCount; ++slot)
+        QObject::connect(session->seatModel(slot), &MatrixModel::selectedCellsChanged, [&] { ++emptied; });
+    // An empty selection is left alone.
+    session->seatModel(3)->clearSelection();
+    emptied = 0;
+
+    session->clearSelections();
+    EXPECT_EQ(emptied, 3);
+    for (int slot = 0; slot < SpotSession::seatCount; ++slot) {
+        const MatrixModel& model = *session->seatModel(slot);
+        EXPECT_TRUE(model.selectedCells().empty());
+        EXPECT_EQ(model.activeGroupID(), std::nullopt);
+        EXPECT_EQ(model.openGroupID(), groups[std::size_t(slot)]);
+        EXPECT_EQ(model.groups().size(), 1u);
+    }
 }
 
 TEST_F(SpotSessionTest, TheSeatLinesCountLiveCombinationsAndTheRangeSize)
@@ -256,7 +353,7 @@ TEST_F(SpotSessionTest, WithEightDeadCardsOnlyAReplacementGetsIn)
 
 TEST_F(SpotSessionTest, ACardInUseCannotBeDead)
 {
-    board->cards = cards({"As"});
+    session->boardSlots().setBoard({"As"});
     session->setEquityExactCards(cards({"Kh"}));
     session->setDeadCards({"2c"});
     session->pickDeadCard(card("As"));
@@ -290,7 +387,7 @@ void recordNothing(const AnalyticsEvent&) {}
 TEST_F(SpotSessionTest, TheLiveEquityModelKeepsTheRecorderItWasGiven)
 {
     using Record = void (*)(const AnalyticsEvent&);
-    SpotSession spot(executor, {}, AnalyticsRecorder{&recordNothing}, std::make_unique<FakeBoard>());
+    SpotSession spot(executor, {}, AnalyticsRecorder{&recordNothing});
     ASSERT_NE(spot.liveEquity().analytics().record.target<Record>(), nullptr);
     EXPECT_EQ(*spot.liveEquity().analytics().record.target<Record>(), &recordNothing);
     EXPECT_EQ(*spot.analytics().record.target<Record>(), &recordNothing);

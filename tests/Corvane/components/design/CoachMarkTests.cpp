@@ -1,6 +1,8 @@
 #include "Corvane/components/design/CoachMark.h"
 
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/FocusRing.h"
+#include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "tests/Corvane/components/design/PanelTestSupport.h"
@@ -226,6 +228,22 @@ TEST_F(CoachMarkTest, TheSkipButtonAnswersEscapeAndTheDefaultButtonReturn)
     EXPECT_EQ(skips, 1);
     pressKey(Qt::Key_Return, Qt::NoModifier, u"\r"_s);
     EXPECT_EQ(advances, 1);
+    pressKey(Qt::Key_Enter, Qt::KeypadModifier, u"\r"_s);
+    EXPECT_EQ(advances, 2);
+
+    // The tour's default push button, small, with nothing but its title.
+    PushButton* next = mark.findChild<PushButton*>();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->spec(), (PushButton::Spec{.title = u"Next"_s,
+                                              .size = MacControlSize::small,
+                                              .isDefault = true,
+                                              .isEnabled = true,
+                                              .isOn = false,
+                                              .whyDisabled = std::nullopt,
+                                              .help = std::nullopt,
+                                              .shortcut = std::nullopt}));
+    next->click();
+    EXPECT_EQ(advances, 3);
 
     // Without a skip label there is no skip button and Escape does nothing.
     CoachMark::Spec noSkip = withSkip;
@@ -236,10 +254,25 @@ TEST_F(CoachMarkTest, TheSkipButtonAnswersEscapeAndTheDefaultButtonReturn)
     EXPECT_EQ(skips, 1);
 }
 
+TEST_F(CoachMarkTest, TheNextStepReplacesAFocusedButtonAndItsRing)
+{
+    CoachMark mark(spec(), *theme, window.get());
+    mark.findChild<PushButton*>()->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(mark.findChildren<FocusRingOverlay*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+
+    CoachMark::Spec next = spec(CoachMark::Advance::button(u"Done"_s, {}));
+    next.count = CoachMark::Count{5, 5};
+    mark.setSpec(next);
+    const auto buttons = mark.findChildren<PushButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons.front()->spec().title, u"Done"_s);
+    EXPECT_TRUE(mark.findChildren<FocusRingOverlay*>().isEmpty());
+}
+
 TEST_F(CoachMarkTest, AnInstructionSitsAtTheTrailingEndInsteadOfAButton)
 {
     CoachMark mark(spec(CoachMark::Advance::instruction(u"Click a flop card"_s)), *theme, window.get());
-    EXPECT_TRUE(mark.findChildren<QPushButton*>().isEmpty());
+    EXPECT_EQ(mark.findChild<PushButton*>(), nullptr);
     auto labels = mark.findChildren<QLabel*>();
     const auto instruction = std::find_if(labels.begin(), labels.end(),
                                           [](QLabel* l) { return l->text() == u"Click a flop card"_s; });
@@ -253,9 +286,11 @@ TEST_F(CoachMarkTest, AZoomedWorkspaceLeavesTheCardAtScaleOne)
     context->setScale(1.5);
     CoachMark mark(spec(), *theme, window.get());
     EXPECT_EQ(mark.width(), 304);
-    QPushButton* next = mark.findChild<QPushButton*>();
+    PushButton* next = mark.findChild<PushButton*>();
     ASSERT_NE(next, nullptr);
-    EXPECT_DOUBLE_EQ(WorkspaceContext::scaleOf(next), 1);
+    EXPECT_DOUBLE_EQ(next->ws(), 1);
+    EXPECT_EQ(next->titleFont(), TypeStyle::control.font(1));
+    EXPECT_DOUBLE_EQ(next->bezelRect().height(), controlMetrics(MacControlSize::small, 1).height);
     auto labels = mark.findChildren<QLabel*>();
     const auto message =
         std::find_if(labels.begin(), labels.end(), [this](QLabel* l) { return l->text() == spec().message; });
