@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "Corvane/analysis/FilterModel.h"
+#include "Corvane/analysis/HighlightModel.h"
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/spots/DeadCards.h"
 #include "Corvane/spots/EquityLiveModel.h"
@@ -164,6 +165,8 @@ public:
     bool activateCast(int slot, const ModelOperation& operation);
     MatrixModel& activeModel() { return *mModels[std::size_t(mActiveCast)]; }
     FilterModel& activeFilters() { return *mFilters[std::size_t(mActiveCast)]; }
+    // The grid highlight of hovered and pinned Analysis rows.
+    HighlightModel& highlight() { return mHighlight; }
 
     bool handEntryOpen() const { return mHandEntryOpen; }
     void setHandEntryOpen(bool open);
@@ -228,6 +231,7 @@ private:
     int mActiveCast = 0;
     bool mHeroPresent = true;
     bool mHandEntryOpen = false;
+    HighlightModel mHighlight;
 
     UndoManager mUndoManager{undoLevels};
     std::unique_ptr<SpotBoard> mBoard;
