@@ -3,6 +3,7 @@
 #include "CorvaneCore/board/StatFilterEngine.h"
 
 #include <string>
+#include <utility>
 
 namespace corvane {
 
@@ -38,6 +39,22 @@ void FilterModel::setMode(StatFilterMode mode, std::string_view key)
         mModes.insert_or_assign(std::string(key), mode);
     }
     emit modesChanged();
+}
+
+void FilterModel::setModes(Modes modes)
+{
+    std::erase_if(modes, [](const auto& entry) { return entry.second == StatFilterMode::none; });
+    mModes = std::move(modes);
+    emit modesChanged();
+}
+
+FilterModel::BlockState FilterModel::blockState() const
+{
+    if (!mFilterAvailable)
+        return BlockState::unavailable;
+    if (mModes.empty())
+        return BlockState::empty;
+    return mIsActive ? BlockState::active : BlockState::waiting;
 }
 
 void FilterModel::setFilterAvailable(bool available)

@@ -9,6 +9,7 @@
 #include "CorvaneCore/board/StatFilterMode.h"
 #include "CorvaneCore/cards/ComboSet.h"
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -23,12 +24,22 @@ class FilterModel final : public QObject {
 public:
     using Modes = StatFilter::Modes;
 
+    // What the Filters block shows, numbered 0...3.
+    enum class BlockState : std::uint8_t {
+        unavailable, // the board holds the Unknown card
+        empty,       // no modes
+        waiting,     // modes, but the last update had no context
+        active,      // modes applied: the hit line
+    };
+
     explicit FilterModel(QObject* parent = nullptr);
 
     const Modes& modes() const { return mModes; }
     StatFilterMode mode(std::string_view key) const;
     // none removes the key. The results follow at the next update().
     void setMode(StatFilterMode mode, std::string_view key);
+    // Replaces every mode at once, as copying a seat does; entries of mode none are dropped.
+    void setModes(Modes modes);
 
     // Stores the context (none allowed), takes active as the availability and recomputes every
     // result from the modes.
@@ -49,6 +60,8 @@ public:
     double totalWeight() const { return mTotalWeight; }
     // The last update had a context and at least one mode.
     bool isActive() const { return mIsActive; }
+
+    BlockState blockState() const;
 
 signals:
     void modesChanged();

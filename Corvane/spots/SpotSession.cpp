@@ -217,6 +217,7 @@ void SpotSession::clearSelections()
         model->clearSelection();
     for (const auto& model : mModels)
         endActiveGroup(*model);
+    mHighlight.clearKeys();
 }
 
 std::vector<WeightedCombination> SpotSession::liveCombos(int slot) const

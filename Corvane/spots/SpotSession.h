@@ -7,6 +7,7 @@
 
 #include "Corvane/analysis/BoardSlots.h"
 #include "Corvane/analysis/FilterModel.h"
+#include "Corvane/analysis/HighlightModel.h"
 #include "Corvane/analysis/SpotCards.h"
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/spots/DeadCards.h"
@@ -173,6 +174,8 @@ public:
     bool activateCast(int slot, const ModelOperation& operation);
     MatrixModel& activeModel() { return *mModels[std::size_t(mActiveCast)]; }
     FilterModel& activeFilters() { return *mFilters[std::size_t(mActiveCast)]; }
+    // The grid highlight of hovered and pinned Analysis rows.
+    HighlightModel& highlight() { return mHighlight; }
 
     bool handEntryOpen() const { return mHandEntryOpen; }
     void setHandEntryOpen(bool open);
@@ -244,6 +247,7 @@ private:
     int mActiveCast = 0;
     bool mHeroPresent = true;
     bool mHandEntryOpen = false;
+    HighlightModel mHighlight;
 
     UndoManager mUndoManager{undoLevels};
     BoardSlots mBoardSlots;

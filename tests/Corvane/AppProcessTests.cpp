@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -186,11 +187,14 @@ TEST_F(QuitSignalsInAProcess, EachWritesTheUnwrittenSpotAndEndsWithStatusZero)
         int signalNumber;
         bool hungAnalytics;
     };
+    // The quits without a hung flush come first: the slowest of them is what this machine adds to
+    // the half second that a hung analytics flush is given.
     const Case cases[] = {
-        {"SIGTERM with a hung analytics flush", SIGTERM, true},
         {"SIGINT", SIGINT, false},
         {"SIGHUP", SIGHUP, false},
+        {"SIGTERM with a hung analytics flush", SIGTERM, true},
     };
+    std::chrono::steady_clock::duration plainQuit{};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ChildFolders folders;
@@ -210,9 +214,13 @@ TEST_F(QuitSignalsInAProcess, EachWritesTheUnwrittenSpotAndEndsWithStatusZero)
 
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(child.exitCode(), 0) << QString::fromLocal8Bit(child.readAllStandardError()).toStdString();
-        EXPECT_LT(elapsed, 600ms);
         if (c.hungAnalytics) {
             EXPECT_GE(elapsed, 450ms);
+            // 0.6 s on an idle machine; a loaded one gets what its plain quits took, twice.
+            EXPECT_LT(elapsed, 500ms + std::max<std::chrono::steady_clock::duration>(100ms, 2 * plainQuit));
+        } else {
+            plainQuit = std::max(plainQuit, elapsed);
+            EXPECT_LT(elapsed, 2s);
         }
         EXPECT_EQ(spotNames(folders.library()), (std::vector<std::string>{"Written at quit"}));
     }

@@ -272,9 +272,17 @@ TEST_F(SpotSessionTest, ClearingSelectionsReachesEverySeat)
     // An empty selection is left alone.
     session->seatModel(3)->clearSelection();
     emptied = 0;
+    HighlightModel& highlight = session->highlight();
+    highlight.setFilter(&session->activeFilters());
+    highlight.toggleSticky("pair");
+    highlight.hover(true, "flushDraw");
+    ASSERT_FALSE(highlight.stickyKeys().empty());
+    ASSERT_TRUE(highlight.hoverKey());
 
     session->clearSelections();
     EXPECT_EQ(emptied, 3);
+    EXPECT_TRUE(highlight.stickyKeys().empty());
+    EXPECT_FALSE(highlight.hoverKey());
     for (int slot = 0; slot < SpotSession::seatCount; ++slot) {
         const MatrixModel& model = *session->seatModel(slot);
         EXPECT_TRUE(model.selectedCells().empty());
