@@ -132,3 +132,38 @@ TEST(StrengthColors, ThereAreSevenPalettes)
     EXPECT_TRUE(StrengthColors::palette(0).empty());
     EXPECT_TRUE(StrengthColors::palette(8).empty());
 }
+
+TEST(StrengthColors, InterpolatedStepsShowTheMixedValuesOfEachAppearance)
+{
+    // Five groups: the third bar sits halfway between the first and the last bar.
+    EXPECT_EQ(rgb(StrengthColors::step(2, 6).bar, Appearance::light), 0x748FBFu);
+    // Six groups: the fourth fill sits halfway between the second and the last fill.
+    const StrengthColors::Step& fourthOfSix = StrengthColors::step(3, 7);
+    EXPECT_EQ(rgb(fourthOfSix.fill, Appearance::light), 0xB1C4E4u);
+    EXPECT_EQ(rgb(fourthOfSix.fill, Appearance::dark), 0x384C69u);
+}
+
+TEST(StrengthColors, NamedGroupsPastTheSeventhShareTheRemainderStep)
+{
+    // Nine named groups and the remainder.
+    for (int index = 0; index < 7; ++index)
+        EXPECT_EQ(&StrengthColors::step(index, 10), &StrengthColors::palette(7)[index]) << index;
+    for (int index : {7, 8, 9})
+        EXPECT_EQ(&StrengthColors::step(index, 10), &StrengthColors::remainderStep()) << index;
+}
+
+TEST(StrengthColors, EveryStepChangesWithTheAppearance)
+{
+    const auto differs = [](const StrengthColors::Color& color) {
+        return rgb(color, Appearance::light) != rgb(color, Appearance::dark);
+    };
+    for (int k = 1; k <= StrengthColors::paletteCount; ++k)
+        for (const StrengthColors::Step& step : StrengthColors::palette(k)) {
+            SCOPED_TRACE(k);
+            EXPECT_TRUE(differs(step.fill));
+            EXPECT_TRUE(differs(step.label));
+            EXPECT_TRUE(differs(step.bar));
+        }
+    const StrengthColors::Step& remainder = StrengthColors::remainderStep();
+    EXPECT_TRUE(differs(remainder.fill) && differs(remainder.label) && differs(remainder.bar));
+}
