@@ -15,16 +15,10 @@ using Inputs = EquityCalcInputs;
 
 namespace {
 
-class NoBoard final : public SpotBoard {
-public:
-    CardMask knownCards() const override { return 0; }
-    void setSessionUndoManager(UndoManager*) override {}
-};
-
 class EquityRequestTest : public ::testing::Test {
 protected:
     EquityRequestTest()
-        : session(executor, EquityLiveModel::Compute{}, AnalyticsRecorder{}, std::make_unique<NoBoard>())
+        : session(executor, EquityLiveModel::Compute{}, AnalyticsRecorder{})
     {
         paint(0, {"AhKh", "QsQh"});
         paint(1, {"JcJd"});
