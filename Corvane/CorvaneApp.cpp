@@ -16,6 +16,7 @@
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/platform/ProcessEnvironment.h"
 #include "Corvane/platform/QtExecutor.h"
+#include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/MainWindow.h"
 #include "Corvane/views/main/SceneWindow.h"
@@ -107,7 +108,8 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
     // An isolated run leaves the user's own board alone.
     mAnalyzer = std::make_unique<BoardAnalyzer>(!mEnvironment.isolated, mEnvironment.keyValues, *mExecutor);
     mRangeStore = std::make_unique<RangeStore>(*mEnvironment.keyValues);
-    mLibrary = std::make_unique<EmptyRangeLibrary>();
+    mLibrary = std::make_unique<RangeLibrary>(container, RangeLibrary::StoreCalls::live(), defaults,
+                                              *mEnvironment.keyValues);
     mSpots = std::make_unique<LibrarySpotList>(container.mainContext());
     mBand = std::make_unique<StoreBandModel>();
     mUnsavedEdits = std::make_unique<UnsavedEdits>();

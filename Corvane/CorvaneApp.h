@@ -18,7 +18,6 @@ class AnalyticsClient;
 class AppDelegate;
 class AppSettings;
 class BoardAnalyzer;
-class EmptyRangeLibrary;
 class Executor;
 class FirstLaunch;
 class HandRange;
@@ -28,6 +27,7 @@ class MainWindow;
 class ModelContainer;
 class Preferences;
 class QuitSignals;
+class RangeLibrary;
 class RangeStore;
 class SceneWindow;
 class StoreBandModel;
@@ -85,6 +85,7 @@ public:
     HandRange& range() { return *mRange; }
     BoardAnalyzer& analyzer() { return *mAnalyzer; }
     RangeStore& rangeStore() { return *mRangeStore; }
+    RangeLibrary& rangeLibrary() { return *mLibrary; }
     LibrarySpotList& spots() { return *mSpots; }
     StoreBandModel& storeBand() { return *mBand; }
 
@@ -112,7 +113,7 @@ private:
     std::unique_ptr<HandRange> mRange;
     std::unique_ptr<BoardAnalyzer> mAnalyzer;
     std::unique_ptr<RangeStore> mRangeStore;
-    std::unique_ptr<EmptyRangeLibrary> mLibrary;
+    std::unique_ptr<RangeLibrary> mLibrary;
     std::unique_ptr<LibrarySpotList> mSpots;
     std::unique_ptr<StoreBandModel> mBand;
     std::unique_ptr<UnsavedEdits> mUnsavedEdits;

@@ -19,8 +19,9 @@ public:
 
     // The one-time import of the older saved ranges and working range from the preferences.
     virtual void migrateFromDefaults() = 0;
-    // Hands the hidden working range's weights to the grid model, when there is one.
-    virtual void loadWorkingRange(HandRange& range) = 0;
+    // Hands the hidden working range's weights to the grid model, when there is one; false
+    // when the library could not be read (the grid is then left alone).
+    virtual bool loadWorkingRange(HandRange& range) = 0;
     virtual void reloadSavedRanges() = 0;
 };
 

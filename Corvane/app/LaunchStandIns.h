@@ -10,15 +10,6 @@ namespace corvane {
 class ModelContext;
 class SpotModel;
 
-// The Range Library as the launch steps see it before it is built on the store: nothing to
-// import, load or list.
-class EmptyRangeLibrary final : public LaunchRangeLibrary {
-public:
-    void migrateFromDefaults() override {}
-    void loadWorkingRange(HandRange&) override {}
-    void reloadSavedRanges() override {}
-};
-
 // The spot store's part of the launch so far: the spot list, read from the library. There
 // is nothing older to migrate and no sample to seed yet.
 class LibrarySpotList final : public LaunchSpotStore {

@@ -1,9 +1,9 @@
 #include "Corvane/components/design/MacTextField.h"
 
+#include "Corvane/app/NameCheck.h"
 #include "Corvane/app/NumberFormat.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/TypeStyle.h"
-#include "CorvaneCore/base/WhiteSpace.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -202,10 +202,7 @@ void MacTextField::setEditorText(const QString& text)
 
 QString MacTextField::nameProblem(QStringView name)
 {
-    const QList<uint> codePoints = name.toUcs4();
-    const bool blank = std::all_of(codePoints.begin(), codePoints.end(),
-                                   [](uint codePoint) { return isWhiteSpace(char32_t(codePoint)); });
-    return blank ? u"Enter a name."_s : u"That name is taken."_s;
+    return NameCheck::problem(name);
 }
 
 QString MacTextField::numberText(double value)

@@ -29,10 +29,11 @@ public:
     HandRange* loadedInto = nullptr;
 
     void migrateFromDefaults() override { mCalls.push_back("migrateFromDefaults"); }
-    void loadWorkingRange(HandRange& range) override
+    bool loadWorkingRange(HandRange& range) override
     {
         loadedInto = &range;
         mCalls.push_back("loadWorkingRange");
+        return true;
     }
     void reloadSavedRanges() override { mCalls.push_back("reloadSavedRanges"); }
 
