@@ -1,7 +1,7 @@
 #include "Corvane/hands/PlayedHandStore.h"
 
+#include "Corvane/spots/StoreCalls.h"
 #include "CorvanePersistence/store/PersistentRecord.h"
-#include "CorvanePersistence/store/StoreError.h"
 
 namespace corvane {
 
@@ -9,10 +9,8 @@ PlayedHandStore::Fetched<PersistentRecord> PlayedHandStore::fetchRecords(const E
 {
     try {
         return {fetchAll(entity), std::nullopt};
-    } catch (const StoreError& error) {
-        return {{}, SystemError{SystemError::Domain::sqlite, error.code(), error.what(), std::nullopt}};
     } catch (const std::exception& error) {
-        return {{}, SystemError{SystemError::Domain::other, 0, error.what(), std::nullopt}};
+        return {{}, storeFailure(error)};
     }
 }
 

@@ -159,8 +159,8 @@ TEST_F(CorvaneAppTest, ALibraryThatDoesNotOpenRunsInMemoryAndSaysSo)
     EXPECT_TRUE(app->startup().library.inMemory);
     EXPECT_TRUE(app->spots().spots().empty());
     ASSERT_FALSE(app->storeBand().alerts().empty());
-    EXPECT_EQ(app->storeBand().alerts().back(),
-              (StoreStartup::Alert{StoreStartup::AlertTier::error, std::string(StoreMessages::runningInMemory)}));
+    EXPECT_EQ(app->storeBand().alerts().back().tier, StoreStartup::AlertTier::error);
+    EXPECT_EQ(app->storeBand().alerts().back().message, StoreMessages::runningInMemory);
     EXPECT_TRUE(app->mainWindow().content()->alertBand()->isVisible());
 }
 

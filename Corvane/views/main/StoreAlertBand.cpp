@@ -45,7 +45,7 @@ std::vector<QRect> StoreAlertBand::rowRects(int width) const
     const int rowWidth = std::max(1, width - 2 * margin);
     std::vector<QRect> rects;
     int y = margin;
-    for (const StoreStartup::Alert& alert : mModel.alerts()) {
+    for (const StoreAlert& alert : mModel.alerts()) {
         const QRectF text = metrics.boundingRect(QRectF(0, 0, textWidth(rowWidth), 1e6), wrapFlags,
                                                  QString::fromStdString(alert.message));
         const int height = static_cast<int>(std::ceil(std::max<double>(text.height(), symbolSize))) + 2 * rowPadding;
@@ -82,7 +82,7 @@ void StoreAlertBand::paintEvent(QPaintEvent*)
     painter.setFont(TypeStyle::body.font());
     const std::vector<QRect> rects = rowRects(width());
     for (std::size_t i = 0; i < rects.size(); ++i) {
-        const StoreStartup::Alert& alert = mModel.alerts()[i];
+        const StoreAlert& alert = mModel.alerts()[i];
         const bool isError = alert.tier == StoreStartup::AlertTier::error;
         const QRectF row = rects[i];
         QPainterPath shape;

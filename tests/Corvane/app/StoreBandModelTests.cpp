@@ -4,18 +4,38 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 using namespace corvane;
 using Alert = StoreStartup::Alert;
+using Source = StoreAlert::Source;
 using StoreStartup::AlertTier;
 
-TEST(StoreBandModel, ShowsTheStartupAlertsInOrderAndTheInMemoryWarningOnce)
-{
+namespace {
+
+class StoreBandModelTest : public ::testing::Test {
+protected:
+    StoreBandModelTest()
+    {
+        QObject::connect(&band, &StoreBandModel::alertsChanged, [this] { ++changes; });
+    }
+
+    std::vector<std::string> messages() const
+    {
+        std::vector<std::string> texts;
+        for (const StoreAlert& alert : band.alerts())
+            texts.push_back(alert.message);
+        return texts;
+    }
+
     StoreBandModel band;
     int changes = 0;
-    QObject::connect(&band, &StoreBandModel::alertsChanged, [&] { ++changes; });
+};
+
+TEST_F(StoreBandModelTest, ShowsTheStartupAlertsInOrderAndTheInMemoryWarningOnce)
+{
     band.postStartupAlerts({}, false);
     EXPECT_TRUE(band.alerts().empty());
     EXPECT_EQ(changes, 0);
@@ -24,7 +44,64 @@ TEST(StoreBandModel, ShowsTheStartupAlertsInOrderAndTheInMemoryWarningOnce)
                                      {AlertTier::error, "Corvane could not lock this library."}};
     band.postStartupAlerts(startup, true);
     band.postStartupAlerts({}, true);
-    const Alert inMemory{AlertTier::error, std::string(StoreMessages::runningInMemory)};
-    EXPECT_EQ(band.alerts(), (std::vector<Alert>{startup[0], startup[1], inMemory}));
-    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(messages(), (std::vector<std::string>{startup[0].message, startup[1].message,
+                                                    std::string(StoreMessages::runningInMemory)}));
+    ASSERT_EQ(band.alerts().size(), 3u);
+    EXPECT_EQ(band.alerts()[0].tier, AlertTier::info);
+    EXPECT_FALSE(band.alerts()[0].source);
+    EXPECT_EQ(band.alerts()[2].source, Source::memory);
+    EXPECT_EQ(band.alerts()[2].tier, AlertTier::error);
+    EXPECT_NE(band.alerts()[0].id, band.alerts()[1].id);
+    EXPECT_EQ(changes, 1);
 }
+
+TEST_F(StoreBandModelTest, ARepeatedPostReplacesTheAlertInPlaceAndKeepsItsId)
+{
+    band.post(Source::spotStore, AlertTier::error, "Save failed.");
+    band.post(Source::rangeFile, AlertTier::info, "File unreadable.");
+    const Uuid first = band.alerts()[0].id;
+    band.post(Source::spotStore, AlertTier::error, "Read failed.");
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Read failed.", "File unreadable."}));
+    EXPECT_EQ(band.alerts()[0].id, first);
+    EXPECT_EQ(changes, 3);
+    band.post(Source::spotStore, AlertTier::error, "Read failed.");
+    EXPECT_EQ(changes, 3);
+}
+
+TEST_F(StoreBandModelTest, AnAbsentMessageClearsOnlyItsSource)
+{
+    band.postStartupAlerts({{AlertTier::error, "Start-up problem."}}, false);
+    band.post(Source::rangeLibrary, AlertTier::error, std::nullopt);
+    EXPECT_EQ(changes, 1);
+    band.post(Source::rangeLibrary, AlertTier::error, "Ranges not read.");
+    band.post(Source::spotStore, AlertTier::error, "Spots not read.");
+    band.post(Source::rangeLibrary, AlertTier::error, std::nullopt);
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Start-up problem.", "Spots not read."}));
+}
+
+TEST_F(StoreBandModelTest, TheInMemoryAlertCannotBeDismissedAndOthersCan)
+{
+    band.postStartupAlerts({{AlertTier::info, "Note."}}, true);
+    band.post(Source::spotStore, AlertTier::error, "Save failed.");
+    const Uuid note = band.alerts()[0].id;
+    const Uuid memory = band.alerts()[1].id;
+    const int before = changes;
+    band.dismiss(memory);
+    band.dismiss(Uuid::random());
+    EXPECT_EQ(changes, before);
+    band.dismiss(note);
+    EXPECT_EQ(messages(), (std::vector<std::string>{std::string(StoreMessages::runningInMemory), "Save failed."}));
+}
+
+TEST_F(StoreBandModelTest, AStoreFailureIsShownOnceUntilClosed)
+{
+    band.storeFailed("Summary not recorded.");
+    band.storeFailed("Summary not recorded.");
+    band.post(Source::spotStore, AlertTier::error, std::nullopt);
+    ASSERT_EQ(messages(), (std::vector<std::string>{"Summary not recorded."}));
+    EXPECT_FALSE(band.alerts()[0].source);
+    band.dismiss(band.alerts()[0].id);
+    EXPECT_TRUE(band.alerts().empty());
+}
+
+} // namespace

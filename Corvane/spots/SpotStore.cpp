@@ -1,0 +1,312 @@
+#include "Corvane/spots/SpotStore.h"
+
+#include "Corvane/app/StoreBandModel.h"
+#include "Corvane/spots/SpotSession.h"
+#include "CorvanePersistence/library/SpotImportMeta.h"
+#include "CorvanePersistence/library/SpotModel.h"
+#include "CorvanePersistence/startup/StoreMessages.h"
+#include "CorvanePersistence/startup/SystemLog.h"
+#include "CorvanePersistence/store/EntitySchema.h"
+#include "CorvanePersistence/store/ModelContainer.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace corvane {
+
+SpotStore::SpotStore(ModelContainer& container, AnalyticsRecorder analytics, StoreFailureSink& failures,
+                     QObject* parent)
+    : QObject(parent),
+      calls(StoreCalls<SpotModel>::plain()),
+      importCalls(StoreCalls<SpotImportMeta>::plain()),
+      mContainer(container),
+      mAnalytics(std::move(analytics)),
+      mFailures(failures)
+{
+}
+
+SpotStore::~SpotStore() = default;
+
+ModelContext& SpotStore::mainContext()
+{
+    return mContainer.mainContext();
+}
+
+void SpotStore::refresh()
+{
+    if (defersSaves()) {
+        mOwedRefresh = true;
+        return;
+    }
+    ++mRefreshCount;
+    std::optional<Spots> fetched = fetchSpots({});
+    if (!fetched) {
+        if (!mRecentsUnreadable) {
+            mRecentsUnreadable = true;
+            emit recentsUnreadableChanged();
+            announceChange();
+        }
+        return;
+    }
+    if (mRecentsUnreadable) {
+        mRecentsUnreadable = false;
+        emit recentsUnreadableChanged();
+    }
+    std::ranges::stable_sort(*fetched, [](const auto& a, const auto& b) { return a->updatedAt() > b->updatedAt(); });
+    mRecents = std::move(*fetched);
+    emit recentsChanged();
+    announceChange();
+}
+
+std::optional<SpotStore::Spots> SpotStore::fetchSpots(const FetchDescriptor<SpotModel>& descriptor)
+{
+    try {
+        Spots records = calls.fetch(mainContext(), descriptor);
+        mLastFetchFailed = false;
+        if (mReadError)
+            setReadError(std::nullopt);
+        return records;
+    } catch (const std::exception& failure) {
+        mLastFetchFailed = true;
+        const SystemError error = storeFailure(failure);
+        SystemLog::write("[SpotStore] FETCH FAILED: " + error.description);
+        std::string sentence = StoreMessages::spotsNotRead(error);
+        if (mReadError != sentence)
+            setReadError(std::move(sentence));
+        return std::nullopt;
+    }
+}
+
+std::shared_ptr<SpotModel> SpotStore::spotModel(const Uuid& id)
+{
+    const std::optional<Spots> fetched = fetchSpots({[&id](const SpotModel& spot) { return spot.id() == id; }});
+    if (!fetched)
+        return nullptr;
+    const auto found = std::ranges::find_if(*fetched, [&id](const auto& spot) { return spot->id() == id; });
+    return found == fetched->end() ? nullptr : *found;
+}
+
+std::optional<std::vector<std::shared_ptr<SpotImportMeta>>> SpotStore::importRecords()
+{
+    const auto publish = [this](std::optional<std::string> outcome) {
+        QMetaObject::invokeMethod(
+            this, [store = QPointer<SpotStore>(this), outcome = std::move(outcome)] {
+                if (store)
+                    store->setImportReadError(outcome);
+            },
+            Qt::QueuedConnection);
+    };
+    try {
+        auto records = importCalls.fetch(mainContext(), {});
+        if (mImportReadOutcome) {
+            mImportReadOutcome.reset();
+            publish(std::nullopt);
+        }
+        return records;
+    } catch (const std::exception& failure) {
+        const SystemError error = storeFailure(failure);
+        SystemLog::write("[SpotStore] IMPORT RECORDS FETCH FAILED: " + error.description);
+        std::string sentence = StoreMessages::importsNotRead(error);
+        if (mImportReadOutcome != sentence) {
+            mImportReadOutcome = sentence;
+            publish(std::move(sentence));
+        }
+        return std::nullopt;
+    }
+}
+
+bool SpotStore::persist(const std::string& reason)
+{
+    if (defersSaves()) {
+        if (!mOwedPersist)
+            mOwedPersist = reason;
+        return true;
+    }
+    ++mPersistCount;
+    try {
+        calls.save(mainContext());
+    } catch (const std::exception& failure) {
+        const SystemError error = storeFailure(failure);
+        SystemLog::write("[SpotStore] SAVE FAILED (" + reason + "): " + error.description);
+        std::string sentence = StoreMessages::spotsNotSaved(error);
+        if (mWriteError != sentence)
+            setWriteError(std::move(sentence));
+        return false;
+    }
+    if (mWriteError)
+        setWriteError(std::nullopt);
+    recordPromotions();
+    return true;
+}
+
+void SpotStore::recordPromotions()
+{
+    const std::size_t created = mPendingTabPromotions.size();
+    mPendingTabPromotions.clear();
+    if (!mAnalytics.record)
+        return;
+    for (std::size_t i = 0; i < created; ++i)
+        mAnalytics.record(AnalyticsEvent::spotCreated());
+}
+
+void SpotStore::recordAnalytics(const AnalyticsEvent& event)
+{
+    if (defersSaves()) {
+        mOwedAnalytics.push_back(event);
+        return;
+    }
+    if (mAnalytics.record)
+        mAnalytics.record(event);
+}
+
+SpotStore::WriteBatch::WriteBatch(SpotStore& store) : mStore(&store)
+{
+    ++store.mWriteBatchDepth;
+}
+
+SpotStore::WriteBatch::WriteBatch(WriteBatch&& other) noexcept : mStore(std::exchange(other.mStore, nullptr)) {}
+
+SpotStore::WriteBatch::~WriteBatch()
+{
+    end();
+}
+
+void SpotStore::WriteBatch::end()
+{
+    if (SpotStore* store = std::exchange(mStore, nullptr))
+        store->endWriteBatch();
+}
+
+SpotStore::WriteBatch SpotStore::openWriteBatch()
+{
+    return WriteBatch(*this);
+}
+
+void SpotStore::endWriteBatch()
+{
+    if (--mWriteBatchDepth > 0)
+        return;
+    if (mOwedPersist) {
+        const std::string reason = *std::exchange(mOwedPersist, std::nullopt);
+        settleOwed(persist(reason));
+    } else {
+        mOwedSessions.clear();
+    }
+    if (std::exchange(mOwedRefresh, false))
+        refresh();
+}
+
+void SpotStore::settleOwed(bool saved)
+{
+    const std::vector<QPointer<SpotSession>> sessions = std::exchange(mOwedSessions, {});
+    const std::vector<AnalyticsEvent> events = std::exchange(mOwedAnalytics, {});
+    for (const QPointer<SpotSession>& session : sessions)
+        if (session)
+            session->setHasUnwrittenEdit(!saved);
+    if (saved && mAnalytics.record)
+        for (const AnalyticsEvent& event : events)
+            mAnalytics.record(event);
+}
+
+void SpotStore::withHeldBatch(const std::function<void()>& work)
+{
+    const std::optional<std::string> owedPersist = mOwedPersist;
+    const bool owedRefresh = mOwedRefresh;
+    const bool savesAtOnce = std::exchange(mSavesAtOnce, false);
+    ++mWriteBatchDepth;
+    try {
+        work();
+    } catch (...) {
+        --mWriteBatchDepth;
+        mOwedPersist = owedPersist;
+        mOwedRefresh = owedRefresh;
+        mSavesAtOnce = savesAtOnce;
+        throw;
+    }
+    --mWriteBatchDepth;
+    mOwedPersist = owedPersist;
+    mOwedRefresh = owedRefresh;
+    mSavesAtOnce = savesAtOnce;
+}
+
+void SpotStore::oweSession(SpotSession& session)
+{
+    if (!defersSaves())
+        return;
+    const bool listed = std::ranges::any_of(
+        mOwedSessions, [&session](const QPointer<SpotSession>& owed) { return owed == &session; });
+    if (!listed)
+        mOwedSessions.emplace_back(&session);
+}
+
+bool SpotStore::settle()
+{
+    if (mWriteBatchDepth < 1)
+        return !mainContext().hasChanges() || persist("save");
+    mSavesAtOnce = true;
+    const std::string reason = mOwedPersist.value_or("save");
+    const bool saved = persist(reason);
+    if (saved) {
+        mOwedPersist.reset();
+        settleOwed(true);
+    } else {
+        mSavesAtOnce = false;
+    }
+    return saved;
+}
+
+std::vector<std::shared_ptr<PersistentRecord>> SpotStore::fetchAll(const EntitySchema& entity)
+{
+    const auto erased = [](auto records) {
+        return std::vector<std::shared_ptr<PersistentRecord>>(records.begin(), records.end());
+    };
+    if (&entity == &SpotModel::entity())
+        return erased(calls.fetch(mainContext(), {}));
+    if (&entity == &SpotImportMeta::entity())
+        return erased(importCalls.fetch(mainContext(), {}));
+    return mainContext().fetch(entity);
+}
+
+void SpotStore::setReadError(std::optional<std::string> error)
+{
+    mReadError = std::move(error);
+    recomputeSaveError();
+}
+
+void SpotStore::setWriteError(std::optional<std::string> error)
+{
+    mWriteError = std::move(error);
+    recomputeSaveError();
+}
+
+void SpotStore::setImportReadError(std::optional<std::string> error)
+{
+    if (mImportReadError == error)
+        return;
+    mImportReadError = std::move(error);
+    recomputeSaveError();
+}
+
+void SpotStore::recomputeSaveError()
+{
+    std::optional<std::string> shown = mWriteError ? mWriteError : mReadError ? mReadError : mImportReadError;
+    if (shown == mSaveError)
+        return;
+    mSaveError = std::move(shown);
+    emit saveErrorChanged();
+    announceChange();
+}
+
+void showSaveErrors(SpotStore& store, StoreBandModel& band)
+{
+    const auto mirror = [&store, &band] {
+        band.post(StoreAlert::Source::spotStore, StoreStartup::AlertTier::error, store.saveError());
+    };
+    QObject::connect(&store, &SpotStore::saveErrorChanged, &band, mirror);
+    mirror();
+}
+
+} // namespace corvane

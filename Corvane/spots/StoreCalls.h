@@ -1,0 +1,59 @@
+#pragma once
+
+#include "CorvanePersistence/startup/SystemError.h"
+#include "CorvanePersistence/store/ModelContext.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace corvane {
+
+// Which records of one type a fetch asks for: all of them, or those the predicate keeps.
+template<typename T> struct FetchDescriptor {
+    std::function<bool(const T&)> predicate;
+};
+
+// The fetch and the save through which a store reaches its records of one type. Tests replace
+// either to make it fail; the product only ever uses the plain ones.
+template<typename T> struct StoreCalls {
+    // Throws when the records cannot be read.
+    std::function<std::vector<std::shared_ptr<T>>(ModelContext&, const FetchDescriptor<T>&)> fetch;
+    // Throws when the context cannot be saved; its changes then stay pending.
+    std::function<void(ModelContext&)> save;
+
+    // Fetch runs the descriptor on the context, save saves the context.
+    static StoreCalls plain()
+    {
+        return {[](ModelContext& context, const FetchDescriptor<T>& descriptor) {
+                    auto records = context.fetch<T>();
+                    if (descriptor.predicate)
+                        std::erase_if(records, [&](const std::shared_ptr<T>& record) {
+                            return !descriptor.predicate(*record);
+                        });
+                    return records;
+                },
+                [](ModelContext& context) { context.save(); }};
+    }
+};
+
+// A failure reported with the system's own account of it, such as one a replaced call throws.
+class StoreCallFailure : public std::runtime_error {
+public:
+    explicit StoreCallFailure(SystemError error) : std::runtime_error(error.description), mError(std::move(error))
+    {
+    }
+    const SystemError& error() const { return mError; }
+
+private:
+    SystemError mError;
+};
+
+// A failed fetch or save as a value the storage sentences can quote: SQLite's code and text for
+// a store failure, the text alone otherwise.
+SystemError storeFailure(const std::exception& failure);
+
+} // namespace corvane
