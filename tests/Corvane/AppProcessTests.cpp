@@ -216,8 +216,9 @@ TEST_F(QuitSignalsInAProcess, EachWritesTheUnwrittenSpotAndEndsWithStatusZero)
         EXPECT_EQ(child.exitCode(), 0) << QString::fromLocal8Bit(child.readAllStandardError()).toStdString();
         if (c.hungAnalytics) {
             EXPECT_GE(elapsed, 450ms);
-            // 0.6 s on an idle machine; a loaded one gets what its plain quits took, twice.
-            EXPECT_LT(elapsed, 500ms + std::max<std::chrono::steady_clock::duration>(100ms, 2 * plainQuit));
+            // The half second it is given, what a plain quit takes here, and room for a loaded
+            // machine's late wake-ups: a flush that held the quit would take seconds.
+            EXPECT_LT(elapsed, 500ms + 2 * plainQuit + 250ms);
         } else {
             plainQuit = std::max(plainQuit, elapsed);
             EXPECT_LT(elapsed, 2s);

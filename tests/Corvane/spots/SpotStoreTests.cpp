@@ -24,12 +24,6 @@ const std::string savedSentence =
     "Corvane could not save the spots, so your latest changes are not on disk yet. Free some disk space and keep "
     "Corvane open: it saves again at your next change. The system says: disk full.";
 
-class NoBoard final : public SpotBoard {
-public:
-    CardMask knownCards() const override { return 0; }
-    void setSessionUndoManager(UndoManager*) override {}
-};
-
 // Delivers what the store scheduled for its next turn.
 void nextTurn()
 {
@@ -40,8 +34,7 @@ class SpotStoreCoreTest : public SpotStoreTest {
 protected:
     std::unique_ptr<SpotSession> openSession()
     {
-        return std::make_unique<SpotSession>(executor, EquityLiveModel::Compute{}, AnalyticsRecorder{},
-                                             std::make_unique<NoBoard>());
+        return std::make_unique<SpotSession>(executor, EquityLiveModel::Compute{}, AnalyticsRecorder{});
     }
 
     std::vector<std::string> bandMessages() const
