@@ -1,14 +1,18 @@
 #include "Corvane/CorvaneApp.h"
 
 #include "Corvane/AppDelegate.h"
+#include "Corvane/analysis/BlockVisibility.h"
 #include "Corvane/app/AppDefaults.h"
 #include "Corvane/app/AppIcon.h"
 #include "Corvane/app/AppLaunch.h"
+#include "Corvane/app/AppMenuBar.h"
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/AppVersionLabel.h"
+#include "Corvane/app/CommandBus.h"
 #include "Corvane/app/FirstLaunch.h"
 #include "Corvane/app/LaunchStandIns.h"
 #include "Corvane/app/QuitSignals.h"
+#include "Corvane/app/ShellMenuState.h"
 #include "Corvane/app/Signposts.h"
 #include "Corvane/app/StoreBandModel.h"
 #include "Corvane/app/UnsavedEdits.h"
@@ -18,8 +22,10 @@
 #include "Corvane/platform/QtExecutor.h"
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/views/main/ContentView.h"
+#include "Corvane/views/main/MainMenuServices.h"
 #include "Corvane/views/main/MainWindow.h"
 #include "Corvane/views/main/SceneWindow.h"
+#include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvaneCore/base/ThreadPool.h"
 #include "CorvaneCore/board/BoardAnalyzer.h"
 #include "CorvaneCore/preflop/RangeStore.h"
@@ -29,6 +35,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QMenuBar>
+#include <QMessageBox>
 
 using namespace Qt::StringLiterals;
 
@@ -41,6 +49,17 @@ ThemeMode themeModeFor(std::optional<AppSettings::Appearance> appearance)
     if (!appearance)
         return ThemeMode::system;
     return *appearance == AppSettings::Appearance::dark ? ThemeMode::dark : ThemeMode::light;
+}
+
+// The desktop's title-bar double-click preference, kept in the standard domain.
+std::optional<QString> doubleClickPreference(const KeyValueStore* standard)
+{
+    if (!standard)
+        return std::nullopt;
+    const std::optional<std::string> stored = standard->data("AppleActionOnDoubleClick");
+    if (!stored)
+        return std::nullopt;
+    return QString::fromStdString(*stored);
 }
 
 } // namespace
@@ -133,11 +152,48 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
         connect(gui, &QGuiApplication::commitDataRequest, this, [edits = mUnsavedEdits.get()] { edits->flush(); });
     }
 
-    auto* content = new ContentView(*mBand, *mTheme);
+    // Until spots open in tabs and undo has its centre, the menus work with Home alone and
+    // their Undo and Redo do nothing.
+    mBlocks = std::make_unique<BlockVisibility>(defaults);
+    mMenuBlocks = std::make_unique<WorkspaceMenuBlocks>(*mBlocks, defaults);
+    mMenuTabs = std::make_unique<HomeOnlyTabs>();
+
+    auto* content = new ContentView(ContentView::Services{
+        .band = *mBand,
+        .theme = *mTheme,
+        .bus = CommandBus::shared(),
+        .blocks = mMenuBlocks.get(),
+        .updates = mEnvironment.updateOffer,
+        .openSettings = [this] { openWindow(WindowScenes::settings().identifier); },
+        .doubleClickPreference =
+            [standard = mEnvironment.standardKeyValues] { return doubleClickPreference(standard); },
+    });
     connect(content, &ContentView::firstShown, this, &CorvaneApp::runStartupHook);
     connect(content, &ContentView::firstPainted, this, [] { Signposts::end("launch"); });
-    mMainWindow = std::make_unique<MainWindow>(content, [delegate = mDelegate.get()] { return delegate->isTerminating(); });
+    mMainWindow = std::make_unique<MainWindow>(
+        content, [delegate = mDelegate.get()] { return delegate->isTerminating(); },
+        mSettings->windowShape().anyShape);
     connect(mMainWindow.get(), &MainWindow::quitRequested, mDelegate.get(), &AppDelegate::requestQuit);
+    connect(
+        mSettings.get(), &AppSettings::windowShapeChanged, mMainWindow.get(),
+        [window = mMainWindow.get()](WindowShapePolicy policy) { window->chrome().update(policy.anyShape); });
+
+    // The bar owns its menus.
+    new AppMenuBar(*mMainWindow->menuBar(),
+                   AppMenuBar::Services{
+                       .state = ShellMenuState::shared(),
+                       .bus = CommandBus::shared(),
+                       .settings = *mSettings,
+                       .blocks = mMenuBlocks.get(),
+                       .undo = nullptr,
+                   },
+                   AppMenuBar::Hooks{
+                       .openSettings = [this] { openWindow(WindowScenes::settings().identifier); },
+                       .showAbout = [this] { showAbout(); },
+                       .quit = [this] { requestQuit(); },
+                       .checkForUpdates = {},
+                       .openUrl = {},
+                   });
 }
 
 CorvaneApp::~CorvaneApp()
@@ -145,6 +201,7 @@ CorvaneApp::~CorvaneApp()
     // Windows first, then the models they show; the executor waits for running work before
     // the pool, the library and the lock go.
     mSceneWindows.clear();
+    ShellMenuState::shared().detach();
     mMainWindow.reset();
     mQuitSignals.reset();
     mDelegate.reset();
@@ -163,6 +220,25 @@ void CorvaneApp::runStartupHook()
     }
         .run();
     mBand->postStartupAlerts(alerts, mStartup.library.inMemory);
+    ShellMenuState::shared().attach(mMenuTabs.get(), mMainWindow.get());
+}
+
+void CorvaneApp::showAbout()
+{
+    const AboutPanelOptions options = AppVersionLabel::current().aboutPanelOptions();
+    QString text = options.applicationName;
+    if (options.applicationVersion) {
+        text += u"\nVersion "_s + *options.applicationVersion;
+        if (options.version)
+            text += u" ("_s + *options.version + u")"_s;
+    }
+    text += u"\n"_s + options.credits;
+    auto* about =
+        new QMessageBox(QMessageBox::NoIcon, u"About Corvane"_s, text, QMessageBox::Ok, mMainWindow.get());
+    about->setTextFormat(Qt::PlainText);
+    about->setIconPixmap(QPixmap::fromImage(AppIcon::render(64)));
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->open();
 }
 
 SceneWindow* CorvaneApp::openWindow(const QString& identifier)

@@ -17,10 +17,12 @@ namespace corvane {
 class AnalyticsClient;
 class AppDelegate;
 class AppSettings;
+class BlockVisibility;
 class BoardAnalyzer;
 class Executor;
 class FirstLaunch;
 class HandRange;
+class HomeOnlyTabs;
 class KeyValueStore;
 class LibrarySpotList;
 class MainWindow;
@@ -34,7 +36,9 @@ class StoreBandModel;
 class Theme;
 class ThreadPool;
 class UnsavedEdits;
+class UpdateOffer;
 class UpdateService;
+class WorkspaceMenuBlocks;
 
 // The application: the start-up in its fixed order, the library and the app-wide models for
 // the whole run, the main window, and the two single windows opened by identifier. It is made
@@ -56,6 +60,8 @@ public:
         // None until a client is configured.
         std::shared_ptr<AnalyticsClient> analytics;
         UpdateService* updates = nullptr;
+        // The release the header offers; none until a checker is configured.
+        UpdateOffer* updateOffer = nullptr;
 
         // This process's: its environment, the preferences domain chosen at start, the modal
         // refusal alert.
@@ -102,6 +108,7 @@ private:
 
     // Runs once, when the main window's content is first shown.
     void runStartupHook();
+    void showAbout();
 
     Environment mEnvironment;
     StartupResult mStartup;
@@ -117,6 +124,9 @@ private:
     std::unique_ptr<LibrarySpotList> mSpots;
     std::unique_ptr<StoreBandModel> mBand;
     std::unique_ptr<UnsavedEdits> mUnsavedEdits;
+    std::unique_ptr<BlockVisibility> mBlocks;
+    std::unique_ptr<WorkspaceMenuBlocks> mMenuBlocks;
+    std::unique_ptr<HomeOnlyTabs> mMenuTabs;
     std::unique_ptr<AppDelegate> mDelegate;
     std::unique_ptr<QuitSignals> mQuitSignals;
     std::unique_ptr<MainWindow> mMainWindow;

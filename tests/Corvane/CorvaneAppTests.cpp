@@ -1,10 +1,12 @@
-#include "Corvane/CorvaneApp.h"
-
 #include "Corvane/AppDelegate.h"
+#include "Corvane/CorvaneApp.h"
+#include "Corvane/app/AppSettings.h"
 #include "Corvane/app/FirstLaunch.h"
 #include "Corvane/app/LaunchStandIns.h"
+#include "Corvane/app/ShellMenuState.h"
 #include "Corvane/app/StoreBandModel.h"
 #include "Corvane/app/UnsavedEdits.h"
+#include "Corvane/app/WindowShapeRules.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/MainWindow.h"
@@ -17,13 +19,14 @@
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 #include "tests/Corvane/support/StartupTestSupport.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <optional>
 #include <variant>
 
@@ -89,8 +92,8 @@ TEST_F(CorvaneAppTest, ShowsTheMainWindowOnItsLibrary)
     const MainWindow& window = app->mainWindow();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), u"Corvane"_s);
-    EXPECT_EQ(window.size(), QSize(1240, 860));
-    EXPECT_EQ(window.minimumSize(), QSize(949, 654));
+    EXPECT_EQ(window.content()->size(), QSize(1240, 860));
+    EXPECT_EQ(window.content()->minimumSize(), QSize(949, 654));
     EXPECT_FALSE(app->startup().library.inMemory);
     EXPECT_TRUE(std::filesystem::exists(library()));
     EXPECT_EQ(app->firstLaunch().step(), FirstLaunch::Step::welcome);
@@ -188,4 +191,56 @@ TEST_F(CorvaneAppTest, ClosingTheMainWindowQuitsThroughTheGateAfterWriting)
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_EQ(source->writes, 1);
     EXPECT_TRUE(app->delegate().isTerminating());
+}
+
+TEST_F(CorvaneAppTest, TheMainWindowCarriesTheMenuBarAndItsMenuState)
+{
+    const auto app = CorvaneApp::launch(environment(library()));
+    ASSERT_TRUE(app);
+    QCoreApplication::processEvents();
+    MainWindow& window = app->mainWindow();
+    QStringList menus;
+    for (const QAction* menu : window.menuBar()->actions())
+        menus << menu->text();
+    EXPECT_EQ(menus,
+              (QStringList{u"&File"_s, u"&Edit"_s, u"&View"_s, u"&Range"_s, u"&Window"_s, u"&Help"_s}));
+    // The menus follow the main window, with Home in front.
+    EXPECT_EQ(ShellMenuState::shared().window(), &window);
+    EXPECT_FALSE(ShellMenuState::shared().availability().spotInFront);
+
+    QAction* settings = nullptr;
+    QAction* boardBlock = nullptr;
+    for (const QAction* menu : window.menuBar()->actions()) {
+        for (QAction* item : menu->menu()->actions()) {
+            if (item->text() == u"Settings\u2026"_s)
+                settings = item;
+            if (item->text() == u"Board"_s)
+                boardBlock = item;
+        }
+    }
+    ASSERT_TRUE(settings);
+    settings->trigger();
+    const SceneWindow* opened = app->window(u"corvane-settings"_s);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(opened->isVisible());
+    // The View menu's blocks are the workspace's.
+    ASSERT_TRUE(boardBlock);
+    EXPECT_TRUE(boardBlock->isChecked());
+}
+
+TEST_F(CorvaneAppTest, SwitchingAnyShapeOffConformsTheMainWindow)
+{
+    const auto app = CorvaneApp::launch(environment(library()));
+    ASSERT_TRUE(app);
+    QCoreApplication::processEvents();
+    MainWindow& window = app->mainWindow();
+    app->settings().setWindowShape(WindowShapePolicy{true});
+    window.resize(window.size() + (QSize(2400, 700) - window.content()->size()));
+    window.chrome().settle();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.content()->size(), QSize(2400, 700));
+    app->settings().setWindowShape(WindowShapePolicy{false});
+    QCoreApplication::processEvents();
+    // The screen may be smaller than the 2400 × 1200 the width asks for.
+    EXPECT_TRUE(WindowShapeRules(false).allows(QSizeF(window.content()->size())));
 }

@@ -17,6 +17,8 @@ QString symbolResource(Symbol symbol)
     case Symbol::infoCircle: return u":/icons/info.circle.svg"_s;
     case Symbol::chevronRight: return u":/icons/chevron.right.svg"_s;
     case Symbol::chevronDown: return u":/icons/chevron.down.svg"_s;
+    case Symbol::line3Horizontal: return u":/icons/line.3.horizontal.svg"_s;
+    case Symbol::gearshape: return u":/icons/gearshape.svg"_s;
     case Symbol::warningTriangleFill: break;
     }
     return u":/icons/exclamationmark.triangle.fill.svg"_s;

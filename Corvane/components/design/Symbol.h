@@ -20,11 +20,14 @@ enum class Symbol : std::uint8_t {
     chevronRight,
     chevronDown,
     warningTriangleFill,
+    line3Horizontal,
+    gearshape,
 };
 
-inline constexpr std::array<Symbol, 6> allSymbols{Symbol::arrowDownCircle, Symbol::xmark,
+inline constexpr std::array<Symbol, 8> allSymbols{Symbol::arrowDownCircle, Symbol::xmark,
                                                   Symbol::infoCircle,      Symbol::chevronRight,
-                                                  Symbol::chevronDown,     Symbol::warningTriangleFill};
+                                                  Symbol::chevronDown,     Symbol::warningTriangleFill,
+                                                  Symbol::line3Horizontal, Symbol::gearshape};
 
 // The symbol's resource path (":/icons/xmark.svg").
 QString symbolResource(Symbol symbol);

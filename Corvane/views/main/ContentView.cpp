@@ -1,41 +1,35 @@
 #include "Corvane/views/main/ContentView.h"
 
-#include "Corvane/components/design/BrandMarks.h"
+#include "Corvane/app/AppVersionLabel.h"
+#include "Corvane/app/ShellZoom.h"
+#include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/views/main/HeaderBar.h"
 #include "Corvane/views/main/StoreAlertBand.h"
 
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace corvane {
 
 namespace {
 
-constexpr double brandMarkSize = 22;
-constexpr double brandFontSize = 15;
-constexpr int headerInset = 16;
-
-// The header strip: the brand lockup at the left, a divider along the bottom.
-class HeaderBar final : public QWidget {
+// A one-pixel rule in the divider colour.
+class Divider final : public QWidget {
 public:
-    HeaderBar(const Theme& theme, QWidget* parent) : QWidget(parent), mTheme(theme)
+    Divider(const Theme& theme, QWidget* parent) : QWidget(parent), mTheme(theme)
     {
-        setFixedHeight(ContentView::headerHeight);
-        auto* layout = new QHBoxLayout(this);
-        layout->setContentsMargins(headerInset, 0, headerInset, 0);
-        layout->addWidget(new CorvaneBrandMark(brandMarkSize, brandFontSize, theme, this), 0, Qt::AlignVCenter);
-        layout->addStretch(1);
+        setFixedHeight(1);
+        connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        const Appearance appearance = mTheme.appearance();
-        painter.fillRect(rect(), Palette::surface.resolve(appearance));
-        painter.fillRect(QRect(0, height() - 1, width(), 1), Palette::divider.resolve(appearance));
+        painter.fillRect(rect(), Palette::divider.resolve(mTheme.appearance()));
     }
 
 private:
@@ -44,22 +38,51 @@ private:
 
 } // namespace
 
-ContentView::ContentView(const StoreBandModel& band, const Theme& theme, QWidget* parent)
-    : QWidget(parent), mTheme(theme)
+ContentView::ContentView(Services services, QWidget* parent)
+    : QWidget(parent), mTheme(services.theme), mContext(new WorkspaceContext(this))
 {
+    new ShellZoom(this, mContext);
+    mHeader = new HeaderBar(
+        HeaderBar::Services{
+            .theme = services.theme,
+            .label = AppVersionLabel::current(),
+            .bus = services.bus,
+            .blocks = services.blocks,
+            .updates = services.updates,
+            .openSettings = std::move(services.openSettings),
+            .doubleClickPreference = std::move(services.doubleClickPreference),
+        },
+        this);
+    mBand = new StoreAlertBand(services.band, services.theme, this);
+    mTabStripRow = new QWidget(this);
+    auto* strip = new QVBoxLayout(mTabStripRow);
+    strip->setContentsMargins(0, 0, 0, 0);
+    mTabStripRow->hide();
+    mDivider = new Divider(services.theme, this);
+    mPage = new QWidget(this);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    mHeader = new HeaderBar(theme, this);
-    mBand = new StoreAlertBand(band, theme, this);
-    mPage = new QWidget(this);
     layout->addWidget(mHeader);
     layout->addWidget(mBand);
+    layout->addWidget(mTabStripRow);
+    layout->addWidget(mDivider);
     layout->addWidget(mPage, 1);
-    connect(&theme, &Theme::appearanceChanged, this, [this] {
-        update();
-        mHeader->update();
-    });
+    sizeTabStripRow();
+    connect(mContext, &WorkspaceContext::scaleChanged, this, &ContentView::sizeTabStripRow);
+    connect(&services.theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
+}
+
+void ContentView::setTabStrip(QWidget* strip)
+{
+    mTabStripRow->layout()->addWidget(strip);
+    mTabStripRow->show();
+}
+
+void ContentView::sizeTabStripRow()
+{
+    mTabStripRow->setFixedHeight(int(std::lround(tabStripHeight * mContext->scale())));
 }
 
 void ContentView::showEvent(QShowEvent* event)

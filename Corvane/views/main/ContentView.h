@@ -1,27 +1,56 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 namespace corvane {
 
+class CommandBus;
+class HeaderBar;
+class MenuBlocks;
 class StoreBandModel;
 class Theme;
+class UpdateOffer;
+class WorkspaceContext;
 
-// The main window's root view: the header with the brand, the storage alert band under it,
-// and below them the page of the active tab. The first time it is shown it runs the
-// start-up hook (firstShown), and its first paint marks the window as shown (firstPainted).
+// The main window's root view, from the top: the header bar, the storage alert band, the row
+// of the spot tab strip, a divider and the page of the active tab. It owns the workspace
+// context every view inside reads, with the workspace scale kept from its own size. The first
+// time it is shown it runs the start-up hook (firstShown), and its first paint marks the window
+// as shown (firstPainted).
 class ContentView final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int headerHeight = 52;
+    // At scale 1; the row grows with the workspace scale.
+    static constexpr double tabStripHeight = 34;
 
-    ContentView(const StoreBandModel& band, const Theme& theme, QWidget* parent = nullptr);
+    struct Services {
+        const StoreBandModel& band;
+        const Theme& theme;
+        CommandBus& bus;
+        // The workspace blocks the header's panel menu toggles.
+        MenuBlocks* blocks = nullptr;
+        // The update checker; none offers no update.
+        UpdateOffer* updates = nullptr;
+        std::function<void()> openSettings = {};
+        // The stored title-bar double-click preference.
+        std::function<std::optional<QString>()> doubleClickPreference = {};
+    };
 
-    QWidget* header() const { return mHeader; }
+    explicit ContentView(Services services, QWidget* parent = nullptr);
+
+    HeaderBar* header() const { return mHeader; }
     QWidget* alertBand() const { return mBand; }
+    QWidget* tabStripRow() const { return mTabStripRow; }
     // Where the Home page or the active spot goes.
     QWidget* page() const { return mPage; }
+    WorkspaceContext& context() const { return *mContext; }
+
+    // Puts the tab strip into its row, which shows from then on.
+    void setTabStrip(QWidget* strip);
 
 signals:
     void firstShown();
@@ -32,9 +61,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void sizeTabStripRow();
+
     const Theme& mTheme;
-    QWidget* mHeader = nullptr;
+    WorkspaceContext* mContext = nullptr;
+    HeaderBar* mHeader = nullptr;
     QWidget* mBand = nullptr;
+    QWidget* mTabStripRow = nullptr;
+    QWidget* mDivider = nullptr;
     QWidget* mPage = nullptr;
     bool mShown = false;
     bool mPainted = false;

@@ -1,7 +1,9 @@
-#include "Corvane/views/main/ContentView.h"
-
+#include "Corvane/app/CommandBus.h"
 #include "Corvane/app/StoreBandModel.h"
+#include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/views/main/ContentView.h"
+#include "Corvane/views/main/HeaderBar.h"
 #include "Corvane/views/main/MainWindow.h"
 #include "Corvane/views/main/StoreAlertBand.h"
 #include "CorvanePersistence/startup/StoreMessages.h"
@@ -12,9 +14,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -31,6 +31,12 @@ const std::vector<StoreStartup::Alert> startupAlerts{
                        "it open. Run only one at a time."},
 };
 
+ContentView::Services services(const StoreBandModel& band, const Theme& theme)
+{
+    static CommandBus bus;
+    return ContentView::Services{.band = band, .theme = theme, .bus = bus};
+}
+
 } // namespace
 
 using ContentViewTest = GuiTest;
@@ -39,11 +45,11 @@ TEST_F(ContentViewTest, TheBandShowsOneRowPerAlertAndWrapsToItsWidth)
 {
     Theme theme(ThemeMode::light);
     StoreBandModel band;
-    ContentView view(band, theme);
+    ContentView view(services(band, theme));
     view.resize(1240, 860);
     view.show();
     EXPECT_FALSE(view.alertBand()->isVisible());
-    EXPECT_EQ(view.header()->height(), ContentView::headerHeight);
+    EXPECT_EQ(view.header()->height(), HeaderBar::barHeight);
 
     band.postStartupAlerts(startupAlerts, true);
     EXPECT_TRUE(view.alertBand()->isVisible());
@@ -67,7 +73,7 @@ TEST_F(ContentViewTest, RunsItsStartupHookOnceAndMarksItsFirstPaint)
 {
     Theme theme(ThemeMode::light);
     StoreBandModel band;
-    ContentView view(band, theme);
+    ContentView view(services(band, theme));
     int shown = 0;
     int painted = 0;
     QObject::connect(&view, &ContentView::firstShown, [&] { ++shown; });
@@ -92,7 +98,7 @@ TEST_F(ContentViewTest, TheMainWindowClosesOnlyOnceTheQuitLetsItThrough)
     Theme theme(ThemeMode::light);
     StoreBandModel band;
     bool mayClose = false;
-    MainWindow window(new ContentView(band, theme), [&] { return mayClose; });
+    MainWindow window(new ContentView(services(band, theme)), [&] { return mayClose; });
     int requests = 0;
     QObject::connect(&window, &MainWindow::quitRequested, [&] { ++requests; });
     window.show();
@@ -113,7 +119,7 @@ TEST_F(ContentViewTest, RendersTheFirstWindowWithAlertsInLightAndDark)
     band.postStartupAlerts(startupAlerts, true);
     for (auto [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
         Theme theme(mode);
-        ContentView view(band, theme);
+        ContentView view(services(band, theme));
         view.resize(1240, 860);
         view.show();
         for (const double ratio : {1.0, 2.0}) {
@@ -128,4 +134,39 @@ TEST_F(ContentViewTest, RendersTheFirstWindowWithAlertsInLightAndDark)
             EXPECT_EQ(QImage(file).size(), QSize(1240, 860) * ratio);
         }
     }
+}
+
+TEST_F(ContentViewTest, StacksHeaderBandTabStripDividerAndPageAndScalesTheTabStripRow)
+{
+    Theme theme(ThemeMode::light);
+    StoreBandModel band;
+    band.postStartupAlerts(startupAlerts, false);
+    ContentView view(services(band, theme));
+    view.resize(1240, 860);
+    view.show();
+    EXPECT_FALSE(view.tabStripRow()->isVisible());
+
+    auto* strip = new QWidget;
+    view.setTabStrip(strip);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view.tabStripRow()->isVisible());
+    EXPECT_EQ(strip->parentWidget(), view.tabStripRow());
+    const std::vector<const QWidget*> rows{view.header(), view.alertBand(), view.tabStripRow(), view.page()};
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(rows[i]->y(), rows[i - 1]->y());
+    }
+    EXPECT_EQ(view.header()->y(), 0);
+    // One divider pixel between the tab strip row and the page.
+    EXPECT_EQ(view.page()->y(), view.tabStripRow()->geometry().bottom() + 2);
+    EXPECT_EQ(view.page()->geometry().bottom(), 859);
+    EXPECT_EQ(view.tabStripRow()->height(), 34);
+
+    // A window taller than 1050 and wider than 949 scales the workspace; the header stays.
+    view.resize(2400, 1260);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(WorkspaceContext::scaleOf(strip), 1.2);
+    EXPECT_DOUBLE_EQ(WorkspaceContext::scaleOf(view.page()), 1.2);
+    EXPECT_EQ(view.tabStripRow()->height(), 41);
+    EXPECT_EQ(view.header()->height(), HeaderBar::barHeight);
 }

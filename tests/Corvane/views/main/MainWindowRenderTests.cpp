@@ -1,0 +1,202 @@
+// The main window as the program opens it, rendered offscreen in light and dark at two workspace
+// scales, and photographed under Xvfb at two sizes.
+
+#include "Corvane/CorvaneApp.h"
+#include "Corvane/app/AppSettings.h"
+#include "Corvane/app/StoreBandModel.h"
+#include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/platform/Preferences.h"
+#include "Corvane/views/main/ContentView.h"
+#include "Corvane/views/main/HeaderBar.h"
+#include "Corvane/views/main/MainWindow.h"
+#include "CorvaneCore/base/KeyValueStore.h"
+#include "CorvanePersistence/startup/StoreMessages.h"
+#include "tests/Corvane/app/TitleBarFakes.h"
+#include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/support/PreferencesTestSupport.h"
+#include "tests/Corvane/support/StartupTestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QSize smaller(1240, 860);
+const QSize larger(1700, 1150);
+
+// The program's main window on a library and preferences of the test's own, with a release on
+// offer and a storage note in the band.
+class MainWindowShots : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        CorvaneApp::configure(*qApp);
+        offer.offer(titlebartest::release13());
+        CorvaneApp::Environment environment;
+        environment.variables.insert(u"CORVANE_STORE_URL"_s, mDir.filePath(u"Try.store"_s));
+        environment.defaults = mDefaults.get();
+        environment.isolated = true;
+        environment.keyValues = &mKeyValues;
+        environment.standardKeyValues = &mStandard;
+        environment.presentRefusal = [](const SingleInstance::RefusalAlert&) {};
+        environment.updateOffer = &offer;
+        app = CorvaneApp::launch(std::move(environment));
+        ASSERT_TRUE(app);
+        app->storeBand().postStartupAlerts(
+            {{StoreStartup::AlertTier::info,
+              "An earlier library was set aside in ~/.local/share/Corvane/Backups. Your spots from before "
+              "are in it."}},
+            false);
+        settle();
+    }
+    void TearDown() override
+    {
+        app.reset();
+        StoreStartup::pendingAlerts().clear();
+        GuiTest::TearDown();
+    }
+
+    MainWindow& window() { return app->mainWindow(); }
+
+    void settle(int milliseconds = 0)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        do
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (waited.elapsed() < milliseconds);
+    }
+
+    void sizeContent(QSize size)
+    {
+        window().resize(window().size() + (size - window().content()->size()));
+        settle();
+        window().chrome().settle();
+        settle();
+    }
+
+    static QString renderPath(const QString& name)
+    {
+        QDir().mkpath(QStringLiteral(CORVANE_RENDER_DIR));
+        return QStringLiteral(CORVANE_RENDER_DIR) + u'/' + name;
+    }
+
+    titlebartest::FakeUpdateOffer offer;
+    std::unique_ptr<CorvaneApp> app;
+
+private:
+    QTemporaryDir mDir;
+    startuptest::ScopedVariable mDataHome{"XDG_DATA_HOME", mDir.path().toStdString()};
+    preferencestest::PreferencesFile mPreferencesFile;
+    std::unique_ptr<Preferences> mDefaults = mPreferencesFile.open();
+    MemoryKeyValueStore mKeyValues;
+    MemoryKeyValueStore mStandard;
+};
+
+QImage renderOf(QWidget& widget, double ratio)
+{
+    QImage image(widget.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    widget.render(&image);
+    return image;
+}
+
+} // namespace
+
+TEST_F(MainWindowShots, RendersTheMainWindowInLightAndDarkAtTwoScales)
+{
+    for (auto [mode, name] :
+         {std::pair{ThemeMode::light, u"light"_s}, std::pair{ThemeMode::dark, u"dark"_s}}) {
+        app->settings().setThemeMode(mode);
+        for (const auto& [size, scale] : {std::pair{smaller, 1.0}, std::pair{QSize(2400, 1260), 1.2}}) {
+            sizeContent(size);
+            ASSERT_EQ(window().content()->size(), size);
+            EXPECT_DOUBLE_EQ(WorkspaceContext::scaleOf(window().content()->page()), scale);
+            const QString file =
+                renderPath(u"main-window-%1-%2x%3.png"_s.arg(name).arg(size.width()).arg(size.height()));
+            SCOPED_TRACE(file.toStdString());
+            EXPECT_TRUE(renderOf(window(), 1).save(file));
+        }
+        // Both ends of the header at three times the pixels, and the window with the offer open.
+        QWidget& header = *window().content()->header();
+        for (const auto& [end, part] :
+             {std::pair{u"leading"_s, QRect(0, 0, 320, header.height())},
+              std::pair{u"trailing"_s, QRect(header.width() - 320, 0, 320, header.height())}}) {
+            QImage image(part.size() * 3, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(3);
+            image.fill(Qt::transparent);
+            header.render(&image, QPoint(), QRegion(part));
+            EXPECT_TRUE(image.save(renderPath(u"main-header-%1-%2@3x.png"_s.arg(end, name))));
+        }
+        sizeContent(smaller);
+        offer.setOfferShown(true);
+        settle();
+        EXPECT_TRUE(renderOf(window(), 1).save(renderPath(u"main-window-offer-%1.png"_s.arg(name))));
+        offer.setOfferShown(false);
+        settle();
+    }
+}
+
+using MainWindowXvfbChild = MainWindowShots;
+
+// Under Xvfb: the main window at two sizes, photographed from the screen.
+TEST_F(MainWindowXvfbChild, DISABLED_PhotographsTheMainWindowAtTwoSizes)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), u"xcb"_s);
+    for (const QSize& size : {smaller, larger}) {
+        sizeContent(size);
+        // The desktop answers the resize and the frame reaches the screen.
+        settle(400);
+        EXPECT_EQ(window().content()->size(), size);
+        const QRect frame = window().frameGeometry();
+        const QImage shot = QGuiApplication::primaryScreen()
+                                ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                                .toImage();
+        const QString file = renderPath(u"main-window-xvfb-%1x%2.png"_s.arg(size.width()).arg(size.height()));
+        ASSERT_TRUE(shot.save(file));
+        EXPECT_EQ(shot.size(), frame.size());
+    }
+}
+
+using MainWindowUnderXvfb = GuiTest;
+
+TEST_F(MainWindowUnderXvfb, IsPhotographedAtTwoSizes)
+{
+    for (const QSize& size : {smaller, larger})
+        QFile::remove(QStringLiteral(CORVANE_RENDER_DIR) +
+                      u"/main-window-xvfb-%1x%2.png"_s.arg(size.width()).arg(size.height()));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    QProcess xvfb;
+    xvfb.setProcessEnvironment(environment);
+    xvfb.setProcessChannelMode(QProcess::MergedChannels);
+    const QString self = QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string());
+    xvfb.start(u"xvfb-run"_s,
+               {u"-a"_s, u"-s"_s, u"-screen 0 1920x1280x24"_s, self, u"--gtest_also_run_disabled_tests"_s,
+                u"--gtest_filter=MainWindowXvfbChild.DISABLED_PhotographsTheMainWindowAtTwoSizes"_s});
+    ASSERT_TRUE(xvfb.waitForStarted(5000)) << "xvfb-run is missing: scripts/setup.sh installs it";
+    ASSERT_TRUE(xvfb.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(xvfb.readAll());
+    EXPECT_EQ(xvfb.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
+    for (const QSize& size : {smaller, larger}) {
+        const QImage shot(QStringLiteral(CORVANE_RENDER_DIR) +
+                          u"/main-window-xvfb-%1x%2.png"_s.arg(size.width()).arg(size.height()));
+        EXPECT_GE(shot.width(), size.width());
+        EXPECT_GT(shot.height(), size.height());
+    }
+}
