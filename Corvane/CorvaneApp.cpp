@@ -21,6 +21,7 @@
 #include "Corvane/platform/ProcessEnvironment.h"
 #include "Corvane/platform/QtExecutor.h"
 #include "Corvane/ranges/RangeLibrary.h"
+#include "Corvane/spots/UndoCenter.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/MainMenuServices.h"
 #include "Corvane/views/main/MainWindow.h"
@@ -152,8 +153,8 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
         connect(gui, &QGuiApplication::commitDataRequest, this, [edits = mUnsavedEdits.get()] { edits->flush(); });
     }
 
-    // Until spots open in tabs and undo has its centre, the menus work with Home alone and
-    // their Undo and Redo do nothing.
+    // Until spots open in tabs, the menus work with Home alone; Undo and Redo follow the undo
+    // centre, which has no spot to route to yet.
     mBlocks = std::make_unique<BlockVisibility>(defaults);
     mMenuBlocks = std::make_unique<WorkspaceMenuBlocks>(*mBlocks, defaults);
     mMenuTabs = std::make_unique<HomeOnlyTabs>();
@@ -185,7 +186,7 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
                        .bus = CommandBus::shared(),
                        .settings = *mSettings,
                        .blocks = mMenuBlocks.get(),
-                       .undo = nullptr,
+                       .undo = &UndoCenter::shared(),
                    },
                    AppMenuBar::Hooks{
                        .openSettings = [this] { openWindow(WindowScenes::settings().identifier); },
