@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Corvane/components/design/Palette.h"
 #include "Corvane/equity/EquityHeadline.h"
 
 #include <QString>
@@ -12,25 +11,28 @@ namespace corvane {
 
 namespace EquityReadout {
 
+// Which outcome a key or value stands for; views colour it (outcomeColor in components/design).
+enum class Outcome { win, tie, loss };
+
 struct LegendKey {
     QString label;
-    NamedColor color;
+    Outcome outcome;
 };
 
 // One labelled value of a readout.
 struct Part {
     QString label;
     QString value;
-    NamedColor color;
+    Outcome outcome;
 
     bool operator==(const Part&) const = default;
 };
 
-// "Win", "Tie" and "Loss" with their outcome colours; the result bar uses the same order.
+// "Win", "Tie" and "Loss" with their outcomes; the result bar uses the same order.
 // Made once, on first use.
 const std::array<LegendKey, 3>& legend();
 
-// The win, tie and loss texts, in that order, under the legend's labels and colours.
+// The win, tie and loss texts, in that order, under the legend's labels and outcomes.
 std::array<Part, 3> parts(const std::array<QString, 3>& values);
 
 } // namespace EquityReadout

@@ -46,19 +46,19 @@ TEST(EquityLinesTest, AnEmptyPotNeedsNothing)
     EXPECT_TRUE(lines.reaches);
 }
 
-TEST(EquityLinesTest, TheLegendIsWinTieLossInOutcomeColoursAndLabelsTheParts)
+TEST(EquityLinesTest, TheLegendIsWinTieLossAndLabelsTheParts)
 {
     const auto& legend = EquityReadout::legend();
     EXPECT_EQ(legend[0].label, u"Win"_s);
     EXPECT_EQ(legend[1].label, u"Tie"_s);
     EXPECT_EQ(legend[2].label, u"Loss"_s);
-    EXPECT_EQ(legend[0].color, Palette::positive);
-    EXPECT_EQ(legend[1].color, Palette::tie);
-    EXPECT_EQ(legend[2].color, Palette::negative);
+    EXPECT_EQ(legend[0].outcome, EquityReadout::Outcome::win);
+    EXPECT_EQ(legend[1].outcome, EquityReadout::Outcome::tie);
+    EXPECT_EQ(legend[2].outcome, EquityReadout::Outcome::loss);
     EXPECT_EQ(&legend, &EquityReadout::legend());
 
     const auto parts = EquityReadout::parts({u"40.0%"_s, u"1.0%"_s, u"59.0%"_s});
-    EXPECT_EQ(parts[2], (EquityReadout::Part{u"Loss"_s, u"59.0%"_s, Palette::negative}));
+    EXPECT_EQ(parts[2], (EquityReadout::Part{u"Loss"_s, u"59.0%"_s, EquityReadout::Outcome::loss}));
 }
 
 TEST(EquityLinesTest, HeroComboLineCountsTheVillainsCombos)
