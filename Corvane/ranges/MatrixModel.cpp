@@ -546,13 +546,8 @@ RangeGroup MatrixModel::createGroup(const std::set<int>& cells)
 
 void MatrixModel::deleteGroup(const Uuid& id)
 {
-    const RangeGroup* group = findGroup(id);
-    if (!group)
+    if (!unlockedGroup(id))
         return;
-    if (group->isLocked) {
-        refuse(*group);
-        return;
-    }
     changeGroups(u"Delete Group"_s, std::nullopt, [&] {
         std::erase_if(mGroups, [&](const RangeGroup& g) { return g.id == id; });
         if (mActiveGroupID == id)
@@ -645,13 +640,8 @@ void MatrixModel::toggleAllColors()
 
 void MatrixModel::toggleMembership(int row, int col, const Uuid& id)
 {
-    const RangeGroup* group = findGroup(id);
-    if (!group || !ClassMeta::isCell(row, col))
+    if (!ClassMeta::isCell(row, col) || !unlockedGroup(id))
         return;
-    if (group->isLocked) {
-        refuse(*group);
-        return;
-    }
     const int index = row * GRID_SIZE + col;
     changeGroups(u"Group Membership"_s, std::nullopt, [&] {
         RangeGroup& member = *findGroup(id);
@@ -662,13 +652,11 @@ void MatrixModel::toggleMembership(int row, int col, const Uuid& id)
 
 void MatrixModel::setMembership(const std::set<int>& cells, const Uuid& id, bool add)
 {
-    const RangeGroup* group = findGroup(id);
-    if (cells.empty() || !group)
+    if (cells.empty())
         return;
-    if (group->isLocked) {
-        refuse(*group);
+    const RangeGroup* group = unlockedGroup(id);
+    if (!group)
         return;
-    }
     std::set<int> members = group->cells;
     for (const int cell : cells)
         if (add)
@@ -682,13 +670,8 @@ void MatrixModel::setMembership(const std::set<int>& cells, const Uuid& id, bool
 
 void MatrixModel::addCells(const std::set<int>& cells, const Uuid& id)
 {
-    const RangeGroup* group = findGroup(id);
-    if (cells.empty() || !group)
+    if (cells.empty() || !unlockedGroup(id))
         return;
-    if (group->isLocked) {
-        refuse(*group);
-        return;
-    }
     changeGroups(u"Add to Group"_s, std::nullopt,
                  [&] { findGroup(id)->cells.insert(cells.begin(), cells.end()); });
 }
@@ -826,6 +809,16 @@ RangeGroup* MatrixModel::findGroup(const Uuid& id)
     const auto group =
         std::find_if(mGroups.begin(), mGroups.end(), [&](const RangeGroup& g) { return g.id == id; });
     return group == mGroups.end() ? nullptr : &*group;
+}
+
+RangeGroup* MatrixModel::unlockedGroup(const Uuid& id)
+{
+    RangeGroup* group = findGroup(id);
+    if (group && group->isLocked) {
+        refuse(*group);
+        return nullptr;
+    }
+    return group;
 }
 
 void MatrixModel::setActiveGroupID(std::optional<Uuid> id)

@@ -270,6 +270,9 @@ private:
     void assignWeighted(WeightedRange weighted);
     void refuse(const RangeGroup& group);
     RangeGroup* findGroup(const Uuid& id);
+    // The group an edit may change: none for an id that names no group, nor for a locked group,
+    // which is refused.
+    RangeGroup* unlockedGroup(const Uuid& id);
     // One groups step: register, change the groups, recompose.
     template<typename Change>
     void changeGroups(const QString& actionName, const std::optional<QString>& coalesceKey, Change change);

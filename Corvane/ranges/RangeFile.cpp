@@ -36,24 +36,6 @@ SystemError systemError(const std::exception& failure)
     return {SystemError::Domain::other, 0, failure.what(), std::nullopt};
 }
 
-QString qText(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-// The painted range becomes range, after registering the way back, which does the same.
-void replaceWeighted(MatrixModel& model, UndoManager* undo, const WeightedRange& range)
-{
-    if (undo && undo->isRegistrationEnabled()) {
-        undo->registerUndo(&model, [&model, undo, previous = model.weighted()] {
-            replaceWeighted(model, undo, previous);
-        });
-        undo->setActionName(qText(RangeFile::importActionName));
-    }
-    model.setWeighted(range);
-    model.recompose();
-}
-
 using Outcome = std::variant<CrangeDocument, SystemError>;
 
 Outcome readAndDecode(const std::filesystem::path& path)
@@ -168,7 +150,7 @@ void RangeFile::apply(const CrangeDocument& document, RangeFileSpot& spot)
     const bool registering = undo && undo->isRegistrationEnabled();
     if (registering)
         undo->beginGroup();
-    replaceWeighted(spot.activeModel(), undo, RangeConversions::weightedRange(document.range.combos));
+    spot.activeModel().importRange(RangeConversions::weightedRange(document.range.combos));
 
     const std::vector<std::string> before = spot.deadCards();
     std::vector<std::string> imported = importedDeadCards(document.range.deadCards, spot.boardAndExactCards());

@@ -32,7 +32,6 @@ namespace RangeFile {
 // removes it. An empty function stands for no band.
 using AlertPost = std::function<void(const std::optional<std::string>& message)>;
 
-inline constexpr std::string_view importActionName = "Import Range";
 // The name every exported range carries; the spot's and seat's names are not written.
 inline constexpr std::string_view exportedName = "range";
 inline constexpr std::size_t maxDeadCards = 8;

@@ -36,7 +36,7 @@ public:
     virtual CardMask boardAndExactCards() const = 0;
     virtual std::vector<std::string> deadCards() const = 0;
     virtual void setDeadCards(std::vector<std::string> cards) = 0;
-    // The spot's undo history; none while it has none.
+    // The spot's undo history, the one its seats' models register on; none while it has none.
     virtual UndoManager* undoManager() = 0;
     // Records the usage event of a range file applied to the spot.
     virtual void recordRangeImported() = 0;

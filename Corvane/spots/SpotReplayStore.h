@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CorvanePersistence/handhistory/HHEnums.h"
+#include "CorvanePersistence/library/ReplayPlayer.h"
 #include "CorvanePersistence/library/ReplayVerb.h"
 
 #include <cstdint>
@@ -27,19 +28,8 @@ class SpotReplay;
 // unit; cards are two-character card texts. Everything runs on the GUI thread.
 namespace corvane::SpotReplayStore {
 
-struct PlayerPlan {
-    // The player's name as the hand history spells it: the key of actions, winners and aliases.
-    std::string playerID;
-    std::int64_t seat = 0;
-    // The small blind's is exactly "SB", the big blind's exactly "BB".
-    std::string position;
-    std::int64_t startingStackChips = 0;
-    bool isHero = false;
-    std::vector<std::string> holeCards;
-    std::vector<std::string> shownCards;
-
-    bool operator==(const PlayerPlan&) const = default;
-};
+// A seated player of the plan holds exactly what its stored record holds.
+using PlayerPlan = ReplayPlayerData;
 
 struct ActionPlan {
     std::string playerID;

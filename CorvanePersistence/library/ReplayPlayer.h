@@ -11,13 +11,17 @@
 namespace corvane {
 
 struct ReplayPlayerData {
+    // The player's name as the hand history spells it: the key of actions, winners and aliases.
     std::string playerID;
     std::int64_t seat = 0;
+    // The small blind's is exactly "SB", the big blind's exactly "BB".
     std::string position;
     std::int64_t startingStackChips = 0;
     bool isHero = false;
     std::vector<std::string> holeCards;
     std::vector<std::string> shownCards;
+
+    bool operator==(const ReplayPlayerData&) const = default;
 };
 
 // One player seated in a hand replay: identity, seat, position label, starting stack,

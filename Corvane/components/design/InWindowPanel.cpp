@@ -88,11 +88,10 @@ private:
     bool mDone = false;
 };
 
-// Draws the card's chrome, shadow and arrow in the margin around the card; takes no clicks.
-class PanelSurface : public QWidget {
+// A painted layer of the panel that takes no clicks and no focus and fades with the card.
+class PanelLayer : public QWidget {
 public:
-    PanelSurface(const InWindowPanel& panel, const Theme& theme, QWidget* parent)
-        : QWidget(parent), mPanel(panel), mTheme(theme)
+    explicit PanelLayer(QWidget* parent) : QWidget(parent)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -103,6 +102,21 @@ public:
     {
         mOpacity = opacity;
         update();
+    }
+
+protected:
+    double opacity() const { return mOpacity; }
+
+private:
+    double mOpacity = 1;
+};
+
+// Draws the card's chrome, shadow and arrow in the margin around the card.
+class PanelSurface : public PanelLayer {
+public:
+    PanelSurface(const InWindowPanel& panel, const Theme& theme, QWidget* parent)
+        : PanelLayer(parent), mPanel(panel), mTheme(theme)
+    {
     }
 
 protected:
@@ -114,7 +128,7 @@ protected:
             return;
         const bool popover = mPanel.kind() == InWindowPanel::Kind::popover;
         QPainter painter(this);
-        painter.setOpacity(mOpacity);
+        painter.setOpacity(opacity());
         chromeOf(mPanel.kind())
             .paintSurface(painter, QRectF(QPointF(margin, margin), card), placement->side, placement->arrowX,
                           popover ? PanelChrome::popoverArrow : QSizeF(), std::nullopt, mTheme.appearance());
@@ -123,36 +137,23 @@ protected:
 private:
     const InWindowPanel& mPanel;
     const Theme& mTheme;
-    double mOpacity = 1;
 };
 
 // Dims what lies behind a sheet or the switcher; the shield above it takes the clicks.
-class PanelScrim : public QWidget {
+class PanelScrim : public PanelLayer {
 public:
-    PanelScrim(const Theme& theme, QWidget* parent) : QWidget(parent), mTheme(theme)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-    void setOpacity(double opacity)
-    {
-        mOpacity = opacity;
-        update();
-    }
+    PanelScrim(const Theme& theme, QWidget* parent) : PanelLayer(parent), mTheme(theme) {}
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setOpacity(mOpacity);
+        painter.setOpacity(opacity());
         painter.fillRect(rect(), Palette::scrim.resolve(mTheme.appearance()));
     }
 
 private:
     const Theme& mTheme;
-    double mOpacity = 1;
 };
 
 // A transparent layer that swallows every click and wheel turn over its area.
@@ -588,10 +589,9 @@ void InWindowPanel::setOpacity(double opacity)
 {
     if (auto* card = static_cast<InWindowPanelCard*>(mCard.data()))
         card->setOpacity(opacity);
-    if (auto* surface = static_cast<PanelSurface*>(mSurface.data()))
-        surface->setOpacity(opacity);
-    if (auto* scrim = static_cast<PanelScrim*>(mScrim.data()))
-        scrim->setOpacity(opacity);
+    for (QWidget* layer : {mSurface.data(), mScrim.data()})
+        if (auto* faded = static_cast<PanelLayer*>(layer))
+            faded->setOpacity(opacity);
 }
 
 void InWindowPanel::defaultFade(double duration, std::function<void(double)> setOpacity,

@@ -1,6 +1,7 @@
 #include "Corvane/analysis/AnalysisCategorySets.h"
 #include "CorvaneCore/board/BoardAnalyzer.h"
 #include "CorvaneCore/preflop/PreflopClassifier.h"
+#include "tests/Corvane/ranges/RangeTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -8,18 +9,9 @@
 #include <vector>
 
 using namespace corvane;
+using namespace corvane::test;
 
 namespace {
-
-Card card(std::string_view text)
-{
-    return *Card::from(text);
-}
-
-HandCombo combo(std::string_view text)
-{
-    return HandCombo(card(text.substr(0, 2)), card(text.substr(2, 2)));
-}
 
 std::vector<Card> board(std::initializer_list<std::string_view> texts)
 {
@@ -27,14 +19,6 @@ std::vector<Card> board(std::initializer_list<std::string_view> texts)
     for (std::string_view text : texts)
         result.push_back(card(text));
     return result;
-}
-
-ComboSet setOf(std::initializer_list<std::string_view> combos)
-{
-    ComboSet set;
-    for (std::string_view text : combos)
-        set.insert(combo(text));
-    return set;
 }
 
 std::set<std::string> namesOf(const ComboSet& set)

@@ -15,14 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-ComboSet setOf(std::initializer_list<const char*> texts)
-{
-    ComboSet set;
-    for (const char* text : texts)
-        set.insert(combo(text));
-    return set;
-}
-
 // Four combinations of total weight 2.5; "pair" holds the aces, "flush" the suited kings,
 // "facet.wet" one ace and one king.
 FilterContext context()

@@ -12,14 +12,6 @@ using namespace corvane::test;
 
 namespace {
 
-ComboSet setOf(std::initializer_list<const char*> texts)
-{
-    ComboSet set;
-    for (const char* text : texts)
-        set.insert(combo(text));
-    return set;
-}
-
 // "pair" and "set" hold the same aces, "flush" two suited kings.
 FilterContext context()
 {

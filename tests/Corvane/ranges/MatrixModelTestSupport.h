@@ -13,6 +13,16 @@
 
 namespace corvane::test {
 
+// Every combination of the cell at the weight in the painted range, recomposed.
+inline void fillCell(MatrixModel& model, int cell, double weight)
+{
+    WeightedRange range = model.weighted();
+    for (const int index : ClassMeta::cellCombos(cell))
+        range.setAt(index, weight);
+    model.setWeighted(range);
+    model.recompose();
+}
+
 // A seat's model wired as a spot wires it: a mirror and a 200-step undo manager.
 class EditingTest : public ::testing::Test {
 protected:
@@ -26,14 +36,7 @@ protected:
     int steps() const { return undo.stack()->index(); }
 
     // Every combination of the cell at the weight in the painted range.
-    void fill(int cell, double weight)
-    {
-        WeightedRange range = model.weighted();
-        for (const int index : ClassMeta::cellCombos(cell))
-            range.setAt(index, weight);
-        model.setWeighted(range);
-        model.recompose();
-    }
+    void fill(int cell, double weight) { fillCell(model, cell, weight); }
 
     // The painted weight of every combination of the cell when they are all equal, else -1.
     double weightOf(int cell) const

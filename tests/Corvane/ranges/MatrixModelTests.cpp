@@ -2,6 +2,7 @@
 
 #include "Corvane/ranges/ClassMeta.h"
 #include "Corvane/ranges/RangeSizeText.h"
+#include "tests/Corvane/ranges/MatrixModelTestSupport.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -33,24 +34,6 @@ protected:
             range.set(combo(text), weight);
         model.setWeighted(range);
         model.recompose();
-    }
-
-    // Every combination of a cell at one weight.
-    void paintCell(int cell, double weight)
-    {
-        WeightedRange range = model.weighted();
-        for (const int index : ClassMeta::cellCombos(cell))
-            range.setAt(index, weight);
-        model.setWeighted(range);
-        model.recompose();
-    }
-
-    static ComboSet setOf(std::initializer_list<const char*> texts)
-    {
-        ComboSet set;
-        for (const char* text : texts)
-            set.insert(combo(text));
-        return set;
     }
 
     static ComboSet wholeCell(int cell)
@@ -146,7 +129,7 @@ TEST_F(MatrixModelTest, SuitedCellWithHalfItsCombinations)
 
 TEST_F(MatrixModelTest, UniformPairAndItsFrequency)
 {
-    paintCell(AA, 0.25);
+    fillCell(model, AA, 0.25);
     EXPECT_EQ(model.cellWeights(0, 0), (MatrixModel::CellWeights{6, 6, true, 0.25}));
     EXPECT_EQ(model.frequency(0, 0, 0), 1.5);
     EXPECT_EQ(model.frequency(0, 0, cards({"Ac"})), 0.75);
@@ -163,7 +146,7 @@ TEST_F(MatrixModelTest, UniformToleratesDifferencesBelowOneBillionth)
 
 TEST_F(MatrixModelTest, CellStateReadsThePaintedRangeAndCellWeightsTheComposedOne)
 {
-    paintCell(AA, 1);
+    fillCell(model, AA, 1);
     RangeGroup spadesOnly;
     spadesOnly.cells = {AA};
     spadesOnly.suitRule = {SuitRuleScope::contains, {Suit::spades}, {}};
@@ -194,7 +177,7 @@ TEST_F(MatrixModelTest, EveryWeightedCombinationBlockedMakesTheCellBlocked)
 
 TEST_F(MatrixModelTest, StatusUnderFilters)
 {
-    paintCell(AKo, 0.5);
+    fillCell(model, AKo, 0.5);
     const CardMask none = 0;
     EXPECT_EQ(model.cellStatus(1, 0, wholeCell(AKo), {}, none), Status::allPass);
     EXPECT_EQ(model.cellStatus(1, 0, setOf({"AsKh"}), {}, none), Status::partial);
@@ -245,7 +228,7 @@ TEST_F(MatrixModelTest, LiveWeightCountsOnlyUnblockedWeightedCombinations)
 
 TEST_F(MatrixModelTest, LiveCombosAndCellHelpTexts)
 {
-    paintCell(AKo, 1);
+    fillCell(model, AKo, 1);
     const ComboSet spadeAces = setOf({"AsKh", "AsKd", "AsKc"});
     EXPECT_EQ(model.liveCombos(1, 0, spadeAces, 0), u"A\u2660x \u00B7 3"_s);
     EXPECT_EQ(model.cellHelp(1, 0, spadeAces, 0), u"A\u2660x \u00B7 3/12"_s);
@@ -263,7 +246,7 @@ TEST_F(MatrixModelTest, LiveCombosAndCellHelpTexts)
 
 TEST_F(MatrixModelTest, PositionsOffTheGridReadAsEmptyCells)
 {
-    paintCell(AA, 1);
+    fillCell(model, AA, 1);
     for (const auto& [r, c] : std::vector<std::pair<int, int>>{{-1, 0}, {0, 13}, {13, 13}, {1000, -1000}}) {
         EXPECT_EQ(model.cellWeights(r, c), (MatrixModel::CellWeights{0, 0, true, 0.0}));
         EXPECT_EQ(model.cellState(r, c).comboCount, 0);
@@ -276,7 +259,7 @@ TEST_F(MatrixModelTest, PositionsOffTheGridReadAsEmptyCells)
 
 TEST_F(MatrixModelTest, AverageWeightOverListedCells)
 {
-    paintCell(AA, 1);
+    fillCell(model, AA, 1);
     using Cell = ClassMeta::Cell;
     EXPECT_EQ(model.averageWeight(std::vector<Cell>{}), 0.0);
     EXPECT_DOUBLE_EQ(model.averageWeight(std::vector<Cell>{{0, 0}, {0, 1}}), 0.6);

@@ -44,7 +44,12 @@ WeightedRange rangeOf(std::initializer_list<std::pair<const char*, double>> weig
 // cards and an undo history.
 class FakeSpot final : public QObject, public RangeFileSpot {
 public:
-    FakeSpot() : undo(200) {}
+    // The seats register on the spot's undo history, as a session wires them.
+    FakeSpot() : undo(200)
+    {
+        for (MatrixModel& seat : seats)
+            seat.setSessionUndoManager(&undo);
+    }
 
     QObject& lifetime() override { return *this; }
     bool isClosed() const override { return closed; }
@@ -63,6 +68,14 @@ public:
     void setDeadCards(Texts cards) override { dead = std::move(cards); }
     UndoManager* undoManager() override { return withUndo ? &undo : nullptr; }
     void recordRangeImported() override { ++importsRecorded; }
+
+    // A spot without an undo history, for the seats too.
+    void dropUndo()
+    {
+        withUndo = false;
+        for (MatrixModel& seat : seats)
+            seat.setSessionUndoManager(nullptr);
+    }
 
     MatrixModel seats[4];
     int cast = 0;
@@ -323,7 +336,7 @@ TEST_F(RangeFileTest, WithRegistrationOffTheImportLeavesNoStep)
     spot.undo.enableRegistration();
     EXPECT_FALSE(spot.undo.canUndo());
 
-    spot.withUndo = false;
+    spot.dropUndo();
     RangeFile::apply(documentWith(rangeOf({{"KsKh", 1}}), {"Td"}), spot);
     EXPECT_EQ(spot.seats[0].weighted(), rangeOf({{"KsKh", 1}}));
 }

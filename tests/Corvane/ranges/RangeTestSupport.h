@@ -2,6 +2,7 @@
 
 #include "CorvaneCore/cards/Card.h"
 #include "CorvaneCore/cards/CardMask.h"
+#include "CorvaneCore/cards/ComboSet.h"
 #include "CorvaneCore/cards/HandCombo.h"
 
 #include <initializer_list>
@@ -18,6 +19,15 @@ inline Card card(std::string_view text)
 inline HandCombo combo(std::string_view text)
 {
     return HandCombo(card(text.substr(0, 2)), card(text.substr(2, 2)));
+}
+
+// The combinations of texts such as "AsKh".
+inline ComboSet setOf(std::initializer_list<std::string_view> texts)
+{
+    ComboSet set;
+    for (std::string_view text : texts)
+        set.insert(combo(text));
+    return set;
 }
 
 inline CardMask cards(std::initializer_list<std::string_view> texts)

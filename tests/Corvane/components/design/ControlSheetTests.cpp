@@ -13,15 +13,13 @@
 #include "Corvane/components/design/PopUpButton.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/SegmentedControl.h"
-#include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/components/design/ControlTestSupport.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QImage>
 #include <QMenu>
-#include <QPainter>
-#include <QTest>
 #include <QVBoxLayout>
 
 #include <deque>
@@ -29,25 +27,10 @@
 #include <set>
 
 using namespace corvane;
+using namespace corvane::test;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The window's background behind the samples.
-class Sheet : public QWidget {
-public:
-    explicit Sheet(const Theme& theme) : mTheme(theme) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Palette::windowBackground.resolve(mTheme.appearance()));
-    }
-
-private:
-    const Theme& mTheme;
-};
 
 // Builds one sample per catalogue state; the values the samples bind to live here.
 class Samples {
@@ -183,17 +166,7 @@ private:
 
     QWidget* field(const QString& state)
     {
-        MacTextField::Spec spec{u"Name"_s,
-                                u"Spot name"_s,
-                                MacTextField::Kind::text,
-                                MacControlSize::regular,
-                                std::nullopt,
-                                std::nullopt,
-                                true,
-                                std::nullopt,
-                                std::nullopt,
-                                false,
-                                true};
+        MacTextField::Spec spec = spotNameSpec();
         QString text;
         if (state == u"filled"_s || state == u"focused"_s || state == u"disabled"_s) {
             text = u"BTN vs BB, 3-bet pot"_s;
@@ -299,7 +272,7 @@ TEST_F(ControlSheet, RendersEveryStateInLightAndDarkAtTwoScales)
             SCOPED_TRACE(scale);
             Theme theme(mode);
             Samples samples(theme);
-            Sheet sheet(theme);
+            WindowBackdrop sheet(theme);
             (new WorkspaceContext(&sheet))->setScale(scale);
             auto* grid = new QGridLayout(&sheet);
             grid->setContentsMargins(24, 24, 24, 24);
@@ -320,10 +293,7 @@ TEST_F(ControlSheet, RendersEveryStateInLightAndDarkAtTwoScales)
             grid->setColumnStretch(grid->columnCount(), 1);
 
             sheet.resize(sheet.sizeHint().expandedTo(QSize(1200, 0)));
-            sheet.show();
-            sheet.activateWindow();
-            QApplication::setActiveWindow(&sheet);
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+            ASSERT_NO_FATAL_FAILURE(showActive(sheet));
             ASSERT_TRUE(samples.focused);
             samples.focused->setFocus(Qt::TabFocusReason);
             QApplication::processEvents();

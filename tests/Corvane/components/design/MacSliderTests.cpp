@@ -2,9 +2,8 @@
 
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/TypeStyle.h"
-#include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/components/design/ControlTestSupport.h"
 
-#include <QApplication>
 #include <QFontMetricsF>
 #include <QTest>
 
@@ -12,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace corvane;
+using namespace corvane::test;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -22,16 +22,8 @@ MacSlider::Options options()
             std::nullopt, true,     std::nullopt, std::nullopt};
 }
 
-class MacSliderTest : public GuiTest {
+class MacSliderTest : public ControlTest {
 protected:
-    void show(QWidget& widget)
-    {
-        widget.show();
-        widget.activateWindow();
-        QApplication::setActiveWindow(&widget);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&widget));
-    }
-
     // The x of the knob's centre for a value, on the slider's track.
     static double xFor(const MacSlider& slider, double value)
     {
@@ -42,7 +34,6 @@ protected:
                (value - bounds.lower) / (bounds.upper - bounds.lower) * (track.width() - knob);
     }
 
-    Theme theme{ThemeMode::light};
 };
 
 } // namespace
@@ -109,7 +100,7 @@ TEST_F(MacSliderTest, ADragStoresRoundedValuesAndReportsItsStartAndEnd)
     MacSlider slider(
         Binding<double>::of(value), fixed, [&](bool on) { editing.push_back(on); }, theme);
     slider.resize(slider.sizeHint());
-    show(slider);
+    showActive(slider);
     const int y = slider.height() / 2;
     QTest::mousePress(&slider, Qt::LeftButton, {}, QPoint(int(std::round(xFor(slider, 34.4))), y));
     EXPECT_EQ(editing, std::vector<bool>{true});
@@ -129,7 +120,7 @@ TEST_F(MacSliderTest, TheKeyboardStepsByWholeNumbers)
     half.bounds = {0.5, 10};
     MacSlider slider(Binding<double>::of(value), half, {}, theme);
     slider.resize(slider.sizeHint());
-    show(slider);
+    showActive(slider);
     slider.setFocus(Qt::TabFocusReason);
     QTest::keyClick(&slider, Qt::Key_Right);
     EXPECT_DOUBLE_EQ(value, 2); // 1.5 rounds away from zero

@@ -1,9 +1,8 @@
 #include "Corvane/components/design/MacTextField.h"
 
-#include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/TypeStyle.h"
-#include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/components/design/ControlTestSupport.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -14,47 +13,17 @@
 #include <limits>
 
 using namespace corvane;
+using namespace corvane::test;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-MacTextField::Spec nameSpec()
-{
-    return {u"Name"_s,
-            u"Spot name"_s,
-            MacTextField::Kind::text,
-            MacControlSize::regular,
-            std::nullopt,
-            std::nullopt,
-            true,
-            std::nullopt,
-            std::nullopt,
-            false,
-            true};
-}
-
-class MacTextFieldTest : public GuiTest {
+class MacTextFieldTest : public ControlWindowTest {
 protected:
-    void SetUp() override
-    {
-        GuiTest::SetUp();
-        window = std::make_unique<QWidget>();
-        context = new WorkspaceContext(window.get());
-        layout = new QVBoxLayout(window.get());
-    }
-    void TearDown() override
-    {
-        window.reset(); // before the application goes
-        GuiTest::TearDown();
-    }
-
     void show()
     {
         window->resize(320, 160);
-        window->show();
-        window->activateWindow();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ControlWindowTest::show();
     }
 
     FocusRingOverlay* ring() const
@@ -62,11 +31,6 @@ protected:
         const QList<FocusRingOverlay*> rings = window->findChildren<FocusRingOverlay*>();
         return rings.isEmpty() ? nullptr : rings.front();
     }
-
-    Theme theme{ThemeMode::light};
-    std::unique_ptr<QWidget> window;
-    WorkspaceContext* context = nullptr;
-    QVBoxLayout* layout = nullptr;
 };
 
 } // namespace
@@ -111,7 +75,7 @@ TEST(MacTextFieldNumber, ShowsTheFifteenDigitDecimalOrADash)
 
 TEST(MacTextFieldLayout, TheErrorReserveFollowsTheScaleAndAnEmptyErrorIsNone)
 {
-    MacTextField::Spec spec = nameSpec();
+    MacTextField::Spec spec = spotNameSpec();
     EXPECT_DOUBLE_EQ(MacTextField::errorReserve(spec, 1.25), 0);
     spec.error = u""_s;
     EXPECT_DOUBLE_EQ(MacTextField::errorReserve(spec, 1.25), 0);
@@ -139,7 +103,7 @@ TEST(MacTextFieldLayout, TheRingIsRedForARingingErrorElseFocusWhileUsable)
         {nullptr, true, true, true, false, 0}, {"Taken", true, false, false, false, 2},
     };
     for (const Case& c : cases) {
-        MacTextField::Spec spec = nameSpec();
+        MacTextField::Spec spec = spotNameSpec();
         if (c.error)
             spec.error = QString::fromUtf8(c.error);
         spec.ringsError = c.ringsError;
@@ -161,7 +125,7 @@ TEST(MacTextFieldLayout, TheRingIsRedForARingingErrorElseFocusWhileUsable)
 
 TEST(MacTextFieldLayout, AnAmountIsTrailingUnlessToldOtherwise)
 {
-    MacTextField::Spec spec = nameSpec();
+    MacTextField::Spec spec = spotNameSpec();
     EXPECT_EQ(MacTextField::textAlignment(spec), Qt::AlignLeading);
     spec.kind = MacTextField::Kind::amount;
     EXPECT_EQ(MacTextField::textAlignment(spec), Qt::AlignTrailing);
@@ -180,7 +144,7 @@ TEST_F(MacTextFieldTest, TypingEditsTheBoundTextKeystrokeByKeystroke)
                                  name = text;
                                  seen.append(text);
                              }};
-    auto* field = new MacTextField(binding, nameSpec(), theme);
+    auto* field = new MacTextField(binding, spotNameSpec(), theme);
     layout->addWidget(field);
     show();
     auto* editor = qobject_cast<QLineEdit*>(field->editor());
@@ -202,7 +166,7 @@ TEST_F(MacTextFieldTest, TypingEditsTheBoundTextKeystrokeByKeystroke)
 TEST_F(MacTextFieldTest, ATypedNameThatIsRefusedShowsTheErrorLine)
 {
     QString name;
-    auto* field = new MacTextField(Binding<QString>::of(name), nameSpec(), theme);
+    auto* field = new MacTextField(Binding<QString>::of(name), spotNameSpec(), theme);
     layout->addWidget(field);
     int saves = 0;
     // The screen refuses blank names when Save is pressed.
@@ -246,7 +210,7 @@ TEST_F(MacTextFieldTest, TheFocusRingShowsOnlyWhileTheFieldIsFocusedAndUsable)
     QString text;
     auto* container = new QWidget;
     auto* inner = new QVBoxLayout(container);
-    auto* field = new MacTextField(Binding<QString>::of(text), nameSpec(), theme);
+    auto* field = new MacTextField(Binding<QString>::of(text), spotNameSpec(), theme);
     inner->addWidget(field);
     layout->addWidget(container);
     auto* other = new QLineEdit;
@@ -265,7 +229,7 @@ TEST_F(MacTextFieldTest, TheFocusRingShowsOnlyWhileTheFieldIsFocusedAndUsable)
 TEST_F(MacTextFieldTest, ASwitchedOffFieldShowsWhyAndNoFocusRing)
 {
     QString text;
-    MacTextField::Spec spec = nameSpec();
+    MacTextField::Spec spec = spotNameSpec();
     spec.whyDisabled = u"Saving…"_s;
     spec.help = u"Name the spot"_s;
     auto* field = new MacTextField(Binding<QString>::of(text), spec, theme);
@@ -287,7 +251,7 @@ TEST_F(MacTextFieldTest, KindsPickTheirFontAndAWrappingFieldGrowsWithItsLines)
               TypeStyle::control.font(1, std::nullopt, true));
 
     QString text = u"QQ+"_s;
-    MacTextField::Spec spec = nameSpec();
+    MacTextField::Spec spec = spotNameSpec();
     spec.kind = MacTextField::Kind::rangeText;
     spec.wraps = true;
     auto* field = new MacTextField(Binding<QString>::of(text), spec, theme);

@@ -1,14 +1,14 @@
 #include "Corvane/components/design/MacToggle.h"
 
 #include "Corvane/components/design/MacControlLabel.h"
-#include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/components/design/ControlTestSupport.h"
 
-#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 using namespace corvane;
+using namespace corvane::test;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -25,19 +25,7 @@ MacToggle::Options options(MacToggle::Kind kind, bool showsLabel = true)
             std::nullopt};
 }
 
-class MacToggleTest : public GuiTest {
-protected:
-    void show(QWidget& widget)
-    {
-        widget.resize(widget.sizeHint());
-        widget.show();
-        widget.activateWindow();
-        QApplication::setActiveWindow(&widget);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&widget));
-    }
-
-    Theme theme{ThemeMode::light};
-};
+class MacToggleTest : public ControlTest {};
 
 } // namespace
 
@@ -45,7 +33,7 @@ TEST_F(MacToggleTest, AClickOrSpaceWritesTheOppositeOfTheBinding)
 {
     bool on = false;
     MacToggle toggle(Binding<bool>::of(on), options(MacToggle::Kind::checkbox), theme);
-    show(toggle);
+    showFitted(toggle);
     EXPECT_FALSE(toggle.isChecked());
     QTest::mouseClick(&toggle, Qt::LeftButton);
     EXPECT_TRUE(on);
@@ -64,7 +52,7 @@ TEST_F(MacToggleTest, ABindingThatRefusesKeepsTheToggleAsItWas)
     int asked = 0;
     Binding<bool> locked{[&] { return on; }, [&](const bool&) { ++asked; }};
     MacToggle toggle(locked, options(MacToggle::Kind::switch_), theme);
-    show(toggle);
+    showFitted(toggle);
     QTest::mouseClick(&toggle, Qt::LeftButton);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(toggle.isChecked());
@@ -107,10 +95,7 @@ TEST_F(MacToggleTest, AToggleInADisabledContainerCannotBeToggledAndTellsWhy)
     auto* toggle = new MacToggle(Binding<bool>::of(on), off, theme, &container);
     container.resize(300, 60);
     toggle->resize(toggle->sizeHint());
-    container.show();
-    container.activateWindow();
-    QApplication::setActiveWindow(&container);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&container));
+    ASSERT_NO_FATAL_FAILURE(showActive(container));
     container.setEnabled(false);
     EXPECT_EQ(toggle->toolTip(), plainToolTip(u"Pick a range first."_s));
     QTest::mouseClick(toggle, Qt::LeftButton);

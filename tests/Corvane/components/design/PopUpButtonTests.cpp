@@ -1,15 +1,15 @@
 #include "Corvane/components/design/PopUpButton.h"
 
-#include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/components/design/ControlTestSupport.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 using namespace corvane;
+using namespace corvane::test;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -25,19 +25,7 @@ std::vector<PopUpButton::Choice<int>> sorts()
         {1, u"Newest"_s, std::nullopt}, {2, u"Name"_s, Palette::villain1}, {3, u"Pot size"_s, std::nullopt}};
 }
 
-class PopUpButtonTest : public GuiTest {
-protected:
-    void show(QWidget& widget)
-    {
-        widget.resize(widget.sizeHint());
-        widget.show();
-        widget.activateWindow();
-        QApplication::setActiveWindow(&widget);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&widget));
-    }
-
-    Theme theme{ThemeMode::light};
-};
+class PopUpButtonTest : public ControlTest {};
 
 } // namespace
 
@@ -93,7 +81,7 @@ TEST_F(PopUpButtonTest, PickingAnItemWritesItsValue)
 {
     int current = 1;
     PopUpButton button(sorts(), Binding<int>::of(current), options(false), theme);
-    show(button);
+    showFitted(button);
     QTest::mouseClick(&button, Qt::LeftButton);
     QMenu* menu = button.menu();
     ASSERT_TRUE(menu);
@@ -121,7 +109,7 @@ TEST_F(PopUpButtonTest, MenuTitlesAreShownVerbatim)
     int current = 1;
     std::vector<PopUpButton::Choice<int>> choices{{1, u"Rock & Roll"_s, std::nullopt}};
     PopUpButton button(choices, Binding<int>::of(current), options(false), theme);
-    show(button);
+    showFitted(button);
     button.showMenu();
     EXPECT_EQ(button.menu()->actions().front()->text(), u"Rock && Roll"_s);
     EXPECT_EQ(button.menu()->actions().front()->iconText(), u"Rock & Roll"_s);
@@ -139,7 +127,7 @@ TEST_F(PopUpButtonTest, ACommandsMenuIsFilledEachTimeItOpens)
             QObject::connect(rename, &QAction::triggered, [&] { ++renamed; });
         },
         options(), theme);
-    show(button);
+    showFitted(button);
     button.showMenu();
     button.menu()->close();
     button.showMenu();

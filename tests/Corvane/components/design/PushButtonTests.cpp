@@ -2,9 +2,8 @@
 
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/TypeStyle.h"
-#include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/components/design/ControlTestSupport.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -12,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace corvane;
+using namespace corvane::test;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -23,21 +23,8 @@ PushButton::Spec spec(QString title)
 }
 
 // A window with buttons in a column, shown and active so that shortcuts and focus work.
-class PushButtonTest : public GuiTest {
+class PushButtonTest : public ControlWindowTest {
 protected:
-    void SetUp() override
-    {
-        GuiTest::SetUp();
-        window = std::make_unique<QWidget>();
-        context = new WorkspaceContext(window.get());
-        layout = new QVBoxLayout(window.get());
-    }
-    void TearDown() override
-    {
-        window.reset(); // before the application goes
-        GuiTest::TearDown();
-    }
-
     PushButton* add(PushButton::Spec buttonSpec, int& presses)
     {
         auto* button = new PushButton(
@@ -45,19 +32,6 @@ protected:
         layout->addWidget(button);
         return button;
     }
-
-    void show()
-    {
-        window->show();
-        window->activateWindow();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    Theme theme{ThemeMode::light};
-    std::unique_ptr<QWidget> window;
-    WorkspaceContext* context = nullptr;
-    QVBoxLayout* layout = nullptr;
 };
 
 } // namespace

@@ -1,16 +1,16 @@
 #include "Corvane/components/design/SegmentedControl.h"
 
 #include "Corvane/app/WorkspaceContext.h"
-#include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/components/design/ControlTestSupport.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
 #include <set>
 
 using namespace corvane;
+using namespace corvane::test;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -29,22 +29,13 @@ std::vector<SegmentedControl::Segment<Mode>> modes()
             {Mode::line, u"Line"_s, std::nullopt}};
 }
 
-class SegmentedControlTest : public GuiTest {
+class SegmentedControlTest : public ControlTest {
 protected:
-    void show(QWidget& widget)
-    {
-        widget.show();
-        widget.activateWindow();
-        QApplication::setActiveWindow(&widget);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&widget));
-    }
-
     QAbstractButton* segment(SegmentedControl& control, int index)
     {
         return control.findChildren<QAbstractButton*>().at(index);
     }
 
-    Theme theme{ThemeMode::light};
 };
 
 } // namespace
@@ -84,7 +75,7 @@ TEST_F(SegmentedControlTest, ChoosingOneWritesItsValueIntoTheBinding)
     Mode mode = Mode::text;
     SegmentedControl control(modes(), Binding<Mode>::of(mode), options(), theme);
     control.resize(control.sizeHint());
-    show(control);
+    showActive(control);
     EXPECT_EQ(control.spec().chosen, std::vector<int>{0});
     EXPECT_FALSE(control.spec().allowsSeveral);
     QTest::mouseClick(segment(control, 2), Qt::LeftButton);
@@ -117,7 +108,7 @@ TEST_F(SegmentedControlTest, SeveralAtOnceAsksToggleAndShowsWhatIsOnAnswers)
                              std::function<bool(const int&)>([&](const int& v) { return on.count(v) > 0; }),
                              std::function<void(const int&)>(toggle), options(), theme);
     control.resize(control.sizeHint());
-    show(control);
+    showActive(control);
 
     const SegmentedControl::Spec spec = control.spec();
     EXPECT_EQ(spec.chosen, (std::vector<int>{0, 2}));
@@ -137,7 +128,7 @@ TEST_F(SegmentedControlTest, TheKeyboardMovesBetweenSegmentsAndSpaceChooses)
     Mode mode = Mode::table;
     SegmentedControl control(modes(), Binding<Mode>::of(mode), options(), theme);
     control.resize(control.sizeHint());
-    show(control);
+    showActive(control);
     control.setFocus(Qt::TabFocusReason);
     EXPECT_EQ(control.focusedSegment(), 1);
     QTest::keyClick(&control, Qt::Key_Right);

@@ -1,14 +1,12 @@
 #include "Corvane/components/design/TopPercentSliderControl.h"
 
 #include "Corvane/app/WorkspaceContext.h"
-#include "Corvane/components/design/Palette.h"
-#include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/components/design/ControlTestSupport.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QImage>
-#include <QPainter>
 #include <QTest>
 
 #include <cmath>
@@ -17,29 +15,13 @@
 #include <vector>
 
 using namespace corvane;
+using namespace corvane::test;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The window's background behind the slider.
-class Backdrop : public QWidget {
-public:
-    explicit Backdrop(const Theme& theme) : mTheme(theme) {}
-
+class TopPercentSliderControlTest : public ControlTest {
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Palette::windowBackground.resolve(mTheme.appearance()));
-    }
-
-private:
-    const Theme& mTheme;
-};
-
-class TopPercentSliderControlTest : public GuiTest {
-protected:
-    Theme theme{ThemeMode::light};
     TopPercentSliderState state;
 };
 
@@ -78,11 +60,7 @@ TEST_F(TopPercentSliderControlTest, ADragWritesThePercentAndReportsItsStartAndEn
     std::vector<bool> editing;
     std::unique_ptr<MacSlider> slider(TopPercentSliderControl::make(
         Binding<double>::of(state.percent), state.slider([&](bool on) { editing.push_back(on); }), theme));
-    slider->resize(slider->sizeHint());
-    slider->show();
-    slider->activateWindow();
-    QApplication::setActiveWindow(slider.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(slider.get()));
+    ASSERT_NO_FATAL_FAILURE(showFitted(*slider));
 
     const QRectF track = slider->trackRect();
     const int y = slider->height() / 2;
@@ -103,7 +81,7 @@ TEST_F(TopPercentSliderControlTest, RendersInLightAndDarkAtTwoScales)
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
         for (const double scale : {1.0, 1.5}) {
             Theme shown(mode);
-            Backdrop window(shown);
+            WindowBackdrop window(shown);
             (new WorkspaceContext(&window))->setScale(scale);
             auto* row = new QHBoxLayout(&window);
             row->setContentsMargins(16, 12, 16, 12);
