@@ -8,7 +8,9 @@
 #include "CorvaneCore/base/ThreadPool.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMetaObject>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -74,8 +76,12 @@ struct Workspace {
         session.boardSlots().setBoard({"Ah", "Kd", "7c", "?", ""});
         AnalysisPipeline::forgetLaunchRebind();
         pipeline.rebind({true}, {}, [](const QProcessEnvironment&) { return true; });
-        watch = session.analyzer()->statsChanged.connect(
-            [this] { pipeline.applyContext(pipeline.currentInputs(), std::nullopt); });
+        // The recompute the host schedules for the next turn when the totals change.
+        watch = session.analyzer()->statsChanged.connect([this] {
+            QMetaObject::invokeMethod(
+                &pipeline, [this] { pipeline.applyContext(pipeline.currentInputs(), std::nullopt); },
+                Qt::QueuedConnection);
+        });
     }
 
     // The second flop card becomes the card, as a click in its picker does.
@@ -124,6 +130,7 @@ void editToPublished(benchmark::State& state)
     ThreadPool pool(ThreadPool::defaultSize());
     Workspace workspace(pool, &app);
     awaitPublication(workspace.session);
+    const int settled = workspace.executor.started.load();
     int edits = 0;
     for (auto _ : state) {
         workspace.placeSecondCard(secondCards[++edits % 2]);
@@ -132,7 +139,7 @@ void editToPublished(benchmark::State& state)
             break;
         }
     }
-    state.counters["analyses"] = double(workspace.executor.started.load()) / double(edits);
+    state.counters["analyses"] = double(workspace.executor.started.load() - settled) / double(edits);
 }
 
 void burstOfEdits(benchmark::State& state)
@@ -143,6 +150,7 @@ void burstOfEdits(benchmark::State& state)
         state.PauseTiming();
         Workspace workspace(pool, &app);
         awaitPublication(workspace.session); // the analysis of the board the rebind brought
+        const int settled = workspace.executor.started.load();
         state.ResumeTiming();
         int publications = 0;
         bool newest = false;
@@ -156,7 +164,14 @@ void burstOfEdits(benchmark::State& state)
         int edits = 0;
         QTimer ticks;
         ticks.setTimerType(Qt::PreciseTimer);
+        // A loaded machine may wake the loop late; a gap above the wait lets an analysis through.
+        QElapsedTimer sinceEdit;
+        qint64 longestGap = 0;
         QObject::connect(&ticks, &QTimer::timeout, [&] {
+            if (sinceEdit.isValid())
+                longestGap = std::max(longestGap, sinceEdit.restart());
+            else
+                sinceEdit.start();
             workspace.placeSecondCard(cards[std::size_t(edits) % cards.size()]);
             if (++edits == 100)
                 ticks.stop();
@@ -171,9 +186,10 @@ void burstOfEdits(benchmark::State& state)
 
         state.counters["publications"] = publications;
         state.counters["newest"] = newest && published;
-        state.counters["analyses"] = workspace.executor.started.load();
+        state.counters["analyses"] = workspace.executor.started.load() - settled;
         state.counters["most_running"] = workspace.executor.mostRunning.load();
         state.counters["running_after"] = running;
+        state.counters["longest_gap_ms"] = double(longestGap);
     }
 }
 
