@@ -23,7 +23,8 @@ bool AnalysisInputs::operator==(const AnalysisInputs& other) const
         && sameCombos(combos, other.combos);
 }
 
-bool AnalysisInputs::sameCombos(const std::vector<WeightedCombination>& a, const std::vector<WeightedCombination>& b)
+bool AnalysisInputs::sameCombos(const std::vector<WeightedCombination>& a,
+                                const std::vector<WeightedCombination>& b)
 {
     if (a.size() != b.size())
         return false;

@@ -26,7 +26,8 @@ struct AnalysisInputs {
     // river, and an empty board, pass.
     static bool flopIsKnown(const BoardAnalyzer::Board& board);
     // The same pairs, in any order.
-    static bool sameCombos(const std::vector<WeightedCombination>& a, const std::vector<WeightedCombination>& b);
+    static bool sameCombos(const std::vector<WeightedCombination>& a,
+                           const std::vector<WeightedCombination>& b);
 };
 
 } // namespace corvane

@@ -40,7 +40,8 @@ std::vector<Card> placedCards(const BoardAnalyzer::Board& board)
 
 AnalysisPipeline::AnalysisPipeline(SpotSession& session, Executor& executor, Compute compute, Wait wait,
                                    QObject* parent)
-    : QObject(parent), mSession(&session), mCompute(std::move(compute)), mWait(std::move(wait)), mRun(executor)
+    : QObject(parent), mSession(&session), mCompute(std::move(compute)), mWait(std::move(wait)),
+      mRun(executor)
 {
     if (const auto& shown = session.analysisShown())
         mLandedStats = LandedStats{shown->inputs, shown->stats};
@@ -51,10 +52,12 @@ AnalysisPipeline::~AnalysisPipeline()
     cancelDebounce();
 }
 
-AnalysisAnswer AnalysisPipeline::computeAnswer(const AnalysisInputs& inputs, ThreadPool* pool, std::stop_token stop)
+AnalysisAnswer AnalysisPipeline::computeAnswer(const AnalysisInputs& inputs, ThreadPool* pool,
+                                               std::stop_token stop)
 {
     if (holdsUnknown(inputs.board))
-        return {BlankFill::stats(inputs.board, inputs.combos, inputs.dead, pool, std::move(stop)), std::nullopt};
+        return {BlankFill::stats(inputs.board, inputs.combos, inputs.dead, pool, std::move(stop)),
+                std::nullopt};
     // The combinations hold no dead card already.
     BoardAnalysis analysis = BoardAnalyzer::analysis(placedCards(inputs.board), inputs.combos, {});
     return {analysis.stats, std::move(analysis.context)};

@@ -92,7 +92,8 @@ struct FakeCompute {
             seen.push_back(inputs);
             HandStats stats;
             stats.totalCombos = double(inputs.combos.size());
-            return AnalysisAnswer{stats, withCore ? std::optional<FilterContext>(FilterContext{}) : std::nullopt};
+            return AnalysisAnswer{stats,
+                                  withCore ? std::optional<FilterContext>(FilterContext{}) : std::nullopt};
         };
     }
 
@@ -120,9 +121,11 @@ protected:
     {
         GuiTest::SetUp();
         AnalysisPipeline::forgetLaunchRebind();
-        session = std::make_unique<SpotSession>(sessionExecutor, EquityLiveModel::Compute{},
-                                                AnalyticsRecorder{[this](const AnalyticsEvent& e) { events.push_back(e); }});
-        pipeline = std::make_unique<AnalysisPipeline>(*session, executor, compute.function(), wait.function());
+        session = std::make_unique<SpotSession>(
+            sessionExecutor, EquityLiveModel::Compute{},
+            AnalyticsRecorder{[this](const AnalyticsEvent& e) { events.push_back(e); }});
+        pipeline =
+            std::make_unique<AnalysisPipeline>(*session, executor, compute.function(), wait.function());
     }
     void TearDown() override
     {
@@ -168,8 +171,10 @@ protected:
 
 TEST(AnalysisInputsEquality, CombinationsMatchInAnyOrderAndEveryOtherFieldExactly)
 {
-    const AnalysisInputs base{board({"Ah", "Kd", "7c"}), {{combo("QsQh"), 1.0}, {combo("JsTs"), 0.5}, {combo("9h8h"), 1.0}},
-                              cards({"2c"}), false};
+    const AnalysisInputs base{board({"Ah", "Kd", "7c"}),
+                              {{combo("QsQh"), 1.0}, {combo("JsTs"), 0.5}, {combo("9h8h"), 1.0}},
+                              cards({"2c"}),
+                              false};
     struct Case {
         const char* name;
         AnalysisInputs other;
@@ -185,8 +190,9 @@ TEST(AnalysisInputsEquality, CombinationsMatchInAnyOrderAndEveryOtherFieldExactl
         {"reordered", with([](AnalysisInputs& i) { std::swap(i.combos[0], i.combos[2]); }), true},
         {"other weight", with([](AnalysisInputs& i) { i.combos[1].second = 0.25; }), false},
         {"one more", with([](AnalysisInputs& i) { i.combos.emplace_back(combo("2s2h"), 1.0); }), false},
-        {"weight moved to another combination",
-         with([](AnalysisInputs& i) { i.combos = {{combo("QsQh"), 0.5}, {combo("JsTs"), 1.0}, {combo("9h8h"), 1.0}}; }),
+        {"weight moved to another combination", with([](AnalysisInputs& i) {
+             i.combos = {{combo("QsQh"), 0.5}, {combo("JsTs"), 1.0}, {combo("9h8h"), 1.0}};
+         }),
          false},
         {"repeated pair", with([](AnalysisInputs& i) { i.combos[2] = i.combos[0]; }), false},
         {"Unknown instead of a card", with([](AnalysisInputs& i) { i.board[2] = std::nullopt; }), false},
@@ -218,9 +224,14 @@ TEST(AnalysisPipelineQuickAnswer, AnswersUnknownFlopsAndDeadUnknownTurnsAtOnce)
         {"empty board", {}, combos, std::nullopt},
         {"two cards", board({"Ah", "Kd"}), combos, std::nullopt},
         {"Unknown turn with live combinations", board({"Ah", "Kd", "7c", "?"}), combos, std::nullopt},
-        {"Unknown turn, every combination on the board", board({"Ah", "Ks", "7c", "?"}),
-         {{combo("AsAh"), 1.0}, {combo("KsKh"), 0.5}}, 0.0},
-        {"Unknown river, nothing weighted", board({"Ah", "Kd", "7c", "2s", "?"}), {{combo("7d6d"), 0.0}}, 0.0},
+        {"Unknown turn, every combination on the board",
+         board({"Ah", "Ks", "7c", "?"}),
+         {{combo("AsAh"), 1.0}, {combo("KsKh"), 0.5}},
+         0.0},
+        {"Unknown river, nothing weighted",
+         board({"Ah", "Kd", "7c", "2s", "?"}),
+         {{combo("7d6d"), 0.0}},
+         0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,8 +254,8 @@ TEST(AnalysisPipelineCompute, AveragesUnknownCardsAndCategorisesPlacedOnes)
     ASSERT_TRUE(placed.core);
     EXPECT_EQ(placed.core->validCombos.size(), 2u);
 
-    const AnalysisAnswer averaged =
-        AnalysisPipeline::computeAnswer({board({"Ad", "Ts", "7s", "?"}), combos, cards({"6s"}), false}, nullptr, {});
+    const AnalysisAnswer averaged = AnalysisPipeline::computeAnswer(
+        {board({"Ad", "Ts", "7s", "?"}), combos, cards({"6s"}), false}, nullptr, {});
     EXPECT_FALSE(averaged.core);
     // 48 turn cards besides the board and the dead six; each combination blocks two of them.
     EXPECT_NEAR(averaged.stats.totalCombos, 2 - 4.0 / 48, 1e-12);
