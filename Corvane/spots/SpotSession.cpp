@@ -90,6 +90,12 @@ void SpotSession::layOutNewDraft(SpotStartsWith seat)
     setActiveCast(onVillain ? 1 : 0);
 }
 
+void SpotSession::setAnalysisShown(AnalysisShown shown)
+{
+    mAnalysisShown = std::move(shown);
+    emit analysisShownChanged();
+}
+
 void SpotSession::setAnalysisOverrides(SpotOverrides overrides)
 {
     if (mAnalysisOverrides == overrides)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include "Corvane/analysis/AnalysisShown.h"
 #include "Corvane/analysis/BoardSlots.h"
 #include "Corvane/analysis/FilterModel.h"
 #include "Corvane/analysis/HighlightModel.h"
@@ -147,6 +148,10 @@ public:
     void setHasClosedDraftSibling(bool closed) { mHasClosedDraftSibling = closed; }
     bool hasAnalyzed() const { return mHasAnalyzed; }
     void setHasAnalyzed(bool analyzed) { mHasAnalyzed = analyzed; }
+    // The Analysis result the spot shows; none until the pipeline first publishes one.
+    const std::optional<AnalysisShown>& analysisShown() const { return mAnalysisShown; }
+    // Announced on every publication, also of equal values.
+    void setAnalysisShown(AnalysisShown shown);
 
     // Seats by slot; nothing outside 0...3.
     MatrixModel* seatModel(int slot);
@@ -220,6 +225,7 @@ signals:
     void activeCastChanged();
     void heroPresentChanged();
     void handEntryOpenChanged();
+    void analysisShownChanged();
 
 private:
     static bool isSlot(int slot) { return slot >= 0 && slot < seatCount; }
@@ -238,6 +244,7 @@ private:
     bool mHasUnwrittenEdit = false;
     bool mHasClosedDraftSibling = false;
     bool mHasAnalyzed = false;
+    std::optional<AnalysisShown> mAnalysisShown;
 
     // By slot: the Hero first, then villains 1 to 3.
     std::array<std::unique_ptr<MatrixModel>, seatCount> mModels;

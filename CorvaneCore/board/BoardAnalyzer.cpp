@@ -92,6 +92,18 @@ std::vector<Card> BoardAnalyzer::concreteBoard() const
     return cards;
 }
 
+void BoardAnalyzer::setStats(const HandStats& stats)
+{
+    mStats = stats;
+    statsChanged();
+}
+
+void BoardAnalyzer::clearHighlight()
+{
+    setHighlightedKey(std::nullopt);
+    setHighlightedCombos(std::nullopt);
+}
+
 void BoardAnalyzer::setHighlightedKey(std::optional<std::string> key)
 {
     mHighlightedKey = std::move(key);

@@ -54,6 +54,8 @@ public:
     std::vector<Card> concreteBoard() const;
 
     const HandStats& stats() const { return mStats; }
+    // Publishes totals computed elsewhere (the Analysis pipeline's); the category members stay.
+    void setStats(const HandStats& stats);
     bool persistState() const { return mPersistState; }
 
     // Combinations whose cards are dead for every analysis of this analyzer.
@@ -65,6 +67,8 @@ public:
     // The members of the highlighted category in the last analysis; nothing when it had none.
     const std::optional<ComboSet>& highlightedCombos() const { return mHighlightedCombos; }
 
+    // No category highlighted, no members shown.
+    void clearHighlight();
     // Highlights the key, or clears the highlight when the key is already highlighted.
     void selectCategory(std::string_view key);
 
