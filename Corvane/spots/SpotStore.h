@@ -2,14 +2,17 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include "Corvane/hands/PlayedHandStore.h"
+#include "Corvane/spots/EquityLiveModel.h"
 #include "Corvane/spots/StoreCalls.h"
 #include "Corvane/updates/AnalyticsEvent.h"
 #include "Corvane/updates/AnalyticsRecorder.h"
 #include "CorvaneCore/base/Uuid.h"
 #include "CorvanePersistence/store/StoreDate.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +23,7 @@
 
 namespace corvane {
 
+class Executor;
 class FolderModel;
 class ModelContainer;
 class SpotImportMeta;
@@ -136,6 +140,62 @@ public:
     int renameTag(const std::string& oldTag, const std::string& newTag);
     int deleteTagPermanently(const std::string& tag);
 
+    // Writing an open spot into its record and rebuilding one from it (SpotRecord.cpp).
+    //
+    // What a caller wants changed on the record in the same save as a write.
+    using RecordAdjustment = std::function<void(SpotModel&)>;
+    // Writes the spot into its record, creating the record (and the spot's spotID) on the first
+    // write, replaces its seats and groups by new records and saves under "save": one
+    // transaction, so a failed save leaves the file as it was. The adjustment runs on the record
+    // just before the save, its own saves held. False, with nothing changed, for a closed spot
+    // and for a record that is gone or could not be fetched. Inside an open batch the save is
+    // owed, the answer true, and the spot stays unwritten until the batch's save reaches the disk.
+    bool write(SpotSession& session, const RecordAdjustment& adjust = {});
+    // A new open spot built from the record, with the store's recorder; writes nothing and
+    // never fails: what the record cannot mean is dropped or falls back.
+    std::unique_ptr<SpotSession> restoreSession(const SpotModel& record, Executor& executor,
+                                                EquityLiveModel::Compute compute) const;
+    // Whether writes log their trace line: CORVANE_P8_TRACE in the environment, read once.
+    static bool traceWrites();
+    static void setTraceWrites(bool on);
+
+    // Operations on whole spot records (SpotRecordOperations.cpp).
+    //
+    // The four values of the Save Spot sheet that a failed commit puts back.
+    struct SaveSheetValues {
+        std::string name;
+        bool isDraft = false;
+        std::optional<Uuid> folderID;
+        std::vector<std::string> tags;
+    };
+    // "Enter a name." for a name of nothing but blanks and tabs, "That name is taken." for the
+    // name of another listed spot (drafts too) ignoring case, else none.
+    std::optional<QString> nameProblem(const QString& name, const std::optional<Uuid>& excluding = {}) const;
+    // Whether a listed spot other than the excluded one has this name, ignoring case.
+    bool isNameTaken(const QString& name, const std::optional<Uuid>& excluding = {}) const;
+    // Saves the spot under the chosen name, no longer a draft, with the sheet's adjustment of
+    // folder and tags. A failed save puts the spot's name and draft flag back, and the record's
+    // name, draft flag, folder and tags, or removes a record the commit made.
+    bool commitSaveSheet(SpotSession& session, const QString& name, const RecordAdjustment& applySheet);
+    // Names the spot and writes it as a saved spot; a draft named for the first time gets its
+    // spotCreated from the save that reaches the disk.
+    void promoteDraft(SpotSession& session, const QString& name);
+    // Creates the record of a prepared spot under the given id and writes the spot; false, and
+    // nothing is left behind, when the id is taken, the spots cannot be read or the write fails.
+    bool insertSampleSpot(SpotSession& session, const Uuid& id);
+    // Deletes the spot with its seats, groups, provenance and replay; false when the save failed.
+    bool deleteSpot(SpotModel& spot);
+    // A copy under a new id named "<name> copy" (see RecordCreation::duplicateSpot), returned
+    // also when its save failed.
+    std::shared_ptr<SpotModel> duplicate(const SpotModel& spot);
+    // Takes the spot, its seats and their groups out of the main context without saving.
+    void deleteTree(SpotModel& spot);
+    // Files the record into the values' folder (none when it is gone) and gives it their tags,
+    // each only when it differs.
+    void applyFolderAndTags(SpotModel& spot, const SaveSheetValues& values);
+    // Whether slots 1, 2 and 3 occur among the slots.
+    static std::array<bool, 3> villainsPresent(const std::vector<std::int64_t>& seatSlots);
+
     StoreFailureSink& failures() override { return mFailures; }
     std::vector<std::shared_ptr<PersistentRecord>> fetchAll(const EntitySchema& entity) override;
 
@@ -154,6 +214,8 @@ private:
     void recordPromotions();
     // After a save that reached the disk: the owed events, and the owed spots are written.
     void settleOwed(bool saved);
+    // The spot record with this id that is inserted and not saved yet, or none.
+    std::shared_ptr<SpotModel> insertedSpot(const Uuid& id);
 
     ModelContainer& mContainer;
     Spots mRecents;

@@ -190,6 +190,14 @@ std::vector<std::shared_ptr<PersistentRecord>> ModelContext::fetch(const EntityS
                 records.push_back(std::move(record));
         }
     }
+    for (auto& record : inserted(entity))
+        records.push_back(std::move(record));
+    return records;
+}
+
+std::vector<std::shared_ptr<PersistentRecord>> ModelContext::inserted(const EntitySchema& entity) const
+{
+    std::vector<std::shared_ptr<PersistentRecord>> records;
     for (const auto& record : mInserted)
         if (&record->entity() == &entity && record->mState == PersistentRecord::State::inserted)
             records.push_back(record);

@@ -42,6 +42,11 @@ public:
     template<typename T>
     std::vector<std::shared_ptr<T>> fetch();
     std::vector<std::shared_ptr<PersistentRecord>> fetch(const EntitySchema& entity);
+    // The records of the type inserted since the last save and not marked for deletion; no
+    // read of the store.
+    template<typename T>
+    std::vector<std::shared_ptr<T>> inserted() const;
+    std::vector<std::shared_ptr<PersistentRecord>> inserted(const EntitySchema& entity) const;
 
     bool hasChanges() const { return !mInserted.empty() || !mChanged.empty() || !mDeleted.empty(); }
     // Writes every change in one transaction. On failure it throws StoreError, the file
@@ -110,6 +115,17 @@ template<typename T>
 std::vector<std::shared_ptr<T>> ModelContext::fetch()
 {
     auto records = fetch(T::entity());
+    std::vector<std::shared_ptr<T>> typed;
+    typed.reserve(records.size());
+    for (auto& record : records)
+        typed.push_back(std::static_pointer_cast<T>(std::move(record)));
+    return typed;
+}
+
+template<typename T>
+std::vector<std::shared_ptr<T>> ModelContext::inserted() const
+{
+    auto records = inserted(T::entity());
     std::vector<std::shared_ptr<T>> typed;
     typed.reserve(records.size());
     for (auto& record : records)
