@@ -3,8 +3,6 @@
 #include "Corvane/analysis/AnalysisInputs.h"
 #include "Corvane/updates/AnalyticsEvent.h"
 
-#include <QPointer>
-
 #include <utility>
 
 namespace corvane {
@@ -61,18 +59,16 @@ void EquityLiveModel::start(const EquityCalcInputs& inputs, std::uint64_t round)
 {
     mRoundPending = true;
     ThreadPool* pool = mRun.pool();
-    // The run owns its copy of the request; the model is reached only back on the GUI thread,
-    // and only while it lives.
+    // The run owns its copy of the request. The model is reached only back on the GUI thread
+    // and only while it lives: the run's weak hold on mRun's generation guards it. A QPointer
+    // would not do, as a stopped run's closure is destroyed on a pool thread.
     mRun.start(
         [compute = mCompute, inputs, pool](std::stop_token stop) {
             if (!compute)
                 return EquityRoundResult{};
             return compute(inputs, EquityRunContext{&EquityEngine::standard(), pool, std::move(stop)});
         },
-        [self = QPointer<EquityLiveModel>(this), inputs, round](EquityRoundResult&& result) {
-            if (self)
-                self->land(std::move(result), inputs, round);
-        });
+        [this, inputs, round](EquityRoundResult&& result) { land(std::move(result), inputs, round); });
 }
 
 void EquityLiveModel::land(EquityRoundResult result, EquityCalcInputs inputs, std::uint64_t round)
