@@ -1,8 +1,10 @@
 #include "Corvane/spots/SpotSession.h"
 
 #include "Corvane/app/NumberFormat.h"
+#include "Corvane/equity/EquityRequest.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/ranges/RangeSizeText.h"
+#include "Corvane/spots/SeatOperations.h"
 #include "CorvanePersistence/library/SpotFields.h"
 
 #include <algorithm>
@@ -36,7 +38,7 @@ SpotStartsWith spotStartsWith(const Preferences& defaults)
 SpotSession::SpotSession(Executor& executor, EquityLiveModel::Compute compute, AnalyticsRecorder analytics,
                          QObject* parent)
     : QObject(parent), mAnalyzer(std::make_shared<BoardAnalyzer>(false, nullptr, executor)),
-      mEquity(executor), mAnalytics(std::move(analytics)), mLiveEquity(std::move(compute), mAnalytics)
+      mEquity(executor), mAnalytics(std::move(analytics)), mLiveEquity(executor, std::move(compute), mAnalytics)
 {
     for (int slot = 0; slot < seatCount; ++slot) {
         mModels[slot] = std::make_unique<MatrixModel>();
@@ -270,6 +272,32 @@ QString SpotSession::rangeSizeLine(int slot) const
         return {};
     const RangeSizeText size(model->totalWeight());
     return size.countText + u' ' + size.noun + u" · "_s + size.shareText;
+}
+
+EquityCalcInputs SpotSession::equityInputs() const
+{
+    return corvane::equityInputs(*this, mLiveEquity.sides(), mLiveEquity.nextCardVillain());
+}
+
+void SpotSession::openEquitySides(const std::optional<SpotReplayStore::Plan>& plan,
+                                  const std::optional<std::array<Card, 2>>& sampleHand)
+{
+    if (mLiveEquity.sidesOpened()) {
+        mLiveEquity.request(equityInputs());
+        return;
+    }
+    mLiveEquity.setSidesOpened(true);
+    const PlayedHandVillains villains = [](const SpotReplayStore::Plan& played) {
+        return CastSeatContents::playedHandVillains(played);
+    };
+    updateLiveEquitySides(seededSides(mLiveEquity.sides(), plan, mHeroPresent, sampleHand, villains));
+}
+
+void SpotSession::updateLiveEquitySides(const EquitySides& sides)
+{
+    mLiveEquity.setSides(sides);
+    setEquityExactCards(corvane::equityExactCards(sides));
+    mLiveEquity.request(equityInputs());
 }
 
 } // namespace corvane

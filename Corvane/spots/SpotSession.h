@@ -14,6 +14,7 @@
 #include "Corvane/spots/DeadCards.h"
 #include "Corvane/spots/EquityLiveModel.h"
 #include "Corvane/spots/SpotOverrides.h"
+#include "Corvane/spots/SpotReplayStore.h"
 #include "Corvane/spots/UndoManager.h"
 #include "Corvane/updates/AnalyticsRecorder.h"
 #include "CorvaneCore/base/RawValueTable.h"
@@ -212,6 +213,17 @@ public:
     const std::shared_ptr<BoardAnalyzer>& analyzer() const { return mAnalyzer; }
     EquityCalculator& equity() { return mEquity; }
     EquityLiveModel& liveEquity() { return mLiveEquity; }
+    const EquityLiveModel& liveEquity() const { return mLiveEquity; }
+
+    // The equity request for the spot as it stands under the live model's sides and Next Card
+    // villain.
+    EquityCalcInputs equityInputs() const;
+    // The Equity block is shown: seeds the sides from the played hand, or from the sample hand
+    // the caller finds for the spot, the first time per open spot, then asks for a round.
+    void openEquitySides(const std::optional<SpotReplayStore::Plan>& plan,
+                         const std::optional<std::array<Card, 2>>& sampleHand);
+    // Publishes a change of sides, keeps the exact Equity cards in step and asks for a round.
+    void updateLiveEquitySides(const EquitySides& sides);
     const AnalyticsRecorder& analytics() const { return mAnalytics; }
 
 signals:
