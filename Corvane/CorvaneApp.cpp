@@ -10,7 +10,6 @@
 #include "Corvane/app/AppVersionLabel.h"
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/FirstLaunch.h"
-#include "Corvane/app/LaunchStandIns.h"
 #include "Corvane/app/QuitSignals.h"
 #include "Corvane/app/ShellMenuState.h"
 #include "Corvane/app/Signposts.h"
@@ -21,6 +20,10 @@
 #include "Corvane/platform/ProcessEnvironment.h"
 #include "Corvane/platform/QtExecutor.h"
 #include "Corvane/ranges/RangeLibrary.h"
+#include "Corvane/spots/SampleSpot.h"
+#include "Corvane/spots/SpotSession.h"
+#include "Corvane/spots/SpotStore.h"
+#include "Corvane/spots/SpotStoreLaunch.h"
 #include "Corvane/spots/UndoCenter.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/MainMenuServices.h"
@@ -130,9 +133,14 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
     mRangeStore = std::make_unique<RangeStore>(*mEnvironment.keyValues);
     mLibrary = std::make_unique<RangeLibrary>(container, RangeLibrary::StoreCalls::live(), defaults,
                                               *mEnvironment.keyValues);
-    mSpots = std::make_unique<LibrarySpotList>(container.mainContext());
     mBand = std::make_unique<StoreBandModel>();
+    mSpots = std::make_unique<SpotStore>(container, AnalyticsRecorder{}, *mBand);
+    showSaveErrors(*mSpots, *mBand);
+    mSpotLaunch = std::make_unique<SpotStoreLaunch>(*mSpots, [this] {
+        return SampleSpot::make(*mExecutor, {}, mSpots->analytics(), RangeStore::openRaises());
+    });
     mUnsavedEdits = std::make_unique<UnsavedEdits>();
+    mUnsavedEdits->add(std::make_shared<SpotStoreSettle>(*mSpots));
 
     mDelegate = std::make_unique<AppDelegate>(AppDelegate::Services{
         .analytics = mEnvironment.analytics,
@@ -214,7 +222,7 @@ void CorvaneApp::runStartupHook()
     AppLaunch{
         .library = *mLibrary,
         .workingRange = *mRange,
-        .store = *mSpots,
+        .store = *mSpotLaunch,
         .defaults = *mEnvironment.defaults,
         .launchAlerts = alerts,
         .storeInMemory = mStartup.library.inMemory,

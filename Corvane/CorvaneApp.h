@@ -24,7 +24,6 @@ class FirstLaunch;
 class HandRange;
 class HomeOnlyTabs;
 class KeyValueStore;
-class LibrarySpotList;
 class MainWindow;
 class ModelContainer;
 class Preferences;
@@ -32,6 +31,8 @@ class QuitSignals;
 class RangeLibrary;
 class RangeStore;
 class SceneWindow;
+class SpotStore;
+class SpotStoreLaunch;
 class StoreBandModel;
 class Theme;
 class ThreadPool;
@@ -92,7 +93,7 @@ public:
     BoardAnalyzer& analyzer() { return *mAnalyzer; }
     RangeStore& rangeStore() { return *mRangeStore; }
     RangeLibrary& rangeLibrary() { return *mLibrary; }
-    LibrarySpotList& spots() { return *mSpots; }
+    SpotStore& spots() { return *mSpots; }
     StoreBandModel& storeBand() { return *mBand; }
 
     // Brings the single window with this identifier to the front, making it the first time;
@@ -121,8 +122,9 @@ private:
     std::unique_ptr<BoardAnalyzer> mAnalyzer;
     std::unique_ptr<RangeStore> mRangeStore;
     std::unique_ptr<RangeLibrary> mLibrary;
-    std::unique_ptr<LibrarySpotList> mSpots;
     std::unique_ptr<StoreBandModel> mBand;
+    std::unique_ptr<SpotStore> mSpots;
+    std::unique_ptr<SpotStoreLaunch> mSpotLaunch;
     std::unique_ptr<UnsavedEdits> mUnsavedEdits;
     std::unique_ptr<BlockVisibility> mBlocks;
     std::unique_ptr<WorkspaceMenuBlocks> mMenuBlocks;

@@ -19,12 +19,15 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvane {
 
 class Executor;
 class FolderModel;
+class LaunchRangeLibrary;
+class Preferences;
 class ModelContainer;
 class SpotImportMeta;
 class SpotModel;
@@ -196,6 +199,16 @@ public:
     // Whether slots 1, 2 and 3 occur among the slots.
     static std::array<bool, 3> villainsPresent(const std::vector<std::int64_t>& seatSlots);
 
+    // The launch's one-time migrations (SpotStoreLaunch.cpp).
+    //
+    // The Range Library's hidden working range becomes a draft spot, once: the flag is set when
+    // there was nothing to move or the spot was saved; an unreadable Range Library or a failed
+    // save leaves nothing behind and the next launch tries again.
+    void migrateWorkingRange(LaunchRangeLibrary& library, Preferences& defaults);
+    // Spots of an older version that still carry an untitled name become drafts, and every
+    // older spot is marked current; the number turned into drafts.
+    int migrateUntitledToDrafts();
+
     StoreFailureSink& failures() override { return mFailures; }
     std::vector<std::shared_ptr<PersistentRecord>> fetchAll(const EntitySchema& entity) override;
 
@@ -239,6 +252,9 @@ private:
     // Set by settle: the program is closing, so nothing waits for a batch any more.
     bool mSavesAtOnce = false;
 };
+
+// The preference set once the working range has been moved into a spot.
+inline constexpr std::string_view workingRangeMigratedKey = "migratedWorkingRangeToSpot_v1";
 
 // Keeps the band's spot-store alert in step with the store's saveError.
 void showSaveErrors(SpotStore& store, StoreBandModel& band);

@@ -223,7 +223,9 @@ TEST_F(QuitSignalsInAProcess, EachWritesTheUnwrittenSpotAndEndsWithStatusZero)
             plainQuit = std::max(plainQuit, elapsed);
             EXPECT_LT(elapsed, 2s);
         }
-        EXPECT_EQ(spotNames(folders.library()), (std::vector<std::string>{"Written at quit"}));
+        // Beside the sample spot a new library is given.
+        EXPECT_EQ(spotNames(folders.library()),
+                  (std::vector<std::string>{"Pocket Jacks Meet the Ace (Again)", "Written at quit"}));
     }
 }
 

@@ -2,7 +2,9 @@
 #include "Corvane/CorvaneApp.h"
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/FirstLaunch.h"
-#include "Corvane/app/LaunchStandIns.h"
+#include "Corvane/spots/SampleSpotID.h"
+#include "Corvane/spots/SpotStore.h"
+#include "CorvanePersistence/library/SpotModel.h"
 #include "Corvane/app/ShellMenuState.h"
 #include "Corvane/app/StoreBandModel.h"
 #include "Corvane/app/UnsavedEdits.h"
@@ -107,9 +109,24 @@ TEST_F(CorvaneAppTest, ReadsTheSpotListAfterTheWindowIsShown)
     writeSpots(library(), {"BTN vs BB", "SB 3-bet", "Limped pot"});
     const auto app = CorvaneApp::launch(environment(library()));
     ASSERT_TRUE(app);
-    EXPECT_EQ(app->spots().spots().size(), 3u);
+    EXPECT_EQ(app->spots().recents().size(), 3u);
     // A library was there before the first launch was decided.
     EXPECT_EQ(app->firstLaunch().step(), FirstLaunch::Step::closed);
+}
+
+TEST_F(CorvaneAppTest, SeedsTheSampleSpotIntoANewLibraryOnce)
+{
+    {
+        const auto app = CorvaneApp::launch(environment(library()));
+        ASSERT_TRUE(app);
+        ASSERT_EQ(app->spots().recents().size(), 1u);
+        EXPECT_EQ(app->spots().recents()[0]->id(), sampleSpotID);
+        EXPECT_EQ(app->spots().recents()[0]->name(), "Pocket Jacks Meet the Ace (Again)");
+        app->spots().deleteSpot(*app->spots().recents()[0]);
+    }
+    const auto again = CorvaneApp::launch(environment(library()));
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->spots().recents().empty());
 }
 
 TEST_F(CorvaneAppTest, OpensTheSingleWindowsByTheirIdentifiers)
@@ -160,7 +177,7 @@ TEST_F(CorvaneAppTest, ALibraryThatDoesNotOpenRunsInMemoryAndSaysSo)
     const auto app = CorvaneApp::launch(environment(folder));
     ASSERT_TRUE(app);
     EXPECT_TRUE(app->startup().library.inMemory);
-    EXPECT_TRUE(app->spots().spots().empty());
+    EXPECT_TRUE(app->spots().recents().empty());
     ASSERT_FALSE(app->storeBand().alerts().empty());
     EXPECT_EQ(app->storeBand().alerts().back().tier, StoreStartup::AlertTier::error);
     EXPECT_EQ(app->storeBand().alerts().back().message, StoreMessages::runningInMemory);

@@ -1,6 +1,5 @@
 #include "Corvane/app/AppLaunch.h"
 
-#include "Corvane/app/LaunchStandIns.h"
 #include "Corvane/platform/Preferences.h"
 #include "CorvaneCore/ranges/HandRange.h"
 #include "CorvanePersistence/PersistenceController.h"
@@ -142,22 +141,4 @@ TEST(AppLaunch, AStepThatFailsAnywayIsLoggedAndTheNextStillRuns)
     EXPECT_EQ(fixture.calls.back(), "refresh");
     EXPECT_EQ(fixture.calls.size(), 8u);
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"[AppLaunch] drafts failed: disk I/O error"}));
-}
-
-TEST(LibrarySpotList, RefreshReadsTheSpotsOfTheLibrary)
-{
-    auto container = PersistenceController::container(true);
-    LibrarySpotList list(container->mainContext());
-    list.refresh();
-    EXPECT_TRUE(list.spots().empty());
-    for (const char* name : {"BTN vs BB", "SB 3-bet"}) {
-        auto spot = RecordCreation::firstWriteSpot(std::chrono::system_clock::now());
-        spot->setName(name);
-        container->mainContext().insert(spot);
-    }
-    container->mainContext().save();
-    list.refresh();
-    ASSERT_EQ(list.spots().size(), 2u);
-    EXPECT_EQ(list.spots()[0]->name(), "BTN vs BB");
-    EXPECT_FALSE(list.isUnreadable());
 }
