@@ -19,6 +19,7 @@
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/platform/ProcessEnvironment.h"
 #include "Corvane/platform/QtExecutor.h"
+#include "Corvane/equity/EquityRuns.h"
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/spots/SampleSpot.h"
 #include "Corvane/spots/SpotSession.h"
@@ -137,7 +138,7 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
     mSpots = std::make_unique<SpotStore>(container, AnalyticsRecorder{}, *mBand);
     showSaveErrors(*mSpots, *mBand);
     mSpotLaunch = std::make_unique<SpotStoreLaunch>(*mSpots, [this] {
-        return SampleSpot::make(*mExecutor, {}, mSpots->analytics(), RangeStore::openRaises());
+        return SampleSpot::make(*mExecutor, computeEquityRound, mSpots->analytics(), RangeStore::openRaises());
     });
     mUnsavedEdits = std::make_unique<UnsavedEdits>();
     mUnsavedEdits->add(std::make_shared<SpotStoreSettle>(*mSpots));
