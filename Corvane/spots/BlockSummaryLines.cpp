@@ -2,6 +2,7 @@
 
 #include "Corvane/analysis/FilterModel.h"
 #include "Corvane/app/NumberFormat.h"
+#include "Corvane/spots/SpotLines.h"
 #include "CorvaneCore/cards/Card.h"
 
 #include <QStringList>
@@ -17,9 +18,7 @@ QString boardSummaryLine(std::span<const std::string> boardStrings)
         if (text == "?") {
             pieces.append(u"?"_s);
         } else if (const auto card = Card::from(text)) {
-            const std::string_view suit = symbol(card->suit());
-            pieces.append(QChar::fromLatin1(letter(card->rank())) +
-                          QString::fromUtf8(suit.data(), qsizetype(suit.size())));
+            pieces.append(QString::fromStdString(symbolText(*card)));
         }
     }
     return pieces.isEmpty() ? u"no cards yet"_s : pieces.join(u' ');
