@@ -261,9 +261,12 @@ TEST_F(TabManagerTest, WhileRigsHoldWritesClosingWritesNothing)
     const Uuid spotID = *spot.spotID();
     spot.setNotes(u"held"_s);
     spot.setHasUnwrittenEdit(true);
+    tabs->newSpot(std::nullopt);
     setRigsHoldWrites(true);
     tabs->saveUnwrittenEdits();
     tabs->flush();
+    EXPECT_EQ(pref("activeSpotTabID"), u"start"_s);
+    EXPECT_EQ(pref("openSpotIDs"), text(spotID));
     tabs->close(spot, true);
     EXPECT_EQ(store->spotModel(spotID)->notes(), "");
 }
@@ -295,6 +298,19 @@ TEST_F(TabManagerTest, AClosedSiblingsWorkIsAskedAboutAndKeptByNaming)
     EXPECT_FALSE(b.isDraft());
     EXPECT_EQ(b.name(), u"Kept"_s);
     EXPECT_EQ(spotCreatedEvents(), 1);
+}
+
+TEST_F(TabManagerTest, AnUntouchedClosedSiblingLeavesNothingToAskAbout)
+{
+    SpotSession& a = tabs->newSpot(std::nullopt);
+    ASSERT_TRUE(store->write(a));
+    tabs->openInNewTab(*a.spotID());
+    SpotSession& b = *tabs->activeSession();
+    b.setDraftBirthCast(a.draftBirthCast());
+    tabs->close(a, true);
+    ASSERT_TRUE(b.hasClosedDraftSibling());
+    EXPECT_TRUE(tabs->closedSiblingSpot(b));
+    EXPECT_EQ(tabs->closeDecision(b), CloseDecision::discard);
 }
 
 TEST_F(TabManagerTest, NamingADraftTrimsAndRefusesEmptyOrTakenNames)
