@@ -92,7 +92,7 @@ public:
     // Raises the sheet for the active tab; nothing on Home.
     void raiseSaveSheet(SaveSheetPresentation::Sheet sheet);
 
-    // Closing (SpotClosing.cpp).
+    // Closing (TabManagerClosing.cpp).
     //
     // Other open tabs that show the same stored spot, in tab order.
     std::vector<SpotSession*> siblings(const SpotSession& session) const;
