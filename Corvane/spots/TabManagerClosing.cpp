@@ -59,6 +59,7 @@ void TabManager::close(SpotSession& session, bool saving)
     if (saving)
         writeIfUnwritten(session);
     session.equity().cancel();
+    session.liveEquity().reset();
     session.setIsClosed(true);
     if (saving && session.isDraft())
         for (SpotSession* sibling : siblings(session))

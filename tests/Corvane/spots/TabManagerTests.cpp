@@ -238,6 +238,17 @@ TEST_F(TabManagerTest, ClosingTheActiveTabShowsTheRightmostOne)
     QCoreApplication::processEvents();
 }
 
+TEST_F(TabManagerTest, ClosingWithdrawsTheTabsEquityRound)
+{
+    SpotSession& spot = tabs->newSpot(std::nullopt);
+    const std::uint64_t before = spot.liveEquity().round();
+    tabs->close(spot, false);
+    // Every reset moves the round on, so a late result of the closed tab is dropped.
+    EXPECT_EQ(spot.liveEquity().round(), before + 1);
+    EXPECT_FALSE(spot.liveEquity().isRoundPending());
+    QCoreApplication::processEvents();
+}
+
 TEST_F(TabManagerTest, ClosingWritesOnlyWhenSaving)
 {
     SpotSession& kept = openStored("River");
