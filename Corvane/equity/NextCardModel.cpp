@@ -24,11 +24,9 @@ QString percentText(double value, NumberFormat::EquityMethod method)
     return NumberFormat::percent(value, method).toQString();
 }
 
-// The rank letter and the suit symbol, as every equity text writes a card.
 QString cardText(Card card)
 {
-    const std::string_view suit = symbol(card.suit());
-    return QChar::fromLatin1(letter(card.rank())) + QString::fromUtf8(suit.data(), qsizetype(suit.size()));
+    return QString::fromStdString(card.symbolDescription());
 }
 
 bool hasBothCards(const EquityCalcInputs::Hand& hand)

@@ -2,7 +2,6 @@
 
 #include "Corvane/analysis/FilterModel.h"
 #include "Corvane/app/NumberFormat.h"
-#include "Corvane/spots/SpotLines.h"
 #include "CorvaneCore/cards/Card.h"
 
 #include <QStringList>
@@ -18,7 +17,7 @@ QString boardSummaryLine(std::span<const std::string> boardStrings)
         if (text == "?") {
             pieces.append(u"?"_s);
         } else if (const auto card = Card::from(text)) {
-            pieces.append(QString::fromStdString(symbolText(*card)));
+            pieces.append(QString::fromStdString(card->symbolDescription()));
         }
     }
     return pieces.isEmpty() ? u"no cards yet"_s : pieces.join(u' ');

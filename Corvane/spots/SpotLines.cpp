@@ -27,13 +27,6 @@ std::string_view trimmedBlanks(std::string_view text)
 
 } // namespace
 
-std::string symbolText(Card card)
-{
-    std::string text(1, letter(card.rank()));
-    text += symbol(card.suit());
-    return text;
-}
-
 std::string firstNotesLine(std::string_view notes)
 {
     while (!notes.empty()) {
@@ -55,7 +48,7 @@ std::string deadCardsSymbolLine(std::span<const Card> cards)
     for (const Card card : cards) {
         if (!line.empty())
             line += ' ';
-        line += symbolText(card);
+        line += card.symbolDescription();
     }
     return line;
 }

@@ -8,9 +8,6 @@
 
 namespace corvane {
 
-// A card as the played-hand display writes it: its rank letter and its suit symbol ("A♠").
-std::string symbolText(Card card);
-
 // The first line of a spot's notes with visible text, without its bullet marker (at most six
 // leading spaces, then a dash that ends the line or is followed by a space) and outer blanks and
 // tabs; "" when there is none.

@@ -38,6 +38,8 @@ public:
     constexpr std::uint64_t mask() const { return std::uint64_t{1} << mIndex; }
 
     std::string description() const { return {letter(rank()), letter(suit())}; }
+    // The rank letter and the suit symbol ("A♠"), as the interface writes a card.
+    std::string symbolDescription() const { return std::string(1, letter(rank())) + std::string(symbol(suit())); }
 
     constexpr bool operator==(const Card&) const = default;
 
