@@ -5,6 +5,10 @@
 #include "CorvaneCore/base/ThreadPool.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <limits>
 
 namespace corvane::BlankFill {
 
@@ -128,6 +132,17 @@ struct Block {
     std::int64_t deals = 0;
 };
 
+HandStats meanOf(std::span<const Block> blocks)
+{
+    HandStats sum;
+    std::int64_t deals = 0;
+    for (const Block& block : blocks) {
+        sum += block.sum;
+        deals += block.deals;
+    }
+    return sum / double(deals);
+}
+
 HandStats exactMean(Board board, std::span<const WeightedCombo> combos, std::span<const Card> cards,
                     ThreadPool* pool, const std::stop_token& stop)
 {
@@ -140,14 +155,302 @@ HandStats exactMean(Board board, std::span<const WeightedCombo> combos, std::spa
             ++block.deals;
         });
     });
-    HandStats sum;
-    std::int64_t deals = 0;
-    for (const Block& block : blocks) {
-        sum += block.sum;
-        deals += block.deals;
-    }
-    return sum / double(deals);
+    return meanOf(blocks);
 }
+
+// A suit permutation as what it does to each card index.
+using CardMap = std::array<std::uint8_t, CARD_NB>;
+
+constexpr std::array<CardMap, 24> suitPermutations = [] {
+    std::array<CardMap, 24> maps{};
+    std::array<int, SUIT_NB> suits = {0, 1, 2, 3};
+    for (CardMap& map : maps) {
+        for (int i = 0; i < CARD_NB; ++i)
+            map[i] = std::uint8_t(i / SUIT_NB * SUIT_NB + suits[i % SUIT_NB]);
+        std::next_permutation(suits.begin(), suits.end());
+    }
+    return maps;
+}();
+
+HandCombo mapped(const CardMap& map, HandCombo combo)
+{
+    return HandCombo(Card::fromIndex(map[combo.card1().index()]), Card::fromIndex(map[combo.card2().index()]));
+}
+
+// Whether a deal's totals come out the same whichever order its combinations are added in:
+// when every weight is the same (a total is then a count of equal terms, added up one way),
+// or when every sum is exact (all weights whole multiples of one power of two, small enough
+// that no total reaches 2^53 of them).
+bool sumsIgnoreOrder(std::span<const WeightedCombo> live)
+{
+    const auto bits = [](double w) { return std::bit_cast<std::uint64_t>(w); };
+    if (std::all_of(live.begin(), live.end(), [&](const auto& e) { return bits(e.second) == bits(live[0].second); }))
+        return true;
+    int finest = std::numeric_limits<int>::max();
+    double total = 0;
+    for (const auto& [combo, w] : live) {
+        if (!std::isfinite(w))
+            return false;
+        if (w == 0)
+            continue;
+        int exponent = 0;
+        const double fraction = std::frexp(std::abs(w), &exponent);
+        const auto mantissa = std::uint64_t(std::ldexp(fraction, 53));
+        finest = std::min(finest, exponent - 53 + std::countr_zero(mantissa));
+        total += std::abs(w);
+    }
+    // Half of 2^53 units leaves room for the rounding of total itself.
+    return total == 0 || total < std::ldexp(1.0, 52 + finest);
+}
+
+// The suit permutations that map the live combinations, with their weights, onto themselves.
+// Under them a deal and its image have the same totals, term for term.
+std::vector<const CardMap*> symmetriesOf(std::span<const WeightedCombo> live)
+{
+    std::vector<double> weight(COMBO_NB, 0);
+    std::vector<std::uint8_t> present(COMBO_NB, 0);
+    for (const auto& [combo, w] : live) {
+        weight[std::size_t(combo.index())] += w;
+        present[std::size_t(combo.index())] = 1;
+    }
+    std::vector<const CardMap*> symmetries;
+    for (const CardMap& map : suitPermutations) {
+        const bool keeps = std::all_of(live.begin(), live.end(), [&](const auto& e) {
+            const auto from = std::size_t(e.first.index()), to = std::size_t(mapped(map, e.first).index());
+            return present[to] && weight[to] == weight[from];
+        });
+        if (keeps)
+            symmetries.push_back(&map);
+    }
+    return symmetries;
+}
+
+// Deals that a suit permutation of the live combinations' symmetries turns into each other,
+// up to the order of the flop cards, have the same totals. Each class is categorised once,
+// on its first deal, and every deal then adds its class's totals in enumeration order, in the
+// same blocks as exactMean: the same sums, term for term, with one categorisation per class.
+class ClassMean {
+public:
+    // The longest board whose key fits in 64 bits.
+    static constexpr std::size_t MAX_BOARD = 10;
+
+    ClassMean(Board board, std::span<const Card> cards, std::vector<WeightedCombo> live,
+              std::vector<const CardMap*> symmetries, std::int64_t deals)
+        : mBoard(board), mCards(cards), mLive(std::move(live)), mSymmetries(std::move(symmetries)),
+          mFlopSize(std::min(board.size(), FLOP_SIZE)), mDealClass(std::size_t(deals)), mOffsets(cards.size() + 1)
+    {
+        std::size_t capacity = 2;
+        while (capacity < 2 * std::size_t(deals))
+            capacity *= 2;
+        mSlotKeys.assign(capacity, EMPTY);
+        mSlotClasses.resize(capacity);
+        mShift = 64 - std::countr_zero(capacity);
+        mFirstDeals.reserve(std::size_t(deals) * board.size());
+
+        // The orbits of the suits. The symmetries are every permutation within them when their
+        // number is the product of the orbits' factorials.
+        for (int suit = 0; suit < SUIT_NB; ++suit) {
+            int orbit = 0;
+            for (int other = 0; other < SUIT_NB; ++other)
+                // The deuce's card index is its suit.
+                if (std::any_of(mSymmetries.begin(), mSymmetries.end(),
+                                [&](const CardMap* map) { return (*map)[std::size_t(suit)] == other; }))
+                    mOrbitSuits[std::size_t(suit)][std::size_t(orbit++)] = std::uint8_t(other);
+            mOrbit[std::size_t(suit)] = mOrbitSuits[std::size_t(suit)][0];
+        }
+        std::size_t product = 1;
+        for (int suit = 0; suit < SUIT_NB; ++suit)
+            if (mOrbit[std::size_t(suit)] == suit) {
+                std::size_t size = 0;
+                for (int other = 0; other < SUIT_NB; ++other)
+                    size += mOrbit[std::size_t(other)] == suit;
+                for (std::size_t k = 2; k <= size; ++k)
+                    product *= k;
+            }
+        mEveryPermutation = mSymmetries.size() == product;
+    }
+
+    HandStats run(ThreadPool* pool, const std::stop_token& stop)
+    {
+        classify(stop);
+        categorize(pool, stop);
+        std::vector<Block> blocks(mCards.size());
+        forEachIndex(pool, int(mCards.size()), [&](int first) {
+            if (!stop.stop_requested())
+                blocks[std::size_t(first)] = addUp(std::size_t(first));
+        });
+        return meanOf(blocks);
+    }
+
+private:
+    static constexpr std::uint64_t EMPTY = ~std::uint64_t{0};
+    static constexpr int CLASS_CHUNK = 64;
+
+    struct ClassTotals {
+        std::array<double, HAND_STATS_FIELD_NB> values;
+        std::array<std::uint64_t, 2> nonZero;
+    };
+
+    // Flop order does not matter to the categorisation: a flop of three, two or one cards.
+    void sortFlop(std::array<std::uint8_t, MAX_BOARD>& image) const
+    {
+        const auto order = [&](std::size_t i, std::size_t j) {
+            if (image[j] < image[i])
+                std::swap(image[i], image[j]);
+        };
+        if (mFlopSize >= 2)
+            order(0, 1);
+        if (mFlopSize == 3) {
+            order(1, 2);
+            order(0, 1);
+        }
+    }
+
+    // The deal's class key: its image with the flop cards in increasing order, six bits a card,
+    // that is the same for every deal of the class.
+    std::uint64_t keyOf(std::span<const Card> filled) const
+    {
+        return mEveryPermutation ? sortedSuitsKey(filled) : leastImageKey(filled);
+    }
+
+    static std::uint64_t packed(std::span<const std::uint8_t> image)
+    {
+        std::uint64_t key = 0;
+        for (std::uint8_t card : image)
+            key = key << 6 | card;
+        return key;
+    }
+
+    // The least image over the symmetries.
+    std::uint64_t leastImageKey(std::span<const Card> filled) const
+    {
+        std::uint64_t best = EMPTY;
+        std::array<std::uint8_t, MAX_BOARD> image{};
+        for (const CardMap* map : mSymmetries) {
+            for (std::size_t i = 0; i < filled.size(); ++i)
+                image[i] = (*map)[std::size_t(filled[i].index())];
+            sortFlop(image);
+            best = std::min(best, packed(std::span(image).first(filled.size())));
+        }
+        return best;
+    }
+
+    // With every permutation within the orbits a symmetry, the image that gives each orbit's
+    // suits in increasing order to its suits in decreasing order of what they hold: the flop
+    // ranks, then the rank of each later card.
+    std::uint64_t sortedSuitsKey(std::span<const Card> filled) const
+    {
+        std::array<std::uint64_t, SUIT_NB> holds{};
+        const std::size_t later = filled.size() - mFlopSize;
+        for (std::size_t i = 0; i < filled.size(); ++i) {
+            const int index = filled[i].index();
+            holds[std::size_t(index % SUIT_NB)] |=
+                i < mFlopSize ? std::uint64_t{1} << (4 * later + std::size_t(index / SUIT_NB))
+                              : std::uint64_t(index / SUIT_NB + 1) << (4 * (later - 1 - (i - mFlopSize)));
+        }
+        // Insertion sort of the four suits by orbit, then by decreasing holding.
+        std::array<std::uint8_t, SUIT_NB> order = {0, 1, 2, 3};
+        const auto before = [&](std::uint8_t a, std::uint8_t b) {
+            return mOrbit[a] != mOrbit[b] ? mOrbit[a] < mOrbit[b] : holds[a] > holds[b];
+        };
+        for (std::size_t i = 1; i < SUIT_NB; ++i)
+            for (std::size_t j = i; j > 0 && before(order[j], order[j - 1]); --j)
+                std::swap(order[j], order[j - 1]);
+        std::array<std::uint8_t, SUIT_NB> relabel{};
+        for (std::size_t i = 0, taken = 0; i < SUIT_NB; ++i) {
+            taken = i > 0 && mOrbit[order[i]] == mOrbit[order[i - 1]] ? taken + 1 : 0;
+            relabel[order[i]] = mOrbitSuits[order[i]][taken];
+        }
+        std::array<std::uint8_t, MAX_BOARD> image{};
+        for (std::size_t i = 0; i < filled.size(); ++i) {
+            const int index = filled[i].index();
+            image[i] = std::uint8_t(index / SUIT_NB * SUIT_NB + relabel[std::size_t(index % SUIT_NB)]);
+        }
+        sortFlop(image);
+        return packed(std::span(image).first(filled.size()));
+    }
+
+    // Numbers each deal's class in enumeration order, keeping the first deal of each class.
+    void classify(const std::stop_token& stop)
+    {
+        Dealer dealer(mBoard, mCards, stop);
+        std::size_t deal = 0;
+        for (std::size_t first = 0; first < mCards.size(); ++first) {
+            mOffsets[first] = deal;
+            dealer.runFrom(first, [&](std::span<const Card> filled) {
+                const std::uint64_t key = keyOf(filled);
+                std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ull) >> mShift);
+                while (mSlotKeys[slot] != key && mSlotKeys[slot] != EMPTY)
+                    slot = (slot + 1) & (mSlotKeys.size() - 1);
+                if (mSlotKeys[slot] == EMPTY) {
+                    mSlotKeys[slot] = key;
+                    mSlotClasses[slot] = std::int32_t(mFirstDeals.size() / mBoard.size());
+                    mFirstDeals.insert(mFirstDeals.end(), filled.begin(), filled.end());
+                }
+                mDealClass[deal++] = mSlotClasses[slot];
+            });
+        }
+        mOffsets[mCards.size()] = deal;
+    }
+
+    void categorize(ThreadPool* pool, const std::stop_token& stop)
+    {
+        const std::size_t classes = mFirstDeals.size() / mBoard.size();
+        mTotals.resize(classes);
+        const int chunks = int((classes + CLASS_CHUNK - 1) / CLASS_CHUNK);
+        forEachIndex(pool, chunks, [&](int chunk) {
+            const std::size_t end = std::min(classes, std::size_t(chunk + 1) * CLASS_CHUNK);
+            for (std::size_t k = std::size_t(chunk) * CLASS_CHUNK; k < end && !stop.stop_requested(); ++k) {
+                const HandStats stats = BoardCategorizer::stats(
+                    std::span<const Card>(&mFirstDeals[k * mBoard.size()], mBoard.size()), mLive);
+                ClassTotals& totals = mTotals[k];
+                totals.nonZero = {};
+                for (int f = 0; f < HAND_STATS_FIELD_NB; ++f) {
+                    totals.values[std::size_t(f)] = stats.*handStatsFields[std::size_t(f)].member;
+                    if (totals.values[std::size_t(f)] != 0)
+                        totals.nonZero[std::size_t(f / 64)] |= std::uint64_t{1} << (f % 64);
+                }
+            }
+        });
+    }
+
+    // The block of one first card. A field a class leaves at zero is not added: adding a zero
+    // to a sum that never is -0 leaves it as it is.
+    Block addUp(std::size_t first) const
+    {
+        std::array<double, HAND_STATS_FIELD_NB> sum{};
+        for (std::size_t deal = mOffsets[first]; deal < mOffsets[first + 1]; ++deal) {
+            const ClassTotals& totals = mTotals[std::size_t(mDealClass[deal])];
+            for (int word = 0; word < 2; ++word)
+                for (std::uint64_t bits = totals.nonZero[std::size_t(word)]; bits; bits &= bits - 1) {
+                    const std::size_t f = std::size_t(64 * word + std::countr_zero(bits));
+                    sum[f] += totals.values[f];
+                }
+        }
+        Block block;
+        for (int f = 0; f < HAND_STATS_FIELD_NB; ++f)
+            block.sum.*handStatsFields[std::size_t(f)].member = sum[std::size_t(f)];
+        block.deals = std::int64_t(mOffsets[first + 1] - mOffsets[first]);
+        return block;
+    }
+
+    Board mBoard;
+    std::span<const Card> mCards;
+    std::vector<WeightedCombo> mLive;
+    std::vector<const CardMap*> mSymmetries;
+    // Each suit's orbit, as its least suit, and the orbit's suits in increasing order.
+    std::array<std::uint8_t, SUIT_NB> mOrbit{};
+    std::array<std::array<std::uint8_t, SUIT_NB>, SUIT_NB> mOrbitSuits{};
+    bool mEveryPermutation = false;
+    std::size_t mFlopSize;
+    std::vector<std::int32_t> mDealClass;
+    std::vector<std::size_t> mOffsets;
+    std::vector<std::uint64_t> mSlotKeys;
+    std::vector<std::int32_t> mSlotClasses;
+    int mShift = 0;
+    std::vector<Card> mFirstDeals;
+    std::vector<ClassTotals> mTotals;
+};
 
 HandStats sampledMean(Board board, std::span<const WeightedCombo> combos, std::span<const Card> cards,
                       const detail::Shuffler& shuffler, ThreadPool* pool, const std::stop_token& stop)
@@ -243,8 +546,16 @@ HandStats detail::average(Board board, std::span<const WeightedCombo> combos, Ca
         return BoardCategorizer::stats(knownOnly(board), combos);
 
     const Plan chosen = deals ? plan(int(blanks.size()), *deals, liveCombos) : Plan::sampled(sampleFills);
-    if (chosen.kind == Plan::Kind::exact)
+    if (chosen.kind == Plan::Kind::exact) {
+        std::vector<WeightedCombo> live;
+        for (const auto& entry : combos)
+            if (!(entry.first.mask() & known))
+                live.push_back(entry);
+        if (board.size() <= ClassMean::MAX_BOARD && sumsIgnoreOrder(live))
+            if (auto symmetries = symmetriesOf(live); symmetries.size() > 1)
+                return ClassMean(board, cards, std::move(live), std::move(symmetries), *deals).run(pool, stop);
         return exactMean(board, combos, cards, pool, stop);
+    }
     return sampledMean(board, combos, cards, shuffler, pool, stop);
 }
 

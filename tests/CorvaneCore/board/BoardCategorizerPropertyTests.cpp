@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -710,4 +711,31 @@ TEST(BoardCategorizerProperties, AgreeWithTheRulesAsWritten)
         const auto board = test::cards(paired);
         checkAgainstLiteralRules(Check(board, range), board);
     }
+}
+
+// Relabelling the suits of the board and of every combination alike, and reordering the flop
+// cards, changes no total: what the totals of one deal say holds for all its images.
+TEST(BoardCategorizerProperties, SuitRelabellingAndFlopOrderChangeNoTotal)
+{
+    std::mt19937_64 rng(1913);
+    for (int boardSize : {3, 4, 5})
+        for (int round = 0; round < 8; ++round) {
+            const auto board = randomBoard(rng, boardSize);
+            const auto range = fullRange(rng);
+            std::array<int, SUIT_NB> suits = {0, 1, 2, 3};
+            std::shuffle(suits.begin(), suits.end(), rng);
+            const auto relabel = [&](Card c) { return Card::fromIndex(c.index() / SUIT_NB * SUIT_NB + suits[c.index() % SUIT_NB]); };
+            std::vector<Card> image;
+            for (Card c : board)
+                image.push_back(relabel(c));
+            std::shuffle(image.begin(), image.begin() + 3, rng);
+            std::vector<WeightedCombo> imageRange;
+            for (const auto& [combo, weight] : range)
+                imageRange.emplace_back(HandCombo(relabel(combo.card1()), relabel(combo.card2())), weight);
+            SCOPED_TRACE(text(board) + "-> " + text(image));
+            const HandStats original = BoardCategorizer::stats(board, range);
+            const HandStats relabelled = BoardCategorizer::stats(image, imageRange);
+            for (const auto& f : handStatsFields)
+                EXPECT_EQ(original.*f.member, relabelled.*f.member) << f.name;
+        }
 }
