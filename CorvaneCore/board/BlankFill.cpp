@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -227,25 +228,25 @@ std::vector<const CardMap*> symmetriesOf(std::span<const WeightedCombo> live)
 
 // Deals that a suit permutation of the live combinations' symmetries turns into each other,
 // up to the order of the flop cards, have the same totals. Each class is categorised once,
-// on its first deal, and every deal then adds its class's totals in enumeration order, in the
-// same blocks as exactMean: the same sums, term for term, with one categorisation per class.
+// and every deal then adds its class's totals in enumeration order, in the same blocks as
+// exactMean: the same sums, term for term, with one categorisation per class.
+//
+// The storage is kept small (a word per deal, a class's totals as its non-zero fields), so
+// that repeated runs reuse the same heap memory instead of faulting in fresh pages.
 class ClassMean {
 public:
-    // The longest board whose key fits in 64 bits.
-    static constexpr std::size_t MAX_BOARD = 10;
+    // The longest board whose key fits in a word of 32 bits: the categorisation's own limit.
+    static constexpr std::size_t MAX_BOARD = 5;
 
     ClassMean(Board board, std::span<const Card> cards, std::vector<WeightedCombo> live,
               std::vector<const CardMap*> symmetries, std::int64_t deals)
         : mBoard(board), mCards(cards), mLive(std::move(live)), mSymmetries(std::move(symmetries)),
-          mFlopSize(std::min(board.size(), FLOP_SIZE)), mDealClass(std::size_t(deals)), mOffsets(cards.size() + 1)
+          mFlopSize(std::min(board.size(), FLOP_SIZE)), mDeals(std::size_t(deals)), mOffsets(cards.size() + 1)
     {
-        std::size_t capacity = 2;
-        while (capacity < 2 * std::size_t(deals))
-            capacity *= 2;
-        mSlotKeys.assign(capacity, EMPTY);
-        mSlotClasses.resize(capacity);
-        mShift = 64 - std::countr_zero(capacity);
-        mFirstDeals.reserve(std::size_t(deals) * board.size());
+        // At least deals / symmetries classes; the table grows if there are more than guessed.
+        const std::size_t guess = 2 * std::size_t(deals) / mSymmetries.size() + 32;
+        resizeSlots(2 * guess);
+        mClassKeys.reserve(guess);
 
         // The orbits of the suits. The symmetries are every permutation within them when their
         // number is the product of the orbits' factorials.
@@ -272,7 +273,11 @@ public:
 
     HandStats run(ThreadPool* pool, const std::stop_token& stop)
     {
-        classify(stop);
+        placeBlocks();
+        keyDeals(pool, stop);
+        if (stop.stop_requested())
+            return {};
+        numberClasses();
         categorize(pool, stop);
         std::vector<Block> blocks(mCards.size());
         forEachIndex(pool, int(mCards.size()), [&](int first) {
@@ -284,11 +289,13 @@ public:
 
 private:
     static constexpr std::uint64_t EMPTY = ~std::uint64_t{0};
-    static constexpr int CLASS_CHUNK = 64;
+    static constexpr std::size_t CLASS_CHUNK = 64;
 
-    struct ClassTotals {
-        std::array<double, HAND_STATS_FIELD_NB> values;
-        std::array<std::uint64_t, 2> nonZero;
+    // A chunk of classes' totals: the non-zero fields of each in turn.
+    struct Chunk {
+        std::vector<std::uint8_t> fields;
+        std::vector<double> values;
+        std::array<std::uint32_t, CLASS_CHUNK + 1> starts{};
     };
 
     // Flop order does not matter to the categorisation: a flop of three, two or one cards.
@@ -306,25 +313,25 @@ private:
         }
     }
 
-    // The deal's class key: its image with the flop cards in increasing order, six bits a card,
-    // that is the same for every deal of the class.
-    std::uint64_t keyOf(std::span<const Card> filled) const
+    static std::uint32_t packed(std::span<const std::uint8_t> image)
     {
-        return mEveryPermutation ? sortedSuitsKey(filled) : leastImageKey(filled);
-    }
-
-    static std::uint64_t packed(std::span<const std::uint8_t> image)
-    {
-        std::uint64_t key = 0;
+        std::uint32_t key = 0;
         for (std::uint8_t card : image)
             key = key << 6 | card;
         return key;
     }
 
-    // The least image over the symmetries.
-    std::uint64_t leastImageKey(std::span<const Card> filled) const
+    // The deal's class key: an image of it, the flop cards in increasing order, six bits a card,
+    // that is the same for every deal of the class.
+    std::uint32_t keyOf(std::span<const Card> filled) const
     {
-        std::uint64_t best = EMPTY;
+        return mEveryPermutation ? sortedSuitsKey(filled) : leastImageKey(filled);
+    }
+
+    // The least image over the symmetries.
+    std::uint32_t leastImageKey(std::span<const Card> filled) const
+    {
+        auto best = std::numeric_limits<std::uint32_t>::max();
         std::array<std::uint8_t, MAX_BOARD> image{};
         for (const CardMap* map : mSymmetries) {
             for (std::size_t i = 0; i < filled.size(); ++i)
@@ -338,15 +345,14 @@ private:
     // With every permutation within the orbits a symmetry, the image that gives each orbit's
     // suits in increasing order to its suits in decreasing order of what they hold: the flop
     // ranks, then the rank of each later card.
-    std::uint64_t sortedSuitsKey(std::span<const Card> filled) const
+    std::uint32_t sortedSuitsKey(std::span<const Card> filled) const
     {
-        std::array<std::uint64_t, SUIT_NB> holds{};
+        std::array<std::uint32_t, SUIT_NB> holds{};
         const std::size_t later = filled.size() - mFlopSize;
         for (std::size_t i = 0; i < filled.size(); ++i) {
-            const int index = filled[i].index();
-            holds[std::size_t(index % SUIT_NB)] |=
-                i < mFlopSize ? std::uint64_t{1} << (4 * later + std::size_t(index / SUIT_NB))
-                              : std::uint64_t(index / SUIT_NB + 1) << (4 * (later - 1 - (i - mFlopSize)));
+            const auto index = unsigned(filled[i].index());
+            holds[index % SUIT_NB] |= i < mFlopSize ? 1u << (4 * later + index / SUIT_NB)
+                                                    : (index / SUIT_NB + 1) << (4 * (later - 1 - (i - mFlopSize)));
         }
         // Insertion sort of the four suits by orbit, then by decreasing holding.
         std::array<std::uint8_t, SUIT_NB> order = {0, 1, 2, 3};
@@ -363,53 +369,110 @@ private:
         }
         std::array<std::uint8_t, MAX_BOARD> image{};
         for (std::size_t i = 0; i < filled.size(); ++i) {
-            const int index = filled[i].index();
-            image[i] = std::uint8_t(index / SUIT_NB * SUIT_NB + relabel[std::size_t(index % SUIT_NB)]);
+            const auto index = unsigned(filled[i].index());
+            image[i] = std::uint8_t(index / SUIT_NB * SUIT_NB + relabel[index % SUIT_NB]);
         }
         sortFlop(image);
         return packed(std::span(image).first(filled.size()));
     }
 
-    // Numbers each deal's class in enumeration order, keeping the first deal of each class.
-    void classify(const std::stop_token& stop)
+    // Where each first card's deals start: C(u - 1 - first, f - 1) x (u - f)(u - f - 1)... over
+    // l factors for f flop and l later blanks, or (u - 1)(u - 2)... over l - 1 factors without
+    // flop blanks.
+    void placeBlocks()
     {
-        Dealer dealer(mBoard, mCards, stop);
+        const auto u = std::int64_t(mCards.size());
+        std::int64_t f = 0, l = 0;
+        for (std::size_t i = 0; i < mBoard.size(); ++i)
+            if (!mBoard[i])
+                ++(i < FLOP_SIZE ? f : l);
+        const auto falling = [](std::int64_t from, std::int64_t factors) {
+            std::int64_t product = 1;
+            for (std::int64_t j = 0; j < factors; ++j)
+                product *= from - j;
+            return product;
+        };
         std::size_t deal = 0;
-        for (std::size_t first = 0; first < mCards.size(); ++first) {
-            mOffsets[first] = deal;
-            dealer.runFrom(first, [&](std::span<const Card> filled) {
-                const std::uint64_t key = keyOf(filled);
-                std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ull) >> mShift);
-                while (mSlotKeys[slot] != key && mSlotKeys[slot] != EMPTY)
-                    slot = (slot + 1) & (mSlotKeys.size() - 1);
-                if (mSlotKeys[slot] == EMPTY) {
-                    mSlotKeys[slot] = key;
-                    mSlotClasses[slot] = std::int32_t(mFirstDeals.size() / mBoard.size());
-                    mFirstDeals.insert(mFirstDeals.end(), filled.begin(), filled.end());
-                }
-                mDealClass[deal++] = mSlotClasses[slot];
-            });
+        for (std::int64_t first = 0; first < u; ++first) {
+            mOffsets[std::size_t(first)] = deal;
+            const std::int64_t n = u - 1 - first;
+            std::int64_t count = 0;
+            if (f == 0)
+                count = falling(u - 1, l - 1);
+            else if (n >= f - 1)
+                count = falling(n, f - 1) / falling(f - 1, f - 1) * falling(u - f, l);
+            deal += std::size_t(count);
         }
         mOffsets[mCards.size()] = deal;
+        assert(deal == mDeals.size());
+    }
+
+    // Each deal's class key, the deals of each first card on the pool.
+    void keyDeals(ThreadPool* pool, const std::stop_token& stop)
+    {
+        forEachIndex(pool, int(mCards.size()), [&](int first) {
+            Dealer dealer(mBoard, mCards, stop);
+            std::size_t deal = mOffsets[std::size_t(first)];
+            dealer.runFrom(std::size_t(first), [&](std::span<const Card> filled) { mDeals[deal++] = keyOf(filled); });
+        });
+    }
+
+    // A slot holds a class's key in its high word and the class in its low word.
+    void resizeSlots(std::size_t atLeast)
+    {
+        std::size_t capacity = 64;
+        while (capacity < atLeast)
+            capacity *= 2;
+        mSlots.assign(capacity, EMPTY);
+        mShift = 64 - std::countr_zero(capacity);
+    }
+
+    std::uint64_t& slotOf(std::uint32_t key)
+    {
+        std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ull) >> mShift);
+        while (mSlots[slot] != EMPTY && std::uint32_t(mSlots[slot] >> 32) != key)
+            slot = (slot + 1) & (mSlots.size() - 1);
+        return mSlots[slot];
+    }
+
+    // Turns each deal's key into its class, the classes numbered in order of their first deal.
+    void numberClasses()
+    {
+        for (std::uint32_t& deal : mDeals) {
+            std::uint64_t* slot = &slotOf(deal);
+            if (*slot == EMPTY) {
+                if (2 * (mClassKeys.size() + 1) > mSlots.size()) {
+                    resizeSlots(2 * mSlots.size());
+                    for (std::size_t k = 0; k < mClassKeys.size(); ++k)
+                        slotOf(mClassKeys[k]) = std::uint64_t(mClassKeys[k]) << 32 | k;
+                    slot = &slotOf(deal);
+                }
+                *slot = std::uint64_t(deal) << 32 | mClassKeys.size();
+                mClassKeys.push_back(deal);
+            }
+            deal = std::uint32_t(*slot);
+        }
     }
 
     void categorize(ThreadPool* pool, const std::stop_token& stop)
     {
-        const std::size_t classes = mFirstDeals.size() / mBoard.size();
-        mTotals.resize(classes);
-        const int chunks = int((classes + CLASS_CHUNK - 1) / CLASS_CHUNK);
-        forEachIndex(pool, chunks, [&](int chunk) {
-            const std::size_t end = std::min(classes, std::size_t(chunk + 1) * CLASS_CHUNK);
-            for (std::size_t k = std::size_t(chunk) * CLASS_CHUNK; k < end && !stop.stop_requested(); ++k) {
-                const HandStats stats = BoardCategorizer::stats(
-                    std::span<const Card>(&mFirstDeals[k * mBoard.size()], mBoard.size()), mLive);
-                ClassTotals& totals = mTotals[k];
-                totals.nonZero = {};
-                for (int f = 0; f < HAND_STATS_FIELD_NB; ++f) {
-                    totals.values[std::size_t(f)] = stats.*handStatsFields[std::size_t(f)].member;
-                    if (totals.values[std::size_t(f)] != 0)
-                        totals.nonZero[std::size_t(f / 64)] |= std::uint64_t{1} << (f % 64);
-                }
+        const std::size_t classes = mClassKeys.size();
+        mChunks.resize((classes + CLASS_CHUNK - 1) / CLASS_CHUNK);
+        forEachIndex(pool, int(mChunks.size()), [&](int c) {
+            Chunk& chunk = mChunks[std::size_t(c)];
+            const std::size_t first = std::size_t(c) * CLASS_CHUNK, end = std::min(classes, first + CLASS_CHUNK);
+            std::vector<Card> board(mBoard.size(), Card::fromIndex(0));
+            for (std::size_t k = first; k < end && !stop.stop_requested(); ++k) {
+                // A class's key is a board of the class.
+                for (std::size_t i = 0; i < board.size(); ++i)
+                    board[i] = Card::fromIndex(int(mClassKeys[k] >> (6 * (board.size() - 1 - i)) & 63));
+                const HandStats stats = BoardCategorizer::stats(board, mLive);
+                for (int f = 0; f < HAND_STATS_FIELD_NB; ++f)
+                    if (const double value = stats.*handStatsFields[std::size_t(f)].member; value != 0) {
+                        chunk.fields.push_back(std::uint8_t(f));
+                        chunk.values.push_back(value);
+                    }
+                chunk.starts[k - first + 1] = std::uint32_t(chunk.fields.size());
             }
         });
     }
@@ -420,12 +483,10 @@ private:
     {
         std::array<double, HAND_STATS_FIELD_NB> sum{};
         for (std::size_t deal = mOffsets[first]; deal < mOffsets[first + 1]; ++deal) {
-            const ClassTotals& totals = mTotals[std::size_t(mDealClass[deal])];
-            for (int word = 0; word < 2; ++word)
-                for (std::uint64_t bits = totals.nonZero[std::size_t(word)]; bits; bits &= bits - 1) {
-                    const std::size_t f = std::size_t(64 * word + std::countr_zero(bits));
-                    sum[f] += totals.values[f];
-                }
+            const std::uint32_t k = mDeals[deal];
+            const Chunk& chunk = mChunks[k / CLASS_CHUNK];
+            for (std::uint32_t e = chunk.starts[k % CLASS_CHUNK], end = chunk.starts[k % CLASS_CHUNK + 1]; e < end; ++e)
+                sum[chunk.fields[e]] += chunk.values[e];
         }
         Block block;
         for (int f = 0; f < HAND_STATS_FIELD_NB; ++f)
@@ -443,13 +504,13 @@ private:
     std::array<std::array<std::uint8_t, SUIT_NB>, SUIT_NB> mOrbitSuits{};
     bool mEveryPermutation = false;
     std::size_t mFlopSize;
-    std::vector<std::int32_t> mDealClass;
+    // Each deal's key, then its class, in enumeration order.
+    std::vector<std::uint32_t> mDeals;
     std::vector<std::size_t> mOffsets;
-    std::vector<std::uint64_t> mSlotKeys;
-    std::vector<std::int32_t> mSlotClasses;
+    std::vector<std::uint64_t> mSlots;
     int mShift = 0;
-    std::vector<Card> mFirstDeals;
-    std::vector<ClassTotals> mTotals;
+    std::vector<std::uint32_t> mClassKeys;
+    std::vector<Chunk> mChunks;
 };
 
 HandStats sampledMean(Board board, std::span<const WeightedCombo> combos, std::span<const Card> cards,
