@@ -290,6 +290,9 @@ public:
 private:
     static constexpr std::uint64_t EMPTY = ~std::uint64_t{0};
     static constexpr std::size_t CLASS_CHUNK = 64;
+    static constexpr std::size_t KEY_TASKS = 8;
+    // About as many non-zero totals as a class has on a flop.
+    static constexpr std::size_t FIELDS_GUESS = 32;
 
     // A chunk of classes' totals: the non-zero fields of each in turn.
     struct Chunk {
@@ -407,13 +410,16 @@ private:
         assert(deal == mDeals.size());
     }
 
-    // Each deal's class key, the deals of each first card on the pool.
+    // Each deal's class key, on the pool: a task takes every KEY_TASKS-th first card, which
+    // spreads the long blocks of the low first cards over the tasks.
     void keyDeals(ThreadPool* pool, const std::stop_token& stop)
     {
-        forEachIndex(pool, int(mCards.size()), [&](int first) {
+        forEachIndex(pool, int(std::min(KEY_TASKS, mCards.size())), [&](int task) {
             Dealer dealer(mBoard, mCards, stop);
-            std::size_t deal = mOffsets[std::size_t(first)];
-            dealer.runFrom(std::size_t(first), [&](std::span<const Card> filled) { mDeals[deal++] = keyOf(filled); });
+            for (std::size_t first = std::size_t(task); first < mCards.size(); first += KEY_TASKS) {
+                std::size_t deal = mOffsets[first];
+                dealer.runFrom(first, [&](std::span<const Card> filled) { mDeals[deal++] = keyOf(filled); });
+            }
         });
     }
 
@@ -462,6 +468,8 @@ private:
             Chunk& chunk = mChunks[std::size_t(c)];
             const std::size_t first = std::size_t(c) * CLASS_CHUNK, end = std::min(classes, first + CLASS_CHUNK);
             std::vector<Card> board(mBoard.size(), Card::fromIndex(0));
+            chunk.fields.reserve(CLASS_CHUNK * FIELDS_GUESS);
+            chunk.values.reserve(CLASS_CHUNK * FIELDS_GUESS);
             for (std::size_t k = first; k < end && !stop.stop_requested(); ++k) {
                 // A class's key is a board of the class.
                 for (std::size_t i = 0; i < board.size(); ++i)
