@@ -173,6 +173,16 @@ constexpr std::array<CardMap, 24> suitPermutations = [] {
     return maps;
 }();
 
+// The position in suitPermutations of each permutation, by the suits it gives suit 0 to 3,
+// two bits each, suit 0's lowest.
+constexpr std::array<std::uint8_t, 256> suitPermutationOf = [] {
+    std::array<std::uint8_t, 256> positions{};
+    for (std::size_t m = 0; m < suitPermutations.size(); ++m)
+        positions[std::size_t(suitPermutations[m][0] | suitPermutations[m][1] << 2 | suitPermutations[m][2] << 4
+                              | suitPermutations[m][3] << 6)] = std::uint8_t(m);
+    return positions;
+}();
+
 HandCombo mapped(const CardMap& map, HandCombo combo)
 {
     return HandCombo(Card::fromIndex(map[combo.card1().index()]), Card::fromIndex(map[combo.card2().index()]));
@@ -204,9 +214,11 @@ bool sumsIgnoreOrder(std::span<const WeightedCombo> live)
     return total == 0 || total < std::ldexp(1.0, 52 + finest);
 }
 
-// The suit permutations that map the live combinations, with their weights, onto themselves.
-// Under them a deal and its image have the same totals, term for term.
-std::vector<const CardMap*> symmetriesOf(std::span<const WeightedCombo> live)
+// The suit permutations that map the live combinations onto themselves, with their weights
+// when asked. Under them a combination on a deal falls into the same categories as its image
+// on the deal's image, and with the weights a deal and its image have the same totals, term
+// for term.
+std::vector<const CardMap*> symmetriesOf(std::span<const WeightedCombo> live, bool keepingWeights)
 {
     std::vector<double> weight(COMBO_NB, 0);
     std::vector<std::uint8_t> present(COMBO_NB, 0);
@@ -218,7 +230,7 @@ std::vector<const CardMap*> symmetriesOf(std::span<const WeightedCombo> live)
     for (const CardMap& map : suitPermutations) {
         const bool keeps = std::all_of(live.begin(), live.end(), [&](const auto& e) {
             const auto from = std::size_t(e.first.index()), to = std::size_t(mapped(map, e.first).index());
-            return present[to] && weight[to] == weight[from];
+            return present[to] && (!keepingWeights || weight[to] == weight[from]);
         });
         if (keeps)
             symmetries.push_back(&map);
@@ -227,9 +239,11 @@ std::vector<const CardMap*> symmetriesOf(std::span<const WeightedCombo> live)
 }
 
 // Deals that a suit permutation of the live combinations' symmetries turns into each other,
-// up to the order of the flop cards, have the same totals. Each class is categorised once,
-// and every deal then adds its class's totals in enumeration order, in the same blocks as
-// exactMean: the same sums, term for term, with one categorisation per class.
+// up to the order of the flop cards, form a class, categorised once on a board of it. Every
+// deal then adds, in enumeration order and in the same blocks as exactMean, either its
+// class's totals (when the symmetries keep the weights and a deal's sums ignore the order of
+// their terms), or the weight of each combination, in input order, to the fields its image
+// hits on the class's board: the same sums, term for term, as categorising every deal.
 //
 // The storage is kept small (a word per deal, a class's totals as its non-zero fields), so
 // that repeated runs reuse the same heap memory instead of faulting in fresh pages.
@@ -238,11 +252,26 @@ public:
     // The longest board whose key fits in a word of 32 bits: the categorisation's own limit.
     static constexpr std::size_t MAX_BOARD = 5;
 
-    ClassMean(Board board, std::span<const Card> cards, std::vector<WeightedCombo> live,
+    enum class Mode : std::uint8_t { classTotals, combinationFields };
+
+    ClassMean(Mode mode, Board board, std::span<const Card> cards, std::vector<WeightedCombo> live,
               std::vector<const CardMap*> symmetries, std::int64_t deals)
-        : mBoard(board), mCards(cards), mLive(std::move(live)), mSymmetries(std::move(symmetries)),
+        : mMode(mode), mBoard(board), mCards(cards), mLive(std::move(live)), mSymmetries(std::move(symmetries)),
           mFlopSize(std::min(board.size(), FLOP_SIZE)), mDeals(std::size_t(deals)), mOffsets(cards.size() + 1)
     {
+        if (mode == Mode::combinationFields) {
+            mDealMaps.resize(std::size_t(deals));
+            // Where each symmetry takes each live combination in the live list.
+            std::vector<std::uint32_t> position(COMBO_NB, 0);
+            for (std::size_t i = 0; i < mLive.size(); ++i)
+                position[std::size_t(mLive[i].first.index())] = std::uint32_t(i);
+            mImages.resize(suitPermutations.size() * mLive.size());
+            for (const CardMap* map : mSymmetries) {
+                const auto m = std::size_t(map - suitPermutations.data());
+                for (std::size_t i = 0; i < mLive.size(); ++i)
+                    mImages[m * mLive.size() + i] = position[std::size_t(mapped(*map, mLive[i].first).index())];
+            }
+        }
         // At least deals / symmetries classes; the table grows if there are more than guessed.
         const std::size_t guess = 2 * std::size_t(deals) / mSymmetries.size() + 32;
         resizeSlots(2 * guess);
@@ -278,12 +307,20 @@ public:
         if (stop.stop_requested())
             return {};
         numberClasses();
-        categorize(pool, stop);
         std::vector<Block> blocks(mCards.size());
-        forEachIndex(pool, int(mCards.size()), [&](int first) {
-            if (!stop.stop_requested())
-                blocks[std::size_t(first)] = addUp(std::size_t(first));
-        });
+        if (mMode == Mode::classTotals) {
+            categorize(pool, stop);
+            forEachIndex(pool, int(mCards.size()), [&](int first) {
+                if (!stop.stop_requested())
+                    blocks[std::size_t(first)] = addUp(std::size_t(first));
+            });
+        } else {
+            findFields(pool, stop);
+            forEachIndex(pool, int(mCards.size()), [&](int first) {
+                if (!stop.stop_requested())
+                    blocks[std::size_t(first)] = addUpFields(std::size_t(first));
+            });
+        }
         return meanOf(blocks);
     }
 
@@ -326,13 +363,16 @@ private:
 
     // The deal's class key: an image of it, the flop cards in increasing order, six bits a card,
     // that is the same for every deal of the class.
-    std::uint32_t keyOf(std::span<const Card> filled) const
+    // With a map, also the position in suitPermutations of a symmetry taking the deal there.
+    template<bool WithMap>
+    std::uint32_t keyOf(std::span<const Card> filled, std::uint8_t* map) const
     {
-        return mEveryPermutation ? sortedSuitsKey(filled) : leastImageKey(filled);
+        return mEveryPermutation ? sortedSuitsKey<WithMap>(filled, map) : leastImageKey<WithMap>(filled, map);
     }
 
     // The least image over the symmetries.
-    std::uint32_t leastImageKey(std::span<const Card> filled) const
+    template<bool WithMap>
+    std::uint32_t leastImageKey(std::span<const Card> filled, std::uint8_t* bestMap) const
     {
         auto best = std::numeric_limits<std::uint32_t>::max();
         std::array<std::uint8_t, MAX_BOARD> image{};
@@ -340,7 +380,11 @@ private:
             for (std::size_t i = 0; i < filled.size(); ++i)
                 image[i] = (*map)[std::size_t(filled[i].index())];
             sortFlop(image);
-            best = std::min(best, packed(std::span(image).first(filled.size())));
+            if (const std::uint32_t key = packed(std::span(image).first(filled.size())); key < best) {
+                best = key;
+                if constexpr (WithMap)
+                    *bestMap = std::uint8_t(map - suitPermutations.data());
+            }
         }
         return best;
     }
@@ -348,7 +392,8 @@ private:
     // With every permutation within the orbits a symmetry, the image that gives each orbit's
     // suits in increasing order to its suits in decreasing order of what they hold: the flop
     // ranks, then the rank of each later card.
-    std::uint32_t sortedSuitsKey(std::span<const Card> filled) const
+    template<bool WithMap>
+    std::uint32_t sortedSuitsKey(std::span<const Card> filled, std::uint8_t* map) const
     {
         std::array<std::uint32_t, SUIT_NB> holds{};
         const std::size_t later = filled.size() - mFlopSize;
@@ -370,6 +415,8 @@ private:
             taken = i > 0 && mOrbit[order[i]] == mOrbit[order[i - 1]] ? taken + 1 : 0;
             relabel[order[i]] = mOrbitSuits[order[i]][taken];
         }
+        if constexpr (WithMap)
+            *map = suitPermutationOf[std::size_t(relabel[0] | relabel[1] << 2 | relabel[2] << 4 | relabel[3] << 6)];
         std::array<std::uint8_t, MAX_BOARD> image{};
         for (std::size_t i = 0; i < filled.size(); ++i) {
             const auto index = unsigned(filled[i].index());
@@ -418,7 +465,13 @@ private:
             Dealer dealer(mBoard, mCards, stop);
             for (std::size_t first = std::size_t(task); first < mCards.size(); first += KEY_TASKS) {
                 std::size_t deal = mOffsets[first];
-                dealer.runFrom(first, [&](std::span<const Card> filled) { mDeals[deal++] = keyOf(filled); });
+                if (mDealMaps.empty())
+                    dealer.runFrom(first, [&](std::span<const Card> filled) { mDeals[deal++] = keyOf<false>(filled, nullptr); });
+                else
+                    dealer.runFrom(first, [&](std::span<const Card> filled) {
+                        mDeals[deal] = keyOf<true>(filled, &mDealMaps[deal]);
+                        ++deal;
+                    });
             }
         });
     }
@@ -471,9 +524,7 @@ private:
             chunk.fields.reserve(CLASS_CHUNK * FIELDS_GUESS);
             chunk.values.reserve(CLASS_CHUNK * FIELDS_GUESS);
             for (std::size_t k = first; k < end && !stop.stop_requested(); ++k) {
-                // A class's key is a board of the class.
-                for (std::size_t i = 0; i < board.size(); ++i)
-                    board[i] = Card::fromIndex(int(mClassKeys[k] >> (6 * (board.size() - 1 - i)) & 63));
+                boardOf(mClassKeys[k], board);
                 const HandStats stats = BoardCategorizer::stats(board, mLive);
                 for (int f = 0; f < HAND_STATS_FIELD_NB; ++f)
                     if (const double value = stats.*handStatsFields[std::size_t(f)].member; value != 0) {
@@ -496,6 +547,56 @@ private:
             for (std::uint32_t e = chunk.starts[k % CLASS_CHUNK], end = chunk.starts[k % CLASS_CHUNK + 1]; e < end; ++e)
                 sum[chunk.fields[e]] += chunk.values[e];
         }
+        return blockOf(first, sum);
+    }
+
+    // Each class's fields hit by each live combination, on the pool.
+    void findFields(ThreadPool* pool, const std::stop_token& stop)
+    {
+        const std::size_t classes = mClassKeys.size(), n = mLive.size();
+        mFields.resize(classes * n);
+        forEachIndex(pool, int((classes + CLASS_CHUNK - 1) / CLASS_CHUNK), [&](int c) {
+            std::vector<Card> board(mBoard.size(), Card::fromIndex(0));
+            const std::size_t first = std::size_t(c) * CLASS_CHUNK, end = std::min(classes, first + CLASS_CHUNK);
+            for (std::size_t k = first; k < end && !stop.stop_requested(); ++k) {
+                boardOf(mClassKeys[k], board);
+                BoardCategorizer::fieldsHit(board, mLive, std::span(mFields).subspan(k * n, n));
+            }
+        });
+    }
+
+    // The block of one first card, each deal summed on its own as categorising it would: each
+    // combination adds its weight, in input order, to the fields its image hits on the class's
+    // board; the deal's sums then go into the block's.
+    Block addUpFields(std::size_t first) const
+    {
+        const std::size_t n = mLive.size();
+        std::array<double, HAND_STATS_FIELD_NB> sum{}, deal{};
+        for (std::size_t d = mOffsets[first]; d < mOffsets[first + 1]; ++d) {
+            const BoardCategorizer::FieldMask* fields = &mFields[std::size_t(mDeals[d]) * n];
+            const std::uint32_t* images = &mImages[std::size_t(mDealMaps[d]) * n];
+            BoardCategorizer::FieldMask touched{};
+            for (std::size_t i = 0; i < n; ++i) {
+                const BoardCategorizer::FieldMask hit = fields[images[i]];
+                const double w = mLive[i].second;
+                for (std::size_t word = 0; word < 2; ++word) {
+                    touched[word] |= hit[word];
+                    for (std::uint64_t bits = hit[word]; bits; bits &= bits - 1)
+                        deal[64 * word + std::size_t(std::countr_zero(bits))] += w;
+                }
+            }
+            for (std::size_t word = 0; word < 2; ++word)
+                for (std::uint64_t bits = touched[word]; bits; bits &= bits - 1) {
+                    const std::size_t f = 64 * word + std::size_t(std::countr_zero(bits));
+                    sum[f] += deal[f];
+                    deal[f] = 0;
+                }
+        }
+        return blockOf(first, sum);
+    }
+
+    Block blockOf(std::size_t first, const std::array<double, HAND_STATS_FIELD_NB>& sum) const
+    {
         Block block;
         for (int f = 0; f < HAND_STATS_FIELD_NB; ++f)
             block.sum.*handStatsFields[std::size_t(f)].member = sum[std::size_t(f)];
@@ -503,6 +604,14 @@ private:
         return block;
     }
 
+    // A class's key is a board of the class.
+    void boardOf(std::uint32_t key, std::span<Card> board) const
+    {
+        for (std::size_t i = 0; i < board.size(); ++i)
+            board[i] = Card::fromIndex(int(key >> (6 * (board.size() - 1 - i)) & 63));
+    }
+
+    Mode mMode;
     Board mBoard;
     std::span<const Card> mCards;
     std::vector<WeightedCombo> mLive;
@@ -519,6 +628,11 @@ private:
     int mShift = 0;
     std::vector<std::uint32_t> mClassKeys;
     std::vector<Chunk> mChunks;
+    // With combinationFields: the symmetry that takes each deal to its class's board, where
+    // each symmetry takes each live combination, and each class's fields of each combination.
+    std::vector<std::uint8_t> mDealMaps;
+    std::vector<std::uint32_t> mImages;
+    std::vector<BoardCategorizer::FieldMask> mFields;
 };
 
 HandStats sampledMean(Board board, std::span<const WeightedCombo> combos, std::span<const Card> cards,
@@ -620,9 +734,16 @@ HandStats detail::average(Board board, std::span<const WeightedCombo> combos, Ca
         for (const auto& entry : combos)
             if (!(entry.first.mask() & known))
                 live.push_back(entry);
-        if (board.size() <= ClassMean::MAX_BOARD && sumsIgnoreOrder(live))
-            if (auto symmetries = symmetriesOf(live); symmetries.size() > 1)
-                return ClassMean(board, cards, std::move(live), std::move(symmetries), *deals).run(pool, stop);
+        if (board.size() <= ClassMean::MAX_BOARD) {
+            using Mode = ClassMean::Mode;
+            if (sumsIgnoreOrder(live))
+                if (auto symmetries = symmetriesOf(live, true); symmetries.size() > 1)
+                    return ClassMean(Mode::classTotals, board, cards, std::move(live), std::move(symmetries), *deals)
+                        .run(pool, stop);
+            if (auto symmetries = symmetriesOf(live, false); symmetries.size() > 1)
+                return ClassMean(Mode::combinationFields, board, cards, std::move(live), std::move(symmetries), *deals)
+                    .run(pool, stop);
+        }
         return exactMean(board, combos, cards, pool, stop);
     }
     return sampledMean(board, combos, cards, shuffler, pool, stop);

@@ -57,6 +57,13 @@ public:
 
     void addSlot(int slot) { mWords[slot / 64] |= std::uint64_t{1} << (slot % 64); }
 
+    // The HandStats fields hit, without the group keys.
+    FieldMask fields() const
+    {
+        static_assert(HAND_STATS_FIELD_NB > 64 && HAND_STATS_FIELD_NB < 128);
+        return {mWords[0], mWords[1] & ((std::uint64_t{1} << (HAND_STATS_FIELD_NB - 64)) - 1)};
+    }
+
     // Adds w to each field hit and records the combination under each slot hit.
     void apply(HandStats& stats, CategoryMap* members, HandCombo combo, double w) const
     {
@@ -279,7 +286,10 @@ public:
     {
     }
 
-    void add(HandCombo combo, double w);
+    void add(HandCombo combo, double w) { hitsOf(combo).apply(mStats, mMembers, combo, w); }
+
+    // The categories of a combination that shares no card with the board.
+    Hits hitsOf(HandCombo combo);
 
 private:
     void madeHand(const Holding& h, Hits& hits) const;
@@ -294,7 +304,7 @@ private:
     CategoryMap* mMembers;
 };
 
-void Categorizer::add(HandCombo combo, double w)
+Hits Categorizer::hitsOf(HandCombo combo)
 {
     const Card a = combo.card1(), b = combo.card2();
     Holding h{combo, combo.mask(), combo.mask() | mBoard.cards, RankMask(rankBit(a.rank()) | rankBit(b.rank())),
@@ -319,7 +329,7 @@ void Categorizer::add(HandCombo combo, double w)
         hits.add<&S::boardOnlyFlushDraw>();
     if (mBoard.count <= 4)
         draws(h, hits);
-    hits.apply(mStats, mMembers, combo, w);
+    return hits;
 }
 
 void Categorizer::madeHand(const Holding& h, Hits& hits) const
@@ -599,6 +609,26 @@ HandStats totals(std::span<const Card> board, CardMask blocked, ForEach&& forEac
 HandStats stats(std::span<const Card> board, CardMask dead, const WeightedRange& range)
 {
     return totals(board, dead | cardsOf(board), [&](auto&& f) { range.forEach(f); });
+}
+
+void fieldsHit(std::span<const Card> board, std::span<const WeightedCombo> combos, std::span<FieldMask> out)
+{
+    assert(out.size() == combos.size());
+    const CardMask blocked = cardsOf(board);
+    constexpr int total = fieldIndex(&HandStats::totalCombos);
+    HandStats unused;
+    std::optional<Categorizer> categorizer;
+    if (!board.empty())
+        categorizer.emplace(board, unused, nullptr);
+    for (std::size_t i = 0; i < combos.size(); ++i) {
+        const HandCombo combo = combos[i].first;
+        if (combo.mask() & blocked) {
+            out[i] = {};
+            continue;
+        }
+        out[i] = categorizer ? categorizer->hitsOf(combo).fields() : FieldMask{};
+        out[i][total / 64] |= std::uint64_t{1} << (total % 64);
+    }
 }
 
 HandStats stats(std::span<const Card> board, std::span<const WeightedCombo> combos)

@@ -739,3 +739,28 @@ TEST(BoardCategorizerProperties, SuitRelabellingAndFlopOrderChangeNoTotal)
                 EXPECT_EQ(original.*f.member, relabelled.*f.member) << f.name;
         }
 }
+
+// Each combination's fields, its weight added to them in input order, are the totals.
+TEST(BoardCategorizerProperties, FieldsHitAddUpToTheTotals)
+{
+    std::mt19937_64 rng(1917);
+    for (int boardSize : {0, 3, 4, 5})
+        for (int round = 0; round < 4; ++round) {
+            const auto board = randomBoard(rng, boardSize);
+            std::vector<WeightedCombo> range;
+            for (int i = 0; i < COMBO_NB; ++i)
+                range.emplace_back(HandCombo::fromIndex(i), 0.1 * double(1 + rng() % 9));
+            SCOPED_TRACE(text(board));
+            std::vector<BoardCategorizer::FieldMask> fields(range.size());
+            BoardCategorizer::fieldsHit(board, range, fields);
+            std::array<double, HAND_STATS_FIELD_NB> sums{};
+            for (std::size_t i = 0; i < range.size(); ++i)
+                for (int f = 0; f < HAND_STATS_FIELD_NB; ++f)
+                    if ((fields[i][std::size_t(f / 64)] >> (f % 64)) & 1)
+                        sums[std::size_t(f)] += range[i].second;
+            const HandStats stats = BoardCategorizer::stats(board, range);
+            for (int f = 0; f < HAND_STATS_FIELD_NB; ++f)
+                EXPECT_EQ(sums[std::size_t(f)], stats.*handStatsFields[std::size_t(f)].member)
+                    << handStatsFields[std::size_t(f)].name;
+        }
+}
