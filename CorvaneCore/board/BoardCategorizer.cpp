@@ -57,13 +57,6 @@ public:
 
     void addSlot(int slot) { mWords[slot / 64] |= std::uint64_t{1} << (slot % 64); }
 
-    // The HandStats fields hit, without the group keys.
-    FieldMask fields() const
-    {
-        static_assert(HAND_STATS_FIELD_NB > 64 && HAND_STATS_FIELD_NB < 128);
-        return {mWords[0], mWords[1] & ((std::uint64_t{1} << (HAND_STATS_FIELD_NB - 64)) - 1)};
-    }
-
     // Adds w to each field hit and records the combination under each slot hit.
     void apply(HandStats& stats, CategoryMap* members, HandCombo combo, double w) const
     {
@@ -286,10 +279,7 @@ public:
     {
     }
 
-    void add(HandCombo combo, double w) { hitsOf(combo).apply(mStats, mMembers, combo, w); }
-
-    // The categories of a combination that shares no card with the board.
-    Hits hitsOf(HandCombo combo);
+    void add(HandCombo combo, double w);
 
 private:
     void madeHand(const Holding& h, Hits& hits) const;
@@ -304,7 +294,7 @@ private:
     CategoryMap* mMembers;
 };
 
-Hits Categorizer::hitsOf(HandCombo combo)
+void Categorizer::add(HandCombo combo, double w)
 {
     const Card a = combo.card1(), b = combo.card2();
     Holding h{combo, combo.mask(), combo.mask() | mBoard.cards, RankMask(rankBit(a.rank()) | rankBit(b.rank())),
@@ -329,7 +319,7 @@ Hits Categorizer::hitsOf(HandCombo combo)
         hits.add<&S::boardOnlyFlushDraw>();
     if (mBoard.count <= 4)
         draws(h, hits);
-    return hits;
+    hits.apply(mStats, mMembers, combo, w);
 }
 
 void Categorizer::madeHand(const Holding& h, Hits& hits) const
@@ -614,19 +604,31 @@ HandStats stats(std::span<const Card> board, CardMask dead, const WeightedRange&
 void fieldsHit(std::span<const Card> board, std::span<const WeightedCombo> combos, std::span<FieldMask> out)
 {
     assert(out.size() == combos.size());
+    using Fields = std::array<double, HAND_STATS_FIELD_NB>;
+    static_assert(sizeof(Fields) == sizeof(HandStats));
     const CardMask blocked = cardsOf(board);
     constexpr int total = fieldIndex(&HandStats::totalCombos);
-    HandStats unused;
+    // Each combination is added at weight 1 to an empty record, which is read and emptied.
+    HandStats one;
     std::optional<Categorizer> categorizer;
     if (!board.empty())
-        categorizer.emplace(board, unused, nullptr);
+        categorizer.emplace(board, one, nullptr);
     for (std::size_t i = 0; i < combos.size(); ++i) {
         const HandCombo combo = combos[i].first;
-        if (combo.mask() & blocked) {
-            out[i] = {};
+        out[i] = {};
+        if (combo.mask() & blocked)
             continue;
+        if (categorizer) {
+            categorizer->add(combo, 1.0);
+            const auto fields = std::bit_cast<Fields>(one);
+            std::uint64_t low = 0, high = 0;
+            for (std::size_t f = 0; f < 64; ++f)
+                low |= std::uint64_t(fields[f] != 0) << f;
+            for (std::size_t f = 64; f < fields.size(); ++f)
+                high |= std::uint64_t(fields[f] != 0) << (f - 64);
+            out[i] = {low, high};
+            one = HandStats();
         }
-        out[i] = categorizer ? categorizer->hitsOf(combo).fields() : FieldMask{};
         out[i][total / 64] |= std::uint64_t{1} << (total % 64);
     }
 }
