@@ -37,7 +37,8 @@ void blankFillTurnAndRiver(benchmark::State& state)
 }
 
 // The Unknown flop with 12 live combinations: the largest exact enumeration, 22100 deals,
-// alone and spread over a pool.
+// alone and spread over a pool. One weight for all: the deals fall into classes under the
+// suit permutations, each categorised once.
 void blankFillUnknownFlop(benchmark::State& state)
 {
     HandRange range;
@@ -50,6 +51,21 @@ void blankFillUnknownFlop(benchmark::State& state)
         pool.emplace(unsigned(state.range(0)));
     for (auto _ : state) {
         auto stats = BlankFill::stats(board, combos, 0, pool ? &*pool : nullptr);
+        benchmark::DoNotOptimize(stats);
+    }
+}
+
+// The same flop with kings at a weight whose sums round: a deal's totals then depend on the
+// order of their terms, so every deal is categorised.
+void blankFillUnknownFlopTwoWeights(benchmark::State& state)
+{
+    HandRange range;
+    range.setWeight(1.0, 0, 0); // AA
+    range.setWeight(0.3, 1, 1); // KK
+    const auto combos = range.allWeightedCombos();
+    const std::vector<std::optional<Card>> board(3);
+    for (auto _ : state) {
+        auto stats = BlankFill::stats(board, combos, 0);
         benchmark::DoNotOptimize(stats);
     }
 }
@@ -79,6 +95,7 @@ void preflopHitPercent(benchmark::State& state)
 
 BENCHMARK(blankFillTurnAndRiver)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(blankFillUnknownFlop)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(blankFillUnknownFlopTwoWeights)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(preflopAveragedStats)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(preflopHitPercent)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -601,6 +601,38 @@ HandStats stats(std::span<const Card> board, CardMask dead, const WeightedRange&
     return totals(board, dead | cardsOf(board), [&](auto&& f) { range.forEach(f); });
 }
 
+void fieldsHit(std::span<const Card> board, std::span<const WeightedCombo> combos, std::span<FieldMask> out)
+{
+    assert(out.size() == combos.size());
+    using Fields = std::array<double, HAND_STATS_FIELD_NB>;
+    static_assert(sizeof(Fields) == sizeof(HandStats));
+    const CardMask blocked = cardsOf(board);
+    constexpr int total = fieldIndex(&HandStats::totalCombos);
+    // Each combination is added at weight 1 to an empty record, which is read and emptied.
+    HandStats one;
+    std::optional<Categorizer> categorizer;
+    if (!board.empty())
+        categorizer.emplace(board, one, nullptr);
+    for (std::size_t i = 0; i < combos.size(); ++i) {
+        const HandCombo combo = combos[i].first;
+        out[i] = {};
+        if (combo.mask() & blocked)
+            continue;
+        if (categorizer) {
+            categorizer->add(combo, 1.0);
+            const auto fields = std::bit_cast<Fields>(one);
+            std::uint64_t low = 0, high = 0;
+            for (std::size_t f = 0; f < 64; ++f)
+                low |= std::uint64_t(fields[f] != 0) << f;
+            for (std::size_t f = 64; f < fields.size(); ++f)
+                high |= std::uint64_t(fields[f] != 0) << (f - 64);
+            out[i] = {low, high};
+            one = HandStats();
+        }
+        out[i][total / 64] |= std::uint64_t{1} << (total % 64);
+    }
+}
+
 HandStats stats(std::span<const Card> board, std::span<const WeightedCombo> combos)
 {
     return totals(board, cardsOf(board), [&](auto&& f) {

@@ -6,6 +6,8 @@
 #include "CorvaneCore/cards/HandCombo.h"
 #include "CorvaneCore/board/HandStats.h"
 
+#include <array>
+#include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
@@ -46,5 +48,13 @@ HandStats stats(std::span<const Card> board, CardMask dead, const WeightedRange&
 
 // The totals of categorize with no villain and no members, without allocating.
 HandStats stats(std::span<const Card> board, std::span<const WeightedCombo> combos);
+
+// The HandStats fields, as bits by their position in handStatsFields, that a combination adds
+// its weight to.
+using FieldMask = std::array<std::uint64_t, 2>;
+
+// For each combination, the fields the totals of stats add its weight to, totalCombos
+// included; none for one that shares a card with the board. Without allocating.
+void fieldsHit(std::span<const Card> board, std::span<const WeightedCombo> combos, std::span<FieldMask> out);
 
 } // namespace corvane::BoardCategorizer

@@ -1,11 +1,21 @@
 #include "CorvaneCore/board/HandStats.h"
 
+#include <bit>
+
 namespace corvane {
+
+// The record holds its stored fields and nothing else, so the field-wise sum is the sum of two
+// arrays, which the compiler vectorises.
+using HandStatsArray = std::array<double, HAND_STATS_FIELD_NB>;
+static_assert(sizeof(HandStatsArray) == sizeof(HandStats));
 
 HandStats& HandStats::operator+=(const HandStats& other)
 {
-    for (const auto& f : handStatsFields)
-        this->*f.member += other.*f.member;
+    auto sum = std::bit_cast<HandStatsArray>(*this);
+    const auto add = std::bit_cast<HandStatsArray>(other);
+    for (std::size_t i = 0; i < sum.size(); ++i)
+        sum[i] += add[i];
+    *this = std::bit_cast<HandStats>(sum);
     return *this;
 }
 

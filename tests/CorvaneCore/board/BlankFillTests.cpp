@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <set>
@@ -310,6 +312,95 @@ TEST(BlankFillTest, NoLiveCombinationsGiveZero)
     const std::vector<BlankFill::WeightedCombo> blocked = {{combo("AhKd"), 1.0}, {combo("AhQs"), 1.0}};
     const HandStats stats = BlankFill::stats(boardOf("Ah ? ? ? ?"), blocked, 0);
     expectSameStats(stats, HandStats());
+}
+
+// The exact mean as the plain enumeration takes it: every deal categorised with all the
+// combinations, the deals summed per card of the first blank, those sums added in turn.
+HandStats plainExactMean(const Board& board, const std::vector<BlankFill::WeightedCombo>& combos, CardMask dead)
+{
+    const std::size_t firstBlank = std::size_t(std::find(board.begin(), board.end(), std::nullopt) - board.begin());
+    std::vector<HandStats> blocks;
+    std::optional<Card> blockCard;
+    int deals = 0;
+    BlankFill::forEachDeal(board, BlankFill::unseen(board, dead), [&](std::span<const Card> filled) {
+        if (filled[firstBlank] != blockCard) {
+            blocks.emplace_back();
+            blockCard = filled[firstBlank];
+        }
+        blocks.back() += BoardCategorizer::categorize(filled, {}, combos, false).stats;
+        ++deals;
+    });
+    HandStats sum;
+    for (const HandStats& block : blocks)
+        sum += block;
+    return sum / double(deals);
+}
+
+// The combinations of some hand classes, each class at its own weight.
+std::vector<BlankFill::WeightedCombo> classes(std::initializer_list<std::pair<const char*, double>> weighted)
+{
+    std::vector<BlankFill::WeightedCombo> combos;
+    for (const auto& [name, weight] : weighted) {
+        const Rank high = *rankFromLetter(std::string_view(name, 1)), low = *rankFromLetter(std::string_view(name + 1, 1));
+        for (HandCombo c : HandCombo::all(high, low, name[2] == 's'))
+            combos.emplace_back(c, weight);
+    }
+    return combos;
+}
+
+// One combination of each list in turn, the lists being as long.
+std::vector<BlankFill::WeightedCombo> interleaved(const std::vector<std::vector<BlankFill::WeightedCombo>>& lists)
+{
+    std::vector<BlankFill::WeightedCombo> combos;
+    for (std::size_t i = 0; i < lists[0].size(); ++i)
+        for (const auto& list : lists)
+            combos.push_back(list[i]);
+    return combos;
+}
+
+TEST(BlankFillTest, ExactRunsGiveThePlainEnumerationsTotalsBitForBit)
+{
+    struct Case {
+        const char* name;
+        const char* board;
+        std::vector<BlankFill::WeightedCombo> combos;
+        CardMask dead = 0;
+    };
+    const std::vector<Case> cases = {
+        {"aces and kings, one weight", "? ? ?", classes({{"AA", 1.0}, {"KK", 1.0}})},
+        {"one weight whose sums round", "? ? ?", classes({{"AA", 0.3}, {"KK", 0.3}})},
+        {"weights in quarters", "? ? ?", classes({{"AA", 0.25}, {"KK", 0.75}})},
+        {"weights whose sums round", "? ? ?", classes({{"AA", 0.3}, {"KK", 0.7}})},
+        {"weights that tell suits apart", "? ? ?",
+         {{combo("AsAh"), 1.0}, {combo("AdAc"), 0.25}, {combo("AsAd"), 0.25}, {combo("AhAc"), 0.25}}},
+        {"interleaved weights whose sums round", "Kh 9h 5c ? ?",
+         interleaved({classes({{"AA", 0.1}}), classes({{"QQ", 0.2}}), classes({{"JJ", 0.3}})})},
+        // Six river cards. The ace dealt decides which large terms are left and so whether a
+        // unit term is swallowed: a deal and its image under swapping spades and diamonds
+        // have different totals.
+        {"terms that swallow others", "Kh 9h 5c 2c ?",
+         {{combo("QsJs"), 1.0}, {combo("AsQs"), 1e16}, {combo("QdJd"), 1.0}, {combo("AsJs"), -1e16},
+          {combo("AdQd"), 1e16}, {combo("AdJd"), -1e16}},
+         FULL_DECK & ~maskOf(cards("Kh 9h 5c 2c As Ad Qs Qd Js Jd"))},
+        {"one suit's combinations", "? ? ?", firstCombos(12, 0.3)},
+        {"pairs of suits", "? ? ?", {{combo("AsAh"), 0.3}, {combo("AdAc"), 0.3}, {combo("KsKh"), 0.3}}},
+        {"a repeated combination", "? ? ?", {{combo("AsAh"), 0.3}, {combo("AsAh"), 0.3}, {combo("AdAc"), 0.3}}},
+        {"turn and river", "Kh 9h 5c ? ?", classes({{"AA", 0.3}, {"AKs", 0.3}, {"QJo", 0.3}, {"98s", 0.3}})},
+        {"turn and river, dead cards", "Kh 9h 5c ? ?", classes({{"AA", 1.0}, {"T8s", 1.0}}),
+         combo("2s3d").mask()},
+        {"mixed blanks, suits matched in pairs", "? Kd ? ?",
+         {{combo("AsAh"), 0.3}, {combo("AdAc"), 0.3}, {combo("AsAd"), 0.3}, {combo("AhAc"), 0.3}}},
+        {"river", "Qs 8d 3c 2h ?", classes({{"AA", 0.3}, {"KQo", 0.3}, {"76s", 0.3}, {"JTs", 0.3}})},
+        {"a repeated board card", "Ah Ah Ah ?", {{combo("AsAc"), 1.0}}, combo("AsAc").mask()},
+    };
+    ThreadPool pool(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Board board = boardOf(c.board);
+        const HandStats plain = plainExactMean(board, c.combos, c.dead);
+        expectSameStats(BlankFill::stats(board, c.combos, c.dead), plain);
+        expectSameStats(BlankFill::stats(board, c.combos, c.dead, &pool), plain);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -710,4 +711,56 @@ TEST(BoardCategorizerProperties, AgreeWithTheRulesAsWritten)
         const auto board = test::cards(paired);
         checkAgainstLiteralRules(Check(board, range), board);
     }
+}
+
+// Relabelling the suits of the board and of every combination alike, and reordering the flop
+// cards, changes no total: what the totals of one deal say holds for all its images.
+TEST(BoardCategorizerProperties, SuitRelabellingAndFlopOrderChangeNoTotal)
+{
+    std::mt19937_64 rng(1913);
+    for (int boardSize : {3, 4, 5})
+        for (int round = 0; round < 8; ++round) {
+            const auto board = randomBoard(rng, boardSize);
+            const auto range = fullRange(rng);
+            std::array<int, SUIT_NB> suits = {0, 1, 2, 3};
+            std::shuffle(suits.begin(), suits.end(), rng);
+            const auto relabel = [&](Card c) { return Card::fromIndex(c.index() / SUIT_NB * SUIT_NB + suits[c.index() % SUIT_NB]); };
+            std::vector<Card> image;
+            for (Card c : board)
+                image.push_back(relabel(c));
+            std::shuffle(image.begin(), image.begin() + 3, rng);
+            std::vector<WeightedCombo> imageRange;
+            for (const auto& [combo, weight] : range)
+                imageRange.emplace_back(HandCombo(relabel(combo.card1()), relabel(combo.card2())), weight);
+            SCOPED_TRACE(text(board) + "-> " + text(image));
+            const HandStats original = BoardCategorizer::stats(board, range);
+            const HandStats relabelled = BoardCategorizer::stats(image, imageRange);
+            for (const auto& f : handStatsFields)
+                EXPECT_EQ(original.*f.member, relabelled.*f.member) << f.name;
+        }
+}
+
+// Each combination's fields, its weight added to them in input order, are the totals.
+TEST(BoardCategorizerProperties, FieldsHitAddUpToTheTotals)
+{
+    std::mt19937_64 rng(1917);
+    for (int boardSize : {0, 3, 4, 5})
+        for (int round = 0; round < 4; ++round) {
+            const auto board = randomBoard(rng, boardSize);
+            std::vector<WeightedCombo> range;
+            for (int i = 0; i < COMBO_NB; ++i)
+                range.emplace_back(HandCombo::fromIndex(i), 0.1 * double(1 + rng() % 9));
+            SCOPED_TRACE(text(board));
+            std::vector<BoardCategorizer::FieldMask> fields(range.size());
+            BoardCategorizer::fieldsHit(board, range, fields);
+            std::array<double, HAND_STATS_FIELD_NB> sums{};
+            for (std::size_t i = 0; i < range.size(); ++i)
+                for (int f = 0; f < HAND_STATS_FIELD_NB; ++f)
+                    if ((fields[i][std::size_t(f / 64)] >> (f % 64)) & 1)
+                        sums[std::size_t(f)] += range[i].second;
+            const HandStats stats = BoardCategorizer::stats(board, range);
+            for (int f = 0; f < HAND_STATS_FIELD_NB; ++f)
+                EXPECT_EQ(sums[std::size_t(f)], stats.*handStatsFields[std::size_t(f)].member)
+                    << handStatsFields[std::size_t(f)].name;
+        }
 }
