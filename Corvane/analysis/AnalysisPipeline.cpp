@@ -1,9 +1,12 @@
 #include "Corvane/analysis/AnalysisPipeline.h"
 
+#include "Corvane/analysis/FilterRecompute.h"
 #include "Corvane/app/Signposts.h"
 #include "Corvane/platform/ProcessEnvironment.h"
 #include "Corvane/spots/DeadCards.h"
+#include "Corvane/spots/LiveEquityFeed.h"
 #include "Corvane/spots/SpotSession.h"
+#include "Corvane/spots/WorkingSave.h"
 #include "Corvane/updates/AnalyticsEvent.h"
 #include "CorvaneCore/board/BlankFill.h"
 
@@ -39,9 +42,11 @@ std::vector<Card> placedCards(const BoardAnalyzer::Board& board)
 } // namespace
 
 AnalysisPipeline::AnalysisPipeline(SpotSession& session, Executor& executor, Compute compute, Wait wait,
-                                   QObject* parent)
+                                   QObject* parent, Wait saveWait)
     : QObject(parent), mSession(&session), mCompute(std::move(compute)), mWait(std::move(wait)),
-      mRun(executor)
+      mRecompute(std::make_unique<FilterRecompute>(*this, session, executor)),
+      mLiveEquityFeed(std::make_unique<LiveEquityFeed>(session)),
+      mWorkingSave(std::make_unique<WorkingSave>(session, std::move(saveWait))), mRun(executor)
 {
     if (const auto& shown = session.analysisShown())
         mLandedStats = LandedStats{shown->inputs, shown->stats};
@@ -65,20 +70,7 @@ AnalysisAnswer AnalysisPipeline::computeAnswer(const AnalysisInputs& inputs, Thr
 
 std::function<void()> AnalysisPipeline::debounceWait(std::function<void()> resume)
 {
-    auto* timer = new QTimer;
-    timer->setSingleShot(true);
-    timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, resume = std::move(resume)] {
-        timer->deleteLater();
-        resume();
-    });
-    timer->start(debounceInterval);
-    return [timer = QPointer<QTimer>(timer)] {
-        if (!timer)
-            return;
-        timer->stop();
-        timer->deleteLater();
-    };
+    return WorkingSave::timerWait(debounceInterval, Qt::PreciseTimer, std::move(resume));
 }
 
 std::optional<AnalysisAnswer> AnalysisPipeline::quickAnswer(const BoardAnalyzer::Board& board,
@@ -218,6 +210,30 @@ void AnalysisPipeline::installBoardWatch()
 void AnalysisPipeline::boardChanged()
 {
     scheduleAnalyze();
+    startLiveEquityFeed();
+}
+
+void AnalysisPipeline::scheduleRecompute(const Host& host)
+{
+    mRecompute->schedule(host);
+}
+
+void AnalysisPipeline::startLiveEquityFeed()
+{
+    mLiveEquityFeed->start();
+}
+
+void AnalysisPipeline::noteManualEdit(const Host& host)
+{
+    mWorkingSave->noteEdit(host.isActive, host.spotStore, host.tabsWritten);
+}
+
+void AnalysisPipeline::hostChanged(const Host& host)
+{
+    if (!host.isActive)
+        return;
+    startLiveEquityFeed();
+    noteManualEdit(host);
 }
 
 void AnalysisPipeline::rebind(const Host& host, const std::function<void()>& afterRebind,
@@ -237,6 +253,7 @@ void AnalysisPipeline::rebind(const Host& host, const std::function<void()>& aft
     if (afterRebind)
         afterRebind();
     Signposts::end("rebind");
+    startLiveEquityFeed();
     // The application, not the pipeline, carries this block: the switch ends even when the
     // workspace goes first.
     QMetaObject::invokeMethod(
@@ -262,7 +279,7 @@ void AnalysisPipeline::rebind(const Host& host, const std::function<void()>& aft
     scheduleAnalyze();
 }
 
-void AnalysisPipeline::refreshIfStale(const Host&)
+void AnalysisPipeline::refreshIfStale(const Host& host)
 {
     SpotSession* session = mSession;
     if (!session)
@@ -272,6 +289,7 @@ void AnalysisPipeline::refreshIfStale(const Host&)
         return;
     if (mLandedStats && mLandedStats->inputs == inputs) {
         emit recomputeRequested();
+        scheduleRecompute(host);
         return;
     }
     scheduleAnalyze();
@@ -289,6 +307,7 @@ void AnalysisPipeline::reattachHighlight(const Host& host)
     // Unpins and forgets the hover, then recomputes.
     highlight.clearKeys();
     scheduleAnalyze();
+    noteManualEdit(host);
 }
 
 void AnalysisPipeline::forgetLaunchRebind()

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "Corvane/analysis/AnalysisCatalog.h"
 #include "Corvane/analysis/AnalysisShown.h"
 #include "CorvaneCore/base/LatestRun.h"
 #include "CorvaneCore/base/Signal.h"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stop_token>
@@ -22,8 +24,13 @@ class QProcessEnvironment;
 namespace corvane {
 
 class Executor;
+class FilterRecompute;
+class LiveEquityFeed;
+class Preferences;
 class SpotSession;
+class SpotStore;
 class ThreadPool;
+class WorkingSave;
 
 // Turns an open spot's board, its analysed seat's combinations and its dead cards into the
 // Analysis result, off the GUI thread. Requests coalesce to one per event-loop turn, a short
@@ -40,6 +47,14 @@ public:
     struct Host {
         // The workspace's spot is the active tab.
         bool isActive = false;
+        // The working save writes through it.
+        SpotStore* spotStore = nullptr;
+        // After a working save: the tabs announce their change and remember themselves.
+        std::function<void()> tabsWritten;
+        // The Analysis sections and their rows for the current board and settings.
+        std::function<AnalysisCatalog::SectionKeyMap()> sectionKeyMap;
+        // Where the strength groups are read from; none gives the default groups.
+        Preferences* defaults = nullptr;
     };
 
     // The full computation; runs off the GUI thread on a pool that work may spread over (none:
@@ -67,9 +82,10 @@ public:
     static constexpr std::chrono::milliseconds debounceInterval{30};
 
     // The executor runs the computations and must outlive the pipeline. Starts from the
-    // session's shown result, when it has one.
+    // session's shown result, when it has one. Without a save wait the working save waits
+    // 500 ms on a timer.
     AnalysisPipeline(SpotSession& session, Executor& executor, Compute compute, Wait wait,
-                     QObject* parent = nullptr);
+                     QObject* parent = nullptr, Wait saveWait = {});
     ~AnalysisPipeline() override;
 
     // The workspace's computation: averaged over the cards an Unknown card may be (no
@@ -103,6 +119,16 @@ public:
     // the landed totals describe the same inputs.
     void applyContext(AnalysisInputs inputs, std::optional<FilterContext> context);
 
+    // Asks for the filter-context recompute; all requests of one event-loop turn lead to one.
+    void scheduleRecompute(const Host& host);
+    FilterRecompute& filterRecompute() { return *mRecompute; }
+    // One live-equity request on the next event-loop turn, unless one is pending.
+    void startLiveEquityFeed();
+    // After an edit of the active tab's spot: marks it unwritten and restarts the working save.
+    void noteManualEdit(const Host& host);
+    // The workspace saw an edit: for the active tab, feeds the live equity and notes the edit.
+    void hostChanged(const Host& host);
+
     std::uint64_t analysisRound() const { return mAnalysisRound; }
     const std::optional<LandedStats>& landedStats() const { return mLandedStats; }
     const std::optional<AppliedContext>& appliedContext() const { return mAppliedContext; }
@@ -113,7 +139,7 @@ public:
     static void forgetLaunchRebind();
 
 signals:
-    // The filter context is all that is missing for the current inputs; the host recomputes it.
+    // The filter context is all that is missing for the current inputs; a recompute follows.
     void recomputeRequested();
 
 private:
@@ -137,6 +163,9 @@ private:
     std::optional<CoreContext> mLastCoreContext;
     std::optional<BoardAnalyzer::Board> mWatchedBoard;
     Signal<>::Connection mBoardWatch;
+    std::unique_ptr<FilterRecompute> mRecompute;
+    std::unique_ptr<LiveEquityFeed> mLiveEquityFeed;
+    std::unique_ptr<WorkingSave> mWorkingSave;
     // Last, so it goes first: a computation still running publishes nothing into a pipeline
     // being destroyed.
     LatestRun mRun;

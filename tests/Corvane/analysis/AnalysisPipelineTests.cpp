@@ -3,6 +3,7 @@
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/updates/AnalyticsEvent.h"
 #include "CorvaneCore/base/Executor.h"
+#include "tests/Corvane/analysis/PipelineTestSupport.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
 
@@ -21,99 +22,7 @@ using namespace corvane::test;
 
 namespace {
 
-using Board = BoardAnalyzer::Board;
 using Combos = std::vector<WeightedCombination>;
-
-// Background jobs and what they post wait until the test runs them, in order.
-class SteppedExecutor final : public Executor {
-public:
-    void runInBackground(Job job) override { mBackground.push_back(std::move(job)); }
-    void postToMain(Job job) override { mMain.push_back(std::move(job)); }
-
-    // Runs the background jobs, then what they posted.
-    void finishJobs()
-    {
-        runAll(mBackground);
-        runAll(mMain);
-    }
-    std::size_t waitingJobs() const { return mBackground.size(); }
-
-private:
-    static void runAll(std::deque<Job>& jobs)
-    {
-        while (!jobs.empty()) {
-            Job job = std::move(jobs.front());
-            jobs.pop_front();
-            job();
-        }
-    }
-
-    std::deque<Job> mBackground;
-    std::deque<Job> mMain;
-};
-
-// A debounce wait that ends when the test says so.
-struct FakeWait {
-    struct Entry {
-        std::function<void()> resume;
-        bool cancelled = false;
-    };
-
-    AnalysisPipeline::Wait function()
-    {
-        return [this](std::function<void()> resume) {
-            auto entry = std::make_shared<Entry>(Entry{std::move(resume)});
-            entries.push_back(entry);
-            return [entry] { entry->cancelled = true; };
-        };
-    }
-
-    // Ends every wait not yet over or cancelled.
-    void elapse()
-    {
-        const auto waiting = std::exchange(entries, {});
-        for (const auto& entry : waiting)
-            if (!entry->cancelled)
-                entry->resume();
-    }
-    int cancelled() const
-    {
-        return int(std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e->cancelled; }));
-    }
-
-    std::vector<std::shared_ptr<Entry>> entries;
-};
-
-// A computation that answers with the number of combinations it was given as the total.
-struct FakeCompute {
-    AnalysisPipeline::Compute function()
-    {
-        return [this](const AnalysisInputs& inputs, ThreadPool*, std::stop_token) {
-            seen.push_back(inputs);
-            HandStats stats;
-            stats.totalCombos = double(inputs.combos.size());
-            return AnalysisAnswer{stats,
-                                  withCore ? std::optional<FilterContext>(FilterContext{}) : std::nullopt};
-        };
-    }
-
-    std::vector<AnalysisInputs> seen;
-    bool withCore = true;
-};
-
-Board board(std::initializer_list<const char*> texts)
-{
-    Board result;
-    for (const char* text : texts)
-        result.push_back(std::string_view(text) == "?" ? std::nullopt : std::optional<Card>(card(text)));
-    return result;
-}
-
-void runEventLoopTurns()
-{
-    for (int turn = 0; turn < 3; ++turn)
-        QCoreApplication::sendPostedEvents();
-}
 
 class AnalysisPipelineTest : public GuiTest {
 protected:
@@ -438,19 +347,19 @@ TEST_F(AnalysisPipelineTest, RefreshIfStaleAnalysesOnlyWhatIsOutOfDate)
     std::reverse(shown.combos.begin(), shown.combos.end());
     session->setAnalysisShown({shown, HandStats{}, std::nullopt});
 
-    pipeline->refreshIfStale({true});
+    pipeline->refreshIfStale(host(true));
     EXPECT_EQ(pipeline->analysisRound(), 0u) << "a reordered list is the same inputs";
     EXPECT_EQ(recomputes, 0);
 
     paint({"AsAh"});
     analyseNow();
     const std::uint64_t round = pipeline->analysisRound();
-    pipeline->refreshIfStale({true});
+    pipeline->refreshIfStale(host(true));
     EXPECT_EQ(recomputes, 1) << "only the filter context is missing";
     EXPECT_EQ(pipeline->analysisRound(), round);
 
     paint({"KsKh"});
-    pipeline->refreshIfStale({true});
+    pipeline->refreshIfStale(host(true));
     EXPECT_EQ(recomputes, 1);
     EXPECT_EQ(pipeline->analysisRound(), round + 1);
 }
@@ -461,7 +370,7 @@ TEST_F(AnalysisPipelineTest, RebindBindsTheSpotToTheWindow)
     session->setActiveCast(1);
     session->analyzer()->selectCategory("set");
     bool refreshed = false;
-    pipeline->rebind({true}, [&] { refreshed = session->isRestoring(); }, {});
+    pipeline->rebind(host(true), [&] { refreshed = session->isRestoring(); }, {});
 
     EXPECT_EQ(BoardSlots::activeBoard(), &session->boardSlots());
     EXPECT_EQ(session->analyzer()->board(), board({"Ah", "Kd", "7c"}));
@@ -477,17 +386,17 @@ TEST_F(AnalysisPipelineTest, RebindBindsTheSpotToTheWindow)
 TEST_F(AnalysisPipelineTest, TheLaunchRebindAsksTheRigsAndLaterOnesFollowHasAnalyzed)
 {
     bool asked = false;
-    pipeline->rebind({true}, {}, [&](const QProcessEnvironment&) { return asked = true; });
+    pipeline->rebind(host(true), {}, [&](const QProcessEnvironment&) { return asked = true; });
     EXPECT_TRUE(asked);
     EXPECT_EQ(pipeline->analysisRound(), 0u) << "a rig took the spot over";
 
     AnalysisPipeline::forgetLaunchRebind();
-    pipeline->rebind({true}, {}, [](const QProcessEnvironment&) { return false; });
+    pipeline->rebind(host(true), {}, [](const QProcessEnvironment&) { return false; });
     EXPECT_EQ(pipeline->analysisRound(), 1u);
     EXPECT_FALSE(session->hasAnalyzed()) << "the launch rebind leaves hasAnalyzed alone";
 
     asked = false;
-    pipeline->rebind({true}, {}, [&](const QProcessEnvironment&) { return asked = true; });
+    pipeline->rebind(host(true), {}, [&](const QProcessEnvironment&) { return asked = true; });
     EXPECT_FALSE(asked) << "only the launch rebind asks";
     EXPECT_TRUE(session->hasAnalyzed());
     EXPECT_EQ(pipeline->analysisRound(), 2u);
@@ -498,7 +407,7 @@ TEST_F(AnalysisPipelineTest, TheLaunchRebindAsksTheRigsAndLaterOnesFollowHasAnal
     pipeline->applyContext(pipeline->currentInputs(), std::nullopt);
     ASSERT_TRUE(session->analysisShown());
     const std::uint64_t round = pipeline->analysisRound();
-    pipeline->rebind({true}, {}, {});
+    pipeline->rebind(host(true), {}, {});
     EXPECT_EQ(pipeline->analysisRound(), round) << "a current result is left as it is";
 }
 
@@ -506,9 +415,9 @@ TEST_F(AnalysisPipelineTest, TheBoardWatchAsksForAnAnalysisOnEveryNewBoard)
 {
     session->analyzer()->setBoard(board({"Ah"}));
     session->boardSlots().setBoard({"Ah", "", "", "", ""});
-    pipeline->rebind({true}, {}, [](const QProcessEnvironment&) { return true; });
+    pipeline->rebind(host(true), {}, [](const QProcessEnvironment&) { return true; });
     EXPECT_EQ(pipeline->analysisRound(), 0u) << "the board at the rebind is no change";
-    pipeline->rebind({true}, {}, {});
+    pipeline->rebind(host(true), {}, {});
     const std::uint64_t round = pipeline->analysisRound();
 
     session->analyzer()->setBoard(board({"Ah", "Kd", "7c"}));
@@ -521,13 +430,13 @@ TEST_F(AnalysisPipelineTest, TheBoardWatchAsksForAnAnalysisOnEveryNewBoard)
 
 TEST_F(AnalysisPipelineTest, ReattachingTheHighlightFollowsTheActiveSeatOnlyForTheActiveTab)
 {
-    pipeline->reattachHighlight({false});
+    pipeline->reattachHighlight(host(false));
     EXPECT_EQ(session->highlight().filter(), nullptr);
     EXPECT_EQ(pipeline->analysisRound(), 0u);
 
     session->setActiveCast(2);
     session->analyzer()->selectCategory("set");
-    pipeline->reattachHighlight({true});
+    pipeline->reattachHighlight(host(true));
     EXPECT_EQ(session->highlight().filter(), session->seatFilters(2));
     EXPECT_EQ(session->highlight().analyzer(), session->analyzer());
     EXPECT_FALSE(session->analyzer()->highlightedKey());
@@ -548,7 +457,7 @@ TEST_F(AnalysisPipelineTest, NothingLandsInAPipelineOrSessionThatIsGone)
     EXPECT_EQ(session->analyzer()->stats().totalCombos, 0.0);
 
     pipeline = std::make_unique<AnalysisPipeline>(*session, executor, compute.function(), wait.function());
-    pipeline->rebind({true}, {}, {});
+    pipeline->rebind(host(true), {}, {});
     session.reset();
     runEventLoopTurns(); // the queued end of the rebind finds no session
     pipeline->scheduleAnalyze();
