@@ -75,7 +75,9 @@ struct Workspace {
         session.heroModel().recompose();
         session.boardSlots().setBoard({"Ah", "Kd", "7c", "?", ""});
         AnalysisPipeline::forgetLaunchRebind();
-        pipeline.rebind({true}, {}, [](const QProcessEnvironment&) { return true; });
+        AnalysisPipeline::Host shown;
+        shown.isActive = true;
+        pipeline.rebind(shown, {}, [](const QProcessEnvironment&) { return true; });
         // The recompute the host schedules for the next turn when the totals change.
         watch = session.analyzer()->statsChanged.connect([this] {
             QMetaObject::invokeMethod(

@@ -16,11 +16,6 @@ namespace {
 
 using Inputs = EquityCalcInputs;
 
-QString utf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 bool bothSet(const Inputs::Hand& hand)
 {
     return hand.card1 && hand.card2;
@@ -90,7 +85,7 @@ std::array<EquityBarShare, 3> equityBarShares(double win, double tie, double los
 
 QString equityCardText(Card card)
 {
-    return QChar::fromLatin1(letter(card.rank())) + utf8(symbol(card.suit()));
+    return QString::fromStdString(card.symbolDescription());
 }
 
 QString equityCardsText(std::span<const Card> cards)

@@ -1,5 +1,6 @@
 #include "Corvane/spots/WorkingSave.h"
 
+#include "Corvane/spots/RigsHoldWrites.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/SpotStore.h"
 
@@ -8,13 +9,6 @@
 #include <utility>
 
 namespace corvane {
-
-namespace {
-
-// Only the GUI thread reads or sets it.
-bool savesHeld = false;
-
-} // namespace
 
 std::function<void()> WorkingSave::timerWait(std::chrono::milliseconds interval, Qt::TimerType type,
                                              std::function<void()> resume)
@@ -35,16 +29,6 @@ std::function<void()> WorkingSave::timerWait(std::chrono::milliseconds interval,
     };
 }
 
-bool WorkingSave::rigsHoldSaves()
-{
-    return savesHeld;
-}
-
-void WorkingSave::setRigsHoldSaves(bool hold)
-{
-    savesHeld = hold;
-}
-
 WorkingSave::WorkingSave(SpotSession& session, Wait wait) : mSession(&session), mWait(std::move(wait))
 {
     if (!mWait)
@@ -58,7 +42,7 @@ WorkingSave::~WorkingSave() = default;
 bool WorkingSave::noteEdit(bool active, SpotStore* store, std::function<void()> afterWrite)
 {
     SpotSession* session = mSession;
-    if (!active || savesHeld || !session)
+    if (!active || rigsHoldWrites() || !session)
         return false;
     session->setHasUnwrittenEdit(true);
     // Restoring writes nothing now, but the edit stays unwritten, so closing or quitting writes it.

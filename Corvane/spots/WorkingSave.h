@@ -27,11 +27,6 @@ public:
     static std::function<void()> timerWait(std::chrono::milliseconds interval, Qt::TimerType type,
                                            std::function<void()> resume);
 
-    // The developer rigs' switch for the whole process, off at launch: while on, nothing is
-    // saved by the working save (closing tabs and quitting consult it too).
-    static bool rigsHoldSaves();
-    static void setRigsHoldSaves(bool hold);
-
     // Without a wait the 500 ms timer is used.
     explicit WorkingSave(SpotSession& session, Wait wait = {});
     ~WorkingSave();

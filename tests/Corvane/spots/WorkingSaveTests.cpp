@@ -1,4 +1,5 @@
 #include "Corvane/spots/WorkingSave.h"
+#include "Corvane/spots/RigsHoldWrites.h"
 
 #include "Corvane/analysis/AnalysisPipeline.h"
 #include "Corvane/spots/LiveEquityFeed.h"
@@ -24,7 +25,7 @@ protected:
     }
     ~WorkingSaveTest() override
     {
-        WorkingSave::setRigsHoldSaves(false);
+        setRigsHoldWrites(false);
         pipeline.reset();
         session.reset();
     }
@@ -69,10 +70,10 @@ TEST_F(WorkingSaveTest, InactiveTabsHeldSavesAndRestoringSessionsStartNoSave)
     EXPECT_TRUE(saveWait.entries.empty());
     EXPECT_FALSE(session->liveEquity().inputs()) << "an inactive host does nothing at all";
 
-    WorkingSave::setRigsHoldSaves(true);
+    setRigsHoldWrites(true);
     pipeline->noteManualEdit(activeHost());
     EXPECT_FALSE(session->hasUnwrittenEdit());
-    WorkingSave::setRigsHoldSaves(false);
+    setRigsHoldWrites(false);
 
     session->setIsRestoring(true);
     pipeline->noteManualEdit(activeHost());
