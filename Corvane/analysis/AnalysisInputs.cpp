@@ -45,4 +45,18 @@ bool AnalysisInputs::flopIsKnown(const BoardAnalyzer::Board& board)
     return std::all_of(board.begin(), flopEnd, [](const auto& entry) { return entry.has_value(); });
 }
 
+bool AnalysisInputs::holdsUnknown(const BoardAnalyzer::Board& board)
+{
+    return std::any_of(board.begin(), board.end(), [](const auto& entry) { return !entry.has_value(); });
+}
+
+std::vector<Card> AnalysisInputs::placedCards(const BoardAnalyzer::Board& board)
+{
+    std::vector<Card> cards;
+    for (const auto& entry : board)
+        if (entry)
+            cards.push_back(*entry);
+    return cards;
+}
+
 } // namespace corvane

@@ -25,6 +25,10 @@ struct AnalysisInputs {
     // False when a flop entry of the analyzer board is the Unknown card; an Unknown turn or
     // river, and an empty board, pass.
     static bool flopIsKnown(const BoardAnalyzer::Board& board);
+    // Whether any entry of the analyzer board is the Unknown card.
+    static bool holdsUnknown(const BoardAnalyzer::Board& board);
+    // The board's cards without its Unknown entries, in board order.
+    static std::vector<Card> placedCards(const BoardAnalyzer::Board& board);
     // The same pairs, in any order.
     static bool sameCombos(const std::vector<WeightedCombination>& a,
                            const std::vector<WeightedCombination>& b);

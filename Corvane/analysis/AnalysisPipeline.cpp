@@ -25,20 +25,6 @@ namespace {
 // Whether the process has rebound a workspace yet; only the GUI thread reads it.
 bool launchRebindDone = false;
 
-bool holdsUnknown(const BoardAnalyzer::Board& board)
-{
-    return std::any_of(board.begin(), board.end(), [](const auto& entry) { return !entry.has_value(); });
-}
-
-std::vector<Card> placedCards(const BoardAnalyzer::Board& board)
-{
-    std::vector<Card> cards;
-    for (const auto& entry : board)
-        if (entry)
-            cards.push_back(*entry);
-    return cards;
-}
-
 } // namespace
 
 AnalysisPipeline::AnalysisPipeline(SpotSession& session, Executor& executor, Compute compute, Wait wait,
@@ -60,11 +46,11 @@ AnalysisPipeline::~AnalysisPipeline()
 AnalysisAnswer AnalysisPipeline::computeAnswer(const AnalysisInputs& inputs, ThreadPool* pool,
                                                std::stop_token stop)
 {
-    if (holdsUnknown(inputs.board))
+    if (AnalysisInputs::holdsUnknown(inputs.board))
         return {BlankFill::stats(inputs.board, inputs.combos, inputs.dead, pool, std::move(stop)),
                 std::nullopt};
     // The combinations hold no dead card already.
-    BoardAnalysis analysis = BoardAnalyzer::analysis(placedCards(inputs.board), inputs.combos, {});
+    BoardAnalysis analysis = BoardAnalyzer::analysis(AnalysisInputs::placedCards(inputs.board), inputs.combos, {});
     return {analysis.stats, std::move(analysis.context)};
 }
 
@@ -77,9 +63,9 @@ std::optional<AnalysisAnswer> AnalysisPipeline::quickAnswer(const BoardAnalyzer:
                                                             std::span<const WeightedCombination> combos)
 {
     const bool flopUnknown = !AnalysisInputs::flopIsKnown(board);
-    if (!flopUnknown && !holdsUnknown(board))
+    if (!flopUnknown && !AnalysisInputs::holdsUnknown(board))
         return std::nullopt;
-    const CardMask placed = maskOf(placedCards(board));
+    const CardMask placed = maskOf(AnalysisInputs::placedCards(board));
     std::vector<WeightedCombination> live;
     for (const auto& entry : combos)
         if (entry.second > 0 && !(entry.first.mask() & placed))

@@ -1,6 +1,7 @@
 #include "Corvane/analysis/FilterRecompute.h"
 
 #include "Corvane/analysis/AnalysisCategorySets.h"
+#include "Corvane/analysis/AnalysisInputs.h"
 #include "Corvane/app/Signposts.h"
 #include "Corvane/ranges/StrengthGroupsState.h"
 #include "Corvane/spots/SpotOverrides.h"
@@ -16,24 +17,6 @@
 
 namespace corvane {
 
-namespace {
-
-std::vector<Card> placedCards(const BoardAnalyzer::Board& board)
-{
-    std::vector<Card> cards;
-    for (const auto& entry : board)
-        if (entry)
-            cards.push_back(*entry);
-    return cards;
-}
-
-bool holdsUnknown(const BoardAnalyzer::Board& board)
-{
-    return std::any_of(board.begin(), board.end(), [](const auto& entry) { return !entry.has_value(); });
-}
-
-} // namespace
-
 FilterRecompute::FilterRecompute(AnalysisPipeline& pipeline, SpotSession& session, Executor& executor)
     : mPipeline(pipeline), mSession(&session), mExecutor(executor),
       mAlive(std::make_shared<FilterRecompute*>(this))
@@ -44,7 +27,7 @@ FilterRecompute::~FilterRecompute() = default;
 
 FilterRecompute::Mode FilterRecompute::mode(const BoardAnalyzer::Board& board)
 {
-    if (holdsUnknown(board))
+    if (AnalysisInputs::holdsUnknown(board))
         return Mode::partial;
     if (board.size() >= 3)
         return Mode::postflop;
@@ -79,7 +62,7 @@ void FilterRecompute::recompute(const AnalysisPipeline::Host& host)
         return;
     Signposts::begin("recompute");
     const BoardAnalyzer::Board board = session->analyzer()->board();
-    const bool unknown = holdsUnknown(board);
+    const bool unknown = AnalysisInputs::holdsUnknown(board);
     session->syncFilterAvailability(board);
     const Mode current = mode(board);
     // A flop dealt card by card, or an Unknown card, keeps the world it came from.
@@ -134,7 +117,7 @@ void FilterRecompute::recomputePostflop(const AnalysisPipeline::Host& host, Anal
     SpotSession& session = *mSession;
     const std::uint64_t generation = mGeneration;
     mRequested = Requested{generation, inputs};
-    std::vector<Card> board = placedCards(inputs.board);
+    std::vector<Card> board = AnalysisInputs::placedCards(inputs.board);
     AnalysisCatalog::SectionKeyMap keyMap = host.sectionKeyMap ? host.sectionKeyMap()
                                                                : AnalysisCatalog::SectionKeyMap{};
     QPointer<FilterModel> filter(&session.activeFilters());
