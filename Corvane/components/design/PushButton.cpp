@@ -168,7 +168,7 @@ void PushButton::keyPressEvent(QKeyEvent* event)
 
 void PushButton::nextCheckState()
 {
-    // Whether the button is on is the spec's to say, not the click's.
+    // Whether the button is on is its Spec's to say, not the click's.
 }
 
 void PushButton::paintEvent(QPaintEvent*)

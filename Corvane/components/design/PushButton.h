@@ -63,7 +63,7 @@ public:
     double ws() const { return mEnv.ws(); }
     // The font of the title: the on look's, or the control text style at the scale.
     QFont titleFont() const;
-    // The bezel within the widget, in the look the spec asks for.
+    // The bezel within the widget, in the look its Spec asks for.
     QRectF bezelRect() const;
 
     QSize sizeHint() const override;

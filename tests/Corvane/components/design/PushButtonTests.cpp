@@ -101,7 +101,7 @@ TEST_F(PushButtonTest, AClickRunsTheActionAndOnlyAnEnabledButtonTakesIt)
     show();
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(presses, 1);
-    // A click on an on button does not turn it off: the spec says whether it is on.
+    // A click on an on button does not turn it off: its Spec says whether it is on.
     PushButton::Spec on = spec(u"Deal"_s);
     on.isOn = true;
     button->setSpec(on);
