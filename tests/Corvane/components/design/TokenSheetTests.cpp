@@ -10,6 +10,7 @@
 #include "Corvane/components/design/Shadow.h"
 #include "Corvane/components/design/Symbol.h"
 #include "Corvane/components/design/TypeStyle.h"
+#include "tests/Corvane/components/design/TypeStyleTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QDir>
@@ -38,28 +39,8 @@ void drawText(QPainter& painter, const TypeStyle& style, QPointF baseline, const
 
 void drawTypeStyles(QPainter& painter, Appearance appearance)
 {
-    struct Sample {
-        const char* name;
-        const TypeStyle* style;
-    };
-    const Sample samples[] = {
-        {"display", &TypeStyle::display},
-        {"title", &TypeStyle::title},
-        {"heading", &TypeStyle::heading},
-        {"bodyStrong", &TypeStyle::bodyStrong},
-        {"body", &TypeStyle::body},
-        {"control", &TypeStyle::control},
-        {"row", &TypeStyle::row},
-        {"caption", &TypeStyle::caption},
-        {"eyebrow", &TypeStyle::eyebrow},
-        {"sectionCaps", &TypeStyle::sectionCaps},
-        {"cardRank", &TypeStyle::cardRank},
-        {"cellLabel", &TypeStyle::cellLabel},
-        {"cellCount", &TypeStyle::cellCount},
-        {"mono", &TypeStyle::mono},
-    };
     double y = 30;
-    for (const Sample& s : samples) {
+    for (const test::NamedStyle& s : test::typeStyles) {
         y += s.style->lineHeight + 6;
         drawText(painter, TypeStyle::caption, {24, y}, QString::fromLatin1(s.name), Palette::textSecondary,
                  appearance);

@@ -1,5 +1,6 @@
 #include "Corvane/components/design/TypeStyle.h"
 
+#include "tests/Corvane/components/design/TypeStyleTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QFontInfo>
@@ -14,28 +15,6 @@ using namespace corvane;
 
 namespace {
 
-struct NamedStyle {
-    const char* name;
-    const TypeStyle* style;
-};
-
-const NamedStyle styles[] = {
-    {"display", &TypeStyle::display},
-    {"title", &TypeStyle::title},
-    {"heading", &TypeStyle::heading},
-    {"bodyStrong", &TypeStyle::bodyStrong},
-    {"body", &TypeStyle::body},
-    {"control", &TypeStyle::control},
-    {"row", &TypeStyle::row},
-    {"caption", &TypeStyle::caption},
-    {"eyebrow", &TypeStyle::eyebrow},
-    {"sectionCaps", &TypeStyle::sectionCaps},
-    {"cardRank", &TypeStyle::cardRank},
-    {"cellLabel", &TypeStyle::cellLabel},
-    {"cellCount", &TypeStyle::cellCount},
-    {"mono", &TypeStyle::mono},
-};
-
 // Logical pixels of a font drawn on the screen (and on images, which take its DPI).
 double drawnPixels(const QFont& font)
 {
@@ -48,7 +27,7 @@ class TypeStyleFonts : public GuiTest {};
 
 TEST(TypeStyle, OnlyPieceStylesShrinkBelowScaleOne)
 {
-    for (const NamedStyle& s : styles) {
+    for (const test::NamedStyle& s : test::typeStyles) {
         SCOPED_TRACE(s.name);
         EXPECT_DOUBLE_EQ(s.style->pixelSize(1), s.style->size);
         EXPECT_DOUBLE_EQ(s.style->pixelSize(2), 2 * s.style->size);
@@ -79,7 +58,7 @@ TEST(TypeStyle, TrackingFollowsTheEffectiveScale)
     EXPECT_NEAR(TypeStyle::eyebrow.tracking(0.5), 1.2, 1e-12);
     EXPECT_NEAR(TypeStyle::display.tracking(2), -0.76, 1e-12);
     int tracked = 0;
-    for (const NamedStyle& s : styles)
+    for (const test::NamedStyle& s : test::typeStyles)
         tracked += s.style->tracking(1) != 0;
     // display, title, eyebrow and sectionCaps.
     EXPECT_EQ(tracked, 4);
