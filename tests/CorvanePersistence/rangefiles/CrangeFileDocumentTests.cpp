@@ -17,12 +17,7 @@ namespace {
 
 class CrangeFileDocumentTest : public ::testing::Test {
 protected:
-    fs::path file(const std::string& name, const std::string& bytes) const
-    {
-        const auto path = mFolder.path(name);
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
+    fs::path file(const std::string& name, const std::string& bytes) const { return mFolder.file(name, bytes); }
 
     storetest::TemporaryFolder mFolder;
 };

@@ -73,6 +73,13 @@ std::vector<std::vector<std::string>> contents(const std::filesystem::path& file
     return all;
 }
 
+std::filesystem::path TemporaryFolder::file(const std::string& name, const std::string& bytes) const
+{
+    const std::filesystem::path file = path(name);
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file;
+}
+
 std::string bytes(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);

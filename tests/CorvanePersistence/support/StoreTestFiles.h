@@ -16,6 +16,8 @@ public:
 
     const std::filesystem::path& root() const { return mPath; }
     std::filesystem::path path(const std::string& name) const { return mPath / name; }
+    // Writes the bytes to the named file in the folder and gives its path.
+    std::filesystem::path file(const std::string& name, const std::string& bytes) const;
 
 private:
     std::filesystem::path mPath;
