@@ -164,48 +164,72 @@ private:
     Xoshiro256* mXoshiro = nullptr;
 };
 
-// Running sums of draw weights (RandomSource::runningSums) with a guide table for searching them
-// (Chen and Asau's guide table method): [0, last sum) is cut into one bucket per sum, and the
-// guide of a bucket counts the sums that fall in the buckets below it, so no sum before it can
-// be the first not below a value in that bucket. A search starts there and takes a step or two.
+// A guide table over n ascending values (Chen and Asau's guide table method): [0, last value) is
+// cut into one bucket per value, and the guide of a bucket counts the values that fall in the
+// buckets below it, so no value before it can be the first not below a number in that bucket. A
+// search starts there and takes a step or two; an infinity after the values ends it. Where values
+// fall by rounding, a search near them may end late.
+struct GuideTable {
+    static double scaleOf(double last, std::size_t n) { return last > 0 && std::isfinite(last) ? double(n) / last : 0; }
+
+    // Never falls as x rises, so values and searched numbers agree on their buckets' order.
+    static std::size_t bucketOf(double x, double scale, std::size_t n)
+    {
+        const double b = x * scale;
+        return b < double(n) ? (b > 0 ? std::size_t(b) : 0) : n;
+    }
+
+    // Fills the n + 1 guides of the n values.
+    static void build(const double* values, std::size_t n, double scale, std::uint32_t* guide)
+    {
+        std::fill(guide, guide + n + 1, 0);
+        for (std::size_t i = 0; i < n; ++i)
+            if (const std::size_t b = bucketOf(values[i], scale, n); b < n)
+                ++guide[b + 1];
+        for (std::size_t b = 1; b <= n; ++b)
+            guide[b] += guide[b - 1];
+    }
+
+    // The position of the first of the n values not below r (n when none is); values[n] must be
+    // an infinity.
+    static std::size_t firstNotBelow(const double* values, std::size_t n, double scale, const std::uint32_t* guide,
+                                     double r)
+    {
+        // Those first steps take no branch, so the loop's branch is seldom taken or mispredicted.
+        std::size_t i = guide[bucketOf(r, scale, n)];
+        i += values[i] < r;
+        i += values[i] < r;
+        while (values[i] < r)
+            ++i;
+        return i;
+    }
+};
+
+// Running sums of draw weights (RandomSource::runningSums) with a guide table for searching them.
 class RunningSums {
 public:
     // Recomputes the sums and the guide, keeping the storage.
     void assign(std::span<const double> drawWeights)
     {
-        mSums.resize(drawWeights.size());
-        RandomSource::runningSums(drawWeights, mSums);
-        const std::size_t n = mSums.size();
-        const double last = n ? mSums[n - 1] : 0;
-        mScale = last > 0 && std::isfinite(last) ? double(n) / last : 0;
-        mGuide.assign(n + 1, 0);
-        for (double sum : mSums)
-            if (const std::size_t b = bucketOf(sum); b < n)
-                ++mGuide[b + 1];
-        for (std::size_t b = 1; b <= n; ++b)
-            mGuide[b] += mGuide[b - 1];
+        const std::size_t n = drawWeights.size();
+        mSums.resize(n + 1);
+        RandomSource::runningSums(drawWeights, std::span(mSums).first(n));
+        mSums[n] = std::numeric_limits<double>::infinity();
+        mScale = GuideTable::scaleOf(n ? mSums[n - 1] : 0, n);
+        mGuide.resize(n + 1);
+        GuideTable::build(mSums.data(), n, mScale, mGuide.data());
     }
 
-    std::span<const double> sums() const { return mSums; }
+    std::span<const double> sums() const { return std::span(mSums).first(mSums.size() - 1); }
 
     // The position of the first sum not below r >= 0 (the number of sums when none is).
     std::size_t firstNotBelow(double r) const
     {
-        std::size_t i = mGuide[bucketOf(r)];
-        while (i < mSums.size() && mSums[i] < r)
-            ++i;
-        return i;
+        return GuideTable::firstNotBelow(mSums.data(), mSums.size() - 1, mScale, mGuide.data(), r);
     }
 
 private:
-    // Never falls as x rises, so sums and searched values agree on their buckets' order.
-    std::size_t bucketOf(double x) const
-    {
-        const double b = x * mScale;
-        return b < double(mSums.size()) ? std::size_t(b) : mSums.size();
-    }
-
-    std::vector<double> mSums;
+    std::vector<double> mSums = {std::numeric_limits<double>::infinity()};  // and the closing infinity
     std::vector<std::uint32_t> mGuide = {0};
     double mScale = 0;
 };

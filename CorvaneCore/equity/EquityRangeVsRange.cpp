@@ -70,15 +70,15 @@ public:
     struct Entry {
         int begin = -1;  // in the blocked pools; -1 until built
         int size = 0;
-        int topsBegin = 0;  // size + 1 gap tops
+        int topsBegin = 0;  // size + 1 gap tops and an infinity, and their guide table
+        double topsScale = 0;
         double total = 0;
     };
 
     void reset(int heroCount)
     {
         mEntries.assign(std::size_t(heroCount), Entry {});
-        mBlocked.clear();
-        mBlockedSums.clear();
+        mBlockedUsed = 0;
         mTops.clear();
     }
 
@@ -88,9 +88,12 @@ public:
         if (entry.begin >= 0)
             return entry;
         const int count = villains.size();
-        const std::size_t begin = mBlocked.size();
-        mBlocked.resize(begin + std::size_t(count));
-        mBlockedSums.resize(begin + std::size_t(count));
+        // The pools only grow, so a warm run neither allocates nor clears them.
+        const std::size_t begin = mBlockedUsed;
+        if (mBlocked.size() < begin + std::size_t(count)) {
+            mBlocked.resize(begin + std::size_t(count));
+            mBlockedSums.resize(begin + std::size_t(count));
+        }
         // Without branches: every entry is written and only a blocked one advances. Adding 0
         // leaves both sums as the skipping loop leaves them (neither ever holds -0).
         int size = 0;
@@ -103,9 +106,8 @@ public:
             mBlockedSums[begin + std::size_t(size)] = blockedSum;
             size += blocked;
         }
-        mBlocked.resize(begin + std::size_t(size));
-        mBlockedSums.resize(begin + std::size_t(size));
-        entry = {int(begin), size, int(mTops.size()), total};
+        mBlockedUsed = begin + std::size_t(size);
+        entry = {int(begin), size, int(mTops.size()), 0, total};
 
         // An empty gap repeats the top before it, so the tops never fall but by rounding.
         const double* sums = villains.drawSums.sums().data();
@@ -121,6 +123,12 @@ public:
                 start = end + 1;
             }
         }
+        const std::size_t tops = std::size_t(size) + 1;
+        mTops.push_back(std::numeric_limits<double>::infinity());
+        entry.topsScale = GuideTable::scaleOf(top, tops);
+        if (mTopsGuide.size() < mTops.size())
+            mTopsGuide.resize(mTops.size());
+        GuideTable::build(mTops.data() + entry.topsBegin, tops, entry.topsScale, mTopsGuide.data() + entry.topsBegin);
         return entry;
     }
 
@@ -141,7 +149,8 @@ public:
         const double* blockedSums = mBlockedSums.data() + e.begin;
         const double* tops = mTops.data() + e.topsBegin;
         const double margin = 8 * double(count + 2) * 0x1p-53 * std::max(e.total, sums[count - 1]);
-        const int k = firstNotBelow(tops, e.size + 1, r);
+        const int k = int(GuideTable::firstNotBelow(tops, std::size_t(e.size) + 1, e.topsScale,
+                                                     mTopsGuide.data() + e.topsBegin, r));
         if (k <= e.size) {
             const int start = k > 0 ? blocked[k - 1] + 1 : 0;
             const int end = k < e.size ? blocked[k] : count;
@@ -167,24 +176,12 @@ public:
     }
 
 private:
-    // The position of the first of n values not below r (n when none is), without branches.
-    static int firstNotBelow(const double* values, int n, double r)
-    {
-        if (n == 0)
-            return 0;
-        const double* base = values;
-        for (int size = n; size > 1;) {
-            const int half = size / 2;
-            base = base[half] < r ? base + half : base;
-            size -= half;
-        }
-        return int(base - values) + (*base < r);
-    }
-
     std::vector<Entry> mEntries;
     std::vector<int> mBlocked;
     std::vector<double> mBlockedSums;
+    std::size_t mBlockedUsed = 0;  // of both pools; the rest is spare room
     std::vector<double> mTops;
+    std::vector<std::uint32_t> mTopsGuide;  // beside mTops; only grows
 };
 
 // Buffers kept from one call to the next on each thread, so a warm engine allocates nothing.
@@ -262,44 +259,45 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
             continue;
         const int v = *villainPick;
 
-        // The cards available to the sample are the unseen ones less the four hole cards; the
-        // list is read through the hole cards' positions among the unseen cards, not rebuilt.
+        // The cards available to the sample are the unseen ones less the four hole cards (the
+        // two hands share none and hold no dead card); the list is read through the hole cards'
+        // positions among the unseen cards, not rebuilt.
         std::array<int, 4> holes {};
-        int holeCount = 0;
-        for (CardMask m = heroes.masks[std::size_t(h)] | villains.masks[std::size_t(v)]; m;) {
-            const Card hole = popLowest(m);
-            holes[std::size_t(holeCount++)] = popCount(unseen & (hole.mask() - 1));
-        }
-        const int availableCount = unseenCount - holeCount;
+        CardMask holeCards = heroes.masks[std::size_t(h)] | villains.masks[std::size_t(v)];
+        for (int& hole : holes)
+            hole = popCount(unseen & (popLowest(holeCards).mask() - 1));
+        const int availableCount = unseenCount - int(holes.size());
         if (availableCount < k)
             continue;
 
         EvalHand runoutBoard = boardHand;
         if (dealsCards) {
+            // A drawn index that was taken before is drawn again. Without a branch on it: the
+            // repeat finds the same card, so the dealt set is the union of every draw's card.
             std::uint64_t taken = 0;
-            for (int drawn = 0; drawn < k;) {
+            CardMask dealt = 0;
+            while (popCount(taken) < k) {
                 const auto index = random.uniformIndex(std::uint64_t(availableCount));
-                if (taken & (std::uint64_t {1} << index))
-                    continue;
                 taken |= std::uint64_t {1} << index;
                 // Holes ascend, so each one at or before the position pushes it one further.
                 int position = int(index);
-                for (int i = 0; i < holeCount; ++i)
-                    position += holes[std::size_t(i)] <= position;
-                runoutBoard += unseenCards[std::size_t(position)];
-                ++drawn;
+                for (int hole : holes)
+                    position += hole <= position;
+                dealt |= unseenCards[std::size_t(position)].mask();
             }
+            while (dealt)
+                runoutBoard += popLowest(dealt);
         }
         const HandValue heroValue = fullBoard ? valueOn(board, heroes.combos[std::size_t(h)])
                                               : HandEvaluator::rank7(runoutBoard + heroes.hands[std::size_t(h)]);
         const HandValue villainValue = fullBoard
             ? valueOn(board, villains.combos[std::size_t(v)])
             : HandEvaluator::rank7(runoutBoard + villains.hands[std::size_t(v)]);
+        // Adding 0 leaves a total as it was (none is ever -0), and the showdown's branch would
+        // be mispredicted half the time.
         tally.counted += villainsOfHero.total;
-        if (heroValue > villainValue)
-            tally.won += villainsOfHero.total;
-        else if (heroValue == villainValue)
-            tally.tied += villainsOfHero.total;
+        tally.won += heroValue > villainValue ? villainsOfHero.total : 0.0;
+        tally.tied += heroValue == villainValue ? villainsOfHero.total : 0.0;
     }
 
     if (tally.counted > 0) {

@@ -107,6 +107,30 @@ TEST(RandomSource, GuidedSearchFindsTheFirstSumNotBelow)
     }
 }
 
+TEST(RandomSource, GuideTableSearchesValuesThatStartUnbounded)
+{
+    // Gap tops as the range engine keeps them: unbounded below while the first gaps are empty,
+    // repeated where a gap is empty, and an infinity closing them.
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::vector<double>> cases = {
+        {-inf, inf},
+        {-inf, -inf, 4.0, 4.0, 9.5, inf},
+        {0.0, 0.0, 1e-300, 2.0, inf},
+        {7.0, inf},
+    };
+    for (const auto& values : cases) {
+        const std::size_t n = values.size() - 1;
+        const double scale = GuideTable::scaleOf(values[n - 1], n);
+        std::vector<std::uint32_t> guide(n + 1);
+        GuideTable::build(values.data(), n, scale, guide.data());
+        for (double r : {0.0, 1e-300, 1.0, 2.0, 3.999, 4.0, 4.5, 9.5, 9.6, 1e300}) {
+            const auto expected = std::size_t(std::lower_bound(values.begin(), values.begin() + long(n), r) - values.begin());
+            EXPECT_EQ(GuideTable::firstNotBelow(values.data(), n, scale, guide.data(), r), expected)
+                << n << " values, r " << r;
+        }
+    }
+}
+
 TEST(RandomSource, LogTimePickAgreesOnDrawsAtTheBoundaries)
 {
     // Draws that land on, just below and just above each running sum, where rounding decides.
