@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <span>
 
+#if defined(__BMI2__) && !defined(__znver1__) && !defined(__znver2__)
+#include <immintrin.h>
+#define CORVANE_FAST_PDEP 1
+#endif
+
 namespace corvane {
 
 // A set of cards as a 52-bit mask over Card::index().
@@ -38,6 +43,47 @@ constexpr Card popLowest(CardMask& m)
     const Card c = lowestCard(m);
     m &= m - 1;
     return c;
+}
+
+namespace detail {
+
+// cardsAtPositions without pdep, which older processors decode into a long microcode loop:
+// each marked card is found by halving the set on its low half's count.
+constexpr CardMask cardsAtPositionsBySearch(CardMask set, std::uint64_t positions)
+{
+    CardMask cards = 0;
+    for (; positions; positions &= positions - 1) {
+        int n = std::countr_zero(positions);
+        CardMask rest = set;
+        int base = 0;
+        for (int width : {32, 16, 8, 4, 2, 1}) {
+            const CardMask low = rest & ((CardMask {1} << width) - 1);
+            const int below = popCount(low);
+            if (n >= below) {
+                n -= below;
+                rest >>= width;
+                base += width;
+            } else {
+                rest = low;
+            }
+        }
+        if (rest & 1)
+            cards |= CardMask {1} << base;
+    }
+    return cards;
+}
+
+} // namespace detail
+
+// The cards of a set at the positions marked in a mask: bit i marks the set's i-th card in index
+// order. Bits at or beyond the set's size are ignored.
+inline CardMask cardsAtPositions(CardMask set, std::uint64_t positions)
+{
+#ifdef CORVANE_FAST_PDEP
+    return _pdep_u64(positions, set);
+#else
+    return detail::cardsAtPositionsBySearch(set, positions);
+#endif
 }
 
 } // namespace corvane

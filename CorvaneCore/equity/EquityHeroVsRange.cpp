@@ -452,23 +452,15 @@ void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen,
         const int v = int(*pick);
         if (availableCount < k)
             continue;
-        // The available list is read through the villain cards' positions among the unseen
-        // cards, not rebuilt; the lower card comes first.
-        const int lowHole = popCount(unseen.mask & (villains.combos[v].card2().mask() - 1));
-        const int highHole = popCount(unseen.mask & (villains.combos[v].card1().mask() - 1));
+        // The available list is the unseen cards less the villain's, in index order; a drawn
+        // index that was taken before is drawn again, so the taken indexes mark the dealt cards.
+        const CardMask available = unseen.mask & ~villains.combos[v].mask();
         EvalHand runoutBoard = boardHand;
         std::uint64_t taken = 0;
-        for (int drawn = 0; drawn < k;) {
-            const auto index = random.uniformIndex(std::uint64_t(availableCount));
-            if (taken & (std::uint64_t {1} << index))
-                continue;
-            taken |= std::uint64_t {1} << index;
-            int position = int(index);
-            position += lowHole <= position;
-            position += highHole <= position;
-            runoutBoard += unseen.cards[std::size_t(position)];
-            ++drawn;
-        }
+        while (popCount(taken) < k)
+            taken |= std::uint64_t {1} << random.uniformIndex(std::uint64_t(availableCount));
+        for (CardMask dealt = cardsAtPositions(available, taken); dealt;)
+            runoutBoard += popLowest(dealt);
         const HandRank heroValue = HandEvaluator::rank7(runoutBoard + heroHand);
         const HandRank villainValue = HandEvaluator::rank7(runoutBoard + villains.hands[v]);
         villains.count(v, heroValue, villainValue);

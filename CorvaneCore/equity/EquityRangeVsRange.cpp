@@ -1,13 +1,11 @@
 #include "CorvaneCore/equity/EquityRangeVsRange.h"
 
-#include "CorvaneCore/cards/Deck.h"
 #include "CorvaneCore/equity/EquityTally.h"
 #include "CorvaneCore/equity/RepeatedBoardEquity.h"
 #include "CorvaneCore/eval/HandEvaluator.h"
 #include "CorvaneCore/base/RandomSource.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -239,10 +237,7 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
             boardHand += c;
     CompatibleVillains& compatible = buffers.compatible;
     compatible.reset(heroes.size());
-    std::array<Card, CARD_NB> unseenCards = Deck::all;
-    int unseenCount = 0;
-    for (CardMask m = unseen; m;)
-        unseenCards[std::size_t(unseenCount++)] = popLowest(m);
+    const int unseenCount = popCount(unseen);
     EquityTally tally;
 
     for (int iteration = 0; iteration < RANGE_VS_RANGE_SAMPLES; ++iteration) {
@@ -260,32 +255,20 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
         const int v = *villainPick;
 
         // The cards available to the sample are the unseen ones less the four hole cards (the
-        // two hands share none and hold no dead card); the list is read through the hole cards'
-        // positions among the unseen cards, not rebuilt.
-        std::array<int, 4> holes {};
-        CardMask holeCards = heroes.masks[std::size_t(h)] | villains.masks[std::size_t(v)];
-        for (int& hole : holes)
-            hole = popCount(unseen & (popLowest(holeCards).mask() - 1));
-        const int availableCount = unseenCount - int(holes.size());
+        // two hands share none and hold no dead card), in index order.
+        const CardMask available = unseen & ~(heroMask | villains.masks[std::size_t(v)]);
+        const int availableCount = unseenCount - 4;
         if (availableCount < k)
             continue;
 
         EvalHand runoutBoard = boardHand;
         if (dealsCards) {
-            // A drawn index that was taken before is drawn again. Without a branch on it: the
-            // repeat finds the same card, so the dealt set is the union of every draw's card.
+            // A drawn index that was taken before is drawn again, so the taken indexes mark the
+            // dealt cards' positions in the available list.
             std::uint64_t taken = 0;
-            CardMask dealt = 0;
-            while (popCount(taken) < k) {
-                const auto index = random.uniformIndex(std::uint64_t(availableCount));
-                taken |= std::uint64_t {1} << index;
-                // Holes ascend, so each one at or before the position pushes it one further.
-                int position = int(index);
-                for (int hole : holes)
-                    position += hole <= position;
-                dealt |= unseenCards[std::size_t(position)].mask();
-            }
-            while (dealt)
+            while (popCount(taken) < k)
+                taken |= std::uint64_t {1} << random.uniformIndex(std::uint64_t(availableCount));
+            for (CardMask dealt = cardsAtPositions(available, taken); dealt;)
                 runoutBoard += popLowest(dealt);
         }
         const HandValue heroValue = fullBoard ? valueOn(board, heroes.combos[std::size_t(h)])

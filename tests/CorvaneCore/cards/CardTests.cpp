@@ -1,4 +1,6 @@
 #include "CorvaneCore/cards/Card.h"
+#include "CorvaneCore/cards/CardMask.h"
+#include "CorvaneCore/base/Xoshiro256.h"
 #include "CorvaneCore/cards/Deck.h"
 #include "CorvaneCore/base/Error.h"
 
@@ -96,5 +98,42 @@ TEST(CardDeathTest, FromIndexAssertsTheIndexRange)
     for (int index : {-1, CARD_NB, 63, 256}) {
         SCOPED_TRACE(index);
         EXPECT_DEATH(Card::fromIndex(index), test::ASSERT_FAILED);
+    }
+}
+
+// Both forms, whichever this processor uses.
+TEST(CardMask, CardsAtPositionsPicksTheSetsCardsInIndexOrder)
+{
+    struct Case {
+        CardMask set;
+        std::uint64_t positions;
+        CardMask expected;
+    };
+    const Case cases[] = {
+        {0, 0b1, 0},
+        {0b1011, 0b1, 0b1},
+        {0b1011, 0b110, 0b1010},
+        {0b1011, 0b1000, 0},  // beyond the set's size
+        {FULL_DECK, 0b10101, 0b10101},
+        {FULL_DECK & ~CardMask {0b111}, 0b1, 0b1000},
+        {CardMask {1} << 51 | 1, 0b11, CardMask {1} << 51 | 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cardsAtPositions(c.set, c.positions), c.expected) << c.set << " " << c.positions;
+        EXPECT_EQ(detail::cardsAtPositionsBySearch(c.set, c.positions), c.expected) << c.set << " " << c.positions;
+    }
+
+    // Against walking the set's cards one by one.
+    Xoshiro256 random(5);
+    for (int trial = 0; trial < 2000; ++trial) {
+        const CardMask set = random.next() & FULL_DECK;
+        const std::uint64_t positions = random.next() & random.next();
+        CardMask expected = 0;
+        int position = 0;
+        for (CardMask m = set; m; m &= m - 1, ++position)
+            if (position < 64 && (positions >> position & 1))
+                expected |= m & (0 - m);
+        ASSERT_EQ(cardsAtPositions(set, positions), expected) << set << " " << positions;
+        ASSERT_EQ(detail::cardsAtPositionsBySearch(set, positions), expected) << set << " " << positions;
     }
 }
