@@ -163,6 +163,11 @@ inline std::size_t multisetIndex(const HandEvaluatorTables& t, int n, std::uint6
     return std::size_t(t.lowBlock[n - 5][std::uint16_t(key)]) + t.highRank[key >> EvalHand::HIGH_SHIFT];
 }
 
+// The class number of seven cards holding a flush, given their key. Kept out of line: inlined, it
+// has the compiler keep the seven card indexes live from the key's loads to its own, more
+// registers than the common path has to spare.
+[[gnu::noinline]] HandRank flushRank7(const HandEvaluatorTables& t, const Card* cards, std::uint64_t key);
+
 } // namespace detail
 
 // The result a class number stands for.
@@ -187,12 +192,8 @@ inline HandRank rank7(const Card* cards)
     std::uint64_t key = EvalHand().key();
     for (int i = 0; i < 7; ++i)
         key += EvalHand::keyOf(cards[i]);
-    if (key & EvalHand::FLUSH_BITS) [[unlikely]] {
-        CardMask mask = 0;
-        for (int i = 0; i < 7; ++i)
-            mask |= cards[i].mask();
-        return detail::flushRank(t, key, mask);
-    }
+    if (key & EvalHand::FLUSH_BITS) [[unlikely]]
+        return detail::flushRank7(t, cards, key);
     return t.ranks7[detail::multisetIndex(t, 7, key)];
 }
 

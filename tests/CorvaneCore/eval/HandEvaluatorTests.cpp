@@ -160,6 +160,9 @@ TEST(HandEvaluator, HandlesTheEdgeCases)
         {"eight cards", "4h 5s 6d 7c 8h Kh 2h Jh", HandCategory::flush, 13 * 50625 + 11 * 3375 + 8 * 225 + 4 * 15 + 2},
         {"flush and straight across suits", "4h 5h 6h 7h 8s Kh", HandCategory::flush,
          13 * 50625 + 7 * 3375 + 6 * 225 + 5 * 15 + 4},
+        {"seven of a suit", "2c 3c 4c 5c 7c 9c Jc", HandCategory::flush,
+         11 * 50625 + 9 * 3375 + 7 * 225 + 5 * 15 + 4},
+        {"five-high straight flush among seven", "Ad 2d 3d 4d 5d Kd Qd", HandCategory::straightFlush, 5},
         {"straight flush over quads", "5h 6h 7h 8h 9h 9s 9d 9c", HandCategory::straightFlush, 9},
         {"quads with a set", "9h 9s 9d 9c Ah As Ad", HandCategory::fourOfAKind, 54240 * 9 + 14},
         {"trips over a lower straight draw", "Qh Qs Qd 3c 5h 8s 9d", HandCategory::threeOfAKind,
@@ -172,6 +175,9 @@ TEST(HandEvaluator, HandlesTheEdgeCases)
         const HandResult expected{c.category, c.tiebreaker};
         EXPECT_EQ(HandEvaluator::evaluate(cs, {}), expected);
         EXPECT_EQ(maskResult(cs), expected);
+        if (cs.size() == 7) {
+            EXPECT_EQ(unpack(HandEvaluator::valueOf(HandEvaluator::rank7(cs.data()))), expected);
+        }
     }
 }
 
