@@ -35,7 +35,7 @@ namespace {
 // Builds one sample per catalogue state; the values the samples bind to live here.
 class Samples {
 public:
-    explicit Samples(const Theme& theme) : mTheme(theme) {}
+    Samples(const Theme& theme, double scale) : mTheme(theme), mScale(scale) {}
 
     QWidget* make(const QString& entry, const QString& state)
     {
@@ -182,7 +182,8 @@ private:
         }
         spec.isEnabled = state != u"disabled"_s;
         auto* made = new MacTextField(bind(mTexts, text), spec, mTheme);
-        made->setFixedWidth(170);
+        // A view's layout would widen the field with the workspace scale; the sheet does it here.
+        made->setFixedWidth(qRound(170 * mScale));
         if (state == u"focused"_s)
             focused = made;
         return made;
@@ -229,6 +230,7 @@ private:
     }
 
     const Theme& mTheme;
+    double mScale;
     std::deque<int> mInts;
     std::deque<bool> mFlags;
     std::deque<double> mDoubles;
@@ -271,7 +273,7 @@ TEST_F(ControlSheet, RendersEveryStateInLightAndDarkAtTwoScales)
         for (const double scale : {1.0, 1.5}) {
             SCOPED_TRACE(scale);
             Theme theme(mode);
-            Samples samples(theme);
+            Samples samples(theme, scale);
             WindowBackdrop sheet(theme);
             (new WorkspaceContext(&sheet))->setScale(scale);
             auto* grid = new QGridLayout(&sheet);
