@@ -44,6 +44,22 @@ public:
 
     std::uint64_t next() { return mXoshiro ? mXoshiro->next() : mNext(mGenerator); }
 
+    // Runs body(source) with a source that draws the same values as this one. Over the system's
+    // own generator it steps a local copy, which the compiler keeps in registers rather than
+    // storing every step, and hands the state back at the end.
+    template<typename Body>
+    void withLocalState(Body&& body)
+    {
+        if (!mXoshiro) {
+            body(*this);
+            return;
+        }
+        Xoshiro256 local = *mXoshiro;
+        RandomSource source(local);
+        body(source);
+        *mXoshiro = local;
+    }
+
     // Uniform in [0, t) for a finite t > 0.
     double uniformReal(double t)
     {

@@ -6,6 +6,7 @@
 #include "CorvaneCore/base/RandomSource.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -16,6 +17,7 @@ namespace corvane {
 namespace {
 
 constexpr int FULL_BOARD = 5;
+constexpr int SAMPLE_BATCH = 64;
 
 HandValue valueOn(std::span<const Card> board, HandCombo combo)
 {
@@ -130,18 +132,21 @@ public:
         return entry;
     }
 
-    // The villain entry picked by the weighted pick over the compatible entries' draw weights
-    // with the entry's total, exactly as subtracting them in order picks it. The compatible
-    // running sums are the villain list's less the blocked ones: a search over the gap tops and
-    // one within the gap settle every draw clear of a boundary by more than rounding can move
-    // (a gap found wrongly because rounding made two tops fall lies that close to one); the
-    // others replay the subtractions.
-    std::optional<int> pick(const Entry& e, const ComboList& villains, CardMask heroMask, RandomSource& random) const
+    // Whether the entry has a compatible villain to pick; the pick takes a draw only then.
+    static bool canPick(const Entry& e, const ComboList& villains)
+    {
+        return villains.size() - e.size > 0 && e.total > 0 && std::isfinite(e.total);
+    }
+
+    // The villain entry that the weighted pick over the compatible entries' draw weights picks
+    // for a draw r in [0, e.total) of an entry that canPick, exactly as subtracting them in order
+    // picks it. The compatible running sums are the villain list's less the blocked ones: a
+    // search over the gap tops and one within the gap settle every draw clear of a boundary by
+    // more than rounding can move (a gap found wrongly because rounding made two tops fall lies
+    // that close to one); the others replay the subtractions.
+    int pick(const Entry& e, const ComboList& villains, CardMask heroMask, double r) const
     {
         const int count = villains.size();
-        if (count - e.size == 0 || !(e.total > 0) || !std::isfinite(e.total))
-            return std::nullopt;
-        const double r = random.uniformReal(e.total);
         const double* sums = villains.drawSums.sums().data();
         const int* blocked = mBlocked.data() + e.begin;
         const double* blockedSums = mBlockedSums.data() + e.begin;
@@ -172,6 +177,8 @@ public:
         }
         return last;
     }
+
+    const Entry& built(int hero) const { return mEntries[std::size_t(hero)]; }
 
 private:
     std::vector<Entry> mEntries;
@@ -237,50 +244,85 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
             boardHand += c;
     CompatibleVillains& compatible = buffers.compatible;
     compatible.reset(heroes.size());
-    const int unseenCount = popCount(unseen);
+    // The two hands share no card and hold no dead card, so a sample's available list always
+    // holds the unseen cards less four.
+    const int availableCount = popCount(unseen) - 4;
     EquityTally tally;
 
-    for (int iteration = 0; iteration < RANGE_VS_RANGE_SAMPLES; ++iteration) {
-        if (stop.stop_requested())
-            break;
-        const auto heroPick = random.guidedWeightedPick(heroes.drawWeights, heroes.drawSums, heroes.totalWeight);
-        if (!heroPick)
-            break;
-        const int h = int(*heroPick);
-        const CardMask heroMask = heroes.masks[std::size_t(h)];
-        const CompatibleVillains::Entry& villainsOfHero = compatible.of(h, villains, heroMask);
-        const auto villainPick = compatible.pick(villainsOfHero, villains, heroMask, random);
-        if (!villainPick)
-            continue;
-        const int v = *villainPick;
+    // Samples go in batches: first every draw of the batch, in the order one sample after the
+    // other takes them, then the villain picks, then the showdowns. A later stage's samples are
+    // independent of one another, so their table lookups overlap instead of waiting in turn.
+    struct Sample {
+        int hero;
+        double villainDraw;
+        std::uint64_t taken;  // the dealt positions in the available list
+    };
+    std::array<Sample, SAMPLE_BATCH> batch;
+    std::array<int, SAMPLE_BATCH> villainOf;
+    bool ended = false;
+    for (int iteration = 0; iteration < RANGE_VS_RANGE_SAMPLES && !ended;) {
+        int drawn = 0;
+        random.withLocalState([&](RandomSource& draws) {
+            for (; drawn < SAMPLE_BATCH && iteration < RANGE_VS_RANGE_SAMPLES; ++iteration) {
+                if (stop.stop_requested()) {
+                    ended = true;
+                    break;
+                }
+                const auto heroPick =
+                    draws.guidedWeightedPick(heroes.drawWeights, heroes.drawSums, heroes.totalWeight);
+                if (!heroPick) {
+                    ended = true;
+                    break;
+                }
+                const int h = int(*heroPick);
+                const CompatibleVillains::Entry& villainsOfHero =
+                    compatible.of(h, villains, heroes.masks[std::size_t(h)]);
+                if (!CompatibleVillains::canPick(villainsOfHero, villains))
+                    continue;
+                Sample& sample = batch[std::size_t(drawn)];
+                sample.hero = h;
+                sample.villainDraw = draws.uniformReal(villainsOfHero.total);
+                if (availableCount < k)
+                    continue;
+                // A drawn index that was taken before is drawn again, so the taken indexes mark
+                // the dealt cards' positions in the available list.
+                std::uint64_t taken = 0;
+                if (dealsCards)
+                    while (popCount(taken) < k)
+                        taken |= std::uint64_t {1} << draws.uniformIndex(std::uint64_t(availableCount));
+                sample.taken = taken;
+                ++drawn;
+            }
+        });
 
-        // The cards available to the sample are the unseen ones less the four hole cards (the
-        // two hands share none and hold no dead card), in index order.
-        const CardMask available = unseen & ~(heroMask | villains.masks[std::size_t(v)]);
-        const int availableCount = unseenCount - 4;
-        if (availableCount < k)
-            continue;
-
-        EvalHand runoutBoard = boardHand;
-        if (dealsCards) {
-            // A drawn index that was taken before is drawn again, so the taken indexes mark the
-            // dealt cards' positions in the available list.
-            std::uint64_t taken = 0;
-            while (popCount(taken) < k)
-                taken |= std::uint64_t {1} << random.uniformIndex(std::uint64_t(availableCount));
-            for (CardMask dealt = cardsAtPositions(available, taken); dealt;)
-                runoutBoard += popLowest(dealt);
+        for (int i = 0; i < drawn; ++i) {
+            const Sample& sample = batch[std::size_t(i)];
+            villainOf[std::size_t(i)] = compatible.pick(compatible.built(sample.hero), villains,
+                                                        heroes.masks[std::size_t(sample.hero)], sample.villainDraw);
         }
-        const HandValue heroValue = fullBoard ? valueOn(board, heroes.combos[std::size_t(h)])
-                                              : HandEvaluator::rank7(runoutBoard + heroes.hands[std::size_t(h)]);
-        const HandValue villainValue = fullBoard
-            ? valueOn(board, villains.combos[std::size_t(v)])
-            : HandEvaluator::rank7(runoutBoard + villains.hands[std::size_t(v)]);
-        // Adding 0 leaves a total as it was (none is ever -0), and the showdown's branch would
-        // be mispredicted half the time.
-        tally.counted += villainsOfHero.total;
-        tally.won += heroValue > villainValue ? villainsOfHero.total : 0.0;
-        tally.tied += heroValue == villainValue ? villainsOfHero.total : 0.0;
+
+        for (int i = 0; i < drawn; ++i) {
+            const Sample& sample = batch[std::size_t(i)];
+            const int h = sample.hero;
+            const int v = villainOf[std::size_t(i)];
+            // The cards available to the sample are the unseen ones less the four hole cards, in
+            // index order.
+            const CardMask available = unseen & ~(heroes.masks[std::size_t(h)] | villains.masks[std::size_t(v)]);
+            EvalHand runoutBoard = boardHand;
+            for (CardMask dealt = cardsAtPositions(available, sample.taken); dealt;)
+                runoutBoard += popLowest(dealt);
+            const HandValue heroValue = fullBoard ? valueOn(board, heroes.combos[std::size_t(h)])
+                                                  : HandEvaluator::rank7(runoutBoard + heroes.hands[std::size_t(h)]);
+            const HandValue villainValue = fullBoard
+                ? valueOn(board, villains.combos[std::size_t(v)])
+                : HandEvaluator::rank7(runoutBoard + villains.hands[std::size_t(v)]);
+            // Adding 0 leaves a total as it was (none is ever -0), and the showdown's branch would
+            // be mispredicted half the time.
+            const double total = compatible.built(h).total;
+            tally.counted += total;
+            tally.won += heroValue > villainValue ? total : 0.0;
+            tally.tied += heroValue == villainValue ? total : 0.0;
+        }
     }
 
     if (tally.counted > 0) {

@@ -175,3 +175,25 @@ TEST(RandomSource, LogTimePickGivesNothingWithoutAPositiveFiniteTotal)
     EXPECT_EQ(random.weightedPick(weights, sums, std::numeric_limits<double>::infinity()), std::nullopt);
     EXPECT_EQ(random.weightedPick({}, {}, 1.0), std::nullopt);
 }
+
+// The local state draws what the generator draws and hands it on, over the system's generator
+// and over any other.
+TEST(RandomSource, LocalStateDrawsTheSameValuesAndLeavesTheGeneratorAfterThem)
+{
+    Xoshiro256 direct(7), local(7);
+    RandomSource directSource(direct), localSource(local);
+    std::vector<std::uint64_t> expected, drawn;
+    for (int i = 0; i < 5; ++i)
+        expected.push_back(directSource.uniformIndex(52));
+    localSource.withLocalState([&](RandomSource& draws) {
+        for (int i = 0; i < 5; ++i)
+            drawn.push_back(draws.uniformIndex(52));
+    });
+    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(local.next(), direct.next());
+
+    ReplayGenerator replay {{1, 2, 3}};
+    RandomSource replaySource(replay);
+    replaySource.withLocalState([](RandomSource& draws) { draws.next(); });
+    EXPECT_EQ(replay.next(), 2u);
+}
