@@ -3,6 +3,7 @@
 #include "CorvaneCore/base/Xoshiro256.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <concepts>
@@ -80,6 +81,17 @@ public:
                 product = detail::UInt128(next()) * n;
         }
         return std::uint64_t(product >> 64);
+    }
+
+    // k different indexes in [0, n) for k <= n <= 64 (none for k <= 0), as a mask: uniform
+    // indexes, each drawn again while it was taken before, as the engines deal a runout.
+    std::uint64_t distinctIndexes(int k, std::uint64_t n)
+    {
+        assert(n <= 64 && k <= int(n));
+        std::uint64_t taken = 0;
+        while (std::popcount(taken) < k)
+            taken |= std::uint64_t {1} << uniformIndex(n);
+        return taken;
     }
 
     // What a weight counts for in a weighted pick: itself, or 0 when it is negative or not

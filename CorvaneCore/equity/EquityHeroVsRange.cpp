@@ -452,13 +452,10 @@ void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen,
         const int v = int(*pick);
         if (availableCount < k)
             continue;
-        // The available list is the unseen cards less the villain's, in index order; a drawn
-        // index that was taken before is drawn again, so the taken indexes mark the dealt cards.
+        // The available list is the unseen cards less the villain's, in index order.
         const CardMask available = unseen.mask & ~villains.combos[v].mask();
         EvalHand runoutBoard = boardHand;
-        std::uint64_t taken = 0;
-        while (popCount(taken) < k)
-            taken |= std::uint64_t {1} << random.uniformIndex(std::uint64_t(availableCount));
+        const std::uint64_t taken = random.distinctIndexes(k, std::uint64_t(availableCount));
         for (CardMask dealt = cardsAtPositions(available, taken); dealt;)
             runoutBoard += popLowest(dealt);
         const HandRank heroValue = HandEvaluator::rank7(runoutBoard + heroHand);

@@ -284,13 +284,7 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
                 sample.villainDraw = draws.uniformReal(villainsOfHero.total);
                 if (availableCount < k)
                     continue;
-                // A drawn index that was taken before is drawn again, so the taken indexes mark
-                // the dealt cards' positions in the available list.
-                std::uint64_t taken = 0;
-                if (dealsCards)
-                    while (popCount(taken) < k)
-                        taken |= std::uint64_t {1} << draws.uniformIndex(std::uint64_t(availableCount));
-                sample.taken = taken;
+                sample.taken = dealsCards ? draws.distinctIndexes(k, std::uint64_t(availableCount)) : 0;
                 ++drawn;
             }
         });

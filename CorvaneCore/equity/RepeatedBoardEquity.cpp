@@ -52,19 +52,11 @@ std::vector<Card> cardsOutside(CardMask excluded)
     return cards;
 }
 
-// Draws k different cards from the list, as the engines do: uniform indexes, redrawn while
-// taken before in this draw.
+// Draws k different cards from the list, as the engines do.
 MaskWords drawRunout(MaskWords board, const std::vector<Card>& available, int k, RandomSource& random)
 {
-    std::uint64_t taken = 0;
-    for (int drawn = 0; drawn < k;) {
-        const auto index = random.uniformIndex(available.size());
-        if (taken & (std::uint64_t{1} << index))
-            continue;
-        taken |= std::uint64_t{1} << index;
-        board.add(available[index]);
-        ++drawn;
-    }
+    for (std::uint64_t taken = random.distinctIndexes(k, available.size()); taken; taken &= taken - 1)
+        board.add(available[std::size_t(std::countr_zero(taken))]);
     return board;
 }
 
