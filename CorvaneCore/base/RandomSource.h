@@ -49,7 +49,7 @@ public:
     // own generator it steps a local copy, which the compiler keeps in registers rather than
     // storing every step, and hands the state back at the end.
     template<typename Body>
-    void withLocalState(Body&& body)
+    __attribute__((always_inline)) void withLocalState(Body&& body)
     {
         if (!mXoshiro) {
             body(*this);

@@ -442,29 +442,31 @@ void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen,
     }
     // Both villain cards are unseen, so the sample's cards are the unseen ones less two.
     const int availableCount = unseen.size - 2;
-    for (int iteration = 0; iteration < HERO_VS_RANGE_SAMPLES; ++iteration) {
-        if (stop.stop_requested())
-            return;
-        const auto pick = equalWeights ? random.weightedPick(weights, {}, villains.totalWeight, weights[0])
-                                       : random.guidedWeightedPick(weights, sums, villains.totalWeight);
-        if (!pick)
-            return;
-        const int v = int(*pick);
-        if (availableCount < k)
-            continue;
-        // The available list is the unseen cards less the villain's, in index order.
-        const CardMask available = unseen.mask & ~villains.combos[v].mask();
-        EvalHand runoutBoard = boardHand;
-        const std::uint64_t taken = random.distinctIndexes(k, std::uint64_t(availableCount));
-        for (CardMask dealt = cardsAtPositions(available, taken); dealt;)
-            runoutBoard += popLowest(dealt);
-        const HandRank heroValue = HandEvaluator::rank7(runoutBoard + heroHand);
-        const HandRank villainValue = HandEvaluator::rank7(runoutBoard + villains.hands[v]);
-        villains.count(v, heroValue, villainValue);
-        tally.counted += 1;
-        tally.won += heroValue > villainValue;
-        tally.tied += heroValue == villainValue;
-    }
+    random.withLocalState([&](RandomSource& draws) __attribute__((always_inline)) {
+        for (int iteration = 0; iteration < HERO_VS_RANGE_SAMPLES; ++iteration) {
+            if (stop.stop_requested())
+                return;
+            const auto pick = equalWeights ? draws.weightedPick(weights, {}, villains.totalWeight, weights[0])
+                                           : draws.guidedWeightedPick(weights, sums, villains.totalWeight);
+            if (!pick)
+                return;
+            const int v = int(*pick);
+            if (availableCount < k)
+                continue;
+            // The available list is the unseen cards less the villain's, in index order.
+            const CardMask available = unseen.mask & ~villains.combos[v].mask();
+            EvalHand runoutBoard = boardHand;
+            const std::uint64_t taken = draws.distinctIndexes(k, std::uint64_t(availableCount));
+            for (CardMask dealt = cardsAtPositions(available, taken); dealt;)
+                runoutBoard += popLowest(dealt);
+            const HandRank heroValue = HandEvaluator::rank7(runoutBoard + heroHand);
+            const HandRank villainValue = HandEvaluator::rank7(runoutBoard + villains.hands[v]);
+            villains.count(v, heroValue, villainValue);
+            tally.counted += 1;
+            tally.won += heroValue > villainValue;
+            tally.tied += heroValue == villainValue;
+        }
+    });
 }
 
 EquityResult finish(const Villains& villains, const EquityTally& tally, bool isMonteCarlo)

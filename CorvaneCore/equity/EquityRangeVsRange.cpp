@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -23,6 +24,12 @@ HandValue valueOn(std::span<const Card> board, HandCombo combo)
 {
     const Card hole[] = {combo.card1(), combo.card2()};
     return pack(HandEvaluator::evaluate(hole, board));
+}
+
+// x when the condition holds, else +0, without a branch.
+double onlyIf(bool condition, double x)
+{
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) & (0 - std::uint64_t(condition)));
 }
 
 // One side's combinations that hold no dead card, in input order.
@@ -60,26 +67,21 @@ struct ComboList {
     int size() const { return int(weights.size()); }
 };
 
-// The villain entries that can meet each Hero combination: every villain entry but the few
-// that share a card with it. Built the first time the combination is drawn, as the blocked
-// entries' positions with the running sums of their draw weights, the top of the compatible
-// running sums in each gap between them, and the total weight of the others; all lists share
-// pools kept from call to call.
+// The villain entries that can meet each Hero combination, in list order, with the running sums
+// of their draw weights and the total of their weights. Built the first time the combination is
+// drawn; all lists share pools kept from call to call.
 class CompatibleVillains {
 public:
     struct Entry {
-        int begin = -1;  // in the blocked pools; -1 until built
+        int begin = -1;  // in the pools; -1 until built
         int size = 0;
-        int topsBegin = 0;  // size + 1 gap tops and an infinity, and their guide table
-        double topsScale = 0;
         double total = 0;
     };
 
     void reset(int heroCount)
     {
         mEntries.assign(std::size_t(heroCount), Entry {});
-        mBlockedUsed = 0;
-        mTops.clear();
+        mUsed = 0;
     }
 
     const Entry& of(int hero, const ComboList& villains, CardMask heroMask)
@@ -89,104 +91,100 @@ public:
             return entry;
         const int count = villains.size();
         // The pools only grow, so a warm run neither allocates nor clears them.
-        const std::size_t begin = mBlockedUsed;
-        if (mBlocked.size() < begin + std::size_t(count)) {
-            mBlocked.resize(begin + std::size_t(count));
-            mBlockedSums.resize(begin + std::size_t(count));
+        const std::size_t begin = mUsed;
+        if (mIndices.size() < begin + std::size_t(count) + 1) {
+            mIndices.resize(begin + std::size_t(count) + 1);
+            mSums.resize(begin + std::size_t(count) + 1);
         }
-        // Without branches: every entry is written and only a blocked one advances. Adding 0
+        int* indices = mIndices.data() + begin;
+        double* sums = mSums.data() + begin;
+        // Without branches: every entry is written and only a compatible one advances. Adding 0
         // leaves both sums as the skipping loop leaves them (neither ever holds -0).
         int size = 0;
-        double blockedSum = 0, total = 0;
+        double sum = 0, total = 0;
         for (int i = 0; i < count; ++i) {
-            const bool blocked = villains.masks[std::size_t(i)] & heroMask;
-            blockedSum += blocked ? villains.drawWeights[std::size_t(i)] : 0.0;
-            total += blocked ? 0.0 : villains.weights[std::size_t(i)];
-            mBlocked[begin + std::size_t(size)] = i;
-            mBlockedSums[begin + std::size_t(size)] = blockedSum;
-            size += blocked;
+            const bool open = !(villains.masks[std::size_t(i)] & heroMask);
+            sum += open ? villains.drawWeights[std::size_t(i)] : 0.0;
+            total += open ? villains.weights[std::size_t(i)] : 0.0;
+            indices[size] = i;
+            sums[size] = sum;
+            size += open;
         }
-        mBlockedUsed = begin + std::size_t(size);
-        entry = {int(begin), size, int(mTops.size()), 0, total};
-
-        // An empty gap repeats the top before it, so the tops never fall but by rounding.
-        const double* sums = villains.drawSums.sums().data();
-        double before = 0, top = -std::numeric_limits<double>::infinity();
-        int start = 0;
-        for (int k = 0; k <= size; ++k) {
-            const int end = k < size ? mBlocked[begin + std::size_t(k)] : count;
-            if (start < end)
-                top = sums[end - 1] - before;
-            mTops.push_back(top);
-            if (k < size) {
-                before = mBlockedSums[begin + std::size_t(k)];
-                start = end + 1;
-            }
-        }
-        const std::size_t tops = std::size_t(size) + 1;
-        mTops.push_back(std::numeric_limits<double>::infinity());
-        entry.topsScale = GuideTable::scaleOf(top, tops);
-        if (mTopsGuide.size() < mTops.size())
-            mTopsGuide.resize(mTops.size());
-        GuideTable::build(mTops.data() + entry.topsBegin, tops, entry.topsScale, mTopsGuide.data() + entry.topsBegin);
+        // An infinity after the sums ends every search there.
+        sums[size] = std::numeric_limits<double>::infinity();
+        mUsed = begin + std::size_t(size) + 1;
+        entry = {int(begin), size, total};
         return entry;
     }
 
     // Whether the entry has a compatible villain to pick; the pick takes a draw only then.
-    static bool canPick(const Entry& e, const ComboList& villains)
-    {
-        return villains.size() - e.size > 0 && e.total > 0 && std::isfinite(e.total);
-    }
+    static bool canPick(const Entry& e) { return e.size > 0 && e.total > 0 && std::isfinite(e.total); }
 
-    // The villain entry that the weighted pick over the compatible entries' draw weights picks
-    // for a draw r in [0, e.total) of an entry that canPick, exactly as subtracting them in order
-    // picks it. The compatible running sums are the villain list's less the blocked ones: a
-    // search over the gap tops and one within the gap settle every draw clear of a boundary by
-    // more than rounding can move (a gap found wrongly because rounding made two tops fall lies
-    // that close to one); the others replay the subtractions.
-    int pick(const Entry& e, const ComboList& villains, CardMask heroMask, double r) const
+    // The villain entries that the weighted pick over the compatible entries' draw weights picks
+    // for draws r[i] in [0, total) of built entries that canPick, exactly as subtracting them in
+    // order picks them: a search of the running sums settles every draw clear of a boundary by
+    // more than rounding can move; the others replay the subtractions. The searches take the same
+    // steps for every entry and go a few abreast, so their loads overlap.
+    void pick(std::span<const int> heroes, std::span<const double> r, const ComboList& villains,
+              const ComboList& heroList, std::span<int> picked) const
     {
-        const int count = villains.size();
-        const double* sums = villains.drawSums.sums().data();
-        const int* blocked = mBlocked.data() + e.begin;
-        const double* blockedSums = mBlockedSums.data() + e.begin;
-        const double* tops = mTops.data() + e.topsBegin;
-        const double margin = 8 * double(count + 2) * 0x1p-53 * std::max(e.total, sums[count - 1]);
-        const int k = int(GuideTable::firstNotBelow(tops, std::size_t(e.size) + 1, e.topsScale,
-                                                     mTopsGuide.data() + e.topsBegin, r));
-        if (k <= e.size) {
-            const int start = k > 0 ? blocked[k - 1] + 1 : 0;
-            const int end = k < e.size ? blocked[k] : count;
-            const double before = k > 0 ? blockedSums[k - 1] : 0;
-            // The sums rise over the whole list, so the gap's first is the list's, kept in the gap.
-            const int i = std::clamp(int(villains.drawSums.firstNotBelow(r + before)), start, end);
-            const double previous = i == start ? (k > 0 ? tops[k - 1] : -std::numeric_limits<double>::infinity())
-                                               : sums[i - 1] - before;
-            if (i < end && r < sums[i] - before - margin && r > previous + margin)
-                return i;
+        constexpr std::size_t ABREAST = 8;
+        const int steps = std::bit_width(unsigned(villains.size()));
+        for (std::size_t first = 0; first < heroes.size(); first += ABREAST) {
+            const double* sums[ABREAST];
+            int size[ABREAST];
+            double draw[ABREAST];
+            int last[ABREAST];
+            for (std::size_t l = 0; l < ABREAST; ++l) {
+                // A short group repeats its last draw.
+                const std::size_t i = std::min(first + l, heroes.size() - 1);
+                const Entry& e = mEntries[std::size_t(heroes[i])];
+                sums[l] = mSums.data() + e.begin;
+                size[l] = e.size;
+                draw[l] = r[i];
+                last[l] = -1;  // the last sum below the draw
+            }
+            for (int step = 1 << (steps - 1); step > 0; step >>= 1)
+                for (std::size_t l = 0; l < ABREAST; ++l) {
+                    const int next = std::min(last[l] + step, size[l]);
+                    last[l] += sums[l][next] < draw[l] ? step : 0;
+                }
+            for (std::size_t l = 0; l < ABREAST && first + l < heroes.size(); ++l) {
+                const int h = heroes[first + l];
+                const Entry& e = mEntries[std::size_t(h)];
+                const std::size_t n = std::size_t(e.size);
+                const std::size_t j = std::size_t(last[l] + 1);
+                const double* s = sums[l];
+                const double margin = 4 * double(n + 2) * 0x1p-53 * std::max(e.total, s[n - 1]);
+                const double d = draw[l];
+                picked[first + l] = j < n && d < s[j] - margin && (j == 0 || d > s[j - 1] + margin)
+                    ? mIndices[std::size_t(e.begin) + j]
+                    : bySubtraction(villains, heroList.masks[std::size_t(h)], d);
+            }
         }
-        double left = r;
-        int last = -1;
-        for (int i = 0; i < count; ++i) {
-            if (villains.masks[std::size_t(i)] & heroMask)
-                continue;
-            last = i;
-            left -= villains.drawWeights[std::size_t(i)];
-            if (left <= 0)
-                return i;
-        }
-        return last;
     }
 
     const Entry& built(int hero) const { return mEntries[std::size_t(hero)]; }
 
 private:
+    static int bySubtraction(const ComboList& villains, CardMask heroMask, double r)
+    {
+        int last = -1;
+        for (int i = 0; i < villains.size(); ++i) {
+            if (villains.masks[std::size_t(i)] & heroMask)
+                continue;
+            last = i;
+            r -= villains.drawWeights[std::size_t(i)];
+            if (r <= 0)
+                return i;
+        }
+        return last;
+    }
+
     std::vector<Entry> mEntries;
-    std::vector<int> mBlocked;
-    std::vector<double> mBlockedSums;
-    std::size_t mBlockedUsed = 0;  // of both pools; the rest is spare room
-    std::vector<double> mTops;
-    std::vector<std::uint32_t> mTopsGuide;  // beside mTops; only grows
+    std::vector<int> mIndices;
+    std::vector<double> mSums;
+    std::size_t mUsed = 0;  // of both pools; the rest is spare room
 };
 
 // Buffers kept from one call to the next on each thread, so a warm engine allocates nothing.
@@ -248,21 +246,19 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
     // holds the unseen cards less four.
     const int availableCount = popCount(unseen) - 4;
     EquityTally tally;
+    const HandEvaluatorTables& evaluator = HandEvaluator::tables();
 
     // Samples go in batches: first every draw of the batch, in the order one sample after the
     // other takes them, then the villain picks, then the showdowns. A later stage's samples are
     // independent of one another, so their table lookups overlap instead of waiting in turn.
-    struct Sample {
-        int hero;
-        double villainDraw;
-        std::uint64_t taken;  // the dealt positions in the available list
-    };
-    std::array<Sample, SAMPLE_BATCH> batch;
+    std::array<int, SAMPLE_BATCH> heroOf;
+    std::array<double, SAMPLE_BATCH> villainDraw;
+    std::array<std::uint64_t, SAMPLE_BATCH> taken;  // the dealt positions in the available list
     std::array<int, SAMPLE_BATCH> villainOf;
     bool ended = false;
     for (int iteration = 0; iteration < RANGE_VS_RANGE_SAMPLES && !ended;) {
         int drawn = 0;
-        random.withLocalState([&](RandomSource& draws) {
+        random.withLocalState([&](RandomSource& draws) __attribute__((always_inline)) {
             for (; drawn < SAMPLE_BATCH && iteration < RANGE_VS_RANGE_SAMPLES; ++iteration) {
                 if (stop.stop_requested()) {
                     ended = true;
@@ -277,45 +273,41 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
                 const int h = int(*heroPick);
                 const CompatibleVillains::Entry& villainsOfHero =
                     compatible.of(h, villains, heroes.masks[std::size_t(h)]);
-                if (!CompatibleVillains::canPick(villainsOfHero, villains))
+                if (!CompatibleVillains::canPick(villainsOfHero))
                     continue;
-                Sample& sample = batch[std::size_t(drawn)];
-                sample.hero = h;
-                sample.villainDraw = draws.uniformReal(villainsOfHero.total);
+                heroOf[std::size_t(drawn)] = h;
+                villainDraw[std::size_t(drawn)] = draws.uniformReal(villainsOfHero.total);
                 if (availableCount < k)
                     continue;
-                sample.taken = dealsCards ? draws.distinctIndexes(k, std::uint64_t(availableCount)) : 0;
+                taken[std::size_t(drawn)] = dealsCards ? draws.distinctIndexes(k, std::uint64_t(availableCount)) : 0;
                 ++drawn;
             }
         });
 
-        for (int i = 0; i < drawn; ++i) {
-            const Sample& sample = batch[std::size_t(i)];
-            villainOf[std::size_t(i)] = compatible.pick(compatible.built(sample.hero), villains,
-                                                        heroes.masks[std::size_t(sample.hero)], sample.villainDraw);
-        }
+        compatible.pick(std::span(heroOf).first(std::size_t(drawn)), std::span(villainDraw).first(std::size_t(drawn)),
+                        villains, heroes, villainOf);
 
         for (int i = 0; i < drawn; ++i) {
-            const Sample& sample = batch[std::size_t(i)];
-            const int h = sample.hero;
+            const int h = heroOf[std::size_t(i)];
             const int v = villainOf[std::size_t(i)];
             // The cards available to the sample are the unseen ones less the four hole cards, in
             // index order.
             const CardMask available = unseen & ~(heroes.masks[std::size_t(h)] | villains.masks[std::size_t(v)]);
             EvalHand runoutBoard = boardHand;
-            for (CardMask dealt = cardsAtPositions(available, sample.taken); dealt;)
+            for (CardMask dealt = cardsAtPositions(available, taken[std::size_t(i)]); dealt;)
                 runoutBoard += popLowest(dealt);
             const HandValue heroValue = fullBoard ? valueOn(board, heroes.combos[std::size_t(h)])
-                                                  : HandEvaluator::rank7(runoutBoard + heroes.hands[std::size_t(h)]);
+                                                  : HandEvaluator::rank7(evaluator, runoutBoard + heroes.hands[std::size_t(h)]);
             const HandValue villainValue = fullBoard
                 ? valueOn(board, villains.combos[std::size_t(v)])
-                : HandEvaluator::rank7(runoutBoard + villains.hands[std::size_t(v)]);
-            // Adding 0 leaves a total as it was (none is ever -0), and the showdown's branch would
-            // be mispredicted half the time.
+                : HandEvaluator::rank7(evaluator, runoutBoard + villains.hands[std::size_t(v)]);
+            // Adding 0 leaves a total as it was (none is ever -0). A branch on the showdown would be
+            // mispredicted half the time and end the overlap of the samples' loads, so the total's
+            // bits are masked by the outcome instead.
             const double total = compatible.built(h).total;
             tally.counted += total;
-            tally.won += heroValue > villainValue ? total : 0.0;
-            tally.tied += heroValue == villainValue ? total : 0.0;
+            tally.won += onlyIf(heroValue > villainValue, total);
+            tally.tied += onlyIf(heroValue == villainValue, total);
         }
     }
 

@@ -173,16 +173,18 @@ inline std::size_t multisetIndex(const HandEvaluatorTables& t, int n, std::uint6
 // The result a class number stands for.
 inline HandValue valueOf(HandRank rank) { return tables().values[rank]; }
 
-// Exactly seven cards: the fastest path.
-inline HandRank rank7(const EvalHand& hand)
+// Exactly seven cards: the fastest path. A loop that takes the tables once and passes them in
+// keeps no call in its body, so nothing forces its registers out to memory.
+inline HandRank rank7(const HandEvaluatorTables& t, const EvalHand& hand)
 {
     assert(hand.size() == 7);
-    const HandEvaluatorTables& t = tables();
     const std::uint64_t key = hand.key();
     if (key & EvalHand::FLUSH_BITS) [[unlikely]]
         return detail::flushRank(t, key, hand.cards());
     return t.ranks7[detail::multisetIndex(t, 7, key)];
 }
+
+inline HandRank rank7(const EvalHand& hand) { return rank7(tables(), hand); }
 
 // Seven distinct cards given as they are, with no hand built first: only the key is summed,
 // and the rare flush reads the cards again for its suit, so nothing else stays live.

@@ -20,6 +20,23 @@ Combos weighted(std::initializer_list<std::pair<const char*, double>> list)
     return result;
 }
 
+// Every stride-th combination, weighted 0.1 to 1 (not binary fractions) and now and then 0.
+Combos unevenRange(int stride, int offset)
+{
+    Combos result;
+    for (int i = offset; i < COMBO_NB; i += stride)
+        result.emplace_back(HandCombo::fromIndex(i), i % 7 == 0 ? 0.0 : 0.1 * double(1 + i % 10));
+    return result;
+}
+
+// Keeps only the top bits of each value, so draws land on round fractions of their totals: on
+// the boundaries of running sums of binary fractions, where a search has to give way to the
+// subtractions.
+struct CoarseGenerator {
+    Xoshiro256 source;
+    std::uint64_t next() { return source.next() & ~((std::uint64_t {1} << 44) - 1); }
+};
+
 EquityResult emptySampled(double combos = 0)
 {
     EquityResult result;
@@ -62,6 +79,63 @@ TEST(EquityRangeVsRange, SampledRunsStayWithinThreeStandardErrors)
         EXPECT_TRUE(result.perCombo.empty());
         EXPECT_EQ(result.equityDistribution, EquityResult {}.equityDistribution);
         EXPECT_EQ(result.weightedDistribution, EquityResult {}.weightedDistribution);
+    }
+}
+
+TEST(EquityRangeVsRange, DrawsAndCountsWhatTheRulesDoToTheLastBit)
+{
+    // Villains that share no card with 2c2d or 3c3d, weighing 32 in all for either.
+    Combos binary;
+    for (const char* text : {"AsKs", "AhKh", "AdKd", "AcKc", "QsJs", "QhJh", "QdJd", "QcJc", "TsTh", "TdTc",
+                             "9s9h", "9d9c", "8s8h", "8d8c", "7s7h", "7d7c", "6s6h", "6d6c", "5s5h", "5d5c",
+                             "4s4h", "4d4c", "AsQh", "KdJc"})
+        binary.emplace_back(combo(text), binary.size() % 3 == 0 ? 0.5 : binary.size() % 3 == 1 ? 1.5 : 1.0);
+    double binaryTotal = 0;
+    for (const auto& entry : binary)
+        binaryTotal += entry.second;
+    binary.emplace_back(combo("AhQs"), 32 - binaryTotal);
+
+    struct Case {
+        const char* name;
+        Combos heroes;
+        Combos villains;
+        const char* board;
+        const char* excluded;
+        bool coarse;
+    };
+    const Case cases[] = {
+        {"uneven ranges before the flop", unevenRange(5, 0), unevenRange(3, 1), "", "", false},
+        {"one Hero combination on a flop with a dead card", weighted({{"AsKs", 1}}), unevenRange(4, 2), "Qh 7c 2d",
+         "9c", false},
+        {"a Hero combination that meets no villain among others", weighted({{"AsKs", 1}, {"2c2d", 1}, {"8h8d", 0.5}}),
+         weighted({{"As3h", 1}, {"Ks3c", 1}, {"QdJd", 0.25}}), "Jh 9s 4c 3d", "", false},
+        {"a full board", unevenRange(7, 3), unevenRange(6, 4), "Qh 7c 2h 9d Tc", "", false},
+        {"draws on the boundaries of binary-fraction weights", weighted({{"2c2d", 1}, {"3c3d", 1}}), binary, "", "",
+         true},
+        {"coarse draws over uneven ranges on the turn", unevenRange(5, 1), unevenRange(2, 0), "Ks 8d 5h 2c", "", true},
+    };
+    std::uint64_t seed = 300;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto board = cards(c.board);
+        const auto excluded = cards(c.excluded);
+        EquityResult result, expected;
+        if (c.coarse) {
+            CoarseGenerator engine {Xoshiro256(seed)}, rules {Xoshiro256(seed)};
+            result = EquityCalculator::equityRvR(c.heroes, c.villains, board, excluded, engine);
+            RandomSource source(rules);
+            expected = rangeVsRangeByTheRules(c.heroes, c.villains, board, excluded, source, RANGE_VS_RANGE_SAMPLES);
+            EXPECT_EQ(engine.next(), rules.next());
+        } else {
+            Xoshiro256 engine(seed), rules(seed);
+            result = EquityCalculator::equityRvR(c.heroes, c.villains, board, excluded, engine);
+            RandomSource source(rules);
+            expected = rangeVsRangeByTheRules(c.heroes, c.villains, board, excluded, source, RANGE_VS_RANGE_SAMPLES);
+            EXPECT_EQ(engine.next(), rules.next());
+        }
+        EXPECT_GT(expected.combos, 0.0);
+        EXPECT_EQ(result, expected);
+        ++seed;
     }
 }
 

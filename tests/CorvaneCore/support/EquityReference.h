@@ -8,9 +8,12 @@
 #include "CorvaneCore/equity/EquityResult.h"
 #include "CorvaneCore/cards/HandCombo.h"
 #include "CorvaneCore/eval/HandEvaluator.h"
+#include "CorvaneCore/base/RandomSource.h"
 #include "tests/CorvaneCore/support/CardText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -190,6 +193,104 @@ inline SampledTarget sampledTarget(const std::vector<std::pair<HandCombo, double
         spread += probability * p.compatible * p.compatible * squares;
     }
     return {mean * 100, std::sqrt(spread / double(samples)) / et * 100};
+}
+
+// Range against range sampled step by step as the rules say: the Hero pick, the villain pick
+// among the combinations compatible with it and each card index drawn by the subtractions and
+// draws of RandomSource, a fresh list of compatible villains and available cards per sample.
+// The engine must draw the same and count the same, to the last bit.
+inline EquityResult rangeVsRangeByTheRules(const Combos& heroCombos, const Combos& villainCombos,
+                                           const std::vector<Card>& board, const std::vector<Card>& excluded,
+                                           RandomSource& random, int samples)
+{
+    std::vector<Card> dead = board;
+    dead.insert(dead.end(), excluded.begin(), excluded.end());
+    std::vector<Card> unseen;
+    for (Card c : Deck::all)
+        if (std::find(dead.begin(), dead.end(), c) == dead.end())
+            unseen.push_back(c);
+    Combos heroes, villains;
+    double heroWeight = 0, villainWeight = 0;
+    for (const auto& [h, w] : heroCombos)
+        if (!holdsAny(h, dead)) {
+            heroes.emplace_back(h, w);
+            heroWeight += w;
+        }
+    for (const auto& [v, w] : villainCombos)
+        if (!holdsAny(v, dead)) {
+            villains.emplace_back(v, w);
+            villainWeight += w;
+        }
+    EquityResult result;
+    result.isMonteCarlo = true;
+    if (!(heroWeight > 0) || !(villainWeight > 0))
+        return result;
+    if (heroes.size() == 1) {
+        villainWeight = 0;
+        for (const auto& [v, w] : villains)
+            if (!holdsAny(v, {heroes[0].first.card1(), heroes[0].first.card2()}))
+                villainWeight += w;
+    }
+    const int k = 5 - int(board.size());
+    std::vector<double> heroDrawWeights;
+    for (const auto& [h, w] : heroes)
+        heroDrawWeights.push_back(RandomSource::drawWeight(w));
+    double won = 0, tied = 0, counted = 0;
+    for (int iteration = 0; iteration < samples; ++iteration) {
+        const auto heroPick = random.weightedPick(heroDrawWeights, heroWeight);
+        if (!heroPick)
+            break;
+        const HandCombo hero = heroes[*heroPick].first;
+        const std::vector<Card> heroCards = {hero.card1(), hero.card2()};
+        std::vector<std::size_t> indices;
+        std::vector<double> drawWeights;
+        double total = 0;
+        for (std::size_t i = 0; i < villains.size(); ++i)
+            if (!holdsAny(villains[i].first, heroCards)) {
+                indices.push_back(i);
+                drawWeights.push_back(RandomSource::drawWeight(villains[i].second));
+                total += villains[i].second;
+            }
+        const auto villainPick = random.weightedPick(drawWeights, total);
+        if (!villainPick)
+            continue;
+        const HandCombo villain = villains[indices[*villainPick]].first;
+        std::vector<Card> available;
+        for (Card c : unseen)
+            if (!holdsAny(hero, {c}) && !holdsAny(villain, {c}))
+                available.push_back(c);
+        if (int(available.size()) < k)
+            continue;
+        std::vector<Card> full = board;
+        if (board.size() <= 4) {
+            std::uint64_t taken = 0;
+            for (int dealt = 0; dealt < k;) {
+                const std::uint64_t index = random.uniformIndex(available.size());
+                if (taken & (std::uint64_t {1} << index))
+                    continue;
+                taken |= std::uint64_t {1} << index;
+                full.push_back(available[index]);
+                ++dealt;
+            }
+        }
+        const Card heroHole[] = {hero.card1(), hero.card2()};
+        const Card villainHole[] = {villain.card1(), villain.card2()};
+        const HandResult heroResult = HandEvaluator::evaluate(heroHole, full);
+        const HandResult villainResult = HandEvaluator::evaluate(villainHole, full);
+        counted += total;
+        if (heroResult > villainResult)
+            won += total;
+        else if (heroResult == villainResult)
+            tied += total;
+    }
+    if (counted > 0) {
+        result.win = won / counted * 100;
+        result.tie = tied / counted * 100;
+        result.loss = std::max(0.0, 100 - result.win - result.tie);
+        result.equity = result.win + result.tie * 0.5;
+        result.combos = villainWeight;
+    }
+    return result;
 }
 
 } // namespace corvane::test
