@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -18,7 +19,6 @@ namespace corvane {
 namespace {
 
 constexpr int FULL_BOARD = 5;
-constexpr int SAMPLE_BATCH = 64;
 
 HandValue valueOn(std::span<const Card> board, HandCombo combo)
 {
@@ -67,15 +67,22 @@ struct ComboList {
     int size() const { return int(weights.size()); }
 };
 
-// The villain entries that can meet each Hero combination, in list order, with the running sums
-// of their draw weights and the total of their weights. Built the first time the combination is
-// drawn; all lists share pools kept from call to call.
+// The villain entries that can meet each Hero combination: the running sums of the compatible
+// entries' draw weights at every position of the villain list (a blocked entry repeats the sum
+// before it), their count and the total of their weights. Built the first time one of a group of
+// LANES neighbouring Hero combinations is drawn, for the whole group: each sum is one long chain
+// of additions, and the group's chains run side by side, their sums stored together position by
+// position. All groups share a pool kept from call to call.
 class CompatibleVillains {
 public:
+    static constexpr int LANES = 8;
+
     struct Entry {
-        int begin = -1;  // in the pools; -1 until built
-        int size = 0;
+        int begin = -1;  // of the first running sum in the pool, the next LANES further; -1 until built
+        int size = 0;  // compatible entries
         double total = 0;
+        // How far rounding can move a running sum or a running difference of the subtractions.
+        double margin = 0;
     };
 
     void reset(int heroCount)
@@ -84,89 +91,101 @@ public:
         mUsed = 0;
     }
 
-    const Entry& of(int hero, const ComboList& villains, CardMask heroMask)
+    const Entry& of(int hero, const ComboList& heroes, const ComboList& villains)
     {
-        Entry& entry = mEntries[std::size_t(hero)];
-        if (entry.begin >= 0)
-            return entry;
-        const int count = villains.size();
-        // The pools only grow, so a warm run neither allocates nor clears them.
-        const std::size_t begin = mUsed;
-        if (mIndices.size() < begin + std::size_t(count) + 1) {
-            mIndices.resize(begin + std::size_t(count) + 1);
-            mSums.resize(begin + std::size_t(count) + 1);
-        }
-        int* indices = mIndices.data() + begin;
-        double* sums = mSums.data() + begin;
-        // Without branches: every entry is written and only a compatible one advances. Adding 0
-        // leaves both sums as the skipping loop leaves them (neither ever holds -0).
-        int size = 0;
-        double sum = 0, total = 0;
-        for (int i = 0; i < count; ++i) {
-            const bool open = !(villains.masks[std::size_t(i)] & heroMask);
-            sum += open ? villains.drawWeights[std::size_t(i)] : 0.0;
-            total += open ? villains.weights[std::size_t(i)] : 0.0;
-            indices[size] = i;
-            sums[size] = sum;
-            size += open;
-        }
-        // An infinity after the sums ends every search there.
-        sums[size] = std::numeric_limits<double>::infinity();
-        mUsed = begin + std::size_t(size) + 1;
-        entry = {int(begin), size, total};
-        return entry;
+        const Entry& entry = mEntries[std::size_t(hero)];
+        return entry.begin >= 0 ? entry : build(hero, heroes, villains);
     }
+
+    const Entry& built(int hero) const { return mEntries[std::size_t(hero)]; }
 
     // Whether the entry has a compatible villain to pick; the pick takes a draw only then.
     static bool canPick(const Entry& e) { return e.size > 0 && e.total > 0 && std::isfinite(e.total); }
 
     // The villain entries that the weighted pick over the compatible entries' draw weights picks
     // for draws r[i] in [0, total) of built entries that canPick, exactly as subtracting them in
-    // order picks them: a search of the running sums settles every draw clear of a boundary by
-    // more than rounding can move; the others replay the subtractions. The searches take the same
-    // steps for every entry and go a few abreast, so their loads overlap.
+    // order picks them. The first running sum not below a draw is at a compatible entry, unless
+    // the draw is 0; a search settles every draw clear of a boundary by more than rounding can
+    // move, the others replay the subtractions. The searches take the same steps for every entry
+    // and go a few abreast, so their loads overlap.
     void pick(std::span<const int> heroes, std::span<const double> r, const ComboList& villains,
               const ComboList& heroList, std::span<int> picked) const
     {
         constexpr std::size_t ABREAST = 8;
-        const int steps = std::bit_width(unsigned(villains.size()));
+        const int count = villains.size();
+        const int steps = std::bit_width(unsigned(count));
         for (std::size_t first = 0; first < heroes.size(); first += ABREAST) {
             const double* sums[ABREAST];
-            int size[ABREAST];
             double draw[ABREAST];
             int last[ABREAST];
             for (std::size_t l = 0; l < ABREAST; ++l) {
                 // A short group repeats its last draw.
                 const std::size_t i = std::min(first + l, heroes.size() - 1);
-                const Entry& e = mEntries[std::size_t(heroes[i])];
-                sums[l] = mSums.data() + e.begin;
-                size[l] = e.size;
+                sums[l] = mSums.data() + mEntries[std::size_t(heroes[i])].begin;
                 draw[l] = r[i];
-                last[l] = -1;  // the last sum below the draw
+                last[l] = -1;  // the last position whose sum is below the draw
             }
             for (int step = 1 << (steps - 1); step > 0; step >>= 1)
                 for (std::size_t l = 0; l < ABREAST; ++l) {
-                    const int next = std::min(last[l] + step, size[l]);
-                    last[l] += sums[l][next] < draw[l] ? step : 0;
+                    const int next = std::min(last[l] + step, count);
+                    last[l] += sums[l][std::size_t(next) * LANES] < draw[l] ? step : 0;
                 }
             for (std::size_t l = 0; l < ABREAST && first + l < heroes.size(); ++l) {
                 const int h = heroes[first + l];
                 const Entry& e = mEntries[std::size_t(h)];
-                const std::size_t n = std::size_t(e.size);
-                const std::size_t j = std::size_t(last[l] + 1);
+                const int j = last[l] + 1;
                 const double* s = sums[l];
-                const double margin = 4 * double(n + 2) * 0x1p-53 * std::max(e.total, s[n - 1]);
                 const double d = draw[l];
-                picked[first + l] = j < n && d < s[j] - margin && (j == 0 || d > s[j - 1] + margin)
-                    ? mIndices[std::size_t(e.begin) + j]
-                    : bySubtraction(villains, heroList.masks[std::size_t(h)], d);
+                const bool clear = j < count && d < s[std::size_t(j) * LANES] - e.margin
+                    && (j == 0 || d > s[std::size_t(j - 1) * LANES] + e.margin);
+                picked[first + l] = clear ? j : bySubtraction(villains, heroList.masks[std::size_t(h)], d);
             }
         }
     }
 
-    const Entry& built(int hero) const { return mEntries[std::size_t(hero)]; }
-
 private:
+    // Out of line, so the draw loop that looks entries up holds no call but on a first draw.
+    [[gnu::noinline]] const Entry& build(int hero, const ComboList& heroes, const ComboList& villains)
+    {
+        const int first = hero - hero % LANES;
+        const int members = std::min(LANES, heroes.size() - first);
+        const int count = villains.size();
+        const std::size_t rows = std::size_t(count) + 1;
+        // The pool only grows, so a warm run neither allocates nor clears it.
+        const std::size_t begin = mUsed;
+        if (mSums.size() < begin + rows * LANES)
+            mSums.resize(begin + rows * LANES);
+        // The lanes are a vector (lowered to what the processor has), and a blocked entry's
+        // weight is masked off by its bits, so nothing branches on the cards. Adding 0 leaves
+        // both sums as the skipping loop leaves them (neither ever holds -0). A lane without a
+        // Hero combination blocks every entry.
+        using Bits = std::uint64_t __attribute__((vector_size(8 * LANES)));
+        using Reals = double __attribute__((vector_size(8 * LANES)));
+        Bits heroMask;
+        for (int l = 0; l < LANES; ++l)
+            heroMask[l] = l < members ? heroes.masks[std::size_t(first + l)] : ~CardMask {0};
+        Reals sum = {}, total = {};
+        Bits open = {};
+        double* row = mSums.data() + begin;
+        for (int i = 0; i < count; ++i, row += LANES) {
+            const Bits compatible = (heroMask & villains.masks[std::size_t(i)]) == 0;
+            sum += std::bit_cast<Reals>(compatible & std::bit_cast<std::uint64_t>(villains.drawWeights[std::size_t(i)]));
+            total += std::bit_cast<Reals>(compatible & std::bit_cast<std::uint64_t>(villains.weights[std::size_t(i)]));
+            open -= compatible;
+            std::memcpy(row, &sum, sizeof sum);
+        }
+        // An infinity after the sums ends every search there.
+        for (int l = 0; l < LANES; ++l)
+            row[l] = std::numeric_limits<double>::infinity();
+        mUsed = begin + rows * LANES;
+        for (int l = 0; l < members; ++l) {
+            const double scale = std::max(total[l], sum[l]);
+            mEntries[std::size_t(first + l)] = {int(begin) + l, int(open[l]), total[l],
+                                                4 * double(count + 2) * 0x1p-53 * scale};
+        }
+        return mEntries[std::size_t(hero)];
+    }
+
     static int bySubtraction(const ComboList& villains, CardMask heroMask, double r)
     {
         int last = -1;
@@ -182,9 +201,111 @@ private:
     }
 
     std::vector<Entry> mEntries;
-    std::vector<int> mIndices;
     std::vector<double> mSums;
-    std::size_t mUsed = 0;  // of both pools; the rest is spare room
+    std::size_t mUsed = 0;  // of the pool; the rest is spare room
+};
+
+// One batch of samples, stage by stage. Each stage is a function of its own, so each loop gets
+// the registers to itself: the draws keep the generator's state in them.
+struct SampleBatch {
+    static constexpr int SIZE = 64;
+
+    const ComboList& heroes;
+    const ComboList& villains;
+    CompatibleVillains& compatible;
+    const int k;
+    const bool dealsCards;
+    const int availableCount;
+    int drawn = 0;
+    std::array<int, SIZE> heroOf {};
+    std::array<double, SIZE> villainDraw {};
+    std::array<std::uint64_t, SIZE> taken {};  // the dealt positions in the available list
+    std::array<int, SIZE> villainOf {};
+
+    // Draws up to SIZE samples, counting the iterations in `iteration`; true when the run ends
+    // (a stop request, or no Hero combination to pick).
+    [[gnu::noinline]] bool draw(RandomSource& random, int& iteration, const std::stop_token& stop)
+    {
+        bool ended = false;
+        int count = 0;
+        int done = iteration;
+        random.withLocalState([&](RandomSource& draws) __attribute__((always_inline)) {
+            for (; count < SIZE && done < RANGE_VS_RANGE_SAMPLES; ++done) {
+                if (stop.stop_requested()) {
+                    ended = true;
+                    break;
+                }
+                const auto heroPick =
+                    draws.guidedWeightedPick(heroes.drawWeights, heroes.drawSums, heroes.totalWeight);
+                if (!heroPick) {
+                    ended = true;
+                    break;
+                }
+                const int h = int(*heroPick);
+                const CompatibleVillains::Entry& villainsOfHero =
+                    compatible.of(h, heroes, villains);
+                if (!CompatibleVillains::canPick(villainsOfHero))
+                    continue;
+                heroOf[std::size_t(count)] = h;
+                villainDraw[std::size_t(count)] = draws.uniformReal(villainsOfHero.total);
+                if (availableCount < k)
+                    continue;
+                taken[std::size_t(count)] = dealsCards ? draws.distinctIndexes(k, std::uint64_t(availableCount)) : 0;
+                ++count;
+            }
+        });
+        drawn = count;
+        iteration = done;
+        return ended;
+    }
+
+    [[gnu::noinline]] void pickVillains()
+    {
+        compatible.pick(std::span(heroOf).first(std::size_t(drawn)), std::span(villainDraw).first(std::size_t(drawn)),
+                        villains, heroes, villainOf);
+    }
+
+    // The showdowns of the drawn samples on a board of at most five cards.
+    [[gnu::noinline]] void showdowns(EvalHand boardHand, CardMask unseen, EquityTally& tally) const
+    {
+        const HandEvaluatorTables& evaluator = HandEvaluator::tables();
+        EquityTally sums = tally;
+        for (int i = 0; i < drawn; ++i) {
+            const int h = heroOf[std::size_t(i)];
+            const int v = villainOf[std::size_t(i)];
+            // The cards available to the sample are the unseen ones less the four hole cards, in
+            // index order.
+            const CardMask available = unseen & ~(heroes.masks[std::size_t(h)] | villains.masks[std::size_t(v)]);
+            EvalHand runoutBoard = boardHand;
+            for (CardMask dealt = cardsAtPositions(available, taken[std::size_t(i)]); dealt;)
+                runoutBoard += popLowest(dealt);
+            const HandRank heroValue = HandEvaluator::rank7(evaluator, runoutBoard + heroes.hands[std::size_t(h)]);
+            const HandRank villainValue = HandEvaluator::rank7(evaluator, runoutBoard + villains.hands[std::size_t(v)]);
+            count(sums, compatible.built(h).total, heroValue, villainValue);
+        }
+        tally = sums;
+    }
+
+    // The same on a board of more than five cards, which leaves nothing to deal.
+    void showdownsOn(std::span<const Card> board, EquityTally& tally) const
+    {
+        for (int i = 0; i < drawn; ++i) {
+            const int h = heroOf[std::size_t(i)];
+            const int v = villainOf[std::size_t(i)];
+            count(tally, compatible.built(h).total, valueOn(board, heroes.combos[std::size_t(h)]),
+                  valueOn(board, villains.combos[std::size_t(v)]));
+        }
+    }
+
+    // Adding 0 leaves a total as it was (none is ever -0). A branch on the showdown would be
+    // mispredicted half the time and end the overlap of the samples' loads, so the total's bits
+    // are masked by the outcome instead.
+    static void count(EquityTally& tally, double total, HandValue hero, HandValue villain)
+    {
+        tally.counted += total;
+        tally.won += onlyIf(hero > villain, total);
+        tally.tied += onlyIf(hero == villain, total);
+    }
 };
 
 // Buffers kept from one call to the next on each thread, so a warm engine allocates nothing.
@@ -246,69 +367,19 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
     // holds the unseen cards less four.
     const int availableCount = popCount(unseen) - 4;
     EquityTally tally;
-    const HandEvaluatorTables& evaluator = HandEvaluator::tables();
 
     // Samples go in batches: first every draw of the batch, in the order one sample after the
     // other takes them, then the villain picks, then the showdowns. A later stage's samples are
     // independent of one another, so their table lookups overlap instead of waiting in turn.
-    std::array<int, SAMPLE_BATCH> heroOf;
-    std::array<double, SAMPLE_BATCH> villainDraw;
-    std::array<std::uint64_t, SAMPLE_BATCH> taken;  // the dealt positions in the available list
-    std::array<int, SAMPLE_BATCH> villainOf;
+    SampleBatch batch {heroes, villains, compatible, k, dealsCards, availableCount};
     bool ended = false;
     for (int iteration = 0; iteration < RANGE_VS_RANGE_SAMPLES && !ended;) {
-        int drawn = 0;
-        random.withLocalState([&](RandomSource& draws) __attribute__((always_inline)) {
-            for (; drawn < SAMPLE_BATCH && iteration < RANGE_VS_RANGE_SAMPLES; ++iteration) {
-                if (stop.stop_requested()) {
-                    ended = true;
-                    break;
-                }
-                const auto heroPick =
-                    draws.guidedWeightedPick(heroes.drawWeights, heroes.drawSums, heroes.totalWeight);
-                if (!heroPick) {
-                    ended = true;
-                    break;
-                }
-                const int h = int(*heroPick);
-                const CompatibleVillains::Entry& villainsOfHero =
-                    compatible.of(h, villains, heroes.masks[std::size_t(h)]);
-                if (!CompatibleVillains::canPick(villainsOfHero))
-                    continue;
-                heroOf[std::size_t(drawn)] = h;
-                villainDraw[std::size_t(drawn)] = draws.uniformReal(villainsOfHero.total);
-                if (availableCount < k)
-                    continue;
-                taken[std::size_t(drawn)] = dealsCards ? draws.distinctIndexes(k, std::uint64_t(availableCount)) : 0;
-                ++drawn;
-            }
-        });
-
-        compatible.pick(std::span(heroOf).first(std::size_t(drawn)), std::span(villainDraw).first(std::size_t(drawn)),
-                        villains, heroes, villainOf);
-
-        for (int i = 0; i < drawn; ++i) {
-            const int h = heroOf[std::size_t(i)];
-            const int v = villainOf[std::size_t(i)];
-            // The cards available to the sample are the unseen ones less the four hole cards, in
-            // index order.
-            const CardMask available = unseen & ~(heroes.masks[std::size_t(h)] | villains.masks[std::size_t(v)]);
-            EvalHand runoutBoard = boardHand;
-            for (CardMask dealt = cardsAtPositions(available, taken[std::size_t(i)]); dealt;)
-                runoutBoard += popLowest(dealt);
-            const HandValue heroValue = fullBoard ? valueOn(board, heroes.combos[std::size_t(h)])
-                                                  : HandEvaluator::rank7(evaluator, runoutBoard + heroes.hands[std::size_t(h)]);
-            const HandValue villainValue = fullBoard
-                ? valueOn(board, villains.combos[std::size_t(v)])
-                : HandEvaluator::rank7(evaluator, runoutBoard + villains.hands[std::size_t(v)]);
-            // Adding 0 leaves a total as it was (none is ever -0). A branch on the showdown would be
-            // mispredicted half the time and end the overlap of the samples' loads, so the total's
-            // bits are masked by the outcome instead.
-            const double total = compatible.built(h).total;
-            tally.counted += total;
-            tally.won += onlyIf(heroValue > villainValue, total);
-            tally.tied += onlyIf(heroValue == villainValue, total);
-        }
+        ended = batch.draw(random, iteration, stop);
+        batch.pickVillains();
+        if (fullBoard)
+            batch.showdownsOn(board, tally);
+        else
+            batch.showdowns(boardHand, unseen, tally);
     }
 
     if (tally.counted > 0) {
