@@ -169,8 +169,9 @@ private:
         double* row = mSums.data() + begin;
         for (int i = 0; i < count; ++i, row += LANES) {
             const Bits compatible = (heroMask & villains.masks[std::size_t(i)]) == 0;
-            sum += std::bit_cast<Reals>(compatible & std::bit_cast<std::uint64_t>(villains.drawWeights[std::size_t(i)]));
-            total += std::bit_cast<Reals>(compatible & std::bit_cast<std::uint64_t>(villains.weights[std::size_t(i)]));
+            // A cast between vectors of one size keeps the bits.
+            sum += (Reals)(compatible & std::bit_cast<std::uint64_t>(villains.drawWeights[std::size_t(i)]));
+            total += (Reals)(compatible & std::bit_cast<std::uint64_t>(villains.weights[std::size_t(i)]));
             open -= compatible;
             std::memcpy(row, &sum, sizeof sum);
         }
