@@ -442,6 +442,7 @@ void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen,
     }
     // Both villain cards are unseen, so the sample's cards are the unseen ones less two.
     const int availableCount = unseen.size - 2;
+    const HandEvaluatorTables& evaluator = HandEvaluator::tables();
     random.withLocalState([&](RandomSource& draws) __attribute__((always_inline)) {
         for (int iteration = 0; iteration < HERO_VS_RANGE_SAMPLES; ++iteration) {
             if (stop.stop_requested())
@@ -459,8 +460,8 @@ void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen,
             const std::uint64_t taken = draws.distinctIndexes(k, std::uint64_t(availableCount));
             for (CardMask dealt = cardsAtPositions(available, taken); dealt;)
                 runoutBoard += popLowest(dealt);
-            const HandRank heroValue = HandEvaluator::rank7(runoutBoard + heroHand);
-            const HandRank villainValue = HandEvaluator::rank7(runoutBoard + villains.hands[v]);
+            const HandRank heroValue = HandEvaluator::rank7(evaluator, runoutBoard + heroHand);
+            const HandRank villainValue = HandEvaluator::rank7(evaluator, runoutBoard + villains.hands[v]);
             villains.count(v, heroValue, villainValue);
             tally.counted += 1;
             tally.won += heroValue > villainValue;
