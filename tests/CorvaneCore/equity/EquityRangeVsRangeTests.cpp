@@ -37,6 +37,16 @@ struct CoarseGenerator {
     std::uint64_t next() { return source.next() & ~((std::uint64_t {1} << 44) - 1); }
 };
 
+// A spot to sample: both ranges, the board and the dead cards as text.
+struct RangeSpot {
+    const char* name;
+    Combos heroes;
+    Combos villains;
+    const char* board;
+    const char* excluded;
+    bool coarse = false;  // draw from a CoarseGenerator
+};
+
 EquityResult emptySampled(double combos = 0)
 {
     EquityResult result;
@@ -49,14 +59,7 @@ EquityResult emptySampled(double combos = 0)
 
 TEST(EquityRangeVsRange, SampledRunsStayWithinThreeStandardErrors)
 {
-    struct Case {
-        const char* name;
-        Combos heroes;
-        Combos villains;
-        const char* board;
-        const char* excluded;
-    };
-    const Case cases[] = {
+    const RangeSpot cases[] = {
         {"flop, no shared cards", weighted({{"AhKh", 1}, {"AdKd", 0.5}, {"8s8c", 1}}),
          weighted({{"QsQc", 1}, {"Jc9c", 1}, {"6s5s", 0.25}}), "Qh 7h 2d", ""},
         {"flop, blockers change the villain weight per Hero combination",
@@ -95,21 +98,13 @@ TEST(EquityRangeVsRange, DrawsAndCountsWhatTheRulesDoToTheLastBit)
         binaryTotal += entry.second;
     binary.emplace_back(combo("AhQs"), 32 - binaryTotal);
 
-    struct Case {
-        const char* name;
-        Combos heroes;
-        Combos villains;
-        const char* board;
-        const char* excluded;
-        bool coarse;
-    };
-    const Case cases[] = {
-        {"uneven ranges before the flop", unevenRange(5, 0), unevenRange(3, 1), "", "", false},
+    const RangeSpot cases[] = {
+        {"uneven ranges before the flop", unevenRange(5, 0), unevenRange(3, 1), "", ""},
         {"one Hero combination on a flop with a dead card", weighted({{"AsKs", 1}}), unevenRange(4, 2), "Qh 7c 2d",
-         "9c", false},
+         "9c"},
         {"a Hero combination that meets no villain among others", weighted({{"AsKs", 1}, {"2c2d", 1}, {"8h8d", 0.5}}),
-         weighted({{"As3h", 1}, {"Ks3c", 1}, {"QdJd", 0.25}}), "Jh 9s 4c 3d", "", false},
-        {"a full board", unevenRange(7, 3), unevenRange(6, 4), "Qh 7c 2h 9d Tc", "", false},
+         weighted({{"As3h", 1}, {"Ks3c", 1}, {"QdJd", 0.25}}), "Jh 9s 4c 3d", ""},
+        {"a full board", unevenRange(7, 3), unevenRange(6, 4), "Qh 7c 2h 9d Tc", ""},
         {"draws on the boundaries of binary-fraction weights", weighted({{"2c2d", 1}, {"3c3d", 1}}), binary, "", "",
          true},
         {"coarse draws over uneven ranges on the turn", unevenRange(5, 1), unevenRange(2, 0), "Ks 8d 5h 2c", "", true},
@@ -119,22 +114,20 @@ TEST(EquityRangeVsRange, DrawsAndCountsWhatTheRulesDoToTheLastBit)
         SCOPED_TRACE(c.name);
         const auto board = cards(c.board);
         const auto excluded = cards(c.excluded);
-        EquityResult result, expected;
-        if (c.coarse) {
-            CoarseGenerator engine {Xoshiro256(seed)}, rules {Xoshiro256(seed)};
-            result = EquityCalculator::equityRvR(c.heroes, c.villains, board, excluded, engine);
+        // Both runs also leave their generators at the same place.
+        const auto compare = [&](auto engine, auto rules) {
+            const EquityResult result = EquityCalculator::equityRvR(c.heroes, c.villains, board, excluded, engine);
             RandomSource source(rules);
-            expected = rangeVsRangeByTheRules(c.heroes, c.villains, board, excluded, source, RANGE_VS_RANGE_SAMPLES);
+            const EquityResult expected =
+                rangeVsRangeByTheRules(c.heroes, c.villains, board, excluded, source, RANGE_VS_RANGE_SAMPLES);
+            EXPECT_GT(expected.combos, 0.0);
+            EXPECT_EQ(result, expected);
             EXPECT_EQ(engine.next(), rules.next());
-        } else {
-            Xoshiro256 engine(seed), rules(seed);
-            result = EquityCalculator::equityRvR(c.heroes, c.villains, board, excluded, engine);
-            RandomSource source(rules);
-            expected = rangeVsRangeByTheRules(c.heroes, c.villains, board, excluded, source, RANGE_VS_RANGE_SAMPLES);
-            EXPECT_EQ(engine.next(), rules.next());
-        }
-        EXPECT_GT(expected.combos, 0.0);
-        EXPECT_EQ(result, expected);
+        };
+        if (c.coarse)
+            compare(CoarseGenerator {Xoshiro256(seed)}, CoarseGenerator {Xoshiro256(seed)});
+        else
+            compare(Xoshiro256(seed), Xoshiro256(seed));
         ++seed;
     }
 }
