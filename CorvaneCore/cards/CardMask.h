@@ -8,7 +8,13 @@
 #include <span>
 
 #if defined(__BMI2__) && !defined(__znver1__) && !defined(__znver2__)
+// GCC's <immintrin.h> parses every vector extension's header in every file that includes this
+// one; its <x86gprintrin.h> holds only the scalar ones, _pdep_u64 among them. Clang's does not.
+#if defined(__clang__)
 #include <immintrin.h>
+#else
+#include <x86gprintrin.h>
+#endif
 #define CORVANE_FAST_PDEP 1
 #endif
 
