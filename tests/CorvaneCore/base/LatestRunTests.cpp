@@ -20,8 +20,8 @@
 #include <vector>
 
 using namespace corvane;
-using corvane::testing::expectSameStats;
-using corvane::testing::gridOf;
+using corvane::test::expectSameStats;
+using corvane::test::gridOf;
 
 namespace {
 
@@ -85,7 +85,7 @@ using Combos = std::vector<std::pair<HandCombo, double>>;
 
 // The i-th request: mostly quick ones, now and then an averaging over two Unknown cards of
 // a full range, which a newer request stops part-way.
-Board boardOf(int i)
+Board requestBoard(int i)
 {
     if (i % 50 == 7)
         return {Card::from("Kh"), Card::from("9h"), Card::from("5c"), std::nullopt, std::nullopt};
@@ -94,7 +94,7 @@ Board boardOf(int i)
     return {Card::from("Kh"), Card::from("9h"), Card::from("5c"), Card::from("2d")};
 }
 
-HandRange rangeOf(int i)
+HandRange requestRange(int i)
 {
     if (i % 50 == 7) {
         HandRange full;
@@ -105,12 +105,12 @@ HandRange rangeOf(int i)
     return gridOf({{labels[i % 7], 1.0}, {labels[(i + 3) % 7], 0.5}});
 }
 
-Combos villainsOf(int i)
+Combos requestVillains(int i)
 {
     return {{test::combo("QsQd"), 1.0}, {test::combo(i % 2 ? "JhTh" : "8c8d"), 0.25 + (i % 4) * 0.25}};
 }
 
-const std::vector<Card> river = test::cards("Qh 7c 3d 5h 9s");
+const std::vector<Card> requestRiver = test::cards("Qh 7c 3d 5h 9s");
 
 } // namespace
 
@@ -128,9 +128,9 @@ TEST(LatestRun, OnlyTheLastOfAThousandSupersededRunsPublishes)
     const auto resultConnection = calculator.resultChanged.connect([&] { results += calculator.result() ? 1 : 0; });
 
     for (int i = 0; i < RUNS; ++i) {
-        analyzer.setBoard(boardOf(i));
-        analyzer.analyze(rangeOf(i));
-        calculator.calculate(test::combo("AsKs"), villainsOf(i), river, {});
+        analyzer.setBoard(requestBoard(i));
+        analyzer.analyze(requestRange(i));
+        calculator.calculate(test::combo("AsKs"), requestVillains(i), requestRiver, {});
     }
     ASSERT_TRUE(executor.waitForBackground());
     executor.drainMain();
@@ -139,10 +139,10 @@ TEST(LatestRun, OnlyTheLastOfAThousandSupersededRunsPublishes)
     EXPECT_EQ(results, 1);
     EXPECT_FALSE(calculator.isCalculating());
     const int last = RUNS - 1;
-    const auto live = rangeOf(last).allWeightedCombos();
-    expectSameStats(analyzer.stats(), BlankFill::stats(boardOf(last), live, 0));
+    const auto live = requestRange(last).allWeightedCombos();
+    expectSameStats(analyzer.stats(), BlankFill::stats(requestBoard(last), live, 0));
     ASSERT_TRUE(calculator.result());
-    EXPECT_EQ(*calculator.result(), EquityCalculator::equity(test::combo("AsKs"), villainsOf(last), river, {}));
+    EXPECT_EQ(*calculator.result(), EquityCalculator::equity(test::combo("AsKs"), requestVillains(last), requestRiver, {}));
 }
 
 // The main thread drains while it starts new runs, so runs finish, are superseded and
@@ -154,18 +154,18 @@ TEST(LatestRun, InterleavedRunsEndWithTheLatestFigures)
     BoardAnalyzer analyzer(false, nullptr, executor);
     EquityCalculator calculator(executor);
     for (int i = 0; i < RUNS; ++i) {
-        analyzer.setBoard(boardOf(i));
-        analyzer.analyze(rangeOf(i));
-        calculator.calculate(test::combo("AsKs"), villainsOf(i), river, {});
+        analyzer.setBoard(requestBoard(i));
+        analyzer.analyze(requestRange(i));
+        calculator.calculate(test::combo("AsKs"), requestVillains(i), requestRiver, {});
         if (i % 5 == 0)
             executor.drainMain();
     }
     ASSERT_TRUE(executor.waitForBackground());
     executor.drainMain();
     const int last = RUNS - 1;
-    expectSameStats(analyzer.stats(), BlankFill::stats(boardOf(last), rangeOf(last).allWeightedCombos(), 0));
+    expectSameStats(analyzer.stats(), BlankFill::stats(requestBoard(last), requestRange(last).allWeightedCombos(), 0));
     ASSERT_TRUE(calculator.result());
-    EXPECT_EQ(*calculator.result(), EquityCalculator::equity(test::combo("AsKs"), villainsOf(last), river, {}));
+    EXPECT_EQ(*calculator.result(), EquityCalculator::equity(test::combo("AsKs"), requestVillains(last), requestRiver, {}));
 }
 
 // Owners that go while their runs are in flight: the runs end, and what they post finds
@@ -176,9 +176,9 @@ TEST(LatestRun, RunsOutlivingTheirOwnersPublishNothing)
     for (int i = 0; i < 200; ++i) {
         auto analyzer = std::make_unique<BoardAnalyzer>(false, nullptr, executor);
         auto calculator = std::make_unique<EquityCalculator>(executor);
-        analyzer->setBoard(boardOf(i));
-        analyzer->analyze(rangeOf(i));
-        calculator->calculate(test::combo("AsKs"), villainsOf(i), river, {});
+        analyzer->setBoard(requestBoard(i));
+        analyzer->analyze(requestRange(i));
+        calculator->calculate(test::combo("AsKs"), requestVillains(i), requestRiver, {});
         if (i % 2)
             std::this_thread::yield();
         analyzer.reset();

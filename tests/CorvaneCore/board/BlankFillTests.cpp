@@ -20,7 +20,7 @@
 
 using namespace corvane;
 using namespace corvane::test;
-using corvane::testing::expectSameStats;
+using corvane::test::expectSameStats;
 using BlankFill::Plan;
 
 namespace {

@@ -8,6 +8,7 @@
 #include "CorvaneCore/base/KeyValueStore.h"
 
 #include "tests/CorvaneCore/support/CardText.h"
+#include "tests/CorvaneCore/support/CountingStore.h"
 #include "tests/CorvaneCore/support/RangeTestSupport.h"
 #include "tests/CorvaneCore/support/StatsTestSupport.h"
 
@@ -23,37 +24,21 @@
 #include <vector>
 
 using namespace corvane;
-using corvane::testing::expectSameStats;
-using corvane::testing::gridOf;
+using corvane::test::CountingStore;
+using corvane::test::expectSameStats;
+using corvane::test::gridOf;
 
 namespace {
 
 using Board = BoardAnalyzer::Board;
 
-std::optional<Card> card(std::string_view text)
+std::optional<Card> boardCard(std::string_view text)
 {
     return Card::from(text);
 }
 
-// Counts the writes of a memory store.
-class CountingStore final : public KeyValueStore {
-public:
-    std::optional<std::string> data(std::string_view key) const override { return mStore.data(key); }
-    void setData(std::string_view key, std::string bytes) override
-    {
-        ++writes;
-        mStore.setData(key, std::move(bytes));
-    }
-    void remove(std::string_view key) override { mStore.remove(key); }
-
-    int writes = 0;
-
-private:
-    MemoryKeyValueStore mStore;
-};
-
 // Holds both kinds of job until the test runs them, in any order it likes.
-class ManualExecutor final : public Executor {
+class AnyOrderExecutor final : public Executor {
 public:
     void runInBackground(Job job) override { background.push_back(std::move(job)); }
     void postToMain(Job job) override { main.push_back(std::move(job)); }
@@ -85,10 +70,10 @@ TEST(BoardAnalyzerTest, LoadsAndNormalisesTheStoredBoard)
         const char* written;
     };
     const std::vector<Case> cases = {
-        {R"(["Ah","kd","?","10h","Xs"])", {card("Ah"), card("Kd"), {}, {}, {}}, R"(["Ah","Kd","?","?","?"])"},
-        {R"(["ah","KD","7C"])", {card("Ah"), card("Kd"), card("7c")}, R"(["Ah","Kd","7c"])"},
+        {R"(["Ah","kd","?","10h","Xs"])", {boardCard("Ah"), boardCard("Kd"), {}, {}, {}}, R"(["Ah","Kd","?","?","?"])"},
+        {R"(["ah","KD","7C"])", {boardCard("Ah"), boardCard("Kd"), boardCard("7c")}, R"(["Ah","Kd","7c"])"},
         // A repeated card reads as Unknown, and entries past the river are dropped.
-        {R"(["Ah","Kd","ah","7c","Kd","2s","3s"])", {card("Ah"), card("Kd"), {}, card("7c"), {}},
+        {R"(["Ah","Kd","ah","7c","Kd","2s","3s"])", {boardCard("Ah"), boardCard("Kd"), {}, boardCard("7c"), {}},
          R"(["Ah","Kd","?","7c","?"])"},
         {R"([])", {}, R"([])"},
     };
@@ -114,10 +99,10 @@ TEST(BoardAnalyzerTest, UnreadableStoredBoardsLeaveTheBoard)
         EXPECT_TRUE(analyzer.board().empty());
         EXPECT_EQ(store.writes, 1);
 
-        analyzer.setBoard({card("Qs"), card("Jd")});
+        analyzer.setBoard({boardCard("Qs"), boardCard("Jd")});
         store.setData(BoardAnalyzer::boardKey, stored);
         analyzer.loadBoard();
-        EXPECT_EQ(analyzer.board(), (Board{card("Qs"), card("Jd")}));
+        EXPECT_EQ(analyzer.board(), (Board{boardCard("Qs"), boardCard("Jd")}));
     }
 }
 
@@ -131,7 +116,7 @@ TEST(BoardAnalyzerTest, PersistsOnlyWhenAsked)
         EXPECT_EQ(store.writes, 0);
         EXPECT_FALSE(store.data(BoardAnalyzer::boardKey));
 
-        const Board board{card("Ah"), card("Kd"), card("7c"), {}};
+        const Board board{boardCard("Ah"), boardCard("Kd"), boardCard("7c"), {}};
         analyzer.setBoard(board);
         EXPECT_EQ(store.data(BoardAnalyzer::boardKey), std::string(R"(["Ah","Kd","7c","?"])"));
         analyzer.setBoard(board);
@@ -142,7 +127,7 @@ TEST(BoardAnalyzerTest, PersistsOnlyWhenAsked)
         store.setData(BoardAnalyzer::boardKey, R"(["Ah","Kd","7c"])");
         BoardAnalyzer analyzer(false, &store, executor);
         EXPECT_TRUE(analyzer.board().empty());
-        analyzer.setBoard({card("2s"), card("3s"), card("4s")});
+        analyzer.setBoard({boardCard("2s"), boardCard("3s"), boardCard("4s")});
         EXPECT_EQ(store.writes, 1);
         EXPECT_EQ(store.data(BoardAnalyzer::boardKey), std::string(R"(["Ah","Kd","7c"])"));
     }
@@ -154,8 +139,8 @@ TEST(BoardAnalyzerTest, AssignmentKeepsFiveDistinctCards)
     BoardAnalyzer analyzer(false, nullptr, executor);
     int changes = 0;
     const auto connection = analyzer.boardChanged.connect([&] { ++changes; });
-    analyzer.setBoard({card("Ah"), {}, card("Ah"), card("7c"), card("2d"), card("3d")});
-    EXPECT_EQ(analyzer.board(), (Board{card("Ah"), {}, {}, card("7c"), card("2d")}));
+    analyzer.setBoard({boardCard("Ah"), {}, boardCard("Ah"), boardCard("7c"), boardCard("2d"), boardCard("3d")});
+    EXPECT_EQ(analyzer.board(), (Board{boardCard("Ah"), {}, {}, boardCard("7c"), boardCard("2d")}));
     EXPECT_EQ(analyzer.concreteBoard(), test::cards("Ah 7c 2d"));
     EXPECT_EQ(changes, 1);
 }
@@ -164,7 +149,7 @@ TEST(BoardAnalyzerTest, SelectCategoryTogglesTheHighlight)
 {
     InlineExecutor executor;
     BoardAnalyzer analyzer(false, nullptr, executor);
-    analyzer.setBoard({card("Ks"), card("7d"), card("2c")});
+    analyzer.setBoard({boardCard("Ks"), boardCard("7d"), boardCard("2c")});
     analyzer.analyzeSync(gridOf({{"AKo", 1.0}, {"QQ", 1.0}}));
 
     analyzer.selectCategory("topPair");
@@ -199,7 +184,7 @@ TEST(BoardAnalyzerTest, AnalyzeSyncUsesTheKnownCardsAndTheVillain)
     int published = 0;
     const auto connection = analyzer.statsChanged.connect([&] { ++published; });
 
-    analyzer.setBoard({card("Ts"), {}, card("8h"), card("2c")});
+    analyzer.setBoard({boardCard("Ts"), {}, boardCard("8h"), boardCard("2c")});
     analyzer.analyzeSync(range);
     expectSameStats(analyzer.stats(), categorized("Ts 8h 2c", range, villain));
     EXPECT_EQ(published, 1);
@@ -235,7 +220,7 @@ TEST(BoardAnalyzerTest, BackgroundAnalysisAveragesUnknownCards)
     const HandRange range = gridOf({{"AKs", 1.0}, {"T9s", 0.5}, {"88", 1.0}, {"A5o", 0.25}});
     const std::vector<BoardAnalyzer::WeightedCombo> villain = {{test::combo("AhKh"), 1.0}};
     analyzer.setVillainWeightedCombos(villain);
-    analyzer.setBoard({card("Ts"), card("8h"), card("2c"), {}});
+    analyzer.setBoard({boardCard("Ts"), boardCard("8h"), boardCard("2c"), {}});
     analyzer.analyzeSync(range);
     analyzer.selectCategory("set");
     ASSERT_TRUE(analyzer.highlightedCombos());
@@ -255,7 +240,7 @@ TEST(BoardAnalyzerTest, BackgroundAnalysisAveragesUnknownCards)
     EXPECT_DOUBLE_EQ(analyzer.stats().totalCombos, 3 * 45.0 / 47);
 
     // On a complete board the background analysis categorises and records members.
-    analyzer.setBoard({card("Ts"), card("8h"), card("2c"), card("3d")});
+    analyzer.setBoard({boardCard("Ts"), boardCard("8h"), boardCard("2c"), boardCard("3d")});
     analyzer.analyze(range);
     expectSameStats(analyzer.stats(), categorized("Ts 8h 2c 3d", range, villain));
     ASSERT_TRUE(analyzer.highlightedCombos());
@@ -266,7 +251,7 @@ TEST(BoardAnalyzerTest, OnlyTheLatestAnalyzePublishes)
 {
     const HandRange first = gridOf({{"AA", 1.0}});
     const HandRange second = gridOf({{"KK", 1.0}, {"QJs", 1.0}});
-    const Board board{card("Ks"), card("7d"), card("2c")};
+    const Board board{boardCard("Ks"), boardCard("7d"), boardCard("2c")};
     const HandStats expected = categorized("Ks 7d 2c", second);
 
     struct Case {
@@ -277,7 +262,7 @@ TEST(BoardAnalyzerTest, OnlyTheLatestAnalyzePublishes)
     for (const Case& c : {Case{"in order", false, true}, Case{"second finishes first", true, true},
                           Case{"first never started", false, false}}) {
         SCOPED_TRACE(c.name);
-        ManualExecutor executor;
+        AnyOrderExecutor executor;
         BoardAnalyzer analyzer(false, nullptr, executor);
         analyzer.setBoard(board);
         int published = 0;
@@ -289,14 +274,14 @@ TEST(BoardAnalyzerTest, OnlyTheLatestAnalyzePublishes)
         if (c.startFirstEarly && !c.reverse)
             firstJob();
         analyzer.analyze(second);
-        ManualExecutor::runAll(executor.background);
+        AnyOrderExecutor::runAll(executor.background);
         if (c.startFirstEarly && c.reverse)
             firstJob();
         if (!c.startFirstEarly) {
             firstJob();
             EXPECT_EQ(executor.main.size(), 1u);
         }
-        ManualExecutor::runAll(executor.main);
+        AnyOrderExecutor::runAll(executor.main);
         EXPECT_EQ(published, 1);
         expectSameStats(analyzer.stats(), expected);
     }
@@ -304,28 +289,28 @@ TEST(BoardAnalyzerTest, OnlyTheLatestAnalyzePublishes)
 
 TEST(BoardAnalyzerTest, AnalyzeSyncLeavesTheBackgroundRunAlone)
 {
-    ManualExecutor executor;
+    AnyOrderExecutor executor;
     BoardAnalyzer analyzer(false, nullptr, executor);
-    analyzer.setBoard({card("Ks"), card("7d"), card("2c")});
+    analyzer.setBoard({boardCard("Ks"), boardCard("7d"), boardCard("2c")});
     const HandRange background = gridOf({{"AA", 1.0}});
     analyzer.analyze(background);
     analyzer.analyzeSync(gridOf({{"KK", 1.0}}));
-    ManualExecutor::runAll(executor.background);
-    ManualExecutor::runAll(executor.main);
+    AnyOrderExecutor::runAll(executor.background);
+    AnyOrderExecutor::runAll(executor.main);
     expectSameStats(analyzer.stats(), categorized("Ks 7d 2c", background));
 }
 
 TEST(BoardAnalyzerTest, ARunNeverReachesADestroyedAnalyzer)
 {
-    ManualExecutor executor;
+    AnyOrderExecutor executor;
     {
         BoardAnalyzer analyzer(false, nullptr, executor);
-        analyzer.setBoard({card("Ks"), card("7d"), card("2c")});
+        analyzer.setBoard({boardCard("Ks"), boardCard("7d"), boardCard("2c")});
         analyzer.analyze(gridOf({{"AA", 1.0}}));
-        ManualExecutor::runAll(executor.background);
+        AnyOrderExecutor::runAll(executor.background);
     }
     ASSERT_EQ(executor.main.size(), 1u);
-    ManualExecutor::runAll(executor.main);
+    AnyOrderExecutor::runAll(executor.main);
 }
 
 // The pool runs the analyses; the test thread plays the main thread.
@@ -357,7 +342,7 @@ TEST(BoardAnalyzerTest, QuickCallsOnThePoolPublishOnlyTheLast)
     } executor(pool, finished);
 
     BoardAnalyzer analyzer(false, nullptr, executor);
-    analyzer.setBoard({card("Ks"), card("7d"), card("2c"), {}, {}});
+    analyzer.setBoard({boardCard("Ks"), boardCard("7d"), boardCard("2c"), {}, {}});
     int published = 0;
     const auto connection = analyzer.statsChanged.connect([&] { ++published; });
     const std::vector<HandRange> ranges = {gridOf({{"AA", 1.0}}), gridOf({{"KK", 1.0}}), gridOf({{"QQ", 1.0}}),
@@ -374,7 +359,7 @@ TEST(BoardAnalyzerTest, QuickCallsOnThePoolPublishOnlyTheLast)
         std::lock_guard lock(mutex);
         jobs.swap(mainQueue);
     }
-    ManualExecutor::runAll(jobs);
+    AnyOrderExecutor::runAll(jobs);
     EXPECT_EQ(published, 1);
     expectSameStats(analyzer.stats(), BlankFill::stats(analyzer.board(), ranges.back().allWeightedCombos(), 0));
 }

@@ -20,8 +20,8 @@
 #include <utility>
 
 using namespace corvane;
-using corvane::testing::expectSameStats;
-using corvane::testing::gridOf;
+using corvane::test::expectSameStats;
+using corvane::test::gridOf;
 
 namespace {
 

@@ -15,7 +15,7 @@ using namespace corvane;
 namespace {
 Card card(const char* text) { return *Card::from(text); }
 
-std::vector<std::string> texts(const std::vector<HandCombo>& combos)
+std::vector<std::string> descriptions(const std::vector<HandCombo>& combos)
 {
     std::vector<std::string> out;
     for (const auto& c : combos)
@@ -51,15 +51,15 @@ TEST(HandCombo, ClassifiesPairsSuitedAndOffsuit)
 
 TEST(HandCombo, EnumeratesClassesInTheFixedOrder)
 {
-    EXPECT_EQ(texts(HandCombo::all(Rank::ace, Rank::ace, false)),
+    EXPECT_EQ(descriptions(HandCombo::all(Rank::ace, Rank::ace, false)),
               (std::vector<std::string>{"AhAs", "AdAs", "AcAs", "AdAh", "AcAh", "AcAd"}));
-    EXPECT_EQ(texts(HandCombo::all(Rank::ace, Rank::ace, true)), texts(HandCombo::all(Rank::ace, Rank::ace, false)));
-    EXPECT_EQ(texts(HandCombo::all(Rank::ace, Rank::king, true)),
+    EXPECT_EQ(descriptions(HandCombo::all(Rank::ace, Rank::ace, true)), descriptions(HandCombo::all(Rank::ace, Rank::ace, false)));
+    EXPECT_EQ(descriptions(HandCombo::all(Rank::ace, Rank::king, true)),
               (std::vector<std::string>{"AsKs", "AhKh", "AdKd", "AcKc"}));
-    EXPECT_EQ(texts(HandCombo::all(Rank::ace, Rank::king, false)),
+    EXPECT_EQ(descriptions(HandCombo::all(Rank::ace, Rank::king, false)),
               (std::vector<std::string>{"AsKh", "AsKd", "AsKc", "AhKs", "AhKd", "AhKc", "AdKs", "AdKh", "AdKc",
                                         "AcKs", "AcKh", "AcKd"}));
-    const auto swapped = texts(HandCombo::all(Rank::king, Rank::ace, false));
+    const auto swapped = descriptions(HandCombo::all(Rank::king, Rank::ace, false));
     EXPECT_EQ(std::set<std::string>(swapped.begin(), swapped.end()).size(), 12u);
     EXPECT_EQ(swapped.front(), "AhKs");
 }

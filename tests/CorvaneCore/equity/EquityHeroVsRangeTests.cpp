@@ -12,14 +12,6 @@ using namespace corvane::test;
 
 namespace {
 
-Combos weighted(std::initializer_list<std::pair<const char*, double>> list)
-{
-    Combos result;
-    for (const auto& [text, weight] : list)
-        result.emplace_back(combo(text), weight);
-    return result;
-}
-
 void expectSameResult(const EquityResult& actual, const EquityResult& expected)
 {
     EXPECT_DOUBLE_EQ(actual.equity, expected.equity);

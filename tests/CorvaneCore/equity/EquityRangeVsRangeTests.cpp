@@ -12,14 +12,6 @@ namespace {
 
 using Combos = std::vector<std::pair<HandCombo, double>>;
 
-Combos weighted(std::initializer_list<std::pair<const char*, double>> list)
-{
-    Combos result;
-    for (const auto& [text, weight] : list)
-        result.emplace_back(combo(text), weight);
-    return result;
-}
-
 // Every stride-th combination, weighted 0.1 to 1 (not binary fractions) and now and then 0.
 Combos unevenRange(int stride, int offset)
 {

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 using namespace corvane;
-using corvane::testing::cellLabelled;
-using corvane::testing::combo;
+using corvane::test::cellLabelled;
+using corvane::test::combo;
 using Bucket = PreflopClassifier::StrengthBucket;
 using Strength = PreflopClassifier::Strength;
 using HandType = PreflopClassifier::HandType;

@@ -4,7 +4,8 @@
 #include "CorvaneCore/ranges/HandRange.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 
-#include "tests/CorvaneCore/support/RangeTestSupport.h"
+#include "tests/CorvaneCore/support/CountingStore.h"
+#include "tests/CorvaneCore/support/StatsTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -13,36 +14,10 @@
 #include <set>
 
 using namespace corvane;
-using corvane::testing::cellLabelled;
+using corvane::test::CountingStore;
+using corvane::test::gridOf;
 
 namespace {
-
-// A memory store that counts its writes.
-class CountingStore final : public KeyValueStore {
-public:
-    std::optional<std::string> data(std::string_view key) const override { return mValues.data(key); }
-    void setData(std::string_view key, std::string bytes) override
-    {
-        ++writes;
-        mValues.setData(key, std::move(bytes));
-    }
-    void remove(std::string_view key) override { mValues.remove(key); }
-
-    int writes = 0;
-
-private:
-    MemoryKeyValueStore mValues;
-};
-
-HandRange gridOf(std::initializer_list<std::pair<const char*, double>> cells)
-{
-    HandRange grid;
-    for (const auto& [label, weight] : cells) {
-        const RangeCell cell = cellLabelled(label);
-        grid.setWeight(weight, cell.row, cell.col);
-    }
-    return grid;
-}
 
 std::vector<std::vector<double>> weightsOf(const HandRange& grid)
 {

@@ -11,9 +11,9 @@
 #include <random>
 
 using namespace corvane;
-using corvane::testing::combo;
-using corvane::testing::differences;
-using corvane::testing::rangeOf;
+using corvane::test::combo;
+using corvane::test::differences;
+using corvane::test::rangeOf;
 using Style = RangeStringCodec::Style;
 
 namespace {

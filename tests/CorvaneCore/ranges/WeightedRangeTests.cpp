@@ -9,8 +9,8 @@
 #include <limits>
 
 using namespace corvane;
-using corvane::testing::combo;
-using corvane::testing::rangeOf;
+using corvane::test::combo;
+using corvane::test::rangeOf;
 
 TEST(WeightedRange, SubscriptClampsAndRemoves)
 {

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,15 @@ inline Combos everyCombo(double weight = 1.0)
     for (int i = 0; i < COMBO_NB; ++i)
         all.emplace_back(HandCombo::fromIndex(i), weight);
     return all;
+}
+
+// Combinations with weights, from texts such as "AhKh".
+inline Combos weighted(std::initializer_list<std::pair<const char*, double>> list)
+{
+    Combos result;
+    for (const auto& [text, weight] : list)
+        result.emplace_back(combo(text), weight);
+    return result;
 }
 
 inline bool holdsAny(HandCombo c, const std::vector<Card>& set)

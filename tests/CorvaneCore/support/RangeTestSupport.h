@@ -4,22 +4,15 @@
 #include "CorvaneCore/ranges/RangeCell.h"
 #include "CorvaneCore/ranges/WeightedRange.h"
 
+#include "tests/CorvaneCore/support/CardText.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <string>
 #include <utility>
 
-namespace corvane::testing {
-
-// The combination of a four-character text such as "AhKh".
-inline HandCombo combo(const std::string& text)
-{
-    const auto a = Card::from(text.substr(0, 2));
-    const auto b = Card::from(text.substr(2, 2));
-    EXPECT_TRUE(a && b && text.size() == 4) << text;
-    return HandCombo(*a, *b);
-}
+namespace corvane::test {
 
 // The grid cell whose label is the given one ("AKs", "QQ", "72o").
 inline RangeCell cellLabelled(const std::string& label)
@@ -58,4 +51,4 @@ inline std::string differences(const WeightedRange& a, const WeightedRange& b)
     return text;
 }
 
-} // namespace corvane::testing
+} // namespace corvane::test

@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-namespace corvane::testing {
+namespace corvane::test {
 
 // A grid with the given class labels at the given weights.
 inline HandRange gridOf(std::initializer_list<std::pair<const char*, double>> cells)
@@ -33,4 +33,4 @@ inline void expectSameStats(const HandStats& a, const HandStats& b)
     }
 }
 
-} // namespace corvane::testing
+} // namespace corvane::test
