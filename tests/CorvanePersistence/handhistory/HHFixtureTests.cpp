@@ -16,7 +16,7 @@ constexpr auto flop = HHStreet::flop;
 constexpr auto turn = HHStreet::turn;
 constexpr auto river = HHStreet::river;
 
-ParsedHand cashHand(std::string id, sys_seconds timestamp)
+ParsedHand parsedCashHand(std::string id, sys_seconds timestamp)
 {
     ParsedHand hand;
     hand.id = std::move(id);
@@ -64,7 +64,7 @@ std::vector<ParsedHand> expectedHands()
     const sys_seconds jan5 = sys_days{2024y / January / 5} + 21h;
     const sys_seconds feb10 = sys_days{2024y / February / 10} + 19h;
 
-    ParsedHand uncalled = cashHand("RC1000000001", jan5 + 7min + 3s);
+    ParsedHand uncalled = parsedCashHand("RC1000000001", jan5 + 7min + 3s);
     uncalled.seats = {{1, "5f7a2b", 500}, {2, "Hero", 512}, {3, "c1d2e3", 640}};
     uncalled.heroCards = {"Ah", "Kd"};
     uncalled.actions = {
@@ -117,7 +117,7 @@ std::vector<ParsedHand> expectedHands()
     sidePots.winners = {{"Hero", 12580}, {"Hero", 9150}, {"Hero", 11200}};
     sidePots.uncalledBets = {{pre, "Hero", 10}};
 
-    ParsedHand showdown = cashHand("RC1000000002", jan5 + 8min + 30s);
+    ParsedHand showdown = parsedCashHand("RC1000000002", jan5 + 8min + 30s);
     showdown.seats = {{1, "5f7a2b", 498}, {2, "Hero", 512}, {3, "c1d2e3", 640}};
     showdown.heroCards = {"Jc", "Jh"};
     showdown.actions = {
@@ -138,7 +138,7 @@ std::vector<ParsedHand> expectedHands()
     showdown.buttonSeat = 2;
     showdown.winners = {{"5f7a2b", 961}};
 
-    ParsedHand split = cashHand("RC1000000003", jan5 + 9min + 2s);
+    ParsedHand split = parsedCashHand("RC1000000003", jan5 + 9min + 2s);
     split.seats = {{1, "5f7a2b", 500}, {2, "Hero", 500}, {3, "c1d2e3", 642}};
     split.heroCards = {"Ad", "Kc"};
     split.actions = {

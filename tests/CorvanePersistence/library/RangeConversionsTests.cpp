@@ -11,7 +11,7 @@
 
 using namespace corvane;
 using Slots = std::vector<std::optional<Card>>;
-using Texts = std::vector<std::optional<std::string>>;
+using OptionalTexts = std::vector<std::optional<std::string>>;
 
 namespace {
 
@@ -20,7 +20,7 @@ HandCombo combo(const char* text)
     return *ComboCoding::combo(text);
 }
 
-Card card(const char* text)
+Card cardOf(const char* text)
 {
     return *Card::from(text);
 }
@@ -140,16 +140,16 @@ TEST(RangeConversions, ListToRangeAppliesEntriesInOrder)
 
 TEST(RangeConversions, BoardSlotsAndFileBoardKeepTheirLength)
 {
-    const Slots slots{card("Ah"), card("Kd"), card("7c"), std::nullopt, std::nullopt};
-    EXPECT_EQ(RangeConversions::crangeBoard(slots).cards, (Texts{"Ah", "Kd", "7c", std::nullopt, std::nullopt}));
-    const std::array<std::optional<Card>, 5> five{std::nullopt, card("Td"), std::nullopt, std::nullopt, card("2s")};
-    EXPECT_EQ(RangeConversions::crangeBoard(five).cards, (Texts{std::nullopt, "Td", std::nullopt, std::nullopt, "2s"}));
+    const Slots slots{cardOf("Ah"), cardOf("Kd"), cardOf("7c"), std::nullopt, std::nullopt};
+    EXPECT_EQ(RangeConversions::crangeBoard(slots).cards, (OptionalTexts{"Ah", "Kd", "7c", std::nullopt, std::nullopt}));
+    const std::array<std::optional<Card>, 5> five{std::nullopt, cardOf("Td"), std::nullopt, std::nullopt, cardOf("2s")};
+    EXPECT_EQ(RangeConversions::crangeBoard(five).cards, (OptionalTexts{std::nullopt, "Td", std::nullopt, std::nullopt, "2s"}));
     EXPECT_TRUE(RangeConversions::crangeBoard(Slots{}).cards.empty());
 
     EXPECT_EQ(RangeConversions::board(CrangeBoard{{"Ah", std::nullopt, "zz", "kd"}}),
-              (Slots{card("Ah"), std::nullopt, std::nullopt, card("Kd")}));
+              (Slots{cardOf("Ah"), std::nullopt, std::nullopt, cardOf("Kd")}));
     EXPECT_EQ(RangeConversions::board(CrangeBoard{{" Ah", "Ah", "Ah", "10h"}}),
-              (Slots{std::nullopt, card("Ah"), card("Ah"), std::nullopt}));
+              (Slots{std::nullopt, cardOf("Ah"), cardOf("Ah"), std::nullopt}));
     EXPECT_EQ(RangeConversions::board(RangeConversions::crangeBoard(slots)), slots);
 }
 
@@ -192,10 +192,10 @@ TEST(RangeConversions, BoardScenarioTakesNonNullTextsInOrder)
 TEST(RangeConversions, BoardModelToFileBoardCopiesTextsWithoutNulls)
 {
     BoardScenarioModel model(Uuid::random(), {"Ah", "kd", "x"}, "2s", std::nullopt, {"3c"});
-    EXPECT_EQ(RangeConversions::crangeBoard(model).cards, (Texts{"Ah", "kd", "x", "2s"}));
+    EXPECT_EQ(RangeConversions::crangeBoard(model).cards, (OptionalTexts{"Ah", "kd", "x", "2s"}));
     model.setTurn(std::nullopt);
     model.setRiver("9h");
-    EXPECT_EQ(RangeConversions::crangeBoard(model).cards, (Texts{"Ah", "kd", "x", "9h"}));
+    EXPECT_EQ(RangeConversions::crangeBoard(model).cards, (OptionalTexts{"Ah", "kd", "x", "9h"}));
     model.setFlop({});
     model.setRiver(std::nullopt);
     EXPECT_TRUE(RangeConversions::crangeBoard(model).cards.empty());

@@ -22,7 +22,7 @@ std::vector<std::string> fields(const RecordOrder::Records<T>& records, Field&& 
     return texts;
 }
 
-std::shared_ptr<RangeGroupModel> group(const char* name, std::int64_t orderIndex)
+std::shared_ptr<RangeGroupModel> orderedGroup(const char* name, std::int64_t orderIndex)
 {
     auto record = std::make_shared<RangeGroupModel>();
     record->setName(name);
@@ -49,7 +49,7 @@ std::shared_ptr<RangeModel> range(const char* name, std::vector<std::string> tag
 TEST(RecordOrder, ChildrenReadInTheirOwnOrderNotTheStoredOne)
 {
     const auto groups =
-        RecordOrder::groups(std::vector{group("c", 2), group("a", 0), group("b1", 1), group("b2", 1)});
+        RecordOrder::groups(std::vector{orderedGroup("c", 2), orderedGroup("a", 0), orderedGroup("b1", 1), orderedGroup("b2", 1)});
     EXPECT_EQ(fields(groups, [](const auto& g) { return g.name(); }),
               (std::vector<std::string>{"a", "b1", "b2", "c"}));
     EXPECT_TRUE(RecordOrder::groups(std::nullopt).empty());

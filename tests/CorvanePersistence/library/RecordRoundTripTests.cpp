@@ -28,7 +28,7 @@ using Numbers = std::vector<std::int64_t>;
 namespace {
 
 // A point in time that the store keeps exactly (whole microseconds).
-StoreDate at(std::int64_t milliseconds)
+StoreDate dateAt(std::int64_t milliseconds)
 {
     return StoreDate(std::chrono::milliseconds(milliseconds));
 }
@@ -55,9 +55,9 @@ TEST(RecordRoundTrip, EveryAttributeOfEveryRecordSurvivesTheFile)
         auto container = PersistenceController::container(false, file);
         auto& context = container->mainContext();
         auto spot = std::make_shared<SpotModel>(
-            spotID, "BTN vs BB", at(1'000), at(2'000), Texts{"Ah", "Kd", "?", "", ""}, 2, "notes\nline", true,
+            spotID, "BTN vs BB", dateAt(1'000), dateAt(2'000), Texts{"Ah", "Kd", "?", "", ""}, 2, "notes\nline", true,
             std::map<std::string, std::string>{{"analysisBoardPlays", "true"}}, Texts{"2c", "3c"}, folderID,
-            at(3'000), Texts{"srp", "ü"}, at(4'000), 2);
+            dateAt(3'000), Texts{"srp", "ü"}, dateAt(4'000), 2);
         context.insert(spot);
         auto seat =
             std::make_shared<SpotMemberModel>(seatID, 2, SpotMemberModel::ComboWeights{{"AcAs", 0.5}},
@@ -67,7 +67,7 @@ TEST(RecordRoundTrip, EveryAttributeOfEveryRecordSurvivesTheFile)
         seat->setGroups(std::vector{group});
         spot->setMembers(std::vector{seat});
         spot->setImportMeta(std::make_shared<SpotImportMeta>("GG20261216.txt", "RC123", "Bounty Hunters",
-                                                             "cash", at(5'000), at(6'000)));
+                                                             "cash", dateAt(5'000), dateAt(6'000)));
         auto replay =
             std::make_shared<SpotReplay>(50, 100, 12, "bigBlind", "cents", "T-7", "4711", "flop", 9, 5, 650);
         replay->setPlayers(std::vector{std::make_shared<ReplayPlayer>("Hero", 6, "BTN", 10'000, true,
@@ -77,17 +77,17 @@ TEST(RecordRoundTrip, EveryAttributeOfEveryRecordSurvivesTheFile)
         replay->setStreets(std::vector{street});
         replay->setWinners(std::vector{std::make_shared<ReplayWinner>("Hero", 1'300)});
         spot->setReplay(replay);
-        context.insert(std::make_shared<FolderModel>(folderID, "Study", 4, at(7'000), 1));
+        context.insert(std::make_shared<FolderModel>(folderID, "Study", 4, dateAt(7'000), 1));
         context.insert(std::make_shared<PlayerAlias>("4711", "p1", "Nit"));
         context.insert(std::make_shared<TournamentSummary>("4711", "Sunday", 900, 100, 500, 250, 225'000,
-                                                           at(8'000), 3, 1'200, "TS.txt", "ITM soon"));
+                                                           dateAt(8'000), 3, 1'200, "TS.txt", "ITM soon"));
         auto range = std::make_shared<RangeModel>(Uuid::random(), "CO open", Texts{"6max"},
                                                   RangeModel::ComboWeights{{"AhKh", 1}}, "green", "deep",
-                                                  at(9'000), at(10'000), 4);
+                                                  dateAt(9'000), dateAt(10'000), 4);
         auto board = std::make_shared<BoardScenarioModel>(Uuid::random(), Texts{"Ah", "Kd", "2c"}, "7s", "9h",
                                                           Texts{"3h"});
         range->setAnalyses(std::vector{std::make_shared<AnalysisModel>(
-            Uuid::random(), at(11'000), AnalysisModel::ComboWeights{{"pairs", 0.25}},
+            Uuid::random(), dateAt(11'000), AnalysisModel::ComboWeights{{"pairs", 0.25}},
             AnalysisModel::ComboWeights{{"hero", 0.61}}, range, std::vector{range}, board)});
         context.insert(range);
         context.insert(
@@ -102,8 +102,8 @@ TEST(RecordRoundTrip, EveryAttributeOfEveryRecordSurvivesTheFile)
     ASSERT_TRUE(spot);
     EXPECT_EQ(spot->id(), spotID);
     EXPECT_EQ(spot->name(), "BTN vs BB");
-    EXPECT_EQ(spot->createdAt(), at(1'000));
-    EXPECT_EQ(spot->updatedAt(), at(2'000));
+    EXPECT_EQ(spot->createdAt(), dateAt(1'000));
+    EXPECT_EQ(spot->updatedAt(), dateAt(2'000));
     EXPECT_EQ(spot->boardSlots(), (Texts{"Ah", "Kd", "?", "", ""}));
     EXPECT_EQ(spot->activeSlot(), 2);
     EXPECT_EQ(spot->notes(), "notes\nline");
@@ -112,9 +112,9 @@ TEST(RecordRoundTrip, EveryAttributeOfEveryRecordSurvivesTheFile)
               (std::map<std::string, std::string>{{"analysisBoardPlays", "true"}}));
     EXPECT_EQ(spot->deadCards(), (Texts{"2c", "3c"}));
     EXPECT_EQ(spot->folderID(), folderID);
-    EXPECT_EQ(spot->starredAt(), at(3'000));
+    EXPECT_EQ(spot->starredAt(), dateAt(3'000));
     EXPECT_EQ(spot->tags(), (Texts{"srp", "ü"}));
-    EXPECT_EQ(spot->lastOpenedAt(), at(4'000));
+    EXPECT_EQ(spot->lastOpenedAt(), dateAt(4'000));
     EXPECT_EQ(spot->schemaVersion(), 2);
 
     ASSERT_TRUE(spot->members());
@@ -144,8 +144,8 @@ TEST(RecordRoundTrip, EveryAttributeOfEveryRecordSurvivesTheFile)
     EXPECT_EQ(meta->handID(), "RC123");
     EXPECT_EQ(meta->gameTitle(), "Bounty Hunters");
     EXPECT_EQ(meta->gameKind(), "cash");
-    EXPECT_EQ(meta->handDate(), at(5'000));
-    EXPECT_EQ(meta->importedAt(), at(6'000));
+    EXPECT_EQ(meta->handDate(), dateAt(5'000));
+    EXPECT_EQ(meta->importedAt(), dateAt(6'000));
 
     const auto replay = spot->replay();
     ASSERT_TRUE(replay);
@@ -186,7 +186,7 @@ TEST(RecordRoundTrip, EveryAttributeOfEveryRecordSurvivesTheFile)
     EXPECT_EQ(folderRecord->id(), folderID);
     EXPECT_EQ(folderRecord->name(), "Study");
     EXPECT_EQ(folderRecord->order(), 4);
-    EXPECT_EQ(folderRecord->createdAt(), at(7'000));
+    EXPECT_EQ(folderRecord->createdAt(), dateAt(7'000));
 
     const auto alias = only<PlayerAlias>(context);
     ASSERT_TRUE(alias);
@@ -201,7 +201,7 @@ TEST(RecordRoundTrip, EveryAttributeOfEveryRecordSurvivesTheFile)
                        summary->entries(), summary->prizePoolCents(), summary->heroFinish(),
                        summary->heroPayoutCents()}),
               (Numbers{900, 100, 500, 250, 225'000, 3, 1'200}));
-    EXPECT_EQ(summary->startedAt(), at(8'000));
+    EXPECT_EQ(summary->startedAt(), dateAt(8'000));
 
     const auto range = only<RangeModel>(context);
     ASSERT_TRUE(range);
@@ -210,12 +210,12 @@ TEST(RecordRoundTrip, EveryAttributeOfEveryRecordSurvivesTheFile)
     EXPECT_EQ(range->comboWeights(), (RangeModel::ComboWeights{{"AhKh", 1}}));
     EXPECT_EQ(range->groupColor(), "green");
     EXPECT_EQ(range->notes(), "deep");
-    EXPECT_EQ(range->createdAt(), at(9'000));
-    EXPECT_EQ(range->updatedAt(), at(10'000));
+    EXPECT_EQ(range->createdAt(), dateAt(9'000));
+    EXPECT_EQ(range->updatedAt(), dateAt(10'000));
     EXPECT_EQ(range->schemaVersion(), 4);
     ASSERT_TRUE(range->analyses() && range->analyses()->size() == 1);
     const auto& analysis = range->analyses()->front();
-    EXPECT_EQ(analysis->timestamp(), at(11'000));
+    EXPECT_EQ(analysis->timestamp(), dateAt(11'000));
     EXPECT_EQ(analysis->cachedStats(), (AnalysisModel::ComboWeights{{"pairs", 0.25}}));
     EXPECT_EQ(analysis->cachedEquity(), (AnalysisModel::ComboWeights{{"hero", 0.61}}));
     EXPECT_EQ(analysis->hero(), range);

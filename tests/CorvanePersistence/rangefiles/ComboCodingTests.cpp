@@ -8,7 +8,7 @@ using namespace corvane;
 
 namespace {
 
-HandCombo combo(const char* a, const char* b)
+HandCombo comboOf(const char* a, const char* b)
 {
     return HandCombo(*Card::from(a), *Card::from(b));
 }
@@ -17,10 +17,10 @@ HandCombo combo(const char* a, const char* b)
 
 TEST(ComboCoding, WritesTheFirstCardFirst)
 {
-    EXPECT_EQ(ComboCoding::string(combo("Kh", "Ah")), "AhKh");
-    EXPECT_EQ(ComboCoding::string(combo("As", "Ac")), "AcAs");
-    EXPECT_EQ(ComboCoding::string(combo("2d", "2c")), "2c2d");
-    EXPECT_EQ(ComboCoding::string(combo("2s", "Td")), "Td2s");
+    EXPECT_EQ(ComboCoding::string(comboOf("Kh", "Ah")), "AhKh");
+    EXPECT_EQ(ComboCoding::string(comboOf("As", "Ac")), "AcAs");
+    EXPECT_EQ(ComboCoding::string(comboOf("2d", "2c")), "2c2d");
+    EXPECT_EQ(ComboCoding::string(comboOf("2s", "Td")), "Td2s");
 }
 
 TEST(ComboCoding, EveryHoldingRoundTripsUnderItsOwnString)
@@ -41,7 +41,7 @@ TEST(ComboCoding, EveryHoldingRoundTripsUnderItsOwnString)
 
 TEST(ComboCoding, ReadsLenientlyAndRefusesTheRest)
 {
-    const auto akh = combo("Ah", "Kh");
+    const auto akh = comboOf("Ah", "Kh");
     struct Case {
         const char* text;
         std::optional<HandCombo> combo;
@@ -54,8 +54,8 @@ TEST(ComboCoding, ReadsLenientlyAndRefusesTheRest)
         {" AhKh", akh},
         {"AhKh\t", akh},
         {"\t \u00A0AhKh\u3000\u2009", akh},
-        {"\u202FAcAs\u205F", combo("As", "Ac")},
-        {"2d2c", combo("2c", "2d")},
+        {"\u202FAcAs\u205F", comboOf("As", "Ac")},
+        {"2d2c", comboOf("2c", "2d")},
         {"AhKh\n", std::nullopt},
         {"\r\nAhKh", std::nullopt},
         {"AhKh\u2028", std::nullopt},

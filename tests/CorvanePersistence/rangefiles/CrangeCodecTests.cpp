@@ -10,7 +10,7 @@
 #include <limits>
 
 using namespace corvane;
-using Kind = DecodingError::Kind;
+using ErrorKind = DecodingError::Kind;
 
 namespace {
 
@@ -21,7 +21,7 @@ const Reader decode = [](std::string_view b) { return CrangeCodec::decode(b); };
 const Reader decodeImport = [](std::string_view b) { return CrangeCodec::decodeImport(b); };
 
 // Expects the read to fail with a decoding error of that kind at that path.
-void expectDecodingError(const Reader& read, std::string_view bytes, Kind kind, const std::string& path)
+void expectDecodingError(const Reader& read, std::string_view bytes, ErrorKind kind, const std::string& path)
 {
     try {
         read(bytes);
@@ -59,7 +59,7 @@ TEST(CrangeCodec, EmptyObjectIsAnEmptyRangeButNoImport)
     EXPECT_EQ(document.range.updatedAt, unixEpoch);
     EXPECT_FALSE(document.range.color);
     EXPECT_FALSE(document.range.board);
-    expectDecodingError(decodeImport, "{}", Kind::keyNotFound, "");
+    expectDecodingError(decodeImport, "{}", ErrorKind::keyNotFound, "");
 }
 
 // Where the lenient reader and the import check part ways, and where they agree.
@@ -106,33 +106,33 @@ TEST(CrangeCodec, ErrorsNameTheirKindAndPlace)
 {
     struct Case {
         const char* json;
-        Kind kind;
+        ErrorKind kind;
         const char* path;
     };
     const Case cases[] = {
-        {"not json", Kind::dataCorrupted, ""},
-        {"", Kind::dataCorrupted, ""},
-        {R"({"range": {"combos": [)", Kind::dataCorrupted, ""},
-        {R"({"range": {"combos": [], "createdAt": 1e400}})", Kind::dataCorrupted, ""},
-        {"[1, 2]", Kind::typeMismatch, ""},
-        {R"({"range": {"combos": [{"combo": "AhKh", "weight": 1}, {"combo": "AsKs"}]}})", Kind::keyNotFound,
+        {"not json", ErrorKind::dataCorrupted, ""},
+        {"", ErrorKind::dataCorrupted, ""},
+        {R"({"range": {"combos": [)", ErrorKind::dataCorrupted, ""},
+        {R"({"range": {"combos": [], "createdAt": 1e400}})", ErrorKind::dataCorrupted, ""},
+        {"[1, 2]", ErrorKind::typeMismatch, ""},
+        {R"({"range": {"combos": [{"combo": "AhKh", "weight": 1}, {"combo": "AsKs"}]}})", ErrorKind::keyNotFound,
          "range.combos[1]"},
-        {R"({"range": {"combos": [{"combo": "AhKh", "weight": "1"}]}})", Kind::typeMismatch,
+        {R"({"range": {"combos": [{"combo": "AhKh", "weight": "1"}]}})", ErrorKind::typeMismatch,
          "range.combos[0].weight"},
-        {R"({"range": {"combos": [{"combo": null, "weight": 1}]}})", Kind::valueNotFound, "range.combos[0].combo"},
-        {R"({"range": {"combos": [{"combo": 7, "weight": 1}]}})", Kind::typeMismatch, "range.combos[0].combo"},
-        {R"({"range": {"combos": [], "createdAt": "2024-01-01T00:00:00Z"}})", Kind::typeMismatch,
+        {R"({"range": {"combos": [{"combo": null, "weight": 1}]}})", ErrorKind::valueNotFound, "range.combos[0].combo"},
+        {R"({"range": {"combos": [{"combo": 7, "weight": 1}]}})", ErrorKind::typeMismatch, "range.combos[0].combo"},
+        {R"({"range": {"combos": [], "createdAt": "2024-01-01T00:00:00Z"}})", ErrorKind::typeMismatch,
          "range.createdAt"},
-        {R"({"range": {"combos": [], "tags": "a"}})", Kind::typeMismatch, "range.tags"},
-        {R"({"range": {"combos": [], "tags": ["a", null]}})", Kind::valueNotFound, "range.tags[1]"},
-        {R"({"range": {"combos": [], "notes": {}}})", Kind::typeMismatch, "range.notes"},
-        {R"({"range": {"combos": [], "deadCards": [2]}})", Kind::typeMismatch, "range.deadCards[0]"},
-        {R"({"range": {"combos": [], "board": {}}})", Kind::keyNotFound, "range.board"},
-        {R"({"range": {"combos": [], "board": {"cards": null}}})", Kind::valueNotFound, "range.board.cards"},
-        {R"({"range": {"combos": [], "board": {"cards": ["Ah", 1]}}})", Kind::typeMismatch, "range.board.cards[1]"},
-        {R"({"range": {"combos": []}, "schemaVersion": "1"})", Kind::typeMismatch, "schemaVersion"},
-        {R"({"range": {"combos": []}, "schemaVersion": 1.5})", Kind::typeMismatch, "schemaVersion"},
-        {R"({"range": {"combos": []}, "schemaVersion": 18446744073709551615})", Kind::dataCorrupted,
+        {R"({"range": {"combos": [], "tags": "a"}})", ErrorKind::typeMismatch, "range.tags"},
+        {R"({"range": {"combos": [], "tags": ["a", null]}})", ErrorKind::valueNotFound, "range.tags[1]"},
+        {R"({"range": {"combos": [], "notes": {}}})", ErrorKind::typeMismatch, "range.notes"},
+        {R"({"range": {"combos": [], "deadCards": [2]}})", ErrorKind::typeMismatch, "range.deadCards[0]"},
+        {R"({"range": {"combos": [], "board": {}}})", ErrorKind::keyNotFound, "range.board"},
+        {R"({"range": {"combos": [], "board": {"cards": null}}})", ErrorKind::valueNotFound, "range.board.cards"},
+        {R"({"range": {"combos": [], "board": {"cards": ["Ah", 1]}}})", ErrorKind::typeMismatch, "range.board.cards[1]"},
+        {R"({"range": {"combos": []}, "schemaVersion": "1"})", ErrorKind::typeMismatch, "schemaVersion"},
+        {R"({"range": {"combos": []}, "schemaVersion": 1.5})", ErrorKind::typeMismatch, "schemaVersion"},
+        {R"({"range": {"combos": []}, "schemaVersion": 18446744073709551615})", ErrorKind::dataCorrupted,
          "schemaVersion"},
     };
     for (const auto& c : cases) {

@@ -56,7 +56,7 @@ public:
     std::optional<SystemError> remove(const Path& p) override { return standard().remove(p); }
 };
 
-std::chrono::system_clock::time_point at(int year, int month, int day, int h, int m, int s)
+std::chrono::system_clock::time_point localAt(int year, int month, int day, int h, int m, int s)
 {
     std::tm tm{};
     tm.tm_year = year - 1900;
@@ -108,15 +108,15 @@ protected:
     Path store, backups;
     std::vector<std::string> log;
     FaultyFileSystem files;
-    Clock clock = fixed(at(2026, 12, 16, 19, 34, 5));
+    Clock clock = fixed(localAt(2026, 12, 16, 19, 34, 5));
 };
 
 } // namespace
 
 TEST_F(StoreStartupTest, StampsAreFifteenCharactersOfLocalTime)
 {
-    EXPECT_EQ(timestamp(at(2026, 1, 2, 3, 4, 5)), "20260102-030405");
-    EXPECT_EQ(timestamp(at(2026, 12, 16, 23, 59, 59)), "20261216-235959");
+    EXPECT_EQ(timestamp(localAt(2026, 1, 2, 3, 4, 5)), "20260102-030405");
+    EXPECT_EQ(timestamp(localAt(2026, 12, 16, 23, 59, 59)), "20261216-235959");
     EXPECT_EQ(sidecarURLs("/a/Corvane.store").first, Path("/a/Corvane.store-wal"));
     EXPECT_EQ(sidecarURLs("/a/Corvane.store").second, Path("/a/Corvane.store-shm"));
 }
@@ -163,7 +163,7 @@ TEST_F(StoreStartupTest, ForeignSchemaIsSetAsideWithItsFirstThreeTables)
 
     log.clear();
     makeDatabase(store, {"a"});
-    EXPECT_EQ(inspect(store, backups, files, fixed(at(2026, 12, 16, 19, 34, 6))), Verdict::quarantined);
+    EXPECT_EQ(inspect(store, backups, files, fixed(localAt(2026, 12, 16, 19, 34, 6))), Verdict::quarantined);
     EXPECT_EQ(log.at(0), "[StoreStartup] QUARANTINING store: foreign schema (a\u2026)");
 }
 
@@ -286,7 +286,7 @@ TEST_F(StoreStartupTest, PreparationAfterQuarantineMakesNoBackupAndNoNote)
 
     files.failMoveOf = {"Corvane.store"};
     write(store, std::string(4096, 'y'));
-    EXPECT_EQ(prepare(store, backups, files, fixed(at(2026, 12, 16, 19, 40, 0))), std::nullopt);
+    EXPECT_EQ(prepare(store, backups, files, fixed(localAt(2026, 12, 16, 19, 40, 0))), std::nullopt);
 }
 
 TEST_F(StoreStartupTest, BackupCopiesTheLibraryAndItsSidecars)

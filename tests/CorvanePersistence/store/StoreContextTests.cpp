@@ -19,7 +19,7 @@ namespace {
 using Rows = std::vector<std::vector<std::string>>;
 
 // A point in time that survives the trip through seconds as a real number exactly.
-SystemTime at(std::int64_t milliseconds)
+SystemTime systemTimeAt(std::int64_t milliseconds)
 {
     return SystemTime(std::chrono::milliseconds(milliseconds));
 }
@@ -53,8 +53,8 @@ TEST_F(StoreContext, SavedAttributesReadBackFromTheFileAfterReopening)
         auto shelf = makeShelf("Poker \"classics\"; '); DROP TABLE ZSHELF; --");
         shelf->write(&ShelfData::id, id);
         shelf->write(&ShelfData::order, std::int64_t{7});
-        shelf->write(&ShelfData::createdAt, at(1'700'000'000'123));
-        shelf->write(&ShelfData::starredAt, std::optional<SystemTime>(at(-86'400'000)));
+        shelf->write(&ShelfData::createdAt, systemTimeAt(1'700'000'000'123));
+        shelf->write(&ShelfData::starredAt, std::optional<SystemTime>(systemTimeAt(-86'400'000)));
         shelf->write(&ShelfData::updatedAt, TimePoint{721'692'800.123456789});
         shelf->write(&ShelfData::isDraft, true);
         shelf->write(&ShelfData::width, 0.1);
@@ -70,8 +70,8 @@ TEST_F(StoreContext, SavedAttributesReadBackFromTheFileAfterReopening)
     EXPECT_EQ(data.id, id);
     EXPECT_EQ(data.name, "Poker \"classics\"; '); DROP TABLE ZSHELF; --");
     EXPECT_EQ(data.order, 7);
-    EXPECT_EQ(data.createdAt, at(1'700'000'000'123));
-    EXPECT_EQ(data.starredAt, at(-86'400'000));
+    EXPECT_EQ(data.createdAt, systemTimeAt(1'700'000'000'123));
+    EXPECT_EQ(data.starredAt, systemTimeAt(-86'400'000));
     EXPECT_EQ(data.updatedAt, TimePoint{721'692'800.123456789});
     EXPECT_TRUE(data.isDraft);
     EXPECT_EQ(data.width, 0.1);

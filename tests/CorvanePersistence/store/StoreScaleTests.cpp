@@ -45,7 +45,7 @@ protected:
     std::filesystem::path mFile = mFolder.path("Library.store");
 };
 
-std::vector<std::string> titles(const Shelf& shelf)
+std::vector<std::string> shelfTitles(const Shelf& shelf)
 {
     std::vector<std::string> titles;
     for (const auto& book : shelf.books().value_or(std::vector<std::shared_ptr<Book>>{}))
@@ -99,7 +99,7 @@ TEST_F(StoreScale, RelationshipsOfManyOwnersReadAlikeBeforeAndAfterTheBatchRead)
         std::vector<std::string> expected;
         for (int b = 0; b < i % 3; ++b)
             expected.push_back(fmt::format("book {}.{}", i, b));
-        EXPECT_EQ(titles(*shelves[i]), expected);
+        EXPECT_EQ(shelfTitles(*shelves[i]), expected);
     }
     // A save drops what the batch read: a changed relationship reads back from the file.
     auto moved = makeBook("moved");
@@ -109,8 +109,8 @@ TEST_F(StoreScale, RelationshipsOfManyOwnersReadAlikeBeforeAndAfterTheBatchRead)
     auto reopened = open();
     const auto again = reopened->mainContext().fetch<Shelf>();
     for (int i = 0; i < count; ++i)
-        EXPECT_EQ(titles(*again[i]).size(), i == 0 ? 1u : std::size_t(i % 3));
-    EXPECT_EQ(titles(*again[0]), std::vector<std::string>{"moved"});
+        EXPECT_EQ(shelfTitles(*again[i]).size(), i == 0 ? 1u : std::size_t(i % 3));
+    EXPECT_EQ(shelfTitles(*again[0]), std::vector<std::string>{"moved"});
 }
 
 TEST_F(StoreScale, TheIdentityMapLetsGoOfRecordsThatNobodyHolds)
