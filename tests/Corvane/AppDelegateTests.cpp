@@ -2,6 +2,7 @@
 
 #include "Corvane/app/DelegateServices.h"
 #include "Corvane/app/UnsavedEdits.h"
+#include "tests/Corvane/support/CountingSource.h"
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QCoreApplication>
@@ -69,11 +70,7 @@ private:
     std::size_t finished = 0;
 };
 
-class CountingSource final : public UnsavedEdits::Source {
-public:
-    void writeUnsavedEdits() override { ++writes; }
-    int writes = 0;
-};
+using corvane::test::CountingSource;
 
 class FakeUpdates final : public UpdateService {
 public:

@@ -17,6 +17,7 @@
 #include "CorvaneCore/board/BoardAnalyzer.h"
 #include "CorvanePersistence/startup/StoreLock.h"
 #include "CorvanePersistence/startup/StoreMessages.h"
+#include "tests/Corvane/support/CountingSource.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 #include "tests/Corvane/support/StartupTestSupport.h"
@@ -41,11 +42,7 @@ namespace {
 
 using Path = std::filesystem::path;
 
-class CountingSource final : public UnsavedEdits::Source {
-public:
-    void writeUnsavedEdits() override { ++writes; }
-    int writes = 0;
-};
+using corvane::test::CountingSource;
 
 // A launch on a library and preferences of the test's own.
 class CorvaneAppTest : public GuiTest {

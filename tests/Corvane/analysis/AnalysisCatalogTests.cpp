@@ -3,6 +3,8 @@
 #include "CorvaneCore/board/CategoryMap.h"
 #include "CorvaneCore/preflop/PreflopClassifier.h"
 
+#include "tests/Corvane/ranges/RangeTestSupport.h"
+
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -127,10 +129,7 @@ std::set<std::string> keysOf(const FilterContext& context)
     return keys;
 }
 
-Card card(const char* text)
-{
-    return *Card::from(text);
-}
+using corvane::test::card;
 
 // Every category key a filter context can hold: the engine's categorisation and what the
 // category-set builders add, over every combination, on a river that has both blocker kinds.

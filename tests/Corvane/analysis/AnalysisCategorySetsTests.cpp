@@ -13,7 +13,7 @@ using namespace corvane::test;
 
 namespace {
 
-std::vector<Card> board(std::initializer_list<std::string_view> texts)
+std::vector<Card> boardCards(std::initializer_list<std::string_view> texts)
 {
     std::vector<Card> result;
     for (std::string_view text : texts)
@@ -114,7 +114,7 @@ TEST(AnalysisCategorySets, TakesTheBoardOnlyPartsOutOfTheExBoardSets)
 TEST(AnalysisCategorySets, AddsBlockerFacetsOnTheRiverOnly)
 {
     // Three hearts; 9-8-7 leaves straights to J-T, T-6 and 6-5.
-    const auto river = board({"Kh", "9h", "8h", "7c", "2d"});
+    const auto river = boardCards({"Kh", "9h", "8h", "7c", "2d"});
     const FilterContext context(weighted({"AhQh", "AhQs", "Th2s", "Jc3d", "5s4s", "6c5d", "TsJs"}),
                                 {{"straight", setOf({"TsJs"})}, {"straightFlush", setOf({"6c5d"})}});
     const FilterContext faceted = blockerFacets(context, river);
@@ -125,11 +125,11 @@ TEST(AnalysisCategorySets, AddsBlockerFacetsOnTheRiverOnly)
               (std::set<std::string>{"AhQs", "Th2s", "Jc3d", "5s4s"}));
     EXPECT_EQ(faceted.validCombos, context.validCombos);
 
-    const FilterContext turn = blockerFacets(context, board({"Kh", "9h", "8h", "7c"}));
+    const FilterContext turn = blockerFacets(context, boardCards({"Kh", "9h", "8h", "7c"}));
     EXPECT_EQ(turn.categoryMembers.size(), 2u);
 
     // No suit thrice and no straight left for hole cards: nothing to block.
-    const FilterContext quiet = blockerFacets(context, board({"Ks", "Kh", "2d", "2c", "7s"}));
+    const FilterContext quiet = blockerFacets(context, boardCards({"Ks", "Kh", "2d", "2c", "7s"}));
     EXPECT_EQ(quiet.categoryMembers.size(), 2u);
 
     const FilterContext noneHeld =
@@ -139,7 +139,7 @@ TEST(AnalysisCategorySets, AddsBlockerFacetsOnTheRiverOnly)
 
 TEST(AnalysisCategorySets, GivesEachSectionTheUnionOfItsRowsOnAnUnpairedFlop)
 {
-    const auto flop = board({"Ah", "8h", "3c"});
+    const auto flop = boardCards({"Ah", "8h", "3c"});
     const auto range = weighted({"AsKd", "KhQh", "5c4c", "QsJd", "9d9c", "KsQd"});
     AnalysisCatalog::SectionSettings settings;
     settings.street = 3;
@@ -196,18 +196,18 @@ TEST(AnalysisCategorySets, NamesTheBoardOnlyRowABoardMakesByItself)
         std::vector<Card> cards;
         std::optional<BoardOnlyRow> row;
     } cases[] = {
-        {board({}), std::nullopt},
-        {board({"Ks", "Kh"}), std::nullopt},
-        {board({"Ks", "Qh", "7d"}), std::nullopt},
-        {board({"Ks", "Kh", "7d"}), pair},
-        {board({"Ks", "Kh", "7d", "5c", "2s"}), pair},
-        {board({"Ks", "Kh", "7d", "7c"}), twoPair},
-        {board({"Ks", "Kh", "7d", "7c", "2s"}), twoPair},
-        {board({"Ks", "Kh", "Kd"}), trips},
-        {board({"Ks", "Kh", "Kd", "7c", "2s"}), trips},
-        {board({"Ks", "Kh", "Kd", "Kc"}), quads},
-        {board({"Ks", "Kh", "Kd", "Kc", "2s"}), quads},
-        {board({"Ks", "Kh", "Kd", "7c", "7s"}), std::nullopt},
+        {boardCards({}), std::nullopt},
+        {boardCards({"Ks", "Kh"}), std::nullopt},
+        {boardCards({"Ks", "Qh", "7d"}), std::nullopt},
+        {boardCards({"Ks", "Kh", "7d"}), pair},
+        {boardCards({"Ks", "Kh", "7d", "5c", "2s"}), pair},
+        {boardCards({"Ks", "Kh", "7d", "7c"}), twoPair},
+        {boardCards({"Ks", "Kh", "7d", "7c", "2s"}), twoPair},
+        {boardCards({"Ks", "Kh", "Kd"}), trips},
+        {boardCards({"Ks", "Kh", "Kd", "7c", "2s"}), trips},
+        {boardCards({"Ks", "Kh", "Kd", "Kc"}), quads},
+        {boardCards({"Ks", "Kh", "Kd", "Kc", "2s"}), quads},
+        {boardCards({"Ks", "Kh", "Kd", "7c", "7s"}), std::nullopt},
     };
     for (const auto& c : cases) {
         std::string text;

@@ -13,7 +13,7 @@ using namespace preferencestest;
 
 namespace {
 
-std::vector<Card> cards(std::initializer_list<const char*> texts)
+std::vector<Card> cardList(std::initializer_list<const char*> texts)
 {
     std::vector<Card> result;
     for (const char* text : texts)
@@ -179,16 +179,16 @@ TEST(AnalysisSettings, ResolvesTheSectionSettingsForTheSpotAndItsBoard)
     flop.highCardsPlacement = "made";
     flop.highCardRows = "AK";
     flop.backdoorOnlyRow = true;
-    EXPECT_EQ(app.sectionSettings(cards({"Kh", "Kd", "7c"})), flop);
+    EXPECT_EQ(app.sectionSettings(cardList({"Kh", "Kd", "7c"})), flop);
 
     SectionSettings unpaired = flop;
     unpaired.relMode = false;
-    EXPECT_EQ(app.sectionSettings(cards({"Kh", "Qd", "7c"})), unpaired);
+    EXPECT_EQ(app.sectionSettings(cardList({"Kh", "Qd", "7c"})), unpaired);
 
     // A full house on the board makes no board-only hand the breakdown splits.
     SectionSettings river = unpaired;
     river.street = 5;
-    EXPECT_EQ(app.sectionSettings(cards({"Kh", "Kd", "Kc", "7c", "7d"})), river);
+    EXPECT_EQ(app.sectionSettings(cardList({"Kh", "Kd", "Kc", "7c", "7d"})), river);
 
     SectionSettings preflop = unpaired;
     preflop.street = 0;
@@ -199,8 +199,8 @@ TEST(AnalysisSettings, ResolvesTheSectionSettingsForTheSpotAndItsBoard)
     SectionSettings off = unpaired;
     off.boardPlays = false;
     off.backdoorPlacement = "hide";
-    EXPECT_EQ(noPlays.sectionSettings(cards({"Kh", "Kd", "7c"})), off);
+    EXPECT_EQ(noPlays.sectionSettings(cardList({"Kh", "Kd", "7c"})), off);
 
     const AnalysisSettingsReader noBreakdown(*defaults, spotWith({{"analysisPairedBreakdown", "false"}}));
-    EXPECT_FALSE(noBreakdown.sectionSettings(cards({"Kh", "Kd", "7c", "7s"})).relMode);
+    EXPECT_FALSE(noBreakdown.sectionSettings(cardList({"Kh", "Kd", "7c", "7s"})).relMode);
 }

@@ -15,10 +15,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString board = u"blockBoardVisible"_s;
-const QString dead = u"blockDeadVisible"_s;
-const QString filters = u"blockFiltersVisible"_s;
-const QString notes = u"blockNotesVisible"_s;
+const QString boardKey = u"blockBoardVisible"_s;
+const QString deadKey = u"blockDeadVisible"_s;
+const QString filtersKey = u"blockFiltersVisible"_s;
+const QString notesKey = u"blockNotesVisible"_s;
 
 class BlockVisibilityTest : public GuiTest {
 protected:
@@ -62,8 +62,8 @@ TEST_F(BlockVisibilityTest, NothingStoredShowsEveryBlockButDeadCards)
 
     for (const Blocks::Entry& entry : Blocks::all()) {
         SCOPED_TRACE(entry.key.toStdString());
-        EXPECT_EQ(model.isVisible(entry.key), entry.key != dead);
-        EXPECT_EQ(model.isFolded(entry.key), entry.key == filters || entry.key == u"blockGroupsVisible"_s);
+        EXPECT_EQ(model.isVisible(entry.key), entry.key != deadKey);
+        EXPECT_EQ(model.isFolded(entry.key), entry.key == filtersKey || entry.key == u"blockGroupsVisible"_s);
     }
     EXPECT_EQ(model.visible().size(), 9u);
     EXPECT_EQ(model.folded().size(), 9u);
@@ -87,16 +87,16 @@ TEST_F(BlockVisibilityTest, StoredFlagsAreReadByTheirRules)
         const PreferencesFile caseFile;
         caseFile.write("blockBoardVisible=" + c.stored + "\n");
         auto domain = caseFile.open();
-        EXPECT_EQ(BlockVisibility(*domain).isVisible(board), c.visible);
+        EXPECT_EQ(BlockVisibility(*domain).isVisible(boardKey), c.visible);
     }
 
     // A folded flag counts only when it is a Boolean.
     file.write("blockFiltersFolded=1\nblockNotesFolded=true\nblockBoardFolded=false\n");
     auto domain = file.open();
     const BlockVisibility model(*domain);
-    EXPECT_TRUE(model.isFolded(filters));
-    EXPECT_TRUE(model.isFolded(notes));
-    EXPECT_FALSE(model.isFolded(board));
+    EXPECT_TRUE(model.isFolded(filtersKey));
+    EXPECT_TRUE(model.isFolded(notesKey));
+    EXPECT_FALSE(model.isFolded(boardKey));
 }
 
 TEST_F(BlockVisibilityTest, ChangesToThePreferencesArePublishedOnceOnTheNextTurn)
@@ -104,26 +104,26 @@ TEST_F(BlockVisibilityTest, ChangesToThePreferencesArePublishedOnceOnTheNextTurn
     BlockVisibility model(*prefs);
     const Publications published(model);
 
-    prefs->setBoolean(board, false);
-    prefs->setBoolean(notes, false);
-    EXPECT_TRUE(model.isVisible(board));
+    prefs->setBoolean(boardKey, false);
+    prefs->setBoolean(notesKey, false);
+    EXPECT_TRUE(model.isVisible(boardKey));
     nextTurn();
-    EXPECT_FALSE(model.isVisible(board));
-    EXPECT_FALSE(model.isVisible(notes));
+    EXPECT_FALSE(model.isVisible(boardKey));
+    EXPECT_FALSE(model.isVisible(notesKey));
     EXPECT_EQ(published.visible, 1);
     EXPECT_EQ(published.folded, 0);
 
     // The same value again, another key or the order change nothing that is published.
-    prefs->setBoolean(board, false);
+    prefs->setBoolean(boardKey, false);
     prefs->setString(u"unrelated"_s, u"x"_s);
-    prefs->setString(Blocks::orderKey, notes);
+    prefs->setString(Blocks::orderKey, notesKey);
     nextTurn();
     EXPECT_EQ(published.visible, 1);
     EXPECT_EQ(published.folded, 0);
 
-    prefs->setBoolean(Blocks::foldedKey(filters), false);
+    prefs->setBoolean(Blocks::foldedKey(filtersKey), false);
     nextTurn();
-    EXPECT_FALSE(model.isFolded(filters));
+    EXPECT_FALSE(model.isFolded(filtersKey));
     EXPECT_EQ(published.folded, 1);
     EXPECT_EQ(published.visible, 1);
 }
@@ -131,20 +131,20 @@ TEST_F(BlockVisibilityTest, ChangesToThePreferencesArePublishedOnceOnTheNextTurn
 TEST_F(BlockVisibilityTest, ResetLayoutPublishesTheDefaults)
 {
     BlockVisibility model(*prefs);
-    model.setVisible(dead, true);
-    model.setVisible(board, false);
-    model.setFolded(notes, true);
-    model.setFolded(filters, false);
-    ASSERT_TRUE(model.isVisible(dead));
-    ASSERT_TRUE(model.isFolded(notes));
+    model.setVisible(deadKey, true);
+    model.setVisible(boardKey, false);
+    model.setFolded(notesKey, true);
+    model.setFolded(filtersKey, false);
+    ASSERT_TRUE(model.isVisible(deadKey));
+    ASSERT_TRUE(model.isFolded(notesKey));
     const Publications published(model);
 
     Blocks::resetLayout(*prefs);
     nextTurn();
 
     EXPECT_EQ(model.visible(), defaultVisible());
-    EXPECT_FALSE(model.isFolded(notes));
-    EXPECT_TRUE(model.isFolded(filters));
+    EXPECT_FALSE(model.isFolded(notesKey));
+    EXPECT_TRUE(model.isFolded(filtersKey));
     EXPECT_EQ(published.visible, 1);
     EXPECT_EQ(published.folded, 1);
 }
@@ -154,16 +154,16 @@ TEST_F(BlockVisibilityTest, SettersWriteTheFlagAndPublishAtOnce)
     BlockVisibility model(*prefs);
     const Publications published(model);
 
-    model.setVisible(dead, true);
-    EXPECT_EQ(prefs->boolean(dead), true);
-    EXPECT_TRUE(model.isVisible(dead));
+    model.setVisible(deadKey, true);
+    EXPECT_EQ(prefs->boolean(deadKey), true);
+    EXPECT_TRUE(model.isVisible(deadKey));
     EXPECT_EQ(published.visible, 1);
     nextTurn();
     EXPECT_EQ(published.visible, 1);
 
-    model.setFolded(board, true);
+    model.setFolded(boardKey, true);
     EXPECT_EQ(prefs->boolean(u"blockBoardFolded"_s), true);
-    EXPECT_TRUE(model.isFolded(board));
+    EXPECT_TRUE(model.isFolded(boardKey));
 
     // Only block keys are written.
     model.setVisible(u"blockNope"_s, false);
@@ -173,10 +173,10 @@ TEST_F(BlockVisibilityTest, SettersWriteTheFlagAndPublishAtOnce)
 TEST_F(BlockVisibilityTest, AReloadQueuedForAModelThatIsGoneDoesNothing)
 {
     auto model = std::make_unique<BlockVisibility>(*prefs);
-    prefs->setBoolean(board, false);
+    prefs->setBoolean(boardKey, false);
     model.reset();
     nextTurn();
 
     // A model made later reads what is stored.
-    EXPECT_FALSE(BlockVisibility(*prefs).isVisible(board));
+    EXPECT_FALSE(BlockVisibility(*prefs).isVisible(boardKey));
 }

@@ -7,6 +7,8 @@
 #include "CorvaneCore/cards/Deck.h"
 #include "CorvanePersistence/startup/SystemLog.h"
 
+#include "tests/Corvane/ranges/RangeTestSupport.h"
+
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -25,10 +27,7 @@ namespace {
 
 using Strings = BoardSlots::Strings;
 
-Card card(const char* text)
-{
-    return *Card::from(text);
-}
+using corvane::test::card;
 
 // The spot's cards besides the board, as the session would give them.
 class FakeSpotCards final : public SpotCards {

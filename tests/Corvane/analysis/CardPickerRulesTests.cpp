@@ -1,5 +1,7 @@
 #include "Corvane/analysis/CardPickerRules.h"
 
+#include "tests/Corvane/ranges/RangeTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,14 +11,11 @@
 
 using namespace corvane;
 using namespace Qt::StringLiterals;
-using Cell = CardPickerRules::Cell;
+using PickerCell = CardPickerRules::Cell;
 
 namespace {
 
-Card card(const char* text)
-{
-    return *Card::from(text);
-}
+using corvane::test::card;
 
 } // namespace
 
@@ -72,12 +71,13 @@ TEST(CardPickerRules, CellPrecedenceIsMarkedThenInUseThenCappedThenFree)
         bool marked;
         bool inUse;
         bool full;
-        Cell expected;
+        PickerCell expected;
     };
     const std::vector<Case> cases{
-        {true, true, true, Cell::marked},   {true, true, false, Cell::marked}, {true, false, true, Cell::marked},
-        {false, true, true, Cell::inUse},   {false, true, false, Cell::inUse}, {false, false, true, Cell::capped},
-        {false, false, false, Cell::free},
+        {true, true, true, PickerCell::marked},  {true, true, false, PickerCell::marked},
+        {true, false, true, PickerCell::marked}, {false, true, true, PickerCell::inUse},
+        {false, true, false, PickerCell::inUse}, {false, false, true, PickerCell::capped},
+        {false, false, false, PickerCell::free},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CardPickerRules::cell(ah, c.inUse ? ah.mask() : 0, c.marked ? ah.mask() : 0, c.full), c.expected)
@@ -92,16 +92,16 @@ TEST(CardPickerRules, AFullDeadCardsPickerCapsOnlyTheFreeCards)
         dead |= card(text).mask();
     const CardMask inUse = dead | card("Ah").mask();
     const auto cells = CardPickerRules::cells(inUse, dead, true);
-    EXPECT_EQ(cells[std::size_t(card("2s").index())], Cell::marked);
-    EXPECT_EQ(cells[std::size_t(card("9c").index())], Cell::marked);
-    EXPECT_EQ(cells[std::size_t(card("Ah").index())], Cell::inUse);
-    EXPECT_EQ(cells[std::size_t(card("Kd").index())], Cell::capped);
-    EXPECT_EQ(std::count(cells.begin(), cells.end(), Cell::marked), 8);
-    EXPECT_EQ(std::count(cells.begin(), cells.end(), Cell::capped), 43);
-    EXPECT_EQ(std::count(cells.begin(), cells.end(), Cell::free), 0);
+    EXPECT_EQ(cells[std::size_t(card("2s").index())], PickerCell::marked);
+    EXPECT_EQ(cells[std::size_t(card("9c").index())], PickerCell::marked);
+    EXPECT_EQ(cells[std::size_t(card("Ah").index())], PickerCell::inUse);
+    EXPECT_EQ(cells[std::size_t(card("Kd").index())], PickerCell::capped);
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), PickerCell::marked), 8);
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), PickerCell::capped), 43);
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), PickerCell::free), 0);
 
     const auto open = CardPickerRules::cells(inUse, dead, false);
-    EXPECT_EQ(std::count(open.begin(), open.end(), Cell::free), 43);
+    EXPECT_EQ(std::count(open.begin(), open.end(), PickerCell::free), 43);
 }
 
 TEST(CardPickerRules, NextOpenSlotLooksAfterTheSlotThenWrapsAndNeverReturnsIt)

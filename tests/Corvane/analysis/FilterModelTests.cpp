@@ -17,7 +17,7 @@ namespace {
 
 // Four combinations of total weight 2.5; "pair" holds the aces, "flush" the suited kings,
 // "facet.wet" one ace and one king.
-FilterContext context()
+FilterContext filterContext()
 {
     return FilterContext(
         {{combo("AsAh"), 1.0}, {combo("AdAc"), 0.5}, {combo("KsQs"), 0.5}, {combo("KhQh"), 0.5}},
@@ -29,7 +29,7 @@ FilterContext context()
 TEST(FilterModel, WithoutModesNothingPassesButTheContextWeightIsKept)
 {
     FilterModel filters;
-    filters.update(context(), true);
+    filters.update(filterContext(), true);
     EXPECT_FALSE(filters.isActive());
     EXPECT_TRUE(filters.passing().isEmpty());
     EXPECT_TRUE(filters.deleted().isEmpty());
@@ -48,7 +48,7 @@ TEST(FilterModel, KeepAndDeleteModesOfBothFiltersDecideWhatPasses)
     filters.setMode(StatFilterMode::keep, "pair");
     filters.setMode(StatFilterMode::delete_, "flush");
     filters.setMode(StatFilterMode::keep, "facet.wet");
-    filters.update(context(), true);
+    filters.update(filterContext(), true);
 
     EXPECT_TRUE(filters.isActive());
     EXPECT_EQ(filters.passing(), setOf({"AsAh"}));
@@ -61,7 +61,7 @@ TEST(FilterModel, ADeleteOfAnUnlistedRowDeletesNothingButActivatesTheFilter)
 {
     FilterModel filters;
     filters.setMode(StatFilterMode::delete_, "straight");
-    filters.update(context(), true);
+    filters.update(filterContext(), true);
     EXPECT_TRUE(filters.isActive());
     EXPECT_TRUE(filters.deleted().isEmpty());
     EXPECT_DOUBLE_EQ(filters.passingWeight(), 2.5);
@@ -85,12 +85,12 @@ TEST(FilterModel, AnUnavailableUpdateStillComputesAndAnnouncesOnlyRealChanges)
     EXPECT_TRUE(filters.filterAvailable());
 
     filters.setMode(StatFilterMode::keep, "pair");
-    filters.update(context(), false);
+    filters.update(filterContext(), false);
     EXPECT_FALSE(filters.filterAvailable());
     EXPECT_TRUE(filters.isActive());
     EXPECT_DOUBLE_EQ(filters.passingWeight(), 1.5);
 
-    filters.update(context(), false);
+    filters.update(filterContext(), false);
     filters.setFilterAvailable(true);
     EXPECT_EQ(availabilityChanges, 2);
     EXPECT_TRUE(filters.isActive());
@@ -104,13 +104,13 @@ TEST(FilterModel, OnlyFacetKeysLetTheFacetFilterDecide)
 {
     FilterModel filters;
     filters.setMode(StatFilterMode::keep, "facet.wet");
-    filters.update(context(), true);
+    filters.update(filterContext(), true);
     EXPECT_EQ(filters.passing(), setOf({"AsAh", "KsQs"}));
     EXPECT_DOUBLE_EQ(filters.passingWeight(), 1.5);
     EXPECT_DOUBLE_EQ(filters.hitPercent(), 60.0);
 
     filters.setMode(StatFilterMode::delete_, "facet.wet");
-    filters.update(context(), true);
+    filters.update(filterContext(), true);
     EXPECT_EQ(filters.passing(), setOf({"AdAc", "KhQh"}));
     EXPECT_EQ(filters.deleted(), setOf({"AsAh", "KsQs"}));
 }
@@ -121,7 +121,7 @@ TEST(FilterModel, DeletedIsTheUnionOfEveryDeleteRowOfBothFilters)
     filters.setMode(StatFilterMode::delete_, "pair");
     filters.setMode(StatFilterMode::delete_, "facet.wet");
     filters.setMode(StatFilterMode::keep, "flush");
-    filters.update(context(), true);
+    filters.update(filterContext(), true);
     EXPECT_EQ(filters.deleted(), setOf({"AsAh", "AdAc", "KsQs"}));
     EXPECT_EQ(filters.passing(), setOf({"KhQh"}));
 }
@@ -131,8 +131,8 @@ TEST(FilterModel, EveryUpdateAnnouncesItsResults)
     FilterModel filters;
     int results = 0;
     QObject::connect(&filters, &FilterModel::resultsChanged, [&] { ++results; });
-    filters.update(context(), true);
-    filters.update(context(), true);
+    filters.update(filterContext(), true);
+    filters.update(filterContext(), true);
     filters.update(std::nullopt, true);
     EXPECT_EQ(results, 3);
 }
@@ -156,7 +156,7 @@ TEST(FilterModel, TheBlockStateFollowsAvailabilityModesAndTheLastUpdate)
 
     filters.setMode(StatFilterMode::keep, "pair");
     EXPECT_EQ(filters.blockState(), State::waiting);
-    filters.update(context(), true);
+    filters.update(filterContext(), true);
     EXPECT_EQ(filters.blockState(), State::active);
     filters.update(std::nullopt, true);
     EXPECT_EQ(filters.blockState(), State::waiting);
@@ -164,7 +164,7 @@ TEST(FilterModel, TheBlockStateFollowsAvailabilityModesAndTheLastUpdate)
     EXPECT_EQ(filters.blockState(), State::unavailable);
 
     // Clearing the last key goes back to the empty state.
-    filters.update(context(), true);
+    filters.update(filterContext(), true);
     filters.setMode(StatFilterMode::none, "pair");
     EXPECT_EQ(filters.blockState(), State::empty);
     EXPECT_EQ(int(State::unavailable), 0);
@@ -203,11 +203,11 @@ TEST(HitLine, ShowsThePercentAndThePassingOverTheTotalWeight)
         QString count;
     };
     const Case cases[] = {
-        {context(), "pair", u"60.0%"_s, u"1.5 / 2.5 combos"_s},
+        {filterContext(), "pair", u"60.0%"_s, u"1.5 / 2.5 combos"_s},
         {weighing({{"AsAh", 1.0}}), "all", u"100.0%"_s, u"1 / 1 combo"_s},
         {weighing({{"AsAh", 0.5}, {"AdAc", 0.5}}), "all", u"100.0%"_s, u"1 / 1 combo"_s},
         {weighing({{"AsAh", 0.5}}), "all", u"100.0%"_s, u"0.5 / 0.5 combos"_s},
-        {context(), "straight", u"0.0%"_s, u"0 / 2.5 combos"_s},
+        {filterContext(), "straight", u"0.0%"_s, u"0 / 2.5 combos"_s},
     };
     for (const Case& c : cases) {
         FilterModel filters;

@@ -13,7 +13,7 @@ using namespace corvane::test;
 namespace {
 
 // "pair" and "set" hold the same aces, "flush" two suited kings.
-FilterContext context()
+FilterContext highlightContext()
 {
     return FilterContext({{combo("AsAh"), 1.0}, {combo("KsQs"), 1.0}, {combo("KhQh"), 1.0}},
                          FilterContext::Members{{"pair", setOf({"AsAh"})},
@@ -25,7 +25,7 @@ class HighlightModelTest : public ::testing::Test {
 protected:
     HighlightModelTest()
     {
-        filters.update(context(), true);
+        filters.update(highlightContext(), true);
         highlight.setFilter(&filters);
         QObject::connect(&highlight, &HighlightModel::peekCombosChanged, [this] { ++peekChanges; });
         QObject::connect(&highlight, &HighlightModel::stickyCombosChanged, [this] { ++stickyChanges; });
@@ -111,7 +111,7 @@ TEST_F(HighlightModelTest, TheSetsAreRepublishedOnlyWhenTheyChange)
 
     highlight.toggleSticky("pair");
     highlight.toggleSticky("set");
-    filters.update(context(), true);
+    filters.update(highlightContext(), true);
     highlight.recompute();
     EXPECT_EQ(stickyChanges, 1);
 
@@ -131,7 +131,7 @@ TEST(HighlightModel, WithoutAFilterTheKeysWorkAndTheSetsStayNone)
 
     // A filter that goes away is no filter at all.
     auto filters = std::make_unique<FilterModel>();
-    filters->update(context(), true);
+    filters->update(highlightContext(), true);
     highlight.setFilter(filters.get());
     highlight.recompute();
     EXPECT_EQ(highlight.peekCombos(), setOf({"KsQs", "KhQh"}));

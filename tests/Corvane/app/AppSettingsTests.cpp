@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Appearance = AppSettings::Appearance;
+using SettingsAppearance = AppSettings::Appearance;
 
 struct Read {
     ThemeMode theme = ThemeMode::system;
@@ -132,14 +132,15 @@ TEST(AppSettings, SetsTheAppearanceAtStartAndOnEveryThemeChange)
     PreferencesFile file;
     file.write("themeMode=Dark\n");
     const auto preferences = file.open();
-    std::vector<std::optional<Appearance>> applied;
-    AppSettings settings(*preferences,
-                         [&](std::optional<Appearance> appearance) { applied.push_back(appearance); });
+    std::vector<std::optional<SettingsAppearance>> applied;
+    AppSettings settings(
+        *preferences, [&](std::optional<SettingsAppearance> appearance) { applied.push_back(appearance); });
 
     settings.setThemeMode(ThemeMode::system);
     settings.setThemeMode(ThemeMode::light);
 
-    const std::vector<std::optional<Appearance>> expected{Appearance::dark, std::nullopt, Appearance::light};
+    const std::vector<std::optional<SettingsAppearance>> expected{SettingsAppearance::dark, std::nullopt,
+                                                                  SettingsAppearance::light};
     EXPECT_EQ(applied, expected);
     EXPECT_EQ(file.open()->string(u"themeMode"_s), u"Light"_s);
 }
@@ -148,10 +149,11 @@ TEST(AppSettings, ReturningToSystemAfterDarkStoresSystemAndDropsTheFixedAppearan
 {
     PreferencesFile file;
     const auto preferences = file.open();
-    std::optional<Appearance> current;
-    AppSettings settings(*preferences, [&](std::optional<Appearance> appearance) { current = appearance; });
+    std::optional<SettingsAppearance> current;
+    AppSettings settings(*preferences,
+                         [&](std::optional<SettingsAppearance> appearance) { current = appearance; });
     settings.setThemeMode(ThemeMode::dark);
-    EXPECT_EQ(current, Appearance::dark);
+    EXPECT_EQ(current, SettingsAppearance::dark);
     settings.setThemeMode(ThemeMode::system);
     EXPECT_EQ(current, std::nullopt);
     EXPECT_EQ(settings.appearance(), std::nullopt);

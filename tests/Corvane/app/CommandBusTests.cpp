@@ -11,12 +11,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Signal = void (CommandBus::*)();
+using BusSignal = void (CommandBus::*)();
 
 // Every command but takeTheTour, which carries the tabs, with the signal it goes out on.
-const std::map<Command, Signal>& plainSignals()
+const std::map<Command, BusSignal>& plainSignals()
 {
-    static const std::map<Command, Signal> table = {
+    static const std::map<Command, BusSignal> table = {
         {Command::newHandEntry, &CommandBus::newHandEntry},
         {Command::openCommand, &CommandBus::openCommand},
         {Command::showRangeLibrary, &CommandBus::showRangeLibrary},

@@ -15,9 +15,9 @@
 #include <vector>
 
 // Qt's entry for the shortcut pass of a key press (the one QTest uses), exported by QtGui.
+// <QTest> declares it too, with default arguments, which may be given only once.
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-                                               const QString& text = QString(), bool autorep = false,
-                                               ushort count = 1);
+                                               const QString& text, bool autorep, ushort count);
 
 namespace menutest {
 
@@ -143,7 +143,7 @@ inline void press(QWidget& window, int key, Qt::KeyboardModifiers modifiers, con
                   quint32 scanCode = 0)
 {
     QWindow* handle = window.windowHandle();
-    if (scanCode == 0 && qt_sendShortcutOverrideEvent(handle, 0, key, modifiers, text))
+    if (scanCode == 0 && qt_sendShortcutOverrideEvent(handle, 0, key, modifiers, text, false, 1))
         return;
     if (scanCode != 0) {
         // Qt's entry leaves the physical key out, so the override goes as the system sends it

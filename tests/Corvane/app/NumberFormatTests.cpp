@@ -1,5 +1,7 @@
 #include "Corvane/app/NumberFormat.h"
 
+#include "tests/Corvane/support/Doubles.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -20,8 +22,8 @@ using namespace corvane::NumberFormat;
 
 namespace {
 
-constexpr double infinity = std::numeric_limits<double>::infinity();
-constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+using corvane::test::infinity;
+using corvane::test::notANumber;
 constexpr std::int64_t int64Min = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t int64Max = std::numeric_limits<std::int64_t>::max();
 

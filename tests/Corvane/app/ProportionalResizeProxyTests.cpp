@@ -1,5 +1,7 @@
 #include "Corvane/app/ProportionalResizeProxy.h"
 
+#include "tests/Corvane/support/Doubles.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -8,12 +10,12 @@ using namespace corvane;
 
 namespace {
 
-constexpr double infinity = std::numeric_limits<double>::infinity();
+using corvane::test::infinity;
 const QSizeF minimum(WindowShapeRules::minWidth, WindowShapeRules::minHeight);
 
 ProportionalResizeProxy::WindowState live(bool shift = false) { return {false, true, shift, minimum}; }
 
-void expectSize(QSizeF actual, double width, double height)
+void expectProxySize(QSizeF actual, double width, double height)
 {
     EXPECT_NEAR(actual.width(), width, 1e-9);
     EXPECT_NEAR(actual.height(), height, 1e-9);
@@ -80,7 +82,7 @@ TEST(LiveResize, AspectLockFollowsTheEdgeThatMovedMore)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.proposed.width());
-        expectSize(LiveResize::aspectLocked(c.proposed, c.start, c.minimum), c.width, c.height);
+        expectProxySize(LiveResize::aspectLocked(c.proposed, c.start, c.minimum), c.width, c.height);
     }
 }
 
@@ -88,14 +90,14 @@ TEST(ProportionalResizeProxy, SideDragStopsAtTwiceTheHeight)
 {
     ProportionalResizeProxy proxy;
     proxy.beginDrag({1600, 900});
-    expectSize(proxy.resize({2000, 900}, {1600, 900}, live()), 1800, 900);
+    expectProxySize(proxy.resize({2000, 900}, {1600, 900}, live()), 1800, 900);
 }
 
 TEST(ProportionalResizeProxy, ShiftKeepsTheStartProportions)
 {
     ProportionalResizeProxy proxy;
     proxy.beginDrag({1600, 1000});
-    expectSize(proxy.resize({1700, 1010}, {1600, 1000}, live(true)), 1700, 1062.5);
+    expectProxySize(proxy.resize({1700, 1010}, {1600, 1000}, live(true)), 1700, 1062.5);
 }
 
 TEST(ProportionalResizeProxy, FullScreenAnswersTheProposal)
@@ -139,12 +141,12 @@ TEST(ProportionalResizeProxy, WidthFollowsTheDragDirection)
 TEST(ProportionalResizeProxy, OutsideALiveDragResolves)
 {
     ProportionalResizeProxy proxy;
-    expectSize(proxy.resize({2000, 900}, {1600, 900}, {false, false, true, minimum}), 1800, 900);
+    expectProxySize(proxy.resize({2000, 900}, {1600, 900}, {false, false, true, minimum}), 1800, 900);
     proxy.setAnyShape(true);
     EXPECT_EQ(proxy.resize({2000, 900}, {1600, 900}, {}), QSizeF(2000, 900));
     // No drag record: Shift changes nothing.
     proxy.setAnyShape(false);
-    expectSize(proxy.resize({1700, 1010}, {1600, 1000}, live(true)), 1700, 1010);
+    expectProxySize(proxy.resize({1700, 1010}, {1600, 1000}, live(true)), 1700, 1010);
 }
 
 TEST(ProportionalResizeProxy, ZoomFrameIsCentredUnderTheTop)

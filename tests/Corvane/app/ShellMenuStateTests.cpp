@@ -40,7 +40,7 @@ protected:
     std::vector<MenuAvailability> published;
 };
 
-MenuAvailability record(bool spotInFront, int spotTabs, bool tabsWindowInFront)
+MenuAvailability availability(bool spotInFront, int spotTabs, bool tabsWindowInFront)
 {
     return MenuAvailability{spotInFront, spotTabs, tabsWindowInFront, false};
 }
@@ -49,7 +49,7 @@ MenuAvailability record(bool spotInFront, int spotTabs, bool tabsWindowInFront)
 
 TEST_F(ShellMenuStateTest, StartsAtTheInitialRecord)
 {
-    EXPECT_EQ(state->availability(), record(false, 0, true));
+    EXPECT_EQ(state->availability(), availability(false, 0, true));
     EXPECT_EQ(state->tabs(), nullptr);
     EXPECT_EQ(state->window(), nullptr);
 }
@@ -63,15 +63,15 @@ TEST_F(ShellMenuStateTest, SnapshotsTheTabsAndTheActiveWindow)
 
     // Home in front of two spot tabs.
     state->attach(&tabs, &window);
-    EXPECT_EQ(state->availability(), record(false, 2, true));
+    EXPECT_EQ(state->availability(), availability(false, 2, true));
 
     // The tabs' changes refresh at once.
     tabs.active = 1;
     emit tabs.tabsChanged();
-    EXPECT_EQ(state->availability(), record(true, 2, true));
+    EXPECT_EQ(state->availability(), availability(true, 2, true));
 
     // Without a window nothing is in front of the tabs.
-    EXPECT_EQ(MenuAvailability::snapshot(tabs, nullptr), record(true, 2, false));
+    EXPECT_EQ(MenuAvailability::snapshot(tabs, nullptr), availability(true, 2, false));
 }
 
 TEST_F(ShellMenuStateTest, PublishesOnlyRecordsThatDiffer)
@@ -83,10 +83,10 @@ TEST_F(ShellMenuStateTest, PublishesOnlyRecordsThatDiffer)
 
     state->refresh();
     emit tabs.tabsChanged();
-    state->setAvailability(record(true, 1, false));
+    state->setAvailability(availability(true, 1, false));
     EXPECT_EQ(published.size(), 1u);
 
-    state->setAvailability(record(true, 1, true));
+    state->setAvailability(availability(true, 1, true));
     EXPECT_EQ(published.size(), 2u);
 }
 
@@ -108,11 +108,11 @@ TEST_F(ShellMenuStateTest, AnotherActiveWindowTakesTheTabsWindowOutOfFrontOneTur
     settle();
     ASSERT_FALSE(inFrontWhenFocusMoved.empty());
     EXPECT_TRUE(inFrontWhenFocusMoved.front());
-    EXPECT_EQ(state->availability(), record(true, 1, false));
+    EXPECT_EQ(state->availability(), availability(true, 1, false));
 
     ASSERT_TRUE(menutest::activate(window));
     settle();
-    EXPECT_EQ(state->availability(), record(true, 1, true));
+    EXPECT_EQ(state->availability(), availability(true, 1, true));
 }
 
 TEST_F(ShellMenuStateTest, ASheetOnTheWindowTakesItOutOfFrontUntilItEnds)
@@ -178,7 +178,7 @@ TEST_F(ShellMenuStateTest, WithoutTabsNotificationsChangeNothing)
     settle();
     state->refresh();
     EXPECT_TRUE(published.empty());
-    EXPECT_EQ(state->availability(), record(false, 0, true));
+    EXPECT_EQ(state->availability(), availability(false, 0, true));
 }
 
 TEST_F(ShellMenuStateTest, DetachingPublishesTheInitialRecord)
@@ -188,10 +188,10 @@ TEST_F(ShellMenuStateTest, DetachingPublishesTheInitialRecord)
     menutest::FakeTabs tabs;
     tabs.open(3, 2);
     state->attach(&tabs, &window);
-    ASSERT_EQ(state->availability(), record(true, 3, true));
+    ASSERT_EQ(state->availability(), availability(true, 3, true));
 
     state->detach();
-    EXPECT_EQ(state->availability(), record(false, 0, true));
+    EXPECT_EQ(state->availability(), availability(false, 0, true));
     EXPECT_EQ(state->tabs(), nullptr);
     EXPECT_EQ(state->window(), nullptr);
 

@@ -48,7 +48,7 @@ QProcessEnvironment childEnvironment(const QTemporaryDir& root)
     return environment;
 }
 
-void startChild(QProcess& process, const QString& childTest, const QProcessEnvironment& environment)
+void startInstance(QProcess& process, const QString& childTest, const QProcessEnvironment& environment)
 {
     process.setProgram(QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string()));
     process.setArguments({u"--gtest_also_run_disabled_tests"_s, u"--gtest_filter="_s + childTest});
@@ -56,7 +56,7 @@ void startChild(QProcess& process, const QString& childTest, const QProcessEnvir
     process.start();
 }
 
-bool waitForLine(QProcess& process, const QString& line, QString& seen)
+bool waitForInstanceLine(QProcess& process, const QString& line, QString& seen)
 {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (!seen.contains(line) && std::chrono::steady_clock::now() < deadline &&
@@ -96,12 +96,12 @@ TEST_F(SingleInstanceProcesses, TheSecondCopyOnALibraryIsRefusedAndTheFirstGoesO
     QTemporaryDir root;
     const QProcessEnvironment environment = childEnvironment(root);
     QProcess first;
-    startChild(first, u"SingleInstanceChild.DISABLED_RunsTheProgram"_s, environment);
+    startInstance(first, u"SingleInstanceChild.DISABLED_RunsTheProgram"_s, environment);
     QString firstOutput;
-    ASSERT_TRUE(waitForLine(first, holdingLine, firstOutput)) << firstOutput.toStdString();
+    ASSERT_TRUE(waitForInstanceLine(first, holdingLine, firstOutput)) << firstOutput.toStdString();
 
     QProcess second;
-    startChild(second, u"SingleInstanceChild.DISABLED_RunsTheProgram"_s, environment);
+    startInstance(second, u"SingleInstanceChild.DISABLED_RunsTheProgram"_s, environment);
     ASSERT_TRUE(second.waitForFinished(10000));
     const QString secondOutput = QString::fromUtf8(second.readAllStandardOutput());
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);

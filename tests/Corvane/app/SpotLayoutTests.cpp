@@ -2,6 +2,8 @@
 
 #include "Corvane/app/WindowShapeRules.h"
 
+#include "tests/Corvane/support/Doubles.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -10,9 +12,9 @@ using namespace corvane;
 
 namespace {
 
-constexpr double within = 1e-9;
-constexpr double infinity = std::numeric_limits<double>::infinity();
-constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr double tolerance = 1e-9;
+using corvane::test::infinity;
+using corvane::test::notANumber;
 
 } // namespace
 
@@ -43,14 +45,14 @@ TEST(SpotLayout, WorkedLayouts)
         SCOPED_TRACE(c.name);
         const SpotLayout::Resolved r = SpotLayout::resolve(c.width, c.height, c.zoom, c.strip, c.unbounded);
         EXPECT_EQ(r.zoom, 1);
-        EXPECT_NEAR(r.cellH, c.cellH, within);
-        EXPECT_NEAR(r.cellW, c.cellW, within);
-        EXPECT_NEAR(r.sideW, c.sideW, within);
-        EXPECT_NEAR(r.columnW, c.columnW, within);
-        EXPECT_NEAR(r.spaceBelow, c.spaceBelow, within);
+        EXPECT_NEAR(r.cellH, c.cellH, tolerance);
+        EXPECT_NEAR(r.cellW, c.cellW, tolerance);
+        EXPECT_NEAR(r.sideW, c.sideW, tolerance);
+        EXPECT_NEAR(r.columnW, c.columnW, tolerance);
+        EXPECT_NEAR(r.spaceBelow, c.spaceBelow, tolerance);
         EXPECT_EQ(r.blockColumns, c.columns);
-        EXPECT_NEAR(r.sideH, c.height, within);
-        EXPECT_NEAR(r.actionStripH, c.strip, within);
+        EXPECT_NEAR(r.sideH, c.height, tolerance);
+        EXPECT_NEAR(r.actionStripH, c.strip, tolerance);
     }
 }
 
@@ -59,12 +61,12 @@ TEST(SpotLayout, ZoomScalesEveryLength)
     const SpotLayout::Resolved one = SpotLayout::resolve(1400, 900, 1, 40, false);
     const SpotLayout::Resolved two = SpotLayout::resolve(2800, 1800, 2, 40, false);
     EXPECT_EQ(two.zoom, 2);
-    EXPECT_NEAR(two.cellW, 2 * one.cellW, within);
-    EXPECT_NEAR(two.cellH, 2 * one.cellH, within);
-    EXPECT_NEAR(two.sideW, 2 * one.sideW, within);
-    EXPECT_NEAR(two.sideH, 1800, within);
-    EXPECT_NEAR(two.columnW, 2 * one.columnW, within);
-    EXPECT_NEAR(two.actionStripH, 80, within);
+    EXPECT_NEAR(two.cellW, 2 * one.cellW, tolerance);
+    EXPECT_NEAR(two.cellH, 2 * one.cellH, tolerance);
+    EXPECT_NEAR(two.sideW, 2 * one.sideW, tolerance);
+    EXPECT_NEAR(two.sideH, 1800, tolerance);
+    EXPECT_NEAR(two.columnW, 2 * one.columnW, tolerance);
+    EXPECT_NEAR(two.actionStripH, 80, tolerance);
     EXPECT_EQ(two.blockColumns, one.blockColumns);
 }
 

@@ -10,7 +10,7 @@
 
 using namespace corvane;
 using Alert = StoreStartup::Alert;
-using Source = StoreAlert::Source;
+using AlertSource = StoreAlert::Source;
 using StoreStartup::AlertTier;
 
 namespace {
@@ -49,7 +49,7 @@ TEST_F(StoreBandModelTest, ShowsTheStartupAlertsInOrderAndTheInMemoryWarningOnce
     ASSERT_EQ(band.alerts().size(), 3u);
     EXPECT_EQ(band.alerts()[0].tier, AlertTier::info);
     EXPECT_FALSE(band.alerts()[0].source);
-    EXPECT_EQ(band.alerts()[2].source, Source::memory);
+    EXPECT_EQ(band.alerts()[2].source, AlertSource::memory);
     EXPECT_EQ(band.alerts()[2].tier, AlertTier::error);
     EXPECT_NE(band.alerts()[0].id, band.alerts()[1].id);
     EXPECT_EQ(changes, 1);
@@ -57,32 +57,32 @@ TEST_F(StoreBandModelTest, ShowsTheStartupAlertsInOrderAndTheInMemoryWarningOnce
 
 TEST_F(StoreBandModelTest, ARepeatedPostReplacesTheAlertInPlaceAndKeepsItsId)
 {
-    band.post(Source::spotStore, AlertTier::error, "Save failed.");
-    band.post(Source::rangeFile, AlertTier::info, "File unreadable.");
+    band.post(AlertSource::spotStore, AlertTier::error, "Save failed.");
+    band.post(AlertSource::rangeFile, AlertTier::info, "File unreadable.");
     const Uuid first = band.alerts()[0].id;
-    band.post(Source::spotStore, AlertTier::error, "Read failed.");
+    band.post(AlertSource::spotStore, AlertTier::error, "Read failed.");
     EXPECT_EQ(messages(), (std::vector<std::string>{"Read failed.", "File unreadable."}));
     EXPECT_EQ(band.alerts()[0].id, first);
     EXPECT_EQ(changes, 3);
-    band.post(Source::spotStore, AlertTier::error, "Read failed.");
+    band.post(AlertSource::spotStore, AlertTier::error, "Read failed.");
     EXPECT_EQ(changes, 3);
 }
 
 TEST_F(StoreBandModelTest, AnAbsentMessageClearsOnlyItsSource)
 {
     band.postStartupAlerts({{AlertTier::error, "Start-up problem."}}, false);
-    band.post(Source::rangeLibrary, AlertTier::error, std::nullopt);
+    band.post(AlertSource::rangeLibrary, AlertTier::error, std::nullopt);
     EXPECT_EQ(changes, 1);
-    band.post(Source::rangeLibrary, AlertTier::error, "Ranges not read.");
-    band.post(Source::spotStore, AlertTier::error, "Spots not read.");
-    band.post(Source::rangeLibrary, AlertTier::error, std::nullopt);
+    band.post(AlertSource::rangeLibrary, AlertTier::error, "Ranges not read.");
+    band.post(AlertSource::spotStore, AlertTier::error, "Spots not read.");
+    band.post(AlertSource::rangeLibrary, AlertTier::error, std::nullopt);
     EXPECT_EQ(messages(), (std::vector<std::string>{"Start-up problem.", "Spots not read."}));
 }
 
 TEST_F(StoreBandModelTest, TheInMemoryAlertCannotBeDismissedAndOthersCan)
 {
     band.postStartupAlerts({{AlertTier::info, "Note."}}, true);
-    band.post(Source::spotStore, AlertTier::error, "Save failed.");
+    band.post(AlertSource::spotStore, AlertTier::error, "Save failed.");
     const Uuid note = band.alerts()[0].id;
     const Uuid memory = band.alerts()[1].id;
     const int before = changes;
@@ -97,7 +97,7 @@ TEST_F(StoreBandModelTest, AStoreFailureIsShownOnceUntilClosed)
 {
     band.storeFailed("Summary not recorded.");
     band.storeFailed("Summary not recorded.");
-    band.post(Source::spotStore, AlertTier::error, std::nullopt);
+    band.post(AlertSource::spotStore, AlertTier::error, std::nullopt);
     ASSERT_EQ(messages(), (std::vector<std::string>{"Summary not recorded."}));
     EXPECT_FALSE(band.alerts()[0].source);
     band.dismiss(band.alerts()[0].id);

@@ -6,13 +6,13 @@
 using namespace corvane;
 using namespace titlebartest;
 using namespace Qt::StringLiterals;
-using Kind = TitleBar::Item::Kind;
+using ItemKind = TitleBar::Item::Kind;
 
 TEST(TitleBar, TheUpdateItemLeadsOnlyWhileAReleaseIsOfferedAndNotPutOff)
 {
-    const std::vector<TitleBar::Item> plain{{Kind::panelMenu, {}}, {Kind::settings, {}}};
+    const std::vector<TitleBar::Item> plain{{ItemKind::panelMenu, {}}, {ItemKind::settings, {}}};
     const std::vector<TitleBar::Item> offered{
-        TitleBar::Item::update(u"1.3"_s), {Kind::panelMenu, {}}, {Kind::settings, {}}};
+        TitleBar::Item::update(u"1.3"_s), {ItemKind::panelMenu, {}}, {ItemKind::settings, {}}};
     EXPECT_EQ(TitleBar::trailingItems(nullptr), plain);
 
     FakeUpdateOffer updates;

@@ -1,5 +1,7 @@
 #include "Corvane/app/WindowShapeRules.h"
 
+#include "tests/Corvane/support/Doubles.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,8 +13,8 @@ using namespace corvane;
 
 namespace {
 
-constexpr double infinity = std::numeric_limits<double>::infinity();
-constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+using corvane::test::infinity;
+using corvane::test::notANumber;
 constexpr double minH = WindowShapeRules::minHeight;
 constexpr double within = 1e-9;
 

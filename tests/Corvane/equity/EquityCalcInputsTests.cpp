@@ -14,7 +14,7 @@ namespace {
 
 using Inputs = EquityCalcInputs;
 using Blocker = EquityBlocker;
-using Side = EquityBlocker::Side;
+using BlockerSide = EquityBlocker::Side;
 using Place = EquityBlocker::Place;
 
 ComboWeights weights(std::initializer_list<std::pair<const char*, double>> entries)
@@ -30,7 +30,7 @@ std::optional<Card> maybe(const char* text)
     return *text ? std::optional<Card>(card(text)) : std::nullopt;
 }
 
-Inputs::Hand hand(const char* a, const char* b)
+Inputs::Hand handOf(const char* a, const char* b)
 {
     return {maybe(a), maybe(b)};
 }
@@ -39,7 +39,7 @@ Inputs::Hand hand(const char* a, const char* b)
 Inputs ready()
 {
     Inputs inputs;
-    inputs.hero = hand("Ah", "Kh");
+    inputs.hero = handOf("Ah", "Kh");
     inputs.villain = Inputs::VillainRange{1, weights({{"QcQd", 1.0}})};
     inputs.board = {card("As"), card("Kd"), card("7c")};
     return inputs;
@@ -97,7 +97,7 @@ TEST(EquityCalcInputsTest, CandidateCardsLeaveOutBoardDeadAndExactHandsInDeckOrd
     Inputs inputs = ready();
     inputs.blanks = {3};
     inputs.dead = cards({"2s"});
-    inputs.villain = hand("Qd", "");
+    inputs.villain = handOf("Qd", "");
     const auto candidates = inputs.candidateCards();
     EXPECT_EQ(candidates.size(), 52u - 3 - 1 - 2 - 1);
     EXPECT_EQ(candidates.front(), card("2h"));
@@ -119,40 +119,44 @@ TEST(EquityBlockerTest, TheFirstBlockerInTheFixedOrderIsReported)
     cases.push_back({"ready", ready(), std::nullopt});
     {
         Inputs inputs = ready();
-        inputs.hero = hand("Ah", "Ah");
-        cases.push_back({"same hand", inputs, Blocker{Blocker::CardUsedTwice{card("Ah"), Side::hero, 2, Place::sameHand}}});
+        inputs.hero = handOf("Ah", "Ah");
+        cases.push_back({"same hand", inputs,
+                         Blocker{Blocker::CardUsedTwice{card("Ah"), BlockerSide::hero, 2, Place::sameHand}}});
     }
     {
         Inputs inputs = ready();
-        inputs.hero = hand("As", "");
+        inputs.hero = handOf("As", "");
         cases.push_back({"board before missing", inputs,
-                         Blocker{Blocker::CardUsedTwice{card("As"), Side::hero, 1, Place::board}}});
+                         Blocker{Blocker::CardUsedTwice{card("As"), BlockerSide::hero, 1, Place::board}}});
     }
     {
         Inputs inputs = ready();
-        inputs.villain = hand("Qd", "Js");
-        inputs.hero = hand("Qd", "Kh");
-        cases.push_back({"villain holds hero's card", inputs,
-                         Blocker{Blocker::CardUsedTwice{card("Qd"), Side::villain, 1, Place::heroHand}}});
+        inputs.villain = handOf("Qd", "Js");
+        inputs.hero = handOf("Qd", "Kh");
+        cases.push_back(
+            {"villain holds hero's card", inputs,
+             Blocker{Blocker::CardUsedTwice{card("Qd"), BlockerSide::villain, 1, Place::heroHand}}});
         inputs.hero = Inputs::Range{weights({{"QdKh", 1.0}})};
         cases.push_back({"a hero range does not clash", inputs, std::nullopt});
     }
     {
         Inputs inputs = ready();
-        inputs.hero = hand("Kh", "Kd");
-        inputs.villain = hand("2s", "3s");
+        inputs.hero = handOf("Kh", "Kd");
+        inputs.villain = handOf("2s", "3s");
         inputs.dead = cards({"2s"});
-        cases.push_back({"hero first", inputs, Blocker{Blocker::CardUsedTwice{card("Kd"), Side::hero, 2, Place::board}}});
+        cases.push_back({"hero first", inputs,
+                         Blocker{Blocker::CardUsedTwice{card("Kd"), BlockerSide::hero, 2, Place::board}}});
     }
     {
         Inputs inputs = ready();
-        inputs.hero = hand("Ah", "7c");
+        inputs.hero = handOf("Ah", "7c");
         inputs.dead = cards({"7c"});
         cases.push_back({"board before dead", inputs,
-                         Blocker{Blocker::CardUsedTwice{card("7c"), Side::hero, 2, Place::board}}});
-        inputs.hero = hand("Ah", "2d");
+                         Blocker{Blocker::CardUsedTwice{card("7c"), BlockerSide::hero, 2, Place::board}}});
+        inputs.hero = handOf("Ah", "2d");
         inputs.dead = cards({"2d"});
-        cases.push_back({"dead", inputs, Blocker{Blocker::CardUsedTwice{card("2d"), Side::hero, 2, Place::dead}}});
+        cases.push_back(
+            {"dead", inputs, Blocker{Blocker::CardUsedTwice{card("2d"), BlockerSide::hero, 2, Place::dead}}});
     }
     {
         Inputs inputs = ready();
@@ -172,10 +176,10 @@ TEST(EquityBlockerTest, TheFirstBlockerInTheFixedOrderIsReported)
     }
     {
         Inputs inputs = ready();
-        inputs.hero = hand("Ah", "");
-        inputs.villain = hand("Qd", "");
+        inputs.hero = handOf("Ah", "");
+        inputs.villain = handOf("Qd", "");
         cases.push_back({"hero missing before villain", inputs, Blocker{Blocker::HeroCardsMissing{}}});
-        inputs.hero = hand("Ah", "Kh");
+        inputs.hero = handOf("Ah", "Kh");
         cases.push_back({"villain missing", inputs, Blocker{Blocker::VillainCardsMissing{}}});
     }
     {

@@ -19,7 +19,7 @@ namespace {
 
 // The hand-entry engine as a table: the state after so many streets and so many actions of the
 // last one; showdown for anything else.
-struct FakeEngine {
+struct FakeStateEngine {
     std::map<std::pair<std::size_t, std::size_t>, State> states;
     mutable std::vector<std::pair<std::size_t, std::size_t>> asked;
 
@@ -78,7 +78,7 @@ std::vector<PlayerPlan> villainsInSeatOrder(const Plan& plan)
 
 TEST(EquityPlayedHandTest, APriceIsTheFirstBetHeroFacedBeforeHisActionOnEachStreet)
 {
-    FakeEngine engine;
+    FakeStateEngine engine;
     engine.states = {
         {{1, 0}, acting("hero", 100, 150)},  // facing the big blind
         {{2, 0}, acting("hero", 0, 900)},    // checks first
@@ -99,7 +99,7 @@ TEST(EquityPlayedHandTest, APriceIsTheFirstBetHeroFacedBeforeHisActionOnEachStre
 
 TEST(EquityPlayedHandTest, StreetsWhereHeroOnlyChecksOrNeverActsHaveNoPrice)
 {
-    FakeEngine engine;
+    FakeStateEngine engine;
     engine.states = {{{2, 0}, acting("hero", 0, 900)}, {{2, 1}, acting("v1", 0, 900)}, {{2, 3}, acting("v1", 300, 900)}};
     auto plan = playedHand();
     EXPECT_EQ(streetPrice(plan, HHStreet::flop, engine.stateOf()), std::nullopt);
@@ -114,7 +114,7 @@ TEST(EquityPlayedHandTest, StreetsWhereHeroOnlyChecksOrNeverActsHaveNoPrice)
 
 TEST(EquityPlayedHandTest, ShownCardsNeedTwoDistinctCardsAndNoPlanGivesNothing)
 {
-    FakeEngine engine;
+    FakeStateEngine engine;
     auto plan = playedHand();
     plan.players[2].shownCards = {"Tc", "Tc", "9d"};
     auto hand = EquityPlayedHand::make(plan, engine.stateOf(), villainsInSeatOrder);

@@ -82,7 +82,7 @@ private:
     std::vector<Call> mCalls;
 };
 
-ComboWeights weightsOf(std::initializer_list<const char*> texts, double weight = 1.0)
+ComboWeights comboWeightsOf(std::initializer_list<const char*> texts, double weight = 1.0)
 {
     std::vector<WeightedCombination> entries;
     for (const char* text : texts)
@@ -90,7 +90,7 @@ ComboWeights weightsOf(std::initializer_list<const char*> texts, double weight =
     return ComboWeights::collecting(entries);
 }
 
-std::vector<Card> boardOf(std::initializer_list<const char*> texts)
+std::vector<Card> runBoard(std::initializer_list<const char*> texts)
 {
     std::vector<Card> result;
     for (const char* text : texts)
@@ -119,8 +119,8 @@ Inputs flopRequest()
 {
     Inputs inputs;
     inputs.hero = Inputs::Hand{card("Ah"), card("Kh")};
-    inputs.villain = Inputs::VillainRange{1, weightsOf({"QsQd", "JcTc"})};
-    inputs.board = boardOf({"7c", "8d", "2h"});
+    inputs.villain = Inputs::VillainRange{1, comboWeightsOf({"QsQd", "JcTc"})};
+    inputs.board = runBoard({"7c", "8d", "2h"});
     return inputs;
 }
 
@@ -130,7 +130,7 @@ TEST(EquityRuns, EngineTakesDeadCardsAndRangesSortedByCardIndex)
 {
     FakeEngine fake;
     Inputs inputs = flopRequest();
-    inputs.villain = Inputs::VillainRange{1, weightsOf({"AsKd", "QhJc"})};
+    inputs.villain = Inputs::VillainRange{1, comboWeightsOf({"AsKd", "QhJc"})};
     inputs.dead = cards({"2c", "2s"});
 
     const auto round = computeEquityRound(inputs, fake.context());
@@ -153,7 +153,7 @@ TEST(EquityRuns, HeroRangeGoesToTheRangeEngineSortedAndCountsAnUnknownTurnAsToCo
 {
     FakeEngine fake;
     Inputs inputs = flopRequest();
-    inputs.hero = Inputs::Range{weightsOf({"AsKd", "QhJc", "2d2c"})};
+    inputs.hero = Inputs::Range{comboWeightsOf({"AsKd", "QhJc", "2d2c"})};
     inputs.blanks = {3};
 
     const auto round = computeEquityRound(inputs, fake.context());
@@ -192,7 +192,7 @@ TEST(EquityRuns, RequestsThatCannotBeComputedAsTheyStandReachNoEngine)
     };
     const auto eachVillain = [] {
         Inputs inputs = flopRequest();
-        inputs.villain = Inputs::Each{{{1, weightsOf({"QsQd"})}, {2, weightsOf({"JcJd"})}}};
+        inputs.villain = Inputs::Each{{{1, comboWeightsOf({"QsQd"})}, {2, comboWeightsOf({"JcJd"})}}};
         return inputs;
     };
     const auto heroCardMissing = [] {
@@ -245,7 +245,7 @@ TEST(EquityRuns, UnknownRiverAveragesOnTheRiverWithoutDeadOrVillainCards)
 {
     FakeEngine fake;
     Inputs inputs = flopRequest();
-    inputs.board = boardOf({"7c", "8d", "2h", "3s"});
+    inputs.board = runBoard({"7c", "8d", "2h", "3s"});
     inputs.blanks = {4};
     inputs.villain = Inputs::Hand{card("Qs"), card("Qd")};
     inputs.dead = cards({"9c"});
@@ -323,11 +323,12 @@ TEST(EquityRuns, NoAverageWithoutOneUnknownTurnOrRiverAndAWholeHeroHand)
     };
     const Inputs::Hand ak{card("Ah"), card("Kh")};
     for (const auto& [name, inputs] : std::vector<std::pair<const char*, Inputs>>{
-             {"two Unknown cards", with({3, 4}, boardOf({"7c", "8d", "2h"}), ak)},
-             {"Unknown flop card", with({1}, boardOf({"7c", "8d", "2h"}), ak)},
-             {"no Unknown card", with({}, boardOf({"7c", "8d", "2h"}), ak)},
-             {"hero range", with({3}, boardOf({"7c", "8d", "2h"}), Inputs::Range{weightsOf({"AsKs"})})},
-             {"hero card missing", with({3}, boardOf({"7c", "8d", "2h"}), Inputs::Hand{card("Ah"), std::nullopt})}}) {
+             {"two Unknown cards", with({3, 4}, runBoard({"7c", "8d", "2h"}), ak)},
+             {"Unknown flop card", with({1}, runBoard({"7c", "8d", "2h"}), ak)},
+             {"no Unknown card", with({}, runBoard({"7c", "8d", "2h"}), ak)},
+             {"hero range", with({3}, runBoard({"7c", "8d", "2h"}), Inputs::Range{comboWeightsOf({"AsKs"})})},
+             {"hero card missing",
+              with({3}, runBoard({"7c", "8d", "2h"}), Inputs::Hand{card("Ah"), std::nullopt})}}) {
         SCOPED_TRACE(name);
         FakeEngine fake;
         EXPECT_FALSE(EquityAverage::compute(inputs, fake.context()));
@@ -379,7 +380,7 @@ TEST(EquityRuns, EachVillainRowsKeepTheOpponentsOrderWhateverOrderTheyFinishIn)
         return FakeEngine::usable(first ? 30 : 70);
     };
     Inputs inputs = flopRequest();
-    inputs.villain = Inputs::Each{{{1, weightsOf({"QsQd"})}, {3, weightsOf({"JcJd"})}}};
+    inputs.villain = Inputs::Each{{{1, comboWeightsOf({"QsQd"})}, {3, comboWeightsOf({"JcJd"})}}};
     ThreadPool pool(2);
 
     const auto round = computeEquityRound(inputs, fake.context(&pool));
@@ -404,7 +405,7 @@ TEST(EquityRuns, EachVillainAveragesPerVillainOverAnUnknownTurn)
     };
     Inputs inputs = flopRequest();
     inputs.blanks = {3};
-    inputs.villain = Inputs::Each{{{2, weightsOf({"QsQd"})}, {3, weightsOf({"JcJd"})}}};
+    inputs.villain = Inputs::Each{{{2, comboWeightsOf({"QsQd"})}, {3, comboWeightsOf({"JcJd"})}}};
     ThreadPool pool(3);
 
     const auto round = computeEquityRound(inputs, fake.context(&pool));
@@ -425,7 +426,7 @@ TEST(EquityRuns, EachVillainWithAnEmptyRangeRunsNoChild)
 {
     FakeEngine fake;
     Inputs inputs = flopRequest();
-    inputs.villain = Inputs::Each{{{1, weightsOf({"QsQd"})}, {3, weightsOf({"JcJd"}, 0.0)}}};
+    inputs.villain = Inputs::Each{{{1, comboWeightsOf({"QsQd"})}, {3, comboWeightsOf({"JcJd"}, 0.0)}}};
 
     const auto round = computeEquityRound(inputs, fake.context());
 
@@ -463,7 +464,7 @@ TEST(EquityRuns, NextCardOnATurnDealsFortySixRivers)
 {
     FakeEngine fake;
     Inputs inputs = flopRequest();
-    inputs.board = boardOf({"7c", "8d", "2h", "3s"});
+    inputs.board = runBoard({"7c", "8d", "2h", "3s"});
     inputs.nextCard = Inputs::AgainstEquitysVillain{};
 
     const auto result = NextCard::run(inputs, std::nullopt, fake.context());
@@ -486,9 +487,13 @@ TEST(EquityRuns, NextCardGivesNothingWhereItCannotRun)
              {"no ask", with([](Inputs& i) { i.nextCard.reset(); })},
              {"Unknown card", with([](Inputs& i) { i.blanks = {3}; })},
              {"two-card board", with([](Inputs& i) { i.board.pop_back(); })},
-             {"five-card board", with([](Inputs& i) { i.board = boardOf({"7c", "8d", "2h", "3s", "4s"}); })},
-             {"hero range", with([](Inputs& i) { i.hero = Inputs::Range{weightsOf({"AsKs"})}; })},
-             {"hero card missing", with([](Inputs& i) { i.hero = Inputs::Hand{card("Ah"), std::nullopt}; })},
+             {"five-card board", with([](Inputs& i) {
+                  i.board = runBoard({"7c", "8d", "2h", "3s", "4s"});
+              })},
+             {"hero range", with([](Inputs& i) { i.hero = Inputs::Range{comboWeightsOf({"AsKs"})}; })},
+             {"hero card missing", with([](Inputs& i) {
+                  i.hero = Inputs::Hand{card("Ah"), std::nullopt};
+              })},
              {"blocked", with([](Inputs& i) { i.dead = cards({"Ah"}); })}}) {
         SCOPED_TRACE(name);
         FakeEngine fake;
@@ -500,8 +505,8 @@ TEST(EquityRuns, NextCardGivesNothingWhereItCannotRun)
 TEST(EquityRuns, NextCardNowComesFromTheEachVillainRowOnTheSameRangeOnly)
 {
     Inputs inputs = flopRequest();
-    const ComboWeights villain2 = weightsOf({"JcJd"});
-    inputs.villain = Inputs::Each{{{1, weightsOf({"QsQd"})}, {2, villain2}}};
+    const ComboWeights villain2 = comboWeightsOf({"JcJd"});
+    inputs.villain = Inputs::Each{{{1, comboWeightsOf({"QsQd"})}, {2, villain2}}};
     inputs.nextCard = Inputs::Against{Inputs::VillainRange{2, villain2}};
     EquityRoundResult round;
     round.villains = {{1, FakeEngine::usable(30), std::nullopt}, {2, FakeEngine::usable(70), std::nullopt}};
@@ -510,7 +515,7 @@ TEST(EquityRuns, NextCardNowComesFromTheEachVillainRowOnTheSameRangeOnly)
     ASSERT_TRUE(now);
     EXPECT_EQ(now->equity, 70);
 
-    inputs.nextCard = Inputs::Against{Inputs::VillainRange{2, weightsOf({"JcJd", "TcTd"})}};
+    inputs.nextCard = Inputs::Against{Inputs::VillainRange{2, comboWeightsOf({"JcJd", "TcTd"})}};
     EXPECT_FALSE(NextCard::nowFromRound(round, inputs));
 
     // Through the round: the differing range costs one calculation of now of its own.
@@ -522,10 +527,10 @@ TEST(EquityRuns, NextCardNowComesFromTheEachVillainRowOnTheSameRangeOnly)
 TEST(EquityRuns, NextCardInputsTakeTheAskedSideOrTheFirstOpponent)
 {
     Inputs inputs = flopRequest();
-    inputs.villain = Inputs::Each{{{2, weightsOf({"QsQd"})}, {3, weightsOf({"JcJd"})}}};
+    inputs.villain = Inputs::Each{{{2, comboWeightsOf({"QsQd"})}, {3, comboWeightsOf({"JcJd"})}}};
     inputs.nextCard = Inputs::AgainstEquitysVillain{};
     Inputs nc = nextCardInputs(inputs);
-    EXPECT_EQ(nc.villain, (Inputs::VillainSide{Inputs::VillainRange{2, weightsOf({"QsQd"})}}));
+    EXPECT_EQ(nc.villain, (Inputs::VillainSide{Inputs::VillainRange{2, comboWeightsOf({"QsQd"})}}));
     EXPECT_FALSE(nc.nextCard);
 
     inputs.villain = Inputs::Each{};

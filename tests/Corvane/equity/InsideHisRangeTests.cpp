@@ -15,9 +15,9 @@ namespace {
 
 using Inputs = EquityCalcInputs;
 using Inside = EquityInsideRange;
-using Headline = EquityInsideRange::Headline;
+using InsideHeadline = EquityInsideRange::Headline;
 
-VillainComboEquity entry(const char* text, double weight, int wins, int ties, int runouts)
+VillainComboEquity comboEquity(const char* text, double weight, int wins, int ties, int runouts)
 {
     return {combo(text), weight, wins, ties, runouts};
 }
@@ -33,7 +33,7 @@ Inputs readoutInputs()
     return inputs;
 }
 
-EquityResult resultOf(std::vector<VillainComboEquity> entries)
+EquityResult perComboResult(std::vector<VillainComboEquity> entries)
 {
     EquityResult result;
     result.perCombo = std::move(entries);
@@ -41,9 +41,9 @@ EquityResult resultOf(std::vector<VillainComboEquity> entries)
 }
 
 struct Panel {
-    Headline headline = Headline::readout;
+    InsideHeadline headline = InsideHeadline::readout;
     std::optional<Inputs> inputs = readoutInputs();
-    std::optional<EquityResult> result = resultOf({entry("QsQh", 1, 2, 0, 44)});
+    std::optional<EquityResult> result = perComboResult({comboEquity("QsQh", 1, 2, 0, 44)});
     std::optional<EquityAverage> average;
     Inside::TallyCache cache;
 
@@ -66,16 +66,22 @@ TEST(InsideHisRangeTest, NoPanelOrANoteUntilOneVillainsRangeMeetsABoard)
         {[](Panel& p) { p.inputs.reset(); }, nothing},
         {[](Panel& p) { p.inputs->hero = Inputs::Range{}; }, nothing},
         {[](Panel& p) {
-             p.headline = Headline::each;
+             p.headline = InsideHeadline::each;
              p.result.reset();
          },
          eachNote},
-        {[](Panel& p) { p.headline = Headline::other; }, nothing},
+        {[](Panel& p) { p.headline = InsideHeadline::other; }, nothing},
         {[](Panel& p) { p.result.reset(); }, nothing},
-        {[](Panel& p) { p.inputs->villain = Inputs::Hand{card("Qs"), card("Qh")}; }, nothing},
+        {[](Panel& p) {
+             p.inputs->villain = Inputs::Hand{card("Qs"), card("Qh")};
+         },
+         nothing},
         {[](Panel& p) { p.inputs->villain = Inputs::Each{}; }, nothing},
         {[](Panel& p) { p.inputs->board.clear(); }, flopNote},
-        {[](Panel& p) { p.result = resultOf({entry("QsQh", 0, 2, 0, 44), entry("AsAh", 1, 0, 0, 0)}); }, nothing},
+        {[](Panel& p) {
+             p.result = perComboResult({comboEquity("QsQh", 0, 2, 0, 44), comboEquity("AsAh", 1, 0, 0, 0)});
+         },
+         nothing},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         Panel panel;
@@ -88,11 +94,11 @@ TEST(InsideHisRangeTest, BandsTakeTheirLowerEdgeAndRowsComeBestFirst)
 {
     Panel panel;
     // 75 %, 50 % and 25 % exactly, and 0 %; a share of 0.1 % in the 25-50 band.
-    panel.result = resultOf({
-        entry("AsAh", 0.899, 3, 0, 4),
-        entry("QsQh", 0.1, 1, 0, 2),
-        entry("JsJh", 0.001, 1, 0, 4),
-        entry("TsTh", 0.0, 0, 0, 4),
+    panel.result = perComboResult({
+        comboEquity("AsAh", 0.899, 3, 0, 4),
+        comboEquity("QsQh", 0.1, 1, 0, 2),
+        comboEquity("JsJh", 0.001, 1, 0, 4),
+        comboEquity("TsTh", 0.0, 0, 0, 4),
     });
     const Inside::Rows rows = rowsOf(panel.make());
     ASSERT_EQ(rows.rows.size(), 4u);
@@ -118,10 +124,10 @@ TEST(InsideHisRangeTest, SubtitleCountsHisWholeRange)
     Panel panel;
     std::vector<VillainComboEquity> entries;
     for (const char* text : {"AsAh", "AsAd", "AsAc", "AhAd", "AhAc", "AdAc"})
-        entries.push_back(entry(text, 1, 2, 0, 44));
+        entries.push_back(comboEquity(text, 1, 2, 0, 44));
     for (const char* text : {"KhKd", "KhKc", "KdKc", "QsQh", "QsQd", "QsQc"})
-        entries.push_back(entry(text, 1, 1, 0, 44));
-    panel.result = resultOf(entries);
+        entries.push_back(comboEquity(text, 1, 1, 0, 44));
+    panel.result = perComboResult(entries);
     EXPECT_EQ(rowsOf(panel.make()).subtitle, u"his 12 combos, by Hero’s equity against each"_s);
 }
 
@@ -142,15 +148,15 @@ TEST(InsideHisRangeTest, AnAverageGivesTheBandsAndNoClassLine)
 TEST(InsideHisRangeTest, BeatYouNowListsTheClassesAheadWorstForHeroFirst)
 {
     const std::vector<VillainComboEquity> kept{
-        entry("AsAh", 1, 2, 0, 44),
-        entry("QsQh", 1, 2, 0, 44),
-        entry("QdQc", 1, 2, 0, 44),
-        entry("AsKd", 1, 10, 0, 44),
-        entry("AdQd", 1, 10, 0, 44),
-        entry("AcKc", 1, 10, 0, 44),
+        comboEquity("AsAh", 1, 2, 0, 44),
+        comboEquity("QsQh", 1, 2, 0, 44),
+        comboEquity("QdQc", 1, 2, 0, 44),
+        comboEquity("AsKd", 1, 10, 0, 44),
+        comboEquity("AdQd", 1, 10, 0, 44),
+        comboEquity("AcKc", 1, 10, 0, 44),
         // Exactly one half: not ahead; one tie short of it: ahead.
-        entry("8s8h", 1, 22, 0, 44),
-        entry("6s6h", 1, 21, 1, 44),
+        comboEquity("8s8h", 1, 22, 0, 44),
+        comboEquity("6s6h", 1, 21, 1, 44),
     };
     EXPECT_EQ(Inside::beatYouNow(kept),
               (Inside::BeatYouNow{u"QQ · AA · AKs · AQs · AKo · 66"_s, u"7 combos"_s}));
@@ -160,11 +166,11 @@ TEST(InsideHisRangeTest, BeatYouNowListsTheClassesAheadWorstForHeroFirst)
 TEST(InsideHisRangeTest, ClassLineSkipsEntriesWithoutWeightOrRunouts)
 {
     Panel panel;
-    panel.result = resultOf({
-        entry("QsQh", 0.5, 0, 0, 44),
-        entry("JsJh", 0, 0, 0, 44),
-        entry("TsTh", 1, 0, 0, 0),
-        entry("AsAh", 1, 44, 0, 44),
+    panel.result = perComboResult({
+        comboEquity("QsQh", 0.5, 0, 0, 44),
+        comboEquity("JsJh", 0, 0, 0, 44),
+        comboEquity("TsTh", 1, 0, 0, 0),
+        comboEquity("AsAh", 1, 44, 0, 44),
     });
     const Inside::Rows rows = rowsOf(panel.make());
     EXPECT_EQ(rows.beatYouNow, (Inside::BeatYouNow{u"QQ"_s, u"0.5 combos"_s}));
@@ -178,7 +184,7 @@ TEST(InsideHisRangeTest, TheTallyIsCountedOncePerShownRound)
     EXPECT_EQ(panel.make(), first);
     EXPECT_EQ(panel.cache.counts(), 1);
 
-    panel.result = resultOf({entry("QsQh", 1, 40, 0, 44)});
+    panel.result = perComboResult({comboEquity("QsQh", 1, 40, 0, 44)});
     const auto second = panel.make();
     EXPECT_NE(second, first);
     EXPECT_EQ(rowsOf(second).beatYouNow, std::nullopt);

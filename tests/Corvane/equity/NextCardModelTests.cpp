@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using Inputs = EquityCalcInputs;
-using Kind = NextCard::Tint::Kind;
+using TintKind = NextCard::Tint::Kind;
 
 ComboWeights villainRange()
 {
@@ -116,10 +116,10 @@ TEST(NextCardGridTest, FourRowsOfThirteenTintedByTheMoveFromNow)
 
     const auto tint = [&](const char* text) { return grid.cell(card(text)).live->tint; };
     EXPECT_EQ(tint("Jc"), NextCard::Tint::loss(0.85));
-    EXPECT_EQ(tint("As").kind, Kind::win);
+    EXPECT_EQ(tint("As").kind, TintKind::win);
     EXPECT_DOUBLE_EQ(tint("As").strength, 2.5 * 0.73 / 11.1 + 0.12);
-    EXPECT_EQ(tint("Qh").kind, Kind::loss);
-    EXPECT_EQ(tint("2c").kind, Kind::win);
+    EXPECT_EQ(tint("Qh").kind, TintKind::loss);
+    EXPECT_EQ(tint("2c").kind, TintKind::win);
     EXPECT_GT(tint("2c").strength, 0.12);
     EXPECT_LT(tint("2c").strength, 0.13);
     // 52.34 reads as the same tenth as now: no tint, and counted as the same.
@@ -163,7 +163,7 @@ TEST(NextCardGridTest, TenthsAreReadFromTheShownDecimal)
     run.now.equity = 1.15;
     run.after = {{card("As"), 1.2}, {card("Ad"), 3.0}};
     const NextCard::Grid grid = NextCard::Grid::make(run, flop());
-    EXPECT_EQ(grid.cell(card("As")).live->tint.kind, Kind::none);
+    EXPECT_EQ(grid.cell(card("As")).live->tint.kind, TintKind::none);
     EXPECT_EQ(grid.same, u"1 same"_s);
     EXPECT_EQ(grid.better, u"1 better"_s);
     EXPECT_EQ(NextCard::tooltip(grid, card("As"))->line, u"0.0 vs now · click to deal it as the turn"_s);
@@ -314,7 +314,7 @@ TEST(BoardPickerColorsTest, TintsSpreadOverTheStrongerRangeAndHelpNamesTheMatchu
     const NextCardModel model{flopGrid(), u"A♥K♥ vs Villain 1"_s, {}, 1};
     const BoardPickerColors colors = BoardPickerColors::make(model, 3, flop().board);
 
-    EXPECT_EQ(colors.tint(card("Jc"))->kind, Kind::loss);
+    EXPECT_EQ(colors.tint(card("Jc"))->kind, TintKind::loss);
     EXPECT_DOUBLE_EQ(colors.tint(card("Jc"))->strength, 1.0);
     EXPECT_DOUBLE_EQ(colors.tint(card("2c"))->strength, (0.1 * 0.73 / 11.1) * 0.7 / 0.73 + 0.3);
     EXPECT_EQ(colors.tint(card("Ad")), NextCard::Tint{});

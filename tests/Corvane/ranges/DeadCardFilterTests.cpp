@@ -1,5 +1,7 @@
 #include "Corvane/ranges/DeadCardFilter.h"
 
+#include "tests/Corvane/ranges/RangeTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -10,7 +12,7 @@ using namespace corvane;
 
 namespace {
 
-Card card(const char* text) { return *Card::from(text); }
+using corvane::test::card;
 
 WeightedCombination entry(const char* a, const char* b, double weight)
 {

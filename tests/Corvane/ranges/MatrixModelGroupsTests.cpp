@@ -15,7 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int KK = 14;
 
 class MatrixModelGroups : public EditingTest {
 protected:

@@ -18,7 +18,6 @@ namespace {
 
 using Cell = MatrixModel::Cell;
 
-constexpr int KK = 14;
 constexpr int QQ = 28;
 
 class MatrixModelPaint : public EditingTest {};

@@ -23,7 +23,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-WeightedRange parsed(const char* text)
+WeightedRange parsedRange(const char* text)
 {
     return RangeStringCodec::parse(text);
 }
@@ -94,15 +94,15 @@ TEST_F(RangeFieldTest, OnlyTheLastOfQuickRefreshesFormatsAndWrites)
 {
     int written = 0;
     QObject::connect(field.get(), &RangeField::textChanged, [&] { ++written; });
-    field->refresh(parsed("AA"), false, always());
-    field->refresh(parsed("KK,AKs:0.5"), false, always());
+    field->refresh(parsedRange("AA"), false, always());
+    field->refresh(parsedRange("KK,AKs:0.5"), false, always());
     EXPECT_TRUE(field->isRefreshing());
     settle();
-    EXPECT_EQ(field->text(), RangeField::rangeString(parsed("KK,AKs:0.5")));
+    EXPECT_EQ(field->text(), RangeField::rangeString(parsedRange("KK,AKs:0.5")));
     EXPECT_EQ(formats.load(), 1);
     EXPECT_EQ(written, 1);
 
-    field->refresh(parsed("KK,AKs:0.5"), false, always());
+    field->refresh(parsedRange("KK,AKs:0.5"), false, always());
     settle();
     EXPECT_EQ(written, 1) << "the same text is not written again";
 }
@@ -110,16 +110,16 @@ TEST_F(RangeFieldTest, OnlyTheLastOfQuickRefreshesFormatsAndWrites)
 TEST_F(RangeFieldTest, ARefreshWhileAnotherFormatsCancelsIt)
 {
     hold = true;
-    field->refresh(parsed("AA"), false, always());
+    field->refresh(parsedRange("AA"), false, always());
     QElapsedTimer clock;
     clock.start();
     while (formats.load() == 0 && clock.elapsed() < 2000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     ASSERT_EQ(formats.load(), 1);
-    field->refresh(parsed("QQ"), false, always());
+    field->refresh(parsedRange("QQ"), false, always());
     hold = false;
     settle();
-    EXPECT_EQ(field->text(), RangeField::rangeString(parsed("QQ")));
+    EXPECT_EQ(field->text(), RangeField::rangeString(parsedRange("QQ")));
 }
 
 TEST_F(RangeFieldTest, TypingIsProtectedButTheLockStillFollows)
@@ -127,7 +127,7 @@ TEST_F(RangeFieldTest, TypingIsProtectedButTheLockStillFollows)
     field->focusChanged(true, model);
     field->textEdited(u"QQ+"_s);
     EXPECT_TRUE(field->hasUnappliedText());
-    field->refresh(parsed("AA"), true, always());
+    field->refresh(parsedRange("AA"), true, always());
     settle();
     EXPECT_EQ(field->text(), u"QQ+"_s);
     EXPECT_TRUE(field->isLocked());
@@ -138,21 +138,21 @@ TEST_F(RangeFieldTest, ATextChangeWhileUnfocusedIsNotTyping)
 {
     field->textEdited(u"QQ+"_s);
     EXPECT_FALSE(field->hasUnappliedText());
-    field->refresh(parsed("AA"), false, always());
+    field->refresh(parsedRange("AA"), false, always());
     settle();
-    EXPECT_EQ(field->text(), RangeField::rangeString(parsed("AA")));
+    EXPECT_EQ(field->text(), RangeField::rangeString(parsedRange("AA")));
 }
 
 TEST_F(RangeFieldTest, ARefreshForAnotherSeatWritesNothing)
 {
     std::atomic<bool> current{true};
     onFormat = [&] { current = false; }; // the user switched seats while the text was made
-    field->refresh(parsed("AA"), false, [&] { return current.load(); });
+    field->refresh(parsedRange("AA"), false, [&] { return current.load(); });
     settle();
     EXPECT_EQ(field->text(), u""_s);
 
     onFormat = {};
-    field->refresh(parsed("AA"), true, [] { return false; });
+    field->refresh(parsedRange("AA"), true, [] { return false; });
     settle();
     EXPECT_FALSE(field->isLocked()) << "not even the lock changes";
     EXPECT_EQ(formats.load(), 1);
@@ -163,7 +163,7 @@ TEST_F(RangeFieldTest, CommitAppliesTheTrimmedTextAsOneStep)
     field->focusChanged(true, model);
     field->textEdited(u"  \tQQ+,AKs  "_s);
     field->commit(model);
-    EXPECT_EQ(model.weighted(), parsed("QQ+,AKs"));
+    EXPECT_EQ(model.weighted(), parsedRange("QQ+,AKs"));
     EXPECT_FALSE(field->hasUnappliedText());
     EXPECT_EQ(undo.stack()->index(), 1);
 }
@@ -173,7 +173,7 @@ TEST_F(RangeFieldTest, LosingFocusCommits)
     field->focusChanged(true, model);
     field->textEdited(u"JJ"_s);
     field->focusChanged(false, model);
-    EXPECT_EQ(model.weighted(), parsed("JJ"));
+    EXPECT_EQ(model.weighted(), parsedRange("JJ"));
     EXPECT_FALSE(field->isFocused());
 }
 
@@ -206,22 +206,22 @@ TEST_F(RangeFieldTest, AGroupedRangeIsShownLockedAndNeverReplaced)
 TEST_F(RangeFieldTest, ACommitRightAfterARefreshAppliesOnlyTypedText)
 {
     field->setText(u"QQ"_s);
-    field->refresh(parsed("AA"), false, always());
+    field->refresh(parsedRange("AA"), false, always());
     field->commit(model);
     EXPECT_EQ(undo.stack()->index(), 0) << "the text is about to be replaced";
 
     field->focusChanged(true, model);
     field->textEdited(u"QQ"_s);
-    field->refresh(parsed("AA"), false, always());
+    field->refresh(parsedRange("AA"), false, always());
     field->commit(model);
-    EXPECT_EQ(model.weighted(), parsed("QQ"));
+    EXPECT_EQ(model.weighted(), parsedRange("QQ"));
     settle();
 }
 
 TEST_F(RangeFieldTest, AFieldReleasedWhileFormattingIsLeftAlone)
 {
     hold = true;
-    field->refresh(parsed("AA"), false, always());
+    field->refresh(parsedRange("AA"), false, always());
     QElapsedTimer clock;
     clock.start();
     while (formats.load() == 0 && clock.elapsed() < 2000)

@@ -32,7 +32,7 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-WeightedRange rangeOf(std::initializer_list<std::pair<const char*, double>> weights)
+WeightedRange weightedRangeOf(std::initializer_list<std::pair<const char*, double>> weights)
 {
     WeightedRange range;
     for (const auto& [text, weight] : weights)
@@ -89,7 +89,7 @@ public:
 };
 
 // Runs background jobs and main-thread jobs only when asked, in the order they came.
-class SteppedExecutor final : public Executor {
+class QueuedExecutor final : public Executor {
 public:
     void runInBackground(Job job) override { mJobs.push_back(std::move(job)); }
     void postToMain(Job job) override { mJobs.push_back(std::move(job)); }
@@ -148,7 +148,7 @@ protected:
 TEST_F(RangeFileTest, TheExportCarriesTheComposedRangeTheBoardAndTheDeadCards)
 {
     MatrixModel& seat = spot.seats[0];
-    seat.setWeighted(rangeOf({{"AsKs", 1}, {"AsAh", 1}}));
+    seat.setWeighted(weightedRangeOf({{"AsKs", 1}, {"AsAh", 1}}));
     RangeGroup aces;
     aces.cells = {AA};
     aces.frequency = 0.5;
@@ -212,13 +212,13 @@ TEST_F(RangeFileTest, ACancelledDialogWritesAndReportsNothing)
 
 TEST_F(RangeFileTest, AFileOfOneMebibyteIsReadAndOneByteMoreIsRefused)
 {
-    std::string bytes = CrangeCodec::encode(documentWith(rangeOf({{"AsKs", 1}})));
+    std::string bytes = CrangeCodec::encode(documentWith(weightedRangeOf({{"AsKs", 1}})));
     bytes.resize(1'048'576, ' ');
     writeBytes(path("limit.crange"), bytes);
     writeBytes(path("over.crange"), bytes + " ");
 
     ASSERT_TRUE(import(path("limit.crange")));
-    EXPECT_EQ(spot.seats[0].weighted(), rangeOf({{"AsKs", 1}}));
+    EXPECT_EQ(spot.seats[0].weighted(), weightedRangeOf({{"AsKs", 1}}));
     EXPECT_EQ(posted, (std::vector<std::optional<std::string>>{std::nullopt}));
 
     spot.seats[0].setWeighted({});
@@ -232,7 +232,7 @@ TEST_F(RangeFileTest, AFileOfOneMebibyteIsReadAndOneByteMoreIsRefused)
 TEST_F(RangeFileTest, FailedReadsLeaveTheSpotAndSayWhatFailed)
 {
     writeBytes(path("plain.crange"), "{\"schemaVersion\": 1, \"range\": {\"name\": \"no combos\"}}");
-    spot.seats[0].setWeighted(rangeOf({{"QsQh", 1}}));
+    spot.seats[0].setWeighted(weightedRangeOf({{"QsQh", 1}}));
     spot.dead = {"2c"};
 
     import(path("plain.crange"));
@@ -246,7 +246,7 @@ TEST_F(RangeFileTest, FailedReadsLeaveTheSpotAndSayWhatFailed)
     EXPECT_EQ(posted[1]->substr(0, absentStart.size()), absentStart);
     EXPECT_NE(posted[1]->find("No such file or directory"), std::string::npos);
 
-    EXPECT_EQ(spot.seats[0].weighted(), rangeOf({{"QsQh", 1}}));
+    EXPECT_EQ(spot.seats[0].weighted(), weightedRangeOf({{"QsQh", 1}}));
     EXPECT_EQ(spot.dead, Texts{"2c"});
     EXPECT_FALSE(spot.undo.canUndo());
     EXPECT_EQ(spot.importsRecorded, 0);
@@ -275,16 +275,16 @@ TEST_F(RangeFileTest, ImportedDeadCardsAreReadableDistinctFreeAndAtMostEight)
 
     // None usable: the spot's own stay.
     spot.dead = {"5s"};
-    RangeFile::apply(documentWith(rangeOf({{"AsKs", 1}}), {"zz", "Kd"}), spot);
+    RangeFile::apply(documentWith(weightedRangeOf({{"AsKs", 1}}), {"zz", "Kd"}), spot);
     EXPECT_EQ(spot.dead, Texts{"5s"});
-    RangeFile::apply(documentWith(rangeOf({{"AsKs", 1}}), {"ts", "Kd", "TS"}), spot);
+    RangeFile::apply(documentWith(weightedRangeOf({{"AsKs", 1}}), {"ts", "Kd", "TS"}), spot);
     EXPECT_EQ(spot.dead, Texts{"Ts"});
 }
 
 TEST_F(RangeFileTest, ImportTakesTheRangeAndDeadCardsButNotTheBoard)
 {
     spot.board = {card("2h"), card("3h"), card("4h")};
-    CrangeDocument document = documentWith(rangeOf({{"AsKs", 0.5}}), {"Jd"});
+    CrangeDocument document = documentWith(weightedRangeOf({{"AsKs", 0.5}}), {"Jd"});
     document.range.board = CrangeBoard{{"Ac", "Ad", "Ah"}};
     RangeGroup kings;
     kings.cells = {14}; // KK
@@ -294,7 +294,7 @@ TEST_F(RangeFileTest, ImportTakesTheRangeAndDeadCardsButNotTheBoard)
 
     RangeFile::apply(document, spot);
     EXPECT_EQ(spot.board, (std::vector<std::optional<Card>>{card("2h"), card("3h"), card("4h")}));
-    EXPECT_EQ(spot.seats[0].weighted(), rangeOf({{"AsKs", 0.5}}));
+    EXPECT_EQ(spot.seats[0].weighted(), weightedRangeOf({{"AsKs", 0.5}}));
     // The seat's groups stay and are composed over the new range.
     EXPECT_EQ(spot.seats[0].groups().size(), 1u);
     EXPECT_EQ(spot.seats[0].composed()[combo("KsKh")], 1);
@@ -304,22 +304,22 @@ TEST_F(RangeFileTest, ImportTakesTheRangeAndDeadCardsButNotTheBoard)
 
 TEST_F(RangeFileTest, OneUndoStepTakesBackTheRangeAndTheDeadCards)
 {
-    spot.seats[0].setWeighted(rangeOf({{"QsQh", 1}}));
+    spot.seats[0].setWeighted(weightedRangeOf({{"QsQh", 1}}));
     spot.seats[0].recompose();
     spot.dead = {"2c"};
 
-    RangeFile::apply(documentWith(rangeOf({{"AsKs", 1}}), {"Jd", "Tc"}), spot);
+    RangeFile::apply(documentWith(weightedRangeOf({{"AsKs", 1}}), {"Jd", "Tc"}), spot);
     EXPECT_EQ(spot.undo.undoActionName(), u"Import Range"_s);
     EXPECT_EQ(spot.undo.stack()->count(), 1);
 
     spot.undo.undo();
-    EXPECT_EQ(spot.seats[0].weighted(), rangeOf({{"QsQh", 1}}));
-    EXPECT_EQ(spot.seats[0].composed(), rangeOf({{"QsQh", 1}}));
+    EXPECT_EQ(spot.seats[0].weighted(), weightedRangeOf({{"QsQh", 1}}));
+    EXPECT_EQ(spot.seats[0].composed(), weightedRangeOf({{"QsQh", 1}}));
     EXPECT_EQ(spot.dead, Texts{"2c"});
     EXPECT_EQ(spot.undo.redoActionName(), u"Import Range"_s);
 
     spot.undo.redo();
-    EXPECT_EQ(spot.seats[0].weighted(), rangeOf({{"AsKs", 1}}));
+    EXPECT_EQ(spot.seats[0].weighted(), weightedRangeOf({{"AsKs", 1}}));
     EXPECT_EQ(spot.dead, (Texts{"Jd", "Tc"}));
     spot.undo.undo();
     EXPECT_EQ(spot.dead, Texts{"2c"});
@@ -329,22 +329,22 @@ TEST_F(RangeFileTest, OneUndoStepTakesBackTheRangeAndTheDeadCards)
 TEST_F(RangeFileTest, WithRegistrationOffTheImportLeavesNoStep)
 {
     spot.undo.disableRegistration();
-    RangeFile::apply(documentWith(rangeOf({{"AsKs", 1}}), {"Jd"}), spot);
-    EXPECT_EQ(spot.seats[0].weighted(), rangeOf({{"AsKs", 1}}));
+    RangeFile::apply(documentWith(weightedRangeOf({{"AsKs", 1}}), {"Jd"}), spot);
+    EXPECT_EQ(spot.seats[0].weighted(), weightedRangeOf({{"AsKs", 1}}));
     EXPECT_EQ(spot.dead, Texts{"Jd"});
     EXPECT_EQ(spot.undo.groupingLevel(), 0);
     spot.undo.enableRegistration();
     EXPECT_FALSE(spot.undo.canUndo());
 
     spot.dropUndo();
-    RangeFile::apply(documentWith(rangeOf({{"KsKh", 1}}), {"Td"}), spot);
-    EXPECT_EQ(spot.seats[0].weighted(), rangeOf({{"KsKh", 1}}));
+    RangeFile::apply(documentWith(weightedRangeOf({{"KsKh", 1}}), {"Td"}), spot);
+    EXPECT_EQ(spot.seats[0].weighted(), weightedRangeOf({{"KsKh", 1}}));
 }
 
 TEST_F(RangeFileTest, AnImportIsDroppedWhenTheSeatChangesOrTheSpotClosesBeforeItLands)
 {
-    writeBytes(path("a.crange"), CrangeCodec::encode(documentWith(rangeOf({{"AsKs", 1}}), {"Jd"})));
-    SteppedExecutor stepped;
+    writeBytes(path("a.crange"), CrangeCodec::encode(documentWith(weightedRangeOf({{"AsKs", 1}}), {"Jd"})));
+    QueuedExecutor stepped;
     const QUrl url = QUrl::fromLocalFile(path("a.crange"));
 
     ASSERT_TRUE(RangeFile::importFile(url, spot, stepped, post));
@@ -371,16 +371,16 @@ TEST_F(RangeFileTest, AnImportIsDroppedWhenTheSeatChangesOrTheSpotClosesBeforeIt
     RangeFile::importFile(url, spot, stepped, post);
     EXPECT_TRUE(spot.seats[2].weighted().isEmpty());
     stepped.runAll();
-    EXPECT_EQ(spot.seats[2].weighted(), rangeOf({{"AsKs", 1}}));
+    EXPECT_EQ(spot.seats[2].weighted(), weightedRangeOf({{"AsKs", 1}}));
     EXPECT_EQ(posted.size(), 1u);
     EXPECT_EQ(spot.importsRecorded, 1);
 }
 
 TEST_F(RangeFileTest, WithoutABandASuccessStillApplies)
 {
-    writeBytes(path("a.crange"), CrangeCodec::encode(documentWith(rangeOf({{"AsKs", 1}}))));
+    writeBytes(path("a.crange"), CrangeCodec::encode(documentWith(weightedRangeOf({{"AsKs", 1}}))));
     EXPECT_TRUE(RangeFile::importFile(QUrl::fromLocalFile(path("a.crange")), spot, executor));
-    EXPECT_EQ(spot.seats[0].weighted(), rangeOf({{"AsKs", 1}}));
+    EXPECT_EQ(spot.seats[0].weighted(), weightedRangeOf({{"AsKs", 1}}));
     EXPECT_EQ(spot.importsRecorded, 1);
 }
 

@@ -29,11 +29,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Section = RangeLibraryList::Section;
+using ListSection = RangeLibraryList::Section;
 
-std::vector<Section> sections(const RangeLibraryList& list)
+std::vector<ListSection> sections(const RangeLibraryList& list)
 {
-    std::vector<Section> result;
+    std::vector<ListSection> result;
     for (const auto& group : list.groups)
         result.push_back(group.section);
     return result;
@@ -93,7 +93,8 @@ protected:
 TEST_F(RangeLibrarySheetTest, AnEmptyLibraryShowsItsLineThenThePresets)
 {
     const RangeLibraryList list = sheet.list();
-    EXPECT_EQ(sections(list), (std::vector<Section>{Section::yours, Section::openRaises, Section::defense}));
+    EXPECT_EQ(sections(list),
+              (std::vector<ListSection>{ListSection::yours, ListSection::openRaises, ListSection::defense}));
     EXPECT_TRUE(list.groups[0].rows.empty());
     EXPECT_EQ(list.groups[0].line, u"Ranges you save show here. Save one from a spot's Ranges menu."_s);
     EXPECT_FALSE(list.groups[1].line);
@@ -175,7 +176,7 @@ TEST_F(RangeLibrarySheetTest, SavedRangesAreFoundByNameOrByTheirTagsJoined)
         EXPECT_EQ(saved, c.rows) << c.query.toStdString();
         // With a query the group of yours shows only with rows, and without its line.
         if (!c.rows.empty()) {
-            EXPECT_EQ(list.groups[0].section, Section::yours);
+            EXPECT_EQ(list.groups[0].section, ListSection::yours);
             EXPECT_FALSE(list.groups[0].line);
         }
     }
@@ -317,7 +318,8 @@ TEST_F(RangeLibrarySheetTest, TheListModelFollowsTheSearchAndTheLibrary)
     RangeLibraryListModel model(sheet);
     EXPECT_EQ(model.rowCount(), 6);
     EXPECT_EQ(model.data(model.index(0), Qt::DisplayRole).toString(), u"BTN Open"_s);
-    EXPECT_EQ(model.data(model.index(0), RangeLibraryListModel::sectionRole).toInt(), int(Section::openRaises));
+    EXPECT_EQ(model.data(model.index(0), RangeLibraryListModel::sectionRole).toInt(),
+              int(ListSection::openRaises));
     const QString detail = model.data(model.index(0), RangeLibraryListModel::detailRole).toString();
     EXPECT_TRUE(detail.contains(u" combos \u00B7 "_s));
 

@@ -35,7 +35,7 @@ using Grid = std::vector<std::vector<double>>;
 
 const SystemError ioError{SystemError::Domain::sqlite, SQLITE_IOERR, "disk I/O error", std::nullopt};
 
-WeightedRange rangeOf(std::initializer_list<const char*> combos)
+WeightedRange rangeOfCombos(std::initializer_list<const char*> combos)
 {
     WeightedRange range;
     for (const char* text : combos)
@@ -59,7 +59,7 @@ std::string gridJson(const Grid& grid)
     return nlohmann::json(grid).dump();
 }
 
-std::vector<std::string> names(const Records& records)
+std::vector<std::string> rangeNames(const Records& records)
 {
     std::vector<std::string> result;
     for (const auto& record : records)
@@ -133,7 +133,7 @@ protected:
 TEST_F(RangeLibraryTest, SaveStoresANewRangeWithTheLibrarysDefaults)
 {
     EXPECT_TRUE(library.savedRanges().empty());
-    ASSERT_TRUE(library.save(rangeOf({"AsKs", "AhKh"}), u"BTN Open"_s));
+    ASSERT_TRUE(library.save(rangeOfCombos({"AsKs", "AhKh"}), u"BTN Open"_s));
 
     const Records records = stored();
     ASSERT_EQ(records.size(), 1u);
@@ -145,23 +145,23 @@ TEST_F(RangeLibraryTest, SaveStoresANewRangeWithTheLibrarysDefaults)
     EXPECT_EQ(range.notes(), "");
     EXPECT_EQ(range.createdAt(), range.updatedAt());
     EXPECT_EQ(range.schemaVersion(), 1);
-    EXPECT_EQ(names(library.savedRanges()), std::vector<std::string>{"BTN Open"});
+    EXPECT_EQ(rangeNames(library.savedRanges()), std::vector<std::string>{"BTN Open"});
     EXPECT_FALSE(library.storeError());
 }
 
 TEST_F(RangeLibraryTest, TheListIsNewestFirstAndKeepsFetchOrderForEqualTimes)
 {
     for (const char* name : {"A", "B", "C"})
-        library.save(rangeOf({"AsAh"}), QString::fromUtf8(name));
+        library.save(rangeOfCombos({"AsAh"}), QString::fromUtf8(name));
     const StoreDate noon = std::chrono::sys_days{std::chrono::year{2024} / 5 / 1} + std::chrono::hours{12};
     setUpdatedAt("A", noon);
     setUpdatedAt("B", noon);
     setUpdatedAt("C", noon - std::chrono::hours{1});
-    EXPECT_EQ(names(library.savedRanges()), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(rangeNames(library.savedRanges()), (std::vector<std::string>{"A", "B", "C"}));
 
     // A rename leaves updatedAt alone, so the range keeps its place.
     EXPECT_TRUE(library.rename(*savedNamed("B"), u"Bee"_s).succeeded());
-    EXPECT_EQ(names(library.savedRanges()), (std::vector<std::string>{"A", "Bee", "C"}));
+    EXPECT_EQ(rangeNames(library.savedRanges()), (std::vector<std::string>{"A", "Bee", "C"}));
     EXPECT_EQ(savedNamed("Bee")->updatedAt(), noon);
 }
 
@@ -177,8 +177,8 @@ TEST_F(RangeLibraryTest, TheWorkingRangeIsHiddenAndLoadsIntoTheGrid)
 
     // A saved range may take the working range's name: the hidden one is no rival.
     EXPECT_EQ(library.validateRename(std::nullopt, u"working range"_s), std::nullopt);
-    library.save(rangeOf({"KsKh"}), u"Working Range"_s);
-    EXPECT_EQ(names(library.savedRanges()), std::vector<std::string>{"Working Range"});
+    library.save(rangeOfCombos({"KsKh"}), u"Working Range"_s);
+    EXPECT_EQ(rangeNames(library.savedRanges()), std::vector<std::string>{"Working Range"});
     EXPECT_FALSE(hasWorkingTag(*library.savedRanges()[0]));
     EXPECT_EQ(library.findWorkingRange(), working);
 
@@ -190,7 +190,7 @@ TEST_F(RangeLibraryTest, TheWorkingRangeIsHiddenAndLoadsIntoTheGrid)
 
 TEST_F(RangeLibraryTest, NamesAreTrimmedOfBlanksAndComparedWithoutCase)
 {
-    library.save(rangeOf({"AsKs"}), u"BTN Open"_s);
+    library.save(rangeOfCombos({"AsKs"}), u"BTN Open"_s);
     const Uuid own = library.savedRanges()[0]->id();
     struct Case {
         std::optional<Uuid> leftOut;
@@ -213,8 +213,8 @@ TEST_F(RangeLibraryTest, NamesAreTrimmedOfBlanksAndComparedWithoutCase)
 
 TEST_F(RangeLibraryTest, RenameWritesTheTrimmedNameOrReportsTheProblem)
 {
-    library.save(rangeOf({"AsKs"}), u"BTN Open"_s);
-    library.save(rangeOf({"QsQh"}), u"CO"_s);
+    library.save(rangeOfCombos({"AsKs"}), u"BTN Open"_s);
+    library.save(rangeOfCombos({"QsQh"}), u"CO"_s);
     const int before = saves;
 
     EXPECT_EQ(library.rename(*savedNamed("CO"), u"btn open"_s).problem, u"That name is taken."_s);
@@ -226,76 +226,76 @@ TEST_F(RangeLibraryTest, RenameWritesTheTrimmedNameOrReportsTheProblem)
     // Its own name in another case is allowed, and written.
     EXPECT_TRUE(library.rename(*savedNamed("BTN Open"), u"  btn open "_s).succeeded());
     EXPECT_EQ(saves, before + 1);
-    EXPECT_EQ(names(stored()), (std::vector<std::string>{"btn open", "CO"}));
+    EXPECT_EQ(rangeNames(stored()), (std::vector<std::string>{"btn open", "CO"}));
 }
 
 TEST_F(RangeLibraryTest, AFailedRenameKeepsTheOldNameAndSaysSo)
 {
-    library.save(rangeOf({"AsKs"}), u"BTN"_s);
+    library.save(rangeOfCombos({"AsKs"}), u"BTN"_s);
     failSaves = 1;
     const RangeLibrary::RenameResult result = library.rename(*savedNamed("BTN"), u"Button"_s);
     EXPECT_FALSE(result.problem);
     EXPECT_TRUE(result.writeFailed);
     EXPECT_FALSE(result.succeeded());
-    EXPECT_EQ(names(library.savedRanges()), std::vector<std::string>{"BTN"});
+    EXPECT_EQ(rangeNames(library.savedRanges()), std::vector<std::string>{"BTN"});
     EXPECT_EQ(library.storeError(), QString::fromStdString(StoreMessages::rangeNotRenamed("Button", ioError)));
     EXPECT_EQ(library.writeError(), library.storeError());
     EXPECT_EQ(log.lines().back(), "[RangeLibrary] SAVE FAILED: disk I/O error");
 
     // The next write succeeds and stores the old name, not the refused one.
-    library.save(rangeOf({"KsKh"}), u"CO"_s);
+    library.save(rangeOfCombos({"KsKh"}), u"CO"_s);
     EXPECT_FALSE(library.storeError());
-    EXPECT_EQ(names(stored()), (std::vector<std::string>{"BTN", "CO"}));
+    EXPECT_EQ(rangeNames(stored()), (std::vector<std::string>{"BTN", "CO"}));
 }
 
 TEST_F(RangeLibraryTest, AFailedSaveLeavesNothingBehind)
 {
     failSaves = 1;
-    EXPECT_FALSE(library.save(rangeOf({"AsKs"}), u"BTN"_s));
+    EXPECT_FALSE(library.save(rangeOfCombos({"AsKs"}), u"BTN"_s));
     EXPECT_TRUE(library.savedRanges().empty());
     EXPECT_EQ(library.storeError(), QString::fromStdString(StoreMessages::rangeNotSaved("BTN", ioError)));
 
     // A later write through the shared context does not store the withdrawn range.
-    EXPECT_TRUE(library.save(rangeOf({"KsKh"}), u"CO"_s));
-    EXPECT_EQ(names(stored()), std::vector<std::string>{"CO"});
+    EXPECT_TRUE(library.save(rangeOfCombos({"KsKh"}), u"CO"_s));
+    EXPECT_EQ(rangeNames(stored()), std::vector<std::string>{"CO"});
     EXPECT_FALSE(library.storeError());
 }
 
 TEST_F(RangeLibraryTest, DeleteRemovesTheRangeOrKeepsItWhenTheWriteFails)
 {
-    library.save(rangeOf({"AsKs"}), u"BTN"_s);
-    library.save(rangeOf({"KsKh"}), u"CO"_s);
+    library.save(rangeOfCombos({"AsKs"}), u"BTN"_s);
+    library.save(rangeOfCombos({"KsKh"}), u"CO"_s);
 
     failSaves = 1;
     library.remove(*savedNamed("BTN"));
     EXPECT_EQ(library.storeError(), QString::fromStdString(StoreMessages::rangeNotDeleted("BTN", ioError)));
     ASSERT_TRUE(savedNamed("BTN"));
-    library.save(rangeOf({"QsQh"}), u"MP"_s);
+    library.save(rangeOfCombos({"QsQh"}), u"MP"_s);
     EXPECT_EQ(stored().size(), 3u);
 
     library.remove(*savedNamed("BTN"));
     EXPECT_FALSE(savedNamed("BTN"));
-    EXPECT_EQ(names(stored()), (std::vector<std::string>{"CO", "MP"}));
+    EXPECT_EQ(rangeNames(stored()), (std::vector<std::string>{"CO", "MP"}));
 }
 
 TEST_F(RangeLibraryTest, TheWriteMessageWinsOverTheReadMessageUntilAWriteSucceeds)
 {
-    library.save(rangeOf({"AsKs"}), u"BTN"_s);
+    library.save(rangeOfCombos({"AsKs"}), u"BTN"_s);
     const QString readMessage = QString::fromStdString(StoreMessages::rangesNotRead(ioError));
     const QString writeMessage = QString::fromStdString(StoreMessages::rangeNotSaved("CO", ioError));
 
     failSaves = 1;
-    library.save(rangeOf({"KsKh"}), u"CO"_s);
+    library.save(rangeOfCombos({"KsKh"}), u"CO"_s);
     failFetches = 1;
     library.reloadSavedRanges();
     EXPECT_EQ(library.readError(), readMessage);
     EXPECT_EQ(library.storeError(), writeMessage);
     // The read failed: the list stays as it was.
-    EXPECT_EQ(names(library.savedRanges()), std::vector<std::string>{"BTN"});
+    EXPECT_EQ(rangeNames(library.savedRanges()), std::vector<std::string>{"BTN"});
 
     // The save's own re-read fails too, so the read message is left once the write went through.
     failFetches = 1;
-    library.save(rangeOf({"QsQh"}), u"MP"_s);
+    library.save(rangeOfCombos({"QsQh"}), u"MP"_s);
     EXPECT_EQ(library.storeError(), readMessage);
     library.reloadSavedRanges();
     EXPECT_FALSE(library.storeError());
@@ -467,7 +467,7 @@ TEST_F(RangeLibraryMigrationTest, AFailedWriteLeavesNoRangeBehindAndTheFlagUnset
     EXPECT_EQ(working->comboWeights(), (RangeModel::ComboWeights{{"AsAh", 1}}));
 
     // Another writer's save through the shared context stores none of the withdrawn changes.
-    library.save(rangeOf({"KsKh"}), u"CO"_s);
+    library.save(rangeOfCombos({"KsKh"}), u"CO"_s);
     Records records = stored();
     EXPECT_EQ(records.size(), 2u);
     EXPECT_FALSE(std::any_of(records.begin(), records.end(), [](const auto& r) { return r->name() == "BTN"; }));
@@ -487,8 +487,8 @@ TEST_F(RangeLibraryMigrationTest, AFailedWriteWithdrawsAWorkingRangeItMade)
     failSaves = 1;
     library.migrateFromDefaults();
     EXPECT_FALSE(library.findWorkingRange());
-    library.save(rangeOf({"KsKh"}), u"CO"_s);
-    EXPECT_EQ(names(stored()), std::vector<std::string>{"CO"});
+    library.save(rangeOfCombos({"KsKh"}), u"CO"_s);
+    EXPECT_EQ(rangeNames(stored()), std::vector<std::string>{"CO"});
 }
 
 // The launch's range-library step over the real library: the move, the working range into the
@@ -518,7 +518,7 @@ TEST_F(RangeLibraryMigrationTest, TheLaunchStepMigratesLoadsAndLists)
         .run();
     EXPECT_TRUE(flagSet());
     EXPECT_EQ(appGrid.cell(AA, AA).weight, 0.5);
-    EXPECT_EQ(names(library.savedRanges()), std::vector<std::string>{"BTN"});
+    EXPECT_EQ(rangeNames(library.savedRanges()), std::vector<std::string>{"BTN"});
     EXPECT_TRUE(store.readWorkingRange);
 }
 

@@ -42,5 +42,6 @@ inline CardMask cards(std::initializer_list<std::string_view> texts)
 constexpr int AA = 0;
 constexpr int AKs = 1;
 constexpr int AKo = 13;
+constexpr int KK = 14;
 
 } // namespace corvane::test

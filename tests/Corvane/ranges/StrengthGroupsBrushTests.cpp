@@ -17,7 +17,7 @@ namespace {
 using StrengthGroupsBrush::Axis;
 using StrengthGroupsBrush::Mode;
 using StrengthGroupsBrush::Target;
-using Texts = StrengthGroupsBrushController::RangeTexts;
+using BrushTexts = StrengthGroupsBrushController::RangeTexts;
 using Snapshot = StrengthGroupsBrushController::Snapshot;
 
 constexpr int aces = 0;
@@ -129,7 +129,7 @@ TEST_F(StrengthGroupsBrushControllerTest, ShiftLocksTheDiagonalFromTheStartCell)
     EXPECT_FALSE(paints(15));
     EXPECT_FALSE(brush.wasVisited(15));
     EXPECT_TRUE(paints(queens));
-    EXPECT_EQ(brush.endStroke(), (Texts{{0, u"AA,KK,QQ"_s}}));
+    EXPECT_EQ(brush.endStroke(), (BrushTexts{{0, u"AA,KK,QQ"_s}}));
 }
 
 TEST_F(StrengthGroupsBrushControllerTest, ACellOffEveryAxisLeavesTheLockOpenUntilOneIsFound)
@@ -165,7 +165,7 @@ TEST_F(StrengthGroupsBrushControllerTest, VisitsOutsideAStrokeOrTheGridOrTwiceCh
     EXPECT_TRUE(paints(aces, false));
     EXPECT_TRUE(brush.wasVisited(aces));
     EXPECT_FALSE(paints(aces, false));
-    EXPECT_EQ(brush.endStroke(), (Texts{{0, u"AA"_s}}));
+    EXPECT_EQ(brush.endStroke(), (BrushTexts{{0, u"AA"_s}}));
     EXPECT_FALSE(brush.isStroking());
     EXPECT_TRUE(brush.endStroke().empty());
     EXPECT_TRUE(brush.visit(kings, false).empty());
@@ -174,9 +174,9 @@ TEST_F(StrengthGroupsBrushControllerTest, VisitsOutsideAStrokeOrTheGridOrTwiceCh
 TEST_F(StrengthGroupsBrushControllerTest, AVisitReportsEveryBucketTheCellChanged)
 {
     brush.beginStroke(2, Mode::paint, kings, {u"QQ+"_s, u"KK,AKs"_s, u"22"_s}, std::nullopt);
-    EXPECT_EQ(brush.visit(kings, false), (Texts{{0, u"AA,QQ"_s}, {1, u"AKs"_s}, {2, u"KK,22"_s}}));
+    EXPECT_EQ(brush.visit(kings, false), (BrushTexts{{0, u"AA,QQ"_s}, {1, u"AKs"_s}, {2, u"KK,22"_s}}));
     EXPECT_EQ(brush.touched(), (std::set<int>{0, 1, 2}));
-    EXPECT_EQ(brush.touchedBeforeTexts(), (Texts{{0, u"QQ+"_s}, {1, u"KK,AKs"_s}, {2, u"22"_s}}));
+    EXPECT_EQ(brush.touchedBeforeTexts(), (BrushTexts{{0, u"QQ+"_s}, {1, u"KK,AKs"_s}, {2, u"22"_s}}));
 }
 
 TEST_F(StrengthGroupsBrushControllerTest, AStrokeIsOneStepWhoseUndoAndRedoPublishSnapshots)
@@ -186,8 +186,8 @@ TEST_F(StrengthGroupsBrushControllerTest, AStrokeIsOneStepWhoseUndoAndRedoPublis
     brush.beginStroke(1, Mode::paint, aces, texts, preset);
     brush.visit(aces, false);
     brush.visit(aks, false);
-    const Texts painted = brush.endStroke();
-    EXPECT_EQ(painted, (Texts{{0, u"KK,QQ,JJ,AKo"_s}, {1, u"AA,KK,QQ,JJ,TT,99,AKs"_s}}));
+    const BrushTexts painted = brush.endStroke();
+    EXPECT_EQ(painted, (BrushTexts{{0, u"KK,QQ,JJ,AKo"_s}, {1, u"AA,KK,QQ,JJ,TT,99,AKs"_s}}));
     brush.registerStrokeUndo(painted, std::nullopt);
 
     UndoManager& undo = brush.undoManager();

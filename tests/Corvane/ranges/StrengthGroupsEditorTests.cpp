@@ -20,9 +20,9 @@ using Preset = StrengthGroupsState::Preset;
 using Source = StrengthGroupsEditor::Source;
 using Target = StrengthGroupsBrush::Target;
 
-constexpr int aces = 0;
-constexpr int aks = 1;
-constexpr int kings = 14;
+constexpr int acesCell = 0;
+constexpr int aksCell = 1;
+constexpr int kingsCell = 14;
 
 const QString mine = u"Mine"_s;
 
@@ -325,9 +325,9 @@ TEST_F(StrengthGroupsEditorTest, AStrokeFromACellWhollyInThePickedGroupErases)
     const auto editor = openMine();
     int starts = 0;
     QObject::connect(editor.get(), &StrengthGroupsEditor::strokeWillBegin, [&starts] { ++starts; });
-    editor->strokeBegan(aces, false);
-    editor->strokeBegan(kings, false);
-    editor->strokeBegan(aks, false);
+    editor->strokeBegan(acesCell, false);
+    editor->strokeBegan(kingsCell, false);
+    editor->strokeBegan(aksCell, false);
     EXPECT_EQ(starts, 1);
     // The rows show the stroke while it runs; the document waits for its end.
     EXPECT_EQ(editor->rangeText(0), u"QQ"_s);
@@ -350,7 +350,7 @@ TEST_F(StrengthGroupsEditorTest, AStrokeFromAnyOtherCellPaints)
 {
     const auto editor = openMine();
     editor->setBrushPick(Target::group(1));
-    editor->strokeBegan(aces, false);
+    editor->strokeBegan(acesCell, false);
     editor->strokeBegan(169, false);
     editor->strokeEnded();
     EXPECT_EQ(editor->state().buckets[0].range, u"KK,QQ,AKs"_s);
@@ -362,7 +362,7 @@ TEST_F(StrengthGroupsEditorTest, TheRemainderBrushTakesCellsOutOfEveryGroup)
 {
     const auto editor = openMine();
     editor->setBrushPick(Target::remainder());
-    editor->strokeBegan(aks, false);
+    editor->strokeBegan(aksCell, false);
     editor->strokeEnded();
     EXPECT_EQ(editor->state().buckets[0].range, u"AA,KK,QQ"_s);
     EXPECT_TRUE(editor->rows().back().isBrush);

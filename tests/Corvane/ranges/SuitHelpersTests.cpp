@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-WeightedCombination entry(const char* text, double weight)
+WeightedCombination weightedEntry(const char* text, double weight)
 {
     return {combo(text), weight};
 }
@@ -41,17 +41,23 @@ TEST(SuitHelpers, CommonCardPatternAndLine)
         std::optional<QString> line;
     };
     const std::vector<Case> cases{
-        {{entry("AsKh", 1), entry("AsKd", 1), entry("AsKc", 0.5)},
+        {{weightedEntry("AsKh", 1), weightedEntry("AsKd", 1), weightedEntry("AsKc", 0.5)},
          CardPattern::ofCard(card("As")),
          u"A\u2660x \u00B7 2.5"_s},
-        {{entry("AhKd", 1), entry("AdKh", 1)}, CardPattern::holding(Suit::hearts), u"\u2665x \u00B7 2"_s},
-        {{entry("AsKh", 1), entry("AhKs", 1), entry("AdKc", 1)}, CardPattern{}, u"3"_s},
-        {{entry("Qh9h", 0.5), entry("Jh8h", 0.5)},
+        {{weightedEntry("AhKd", 1), weightedEntry("AdKh", 1)},
+         CardPattern::holding(Suit::hearts),
+         u"\u2665x \u00B7 2"_s},
+        {{weightedEntry("AsKh", 1), weightedEntry("AhKs", 1), weightedEntry("AdKc", 1)},
+         CardPattern{},
+         u"3"_s},
+        {{weightedEntry("Qh9h", 0.5), weightedEntry("Jh8h", 0.5)},
          CardPattern::suitedIn(Suit::hearts),
          u"\u2665\u2665 \u00B7 1"_s},
-        {{entry("AsAh", 1)}, CardPattern::ofCard(card("As")), u"A\u2660x \u00B7 1"_s},
-        {{entry("KdKc", 0.25)}, CardPattern::ofCard(card("Kd")), u"K\u2666x \u00B7 0.25"_s},
-        {{entry("7c2d", 1), entry("Tc7c", 1)}, CardPattern::ofCard(card("7c")), u"7\u2663x \u00B7 2"_s},
+        {{weightedEntry("AsAh", 1)}, CardPattern::ofCard(card("As")), u"A\u2660x \u00B7 1"_s},
+        {{weightedEntry("KdKc", 0.25)}, CardPattern::ofCard(card("Kd")), u"K\u2666x \u00B7 0.25"_s},
+        {{weightedEntry("7c2d", 1), weightedEntry("Tc7c", 1)},
+         CardPattern::ofCard(card("7c")),
+         u"7\u2663x \u00B7 2"_s},
         {{}, CardPattern{}, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -66,7 +72,8 @@ TEST(SuitHelpers, CommonCardPatternAndLine)
 TEST(SuitHelpers, HigherCommonCardComesFirst)
 {
     // Both cards of a single offsuit combination are common: the higher one names the pattern.
-    EXPECT_EQ(commonCardPattern(std::vector{entry("Kc2s", 1)}).pattern, CardPattern::ofCard(card("Kc")));
+    EXPECT_EQ(commonCardPattern(std::vector{weightedEntry("Kc2s", 1)}).pattern,
+              CardPattern::ofCard(card("Kc")));
 }
 
 TEST(SuitHelpers, PatternLabels)

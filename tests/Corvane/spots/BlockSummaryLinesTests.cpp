@@ -14,7 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int KK = 14;
 
 TEST(BlockSummaryLines, TheBoardLineWritesCardsWithSuitSymbolsAndTheUnknownCard)
 {

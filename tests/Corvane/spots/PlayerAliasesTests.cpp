@@ -16,7 +16,7 @@ using Texts = std::vector<std::string>;
 
 namespace {
 
-std::vector<std::shared_ptr<PlayerAlias>> rows(TestStore& store)
+std::vector<std::shared_ptr<PlayerAlias>> aliasRows(TestStore& store)
 {
     return store.mainContext().fetch<PlayerAlias>();
 }
@@ -48,7 +48,7 @@ TEST(PlayerAliases, ALabelIsStoredTrimmedAndOnlyWhenItChanges)
 
     EXPECT_EQ(setPlayerAlias("Whale", "fish77", "4711", store), row);
     EXPECT_EQ(row->label(), "Whale");
-    EXPECT_EQ(rows(store).size(), 1u);
+    EXPECT_EQ(aliasRows(store).size(), 1u);
     EXPECT_EQ(store.persistReasons, (Texts{"set player alias", "set player alias"}));
 }
 
@@ -60,7 +60,7 @@ TEST(PlayerAliases, ABlankLabelRemovesTheLabel)
 
     setPlayerAlias("Nit", "p", "s", store);
     EXPECT_EQ(setPlayerAlias("\n", "p", "s", store), nullptr);
-    EXPECT_TRUE(rows(store).empty());
+    EXPECT_TRUE(aliasRows(store).empty());
     EXPECT_EQ(store.persistReasons, (Texts{"set player alias", "remove player alias"}));
 
     removePlayerAlias("p", "s", store);
@@ -76,7 +76,7 @@ TEST(PlayerAliases, DuplicateRowsOfAPairCollapseIntoTheFirst)
     EXPECT_EQ(playerAliases("s", store), (std::map<std::string, std::string>{{"p", "Reg"}}));
 
     EXPECT_EQ(setPlayerAlias("Reg", "p", "s", store), first);
-    EXPECT_EQ(rows(store), std::vector{first});
+    EXPECT_EQ(aliasRows(store), std::vector{first});
     EXPECT_EQ(store.persistReasons, Texts{"set player alias"});
 }
 
@@ -146,8 +146,8 @@ TEST(PlayerAliases, AFailedFetchWritesNothingAndIsReported)
     EXPECT_TRUE(playerAliasMap("old", store).empty());
 
     store.failingFetches.clear();
-    ASSERT_EQ(rows(store).size(), 1u);
-    EXPECT_EQ(rows(store).front()->label(), "Old");
+    ASSERT_EQ(aliasRows(store).size(), 1u);
+    EXPECT_EQ(aliasRows(store).front()->label(), "Old");
     EXPECT_FALSE(store.mainContext().hasChanges());
     EXPECT_TRUE(store.persistReasons.empty());
     const SystemError failure{SystemError::Domain::sqlite, 10, "disk I/O error", std::nullopt};

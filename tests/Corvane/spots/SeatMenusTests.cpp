@@ -62,25 +62,25 @@ struct Player {
     std::string position;
     bool isHero = false;
 };
-struct Plan {
+struct SeatPlan {
     std::vector<Player> players;
     std::vector<Street> streets;
 };
 
 // Six players in seat order to the river: Hero; Ann folds on the flop; Bob on the river;
 // Cid and Dee go to showdown; Eve folds preflop, twice over, to be sure the first fold counts.
-Plan riverHand()
+SeatPlan riverSeatPlan()
 {
-    return Plan{{{"hero", "BB", true},
-                 {"Ann", "SB", false},
-                 {"Bob", "", false},
-                 {"Cid", "CO", false},
-                 {"Dee", "BTN", false},
-                 {"Eve", "UTG", false}},
-                {{HHStreet::preflop, {{"Eve", ReplayVerb::fold}, {"Cid", ReplayVerb::call}}},
-                 {HHStreet::flop, {{"Ann", ReplayVerb::fold}, {"Eve", ReplayVerb::fold}}},
-                 {HHStreet::river, {{"Bob", ReplayVerb::fold}, {"Dee", ReplayVerb::check}}},
-                 {HHStreet::turn, {{"Cid", ReplayVerb::bet}}}}};
+    return SeatPlan{{{"hero", "BB", true},
+                     {"Ann", "SB", false},
+                     {"Bob", "", false},
+                     {"Cid", "CO", false},
+                     {"Dee", "BTN", false},
+                     {"Eve", "UTG", false}},
+                    {{HHStreet::preflop, {{"Eve", ReplayVerb::fold}, {"Cid", ReplayVerb::call}}},
+                     {HHStreet::flop, {{"Ann", ReplayVerb::fold}, {"Eve", ReplayVerb::fold}}},
+                     {HHStreet::river, {{"Bob", ReplayVerb::fold}, {"Dee", ReplayVerb::check}}},
+                     {HHStreet::turn, {{"Cid", ReplayVerb::bet}}}}};
 }
 
 std::vector<std::string> idsOf(const std::vector<Player>& players)
@@ -93,20 +93,20 @@ std::vector<std::string> idsOf(const std::vector<Player>& players)
 
 TEST(CastSeatContents, PlayedHandVillainsAreTheOnesLeftOnTheLastStreetLatestFolderLast)
 {
-    EXPECT_EQ(idsOf(CastSeatContents::playedHandVillains(riverHand())),
+    EXPECT_EQ(idsOf(CastSeatContents::playedHandVillains(riverSeatPlan())),
               (std::vector<std::string>{"Cid", "Dee", "Bob"}));
 
     // A hand that ends preflop seats everyone who was dealt in, folders after the rest.
-    Plan preflop{riverHand().players, {{HHStreet::preflop, {{"Ann", ReplayVerb::fold}}}}};
+    SeatPlan preflop{riverSeatPlan().players, {{HHStreet::preflop, {{"Ann", ReplayVerb::fold}}}}};
     EXPECT_EQ(idsOf(CastSeatContents::playedHandVillains(preflop)),
               (std::vector<std::string>{"Bob", "Cid", "Dee", "Eve", "Ann"}));
-    EXPECT_EQ(idsOf(CastSeatContents::playedHandVillains(Plan{riverHand().players, {}})),
+    EXPECT_EQ(idsOf(CastSeatContents::playedHandVillains(SeatPlan{riverSeatPlan().players, {}})),
               (std::vector<std::string>{"Ann", "Bob", "Cid", "Dee", "Eve"}));
 }
 
 TEST(CastChipLabel, APlayedHandNamesTheSeatsByPositionElsePlayer)
 {
-    const Plan plan = riverHand();
+    const SeatPlan plan = riverSeatPlan();
     EXPECT_EQ(CastChipLabel::playerName(0, plan), u"BB"_s);
     EXPECT_EQ(CastChipLabel::playerName(1, plan), u"CO"_s);
     EXPECT_EQ(CastChipLabel::playerName(3, plan), u"Bob"_s);
@@ -120,7 +120,7 @@ TEST(CastChipLabel, APlayedHandNamesTheSeatsByPositionElsePlayer)
         EXPECT_EQ(CastChipLabel::label(c.seat, CastChipLabel::baseLabel(c.seat), &plan, sampleSpotID), c.label);
 
     // A seat the hand leaves empty, and a Hero without position, keep the base label.
-    Plan headsUp{{{"hero", "", true}, {"Ann", "SB", false}}, {}};
+    SeatPlan headsUp{{{"hero", "", true}, {"Ann", "SB", false}}, {}};
     EXPECT_EQ(CastChipLabel::label(0, u"Hero"_s, &headsUp, std::nullopt), u"Hero"_s);
     EXPECT_EQ(CastChipLabel::label(1, u"Villain 1"_s, &headsUp, std::nullopt), u"Villain 1 · SB"_s);
     EXPECT_EQ(CastChipLabel::label(2, u"Villain 2"_s, &headsUp, std::nullopt), u"Villain 2"_s);
@@ -129,7 +129,7 @@ TEST(CastChipLabel, APlayedHandNamesTheSeatsByPositionElsePlayer)
 
 TEST(CastChipLabel, TheSampleSpotWithoutAPlayedHandNamesHeroAndTheFirstVillain)
 {
-    const Plan* none = nullptr;
+    const SeatPlan* none = nullptr;
     EXPECT_EQ(CastChipLabel::label(0, u"Hero"_s, none, sampleSpotID), u"Hero · BB"_s);
     EXPECT_EQ(CastChipLabel::label(1, u"Villain 1"_s, sampleSpotID), u"Villain 1 · BTN"_s);
     EXPECT_EQ(CastChipLabel::label(2, u"Villain 2"_s, sampleSpotID), u"Villain 2"_s);

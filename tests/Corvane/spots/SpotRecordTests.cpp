@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-HandCombo combo(const char* first, const char* second)
+HandCombo comboOf(const char* first, const char* second)
 {
     return HandCombo(*Card::from(first), *Card::from(second));
 }
@@ -77,8 +77,8 @@ TEST_F(SpotRecordTest, EveryFieldOfASpotSurvivesReopeningTheLibrary)
 
     MatrixModel& hero = *session->seatModel(0);
     WeightedRange heroRange;
-    heroRange.set(combo("Ac", "As"), 0.5);
-    heroRange.set(combo("Qs", "Jd"), 1.0);
+    heroRange.set(comboOf("Ac", "As"), 0.5);
+    heroRange.set(comboOf("Qs", "Jd"), 1.0);
     hero.setWeighted(heroRange);
     RangeGroup suited;
     suited.name = u"Suited broadways"_s;
@@ -100,7 +100,7 @@ TEST_F(SpotRecordTest, EveryFieldOfASpotSurvivesReopeningTheLibrary)
 
     MatrixModel& villain = *session->seatModel(2);
     WeightedRange villainRange;
-    villainRange.set(combo("Kh", "Kc"), 0.25);
+    villainRange.set(comboOf("Kh", "Kc"), 0.25);
     villain.setWeighted(villainRange);
     villain.recompose();
     session->seatFilters(2)->setMode(StatFilterMode::delete_, "overpair");
@@ -339,8 +339,8 @@ TEST_F(SpotRecordTest, OpeningRepairsWhatTheRecordCannotMean)
     EXPECT_EQ(session->boardSlots().cardStrings(), (std::vector<std::string>{"Ah", "Kd", "2c", "", ""}));
     EXPECT_EQ(session->deadCards(), (std::vector<std::string>{"Ah", "Kd"}));
     WeightedRange expected;
-    expected.set(combo("As", "Kd"), 1.0);
-    expected.set(combo("Jh", "Js"), 0.25);
+    expected.set(comboOf("As", "Kd"), 1.0);
+    expected.set(comboOf("Jh", "Js"), 0.25);
     EXPECT_EQ(session->seatModel(0)->weighted(), expected);
     const auto& groups = session->seatModel(0)->groups();
     ASSERT_EQ(groups.size(), 2u);

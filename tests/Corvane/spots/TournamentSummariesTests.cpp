@@ -18,7 +18,7 @@ using Texts = std::vector<std::string>;
 
 namespace {
 
-ParsedTournamentSummary parsed(std::string number, std::string name)
+ParsedTournamentSummary parsedSummary(std::string number, std::string name)
 {
     ParsedTournamentSummary summary;
     summary.tournamentNumber = std::move(number);
@@ -34,7 +34,7 @@ ParsedTournamentSummary parsed(std::string number, std::string name)
     return summary;
 }
 
-std::vector<std::shared_ptr<TournamentSummary>> rows(TestStore& store)
+std::vector<std::shared_ptr<TournamentSummary>> summaryRows(TestStore& store)
 {
     return store.mainContext().fetch<TournamentSummary>();
 }
@@ -46,10 +46,10 @@ TEST(TournamentSummaries, RecordingAgainUpdatesTheOneRowAndKeepsItsNote)
     TestStore store;
     storedSpot(store, planWithPlayers("4711", {"Ann"}));
 
-    const auto first = record(parsed("4711", "Bounty Hunters"), "GG-summary.txt", store);
+    const auto first = record(parsedSummary("4711", "Bounty Hunters"), "GG-summary.txt", store);
     EXPECT_EQ(first, (Outcome{true, 1, "Bounty Hunters"}));
-    ASSERT_EQ(rows(store).size(), 1u);
-    const auto row = rows(store).front();
+    ASSERT_EQ(summaryRows(store).size(), 1u);
+    const auto row = summaryRows(store).front();
     EXPECT_EQ(row->name(), "Bounty Hunters");
     EXPECT_EQ(row->buyInPrizeCents(), 1000);
     EXPECT_EQ(row->buyInRakeCents(), 80);
@@ -62,13 +62,13 @@ TEST(TournamentSummaries, RecordingAgainUpdatesTheOneRowAndKeepsItsNote)
     EXPECT_EQ(row->sourceFileName(), "GG-summary.txt");
 
     setContextNote("ITM soon", "4711", store);
-    auto again = parsed("4711", "Bounty Hunters Final");
+    auto again = parsedSummary("4711", "Bounty Hunters Final");
     again.entries = 400;
     EXPECT_EQ(record(again, "GG-summary (1).txt", store), (Outcome{false, 1, "Bounty Hunters Final"}));
-    ASSERT_EQ(rows(store).size(), 1u);
-    EXPECT_EQ(rows(store).front()->contextNote(), "ITM soon");
-    EXPECT_EQ(rows(store).front()->entries(), 400);
-    EXPECT_EQ(rows(store).front()->sourceFileName(), "GG-summary (1).txt");
+    ASSERT_EQ(summaryRows(store).size(), 1u);
+    EXPECT_EQ(summaryRows(store).front()->contextNote(), "ITM soon");
+    EXPECT_EQ(summaryRows(store).front()->entries(), 400);
+    EXPECT_EQ(summaryRows(store).front()->sourceFileName(), "GG-summary (1).txt");
     EXPECT_EQ(store.persistReasons,
               (Texts{"record tournament summary", "set summary context note", "record tournament summary"}));
     EXPECT_EQ(store.announcements, 3);
@@ -84,8 +84,8 @@ TEST(TournamentSummaries, RecordingKeepsTheFirstOfDuplicateRows)
     store.mainContext().insert(RecordCreation::tournamentSummary("9", now));
     store.mainContext().save();
 
-    EXPECT_EQ(record(parsed("9", "Nine"), "s.txt", store), (Outcome{false, 0, "Nine"}));
-    EXPECT_EQ(rows(store), std::vector{kept});
+    EXPECT_EQ(record(parsedSummary("9", "Nine"), "s.txt", store), (Outcome{false, 0, "Nine"}));
+    EXPECT_EQ(summaryRows(store), std::vector{kept});
     EXPECT_EQ(kept->name(), "Nine");
     EXPECT_EQ(kept->contextNote(), "first");
 }
@@ -93,8 +93,8 @@ TEST(TournamentSummaries, RecordingKeepsTheFirstOfDuplicateRows)
 TEST(TournamentSummaries, ASpotFindsItsSummaryOnlyThroughAStoredNumber)
 {
     TestStore store;
-    EXPECT_EQ(record(parsed("77", "Later"), "s.txt", store), (Outcome{true, 0, "Later"}));
-    EXPECT_EQ(record(parsed("", "Nameless"), "n.txt", store), (Outcome{true, 0, "Nameless"}));
+    EXPECT_EQ(record(parsedSummary("77", "Later"), "s.txt", store), (Outcome{true, 0, "Later"}));
+    EXPECT_EQ(record(parsedSummary("", "Nameless"), "n.txt", store), (Outcome{true, 0, "Nameless"}));
 
     const auto imported = storedSpot(store, planWithPlayers("77", {"Ann"}));
     auto draft = storedSpot(store, planWithPlayers("77", {"Bob"}));
@@ -114,7 +114,7 @@ TEST(TournamentSummaries, ASpotFindsItsSummaryOnlyThroughAStoredNumber)
 TEST(TournamentSummaries, ContextNoteIsWrittenOnlyWhenItDiffers)
 {
     TestStore store;
-    record(parsed("5", "Five"), "s.txt", store);
+    record(parsedSummary("5", "Five"), "s.txt", store);
     store.persistReasons.clear();
 
     setContextNote("table tough", "5", store);
@@ -122,18 +122,18 @@ TEST(TournamentSummaries, ContextNoteIsWrittenOnlyWhenItDiffers)
     setContextNote("table tough ", "5", store);
     setContextNote("anything", "6", store);
     EXPECT_EQ(store.persistReasons, (Texts{"set summary context note", "set summary context note"}));
-    EXPECT_EQ(rows(store).front()->contextNote(), "table tough ");
+    EXPECT_EQ(summaryRows(store).front()->contextNote(), "table tough ");
 }
 
 TEST(TournamentSummaries, AFailedFetchWritesNothingAndIsReported)
 {
     TestStore store;
     store.failingFetches = {"TournamentSummary"};
-    EXPECT_EQ(record(parsed("1", "Sunday Million"), "s.txt", store), std::nullopt);
+    EXPECT_EQ(record(parsedSummary("1", "Sunday Million"), "s.txt", store), std::nullopt);
     setContextNote("lost?", "1", store);
 
     store.failingFetches.clear();
-    EXPECT_TRUE(rows(store).empty());
+    EXPECT_TRUE(summaryRows(store).empty());
     EXPECT_FALSE(store.mainContext().hasChanges());
     EXPECT_TRUE(store.persistReasons.empty());
     EXPECT_EQ(store.announcements, 0);
@@ -143,7 +143,8 @@ TEST(TournamentSummaries, AFailedFetchWritesNothingAndIsReported)
 
     // A failed count of the paired spots only counts none.
     store.failingFetches = {"SpotModel"};
-    EXPECT_EQ(record(parsed("1", "Sunday Million"), "s.txt", store), (Outcome{true, 0, "Sunday Million"}));
+    EXPECT_EQ(record(parsedSummary("1", "Sunday Million"), "s.txt", store),
+              (Outcome{true, 0, "Sunday Million"}));
 }
 
 TEST(TournamentSummaries, OutcomeLines)

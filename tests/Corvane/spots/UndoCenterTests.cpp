@@ -100,7 +100,7 @@ protected:
     std::optional<Desk> desk;
 };
 
-KeyEvent keyDown(std::uint32_t flags, const QString& characters)
+KeyEvent plainKeyDown(std::uint32_t flags, const QString& characters)
 {
     return KeyEvent{KeyEvent::Type::keyDown, flags, characters, characters.toLower(),
                     KeyEvent::unknownKeyCode};
@@ -340,21 +340,21 @@ TEST_F(UndoCenterTest, TheKeyTableTakesCtrlZAndCtrlShiftZOnly)
     };
     const std::uint32_t ctrl = KeyEvent::ctrlFlag;
     const std::uint32_t shift = KeyEvent::shiftFlag;
-    KeyEvent keyUp = keyDown(ctrl, u"z"_s);
+    KeyEvent keyUp = plainKeyDown(ctrl, u"z"_s);
     keyUp.type = KeyEvent::Type::keyUp;
-    KeyEvent noCharacters = keyDown(ctrl, u"z"_s);
+    KeyEvent noCharacters = plainKeyDown(ctrl, u"z"_s);
     noCharacters.charactersIgnoringModifiers.reset();
     const std::vector<Case> cases{
-        {"Ctrl+Z", keyDown(ctrl, u"z"_s), true, 0},
-        {"Ctrl+Z with Caps Lock", keyDown(ctrl | KeyEvent::capsLockFlag, u"Z"_s), true, 0},
-        {"Ctrl+Z on the keypad flag", keyDown(ctrl | KeyEvent::numericPadFlag, u"z"_s), true, 0},
-        {"Ctrl+Shift+Z", keyDown(ctrl | shift, u"Z"_s), true, 1},
-        {"Alt+Ctrl+Z", keyDown(ctrl | KeyEvent::altFlag, u"z"_s), false, 1},
-        {"Meta+Ctrl+Z", keyDown(ctrl | KeyEvent::metaFlag, u"z"_s), false, 1},
-        {"Alt+Ctrl+Shift+Z", keyDown(ctrl | shift | KeyEvent::altFlag, u"z"_s), false, 1},
-        {"Z alone", keyDown(0, u"z"_s), false, 1},
-        {"Shift+Z", keyDown(shift, u"Z"_s), false, 1},
-        {"Ctrl+Y", keyDown(ctrl, u"y"_s), false, 1},
+        {"Ctrl+Z", plainKeyDown(ctrl, u"z"_s), true, 0},
+        {"Ctrl+Z with Caps Lock", plainKeyDown(ctrl | KeyEvent::capsLockFlag, u"Z"_s), true, 0},
+        {"Ctrl+Z on the keypad flag", plainKeyDown(ctrl | KeyEvent::numericPadFlag, u"z"_s), true, 0},
+        {"Ctrl+Shift+Z", plainKeyDown(ctrl | shift, u"Z"_s), true, 1},
+        {"Alt+Ctrl+Z", plainKeyDown(ctrl | KeyEvent::altFlag, u"z"_s), false, 1},
+        {"Meta+Ctrl+Z", plainKeyDown(ctrl | KeyEvent::metaFlag, u"z"_s), false, 1},
+        {"Alt+Ctrl+Shift+Z", plainKeyDown(ctrl | shift | KeyEvent::altFlag, u"z"_s), false, 1},
+        {"Z alone", plainKeyDown(0, u"z"_s), false, 1},
+        {"Shift+Z", plainKeyDown(shift, u"Z"_s), false, 1},
+        {"Ctrl+Y", plainKeyDown(ctrl, u"y"_s), false, 1},
         {"Ctrl+Z released", keyUp, false, 1},
         {"Ctrl with no character", noCharacters, false, 1},
     };
@@ -368,7 +368,7 @@ TEST_F(UndoCenterTest, TheKeyTableTakesCtrlZAndCtrlShiftZOnly)
     }
 
     // Taken even when there is nothing to redo.
-    EXPECT_TRUE(d.center.handleKeyEquivalent(keyDown(ctrl | shift, u"Z"_s)));
+    EXPECT_TRUE(d.center.handleKeyEquivalent(plainKeyDown(ctrl | shift, u"Z"_s)));
 }
 
 TEST_F(UndoCenterTest, ThePanelsKeyViewTakesTheKeysBeforeItsFocusedField)

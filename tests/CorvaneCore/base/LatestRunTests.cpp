@@ -142,7 +142,8 @@ TEST(LatestRun, OnlyTheLastOfAThousandSupersededRunsPublishes)
     const auto live = requestRange(last).allWeightedCombos();
     expectSameStats(analyzer.stats(), BlankFill::stats(requestBoard(last), live, 0));
     ASSERT_TRUE(calculator.result());
-    EXPECT_EQ(*calculator.result(), EquityCalculator::equity(test::combo("AsKs"), requestVillains(last), requestRiver, {}));
+    EXPECT_EQ(*calculator.result(),
+              EquityCalculator::equity(test::combo("AsKs"), requestVillains(last), requestRiver, {}));
 }
 
 // The main thread drains while it starts new runs, so runs finish, are superseded and
@@ -163,9 +164,11 @@ TEST(LatestRun, InterleavedRunsEndWithTheLatestFigures)
     ASSERT_TRUE(executor.waitForBackground());
     executor.drainMain();
     const int last = RUNS - 1;
-    expectSameStats(analyzer.stats(), BlankFill::stats(requestBoard(last), requestRange(last).allWeightedCombos(), 0));
+    expectSameStats(analyzer.stats(),
+                    BlankFill::stats(requestBoard(last), requestRange(last).allWeightedCombos(), 0));
     ASSERT_TRUE(calculator.result());
-    EXPECT_EQ(*calculator.result(), EquityCalculator::equity(test::combo("AsKs"), requestVillains(last), requestRiver, {}));
+    EXPECT_EQ(*calculator.result(),
+              EquityCalculator::equity(test::combo("AsKs"), requestVillains(last), requestRiver, {}));
 }
 
 // Owners that go while their runs are in flight: the runs end, and what they post finds

@@ -20,8 +20,8 @@
 
 using namespace corvane;
 using namespace corvane::test;
-using corvane::test::expectSameStats;
 using BlankFill::Plan;
+using corvane::test::expectSameStats;
 
 namespace {
 

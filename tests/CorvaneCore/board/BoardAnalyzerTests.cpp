@@ -70,10 +70,13 @@ TEST(BoardAnalyzerTest, LoadsAndNormalisesTheStoredBoard)
         const char* written;
     };
     const std::vector<Case> cases = {
-        {R"(["Ah","kd","?","10h","Xs"])", {boardCard("Ah"), boardCard("Kd"), {}, {}, {}}, R"(["Ah","Kd","?","?","?"])"},
+        {R"(["Ah","kd","?","10h","Xs"])",
+         {boardCard("Ah"), boardCard("Kd"), {}, {}, {}},
+         R"(["Ah","Kd","?","?","?"])"},
         {R"(["ah","KD","7C"])", {boardCard("Ah"), boardCard("Kd"), boardCard("7c")}, R"(["Ah","Kd","7c"])"},
         // A repeated card reads as Unknown, and entries past the river are dropped.
-        {R"(["Ah","Kd","ah","7c","Kd","2s","3s"])", {boardCard("Ah"), boardCard("Kd"), {}, boardCard("7c"), {}},
+        {R"(["Ah","Kd","ah","7c","Kd","2s","3s"])",
+         {boardCard("Ah"), boardCard("Kd"), {}, boardCard("7c"), {}},
          R"(["Ah","Kd","?","7c","?"])"},
         {R"([])", {}, R"([])"},
     };
@@ -139,7 +142,8 @@ TEST(BoardAnalyzerTest, AssignmentKeepsFiveDistinctCards)
     BoardAnalyzer analyzer(false, nullptr, executor);
     int changes = 0;
     const auto connection = analyzer.boardChanged.connect([&] { ++changes; });
-    analyzer.setBoard({boardCard("Ah"), {}, boardCard("Ah"), boardCard("7c"), boardCard("2d"), boardCard("3d")});
+    analyzer.setBoard(
+        {boardCard("Ah"), {}, boardCard("Ah"), boardCard("7c"), boardCard("2d"), boardCard("3d")});
     EXPECT_EQ(analyzer.board(), (Board{boardCard("Ah"), {}, {}, boardCard("7c"), boardCard("2d")}));
     EXPECT_EQ(analyzer.concreteBoard(), test::cards("Ah 7c 2d"));
     EXPECT_EQ(changes, 1);

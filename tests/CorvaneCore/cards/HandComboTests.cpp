@@ -53,12 +53,13 @@ TEST(HandCombo, EnumeratesClassesInTheFixedOrder)
 {
     EXPECT_EQ(descriptions(HandCombo::all(Rank::ace, Rank::ace, false)),
               (std::vector<std::string>{"AhAs", "AdAs", "AcAs", "AdAh", "AcAh", "AcAd"}));
-    EXPECT_EQ(descriptions(HandCombo::all(Rank::ace, Rank::ace, true)), descriptions(HandCombo::all(Rank::ace, Rank::ace, false)));
+    EXPECT_EQ(descriptions(HandCombo::all(Rank::ace, Rank::ace, true)),
+              descriptions(HandCombo::all(Rank::ace, Rank::ace, false)));
     EXPECT_EQ(descriptions(HandCombo::all(Rank::ace, Rank::king, true)),
               (std::vector<std::string>{"AsKs", "AhKh", "AdKd", "AcKc"}));
     EXPECT_EQ(descriptions(HandCombo::all(Rank::ace, Rank::king, false)),
-              (std::vector<std::string>{"AsKh", "AsKd", "AsKc", "AhKs", "AhKd", "AhKc", "AdKs", "AdKh", "AdKc",
-                                        "AcKs", "AcKh", "AcKd"}));
+              (std::vector<std::string>{"AsKh", "AsKd", "AsKc", "AhKs", "AhKd", "AhKc", "AdKs", "AdKh",
+                                        "AdKc", "AcKs", "AcKh", "AcKd"}));
     const auto swapped = descriptions(HandCombo::all(Rank::king, Rank::ace, false));
     EXPECT_EQ(std::set<std::string>(swapped.begin(), swapped.end()).size(), 12u);
     EXPECT_EQ(swapped.front(), "AhKs");

@@ -149,17 +149,17 @@ TEST(EquityCalculator, VillainComboEquityAndBucket)
 
 TEST(RandomSource, DrawsTakeTheDocumentedBits)
 {
-    CyclingGenerator g {{0xFFF0000000000000ull | (std::uint64_t {1} << 52)}};
+    CyclingGenerator g{{0xFFF0000000000000ull | (std::uint64_t{1} << 52)}};
     RandomSource random(g);
     // Only the low 53 bits count.
     EXPECT_DOUBLE_EQ(random.uniformReal(8.0), 4.0);
 
     // The high half of x * n; for n = 3 an x of 0 falls below the threshold and is redrawn.
-    CyclingGenerator indices {{0, std::uint64_t {1} << 63}};
+    CyclingGenerator indices{{0, std::uint64_t{1} << 63}};
     RandomSource indexSource(indices);
     EXPECT_EQ(indexSource.uniformIndex(3), 1u);
     EXPECT_EQ(indices.taken, 2u);
-    CyclingGenerator half {{(std::uint64_t {1} << 63) + 1}};
+    CyclingGenerator half{{(std::uint64_t{1} << 63) + 1}};
     RandomSource halfSource(half);
     EXPECT_EQ(halfSource.uniformIndex(10), 5u);
 }
@@ -189,7 +189,7 @@ TEST(RandomSource, WeightedPickSubtractsInOrder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CyclingGenerator g {{c.value}};
+        CyclingGenerator g{{c.value}};
         RandomSource random(g);
         std::vector<double> drawWeights;
         for (double w : c.weights)

@@ -141,9 +141,12 @@ TEST(RangeConversions, ListToRangeAppliesEntriesInOrder)
 TEST(RangeConversions, BoardSlotsAndFileBoardKeepTheirLength)
 {
     const Slots slots{cardOf("Ah"), cardOf("Kd"), cardOf("7c"), std::nullopt, std::nullopt};
-    EXPECT_EQ(RangeConversions::crangeBoard(slots).cards, (OptionalTexts{"Ah", "Kd", "7c", std::nullopt, std::nullopt}));
-    const std::array<std::optional<Card>, 5> five{std::nullopt, cardOf("Td"), std::nullopt, std::nullopt, cardOf("2s")};
-    EXPECT_EQ(RangeConversions::crangeBoard(five).cards, (OptionalTexts{std::nullopt, "Td", std::nullopt, std::nullopt, "2s"}));
+    EXPECT_EQ(RangeConversions::crangeBoard(slots).cards,
+              (OptionalTexts{"Ah", "Kd", "7c", std::nullopt, std::nullopt}));
+    const std::array<std::optional<Card>, 5> five{std::nullopt, cardOf("Td"), std::nullopt, std::nullopt,
+                                                  cardOf("2s")};
+    EXPECT_EQ(RangeConversions::crangeBoard(five).cards,
+              (OptionalTexts{std::nullopt, "Td", std::nullopt, std::nullopt, "2s"}));
     EXPECT_TRUE(RangeConversions::crangeBoard(Slots{}).cards.empty());
 
     EXPECT_EQ(RangeConversions::board(CrangeBoard{{"Ah", std::nullopt, "zz", "kd"}}),

@@ -48,8 +48,8 @@ std::shared_ptr<RangeModel> range(const char* name, std::vector<std::string> tag
 
 TEST(RecordOrder, ChildrenReadInTheirOwnOrderNotTheStoredOne)
 {
-    const auto groups =
-        RecordOrder::groups(std::vector{orderedGroup("c", 2), orderedGroup("a", 0), orderedGroup("b1", 1), orderedGroup("b2", 1)});
+    const auto groups = RecordOrder::groups(std::vector{orderedGroup("c", 2), orderedGroup("a", 0),
+                                                        orderedGroup("b1", 1), orderedGroup("b2", 1)});
     EXPECT_EQ(fields(groups, [](const auto& g) { return g.name(); }),
               (std::vector<std::string>{"a", "b1", "b2", "c"}));
     EXPECT_TRUE(RecordOrder::groups(std::nullopt).empty());

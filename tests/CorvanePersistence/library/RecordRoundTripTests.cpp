@@ -55,9 +55,9 @@ TEST(RecordRoundTrip, EveryAttributeOfEveryRecordSurvivesTheFile)
         auto container = PersistenceController::container(false, file);
         auto& context = container->mainContext();
         auto spot = std::make_shared<SpotModel>(
-            spotID, "BTN vs BB", dateAt(1'000), dateAt(2'000), Texts{"Ah", "Kd", "?", "", ""}, 2, "notes\nline", true,
-            std::map<std::string, std::string>{{"analysisBoardPlays", "true"}}, Texts{"2c", "3c"}, folderID,
-            dateAt(3'000), Texts{"srp", "ü"}, dateAt(4'000), 2);
+            spotID, "BTN vs BB", dateAt(1'000), dateAt(2'000), Texts{"Ah", "Kd", "?", "", ""}, 2,
+            "notes\nline", true, std::map<std::string, std::string>{{"analysisBoardPlays", "true"}},
+            Texts{"2c", "3c"}, folderID, dateAt(3'000), Texts{"srp", "ü"}, dateAt(4'000), 2);
         context.insert(spot);
         auto seat =
             std::make_shared<SpotMemberModel>(seatID, 2, SpotMemberModel::ComboWeights{{"AcAs", 0.5}},

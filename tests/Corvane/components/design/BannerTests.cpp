@@ -56,7 +56,7 @@ protected:
     WorkspaceContext* context = nullptr;
 };
 
-Line line(Line::Kind kind, QString message, bool dismissible = true)
+Line bannerLine(Line::Kind kind, QString message, bool dismissible = true)
 {
     return {Uuid::random(), kind, std::move(message), dismissible};
 }
@@ -65,8 +65,8 @@ Line line(Line::Kind kind, QString message, bool dismissible = true)
 
 TEST_F(BannerTest, RisksComeFirstThenNotesEachInTheirOrder)
 {
-    const std::vector<Line> lines{line(Line::Kind::note, u"A"_s), line(Line::Kind::risk, u"B"_s),
-                                  line(Line::Kind::note, u"C"_s), line(Line::Kind::risk, u"D"_s)};
+    const std::vector<Line> lines{bannerLine(Line::Kind::note, u"A"_s), bannerLine(Line::Kind::risk, u"B"_s),
+                                  bannerLine(Line::Kind::note, u"C"_s), bannerLine(Line::Kind::risk, u"D"_s)};
     const std::vector<Line> ordered = BannerStack::ordered(lines);
     ASSERT_EQ(ordered.size(), 4u);
     EXPECT_EQ(ordered[0], lines[1]);
@@ -88,9 +88,9 @@ TEST_F(BannerTest, AnEmptyStackTakesNoHeight)
 TEST_F(BannerTest, OnlyADismissibleRiskHasACrossWhileEveryNoteHasOne)
 {
     std::vector<Uuid> dismissed;
-    const std::vector<Line> lines{line(Line::Kind::risk, u"Saving failed."_s, false),
-                                  line(Line::Kind::risk, u"The library is read-only."_s, true),
-                                  line(Line::Kind::note, u"Running on a copy."_s, false)};
+    const std::vector<Line> lines{bannerLine(Line::Kind::risk, u"Saving failed."_s, false),
+                                  bannerLine(Line::Kind::risk, u"The library is read-only."_s, true),
+                                  bannerLine(Line::Kind::note, u"Running on a copy."_s, false)};
     BannerStack stack(
         lines, [&dismissed](const Uuid& id) { dismissed.push_back(id); }, theme, window.get());
     stack.resize(600, stack.sizeHint().height());
@@ -116,7 +116,8 @@ TEST_F(BannerTest, OnlyADismissibleRiskHasACrossWhileEveryNoteHasOne)
 
 TEST_F(BannerTest, TheOwnerMayDropTheLineFromInsideTheDismissal)
 {
-    std::vector<Line> lines{line(Line::Kind::risk, u"Saving failed."_s), line(Line::Kind::note, u"Note"_s)};
+    std::vector<Line> lines{bannerLine(Line::Kind::risk, u"Saving failed."_s),
+                            bannerLine(Line::Kind::note, u"Note"_s)};
     BannerStack* stack = nullptr;
     stack = new BannerStack(
         lines,

@@ -9,14 +9,15 @@ namespace {
 using Side = CoachMarkPlacement::Side;
 
 const QRectF container(0, 0, 1200, 800);
-const QSizeF card(304, 150);
+const QSizeF cardSize(304, 150);
 
 } // namespace
 
 TEST(CoachMarkPlacement, BelowAButtonInTheMiddle)
 {
     const QRectF button(580, 390, 40, 20);
-    const std::optional<CoachMarkPlacement> p = CoachMarkPlacement::compute(button, container, card, std::nullopt);
+    const std::optional<CoachMarkPlacement> p =
+        CoachMarkPlacement::compute(button, container, cardSize, std::nullopt);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->side, Side::below);
     // Centred on the button, 17 below its bottom edge; the arrow tip 8 below the button.
@@ -52,7 +53,8 @@ TEST(CoachMarkPlacement, Sides)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<CoachMarkPlacement> p = CoachMarkPlacement::compute(c.target, container, card, c.preferred);
+        const std::optional<CoachMarkPlacement> p =
+            CoachMarkPlacement::compute(c.target, container, cardSize, c.preferred);
         ASSERT_TRUE(p);
         EXPECT_EQ(*p, (CoachMarkPlacement{c.side, c.frame, c.arrow}));
     }
@@ -61,14 +63,14 @@ TEST(CoachMarkPlacement, Sides)
 TEST(CoachMarkPlacement, NoPlacement)
 {
     const QRectF button(580, 390, 40, 20);
-    EXPECT_FALSE(CoachMarkPlacement::compute(button, QRectF(0, 0, 300, 900), card, std::nullopt));
-    EXPECT_FALSE(CoachMarkPlacement::compute(QRectF(1300, 390, 40, 20), container, card, std::nullopt));
+    EXPECT_FALSE(CoachMarkPlacement::compute(button, QRectF(0, 0, 300, 900), cardSize, std::nullopt));
+    EXPECT_FALSE(CoachMarkPlacement::compute(QRectF(1300, 390, 40, 20), container, cardSize, std::nullopt));
     // A centre on the right or bottom edge is outside.
-    EXPECT_FALSE(CoachMarkPlacement::compute(QRectF(1180, 390, 40, 20), container, card, std::nullopt));
-    EXPECT_FALSE(CoachMarkPlacement::compute(QRectF(580, 790, 40, 20), container, card, std::nullopt));
-    EXPECT_TRUE(CoachMarkPlacement::compute(QRectF(-20, -10, 40, 20), container, card, std::nullopt));
-    EXPECT_FALSE(CoachMarkPlacement::compute(QRectF(580, 390, 0, 20), container, card, std::nullopt));
+    EXPECT_FALSE(CoachMarkPlacement::compute(QRectF(1180, 390, 40, 20), container, cardSize, std::nullopt));
+    EXPECT_FALSE(CoachMarkPlacement::compute(QRectF(580, 790, 40, 20), container, cardSize, std::nullopt));
+    EXPECT_TRUE(CoachMarkPlacement::compute(QRectF(-20, -10, 40, 20), container, cardSize, std::nullopt));
+    EXPECT_FALSE(CoachMarkPlacement::compute(QRectF(580, 390, 0, 20), container, cardSize, std::nullopt));
     EXPECT_FALSE(CoachMarkPlacement::compute(button, container, QSizeF(304, 0), std::nullopt));
     // A card no side can hold.
-    EXPECT_FALSE(CoachMarkPlacement::compute(QRectF(0, 0, 1200, 800), container, card, Side::above));
+    EXPECT_FALSE(CoachMarkPlacement::compute(QRectF(0, 0, 1200, 800), container, cardSize, Side::above));
 }

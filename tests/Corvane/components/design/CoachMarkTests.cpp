@@ -26,10 +26,10 @@ namespace {
 using Side = InWindowPlacement::Side;
 
 constexpr QSizeF area{1200, 800};
-constexpr QSizeF card{304, 150};
+constexpr QSizeF markCard{304, 150};
 
 CoachMark::Layout resolve(std::optional<QRectF> target, std::optional<QRectF> viewport = std::nullopt,
-                          std::optional<Side> preferred = std::nullopt, QSizeF size = card)
+                          std::optional<Side> preferred = std::nullopt, QSizeF size = markCard)
 {
     return CoachMark::resolve(target, viewport, preferred, area, size);
 }

@@ -16,7 +16,7 @@ namespace {
 
 class ControlConventionsTest : public GuiTest {};
 
-std::optional<QString> text(const char* value)
+std::optional<QString> optionalText(const char* value)
 {
     if (!value)
         return std::nullopt;
@@ -48,8 +48,9 @@ TEST(ControlToolTip, FollowsTheRuleInEveryCase)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.isEnabled << c.enabledHere
                                         << (c.whyDisabled ? c.whyDisabled : "-") << (c.help ? c.help : "-"));
-        EXPECT_EQ(controlToolTip(c.isEnabled, c.enabledHere, text(c.whyDisabled), text(c.help)),
-                  text(c.expected));
+        EXPECT_EQ(
+            controlToolTip(c.isEnabled, c.enabledHere, optionalText(c.whyDisabled), optionalText(c.help)),
+            optionalText(c.expected));
     }
 }
 

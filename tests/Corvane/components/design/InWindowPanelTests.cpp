@@ -24,7 +24,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Kind = InWindowPanel::Kind;
+using PanelKind = InWindowPanel::Kind;
 
 QWidget* fixedContent(QSize size)
 {
@@ -67,7 +67,7 @@ protected:
         GuiTest::TearDown();
     }
 
-    InWindowPanel& makePanel(Kind kind)
+    InWindowPanel& makePanel(PanelKind kind)
     {
         panels.push_back(std::make_unique<InWindowPanel>(kind, u"Panel"_s, *theme));
         InWindowPanel& panel = *panels.back();
@@ -88,20 +88,20 @@ protected:
 TEST_F(InWindowPanelTest, PlacesEachKindByItsRule)
 {
     struct Case {
-        Kind kind;
+        PanelKind kind;
         QSize window;
         QSize card;
         QRect frame;
     };
     const Case cases[] = {
         // A dimmed sheet's top sits at a sixth of the height, at most 150 down.
-        {Kind::dimmedSheet, {800, 600}, {400, 300}, {200, 100, 400, 300}},
-        {Kind::dimmedSheet, {800, 1200}, {400, 300}, {200, 150, 400, 300}},
+        {PanelKind::dimmedSheet, {800, 600}, {400, 300}, {200, 100, 400, 300}},
+        {PanelKind::dimmedSheet, {800, 1200}, {400, 300}, {200, 150, 400, 300}},
         // The switcher hangs 150 down unless it would run past the bottom margin.
-        {Kind::switcher, {800, 800}, {400, 700}, {200, 86, 400, 700}},
+        {PanelKind::switcher, {800, 800}, {400, 700}, {200, 86, 400, 700}},
         // A sheet hangs 8 below the header band, or keeps the bottom margin.
-        {Kind::sheet, {800, 600}, {400, 400}, {200, 56, 400, 400}},
-        {Kind::sheet, {800, 600}, {400, 560}, {200, 26, 400, 560}},
+        {PanelKind::sheet, {800, 600}, {400, 400}, {200, 56, 400, 400}},
+        {PanelKind::sheet, {800, 600}, {400, 560}, {200, 26, 400, 560}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window.height());
@@ -118,7 +118,7 @@ TEST_F(InWindowPanelTest, PlacesEachKindByItsRule)
 
 TEST_F(InWindowPanelTest, APopoverHangsUnderItsAnchorWithItsArrowOnTheAnchor)
 {
-    InWindowPanel& panel = makePanel(Kind::popover);
+    InWindowPanel& panel = makePanel(PanelKind::popover);
     panel.show(fixedContent({200, 100}), header);
     // Centred on the anchor's middle (50) would leave the window: kept 14 from the edge.
     EXPECT_EQ(panel.card()->geometry(), QRect(14, 49, 200, 100));
@@ -138,7 +138,7 @@ TEST_F(InWindowPanelTest, AMainWindowPlacesPanelsInItsCentralWidget)
     activate(main);
     const QRect area = InWindowPanel::contentArea(&main);
     ASSERT_GT(area.top(), 0);
-    InWindowPanel& panel = makePanel(Kind::dimmedSheet);
+    InWindowPanel& panel = makePanel(PanelKind::dimmedSheet);
     panel.show(fixedContent({400, 300}), main.centralWidget());
     EXPECT_EQ(panel.card()->geometry().top(), area.top() + std::lround(area.height() / 6.0));
     // The menu bar stays usable.
@@ -151,7 +151,7 @@ TEST_F(InWindowPanelTest, TheDimmedSheetLeavesTheHeaderBandClickable)
     below->setGeometry(10, 200, 80, 28);
     below->show();
 
-    InWindowPanel& dimmed = makePanel(Kind::dimmedSheet);
+    InWindowPanel& dimmed = makePanel(PanelKind::dimmedSheet);
     dimmed.show(fixedContent({300, 200}), window.get());
     EXPECT_EQ(dimmed.shield()->geometry(), QRect(0, 48, 800, 552));
     EXPECT_EQ(dimmed.scrim()->geometry(), QRect(0, 48, 800, 552));
@@ -160,7 +160,7 @@ TEST_F(InWindowPanelTest, TheDimmedSheetLeavesTheHeaderBandClickable)
     dimmed.close();
 
     // A plain sheet shields the whole content area and dims nothing.
-    InWindowPanel& sheet = makePanel(Kind::sheet);
+    InWindowPanel& sheet = makePanel(PanelKind::sheet);
     sheet.show(fixedContent({300, 200}), window.get());
     EXPECT_EQ(sheet.shield()->geometry(), QRect(0, 0, 800, 600));
     EXPECT_EQ(sheet.scrim(), nullptr);
@@ -175,7 +175,7 @@ TEST_F(InWindowPanelTest, AClickOnTheShieldReachesNothingAndDismissesOnlyTheSwit
     below->show();
     QObject::connect(below, &QPushButton::clicked, [&] { ++clicks; });
 
-    for (Kind kind : {Kind::sheet, Kind::switcher}) {
+    for (PanelKind kind : {PanelKind::sheet, PanelKind::switcher}) {
         InWindowPanel& panel = makePanel(kind);
         panel.show(fixedContent({300, 200}), window.get());
         QWidget* target = window->childAt(20, 210);
@@ -184,7 +184,7 @@ TEST_F(InWindowPanelTest, AClickOnTheShieldReachesNothingAndDismissesOnlyTheSwit
         QMouseEvent press(QEvent::MouseButtonPress, local, target->mapToGlobal(local), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &press);
-        EXPECT_EQ(panel.isShown(), kind == Kind::sheet);
+        EXPECT_EQ(panel.isShown(), kind == PanelKind::sheet);
         panel.close();
     }
     EXPECT_EQ(clicks, 0);
@@ -204,7 +204,7 @@ TEST_F(InWindowPanelTest, EscapeDismissesOnlyWithoutModifiers)
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.modifiers));
         dismissals = 0;
-        InWindowPanel& panel = makePanel(Kind::sheet);
+        InWindowPanel& panel = makePanel(PanelKind::sheet);
         panel.show(formContent(), window.get());
         pressKey(Qt::Key_Escape, c.modifiers, u"\x1b"_s);
         EXPECT_EQ(panel.isShown(), !c.dismissed);
@@ -227,7 +227,7 @@ TEST_F(InWindowPanelTest, CtrlWDismissesOrIsConsumedButNeverClosesTheTabBehind)
     EXPECT_EQ(tabCloses, 1);
 
     int escapes = 0;
-    InWindowPanel& guarded = makePanel(Kind::sheet);
+    InWindowPanel& guarded = makePanel(PanelKind::sheet);
     guarded.setOnEscape([&] { ++escapes; });
     guarded.show(formContent(), window.get());
     pressKey(Qt::Key_W, Qt::ControlModifier, u"\x17"_s);
@@ -238,7 +238,7 @@ TEST_F(InWindowPanelTest, CtrlWDismissesOrIsConsumedButNeverClosesTheTabBehind)
     EXPECT_EQ(escapes, 1);
     guarded.close();
 
-    InWindowPanel& plain = makePanel(Kind::popover);
+    InWindowPanel& plain = makePanel(PanelKind::popover);
     plain.show(formContent(), header);
     pressKey(Qt::Key_W, Qt::ControlModifier, u"\x17"_s);
     EXPECT_FALSE(plain.isShown());
@@ -254,7 +254,7 @@ TEST_F(InWindowPanelTest, TheKeyHandlerComesFirstAndKeepsTheMenuFromTheKey)
     window->addAction(save);
     QObject::connect(save, &QAction::triggered, [&] { ++saves; });
 
-    InWindowPanel& panel = makePanel(Kind::sheet);
+    InWindowPanel& panel = makePanel(PanelKind::sheet);
     int handled = 0;
     panel.setOnKey([&](const KeyEvent& key) {
         if (!matches(MenuShortcut::saveSpot, key))
@@ -276,7 +276,7 @@ TEST_F(InWindowPanelTest, TheKeyHandlerComesFirstAndKeepsTheMenuFromTheKey)
 
 TEST_F(InWindowPanelTest, APopoverGoesWhenFocusOrAClickLandsElsewhereASheetStays)
 {
-    InWindowPanel& popover = makePanel(Kind::popover);
+    InWindowPanel& popover = makePanel(PanelKind::popover);
     popover.show(formContent(), header);
     EXPECT_TRUE(popover.card()->isAncestorOf(QApplication::focusWidget()) ||
                 popover.card() == QApplication::focusWidget());
@@ -299,7 +299,7 @@ TEST_F(InWindowPanelTest, APopoverGoesWhenFocusOrAClickLandsElsewhereASheetStays
     EXPECT_EQ(dismissals, 3);
 
     activate(*window);
-    InWindowPanel& sheet = makePanel(Kind::sheet);
+    InWindowPanel& sheet = makePanel(PanelKind::sheet);
     sheet.show(formContent(), window.get());
     field->setFocus();
     activate(other);
@@ -309,7 +309,7 @@ TEST_F(InWindowPanelTest, APopoverGoesWhenFocusOrAClickLandsElsewhereASheetStays
 
 TEST_F(InWindowPanelTest, ShowingAgainReusesThePanelWithoutTakingFocus)
 {
-    InWindowPanel& panel = makePanel(Kind::sheet);
+    InWindowPanel& panel = makePanel(PanelKind::sheet);
     QWidget* content = formContent();
     panel.show(content, window.get());
     const QPointer<QWidget> card = panel.card();
@@ -335,7 +335,7 @@ TEST_F(InWindowPanelTest, ShowingAgainReusesThePanelWithoutTakingFocus)
 
 TEST_F(InWindowPanelTest, AnAnchorInAnotherWindowMovesThePanelThere)
 {
-    InWindowPanel& panel = makePanel(Kind::sheet);
+    InWindowPanel& panel = makePanel(PanelKind::sheet);
     panel.show(formContent(), window.get());
     const QPointer<QWidget> oldCard = panel.card();
 
@@ -352,12 +352,12 @@ TEST_F(InWindowPanelTest, AnAnchorInAnotherWindowMovesThePanelThere)
 
 TEST_F(InWindowPanelTest, OpensOnTheFirstEditableFieldOnlyWhenAsked)
 {
-    InWindowPanel& plain = makePanel(Kind::sheet);
+    InWindowPanel& plain = makePanel(PanelKind::sheet);
     plain.show(formContent(), window.get());
     EXPECT_EQ(QApplication::focusWidget(), plain.card());
     plain.close();
 
-    InWindowPanel& asked = makePanel(Kind::sheet);
+    InWindowPanel& asked = makePanel(PanelKind::sheet);
     asked.requestFieldFocus();
     QWidget* content = formContent();
     content->findChildren<QLineEdit*>().at(0)->setReadOnly(true);
@@ -367,7 +367,7 @@ TEST_F(InWindowPanelTest, OpensOnTheFirstEditableFieldOnlyWhenAsked)
 
 TEST_F(InWindowPanelTest, TabStaysInsideTheCard)
 {
-    InWindowPanel& panel = makePanel(Kind::sheet);
+    InWindowPanel& panel = makePanel(PanelKind::sheet);
     QWidget* content = formContent();
     panel.show(content, window.get());
     const auto fields = content->findChildren<QLineEdit*>();
@@ -380,7 +380,7 @@ TEST_F(InWindowPanelTest, TabStaysInsideTheCard)
 
 TEST_F(InWindowPanelTest, ClosingGivesFocusBackOnlyToAVisibleWindow)
 {
-    InWindowPanel& panel = makePanel(Kind::sheet);
+    InWindowPanel& panel = makePanel(PanelKind::sheet);
     panel.show(formContent(), window.get());
     ASSERT_NE(QApplication::focusWidget(), field);
     panel.close();
@@ -390,7 +390,7 @@ TEST_F(InWindowPanelTest, ClosingGivesFocusBackOnlyToAVisibleWindow)
 
 TEST_F(InWindowPanelTest, ClosingTheWindowDismissesThePanel)
 {
-    InWindowPanel& panel = makePanel(Kind::sheet);
+    InWindowPanel& panel = makePanel(PanelKind::sheet);
     panel.show(formContent(), window.get());
     window->close();
     EXPECT_FALSE(panel.isShown());
@@ -399,7 +399,7 @@ TEST_F(InWindowPanelTest, ClosingTheWindowDismissesThePanel)
 
 TEST_F(InWindowPanelTest, ResizingTheWindowPlacesTheCardAgain)
 {
-    InWindowPanel& panel = makePanel(Kind::dimmedSheet);
+    InWindowPanel& panel = makePanel(PanelKind::dimmedSheet);
     panel.show(fixedContent({400, 300}), window.get());
     window->resize(1000, 1200);
     settle();
@@ -409,7 +409,7 @@ TEST_F(InWindowPanelTest, ResizingTheWindowPlacesTheCardAgain)
 
 TEST_F(InWindowPanelTest, SizeReportsWithinHalfAPointLeaveTheCardWhereItIs)
 {
-    InWindowPanel& panel = makePanel(Kind::sheet);
+    InWindowPanel& panel = makePanel(PanelKind::sheet);
     QWidget* content = fixedContent({400, 300});
     panel.show(content, window.get());
     content->setFixedSize(400, 200);
@@ -425,7 +425,7 @@ TEST_F(InWindowPanelTest, SizeReportsWithinHalfAPointLeaveTheCardWhereItIs)
 
 TEST_F(InWindowPanelTest, AFadingCloseRunsOnceAndEndsOnlyForItsOwnPanel)
 {
-    InWindowPanel& panel = makePanel(Kind::dimmedSheet);
+    InWindowPanel& panel = makePanel(PanelKind::dimmedSheet);
     panel.show(formContent(), window.get());
     int animations = 0;
     int closed = 0;
@@ -474,7 +474,7 @@ TEST_F(InWindowPanelTest, AFadingCloseRunsOnceAndEndsOnlyForItsOwnPanel)
 
 TEST_F(InWindowPanelTest, TheDefaultFadeEndsWithTheCompletion)
 {
-    InWindowPanel& panel = makePanel(Kind::sheet);
+    InWindowPanel& panel = makePanel(PanelKind::sheet);
     panel.show(formContent(), window.get());
     bool closed = false;
     InWindowPanel::ClosingFade fade;
@@ -491,7 +491,7 @@ TEST_F(InWindowPanelTest, AnAnchorThatIsNotShownMakesThePanelWait)
 {
     auto* hidden = new QWidget(window.get());
     hidden->hide();
-    InWindowPanel& panel = makePanel(Kind::popover);
+    InWindowPanel& panel = makePanel(PanelKind::popover);
     panel.show(formContent(), hidden);
     EXPECT_TRUE(panel.isWaiting());
     EXPECT_FALSE(panel.isShown());
@@ -510,7 +510,7 @@ TEST_F(InWindowPanelTest, AnAnchorThatIsNotShownMakesThePanelWait)
 
 TEST_F(InWindowPanelTest, TheCardIsFoundFromItsContentAndNamedForAccessibility)
 {
-    InWindowPanel& panel = makePanel(Kind::sheet);
+    InWindowPanel& panel = makePanel(PanelKind::sheet);
     QWidget* content = formContent();
     panel.show(content, window.get());
     EXPECT_EQ(InWindowPanel::of(content->findChildren<QLineEdit*>().at(0)), &panel);
@@ -522,7 +522,7 @@ TEST_F(InWindowPanelTest, TheCardIsFoundFromItsContentAndNamedForAccessibility)
     EXPECT_EQ(sheet->role(), QAccessible::Dialog);
     panel.close();
 
-    InWindowPanel& popover = makePanel(Kind::popover);
+    InWindowPanel& popover = makePanel(PanelKind::popover);
     popover.show(formContent(), header);
     QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(popover.card());
     ASSERT_NE(pane, nullptr);

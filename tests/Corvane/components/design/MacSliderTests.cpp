@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-MacSlider::Options options()
+MacSlider::Options sliderOptions()
 {
     return {{0, 100},     u"Top"_s, true,         u"7%"_s,     u"100%"_s, MacControlSize::regular,
             std::nullopt, true,     std::nullopt, std::nullopt};
@@ -63,13 +63,13 @@ TEST_F(MacSliderTest, TheValueColumnKeepsTheWidestValuesWidth)
     EXPECT_FALSE(MacSlider::valueColumnWidth(std::nullopt, std::nullopt, 1));
 
     double value = 7;
-    MacSlider slider(Binding<double>::of(value), options(), {}, theme);
+    MacSlider slider(Binding<double>::of(value), sliderOptions(), {}, theme);
     slider.resize(slider.sizeHint());
     const QRectF column = *slider.valueRect();
     EXPECT_DOUBLE_EQ(column.width(), std::ceil(metrics.horizontalAdvance(u"100%"_s)));
     EXPECT_DOUBLE_EQ(column.right(), slider.width());
 
-    MacSlider::Options bare = options();
+    MacSlider::Options bare = sliderOptions();
     bare.valueText.reset(); // a widest value alone draws no column
     MacSlider plain(Binding<double>::of(value), bare, {}, theme);
     plain.resize(plain.sizeHint());
@@ -82,7 +82,7 @@ TEST_F(MacSliderTest, AFixedTrackFollowsTheScale)
     double value = 50;
     QWidget root;
     auto* context = new WorkspaceContext(&root);
-    MacSlider::Options fixed = options();
+    MacSlider::Options fixed = sliderOptions();
     fixed.trackWidth = 120;
     auto* slider = new MacSlider(Binding<double>::of(value), fixed, {}, theme, &root);
     context->setScale(1.5);
@@ -95,7 +95,7 @@ TEST_F(MacSliderTest, ADragStoresRoundedValuesAndReportsItsStartAndEnd)
 {
     double value = 7;
     std::vector<bool> editing;
-    MacSlider::Options fixed = options();
+    MacSlider::Options fixed = sliderOptions();
     fixed.trackWidth = 1018; // the knob's centre travels 1000 pixels, a tenth per pixel
     MacSlider slider(
         Binding<double>::of(value), fixed, [&](bool on) { editing.push_back(on); }, theme);
@@ -116,7 +116,7 @@ TEST_F(MacSliderTest, ADragStoresRoundedValuesAndReportsItsStartAndEnd)
 TEST_F(MacSliderTest, TheKeyboardStepsByWholeNumbers)
 {
     double value = 0.5;
-    MacSlider::Options half = options();
+    MacSlider::Options half = sliderOptions();
     half.bounds = {0.5, 10};
     MacSlider slider(Binding<double>::of(value), half, {}, theme);
     slider.resize(slider.sizeHint());
@@ -137,7 +137,7 @@ TEST_F(MacSliderTest, AHiddenNameStillNamesTheSlider)
 {
     double value = 3;
     QWidget container;
-    MacSlider::Options hidden = options();
+    MacSlider::Options hidden = sliderOptions();
     hidden.showsName = false;
     hidden.whyDisabled = u"Pick a seat first."_s;
     auto* slider = new MacSlider(Binding<double>::of(value), hidden, {}, theme, &container);

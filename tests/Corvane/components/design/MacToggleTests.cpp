@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-MacToggle::Options options(MacToggle::Kind kind, bool showsLabel = true)
+MacToggle::Options toggleOptions(MacToggle::Kind kind, bool showsLabel = true)
 {
     return {u"Round to whole hands"_s,
             kind,
@@ -32,7 +32,7 @@ class MacToggleTest : public ControlTest {};
 TEST_F(MacToggleTest, AClickOrSpaceWritesTheOppositeOfTheBinding)
 {
     bool on = false;
-    MacToggle toggle(Binding<bool>::of(on), options(MacToggle::Kind::checkbox), theme);
+    MacToggle toggle(Binding<bool>::of(on), toggleOptions(MacToggle::Kind::checkbox), theme);
     showFitted(toggle);
     EXPECT_FALSE(toggle.isChecked());
     QTest::mouseClick(&toggle, Qt::LeftButton);
@@ -51,7 +51,7 @@ TEST_F(MacToggleTest, ABindingThatRefusesKeepsTheToggleAsItWas)
     bool on = true;
     int asked = 0;
     Binding<bool> locked{[&] { return on; }, [&](const bool&) { ++asked; }};
-    MacToggle toggle(locked, options(MacToggle::Kind::switch_), theme);
+    MacToggle toggle(locked, toggleOptions(MacToggle::Kind::switch_), theme);
     showFitted(toggle);
     QTest::mouseClick(&toggle, Qt::LeftButton);
     EXPECT_EQ(asked, 1);
@@ -61,8 +61,8 @@ TEST_F(MacToggleTest, ABindingThatRefusesKeepsTheToggleAsItWas)
 TEST_F(MacToggleTest, ACheckboxLeadsItsLabelAndASwitchFollowsIt)
 {
     bool on = false;
-    MacToggle checkbox(Binding<bool>::of(on), options(MacToggle::Kind::checkbox), theme);
-    MacToggle sw(Binding<bool>::of(on), options(MacToggle::Kind::switch_), theme);
+    MacToggle checkbox(Binding<bool>::of(on), toggleOptions(MacToggle::Kind::checkbox), theme);
+    MacToggle sw(Binding<bool>::of(on), toggleOptions(MacToggle::Kind::switch_), theme);
     checkbox.resize(checkbox.sizeHint());
     sw.resize(sw.sizeHint());
     EXPECT_DOUBLE_EQ(checkbox.indicatorRect().left(), 0);
@@ -77,7 +77,7 @@ TEST_F(MacToggleTest, ACheckboxLeadsItsLabelAndASwitchFollowsIt)
 TEST_F(MacToggleTest, WithoutItsLabelTheControlStandsAloneAndIsStillNamed)
 {
     bool on = false;
-    MacToggle toggle(Binding<bool>::of(on), options(MacToggle::Kind::switch_, false), theme);
+    MacToggle toggle(Binding<bool>::of(on), toggleOptions(MacToggle::Kind::switch_, false), theme);
     EXPECT_FALSE(toggle.label());
     EXPECT_TRUE(toggle.findChildren<MacControlLabel*>().isEmpty());
     EXPECT_EQ(toggle.sizeHint(), QSize(38, 22));
@@ -89,7 +89,7 @@ TEST_F(MacToggleTest, AToggleInADisabledContainerCannotBeToggledAndTellsWhy)
 {
     bool on = false;
     QWidget container;
-    MacToggle::Options off = options(MacToggle::Kind::checkbox);
+    MacToggle::Options off = toggleOptions(MacToggle::Kind::checkbox);
     off.whyDisabled = u"Pick a range first."_s;
     off.help = u"Rounds the top percentage"_s;
     auto* toggle = new MacToggle(Binding<bool>::of(on), off, theme, &container);

@@ -9,7 +9,7 @@ using Side = InWindowPlacement::Side;
 
 namespace {
 
-const QRectF card(0, 0, 200, 109); // a popover card of 200 × 100 with its 9-high arrow
+const QRectF cardRect(0, 0, 200, 109); // a popover card of 200 × 100 with its 9-high arrow
 
 // The x of the first point of the outline at height y, or -1.
 double topmostXAt(const QPainterPath& path, double y)
@@ -29,16 +29,16 @@ TEST(PanelOutline, WithoutAnArrowItIsARoundedRectangle)
         const PanelOutline outline{Side::below, 60, arrow, 12, std::nullopt, 0};
         EXPECT_FALSE(outline.hasArrow());
         QPainterPath expected;
-        expected.addRoundedRect(card, 12, 12);
-        EXPECT_EQ(outline.path(card), expected);
+        expected.addRoundedRect(cardRect, 12, 12);
+        EXPECT_EQ(outline.path(cardRect), expected);
     }
 }
 
 TEST(PanelOutline, BelowPointsUpFromTheTopEdge)
 {
     const PanelOutline outline{Side::below, 60, {18, 9}, 12, std::nullopt, 0};
-    const QPainterPath path = outline.path(card);
-    EXPECT_EQ(path.boundingRect(), card);
+    const QPainterPath path = outline.path(cardRect);
+    EXPECT_EQ(path.boundingRect(), cardRect);
     // The tip touches the top at arrowX; the body starts 9 lower.
     EXPECT_DOUBLE_EQ(topmostXAt(path, 0), 60);
     EXPECT_TRUE(path.contains(QPointF(60, 3)));
@@ -50,7 +50,7 @@ TEST(PanelOutline, BelowPointsUpFromTheTopEdge)
 TEST(PanelOutline, AbovePointsDownFromTheBottomEdge)
 {
     const PanelOutline outline{Side::above, 150, {18, 9}, 12, std::nullopt, 0};
-    const QPainterPath path = outline.path(card);
+    const QPainterPath path = outline.path(cardRect);
     EXPECT_DOUBLE_EQ(topmostXAt(path, 109), 150);
     EXPECT_TRUE(path.contains(QPointF(150, 104)));
     EXPECT_FALSE(path.contains(QPointF(140, 104)));
@@ -75,7 +75,7 @@ TEST(PanelOutline, RightAndLeftCarryTheArrowOnTheSideEdges)
 TEST(PanelOutline, TheArrowBaseCanSitApartFromTheTip)
 {
     const PanelOutline outline{Side::below, 30, {18, 9}, 12, 40.0, 0};
-    const QPainterPath path = outline.path(card);
+    const QPainterPath path = outline.path(cardRect);
     EXPECT_TRUE(path.contains(QPointF(31, 1)));
     // The base runs from 31 to 49, so the arrow leans towards the tip.
     EXPECT_TRUE(path.contains(QPointF(47, 8.5)));
@@ -90,7 +90,7 @@ TEST(PanelOutline, RadiusIsCutToHalfTheBodyAndByTheInset)
 
     // A radius smaller than the inset gives square corners.
     const PanelOutline insetPast{Side::below, 60, {18, 9}, 3, std::nullopt, 4};
-    EXPECT_TRUE(insetPast.path(card).contains(QPointF(4.2, 13.2)));
+    EXPECT_TRUE(insetPast.path(cardRect).contains(QPointF(4.2, 13.2)));
 }
 
 TEST(PanelOutline, InsettingNarrowsTheArrowAndMovesItsTipIn)
@@ -99,13 +99,13 @@ TEST(PanelOutline, InsettingNarrowsTheArrowAndMovesItsTipIn)
     const PanelOutline inset = outline.insetBy(1);
     EXPECT_DOUBLE_EQ(inset.inset, 1);
     EXPECT_DOUBLE_EQ(inset.insetBy(0.5).inset, 1.5);
-    const QPainterPath path = inset.path(card);
+    const QPainterPath path = inset.path(cardRect);
     EXPECT_DOUBLE_EQ(path.boundingRect().top(), 1);
     EXPECT_DOUBLE_EQ(topmostXAt(path, 1), 60);
     // The base spans 60 ± 8 at the body's inset top edge (y 10), where it spanned 60 ± 9.
     EXPECT_TRUE(path.contains(QPointF(67.5, 9.8)));
     EXPECT_FALSE(path.contains(QPointF(68.5, 9.8)));
-    EXPECT_TRUE(outline.path(card).contains(QPointF(68.5, 8.8)));
+    EXPECT_TRUE(outline.path(cardRect).contains(QPointF(68.5, 8.8)));
 }
 
 TEST(PanelChrome, ThreeChromesOnTheFloatingShadow)

@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-PopUpButton::Options options(bool showsName = true)
+PopUpButton::Options popUpOptions(bool showsName = true)
 {
     return {u"Sort"_s, MacControlSize::regular, showsName, true, std::nullopt, std::nullopt};
 }
@@ -34,7 +34,7 @@ TEST_F(PopUpButtonTest, TheSpecNamesTheFirstChoiceWithTheBindingsValue)
     int current = 2;
     std::vector<PopUpButton::Choice<int>> choices = sorts();
     choices.push_back({2, u"Name again"_s, std::nullopt});
-    PopUpButton button(choices, Binding<int>::of(current), options(), theme);
+    PopUpButton button(choices, Binding<int>::of(current), popUpOptions(), theme);
     PopUpButton::Spec spec = button.spec();
     EXPECT_EQ(spec.kind, PopUpButton::Kind::choice);
     EXPECT_EQ(spec.chosen, 1); // duplicates take the first
@@ -53,7 +53,7 @@ TEST_F(PopUpButtonTest, TheSpecNamesTheFirstChoiceWithTheBindingsValue)
 
 TEST_F(PopUpButtonTest, ACommandsPopUpIsTitledWithItsNameAndNeverShowsItTwice)
 {
-    PopUpButton button([](QMenu& menu) { menu.addAction(u"Rename"_s); }, options(true), theme);
+    PopUpButton button([](QMenu& menu) { menu.addAction(u"Rename"_s); }, popUpOptions(true), theme);
     const PopUpButton::Spec spec = button.spec();
     EXPECT_EQ(spec.kind, PopUpButton::Kind::commands);
     EXPECT_EQ(spec.title, u"Sort"_s);
@@ -67,8 +67,8 @@ TEST_F(PopUpButtonTest, ACommandsPopUpIsTitledWithItsNameAndNeverShowsItTwice)
 TEST_F(PopUpButtonTest, TheNameGoesBeforeTheBezelOnlyWhenItShows)
 {
     int current = 1;
-    PopUpButton named(sorts(), Binding<int>::of(current), options(true), theme);
-    PopUpButton bare(sorts(), Binding<int>::of(current), options(false), theme);
+    PopUpButton named(sorts(), Binding<int>::of(current), popUpOptions(true), theme);
+    PopUpButton bare(sorts(), Binding<int>::of(current), popUpOptions(false), theme);
     named.resize(named.sizeHint());
     bare.resize(bare.sizeHint());
     EXPECT_GT(named.bezelRect().left(), 0);
@@ -80,7 +80,7 @@ TEST_F(PopUpButtonTest, TheNameGoesBeforeTheBezelOnlyWhenItShows)
 TEST_F(PopUpButtonTest, PickingAnItemWritesItsValue)
 {
     int current = 1;
-    PopUpButton button(sorts(), Binding<int>::of(current), options(false), theme);
+    PopUpButton button(sorts(), Binding<int>::of(current), popUpOptions(false), theme);
     showFitted(button);
     QTest::mouseClick(&button, Qt::LeftButton);
     QMenu* menu = button.menu();
@@ -108,7 +108,7 @@ TEST_F(PopUpButtonTest, MenuTitlesAreShownVerbatim)
 {
     int current = 1;
     std::vector<PopUpButton::Choice<int>> choices{{1, u"Rock & Roll"_s, std::nullopt}};
-    PopUpButton button(choices, Binding<int>::of(current), options(false), theme);
+    PopUpButton button(choices, Binding<int>::of(current), popUpOptions(false), theme);
     showFitted(button);
     button.showMenu();
     EXPECT_EQ(button.menu()->actions().front()->text(), u"Rock && Roll"_s);
@@ -126,7 +126,7 @@ TEST_F(PopUpButtonTest, ACommandsMenuIsFilledEachTimeItOpens)
             QAction* rename = menu.addAction(u"Rename"_s);
             QObject::connect(rename, &QAction::triggered, [&] { ++renamed; });
         },
-        options(), theme);
+        popUpOptions(), theme);
     showFitted(button);
     button.showMenu();
     button.menu()->close();
@@ -142,7 +142,7 @@ TEST_F(PopUpButtonTest, ASwitchedOffPopUpInADisabledContainerShowsWhyDisabled)
 {
     int current = 1;
     QWidget container;
-    PopUpButton::Options off = options();
+    PopUpButton::Options off = popUpOptions();
     off.isEnabled = false;
     off.help = u"How spots are sorted"_s;
     off.whyDisabled = u"Search is on."_s;

@@ -15,18 +15,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Mode { text, table, line };
+enum class ContentMode { text, table, line };
 
-SegmentedControl::Options options(int room = 0)
+SegmentedControl::Options segmentedOptions(int room = 0)
 {
     return {u"View"_s, MacControlSize::regular, room, true, std::nullopt, std::nullopt};
 }
 
-std::vector<SegmentedControl::Segment<Mode>> modes()
+std::vector<SegmentedControl::Segment<ContentMode>> modes()
 {
-    return {{Mode::text, u"Text"_s, u"The hand as text"_s},
-            {Mode::table, u"Table"_s, std::nullopt},
-            {Mode::line, u"Line"_s, std::nullopt}};
+    return {{ContentMode::text, u"Text"_s, u"The hand as text"_s},
+            {ContentMode::table, u"Table"_s, std::nullopt},
+            {ContentMode::line, u"Line"_s, std::nullopt}};
 }
 
 class SegmentedControlTest : public ControlTest {
@@ -60,11 +60,11 @@ TEST(SegmentedControlWidth, RoomSetsTheWidthOnlyWhenThereAreFewerSegments)
 
 TEST_F(SegmentedControlTest, AControlWithLessThanItsRoomLinesUpWithAFullSibling)
 {
-    Mode mode = Mode::text;
-    std::vector<SegmentedControl::Segment<Mode>> two = modes();
+    ContentMode mode = ContentMode::text;
+    std::vector<SegmentedControl::Segment<ContentMode>> two = modes();
     two.pop_back();
-    SegmentedControl full(modes(), Binding<Mode>::of(mode), options(), theme);
-    SegmentedControl short_(two, Binding<Mode>::of(mode), options(3), theme);
+    SegmentedControl full(modes(), Binding<ContentMode>::of(mode), segmentedOptions(), theme);
+    SegmentedControl short_(two, Binding<ContentMode>::of(mode), segmentedOptions(3), theme);
     EXPECT_EQ(short_.sizeHint().width(), int(std::ceil(3 * short_.segmentWidth())));
     EXPECT_DOUBLE_EQ(short_.segmentWidth(), full.segmentWidth()); // widest title "Table" in both
     EXPECT_EQ(short_.sizeHint(), full.sizeHint());
@@ -72,20 +72,20 @@ TEST_F(SegmentedControlTest, AControlWithLessThanItsRoomLinesUpWithAFullSibling)
 
 TEST_F(SegmentedControlTest, ChoosingOneWritesItsValueIntoTheBinding)
 {
-    Mode mode = Mode::text;
-    SegmentedControl control(modes(), Binding<Mode>::of(mode), options(), theme);
+    ContentMode mode = ContentMode::text;
+    SegmentedControl control(modes(), Binding<ContentMode>::of(mode), segmentedOptions(), theme);
     control.resize(control.sizeHint());
     showActive(control);
     EXPECT_EQ(control.spec().chosen, std::vector<int>{0});
     EXPECT_FALSE(control.spec().allowsSeveral);
     QTest::mouseClick(segment(control, 2), Qt::LeftButton);
-    EXPECT_EQ(mode, Mode::line);
+    EXPECT_EQ(mode, ContentMode::line);
     EXPECT_EQ(control.spec().chosen, std::vector<int>{2});
     EXPECT_TRUE(segment(control, 2)->isChecked());
     EXPECT_FALSE(segment(control, 0)->isChecked());
 
     // A value that no segment has shows none chosen.
-    mode = Mode(7);
+    mode = ContentMode(7);
     control.refresh();
     EXPECT_TRUE(control.spec().chosen.empty());
 }
@@ -106,7 +106,7 @@ TEST_F(SegmentedControlTest, SeveralAtOnceAsksToggleAndShowsWhatIsOnAnswers)
         {0, u"Flop"_s, std::nullopt}, {1, u"Turn"_s, std::nullopt}, {2, u"River"_s, std::nullopt}};
     SegmentedControl control(segments,
                              std::function<bool(const int&)>([&](const int& v) { return on.count(v) > 0; }),
-                             std::function<void(const int&)>(toggle), options(), theme);
+                             std::function<void(const int&)>(toggle), segmentedOptions(), theme);
     control.resize(control.sizeHint());
     showActive(control);
 
@@ -125,8 +125,8 @@ TEST_F(SegmentedControlTest, SeveralAtOnceAsksToggleAndShowsWhatIsOnAnswers)
 
 TEST_F(SegmentedControlTest, TheKeyboardMovesBetweenSegmentsAndSpaceChooses)
 {
-    Mode mode = Mode::table;
-    SegmentedControl control(modes(), Binding<Mode>::of(mode), options(), theme);
+    ContentMode mode = ContentMode::table;
+    SegmentedControl control(modes(), Binding<ContentMode>::of(mode), segmentedOptions(), theme);
     control.resize(control.sizeHint());
     showActive(control);
     control.setFocus(Qt::TabFocusReason);
@@ -134,19 +134,19 @@ TEST_F(SegmentedControlTest, TheKeyboardMovesBetweenSegmentsAndSpaceChooses)
     QTest::keyClick(&control, Qt::Key_Right);
     QTest::keyClick(&control, Qt::Key_Right); // stays on the last
     EXPECT_EQ(control.focusedSegment(), 2);
-    EXPECT_EQ(mode, Mode::table);
+    EXPECT_EQ(mode, ContentMode::table);
     QTest::keyClick(&control, Qt::Key_Space);
-    EXPECT_EQ(mode, Mode::line);
+    EXPECT_EQ(mode, ContentMode::line);
     EXPECT_EQ(control.accessibleName(), u"View"_s);
 }
 
 TEST_F(SegmentedControlTest, SegmentsCarryTheirHelpUntilTheControlIsOffForAReason)
 {
-    Mode mode = Mode::text;
+    ContentMode mode = ContentMode::text;
     QWidget container;
-    SegmentedControl::Options off = options();
+    SegmentedControl::Options off = segmentedOptions();
     off.whyDisabled = u"Import a hand first."_s;
-    auto* control = new SegmentedControl(modes(), Binding<Mode>::of(mode), off, theme, &container);
+    auto* control = new SegmentedControl(modes(), Binding<ContentMode>::of(mode), off, theme, &container);
     EXPECT_EQ(segment(*control, 0)->toolTip(), plainToolTip(u"The hand as text"_s));
     EXPECT_TRUE(segment(*control, 1)->toolTip().isEmpty()); // falls through to the control's
     container.setEnabled(false);

@@ -14,26 +14,26 @@ struct Hex {
     std::uint32_t dark;
 };
 
-struct Row {
+struct ColorRow {
     Hex fill;
     Hex label;
     Hex bar;
 };
 
-const std::vector<Row> baseRows{
+const std::vector<ColorRow> baseRows{
     {{0x4A6FAE, 0x7B9EDD}, {0xFFFFFF, 0x0E141B}, {0x3F619E, 0x6F93D6}},
     {{0x86A4D6, 0x48658F}, {0x1B2128, 0xE7EAEE}, {0x5B7FBF, 0x5E7FBA}},
     {{0xC1D0EA, 0x34455F}, {0x1B2128, 0xE7EAEE}, {0x7F9CD0, 0x4D6A9C}},
     {{0xDCE4F2, 0x283343}, {0x1B2128, 0xE7EAEE}, {0xA9BDE0, 0x3E557C}},
 };
-const Row remainderRow{{0xF5F6F8, 0x1B2026}, {0x646D78, 0x8A949F}, {0x8C95A1, 0x7C8794}};
+const ColorRow remainderRow{{0xF5F6F8, 0x1B2026}, {0x646D78, 0x8A949F}, {0x8C95A1, 0x7C8794}};
 
 std::uint32_t rgb(const StrengthColors::Color& color, Appearance appearance)
 {
     return color.resolve(appearance).rgb() & 0xFFFFFF;
 }
 
-void expectRow(const StrengthColors::Step& step, const Row& row)
+void expectRow(const StrengthColors::Step& step, const ColorRow& row)
 {
     EXPECT_EQ(rgb(step.fill, Appearance::light), row.fill.light);
     EXPECT_EQ(rgb(step.fill, Appearance::dark), row.fill.dark);

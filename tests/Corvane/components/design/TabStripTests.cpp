@@ -21,11 +21,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Kind = TabStripTab::Kind;
+using TabKind = TabStripTab::Kind;
 
 TabStripTab::Spec spotSpec(QString name, bool active = false, bool draft = false)
 {
-    return {Kind::spot, std::move(name), active, false, draft};
+    return {TabKind::spot, std::move(name), active, false, draft};
 }
 
 // The tab manager as far as the strip sees it.
@@ -191,10 +191,10 @@ TEST(TabStripTabTitles, UntitledSpotsShowInTheSecondaryColour)
         {spotSpec(u"Untitled study"_s, true), u"Untitled study"_s, false, Palette::textPrimary},
         {spotSpec(u"Untitled study"_s, false), u"Untitled study"_s, false, Palette::textSecondary},
         {spotSpec(u"River study"_s, true), u"River study"_s, false, Palette::textPrimary},
-        {{Kind::home, u"Home"_s, true, false, false}, u"Home"_s, false, Palette::textPrimary},
-        {{Kind::home, u"Home"_s, false, false, false}, u"Home"_s, false, Palette::textSecondary},
+        {{TabKind::home, u"Home"_s, true, false, false}, u"Home"_s, false, Palette::textPrimary},
+        {{TabKind::home, u"Home"_s, false, false, false}, u"Home"_s, false, Palette::textSecondary},
         // Only spot tabs can be untitled.
-        {{Kind::home, QString(), true, false, false}, QString(), false, Palette::textPrimary},
+        {{TabKind::home, QString(), true, false, false}, QString(), false, Palette::textPrimary},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spec.name.toStdString());
@@ -212,7 +212,7 @@ TEST_F(TabStripTest, TheHomeTabHasNoCloseNoTooltipAndNoRename)
     strip.resize(600, strip.sizeHint().height());
     show();
     TabStripTab* home = strip.homeTab();
-    EXPECT_EQ(home->spec(), (TabStripTab::Spec{Kind::home, u"Home"_s, true, false, false}));
+    EXPECT_EQ(home->spec(), (TabStripTab::Spec{TabKind::home, u"Home"_s, true, false, false}));
     EXPECT_FALSE(home->closeButton());
     EXPECT_TRUE(home->toolTip().isEmpty());
     EXPECT_EQ(home->titleFont().weight(), QFont::DemiBold);

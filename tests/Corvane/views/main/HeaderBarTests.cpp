@@ -71,7 +71,7 @@ protected:
     std::unique_ptr<QWidget> window;
 };
 
-QStringList texts(const QMenu& menu)
+QStringList menuTexts(const QMenu& menu)
 {
     QStringList list;
     for (const QAction* action : menu.actions())
@@ -130,7 +130,7 @@ TEST_F(HeaderBarTest, ThePanelMenuTogglesTheBlocksAndHoldsThePanelItems)
     HeaderBar& header = make();
     defaults->setBoolean(u"blockDeadVisible"_s, false);
     QMenu& menu = *header.panelMenu();
-    EXPECT_EQ(texts(menu),
+    EXPECT_EQ(menuTexts(menu),
               (QStringList{u"Blocks"_s, u"Board\tCtrl+1"_s, u"Hand\tCtrl+8"_s, u"Analysis\tCtrl+2"_s,
                            u"Filters\tCtrl+3"_s, u"Equity\tCtrl+4"_s, u"Dead Cards\tCtrl+5"_s,
                            u"Notes\tCtrl+6"_s, u"Range Adjustments\tCtrl+7"_s, u"Next Card\tCtrl+9"_s, u"—"_s,
