@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Corvane/app/AppStartup.h"
+#include "Corvane/AppStartup.h"
 
 #include <QObject>
 #include <QProcessEnvironment>

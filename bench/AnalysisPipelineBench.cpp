@@ -2,8 +2,8 @@
 // pool, the Qt executor and a Qt event loop, the 30 ms wait included. The board is a flop with
 // an Unknown turn, so every analysis averages a full range over the turn cards; the host stands
 // in for the recompute by applying the partial board's context (none) when the totals land.
-#include "Corvane/analysis/AnalysisPipeline.h"
 #include "Corvane/platform/QtExecutor.h"
+#include "Corvane/spots/AnalysisPipeline.h"
 #include "Corvane/spots/SpotSession.h"
 #include "CorvaneCore/base/ThreadPool.h"
 

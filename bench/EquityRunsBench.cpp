@@ -2,9 +2,9 @@
 // villain's 20 % range, through the live equity model on the application's pool and Qt
 // executor. With the turn Unknown the round averages over 47 turn cards; with every flop card
 // known it calculates the flop and then Next Card's 47 turns.
+#include "Corvane/equity/EquityLiveModel.h"
 #include "Corvane/equity/EquityRuns.h"
 #include "Corvane/platform/QtExecutor.h"
-#include "Corvane/spots/EquityLiveModel.h"
 #include "CorvaneCore/base/ThreadPool.h"
 #include "CorvaneCore/ranges/HandRange.h"
 #include "CorvaneCore/ranges/RangeParser.h"

@@ -1,7 +1,7 @@
 // A paint stroke over 30 cells of a full range with groups, as a drag on the grid makes it:
 // one gesture, and after each cell the lock check, the recomposition and the push into the mirror.
+#include "Corvane/app/UndoManager.h"
 #include "Corvane/ranges/MatrixModel.h"
-#include "Corvane/spots/UndoManager.h"
 
 #include <benchmark/benchmark.h>
 

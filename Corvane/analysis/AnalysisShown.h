@@ -4,9 +4,12 @@
 #include "CorvaneCore/board/FilterContext.h"
 #include "CorvaneCore/board/HandStats.h"
 
+#include <memory>
 #include <optional>
 
 namespace corvane {
+
+class BoardAnalyzer;
 
 // What one Analysis computation returns: the category totals and, when they were taken on
 // the placed cards alone, the engine's filter context of the same run.
@@ -21,6 +24,17 @@ struct AnalysisShown {
     AnalysisInputs inputs;
     HandStats stats;
     std::optional<FilterContext> context;
+};
+
+// What the Analysis texts read of an open spot: the result published on it and the analyzer
+// it runs on. The open spot implements it; the texts never need the rest of the document.
+class AnalysedSpot {
+public:
+    virtual const std::optional<AnalysisShown>& analysisShown() const = 0;
+    virtual const std::shared_ptr<BoardAnalyzer>& analyzer() const = 0;
+
+protected:
+    ~AnalysedSpot() = default;
 };
 
 } // namespace corvane

@@ -1,8 +1,9 @@
 #include "Corvane/analysis/AnalysisTotals.h"
 
 #include "Corvane/analysis/AnalysisCategorySets.h"
+#include "Corvane/analysis/AnalysisShown.h"
 #include "Corvane/app/NumberFormat.h"
-#include "Corvane/spots/SpotSession.h"
+#include "CorvaneCore/board/BoardAnalyzer.h"
 
 #include <cmath>
 #include <string_view>
@@ -25,17 +26,17 @@ QString countText(double count)
     return u"("_s + NumberFormat::number(count).toQString() + u")"_s;
 }
 
-HandStats shownStats(const SpotSession& session)
+HandStats shownStats(const AnalysedSpot& spot)
 {
-    if (const auto& shown = session.analysisShown())
+    if (const auto& shown = spot.analysisShown())
         return shown->stats;
-    return session.analyzer()->stats();
+    return spot.analyzer()->stats();
 }
 
 } // namespace
 
-AnalysisTotals::AnalysisTotals(const SpotSession& session)
-    : stats(shownStats(session)), landed(session.analysisShown().has_value())
+AnalysisTotals::AnalysisTotals(const AnalysedSpot& spot)
+    : stats(shownStats(spot)), landed(spot.analysisShown().has_value())
 {
 }
 
@@ -71,10 +72,10 @@ QString AnalysisTotals::madeLine(double made, bool muted) const
     return line + u" · "_s + shareText(made, stats.totalCombos) + u" made hands"_s;
 }
 
-QString AnalysisTotals::madeFigures(const SpotSession& session)
+QString AnalysisTotals::madeFigures(const AnalysedSpot& spot)
 {
-    const AnalysisTotals totals(session);
-    const auto& shown = session.analysisShown();
+    const AnalysisTotals totals(spot);
+    const auto& shown = spot.analysisShown();
     if (shown && shown->inputs.board.size() > 2 && shown->context) {
         const double made = categoryWeight("sec.made", &*shown->context).value_or(0);
         return totals.madeLine(made, false);
@@ -82,9 +83,9 @@ QString AnalysisTotals::madeFigures(const SpotSession& session)
     return totals.madeLine(0, true);
 }
 
-bool AnalysisTotals::allCombosDead(const SpotSession& session)
+bool AnalysisTotals::allCombosDead(const AnalysedSpot& spot)
 {
-    const auto& shown = session.analysisShown();
+    const auto& shown = spot.analysisShown();
     return shown && shown->inputs.dead != 0 && !shown->inputs.rangeEmpty
         && shown->stats.totalCombos <= nothingInRange;
 }

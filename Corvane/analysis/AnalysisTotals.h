@@ -10,7 +10,7 @@
 
 namespace corvane {
 
-class SpotSession;
+class AnalysedSpot;
 struct AnalysisSectionTitle;
 
 // The totals texts of the Analysis block, computed from what the pipeline published on a spot
@@ -32,11 +32,11 @@ struct AnalysisTotals {
     };
 
     HandStats stats;
-    // A result has been published for the session.
+    // A result has been published for the spot.
     bool landed = false;
 
     // The published statistics, else the analyzer's current ones.
-    explicit AnalysisTotals(const SpotSession& session);
+    explicit AnalysisTotals(const AnalysedSpot& spot);
     AnalysisTotals(HandStats stats, bool landed) : stats(std::move(stats)), landed(landed) {}
 
     // "12.5% (3)": the share and the count in parentheses.
@@ -49,11 +49,11 @@ struct AnalysisTotals {
     // the empty text before anything landed.
     QString madeLine(double made, bool muted) const;
 
-    // The summary line of the session: the made-hands share only on a board of three or more
+    // The summary line of the spot: the made-hands share only on a board of three or more
     // cards whose published result carries a filter context.
-    static QString madeFigures(const SpotSession& session);
+    static QString madeFigures(const AnalysedSpot& spot);
     // The published result has dead cards, a range that is not empty and nothing left of it.
-    static bool allCombosDead(const SpotSession& session);
+    static bool allCombosDead(const AnalysedSpot& spot);
 };
 
 struct AnalysisSectionTitle {

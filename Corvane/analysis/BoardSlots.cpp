@@ -2,8 +2,8 @@
 
 #include "Corvane/analysis/CardPickerRules.h"
 #include "Corvane/analysis/SpotCards.h"
+#include "Corvane/app/UndoManager.h"
 #include "Corvane/platform/ProcessEnvironment.h"
-#include "Corvane/spots/UndoManager.h"
 #include "CorvanePersistence/startup/SystemLog.h"
 
 #include <QProcessEnvironment>

@@ -1,9 +1,9 @@
 #include "Corvane/equity/EquityHeadline.h"
 
 #include "Corvane/equity/EquityCountLines.h"
+#include "Corvane/equity/EquityLiveModel.h"
 #include "Corvane/equity/EquityPlayedHand.h"
 #include "Corvane/equity/EquityVillainRows.h"
-#include "Corvane/spots/EquityLiveModel.h"
 
 #include <algorithm>
 #include <numeric>

@@ -2,7 +2,7 @@
 
 #include "Corvane/equity/EquityLines.h"
 #include "Corvane/hands/HandEntryEngine.h"
-#include "Corvane/spots/SpotReplayStore.h"
+#include "Corvane/hands/SpotReplayStore.h"
 #include "CorvaneCore/cards/Card.h"
 
 #include <array>

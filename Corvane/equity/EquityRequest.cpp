@@ -1,13 +1,12 @@
 #include "Corvane/equity/EquityRequest.h"
 
-#include "Corvane/spots/DeadCards.h"
-#include "Corvane/spots/SpotSession.h"
+#include "CorvaneCore/board/BoardAnalyzer.h"
 
 #include <algorithm>
 
 namespace corvane {
 
-std::vector<int> presentVillains(const SpotSession& spot)
+std::vector<int> presentVillains(const EquitySpot& spot)
 {
     std::vector<int> present;
     const auto& flags = spot.villainsPresent();
@@ -26,12 +25,12 @@ std::optional<int> resolvedVillain(const std::vector<int>& present, std::optiona
     return present.front();
 }
 
-ComboWeights seatFeed(const SpotSession& spot, int slot)
+ComboWeights seatFeed(const EquitySpot& spot, int slot)
 {
     return ComboWeights::collecting(spot.liveCombos(slot));
 }
 
-EquityCalcInputs equityInputs(const SpotSession& spot, const EquitySides& sides, std::optional<int> nextCardVillain)
+EquityCalcInputs equityInputs(const EquitySpot& spot, const EquitySides& sides, std::optional<int> nextCardVillain)
 {
     using Inputs = EquityCalcInputs;
     const auto present = presentVillains(spot);
@@ -64,7 +63,7 @@ EquityCalcInputs equityInputs(const SpotSession& spot, const EquitySides& sides,
         else
             inputs.blanks.push_back(int(i));
     }
-    inputs.dead = maskOf(parseCards(spot.deadCards()));
+    inputs.dead = spot.deadCardMask();
 
     if (present.size() < 2) {
         inputs.nextCard = Inputs::AgainstEquitysVillain{};

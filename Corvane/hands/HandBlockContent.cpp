@@ -1,7 +1,7 @@
 #include "Corvane/hands/HandBlockContent.h"
 
-#include "Corvane/spots/PlayerAliases.h"
-#include "Corvane/spots/TournamentSummaries.h"
+#include "Corvane/hands/PlayerAliases.h"
+#include "Corvane/hands/TournamentSummaries.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"
 #include "CorvanePersistence/library/TournamentSummary.h"

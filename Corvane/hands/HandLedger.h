@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Corvane/spots/SpotReplayStore.h"
+#include "Corvane/hands/SpotReplayStore.h"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
 #include "Corvane/hands/PlayedHandStore.h"
 
-#include "Corvane/spots/StoreCalls.h"
+#include "Corvane/app/StoreCalls.h"
 #include "CorvanePersistence/store/PersistentRecord.h"
 
 namespace corvane {

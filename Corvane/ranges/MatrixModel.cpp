@@ -1,8 +1,8 @@
 #include "Corvane/ranges/MatrixModel.h"
 
 #include "Corvane/app/NumberFormat.h"
+#include "Corvane/app/UndoManager.h"
 #include "Corvane/ranges/SuitHelpers.h"
-#include "Corvane/spots/UndoManager.h"
 #include "CorvaneCore/ranges/RangeStringCodec.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "Corvane/app/NameCheck.h"
 #include "Corvane/app/NumberFormat.h"
+#include "Corvane/app/SettingsWords.h"
 #include "Corvane/ranges/RangeLibrary.h"
-#include "Corvane/settings/SettingsWords.h"
 #include "CorvanePersistence/library/RangeModel.h"
 #include "CorvanePersistence/library/SavedRangeFields.h"
 #include "CorvanePersistence/library/StoredText.h"

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringView>
 
-#include "Corvane/home/QuickSwitcherItem.h"
+#include "Corvane/app/QuickSwitcherItem.h"
 #include "CorvaneCore/base/Uuid.h"
 #include "CorvaneCore/preflop/SavedRange.h"
 

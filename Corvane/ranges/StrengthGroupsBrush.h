@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Corvane/app/UndoManager.h"
 #include "Corvane/ranges/StrengthGroupsState.h"
-#include "Corvane/spots/UndoManager.h"
 #include "CorvaneCore/ranges/RangeCell.h"
 #include "CorvaneCore/ranges/WeightedRange.h"
 

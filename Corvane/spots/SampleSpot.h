@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Corvane/spots/EquityLiveModel.h"
+#include "Corvane/equity/EquityLiveModel.h"
 #include "Corvane/spots/SampleSpotID.h"
 #include "Corvane/updates/AnalyticsRecorder.h"
 #include "CorvaneCore/cards/Card.h"

@@ -1,6 +1,6 @@
 #include "Corvane/spots/SeatOperations.h"
 
-#include "Corvane/spots/UndoManager.h"
+#include "Corvane/app/UndoManager.h"
 
 #include <utility>
 

@@ -10,12 +10,13 @@
 #include "Corvane/analysis/FilterModel.h"
 #include "Corvane/analysis/HighlightModel.h"
 #include "Corvane/analysis/SpotCards.h"
+#include "Corvane/app/UndoManager.h"
+#include "Corvane/equity/EquityLiveModel.h"
+#include "Corvane/equity/EquityRequest.h"
+#include "Corvane/hands/SpotReplayStore.h"
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/spots/DeadCards.h"
-#include "Corvane/spots/EquityLiveModel.h"
 #include "Corvane/spots/SpotOverrides.h"
-#include "Corvane/spots/SpotReplayStore.h"
-#include "Corvane/spots/UndoManager.h"
 #include "Corvane/updates/AnalyticsRecorder.h"
 #include "CorvaneCore/base/RawValueTable.h"
 #include "CorvaneCore/base/Uuid.h"
@@ -65,7 +66,9 @@ SpotStartsWith spotStartsWith(const Preferences& defaults);
 class SpotSession final : public QObject,
                           public SpotOverrideCarrier,
                           public SpotDeadCardCarrier,
-                          public SpotCards {
+                          public SpotCards,
+                          public AnalysedSpot,
+                          public EquitySpot {
     Q_OBJECT
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY notesChanged)
@@ -150,7 +153,7 @@ public:
     bool hasAnalyzed() const { return mHasAnalyzed; }
     void setHasAnalyzed(bool analyzed) { mHasAnalyzed = analyzed; }
     // The Analysis result the spot shows; none until the pipeline first publishes one.
-    const std::optional<AnalysisShown>& analysisShown() const { return mAnalysisShown; }
+    const std::optional<AnalysisShown>& analysisShown() const override { return mAnalysisShown; }
     // Announced on every publication, also of equal values.
     void setAnalysisShown(AnalysisShown shown);
 
@@ -163,7 +166,7 @@ public:
     MatrixModel& heroModel() { return *mModels[0]; }
     FilterModel& heroFilters() { return *mFilters[0]; }
 
-    const VillainFlags& villainsPresent() const { return mVillainsPresent; }
+    const VillainFlags& villainsPresent() const override { return mVillainsPresent; }
     void setVillainsPresent(const VillainFlags& present);
     bool heroPresent() const { return mHeroPresent; }
     void setHeroPresent(bool present);
@@ -190,7 +193,7 @@ public:
     void clearSelections();
 
     // The seat's composed range without the combinations that hold a dead card.
-    std::vector<WeightedCombination> liveCombos(int slot) const;
+    std::vector<WeightedCombination> liveCombos(int slot) const override;
     // The board's cards, the exact Equity cards and the dead cards: what the pickers leave out.
     CardMask usedCards() const;
     // The cards no seat's combination can hold: the analyzer's known board and the dead cards.
@@ -210,7 +213,7 @@ public:
     // Binds the board to the spot's analyzer and makes it the window's board. The pipeline calls
     // it when the window shows this spot, not before: only the shown spot's board may push.
     void attachBoard() { mBoardSlots.attach(mAnalyzer); }
-    const std::shared_ptr<BoardAnalyzer>& analyzer() const { return mAnalyzer; }
+    const std::shared_ptr<BoardAnalyzer>& analyzer() const override { return mAnalyzer; }
     EquityCalculator& equity() { return mEquity; }
     EquityLiveModel& liveEquity() { return mLiveEquity; }
     const EquityLiveModel& liveEquity() const { return mLiveEquity; }

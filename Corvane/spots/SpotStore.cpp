@@ -1,7 +1,7 @@
 #include "Corvane/spots/SpotStore.h"
 
-#include "Corvane/app/StoreBandModel.h"
 #include "Corvane/spots/SpotSession.h"
+#include "Corvane/spots/StoreBandModel.h"
 #include "CorvanePersistence/library/SpotImportMeta.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/startup/StoreMessages.h"

@@ -4,9 +4,9 @@
 #include <QPointer>
 #include <QString>
 
+#include "Corvane/app/StoreCalls.h"
+#include "Corvane/equity/EquityLiveModel.h"
 #include "Corvane/hands/PlayedHandStore.h"
-#include "Corvane/spots/EquityLiveModel.h"
-#include "Corvane/spots/StoreCalls.h"
 #include "Corvane/updates/AnalyticsEvent.h"
 #include "Corvane/updates/AnalyticsRecorder.h"
 #include "CorvaneCore/base/Uuid.h"

@@ -1,7 +1,7 @@
 #include "Corvane/spots/SpotStoreLaunch.h"
 
+#include "Corvane/hands/SpotReplayStore.h"
 #include "Corvane/platform/Preferences.h"
-#include "Corvane/spots/SpotReplayStore.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/UntitledNumber.h"
 #include "CorvaneCore/ranges/HandRange.h"

@@ -6,7 +6,7 @@
 
 #include "Corvane/app/MenuServices.h"
 #include "Corvane/app/UnsavedEdits.h"
-#include "Corvane/spots/EquityLiveModel.h"
+#include "Corvane/equity/EquityLiveModel.h"
 #include "Corvane/spots/SpotClosing.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/updates/AnalyticsRecorder.h"

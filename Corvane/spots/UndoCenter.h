@@ -2,7 +2,7 @@
 
 #include "Corvane/app/KeyViews.h"
 #include "Corvane/app/MenuServices.h"
-#include "Corvane/spots/UndoManager.h"
+#include "Corvane/app/UndoManager.h"
 
 #include <QMetaObject>
 #include <QPointer>

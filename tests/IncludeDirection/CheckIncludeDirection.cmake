@@ -17,10 +17,14 @@ set(MODULES CorvaneCore CorvanePersistence Corvane)
 # A module's own name stands for the files at its top, which may include all of it.
 set(CORE_FOLDERS base cards eval ranges preflop board equity)
 set(PERSISTENCE_FOLDERS rangefiles handhistory store library startup)
-set(APP_MODEL_FOLDERS app ranges analysis equity spots home hands settings onboarding updates devrig)
+# The application's models, lowest first: each uses the one before it and so everything below.
+# The open spot's document (spots) stands above what it owns, the shell's services (app) below
+# every model.
+set(APP_MODEL_FOLDERS app updates ranges analysis hands equity spots home settings onboarding devrig)
 set(APP_COMPONENT_FOLDERS components/design components/poker)
-set(APP_VIEW_FOLDERS views/main views/ranges views/analysis views/equity views/home views/hands views/settings
-    views/onboarding views/gallery)
+# The views, lowest first in the same way; the main window hosts all the others.
+set(APP_VIEW_FOLDERS views/ranges views/analysis views/equity views/hands views/home views/settings
+    views/onboarding views/gallery views/main)
 
 set(uses_CorvaneCore/base "")
 set(uses_CorvaneCore/cards CorvaneCore/base)
@@ -39,20 +43,17 @@ set(uses_CorvanePersistence/library CorvanePersistence/store CorvanePersistence/
 set(uses_CorvanePersistence/startup CorvanePersistence/library CorvanePersistence/store)
 list(TRANSFORM PERSISTENCE_FOLDERS PREPEND CorvanePersistence/ OUTPUT_VARIABLE uses_CorvanePersistence)
 
-# The application: views -> components -> models -> platform -> persistence. The models of
-# one layer may use each other, as may the views.
+# The application: views -> components -> models -> platform -> persistence, each of those
+# layers in the order of its list.
 set(uses_Corvane/platform CorvanePersistence)
+set(below Corvane/platform)
+foreach(folder IN LISTS APP_MODEL_FOLDERS APP_COMPONENT_FOLDERS APP_VIEW_FOLDERS)
+    set(uses_Corvane/${folder} ${below})
+    set(below Corvane/${folder})
+endforeach()
 list(TRANSFORM APP_MODEL_FOLDERS PREPEND Corvane/ OUTPUT_VARIABLE models)
-foreach(folder IN LISTS models)
-    set(uses_${folder} Corvane/platform ${models})
-endforeach()
-set(uses_Corvane/components/design ${models})
-set(uses_Corvane/components/poker Corvane/components/design ${models})
 list(TRANSFORM APP_VIEW_FOLDERS PREPEND Corvane/ OUTPUT_VARIABLE views)
-foreach(folder IN LISTS views)
-    set(uses_${folder} Corvane/components/design Corvane/components/poker ${views})
-endforeach()
-set(uses_Corvane ${views} ${models})
+set(uses_Corvane ${below})
 
 set(FOLDERS CorvaneCore CorvanePersistence Corvane)
 foreach(folder IN LISTS CORE_FOLDERS)

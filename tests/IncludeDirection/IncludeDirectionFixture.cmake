@@ -20,6 +20,11 @@ write(CorvaneCore/ranges/Range.h "#include \"CorvaneCore/cards/Card.h\"")
 write(CorvanePersistence/Front.h "#include \"CorvanePersistence/startup/Start.h\"")
 write(CorvanePersistence/library/Record.h "#include \"CorvanePersistence/store/Store.h\"")
 write(Corvane/platform/Adapter.h "#include <QObject>" "#include \"CorvanePersistence/Front.h\"")
+write(Corvane/app/Service.h "#include <QObject>" "#include \"Corvane/platform/Adapter.h\"")
+write(Corvane/spots/Document.h "#include \"Corvane/app/Service.h\"" "#include \"Corvane/analysis/Totals.h\"")
+write(Corvane/analysis/Totals.h "#include \"Corvane/app/Service.h\"")
+write(Corvane/components/design/Button.h "#include \"Corvane/spots/Document.h\"")
+write(Corvane/views/main/Window.h "#include \"Corvane/views/home/Page.h\"" "#include \"Corvane/spots/Document.h\"")
 write(tests/CorvanePersistence/store/StoreTests.cpp "#include \"CorvaneCore/cards/Card.h\""
       "#include \"tests/CorvaneCore/support/Text.h\"")
 
@@ -28,6 +33,8 @@ write(CorvaneCore/cards/Deck.h "#include \"CorvaneCore/board/Fine.h\"")
 write(CorvanePersistence/startup/Start.h "#include \"CorvanePersistence/Front.h\"")
 write(CorvanePersistence/store/Store.h "#include <QString>" "#include \"CorvanePersistence/library/Record.h\"")
 write(CorvaneCore/misc/Loose.h "#include <vector>")
+write(Corvane/analysis/Pipeline.h "#include \"Corvane/spots/Document.h\"")
+write(Corvane/views/home/Page.h "#include \"Corvane/components/design/Button.h\"" "#include \"Corvane/views/main/Window.h\"")
 write(CorvaneCore/ranges/Parser.h "#include \"Range.h\"")
 write(tests/CorvaneCore/support/Text.h "#include \"CorvanePersistence/store/Store.h\""
       "#include \"tests/CorvanePersistence/store/Fixture.h\"")
@@ -45,7 +52,9 @@ set(expected
     "CorvaneCore/ranges/Parser.h includes \"Range.h\": an include names the path from the module"
     "tests/CorvaneCore/support/Text.h includes CorvanePersistence/store/Store.h: a module's tests may not include a module above it"
     "tests/CorvaneCore/support/Text.h includes tests/CorvanePersistence/store/Fixture.h: only the tests"
-    "8 include(s) against the folder order in 14 files")
+    "Corvane/analysis/Pipeline.h includes Corvane/spots/Document.h: Corvane/analysis may not include Corvane/spots, which is not below it"
+    "Corvane/views/home/Page.h includes Corvane/views/main/Window.h: Corvane/views/home may not include Corvane/views/main, which is not below it"
+    "10 include(s) against the folder order in 21 files")
 set(missing "")
 foreach(line IN LISTS expected)
     string(FIND "${output}" "${line}" at)
@@ -57,4 +66,4 @@ if(result EQUAL 0 OR missing)
     list(JOIN missing "\n  " text)
     message(FATAL_ERROR "the check missed faults of the fixture (exit ${result}):\n  ${text}\nit said:\n${output}")
 endif()
-message(STATUS "the check found each of the fixture's 8 faults and nothing else")
+message(STATUS "the check found each of the fixture's 10 faults and nothing else")

@@ -1,10 +1,10 @@
 #include "Corvane/views/main/StoreAlertBand.h"
 
-#include "Corvane/app/StoreBandModel.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Symbol.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
+#include "Corvane/spots/StoreBandModel.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

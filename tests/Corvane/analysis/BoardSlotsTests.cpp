@@ -2,7 +2,7 @@
 
 #include "Corvane/analysis/AnalysisInputs.h"
 #include "Corvane/analysis/SpotCards.h"
-#include "Corvane/spots/UndoManager.h"
+#include "Corvane/app/UndoManager.h"
 #include "CorvaneCore/base/Executor.h"
 #include "CorvaneCore/cards/Deck.h"
 #include "CorvanePersistence/startup/SystemLog.h"

@@ -2,7 +2,7 @@
 
 #include "Corvane/hands/PlayedHandSession.h"
 #include "Corvane/hands/PlayedHandStore.h"
-#include "Corvane/spots/SpotReplayStore.h"
+#include "Corvane/hands/SpotReplayStore.h"
 #include "CorvanePersistence/store/ModelContainer.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
+#include "Corvane/hands/PlayerAliases.h"
 #include "Corvane/hands/SpotPlayedHand.h"
-#include "Corvane/spots/PlayerAliases.h"
-#include "Corvane/spots/TournamentSummaries.h"
+#include "Corvane/hands/TournamentSummaries.h"
 #include "CorvanePersistence/handhistory/ParsedTournamentSummary.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"

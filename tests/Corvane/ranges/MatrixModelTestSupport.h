@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Corvane/app/UndoManager.h"
 #include "Corvane/ranges/ClassMeta.h"
 #include "Corvane/ranges/MatrixModel.h"
-#include "Corvane/spots/UndoManager.h"
 
 #include <QUndoStack>
 

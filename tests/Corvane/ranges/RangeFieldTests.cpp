@@ -1,8 +1,8 @@
 #include "Corvane/ranges/RangeField.h"
 
+#include "Corvane/app/UndoManager.h"
 #include "Corvane/platform/QtExecutor.h"
 #include "Corvane/ranges/MatrixModel.h"
-#include "Corvane/spots/UndoManager.h"
 #include "CorvaneCore/base/ThreadPool.h"
 #include "CorvaneCore/ranges/RangeStringCodec.h"
 #include "tests/Corvane/support/GuiTest.h"

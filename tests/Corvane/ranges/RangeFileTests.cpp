@@ -1,8 +1,8 @@
 #include "Corvane/ranges/RangeFile.h"
 
+#include "Corvane/app/UndoManager.h"
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/ranges/RangeFileSpot.h"
-#include "Corvane/spots/UndoManager.h"
 #include "CorvaneCore/base/Executor.h"
 #include "CorvanePersistence/library/RangeConversions.h"
 #include "CorvanePersistence/rangefiles/CrangeCodec.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Corvane/app/StoreBandModel.h"
 #include "Corvane/spots/SpotStore.h"
+#include "Corvane/spots/StoreBandModel.h"
 #include "Corvane/updates/AnalyticsEvent.h"
 #include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/library/RecordCreation.h"

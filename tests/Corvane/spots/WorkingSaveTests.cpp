@@ -1,10 +1,10 @@
-#include "Corvane/spots/WorkingSave.h"
 #include "Corvane/spots/RigsHoldWrites.h"
+#include "Corvane/spots/WorkingSave.h"
 
-#include "Corvane/analysis/AnalysisPipeline.h"
+#include "Corvane/spots/AnalysisPipeline.h"
 #include "Corvane/spots/LiveEquityFeed.h"
 #include "Corvane/spots/SpotSession.h"
-#include "tests/Corvane/analysis/PipelineTestSupport.h"
+#include "tests/Corvane/spots/PipelineTestSupport.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Corvane/app/CommandBus.h"
-#include "Corvane/app/StoreBandModel.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/spots/StoreBandModel.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/HeaderBar.h"
 #include "Corvane/views/main/MainWindow.h"

@@ -3,9 +3,9 @@
 
 #include "Corvane/CorvaneApp.h"
 #include "Corvane/app/AppSettings.h"
-#include "Corvane/app/StoreBandModel.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/platform/Preferences.h"
+#include "Corvane/spots/StoreBandModel.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/HeaderBar.h"
 #include "Corvane/views/main/MainWindow.h"

@@ -1,4 +1,4 @@
-#include "Corvane/analysis/FilterRecompute.h"
+#include "Corvane/spots/FilterRecompute.h"
 
 #include "Corvane/analysis/AnalysisCategorySets.h"
 #include "Corvane/analysis/AnalysisInputs.h"

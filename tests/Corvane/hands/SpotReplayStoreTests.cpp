@@ -1,4 +1,4 @@
-#include "Corvane/spots/SpotReplayStore.h"
+#include "Corvane/hands/SpotReplayStore.h"
 #include "CorvanePersistence/library/ReplayAction.h"
 #include "CorvanePersistence/library/ReplayPlayer.h"
 #include "CorvanePersistence/library/ReplayStreet.h"

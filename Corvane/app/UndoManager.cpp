@@ -1,4 +1,4 @@
-#include "Corvane/spots/UndoManager.h"
+#include "Corvane/app/UndoManager.h"
 
 #include <QUndoCommand>
 #include <QUndoStack>

@@ -1,4 +1,4 @@
-#include "Corvane/app/AppStartup.h"
+#include "Corvane/AppStartup.h"
 
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/ranges/StrengthGroupsState.h"

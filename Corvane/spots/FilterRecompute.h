@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "Corvane/analysis/AnalysisPipeline.h"
+#include "Corvane/spots/AnalysisPipeline.h"
 
 #include <cstdint>
 #include <memory>

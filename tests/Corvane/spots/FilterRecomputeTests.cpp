@@ -1,8 +1,8 @@
-#include "Corvane/analysis/FilterRecompute.h"
+#include "Corvane/spots/FilterRecompute.h"
 
 #include "Corvane/analysis/AnalysisTotals.h"
 #include "Corvane/spots/SpotSession.h"
-#include "tests/Corvane/analysis/PipelineTestSupport.h"
+#include "tests/Corvane/spots/PipelineTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <gtest/gtest.h>

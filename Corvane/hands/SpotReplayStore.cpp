@@ -1,4 +1,4 @@
-#include "Corvane/spots/SpotReplayStore.h"
+#include "Corvane/hands/SpotReplayStore.h"
 
 #include "Corvane/hands/HandLedger.h"
 #include "Corvane/hands/PlayedHandSession.h"

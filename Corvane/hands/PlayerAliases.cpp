@@ -1,4 +1,4 @@
-#include "Corvane/spots/PlayerAliases.h"
+#include "Corvane/hands/PlayerAliases.h"
 
 #include "Corvane/hands/PlayedHandStore.h"
 #include "CorvanePersistence/library/PlayerAlias.h"

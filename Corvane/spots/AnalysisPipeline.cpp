@@ -1,9 +1,9 @@
-#include "Corvane/analysis/AnalysisPipeline.h"
+#include "Corvane/spots/AnalysisPipeline.h"
 
-#include "Corvane/analysis/FilterRecompute.h"
 #include "Corvane/app/Signposts.h"
 #include "Corvane/platform/ProcessEnvironment.h"
 #include "Corvane/spots/DeadCards.h"
+#include "Corvane/spots/FilterRecompute.h"
 #include "Corvane/spots/LiveEquityFeed.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/WorkingSave.h"

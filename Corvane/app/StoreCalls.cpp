@@ -1,4 +1,4 @@
-#include "Corvane/spots/StoreCalls.h"
+#include "Corvane/app/StoreCalls.h"
 
 #include "CorvanePersistence/store/StoreError.h"
 

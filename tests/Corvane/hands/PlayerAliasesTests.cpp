@@ -1,4 +1,4 @@
-#include "Corvane/spots/PlayerAliases.h"
+#include "Corvane/hands/PlayerAliases.h"
 #include "CorvanePersistence/library/PlayerAlias.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/startup/StoreMessages.h"

@@ -1,4 +1,4 @@
-#include "Corvane/app/StoreBandModel.h"
+#include "Corvane/spots/StoreBandModel.h"
 
 #include "CorvanePersistence/startup/StoreMessages.h"
 

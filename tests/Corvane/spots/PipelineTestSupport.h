@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Corvane/analysis/AnalysisPipeline.h"
+#include "Corvane/spots/AnalysisPipeline.h"
 #include "CorvaneCore/base/Executor.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "Corvane/home/QuickSwitcherItem.h"
+#include "Corvane/app/QuickSwitcherItem.h"
 
 namespace corvane {
 

@@ -1,4 +1,4 @@
-#include "Corvane/spots/TournamentSummaries.h"
+#include "Corvane/hands/TournamentSummaries.h"
 
 #include "Corvane/app/NumberFormat.h"
 #include "Corvane/hands/PlayedHandStore.h"

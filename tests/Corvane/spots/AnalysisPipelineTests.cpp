@@ -1,10 +1,10 @@
-#include "Corvane/analysis/AnalysisPipeline.h"
+#include "Corvane/spots/AnalysisPipeline.h"
 
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/updates/AnalyticsEvent.h"
 #include "CorvaneCore/base/Executor.h"
-#include "tests/Corvane/analysis/PipelineTestSupport.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
+#include "tests/Corvane/spots/PipelineTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "Corvane/spots/TournamentSummaries.h"
+#include "Corvane/hands/TournamentSummaries.h"
 #include "CorvanePersistence/handhistory/ParsedTournamentSummary.h"
 #include "CorvanePersistence/library/RecordCreation.h"
 #include "CorvanePersistence/library/SpotModel.h"

@@ -1,4 +1,4 @@
-#include "Corvane/spots/EquityLiveModel.h"
+#include "Corvane/equity/EquityLiveModel.h"
 
 #include "Corvane/equity/EquityRuns.h"
 #include "Corvane/platform/QtExecutor.h"

@@ -1,4 +1,4 @@
-#include "Corvane/settings/SettingsWords.h"
+#include "Corvane/app/SettingsWords.h"
 
 using namespace Qt::StringLiterals;
 

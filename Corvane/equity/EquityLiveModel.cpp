@@ -1,4 +1,4 @@
-#include "Corvane/spots/EquityLiveModel.h"
+#include "Corvane/equity/EquityLiveModel.h"
 
 #include "Corvane/analysis/AnalysisInputs.h"
 #include "Corvane/updates/AnalyticsEvent.h"

@@ -1,4 +1,4 @@
-#include "Corvane/app/AppStartup.h"
+#include "Corvane/AppStartup.h"
 
 #include "Corvane/app/AppDefaults.h"
 #include "Corvane/app/AppSettings.h"
