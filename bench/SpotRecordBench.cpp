@@ -1,7 +1,10 @@
 // The spot store's record mapping on a library file: writing an open spot whose four seats
 // hold the full range with eight groups each (its fields, new seat and group records, one
 // save), and opening it again from a fresh context (the fetch, the seats' weights read and
-// the open spot rebuilt).
+// the open spot rebuilt). The same write into libraries of 10 and of 10,000 spots, copies of
+// the files tools/BenchLibraryGenerator writes:
+//     build/tools/BenchLibraryGenerator build/bench-library.store
+//     build/tools/BenchLibraryGenerator build/bench-library-10.store 10
 #include <QCoreApplication>
 
 #include "Corvane/spots/SpotSession.h"
@@ -14,6 +17,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,11 +36,14 @@ public:
 
 // A library file of its own, and a spot store on it.
 struct Library {
-    Library()
+    // An empty library, or a copy of the given one.
+    explicit Library(const std::filesystem::path& copyOf = {})
         : file(std::filesystem::temp_directory_path() /
                ("corvane-spot-record-bench-" + std::to_string(::getpid()) + ".store"))
     {
         remove();
+        if (!copyOf.empty())
+            std::filesystem::copy_file(copyOf, file);
         open();
     }
     ~Library()
@@ -102,10 +110,10 @@ std::unique_ptr<SpotSession> fullSpot(Executor& executor)
     return session;
 }
 
-void BM_WriteOpenSpot(benchmark::State& state)
+// Stores the full spot once, then times its writes, each after an edit of its notes.
+void writeFullSpotRepeatedly(benchmark::State& state, Library& library)
 {
     InlineExecutor executor;
-    Library library;
     auto session = fullSpot(executor);
     library.store->write(*session);
     int note = 0;
@@ -115,7 +123,35 @@ void BM_WriteOpenSpot(benchmark::State& state)
             state.SkipWithError("the write failed");
     }
 }
+
+void BM_WriteOpenSpot(benchmark::State& state)
+{
+    Library library;
+    writeFullSpotRepeatedly(state, library);
+}
 BENCHMARK(BM_WriteOpenSpot)->Unit(benchmark::kMillisecond);
+
+std::filesystem::path generatedLibrary(std::int64_t spots)
+{
+    if (spots == 10'000) {
+        const char* named = std::getenv("CORVANE_BENCH_LIBRARY");
+        return named && *named ? std::filesystem::path(named) : std::filesystem::path("build/bench-library.store");
+    }
+    return "build/bench-library-" + std::to_string(spots) + ".store";
+}
+
+// The write of one open spot, stored before, among the library's other spots.
+void BM_WriteOpenSpotInLibrary(benchmark::State& state)
+{
+    const std::filesystem::path source = generatedLibrary(state.range(0));
+    if (!std::filesystem::exists(source)) {
+        state.SkipWithError(("no bench library " + source.string() + ": see the top of bench/SpotRecordBench.cpp").c_str());
+        return;
+    }
+    Library library(source);
+    writeFullSpotRepeatedly(state, library);
+}
+BENCHMARK(BM_WriteOpenSpotInLibrary)->Arg(10)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 void BM_OpenSpot(benchmark::State& state)
 {

@@ -14,6 +14,7 @@
 #include "CorvanePersistence/store/ModelContext.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -24,7 +25,7 @@ using namespace corvane;
 
 namespace {
 
-constexpr int SPOT_COUNT = 10'000;
+constexpr int DEFAULT_SPOT_COUNT = 10'000;
 constexpr int SEAT_COUNT = 4;
 
 SeatFields::ComboWeights fullRange(int seed)
@@ -49,8 +50,9 @@ std::shared_ptr<RangeGroupModel> group(int order)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: BenchLibraryGenerator <library file>\n";
+    const int spotCount = argc == 3 ? std::atoi(argv[2]) : DEFAULT_SPOT_COUNT;
+    if ((argc != 2 && argc != 3) || spotCount < 1) {
+        std::cerr << "usage: BenchLibraryGenerator <library file> [spots, 10000 unless given]\n";
         return 2;
     }
     const std::filesystem::path file = argv[1];
@@ -61,7 +63,7 @@ int main(int argc, char** argv)
     auto container = PersistenceController::container(false, file);
     ModelContext& context = container->mainContext();
     const auto now = std::chrono::system_clock::now();
-    for (int i = 0; i < SPOT_COUNT; ++i) {
+    for (int i = 0; i < spotCount; ++i) {
         const auto at = now - std::chrono::minutes(i);
         auto spot = std::make_shared<SpotModel>(
             Uuid::random(), "Spot " + std::to_string(i), at, at, std::vector<std::string>{"Ah", "Kd", "7c", "", ""}, 0,
@@ -82,7 +84,7 @@ int main(int argc, char** argv)
             context.save();
     }
     context.save();
-    std::cout << "wrote " << SPOT_COUNT << " spots to " << file << " (" << std::filesystem::file_size(file)
+    std::cout << "wrote " << spotCount << " spots to " << file << " (" << std::filesystem::file_size(file)
               << " bytes)\n";
     return 0;
 }

@@ -1,20 +1,23 @@
 #pragma once
 
+#include "CorvaneCore/base/Uuid.h"
 #include "CorvanePersistence/startup/SystemError.h"
 #include "CorvanePersistence/store/ModelContext.h"
 
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 namespace corvane {
 
-// Which records of one type a fetch asks for: all of them, or those the predicate keeps.
+// Which records of one type a fetch asks for: all of them, or the one with this id, read
+// through the store's index.
 template<typename T> struct FetchDescriptor {
-    std::function<bool(const T&)> predicate;
+    std::optional<Uuid> id;
 };
 
 // The fetch and the save through which a store reaches its records of one type. Tests replace
@@ -29,12 +32,11 @@ template<typename T> struct StoreCalls {
     static StoreCalls plain()
     {
         return {[](ModelContext& context, const FetchDescriptor<T>& descriptor) {
-                    auto records = context.fetch<T>();
-                    if (descriptor.predicate)
-                        std::erase_if(records, [&](const std::shared_ptr<T>& record) {
-                            return !descriptor.predicate(*record);
-                        });
-                    return records;
+                    if constexpr (requires { &T::BackingData::id; }) {
+                        if (descriptor.id)
+                            return context.fetchMatching<T>(&T::BackingData::id, *descriptor.id);
+                    }
+                    return context.fetch<T>();
                 },
                 [](ModelContext& context) { context.save(); }};
     }

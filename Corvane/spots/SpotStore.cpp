@@ -82,11 +82,10 @@ std::optional<SpotStore::Spots> SpotStore::fetchSpots(const FetchDescriptor<Spot
 
 std::shared_ptr<SpotModel> SpotStore::spotModel(const Uuid& id)
 {
-    const std::optional<Spots> fetched = fetchSpots({[&id](const SpotModel& spot) { return spot.id() == id; }});
-    if (!fetched)
+    const std::optional<Spots> fetched = fetchSpots({id});
+    if (!fetched || fetched->empty())
         return nullptr;
-    const auto found = std::ranges::find_if(*fetched, [&id](const auto& spot) { return spot->id() == id; });
-    return found == fetched->end() ? nullptr : *found;
+    return fetched->front();
 }
 
 std::optional<std::vector<std::shared_ptr<SpotImportMeta>>> SpotStore::importRecords()

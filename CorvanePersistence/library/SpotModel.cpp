@@ -1,9 +1,9 @@
 #include "CorvanePersistence/library/SpotModel.h"
 
-#include "CorvanePersistence/store/EntityBuilder.h"
 #include "CorvanePersistence/library/SpotImportMeta.h"
 #include "CorvanePersistence/library/SpotMemberModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"
+#include "CorvanePersistence/store/EntityBuilder.h"
 
 namespace corvane {
 
@@ -36,6 +36,7 @@ const EntitySchema& SpotModel::entity()
     using D = SpotModelData;
     static const EntitySchema schema = EntityBuilder<SpotModel>("SpotModel")
                                            .attribute("id", &D::id)
+                                           .lookupKey()
                                            .attribute("name", &D::name)
                                            .attribute("createdAt", &D::createdAt)
                                            .attribute("updatedAt", &D::updatedAt)

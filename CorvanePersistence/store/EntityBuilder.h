@@ -39,6 +39,13 @@ public:
         return *this;
     }
 
+    // Declares the attribute declared last as a lookup key (ModelContext::fetchMatching).
+    EntityBuilder& lookupKey()
+    {
+        mProperties.back()->setLookupKey();
+        return *this;
+    }
+
     template<typename T>
     EntityBuilder& toOne(std::string name, ToOne<T> Data::*member, DeleteRule rule)
     {

@@ -53,7 +53,7 @@ std::vector<std::string> EntityTable::creationStatements(const EntitySchema& ent
                                                  quoted(property->columnName()), property->columnType()));
     }
     for (const auto& property : entity.properties()) {
-        if (property->kind() == PropertyKind::toOne) {
+        if (property->kind() == PropertyKind::toOne || property->isLookupKey()) {
             const std::string index = quoted(joinTableName(entity, *property) + "_INDEX");
             statements.push_back(
                 fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} ({})", index, table, quoted(property->columnName())));
@@ -95,6 +95,7 @@ EntityTable::EntityTable(const EntitySchema& entity, const std::unordered_set<st
     const auto& properties = entity.properties();
     mRowColumns.assign(properties.size(), NO_COLUMN);
     clearReference.resize(properties.size());
+    selectWhere.resize(properties.size());
     selectColumn.resize(properties.size());
     mJoinTables.resize(properties.size());
 
@@ -117,6 +118,8 @@ EntityTable::EntityTable(const EntitySchema& entity, const std::unordered_set<st
                     mRowColumns[key] = rowColumn++;
                 }
             }
+            if (property.isLookupKey() && existingColumns.contains(property.columnName()))
+                selectWhere[key] = fmt::format("{} = ?1", column);
             insertColumns += fmt::format(", {}", column);
             insertValues += fmt::format(", {}", placeholder(bindIndex));
             ++bindIndex;
@@ -140,6 +143,9 @@ EntityTable::EntityTable(const EntitySchema& entity, const std::unordered_set<st
     selectAll = fmt::format("SELECT {} FROM {} ORDER BY \"Z_PK\"", columns, table);
     readAll = fmt::format("SELECT {} FROM {}", columns, table);
     selectOne = fmt::format("SELECT {} FROM {} WHERE \"Z_PK\" = ?1", columns, table);
+    for (std::string& condition : selectWhere)
+        if (!condition.empty())
+            condition = fmt::format("SELECT {} FROM {} WHERE {} ORDER BY \"Z_PK\"", columns, table, condition);
     insertRow = fmt::format("INSERT INTO {} ({}) VALUES ({})", table, insertColumns, insertValues);
     deleteRow = fmt::format("DELETE FROM {} WHERE \"Z_PK\" = ?1", table);
     // Keys are never used twice, not even those of deleted rows.

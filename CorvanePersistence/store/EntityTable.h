@@ -65,6 +65,9 @@ public:
     // on first access, the SELECT of its column for a key.
     std::vector<std::string> clearReference;
     std::vector<std::string> selectColumn;
+    // Per property: for a lookup key the file has a column for, the SELECT of the rows whose
+    // column equals ?1, in key order.
+    std::vector<std::string> selectWhere;
 
 private:
     const EntitySchema* mEntity;

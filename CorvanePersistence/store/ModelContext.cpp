@@ -195,6 +195,48 @@ std::vector<std::shared_ptr<PersistentRecord>> ModelContext::fetch(const EntityS
     return records;
 }
 
+std::vector<std::shared_ptr<PersistentRecord>> ModelContext::fetchMatching(const EntitySchema& entity, std::size_t key,
+                                                                           const BindValue& bindValue,
+                                                                           const Matches& matches)
+{
+    const std::size_t index = indexOf(entity);
+    const EntityTable& table = mContainer->table(index);
+    const std::string& query = table.selectWhere[key];
+    if (query.empty()) {
+        auto records = fetch(entity);
+        std::erase_if(records, [&matches](const auto& record) { return !matches(*record); });
+        return records;
+    }
+    std::vector<std::shared_ptr<PersistentRecord>> records;
+    if (table.exists()) {
+        auto& rows = mContainer->database().statement(query);
+        bindValue(rows, 1);
+        while (rows.step()) {
+            auto record = registerRow(index, rows);
+            if (record->mState != PersistentRecord::State::deletionPending && matches(*record))
+                records.push_back(std::move(record));
+        }
+        // The query sees the stored values; a changed record answers with the one it holds.
+        bool added = false;
+        for (PersistentRecord* changed : mChanged) {
+            if (&changed->entity() != &entity || changed->mState != PersistentRecord::State::stored
+                || !matches(*changed))
+                continue;
+            const bool found = std::ranges::any_of(records, [changed](const auto& r) { return r.get() == changed; });
+            if (!found) {
+                records.push_back(changed->shared_from_this());
+                added = true;
+            }
+        }
+        if (added)
+            std::ranges::sort(records, {}, [](const auto& record) { return record->mKey; });
+    }
+    for (auto& record : inserted(entity))
+        if (matches(*record))
+            records.push_back(std::move(record));
+    return records;
+}
+
 std::vector<std::shared_ptr<PersistentRecord>> ModelContext::inserted(const EntitySchema& entity) const
 {
     std::vector<std::shared_ptr<PersistentRecord>> records;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "CorvanePersistence/store/ColumnCodec.h"
 #include "CorvanePersistence/store/PersistentRecord.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -42,6 +45,16 @@ public:
     template<typename T>
     std::vector<std::shared_ptr<T>> fetch();
     std::vector<std::shared_ptr<PersistentRecord>> fetch(const EntitySchema& entity);
+    // The records of the type whose attribute holds value, as fetch() and a filter would give
+    // them: the stored rows found through the attribute's index when it is a lookup key (else
+    // every row, filtered), a stored record whose value changed since the last save judged by
+    // the value it holds now, then the matching records inserted since the last save.
+    template<typename T, typename V>
+    std::vector<std::shared_ptr<T>> fetchMatching(V T::BackingData::*member, const std::type_identity_t<V>& value);
+    using BindValue = std::function<void(SqliteStatement&, int)>;
+    using Matches = std::function<bool(const PersistentRecord&)>;
+    std::vector<std::shared_ptr<PersistentRecord>> fetchMatching(const EntitySchema& entity, std::size_t key,
+                                                                 const BindValue& bindValue, const Matches& matches);
     // The records of the type inserted since the last save and not marked for deletion; no
     // read of the store.
     template<typename T>
@@ -115,6 +128,21 @@ template<typename T>
 std::vector<std::shared_ptr<T>> ModelContext::fetch()
 {
     auto records = fetch(T::entity());
+    std::vector<std::shared_ptr<T>> typed;
+    typed.reserve(records.size());
+    for (auto& record : records)
+        typed.push_back(std::static_pointer_cast<T>(std::move(record)));
+    return typed;
+}
+
+template<typename T, typename V>
+std::vector<std::shared_ptr<T>> ModelContext::fetchMatching(V T::BackingData::*member,
+                                                            const std::type_identity_t<V>& value)
+{
+    auto records = fetchMatching(
+        T::entity(), T::key(member),
+        [&value](SqliteStatement& statement, int index) { ColumnCodec<V>::bind(statement, index, value); },
+        [member, &value](const PersistentRecord& record) { return static_cast<const T&>(record).read(member) == value; });
     std::vector<std::shared_ptr<T>> typed;
     typed.reserve(records.size());
     for (auto& record : records)

@@ -61,6 +61,9 @@ public:
     // Where the value sits in the backing data; it names the property for observation.
     std::size_t offset() const { return mOffset; }
     DeleteRule deleteRule() const { return mDeleteRule; }
+    // An attribute records are looked up by: its column has an index of its own.
+    bool isLookupKey() const { return mLookupKey; }
+    void setLookupKey() { mLookupKey = true; }
     Loading loading() const { return mLoading; }
     // The target record type of a relationship.
     const EntitySchema& target() const { return mTarget(); }
@@ -98,6 +101,7 @@ protected:
 private:
     std::string mName;
     std::string mColumnName;
+    bool mLookupKey = false;
     PropertyKind mKind;
     std::size_t mOffset;
     DeleteRule mDeleteRule;
