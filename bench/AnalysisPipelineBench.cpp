@@ -75,7 +75,7 @@ struct Workspace {
         session.heroModel().recompose();
         session.boardSlots().setBoard({"Ah", "Kd", "7c", "?", ""});
         AnalysisPipeline::forgetLaunchRebind();
-        AnalysisPipeline::Host shown;
+        AnalysisPipeline::Host shown([] { return AnalysisCatalog::SectionKeyMap{}; });
         shown.isActive = true;
         pipeline.rebind(shown, {}, [](const QProcessEnvironment&) { return true; });
         // The recompute the host schedules for the next turn when the totals change.

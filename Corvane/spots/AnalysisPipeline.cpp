@@ -1,10 +1,12 @@
 #include "Corvane/spots/AnalysisPipeline.h"
 
+#include "Corvane/analysis/AnalysisSettingsReader.h"
 #include "Corvane/app/Signposts.h"
 #include "Corvane/platform/ProcessEnvironment.h"
 #include "Corvane/spots/DeadCards.h"
 #include "Corvane/spots/FilterRecompute.h"
 #include "Corvane/spots/LiveEquityFeed.h"
+#include "Corvane/spots/SpotOverrides.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/WorkingSave.h"
 #include "Corvane/updates/AnalyticsEvent.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 namespace corvane {
@@ -52,6 +55,22 @@ AnalysisAnswer AnalysisPipeline::computeAnswer(const AnalysisInputs& inputs, Thr
     // The combinations hold no dead card already.
     BoardAnalysis analysis = BoardAnalyzer::analysis(AnalysisInputs::placedCards(inputs.board), inputs.combos, {});
     return {analysis.stats, std::move(analysis.context)};
+}
+
+AnalysisPipeline::Host::Host(SectionKeyMap sectionKeyMap) : sectionKeyMap(std::move(sectionKeyMap))
+{
+    if (!this->sectionKeyMap)
+        throw std::invalid_argument("an analysis host needs the Analysis section map");
+}
+
+AnalysisPipeline::Host::SectionKeyMap AnalysisPipeline::settingsSectionKeyMap(const SpotSession& session,
+                                                                              const Preferences& defaults)
+{
+    return [&session, &defaults] {
+        const AnalysisSettingsReader reader(defaults, SpotOverrideLayer::lookup(&session));
+        const std::vector<Card> placed = AnalysisInputs::placedCards(session.analyzer()->board());
+        return AnalysisCatalog::sectionKeyMap(reader.sectionSettings(placed));
+    };
 }
 
 std::function<void()> AnalysisPipeline::debounceWait(std::function<void()> resume)

@@ -45,6 +45,13 @@ class AnalysisPipeline final : public QObject {
 public:
     // What the pipeline needs of the window at each call that takes it.
     struct Host {
+        using SectionKeyMap = std::function<AnalysisCatalog::SectionKeyMap()>;
+
+        // The section map is required: without it a postflop filter context would hold no
+        // rows and the summary would read no made hands. Throws std::invalid_argument for an
+        // empty function.
+        explicit Host(SectionKeyMap sectionKeyMap);
+
         // The workspace's spot is the active tab.
         bool isActive = false;
         // The working save writes through it.
@@ -52,7 +59,7 @@ public:
         // After a working save: the tabs announce their change and remember themselves.
         std::function<void()> tabsWritten;
         // The Analysis sections and their rows for the current board and settings.
-        std::function<AnalysisCatalog::SectionKeyMap()> sectionKeyMap;
+        SectionKeyMap sectionKeyMap;
         // Where the strength groups are read from; none gives the default groups.
         Preferences* defaults = nullptr;
     };
@@ -91,6 +98,10 @@ public:
     // The workspace's computation: averaged over the cards an Unknown card may be (no
     // context), else categorised on the placed cards with its filter context.
     static AnalysisAnswer computeAnswer(const AnalysisInputs& inputs, ThreadPool* pool, std::stop_token stop);
+    // The section map a workspace hands its host: the Analysis settings of the spot (its
+    // overrides over the preferences) for the placed cards of its analyzer's board at the time
+    // of each call. The session and the preferences must outlive the function.
+    static Host::SectionKeyMap settingsSectionKeyMap(const SpotSession& session, const Preferences& defaults);
     // The workspace's wait: a precise 30 ms single-shot timer.
     static std::function<void()> debounceWait(std::function<void()> resume);
     // The answer given at once, without a computation: for an Unknown flop card (the live

@@ -118,8 +118,7 @@ void FilterRecompute::recomputePostflop(const AnalysisPipeline::Host& host, Anal
     const std::uint64_t generation = mGeneration;
     mRequested = Requested{generation, inputs};
     std::vector<Card> board = AnalysisInputs::placedCards(inputs.board);
-    AnalysisCatalog::SectionKeyMap keyMap = host.sectionKeyMap ? host.sectionKeyMap()
-                                                               : AnalysisCatalog::SectionKeyMap{};
+    AnalysisCatalog::SectionKeyMap keyMap = host.sectionKeyMap();
     QPointer<FilterModel> filter(&session.activeFilters());
     // The landed analysis already categorised these combinations on this board: only the
     // Analysis's own sets are added to its context.

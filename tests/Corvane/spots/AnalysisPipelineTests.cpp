@@ -1,11 +1,16 @@
 #include "Corvane/spots/AnalysisPipeline.h"
 
+#include "Corvane/analysis/AnalysisTotals.h"
+#include "Corvane/platform/Preferences.h"
+#include "Corvane/spots/SampleSpot.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/updates/AnalyticsEvent.h"
 #include "CorvaneCore/base/Executor.h"
+#include "CorvaneCore/preflop/RangeStore.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 #include "tests/Corvane/spots/PipelineTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
@@ -14,7 +19,9 @@
 
 #include <deque>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace corvane;
@@ -465,6 +472,44 @@ TEST_F(AnalysisPipelineTest, NothingLandsInAPipelineOrSessionThatIsGone)
     wait.elapse();
     EXPECT_EQ(executor.waitingJobs(), 0u);
     EXPECT_EQ(pipeline->currentInputs(), AnalysisInputs{});
+}
+
+TEST(AnalysisPipelineHost, AHostWithoutASectionMapCannotBeMade)
+{
+    static_assert(!std::is_default_constructible_v<AnalysisPipeline::Host>);
+    EXPECT_THROW(AnalysisPipeline::Host(AnalysisPipeline::Host::SectionKeyMap{}), std::invalid_argument);
+}
+
+class AnalysisPipelineSampleSpot : public GuiTest {};
+
+TEST_F(AnalysisPipelineSampleSpot, TheHeroSummaryReadsItsMadeHandsThroughTheSettingsSectionMap)
+{
+    InlineExecutor sessionExecutor;
+    SteppedExecutor executor;
+    FakeWait wait;
+    preferencestest::PreferencesFile file;
+    const std::unique_ptr<Preferences> defaults = file.open();
+    const auto session = SampleSpot::make(sessionExecutor, {}, AnalyticsRecorder{}, RangeStore::openRaises());
+    session->setActiveCast(0);
+    AnalysisPipeline pipeline(*session, executor, &AnalysisPipeline::computeAnswer, wait.function());
+    AnalysisPipeline::Host host(AnalysisPipeline::settingsSectionKeyMap(*session, *defaults));
+    host.isActive = true;
+    host.defaults = defaults.get();
+    // As the workspace does: new totals ask for their filter context.
+    const auto recomputeOnTotals = session->analyzer()->statsChanged.connect([&] { pipeline.scheduleRecompute(host); });
+
+    AnalysisPipeline::forgetLaunchRebind();
+    pipeline.rebind(host, {}, [](const QProcessEnvironment&) { return false; });
+    runEventLoopTurns();
+    wait.elapse();
+    executor.finishJobs();
+    runEventLoopTurns();
+    executor.finishJobs();
+
+    ASSERT_TRUE(session->analysisShown());
+    EXPECT_EQ(session->analysisShown()->inputs.board.size(), 3u);
+    // JhJd on As 7d 2c is a pair: every combination of the range is a made hand.
+    EXPECT_EQ(AnalysisTotals::madeFigures(*session), QString::fromUtf8("1 combo · 100.0% made hands"));
 }
 
 } // namespace

@@ -111,10 +111,10 @@ inline void runEventLoopTurns()
 }
 
 
-// A host for the active tab or for another one.
+// A host for the active tab or for another one, whose section map holds no rows.
 inline AnalysisPipeline::Host host(bool active)
 {
-    AnalysisPipeline::Host result;
+    AnalysisPipeline::Host result([] { return AnalysisCatalog::SectionKeyMap{}; });
     result.isActive = active;
     return result;
 }
