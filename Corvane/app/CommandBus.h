@@ -1,15 +1,17 @@
 #pragma once
 
 #include "Corvane/app/MenuServices.h"
+#include "CorvaneCore/base/RawValueTable.h"
 #include "CorvaneCore/base/Uuid.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringView>
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -17,7 +19,8 @@
 namespace corvane {
 
 // The named commands that menu items, header buttons and developer rigs post, and that the main
-// window, the spot workspace and a few others hear.
+// window, the spot workspace and a few others hear. A command is declared here and nowhere
+// else: its case, and its name in the table below at the same position.
 enum class Command : std::uint8_t {
     newHandEntry,
     openCommand,
@@ -42,24 +45,22 @@ enum class Command : std::uint8_t {
     closeTab,
 };
 
-constexpr std::array<Command, 21> allCommands{
-    Command::newHandEntry,    Command::openCommand,        Command::showRangeLibrary,
-    Command::importRange,     Command::exportRange,        Command::importHandHistory,
-    Command::saveSpot,        Command::saveRange,          Command::selectAll,
-    Command::clearAll,        Command::invertRange,        Command::customizePanel,
-    Command::focusHomeSearch, Command::showSettingsWindow, Command::openHandTableLarge,
-    Command::takeTheTour,     Command::showShortcuts,      Command::showHome,
-    Command::showPreviousTab, Command::showNextTab,        Command::closeTab,
-};
+inline constexpr auto commandNames = rawValueTable<Command>(
+    "newHandEntry", "openCommand", "showRangeLibrary", "importRange", "exportRange", "importHandHistory", "saveSpot",
+    "saveRange", "selectAll", "clearAll", "invertRange", "customizePanel", "focusHomeSearch", "showSettingsWindow",
+    "openHandTableLarge", "takeTheTour", "showShortcuts", "showHome", "showPreviousTab", "showNextTab", "closeTab");
+static_assert(commandNames.texts.size() == std::size_t(Command::closeTab) + 1, "a name for every command");
+
+inline constexpr auto allCommands = commandNames.cases();
 
 // The command's name, as rigs and logs write it: "selectAll", "showPreviousTab" ...
 QString commandName(Command command);
 // The command of exactly this name; nothing for any other text.
 std::optional<Command> commandFromName(QStringView name);
 
-// The command bus: one signal per command, emitted synchronously on the GUI thread by post(), so
-// every command has one set of listeners whatever started it. A command that nobody hears at
-// that moment has no effect.
+// The command bus: every post is heard synchronously on the GUI thread by the listeners of its
+// command, so every command has one set of listeners whatever started it. A command that nobody
+// hears at that moment has no effect.
 class CommandBus final : public QObject {
     Q_OBJECT
 
@@ -69,10 +70,26 @@ public:
     // The application's bus.
     static CommandBus& shared();
 
-    // Emits the command's signal, then posted(). takeTheTour goes out without tabs.
+    // Sends the command to its listeners, then posted(). takeTheTour goes out without tabs.
     void post(Command command);
     // takeTheTour with the tabs the tour runs over.
     void postTakeTheTour(MenuTabs* tabs);
+
+    // Runs action on every post of the command while context lives; an action may take the
+    // tabs a takeTheTour post carries (none for every other command).
+    template<typename Action>
+    QMetaObject::Connection listen(Command command, const QObject* context, Action action)
+    {
+        return connect(this, &CommandBus::heard, context,
+                       [command, action = std::move(action)](Command posted, MenuTabs* tabs) mutable {
+                           if (posted != command)
+                               return;
+                           if constexpr (std::is_invocable_v<Action&, MenuTabs*>)
+                               action(tabs);
+                           else
+                               action();
+                       });
+    }
 
     // Holds a command for a spot whose workspace does not listen yet, and posts it once the
     // workspace says it listens; posts at once when it already does.
@@ -82,30 +99,12 @@ public:
     void workspaceListening(const Uuid& spot);
     // The workspace stopped listening (it went away); commands for the spot are held again.
     void workspaceStopped(const Uuid& spot);
+    // The spot's tab closed: what was held for it is dropped, so no later workspace takes it.
+    void spotClosed(const Uuid& spot);
 
 signals:
-    void newHandEntry();
-    void openCommand();
-    void showRangeLibrary();
-    void importRange();
-    void exportRange();
-    void importHandHistory();
-    void saveSpot();
-    void saveRange();
-    void selectAll();
-    void clearAll();
-    void invertRange();
-    void customizePanel();
-    void focusHomeSearch();
-    void showSettingsWindow();
-    void openHandTableLarge();
-    void takeTheTour(corvane::MenuTabs* tabs);
-    void showShortcuts();
-    void showHome();
-    void showPreviousTab();
-    void showNextTab();
-    void closeTab();
-
+    // Every post, to the listeners of listen().
+    void heard(corvane::Command command, corvane::MenuTabs* tabs);
     // After every post, for listeners that go by name (rigs, logs).
     void posted(corvane::Command command);
 

@@ -120,8 +120,10 @@ bool importRangeFromHome(MenuTabs& tabs, CommandBus& bus)
 {
     if (tabs.hasActiveSpot())
         return false;
-    const Uuid draft = tabs.newSpot();
-    bus.postWhenListening(draft, Command::importRange);
+    const std::optional<Uuid> draft = tabs.newSpot();
+    if (!draft)
+        return false;
+    bus.postWhenListening(*draft, Command::importRange);
     return true;
 }
 

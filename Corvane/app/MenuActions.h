@@ -64,7 +64,7 @@ void perform(const Item& item, CommandBus& bus, MenuBlocks* blocks);
 
 // Import Range with Home in front: opens a new draft and holds importRange for it until its
 // workspace listens, so the command reaches the workspace that was opened for it. Answers false,
-// doing nothing, while a spot is in front.
+// doing nothing, while a spot is in front or when no draft could be made.
 bool importRangeFromHome(MenuTabs& tabs, CommandBus& bus);
 
 } // namespace corvane

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 namespace corvane {
 
 // What the menus need of the main window's tabs: whether a spot is in front, how many spot tabs
@@ -21,8 +23,8 @@ public:
     virtual bool hasActiveSpot() const = 0;
     virtual int spotTabCount() const = 0;
     // Opens a new draft spot in a new tab after the others, seated as the user's preference
-    // says, makes it the active tab and answers its spot's id.
-    virtual Uuid newSpot() = 0;
+    // says, makes it the active tab and answers its spot's id; none when no draft was made.
+    virtual std::optional<Uuid> newSpot() = 0;
 
 signals:
     // The active tab or the number of spot tabs changed.

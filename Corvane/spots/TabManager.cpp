@@ -90,7 +90,7 @@ SpotSession& TabManager::newSpot(std::optional<SpotStartsWith> startsWith)
     return newDraftSession(startsWith);
 }
 
-Uuid TabManager::newSpot()
+std::optional<Uuid> TabManager::newSpot()
 {
     return newSpot(std::nullopt).id();
 }

@@ -121,7 +121,7 @@ public:
     bool hasActiveSpot() const override { return activeSession() != nullptr; }
     int spotTabCount() const override { return int(mSessions.size()); }
     // The New Spot command: a new draft as the user's setting seats it; answers the tab's id.
-    Uuid newSpot() override;
+    std::optional<Uuid> newSpot() override;
 
 signals:
     void sessionsChanged();
@@ -129,6 +129,8 @@ signals:
     void saveSheetsChanged();
     // Names or draft flags of the tabs changed.
     void changed();
+    // The tab of the session with this id closed; the command bus drops what it held for it.
+    void tabClosed(const corvane::Uuid& id);
 
 private:
     std::unique_ptr<SpotSession> restored(const SpotModel& spot) const;

@@ -74,6 +74,7 @@ void TabManager::close(SpotSession& session, bool saving)
         } else {
             ++it;
         }
+    emit tabClosed(id);
     emit sessionsChanged();
     emit tabsChanged();
     if (wasActive)

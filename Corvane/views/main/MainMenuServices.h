@@ -35,8 +35,8 @@ public:
 
     bool hasActiveSpot() const override { return false; }
     int spotTabCount() const override { return 0; }
-    // The nil id: no draft is made.
-    Uuid newSpot() override { return Uuid(); }
+    // No draft is made.
+    std::optional<Uuid> newSpot() override { return std::nullopt; }
 };
 
 } // namespace corvane

@@ -1,7 +1,5 @@
 #include "Corvane/app/CommandBus.h"
 
-#include <QMetaMethod>
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,41 +9,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using BusSignal = void (CommandBus::*)();
-
-// Every command but takeTheTour, which carries the tabs, with the signal it goes out on.
-const std::map<Command, BusSignal>& plainSignals()
-{
-    static const std::map<Command, BusSignal> table = {
-        {Command::newHandEntry, &CommandBus::newHandEntry},
-        {Command::openCommand, &CommandBus::openCommand},
-        {Command::showRangeLibrary, &CommandBus::showRangeLibrary},
-        {Command::importRange, &CommandBus::importRange},
-        {Command::exportRange, &CommandBus::exportRange},
-        {Command::importHandHistory, &CommandBus::importHandHistory},
-        {Command::saveSpot, &CommandBus::saveSpot},
-        {Command::saveRange, &CommandBus::saveRange},
-        {Command::selectAll, &CommandBus::selectAll},
-        {Command::clearAll, &CommandBus::clearAll},
-        {Command::invertRange, &CommandBus::invertRange},
-        {Command::customizePanel, &CommandBus::customizePanel},
-        {Command::focusHomeSearch, &CommandBus::focusHomeSearch},
-        {Command::showSettingsWindow, &CommandBus::showSettingsWindow},
-        {Command::openHandTableLarge, &CommandBus::openHandTableLarge},
-        {Command::showShortcuts, &CommandBus::showShortcuts},
-        {Command::showHome, &CommandBus::showHome},
-        {Command::showPreviousTab, &CommandBus::showPreviousTab},
-        {Command::showNextTab, &CommandBus::showNextTab},
-        {Command::closeTab, &CommandBus::closeTab},
-    };
-    return table;
-}
-
 // Counts the posts of one spot's workspace.
 struct Workspace {
     Workspace(CommandBus& bus, const Uuid& spot) : bus(bus), spot(spot)
     {
-        QObject::connect(&bus, &CommandBus::importRange, &context, [this] { ++imports; });
+        bus.listen(Command::importRange, &context, [this] { ++imports; });
         bus.workspaceListening(spot);
     }
 
@@ -77,19 +45,17 @@ TEST(CommandBus, TheTwentyOneNames)
         EXPECT_EQ(commandFromName(other), std::nullopt) << other.toStdString();
 }
 
-TEST(CommandBus, EachPostGoesOutOnItsOwnSignalOnlyAndAtOnce)
+TEST(CommandBus, EachPostReachesTheListenersOfItsCommandOnlyAndAtOnce)
 {
     CommandBus bus;
     std::map<Command, int> heard;
     std::vector<Command> posted;
-    for (const auto& [command, signal] : plainSignals()) {
-        // The signal carries the command's name.
-        EXPECT_EQ(QString::fromLatin1(QMetaMethod::fromSignal(signal).name()), commandName(command));
-        QObject::connect(&bus, signal, &bus, [&heard, command = command] { ++heard[command]; });
-    }
+    for (Command command : allCommands)
+        if (command != Command::takeTheTour)
+            bus.listen(command, &bus, [&heard, command] { ++heard[command]; });
     MenuTabs* tourTabs = nullptr;
     int tours = 0;
-    QObject::connect(&bus, &CommandBus::takeTheTour, &bus, [&](MenuTabs* tabs) {
+    bus.listen(Command::takeTheTour, &bus, [&](MenuTabs* tabs) {
         ++tours;
         tourTabs = tabs;
     });
@@ -112,13 +78,26 @@ TEST(CommandBus, EachPostGoesOutOnItsOwnSignalOnlyAndAtOnce)
     EXPECT_EQ(posted, std::vector<Command>(allCommands.begin(), allCommands.end()));
 }
 
+TEST(CommandBus, AListenerGoesWithItsContext)
+{
+    CommandBus bus;
+    int heard = 0;
+    {
+        QObject context;
+        bus.listen(Command::saveSpot, &context, [&] { ++heard; });
+        bus.post(Command::saveSpot);
+    }
+    bus.post(Command::saveSpot);
+    EXPECT_EQ(heard, 1);
+}
+
 TEST(CommandBus, HeldCommandsWaitForTheirSpotsWorkspace)
 {
     CommandBus bus;
     const Uuid draft = Uuid::random();
     const Uuid other = Uuid::random();
     int heardBeforeAnyWorkspace = 0;
-    QObject::connect(&bus, &CommandBus::importRange, &bus, [&] { ++heardBeforeAnyWorkspace; });
+    bus.listen(Command::importRange, &bus, [&] { ++heardBeforeAnyWorkspace; });
 
     bus.postWhenListening(draft, Command::importRange);
     EXPECT_EQ(heardBeforeAnyWorkspace, 0);
@@ -143,4 +122,17 @@ TEST(CommandBus, HeldCommandsWaitForTheirSpotsWorkspace)
     EXPECT_EQ(workspace.imports, 2);
     bus.workspaceListening(draft);
     EXPECT_EQ(workspace.imports, 3);
+}
+
+TEST(CommandBus, WhatWasHeldForAClosedSpotIsDropped)
+{
+    CommandBus bus;
+    const Uuid closed = Uuid::random();
+    bus.postWhenListening(closed, Command::importRange);
+    bus.spotClosed(closed);
+
+    Workspace late(bus, closed);
+    EXPECT_EQ(late.imports, 0) << "nothing is delivered after the close";
+    Workspace next(bus, Uuid::random());
+    EXPECT_EQ(next.imports, 0);
 }

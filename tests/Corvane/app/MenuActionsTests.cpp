@@ -97,7 +97,7 @@ TEST_F(MenuActions, ImportRangeFromHomeReachesTheNewDraftsWorkspace)
         const Uuid draft = tabs.spots.at(std::size_t(tabs.active));
         QTimer::singleShot(0, &workspace, [&, draft] {
             QTimer::singleShot(0, &workspace, [&, draft] {
-                QObject::connect(&bus, &CommandBus::importRange, &workspace, [&] { ++imports; });
+                bus.listen(Command::importRange, &workspace, [&] { ++imports; });
                 bus.workspaceListening(draft);
             });
         });
@@ -183,7 +183,7 @@ TEST_F(MenuActions, HelpItemsOpenTheirLinksAndPost)
     EXPECT_EQ(posted, std::vector<Command>{Command::showShortcuts});
     menutest::FakeTabs tabs;
     MenuTabs* tourTabs = nullptr;
-    QObject::connect(&bus, &CommandBus::takeTheTour, &bus, [&](MenuTabs* t) { tourTabs = t; });
+    bus.listen(Command::takeTheTour, &bus, [&](MenuTabs* t) { tourTabs = t; });
     HelpMenu::perform(HelpMenu::Item::takeTheTour, actions, &tabs, bus);
     EXPECT_EQ(tourTabs, &tabs);
 }

@@ -26,7 +26,7 @@ class FakeTabs final : public corvane::MenuTabs {
 public:
     bool hasActiveSpot() const override { return active >= 0; }
     int spotTabCount() const override { return int(spots.size()); }
-    corvane::Uuid newSpot() override
+    std::optional<corvane::Uuid> newSpot() override
     {
         spots.push_back(corvane::Uuid::random());
         active = int(spots.size()) - 1;

@@ -1,5 +1,7 @@
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
 
+#include "Corvane/app/CommandBus.h"
+#include "Corvane/app/MenuActions.h"
 #include "Corvane/app/UnsavedEdits.h"
 #include "Corvane/spots/RigsHoldWrites.h"
 #include "Corvane/spots/TabManager.h"
@@ -418,3 +420,25 @@ TEST_F(TabManagerTest, QuitFlushesWatchedManagersOnlyWhileTheyLive)
 }
 
 } // namespace
+
+TEST_F(TabManagerTest, AnImportHeldForADraftClosedBeforeItListenedIsGone)
+{
+    CommandBus bus;
+    QObject::connect(tabs.get(), &TabManager::tabClosed, &bus, &CommandBus::spotClosed);
+    int imports = 0;
+    QObject workspace;
+    bus.listen(Command::importRange, &workspace, [&] { ++imports; });
+
+    ASSERT_TRUE(importRangeFromHome(*tabs, bus));
+    const Uuid draft = *tabs->activeID();
+    tabs->close(*tabs->activeSession(), false);
+    bus.workspaceListening(draft);
+    EXPECT_EQ(imports, 0) << "the closed draft's post is gone";
+
+    const std::optional<Uuid> next = tabs->newSpot();
+    ASSERT_TRUE(next);
+    EXPECT_NE(*next, draft);
+    bus.workspaceListening(*next);
+    EXPECT_EQ(imports, 0) << "the next draft does not receive it";
+}
+

@@ -56,7 +56,7 @@ public:
 
     bool hasActiveSpot() const override { return mActive.has_value(); }
     int spotTabCount() const override { return int(mOpen.size()); }
-    Uuid newSpot() override { return Uuid::random(); }
+    std::optional<Uuid> newSpot() override { return Uuid::random(); }
     QList<Tab> tabs() const override { return mOpen; }
     std::optional<Uuid> activeID() const override { return mActive; }
     void setActiveID(const std::optional<Uuid>&) override {}

@@ -39,7 +39,7 @@ public:
 
     bool hasActiveSpot() const override { return active.has_value(); }
     int spotTabCount() const override { return int(open.size()); }
-    Uuid newSpot() override
+    std::optional<Uuid> newSpot() override
     {
         ++newSpots;
         const Tab draft{Uuid::random(), u"Untitled"_s, true};

@@ -146,7 +146,7 @@ TEST_F(HeaderBarTest, ThePanelMenuTogglesTheBlocksAndHoldsThePanelItems)
     EXPECT_EQ(defaults->boolean(u"blockDeadVisible"_s), true);
 
     int customize = 0;
-    QObject::connect(&bus, &CommandBus::customizePanel, [&] { ++customize; });
+    bus.listen(Command::customizePanel, &bus, [&] { ++customize; });
     menu.actions()[11]->trigger();
     EXPECT_EQ(customize, 1);
 

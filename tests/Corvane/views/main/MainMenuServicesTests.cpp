@@ -48,7 +48,7 @@ TEST_F(MainMenuServicesTest, TheTabsStandInKeepsHomeInFront)
     QSignalSpy changed(&tabs, &MenuTabs::tabsChanged);
     EXPECT_FALSE(tabs.hasActiveSpot());
     EXPECT_EQ(tabs.spotTabCount(), 0);
-    EXPECT_EQ(tabs.newSpot(), Uuid());
+    EXPECT_EQ(tabs.newSpot(), std::nullopt);
     EXPECT_FALSE(tabs.hasActiveSpot());
     EXPECT_EQ(changed.count(), 0);
 }
