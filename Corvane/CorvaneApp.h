@@ -95,6 +95,8 @@ public:
     RangeLibrary& rangeLibrary() { return *mLibrary; }
     SpotStore& spots() { return *mSpots; }
     StoreBandModel& storeBand() { return *mBand; }
+    // The run's one block-visibility model, over its preferences domain.
+    BlockVisibility& blockVisibility() { return *mBlocks; }
 
     // Brings the single window with this identifier to the front, making it the first time;
     // nothing for any other identifier.

@@ -1,7 +1,6 @@
 #include "Corvane/analysis/BlockVisibility.h"
 
 #include "Corvane/analysis/WorkspaceBlocks.h"
-#include "Corvane/app/AppDefaults.h"
 #include "Corvane/platform/Preferences.h"
 
 #include <algorithm>
@@ -26,12 +25,6 @@ BlockVisibility::BlockVisibility(Preferences& store, QObject* parent)
     : QObject(parent), mStore(store), mVisible(loadVisible()), mFolded(loadFolded())
 {
     connect(&mStore, &Preferences::changed, this, &BlockVisibility::preferenceChanged);
-}
-
-BlockVisibility& BlockVisibility::shared()
-{
-    static BlockVisibility model(AppDefaults::defaults());
-    return model;
 }
 
 bool BlockVisibility::isVisible(const QString& key) const

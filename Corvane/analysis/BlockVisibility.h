@@ -12,7 +12,8 @@ class Preferences;
 // Which workspace blocks are visible and which are folded, kept in step with the preferences
 // that hold them. A flag is changed by writing its preference (setVisible and setFolded do
 // that); a change made to the preferences by anyone reaches the maps one event-loop turn
-// later, and a map is published only when one of its flags really changed.
+// later, and a map is published only when one of its flags really changed. The application
+// makes one over its preferences domain and hands it to whoever shows or changes the blocks.
 class BlockVisibility final : public QObject {
     Q_OBJECT
 
@@ -22,9 +23,6 @@ public:
 
     // Loads both maps from store and follows its changes; store must outlive the model.
     explicit BlockVisibility(Preferences& store, QObject* parent = nullptr);
-
-    // The model over the application's preferences domain, made on first use.
-    static BlockVisibility& shared();
 
     const Flags& visible() const { return mVisible; }
     const Flags& folded() const { return mFolded; }
