@@ -3,6 +3,7 @@
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/MenuActions.h"
+#include "Corvane/app/MenuItems.h"
 #include "Corvane/app/ShellMenuState.h"
 
 #include <QAction>
@@ -18,12 +19,6 @@ using namespace Qt::StringLiterals;
 namespace corvane {
 
 namespace {
-
-// Menu texts read "&" as a mnemonic; titles handed in are shown as they are.
-QString menuText(QString title)
-{
-    return title.replace(u'&', u"&&"_s);
-}
 
 QKeySequence keys(MenuShortcut shortcut)
 {

@@ -9,6 +9,11 @@ using namespace Qt::StringLiterals;
 
 namespace corvane {
 
+QString menuText(QString title)
+{
+    return title.replace(u'&', u"&&"_s);
+}
+
 namespace FileMenu {
 
 QString title(Item item)

@@ -16,6 +16,9 @@
 
 namespace corvane {
 
+// A menu item's text showing the title as it is: Qt reads "&" in a menu text as a mnemonic.
+QString menuText(QString title);
+
 // The texts and shortcuts of the File menu's own items; the menu bar places and wires them.
 namespace FileMenu {
 

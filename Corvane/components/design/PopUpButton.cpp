@@ -1,5 +1,6 @@
 #include "Corvane/components/design/PopUpButton.h"
 
+#include "Corvane/app/MenuItems.h"
 #include "Corvane/components/design/Symbol.h"
 #include "Corvane/components/design/TypeStyle.h"
 
@@ -30,13 +31,6 @@ double nameGap(double ws)
 double dotGap(double ws)
 {
     return 5 * ws;
-}
-
-// A menu item's text shows the title verbatim: "&" is not a mnemonic.
-QString menuText(const QString& title)
-{
-    QString text = title;
-    return text.replace(u'&', u"&&"_s);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/MenuActions.h"
+#include "Corvane/app/MenuItems.h"
 #include "Corvane/app/MenuServices.h"
 #include "Corvane/app/MenuShortcut.h"
 #include "Corvane/components/design/ControlConventions.h"
@@ -22,16 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace corvane {
-
-namespace {
-
-// Menu texts read "&" as a mnemonic; block titles are shown as they are.
-QString menuText(QString title)
-{
-    return title.replace(u'&', u"&&"_s);
-}
-
-} // namespace
 
 HeaderIconButton::HeaderIconButton(Symbol symbol, const QString& help, const Theme& theme, QWidget* parent)
     : QAbstractButton(parent), mSymbol(symbol), mTheme(theme)
