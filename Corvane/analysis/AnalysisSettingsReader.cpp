@@ -2,6 +2,7 @@
 
 #include "Corvane/analysis/AnalysisCategorySets.h"
 #include "Corvane/platform/Preferences.h"
+#include "Corvane/platform/QStringText.h"
 
 namespace corvane {
 
@@ -12,11 +13,6 @@ const AnalysisCatalog::Setting* settingOf(std::string_view key)
     const auto& byKey = AnalysisCatalog::settingByKey();
     const auto it = byKey.find(key);
     return it == byKey.end() ? nullptr : it->second;
-}
-
-QString preferencesKey(std::string_view key)
-{
-    return QString::fromUtf8(key.data(), qsizetype(key.size()));
 }
 
 } // namespace
@@ -32,10 +28,10 @@ std::string AnalysisSettingsReader::appWideText(std::string_view key) const
     if (!setting)
         return {};
     if (setting->isOnOff()) {
-        const bool on = mDefaults.boolean(preferencesKey(key)).value_or(setting->defaultRaw == "true");
+        const bool on = mDefaults.boolean(toQString(key)).value_or(setting->defaultRaw == "true");
         return on ? "true" : "false";
     }
-    if (const auto stored = mDefaults.string(preferencesKey(key)))
+    if (const auto stored = mDefaults.string(toQString(key)))
         return stored->toStdString();
     return std::string(setting->defaultRaw);
 }

@@ -6,19 +6,10 @@
 
 namespace corvane {
 
-namespace {
-
-bool isUsable(const EquityResult& result)
-{
-    return result.combos != 0 && result.win + result.tie + result.loss != 0;
-}
-
-} // namespace
-
 std::optional<EquityAverage> EquityAverage::compute(const EquityCalcInputs& inputs, const EquityRunContext& run)
 {
     const auto* hand = inputs.heroHand();
-    if (inputs.blanks.size() != 1 || inputs.blanks.front() < 3 || !hand || !hand->card1 || !hand->card2
+    if (inputs.blanks.size() != 1 || inputs.blanks.front() < 3 || !hand || !hand->hasBothCards()
         || inputs.blocker())
         return std::nullopt;
 

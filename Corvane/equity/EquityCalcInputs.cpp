@@ -45,11 +45,6 @@ std::optional<EquityBlocker> clash(const EquityCalcInputs::Hand& hand, const std
     return std::nullopt;
 }
 
-bool isComplete(const EquityCalcInputs::Hand& hand)
-{
-    return hand.card1 && hand.card2;
-}
-
 } // namespace
 
 std::vector<std::optional<Card>> EquityCalcInputs::boardWithBlanks() const
@@ -114,7 +109,7 @@ std::optional<EquityBlocker> EquityCalcInputs::blocker() const
     }
 
     if (heroCards) {
-        if (!isComplete(*heroCards))
+        if (!heroCards->hasBothCards())
             return EquityBlocker{EquityBlocker::HeroCardsMissing{}};
     } else if (!std::get<Range>(hero).weights.hasWeight()) {
         return EquityBlocker{EquityBlocker::HeroRangeEmpty{}};
@@ -126,7 +121,7 @@ std::optional<EquityBlocker> EquityCalcInputs::blocker() const
         if (!range->feed.hasWeight())
             return EquityBlocker{EquityBlocker::VillainRangeEmpty{*range->slot}};
     } else if (const Hand* villainCards = villainHand()) {
-        if (!isComplete(*villainCards))
+        if (!villainCards->hasBothCards())
             return EquityBlocker{EquityBlocker::VillainCardsMissing{}};
     } else {
         const auto& opponents = std::get<Each>(villain).opponents;

@@ -4,6 +4,7 @@
 #include "Corvane/equity/EquityBlocker.h"
 #include "CorvaneCore/cards/Card.h"
 #include "CorvaneCore/cards/CardMask.h"
+#include "CorvaneCore/cards/HandCombo.h"
 
 #include <cstdint>
 #include <optional>
@@ -29,6 +30,15 @@ struct EquityCalcInputs {
         std::optional<Card> card1;
         std::optional<Card> card2;
         bool operator==(const Hand&) const = default;
+
+        bool hasBothCards() const { return card1 && card2; }
+        // The combination of the two cards; nothing while a slot is empty.
+        std::optional<HandCombo> combo() const
+        {
+            if (!hasBothCards())
+                return std::nullopt;
+            return HandCombo(*card1, *card2);
+        }
     };
     // Hero played as his weighted range.
     struct Range {

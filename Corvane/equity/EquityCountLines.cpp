@@ -27,13 +27,6 @@ CardMask knownBoardCards(std::span<const std::optional<Card>> board)
     return known;
 }
 
-std::optional<HandCombo> comboOf(const Inputs::Hand& hand)
-{
-    if (!hand.card1 || !hand.card2)
-        return std::nullopt;
-    return HandCombo(*hand.card1, *hand.card2);
-}
-
 NumberFormat::EquityMethod methodOf(bool isEstimate)
 {
     return isEstimate ? NumberFormat::EquityMethod::estimate : NumberFormat::EquityMethod::exact;
@@ -159,7 +152,7 @@ std::vector<WeightedCombination> villainCountCombinations(const EquityCalcInputs
     if (const auto* range = std::get_if<Inputs::VillainRange>(&side))
         return {range->feed.entries().begin(), range->feed.entries().end()};
     if (const auto* hand = std::get_if<Inputs::Hand>(&side))
-        if (const auto combo = comboOf(*hand))
+        if (const auto combo = hand->combo())
             return {{*combo, 1.0}};
     return {};
 }
@@ -194,14 +187,14 @@ EquityCountLine equityCountLine(const EquityHeadline::Answer& answer, const Equi
 {
     const QString name = villain ? villain->name : u"Villain"_s;
     const Inputs::Hand* heroHand = request.heroHand();
-    const auto hero = heroHand ? comboOf(*heroHand) : std::nullopt;
+    const auto hero = heroHand ? heroHand->combo() : std::nullopt;
 
     if (hero) {
         if (const auto* range = std::get_if<Inputs::VillainRange>(&request.villain))
             return handAgainstRange(answer, request, *range, *hero, name);
     }
     if (heroHand) {
-        if (const Inputs::Hand* hand = request.villainHand(); hand && hand->card1 && hand->card2) {
+        if (const Inputs::Hand* hand = request.villainHand(); hand && hand->hasBothCards()) {
             const std::array<Card, 2> cards{*hand->card1, *hand->card2};
             EquityCountLine result{u"vs "_s + equityCardsText(cards), std::nullopt};
             if (request.board.empty() && !answer.isMonteCarlo && answer.boards)

@@ -16,11 +16,6 @@ namespace {
 
 using Inputs = EquityCalcInputs;
 
-bool bothSet(const Inputs::Hand& hand)
-{
-    return hand.card1 && hand.card2;
-}
-
 CardMask handMask(const Inputs::Hand& hand)
 {
     return hand.card1->mask() | hand.card2->mask();
@@ -32,7 +27,7 @@ std::optional<QString> heroSide(const Inputs& inputs)
     if (std::holds_alternative<Inputs::Range>(inputs.hero))
         return u"Hero’s range"_s;
     const Inputs::Hand& hand = *inputs.heroHand();
-    if (!bothSet(hand))
+    if (!hand.hasBothCards())
         return std::nullopt;
     const std::array<Card, 2> cards{*hand.card1, *hand.card2};
     return equityCardsText(cards);
@@ -42,7 +37,7 @@ std::optional<QString> heroSide(const Inputs& inputs)
 bool isOnShownCards(const Inputs& inputs, const std::vector<Card>& shown)
 {
     const Inputs::Hand* hand = inputs.villainHand();
-    return hand && bothSet(*hand) && handMask(*hand) == maskOf(shown) && shown.size() == 2;
+    return hand && hand->hasBothCards() && handMask(*hand) == maskOf(shown) && shown.size() == 2;
 }
 
 QString placeWords(EquityBlocker::Place place)
@@ -153,7 +148,7 @@ std::optional<QString> EquityHeadline::matchup(const EquityCalcInputs& inputs, c
         return *hero + u" vs "_s + villain->label;
     }
     if (const Inputs::Hand* hand = inputs.villainHand()) {
-        if (!bothSet(*hand))
+        if (!hand->hasBothCards())
             return std::nullopt;
         const std::array<Card, 2> cards{*hand->card1, *hand->card2};
         return *hero + u" vs "_s + equityCardsText(cards);

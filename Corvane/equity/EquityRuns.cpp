@@ -19,13 +19,6 @@ std::vector<Card> sortedCards(CardMask cards)
     return result;
 }
 
-std::optional<HandCombo> comboOf(const Inputs::Hand& hand)
-{
-    if (!hand.card1 || !hand.card2)
-        return std::nullopt;
-    return HandCombo(*hand.card1, *hand.card2);
-}
-
 // A range as the engine takes it. ComboWeights already lists its entries by combination index,
 // which is the order of the first card, then the second.
 std::vector<WeightedCombination> enginePairs(const ComboWeights& weights)
@@ -63,7 +56,7 @@ std::optional<EquityResult> calculate(const EquityCalcInputs& inputs, const Equi
     if (const auto* range = std::get_if<Inputs::VillainRange>(&inputs.villain)) {
         villains = enginePairs(range->feed);
     } else if (const Inputs::Hand* hand = inputs.villainHand()) {
-        const auto combo = comboOf(*hand);
+        const auto combo = hand->combo();
         if (!combo)
             return std::nullopt;
         villains.emplace_back(*combo, 1.0);
@@ -73,10 +66,15 @@ std::optional<EquityResult> calculate(const EquityCalcInputs& inputs, const Equi
 
     if (const auto* range = std::get_if<Inputs::Range>(&inputs.hero))
         return run.engine->equityRvR(enginePairs(range->weights), villains, inputs.board, excluding, run.stop);
-    const auto hero = comboOf(*inputs.heroHand());
+    const auto hero = inputs.heroHand()->combo();
     if (!hero)
         return std::nullopt;
     return run.engine->equity(*hero, villains, inputs.board, excluding, run.stop);
+}
+
+bool isUsable(const EquityResult& result)
+{
+    return result.combos != 0 && result.win + result.tie + result.loss != 0;
 }
 
 EquityRoundResult computeEquityRound(const EquityCalcInputs& inputs, const EquityRunContext& run)

@@ -14,6 +14,9 @@ namespace corvane {
 // calculated one villain at a time. A Hero range counts an Unknown card as still to come.
 std::optional<EquityResult> calculate(const EquityCalcInputs& inputs, const EquityRunContext& run);
 
+// A result that counted combinations and outcomes; an empty one is neither shown nor averaged.
+bool isUsable(const EquityResult& result);
+
 // One equity round: Hero against the villain side, or against each present villain in
 // parallel, averaged over an Unknown turn or river card when Hero holds a hand, then the Next
 // Card grid. Never fails; a stopped round still returns, with whatever it had, for its caller

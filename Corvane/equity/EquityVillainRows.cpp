@@ -42,8 +42,8 @@ QString equityRowCount(std::span<const WeightedCombination> opponent, const Equi
         const CardMask hero = singleLiveComboCards(range->weights.entries(), board, request.dead);
         return countNoun(u"combo", countedWeight(opponent, board, request.dead, hero, 0));
     }
-    if (const Inputs::Hand* hand = request.heroHand(); hand->card1 && hand->card2) {
-        const HeroHandCounts counts = heroHandCounts(opponent, request, HandCombo(*hand->card1, *hand->card2));
+    if (const Inputs::Hand* hand = request.heroHand(); const auto hero = hand->combo()) {
+        const HeroHandCounts counts = heroHandCounts(opponent, request, *hero);
         return NumberFormat::number(counts.after).toQString() + u" of "_s + countNoun(u"combo", counts.before);
     }
     return countNoun(u"combo", 0);

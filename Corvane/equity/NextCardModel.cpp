@@ -1,5 +1,6 @@
 #include "Corvane/equity/NextCardModel.h"
 
+#include "Corvane/equity/EquityHeadline.h"
 #include "CorvaneCore/ranges/RangeCell.h"
 
 #include <algorithm>
@@ -24,16 +25,6 @@ QString percentText(double value, NumberFormat::EquityMethod method)
     return NumberFormat::percent(value, method).toQString();
 }
 
-QString cardText(Card card)
-{
-    return QString::fromStdString(card.symbolDescription());
-}
-
-bool hasBothCards(const EquityCalcInputs::Hand& hand)
-{
-    return hand.card1 && hand.card2;
-}
-
 // The Unknown card sits in the flop: one of the first three board positions holds no card.
 bool blankInFlop(const std::vector<std::optional<Card>>& board)
 {
@@ -45,7 +36,7 @@ bool blankInFlop(const std::vector<std::optional<Card>>& board)
 bool gridReady(const EquityCalcInputs& nc)
 {
     const auto* hero = nc.heroHand();
-    return hero && hasBothCards(*hero) && nc.blanks.empty() && (nc.board.size() == 3 || nc.board.size() == 4) &&
+    return hero && hero->hasBothCards() && nc.blanks.empty() && (nc.board.size() == 3 || nc.board.size() == 4) &&
            !nc.blocker();
 }
 
@@ -167,7 +158,7 @@ std::optional<QString> note(const EquityCalcInputs& inputs)
     if (nc.board.size() < 3)
         return u"Deal a flop to see what each turn does to Hero’s equity."_s;
     const auto* hero = nc.heroHand();
-    if (!hero || !hasBothCards(*hero))
+    if (!hero || !hero->hasBothCards())
         return u"Next Card follows Hero’s hand. Pick his two cards in Equity to see it."_s;
     if (nc.blocker())
         return u"Next Card shows when Equity has a number for Hero’s hand."_s;
@@ -228,7 +219,7 @@ QString extremeLine(const QString& leading, const Extreme& extreme)
     if (extreme.rank)
         line += u" any "_s + QChar::fromLatin1(letter(*extreme.rank));
     else if (extreme.card)
-        line += u' ' + cardText(*extreme.card);
+        line += u' ' + equityCardText(*extreme.card);
     return line + u' ' + extreme.equity;
 }
 

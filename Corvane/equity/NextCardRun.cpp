@@ -11,11 +11,6 @@ namespace {
 
 using Inputs = EquityCalcInputs;
 
-bool isUsable(const EquityResult& result)
-{
-    return result.combos != 0 && result.win + result.tie + result.loss != 0;
-}
-
 } // namespace
 
 EquityCalcInputs nextCardInputs(const EquityCalcInputs& inputs)
@@ -43,7 +38,7 @@ std::optional<NextCardResult> run(const EquityCalcInputs& inputs, std::optional<
         return std::nullopt;
     const Inputs nc = nextCardInputs(inputs);
     const auto* hand = nc.heroHand();
-    if (!hand || !hand->card1 || !hand->card2 || !nc.blanks.empty()
+    if (!hand || !hand->hasBothCards() || !nc.blanks.empty()
         || (nc.board.size() != 3 && nc.board.size() != 4) || nc.blocker())
         return std::nullopt;
     if (!now)

@@ -1,18 +1,16 @@
 #include "Corvane/platform/SettingsKeyValueStore.h"
 
+#include "Corvane/platform/QStringText.h"
+
 #include <QByteArray>
 #include <QSettings>
 #include <QString>
 
 namespace corvane {
 
-namespace {
-QString toKey(std::string_view key) { return QString::fromUtf8(key.data(), qsizetype(key.size())); }
-} // namespace
-
 std::optional<std::string> SettingsKeyValueStore::data(std::string_view key) const
 {
-    const QVariant value = mSettings.value(toKey(key));
+    const QVariant value = mSettings.value(toQString(key));
     if (!value.isValid())
         return std::nullopt;
     const QByteArray bytes = value.toByteArray();
@@ -21,12 +19,12 @@ std::optional<std::string> SettingsKeyValueStore::data(std::string_view key) con
 
 void SettingsKeyValueStore::setData(std::string_view key, std::string bytes)
 {
-    mSettings.setValue(toKey(key), QByteArray(bytes.data(), qsizetype(bytes.size())));
+    mSettings.setValue(toQString(key), QByteArray(bytes.data(), qsizetype(bytes.size())));
 }
 
 void SettingsKeyValueStore::remove(std::string_view key)
 {
-    mSettings.remove(toKey(key));
+    mSettings.remove(toQString(key));
 }
 
 } // namespace corvane

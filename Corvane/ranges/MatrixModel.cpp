@@ -2,6 +2,7 @@
 
 #include "Corvane/app/NumberFormat.h"
 #include "Corvane/app/UndoManager.h"
+#include "Corvane/ranges/ListMove.h"
 #include "Corvane/ranges/SuitHelpers.h"
 #include "CorvaneCore/ranges/RangeStringCodec.h"
 
@@ -687,14 +688,8 @@ void MatrixModel::moveGroup(const Uuid& dragged, const Uuid& target)
     const auto count = std::ssize(mGroups);
     if (dragged == target || from == count || to == count)
         return;
-    changeGroups(u"Reorder Groups"_s, u"reorder"_s, [&] {
-        // The dragged group ends at the target's index either way.
-        const auto first = mGroups.begin();
-        if (from < to)
-            std::rotate(first + from, first + from + 1, first + to + 1);
-        else
-            std::rotate(first + to, first + from, first + from + 1);
-    });
+    // The dragged group ends at the target's index either way.
+    changeGroups(u"Reorder Groups"_s, u"reorder"_s, [&] { moveElement(mGroups, from, to); });
 }
 
 void MatrixModel::setOpenGroup(const std::optional<Uuid>& id)

@@ -2,6 +2,7 @@
 
 #include "Corvane/app/NameCheck.h"
 #include "Corvane/platform/Preferences.h"
+#include "Corvane/platform/QStringText.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvaneCore/preflop/SavedRange.h"
 #include "CorvaneCore/ranges/HandRange.h"
@@ -25,16 +26,6 @@
 namespace corvane {
 
 namespace {
-
-QString qText(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-QString qText(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 SystemError systemError(const std::exception& failure)
 {
@@ -140,7 +131,7 @@ std::optional<std::vector<std::shared_ptr<RangeModel>>> RangeLibrary::readAll()
         return records;
     } catch (const std::exception& failure) {
         SystemLog::write(std::string(readLogPrefix) + failure.what());
-        setReadError(qText(StoreMessages::rangesNotRead(systemError(failure))));
+        setReadError(toQString(StoreMessages::rangesNotRead(systemError(failure))));
         return std::nullopt;
     }
 }
@@ -213,7 +204,7 @@ std::shared_ptr<RangeModel> RangeLibrary::makeWorkingRange()
 
 void RangeLibrary::migrateFromDefaults()
 {
-    if (mDefaults.boolean(qText(migrationFlag)) == true)
+    if (mDefaults.boolean(toQString(migrationFlag)) == true)
         return;
     const StoreDate now = std::chrono::system_clock::now();
     // What puts the context back as it was when the one write fails, so that no later save
@@ -248,12 +239,12 @@ void RangeLibrary::migrateFromDefaults()
         }
     }
 
-    if (!write([](const SystemError& error) { return qText(StoreMessages::legacyRangesNotMoved(error)); })) {
+    if (!write([](const SystemError& error) { return toQString(StoreMessages::legacyRangesNotMoved(error)); })) {
         for (auto undo = rollback.rbegin(); undo != rollback.rend(); ++undo)
             (*undo)();
         return;
     }
-    mDefaults.setBoolean(qText(migrationFlag), true);
+    mDefaults.setBoolean(toQString(migrationFlag), true);
 }
 
 bool RangeLibrary::save(const WeightedRange& range, const QString& name)
@@ -263,7 +254,7 @@ bool RangeLibrary::save(const WeightedRange& range, const QString& name)
                                              std::chrono::system_clock::now());
     context().insert(record);
     const bool written =
-        write([&](const SystemError& error) { return qText(StoreMessages::rangeNotSaved(stored, error)); });
+        write([&](const SystemError& error) { return toQString(StoreMessages::rangeNotSaved(stored, error)); });
     if (!written)
         context().remove(*record);
     reloadSavedRanges();
@@ -295,7 +286,7 @@ RangeLibrary::RenameResult RangeLibrary::rename(RangeModel& range, QStringView c
     const std::string previous = range.name();
     range.setName(name);
     const bool written =
-        write([&](const SystemError& error) { return qText(StoreMessages::rangeNotRenamed(name, error)); });
+        write([&](const SystemError& error) { return toQString(StoreMessages::rangeNotRenamed(name, error)); });
     if (!written)
         range.setName(previous);
     reloadSavedRanges();
@@ -307,7 +298,7 @@ void RangeLibrary::remove(RangeModel& range)
     const std::string name = range.name();
     context().remove(range);
     const bool written =
-        write([&](const SystemError& error) { return qText(StoreMessages::rangeNotDeleted(name, error)); });
+        write([&](const SystemError& error) { return toQString(StoreMessages::rangeNotDeleted(name, error)); });
     if (!written)
         context().insert(range.shared_from_this());
     reloadSavedRanges();

@@ -1,6 +1,7 @@
 #include "Corvane/ranges/StrengthGroupsEditor.h"
 
 #include "Corvane/app/NumberFormat.h"
+#include "Corvane/ranges/ListMove.h"
 #include "CorvaneCore/ranges/RangeParser.h"
 #include "CorvaneCore/ranges/RangeStringCodec.h"
 
@@ -326,21 +327,9 @@ void StrengthGroupsEditor::moveGroup(int from, int to)
         return;
     StrengthGroupsEditorPublisher publish(*this);
     const std::optional<Target> target = brushTarget();
-    auto& buckets = mState.buckets;
-    if (from < to)
-        std::rotate(buckets.begin() + from, buckets.begin() + from + 1, buckets.begin() + to + 1);
-    else
-        std::rotate(buckets.begin() + to, buckets.begin() + from, buckets.begin() + from + 1);
-    if (!target || !target->isRemainder()) {
-        int picked = target ? target->index : 0;
-        if (picked == from)
-            picked = to;
-        else if (from < picked && picked <= to)
-            --picked;
-        else if (to <= picked && picked < from)
-            ++picked;
-        mBrushPick = Target::group(picked);
-    }
+    moveElement(mState.buckets, from, to);
+    if (!target || !target->isRemainder())
+        mBrushPick = Target::group(movedIndex(target ? target->index : 0, from, to));
     resetEdits();
 }
 

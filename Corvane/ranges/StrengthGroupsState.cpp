@@ -1,6 +1,7 @@
 #include "Corvane/ranges/StrengthGroupsState.h"
 
 #include "Corvane/platform/Preferences.h"
+#include "Corvane/platform/QStringText.h"
 #include "CorvaneCore/cards/ComboSet.h"
 #include "CorvaneCore/ranges/RangeStringCodec.h"
 #include "CorvanePersistence/startup/SystemLog.h"
@@ -32,11 +33,6 @@ const QString legacyPremiumKey = u"analysisPremiumRange"_s;
 const QString legacyPlayableKey = u"analysisPlayableRange"_s;
 const QString trashName = u"Trash"_s;
 const QString migratedPresetName = u"Migrated 3-tier"_s;
-
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 std::string utf8(const QString& text)
 {
@@ -82,7 +78,7 @@ private:
         const json* value = field(object, key, json::value_t::string);
         if (!value)
             return std::nullopt;
-        return fromUtf8(value->get_ref<const std::string&>());
+        return toQString(value->get_ref<const std::string&>());
     }
 
     std::optional<int> integer(const json& object, const char* key)
@@ -144,7 +140,7 @@ private:
         if (const json* map = field(object, key, json::value_t::object)) {
             for (const auto& [family, shown] : map->items()) {
                 if (shown.is_boolean())
-                    result[fromUtf8(family)] = shown.get<bool>();
+                    result[toQString(family)] = shown.get<bool>();
                 else
                     mDropped = true;
             }
@@ -211,8 +207,8 @@ StrengthGroupsState StrengthGroupsState::fallback(Preferences& defaults)
     state.remainderName = trashName;
     if (premium || playable) {
         state.buckets = {
-            {u"Premium"_s, premium.value_or(fromUtf8(PreflopClassifier::defaultPremium))},
-            {u"Playable"_s, playable.value_or(fromUtf8(PreflopClassifier::defaultPlayable))},
+            {u"Premium"_s, premium.value_or(toQString(PreflopClassifier::defaultPremium))},
+            {u"Playable"_s, playable.value_or(toQString(PreflopClassifier::defaultPlayable))},
         };
         state.activePreset = migratedPresetName;
         state.userPresets = {{migratedPresetName, state.buckets, trashName}};
@@ -243,10 +239,10 @@ std::vector<StrengthGroupsState::Preset> StrengthGroupsState::builtInPresets()
     const std::vector<PresetLabel>& labels = builtInPresetLabels();
     Preset fiveTier{labels[0].name, {}, trashName};
     for (const PreflopClassifier::StrengthBucket& bucket : PreflopClassifier::defaultFiveTier())
-        fiveTier.buckets.push_back({fromUtf8(bucket.name), fromUtf8(bucket.range)});
+        fiveTier.buckets.push_back({toQString(bucket.name), toQString(bucket.range)});
     Preset classic{labels[1].name,
-                   {{u"Premium"_s, fromUtf8(PreflopClassifier::defaultPremium)},
-                    {u"Playable"_s, fromUtf8(PreflopClassifier::defaultPlayable)}},
+                   {{u"Premium"_s, toQString(PreflopClassifier::defaultPremium)},
+                    {u"Playable"_s, toQString(PreflopClassifier::defaultPlayable)}},
                    trashName};
     return {std::move(fiveTier), std::move(classic)};
 }
@@ -337,7 +333,7 @@ StrengthGroupsState::exclusiveBuckets(const std::vector<Bucket>& buckets)
                 claimed.insert(combo);
         }
         result.push_back(
-            {bucket.name, fromUtf8(RangeStringCodec::serialize(range, RangeStringCodec::Style::upi))});
+            {bucket.name, toQString(RangeStringCodec::serialize(range, RangeStringCodec::Style::upi))});
     }
     return result;
 }
@@ -386,7 +382,7 @@ QString StrengthGroupsState::toText() const
     if (activePreset)
         document["activePreset"] = utf8(*activePreset);
     // QString gives well-formed UTF-8, so replacing never changes a user's text.
-    return fromUtf8(document.dump(-1, ' ', false, json::error_handler_t::replace));
+    return toQString(document.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 StrengthGroupsState::Reading StrengthGroupsState::read(const QString& text)

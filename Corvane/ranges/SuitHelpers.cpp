@@ -1,6 +1,7 @@
 #include "Corvane/ranges/SuitHelpers.h"
 
 #include "Corvane/app/NumberFormat.h"
+#include "Corvane/platform/QStringText.h"
 
 #include <bit>
 
@@ -12,8 +13,7 @@ namespace {
 
 QString symbolText(Suit suit)
 {
-    const std::string_view text = symbol(suit);
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return toQString(symbol(suit));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Corvane/spots/SampleSpot.h"
 
 #include "Corvane/platform/Preferences.h"
+#include "Corvane/platform/QStringText.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/SpotStore.h"
 #include "CorvaneCore/cards/HandCombo.h"
@@ -19,11 +20,6 @@ namespace {
 
 constexpr int heroSlot = 0;
 constexpr int villainSlot = 1;
-
-QString key(std::string_view name)
-{
-    return QString::fromUtf8(name.data(), qsizetype(name.size()));
-}
 
 } // namespace
 
@@ -53,7 +49,7 @@ QString cleanedPresetName(const QString& name)
 
 const SavedRange* villainPresetAmong(const std::vector<SavedRange>& presets)
 {
-    const QString wanted = key(villainPreset);
+    const QString wanted = toQString(villainPreset);
     for (const SavedRange& preset : presets)
         if (cleanedPresetName(QString::fromStdString(preset.name)) == wanted)
             return &preset;
@@ -64,8 +60,8 @@ std::unique_ptr<SpotSession> make(Executor& executor, EquityLiveModel::Compute c
                                   AnalyticsRecorder analytics, const std::vector<SavedRange>& presets)
 {
     auto session = std::make_unique<SpotSession>(executor, std::move(compute), std::move(analytics));
-    session->setName(key(name));
-    session->setNotes(key(notes));
+    session->setName(toQString(name));
+    session->setNotes(toQString(notes));
     session->boardSlots().setBoard(BoardSlots::Strings(board.begin(), board.end()));
 
     MatrixModel& hero = session->heroModel();
@@ -85,14 +81,14 @@ bool seedIfNeeded(SpotStore& store, Preferences& defaults, bool errorAlertWaitin
 {
     store.refresh();
     if (errorAlertWaiting || !store.recents().empty() || store.recentsUnreadable() ||
-        defaults.readsAsTrue(key(seededKey)) || defaults.readsAsTrue(key(homeSpotEverOpenedKey)))
+        defaults.readsAsTrue(toQString(seededKey)) || defaults.readsAsTrue(toQString(homeSpotEverOpenedKey)))
         return false;
     const std::unique_ptr<SpotSession> sample = make();
     if (!sample || !store.insertSampleSpot(*sample, sampleSpotID))
         return false;
-    defaults.setBoolean(key(seededKey), true);
-    if (!defaults.contains(key(tourPendingKey)))
-        defaults.setBoolean(key(tourPendingKey), true);
+    defaults.setBoolean(toQString(seededKey), true);
+    if (!defaults.contains(toQString(tourPendingKey)))
+        defaults.setBoolean(toQString(tourPendingKey), true);
     return true;
 }
 

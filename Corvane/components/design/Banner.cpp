@@ -9,6 +9,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -133,6 +134,16 @@ Banner::Banner(QString message, std::optional<Fix> fix, std::function<void()> on
     connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
 }
 
+void Banner::paintTone(QPainter& painter, const QPainterPath& shape, Tone tone, const QRectF& symbol,
+                       const Theme& theme)
+{
+    const Appearance appearance = theme.appearance();
+    const bool risk = tone == Tone::risk;
+    painter.fillPath(shape, (risk ? Palette::dangerSoft : Palette::surfaceSunken).resolve(appearance));
+    paintSymbol(painter, risk ? Symbol::warningTriangleFill : Symbol::infoCircle, symbol,
+                (risk ? Palette::danger : Palette::textSecondary).resolve(appearance));
+}
+
 double Banner::messageRoom(double width) const
 {
     // The spacer between the message and the buttons takes part in the spacing, so there is
@@ -251,8 +262,9 @@ void Banner::paintEvent(QPaintEvent*)
     const Layout at = layout(width());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), Palette::dangerSoft.resolve(appearance));
-    paintSymbol(painter, Symbol::warningTriangleFill, at.icon, Palette::danger.resolve(appearance));
+    QPainterPath strip;
+    strip.addRect(rect());
+    paintTone(painter, strip, Tone::risk, at.icon, mTheme);
     painter.setFont(textStyle().font());
     painter.setPen(Palette::textPrimary.resolve(appearance));
     const double lineHeight = textStyle().lineHeight;

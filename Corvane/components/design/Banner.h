@@ -11,6 +11,8 @@
 #include <vector>
 
 class QAbstractButton;
+class QPainter;
+class QPainterPath;
 
 namespace corvane {
 
@@ -36,6 +38,14 @@ public:
     static constexpr double spacing = 8;
     static constexpr double sidePadding = 12;
     static constexpr double topPadding = 6;
+
+    // The look of a message's tier: a risk on the soft danger colour led by the warning
+    // triangle, information on the sunken surface led by the information circle.
+    enum class Tone : std::uint8_t { risk, info };
+
+    // Fills the shape in the tone's colour and draws the tone's symbol in the square.
+    static void paintTone(QPainter& painter, const QPainterPath& shape, Tone tone, const QRectF& symbol,
+                          const Theme& theme);
 
     Banner(QString message, std::optional<Fix> fix, std::function<void()> onDismiss, const Theme& theme,
            QWidget* parent = nullptr);

@@ -1,9 +1,10 @@
 #include "Corvane/views/main/StoreAlertBand.h"
 
+#include "Corvane/components/design/Banner.h"
 #include "Corvane/components/design/Palette.h"
-#include "Corvane/components/design/Symbol.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
+#include "Corvane/platform/QStringText.h"
 #include "Corvane/spots/StoreBandModel.h"
 
 #include <QFontMetricsF>
@@ -47,7 +48,7 @@ std::vector<QRect> StoreAlertBand::rowRects(int width) const
     int y = margin;
     for (const StoreAlert& alert : mModel.alerts()) {
         const QRectF text = metrics.boundingRect(QRectF(0, 0, textWidth(rowWidth), 1e6), wrapFlags,
-                                                 QString::fromStdString(alert.message));
+                                                 toQString(alert.message));
         const int height = static_cast<int>(std::ceil(std::max<double>(text.height(), symbolSize))) + 2 * rowPadding;
         rects.emplace_back(margin, y, rowWidth, height);
         y += height + rowSpacing;
@@ -87,17 +88,14 @@ void StoreAlertBand::paintEvent(QPaintEvent*)
         const QRectF row = rects[i];
         QPainterPath shape;
         shape.addRoundedRect(row.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
-        painter.fillPath(shape, (isError ? Palette::dangerSoft : Palette::surfaceSunken).resolve(appearance));
+        const QRectF symbol(row.left() + rowPadding, row.top() + rowPadding + 2, symbolSize, symbolSize);
+        Banner::paintTone(painter, shape, isError ? Banner::Tone::risk : Banner::Tone::info, symbol, mTheme);
         painter.setPen(QPen(Palette::border.resolve(appearance), 1));
         painter.drawPath(shape);
-
-        const QRectF symbol(row.left() + rowPadding, row.top() + rowPadding + 2, symbolSize, symbolSize);
-        paintSymbol(painter, isError ? Symbol::warningTriangleFill : Symbol::infoCircle, symbol,
-                    (isError ? Palette::danger : Palette::textSecondary).resolve(appearance));
         const QRectF text(symbol.right() + symbolGap, row.top() + rowPadding, textWidth(rects[i].width()),
                           row.height() - 2 * rowPadding);
         painter.setPen(Palette::textPrimary.resolve(appearance));
-        painter.drawText(text, wrapFlags, QString::fromStdString(alert.message));
+        painter.drawText(text, wrapFlags, toQString(alert.message));
     }
 }
 

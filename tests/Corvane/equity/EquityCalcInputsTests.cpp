@@ -108,6 +108,17 @@ TEST(EquityCalcInputsTest, CandidateCardsLeaveOutBoardDeadAndExactHandsInDeckOrd
     EXPECT_EQ(inputs.candidateCards().size(), 52u - 3 - 1 - 1);
 }
 
+TEST(EquityCalcInputsTest, AHandIsACombinationOnlyWithBothCardsInEitherOrder)
+{
+    EXPECT_TRUE(handOf("Ah", "Kd").hasBothCards());
+    EXPECT_EQ(handOf("Ah", "Kd").combo(), combo("AhKd"));
+    EXPECT_EQ(handOf("Kd", "Ah").combo(), combo("AhKd"));
+    for (const auto& partial : {handOf("Ah", ""), handOf("", "Kd"), handOf("", "")}) {
+        EXPECT_FALSE(partial.hasBothCards());
+        EXPECT_EQ(partial.combo(), std::nullopt);
+    }
+}
+
 TEST(EquityBlockerTest, TheFirstBlockerInTheFixedOrderIsReported)
 {
     struct Case {

@@ -1,12 +1,16 @@
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Banner.h"
 #include "Corvane/components/design/Note.h"
+#include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -173,4 +177,34 @@ TEST_F(BannerTest, ABannerInAZoomedWorkspaceKeepsItsBaseSize)
     EXPECT_LT(fix->geometry().right(), banner->dismissButton()->geometry().left());
     QTest::mouseClick(fix, Qt::LeftButton);
     EXPECT_EQ(fixes, 1);
+}
+
+TEST_F(BannerTest, EachToneFillsItsShapeAndDrawsItsSymbolInItsColour)
+{
+    struct Case {
+        Banner::Tone tone;
+        NamedColor fill;
+        NamedColor mark;
+    };
+    const QRectF symbol(8, 8, 14, 14);
+    for (const Case& each : {Case{Banner::Tone::risk, Palette::dangerSoft, Palette::danger},
+                             Case{Banner::Tone::info, Palette::surfaceSunken, Palette::textSecondary}}) {
+        SCOPED_TRACE(int(each.tone));
+        QImage image(80, 30, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainterPath shape;
+        shape.addRect(0, 0, 60, 30);
+        {
+            QPainter painter(&image);
+            Banner::paintTone(painter, shape, each.tone, symbol, theme);
+        }
+        EXPECT_EQ(image.pixel(50, 25), each.fill.resolve(Appearance::light).rgba());
+        // Outside the shape nothing is drawn.
+        EXPECT_EQ(qAlpha(image.pixel(70, 15)), 0);
+        int marked = 0;
+        for (int y = int(symbol.top()); y < int(symbol.bottom()); ++y)
+            for (int x = int(symbol.left()); x < int(symbol.right()); ++x)
+                marked += image.pixel(x, y) == each.mark.resolve(Appearance::light).rgba();
+        EXPECT_GT(marked, 0);
+    }
 }
