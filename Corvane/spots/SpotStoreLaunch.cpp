@@ -2,6 +2,7 @@
 
 #include "Corvane/hands/SpotReplayStore.h"
 #include "Corvane/platform/Preferences.h"
+#include "Corvane/platform/QStringText.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/UntitledNumber.h"
 #include "CorvaneCore/ranges/HandRange.h"
@@ -19,7 +20,7 @@ namespace corvane {
 
 void SpotStore::migrateWorkingRange(LaunchRangeLibrary& library, Preferences& defaults)
 {
-    const QString flag = QString::fromUtf8(workingRangeMigratedKey.data(), qsizetype(workingRangeMigratedKey.size()));
+    const QString flag = toQString(workingRangeMigratedKey);
     if (defaults.readsAsTrue(flag))
         return;
     HandRange range;

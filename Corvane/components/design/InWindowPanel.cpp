@@ -12,6 +12,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPainterPath>
@@ -426,7 +427,9 @@ void InWindowPanel::install(QWidget* window)
     }));
     if (mKind == Kind::popover) {
         // A popover goes as soon as focus or a click lands elsewhere in its window.
-        QCoreApplication::instance()->installEventFilter(this);
+        mInputWindow = window->windowHandle();
+        if (mInputWindow)
+            mInputWindow->installEventFilter(this);
         mObservers.push_back(connect(qApp, &QApplication::focusChanged, this,
                                      [this](QWidget*, QWidget* now) { cardFocusChanged(now); }));
     }
@@ -500,8 +503,9 @@ void InWindowPanel::close()
     for (const QMetaObject::Connection& observer : mObservers)
         disconnect(observer);
     mObservers.clear();
-    if (QCoreApplication* app = QCoreApplication::instance())
-        app->removeEventFilter(this);
+    if (mInputWindow)
+        mInputWindow->removeEventFilter(this);
+    mInputWindow = nullptr;
     if (mParent)
         mParent->removeEventFilter(this);
     if (mAnchor)
@@ -701,10 +705,15 @@ bool InWindowPanel::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        if (mKind == Kind::popover && watched->isWidgetType()) {
-            const auto* widget = static_cast<QWidget*>(watched);
-            if (widget->window() == mParent && !contains(mCard, widget))
+        if (mKind != Kind::popover || !mParent || !mCard)
+            break;
+        if (watched == mInputWindow) {
+            // The window's input, before any widget of it has it.
+            const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            if (!mCard->rect().contains(mCard->mapFromGlobal(at)))
                 dismiss();
+        } else if (watched == mParent) {
+            dismiss();
         }
         break;
     default: break;

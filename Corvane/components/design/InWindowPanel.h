@@ -10,6 +10,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdint>
 #include <functional>
@@ -141,6 +142,8 @@ private:
     std::optional<InWindowPlacement> mPlacement;
     QPointer<QWidget> mAnchor;
     QPointer<QWidget> mParent;
+    // A popover watches the input of its own window, before Qt hands it to a widget.
+    QPointer<QWindow> mInputWindow;
     QPointer<QWidget> mContent;
     QPointer<QWidget> mFocusBefore;
     QSizeF mCardSize;

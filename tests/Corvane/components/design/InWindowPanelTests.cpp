@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -305,6 +306,21 @@ TEST_F(InWindowPanelTest, APopoverGoesWhenFocusOrAClickLandsElsewhereASheetStays
     activate(other);
     EXPECT_TRUE(sheet.isShown());
     EXPECT_EQ(dismissals, 3);
+}
+
+TEST_F(InWindowPanelTest, APopoverTellsClicksInItsWindowByWhereTheyLand)
+{
+    InWindowPanel& popover = makePanel(PanelKind::popover);
+    QWidget* content = formContent();
+    popover.show(content, header);
+    auto* inside = content->findChildren<QLineEdit*>().at(1);
+    QTest::mouseClick(inside, Qt::LeftButton);
+    EXPECT_TRUE(popover.isShown()) << "a click on the card";
+    EXPECT_EQ(dismissals, 0);
+
+    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(700, 550));
+    EXPECT_FALSE(popover.isShown()) << "a click on the window outside the card";
+    EXPECT_EQ(dismissals, 1);
 }
 
 TEST_F(InWindowPanelTest, ShowingAgainReusesThePanelWithoutTakingFocus)
