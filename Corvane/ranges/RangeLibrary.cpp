@@ -39,7 +39,7 @@ QString qText(const std::string& text)
 SystemError systemError(const std::exception& failure)
 {
     if (const auto* store = dynamic_cast<const StoreError*>(&failure))
-        return {SystemError::Domain::sqlite, store->code(), store->what(), std::nullopt};
+        return SystemError::sqlite(store->code(), store->what(), store->systemErrno());
     return {SystemError::Domain::other, 0, failure.what(), std::nullopt};
 }
 
