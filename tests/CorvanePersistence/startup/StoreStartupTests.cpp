@@ -156,12 +156,15 @@ TEST_F(StoreStartupTest, InspectingALibraryWithoutSidecarsLeavesNoneAndItsBackup
     const auto [wal, shm] = sidecarURLs(store);
     ASSERT_FALSE(fs::exists(wal));
     ASSERT_FALSE(fs::exists(shm));
-    ASSERT_EQ(read(store).substr(18, 2), std::string("\x02\x02", 2)) << "a WAL-mode file";
+    const std::string library = read(store);
+    ASSERT_EQ(library.substr(18, 2), std::string("\x02\x02", 2)) << "a WAL-mode file";
 
     EXPECT_EQ(prepare(store, backups, files, clock), store);
     EXPECT_FALSE(fs::exists(wal));
     EXPECT_FALSE(fs::exists(shm));
+    EXPECT_EQ(read(store), library) << "the inspection writes nothing";
     EXPECT_EQ(*files.list(backups), std::vector<std::string>{"Corvane-20261216-193405.store"});
+    EXPECT_EQ(read(backups / "Corvane-20261216-193405.store"), library);
     EXPECT_TRUE(pendingAlerts().empty());
 }
 
