@@ -54,8 +54,9 @@ private:
     SystemError mError;
 };
 
-// A failed fetch or save as a value the storage sentences can quote: SQLite's code and text for
-// a store failure, the text alone otherwise.
+// A failed fetch or save as a value the storage sentences can quote: for a store failure SQLite's
+// code and the system's description of the cause, or SQLite's text where no system call failed;
+// the text alone otherwise.
 SystemError storeFailure(const std::exception& failure);
 
 } // namespace corvane

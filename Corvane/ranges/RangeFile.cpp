@@ -26,12 +26,18 @@ namespace corvane {
 
 namespace {
 
-// How a failure reads in the band: a file that could not be opened or read, and a file that
-// could not be written, say why in the system's words; a file too large or not a range file
-// is told by the sentence alone.
+// How a failure reads in the band: a file that could not be opened or read says why in the
+// system's words (the reader's own sentence is not repeated), a file that could not be
+// written in the file layer's; a file too large or not a range file is told by the sentence
+// alone.
 SystemError systemError(const std::exception& failure)
 {
-    if (dynamic_cast<const FileReadCorruptFile*>(&failure) || dynamic_cast<const RangeFile::NotWritten*>(&failure))
+    if (const auto* unreadable = dynamic_cast<const FileReadCorruptFile*>(&failure)) {
+        if (unreadable->systemCode() != 0)
+            return SystemError::posix(unreadable->systemCode());
+        return {SystemError::Domain::other, 0, failure.what(), std::nullopt};
+    }
+    if (dynamic_cast<const RangeFile::NotWritten*>(&failure))
         return {SystemError::Domain::other, 0, failure.what(), std::string(failure.what())};
     return {SystemError::Domain::other, 0, failure.what(), std::nullopt};
 }

@@ -30,7 +30,7 @@ namespace {
 SystemError systemError(const std::exception& failure)
 {
     if (const auto* store = dynamic_cast<const StoreError*>(&failure))
-        return {SystemError::Domain::sqlite, store->code(), store->what(), std::nullopt};
+        return SystemError::sqlite(store->code(), store->what(), store->systemErrno());
     return {SystemError::Domain::other, 0, failure.what(), std::nullopt};
 }
 

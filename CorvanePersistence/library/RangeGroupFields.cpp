@@ -71,6 +71,8 @@ int RangeGroupFields::paletteIndex(std::int64_t colorIndex)
 
 std::int64_t RangeGroupFields::colorIndex(std::int64_t stored)
 {
+    if (stored >= 0 && stored <= MAX_COLOR_INDEX)
+        return stored;
     return paletteIndex(stored);
 }
 

@@ -34,12 +34,17 @@ double frequency(double stored);
 // The palette entry of a colour position: the remainder by 8, from 0 to 7 for every number.
 int paletteIndex(std::int64_t colorIndex);
 
-// The colour position a stored one reads as: its palette entry. A group keeps its colour,
-// and a damaged library's huge number cannot overflow the next position.
+// The largest colour position kept as stored: far more groups than a seat ever makes, and
+// low enough that the positions after it still fit an int.
+constexpr std::int64_t MAX_COLOR_INDEX = (std::int64_t{1} << 30) - 1;
+
+// The colour position a stored one reads as: itself from 0 to MAX_COLOR_INDEX, so a restored
+// seat's next group continues where it left off; a damaged value outside that range reads as
+// its palette entry, so the group keeps its colour.
 std::int64_t colorIndex(std::int64_t stored);
 
 // The colour position a seat's next group takes: one more than the largest among its
-// groups, each read by colorIndex, so from 0 to 8.
+// groups, each read by colorIndex, so from 0 to MAX_COLOR_INDEX + 1.
 std::int64_t nextColorIndex(const std::vector<std::int64_t>& colorIndexes);
 
 } // namespace corvane::RangeGroupFields

@@ -206,6 +206,11 @@ void checkNamedRange(const json& root)
 
 json parse(std::string_view bytes)
 {
+    // The JSON reader takes a NUL byte for the end of its input and would accept whatever
+    // follows it; JSON text never holds one, not even inside a string.
+    if (const auto nul = bytes.find('\0'); nul != std::string_view::npos)
+        throw DecodingError(Kind::dataCorrupted, "",
+                            fmt::format("The data is not valid JSON: byte {} is a NUL character.", nul + 1));
     try {
         return json::parse(bytes);
     } catch (const json::exception& e) {

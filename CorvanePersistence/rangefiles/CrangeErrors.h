@@ -34,7 +34,13 @@ public:
 // A file whose contents cannot be taken: missing, not a regular file, or not readable.
 class FileReadCorruptFile : public Error {
 public:
-    using Error::Error;
+    FileReadCorruptFile(const std::string& message, int systemCode) : Error(message), mSystemCode(systemCode) {}
+
+    // The errno of the failed call, 0 when no call failed (a path that is no regular file).
+    int systemCode() const { return mSystemCode; }
+
+private:
+    int mSystemCode;
 };
 
 // A range file above the import's size limit (CrangeImport::limitBytes); it is not decoded.

@@ -16,18 +16,17 @@ namespace corvane {
 
 namespace {
 
-// detail is empty or a sentence of its own, with a leading space.
-[[noreturn]] void notReadable(const std::filesystem::path& path, const std::string& detail)
+// systemCode is the errno of the failed call, or 0 when none failed.
+[[noreturn]] void notReadable(const std::filesystem::path& path, int systemCode)
 {
+    const std::string detail = systemCode ? fmt::format(" The system says: {}.",
+                                                        std::error_code(systemCode, std::generic_category()).message())
+                                          : std::string();
     throw FileReadCorruptFile(fmt::format("\u201c{}\u201d could not be opened as a range file because it is not "
                                           "a readable regular file; nothing was read. Choose a .crange file "
                                           "that you may read.{}",
-                                          path.filename().string(), detail));
-}
-
-std::string systemSays()
-{
-    return fmt::format(" The system says: {}.", std::error_code(errno, std::generic_category()).message());
+                                          path.filename().string(), detail),
+                              systemCode);
 }
 
 // Closes the descriptor on every way out.
@@ -45,13 +44,16 @@ std::string CrangeImport::readCapped(const std::filesystem::path& path, std::siz
     // Non-blocking, so that a FIFO at the path cannot stall the open.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        notReadable(path, systemSays());
+        notReadable(path, errno);
     const FileDescriptor file{fd};
     struct stat info {};
     if (::fstat(fd, &info) != 0)
-        notReadable(path, systemSays());
+        notReadable(path, errno);
+    // A folder is what read(2) would refuse with EISDIR; other kinds have no system reason.
+    if (S_ISDIR(info.st_mode))
+        notReadable(path, EISDIR);
     if (!S_ISREG(info.st_mode))
-        notReadable(path, "");
+        notReadable(path, 0);
     if (std::uintmax_t(info.st_size) > limit)
         throw CrangeFileTooLarge();
 
@@ -70,7 +72,7 @@ std::string CrangeImport::readCapped(const std::filesystem::path& path, std::siz
             continue;
         }
         if (n < 0)
-            notReadable(path, systemSays());
+            notReadable(path, errno);
         bytes.resize(size + std::size_t(n));
         if (bytes.size() > limit)
             throw CrangeFileTooLarge();

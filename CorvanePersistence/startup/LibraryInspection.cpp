@@ -8,6 +8,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace corvane::StoreStartup {
 
@@ -24,6 +26,17 @@ std::string joinFirstThree(const std::vector<std::string>& names)
     return text;
 }
 
+// Whether any file SQLite keeps beside the database exists: its write-ahead log, the log's
+// index or a rollback journal.
+bool hasCompanions(const Path& file)
+{
+    std::error_code ignored;
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        if (std::filesystem::exists(Path(file.string() + suffix), ignored))
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool TableListing::isDamaged() const
@@ -36,7 +49,15 @@ TableListing listTables(const Path& file)
 {
     TableListing listing;
     sqlite3* db = nullptr;
-    const int opened = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // Even a read-only connection creates the "-wal" and "-shm" of a library in WAL mode and
+    // leaves them behind. Where the file has no companions its log is empty, so a connection
+    // that may write (but runs no writing SQL) reads the same tables and, when it closes as
+    // the last connection, takes away the files it made; SQLite's locks decide that, so
+    // sidecars another connection uses stay. Otherwise the log and journal are read as they
+    // are, read-only, and their files stay as they were.
+    const bool companions = hasCompanions(file);
+    const int opened =
+        sqlite3_open_v2(file.c_str(), &db, companions ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
     if (opened != SQLITE_OK) {
         listing.error = db ? sqlite3_errmsg(db) : "open failed";
         listing.errorCode = db ? sqlite3_extended_errcode(db) : opened;
@@ -46,6 +67,8 @@ TableListing listTables(const Path& file)
     // Another program's file: nothing in it may run code of its own.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    if (!companions)
+        sqlite3_exec(db, "PRAGMA query_only=ON", nullptr, nullptr, nullptr);
 
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table'", -1, &statement, nullptr) !=

@@ -27,7 +27,8 @@ struct TableListing {
     bool isDamaged() const;
 };
 
-// The names of the tables in a database file, read without changing it.
+// The names of the tables in a database file, read without changing it; a file with no
+// "-wal", "-shm" or "-journal" beside it has none after the reading either.
 TableListing listTables(const Path& file);
 
 // Makes the folders, inspects the library, reminds of an earlier set-aside library and makes

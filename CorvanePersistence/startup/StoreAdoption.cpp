@@ -135,7 +135,7 @@ void adoptFromSharedDefaultIfNeeded(ModelContainer& into, const Path& from, KeyV
         adopted = copyInto(*target, *source);
         target->save();
     } catch (const StoreError& error) {
-        reportFailure({SystemError::Domain::sqlite, error.code(), error.what(), std::nullopt}, from);
+        reportFailure(SystemError::sqlite(error.code(), error.what(), error.systemErrno()), from);
         if (!isTransient(error.code()))
             done();
         return;

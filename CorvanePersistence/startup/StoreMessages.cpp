@@ -35,6 +35,9 @@ std::optional<std::string> systemDescription(const SystemError& error)
     switch (error.domain) {
     case SystemError::Domain::posix:
         return error.description;
+    // SQLite's own message, where no system call's description came with it.
+    case SystemError::Domain::sqlite:
+        return error.description;
     case SystemError::Domain::fileSystem:
         if (error.code >= 0 && error.code <= 1023)
             return error.description;

@@ -46,7 +46,7 @@ inline constexpr std::string_view runningInMemory =
 std::string withSystemDetail(std::string_view text, const SystemError& error);
 
 // The error's user-readable description: its own when present and not empty, else the
-// POSIX text, else a file-system text for codes 0...1023; none otherwise.
+// POSIX text or SQLite's message, else a file-system text for codes 0...1023; none otherwise.
 std::optional<std::string> systemDescription(const SystemError& error);
 
 } // namespace corvane::StoreMessages

@@ -12,4 +12,12 @@ SystemError SystemError::posix(int errnoValue)
     return SystemError{Domain::posix, errnoValue, text ? text : "Unknown error", std::nullopt};
 }
 
+SystemError SystemError::sqlite(int code, const std::string& message, int systemErrno)
+{
+    if (systemErrno == 0)
+        return SystemError{Domain::sqlite, code, message, std::nullopt};
+    const std::string system = posix(systemErrno).description;
+    return SystemError{Domain::sqlite, code, message + " (" + system + ")", system};
+}
+
 } // namespace corvane

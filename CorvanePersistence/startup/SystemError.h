@@ -18,6 +18,10 @@ struct SystemError {
 
     // A POSIX failure with errno's text.
     static SystemError posix(int errnoValue);
+    // A failure of the library store: SQLite's code and message, told to the user by the
+    // system's description of systemErrno when a failed system call caused it, else by
+    // SQLite's message.
+    static SystemError sqlite(int code, const std::string& message, int systemErrno);
 };
 
 } // namespace corvane

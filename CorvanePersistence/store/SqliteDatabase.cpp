@@ -4,12 +4,38 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 namespace corvane {
 
 namespace {
 
 // How long a connection waits for another connection's write lock before it fails.
 constexpr int BUSY_TIMEOUT_MS = 2000;
+
+// The errno behind a failed call. SQLite keeps one for failed opens and I/O
+// (sqlite3_system_errno), though this SQLite leaves it 0 for failed writes, and its unix
+// layer answers a full disk with SQLITE_FULL, "not a system error". errno as the failed call
+// left it tells the cause then; for SQLITE_FULL only the numbers that mean a full disk or a
+// size limit count, so a number left by an earlier probe of the call never shows.
+int systemErrno(sqlite3* database, int result, int callErrno)
+{
+    // A file shorter than SQLite expected: no call failed.
+    if (result == SQLITE_IOERR_SHORT_READ)
+        return 0;
+    switch (result & 0xFF) {
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        if (database)
+            if (const int kept = sqlite3_system_errno(database))
+                return kept;
+        return callErrno;
+    case SQLITE_FULL:
+        return callErrno == ENOSPC || callErrno == EDQUOT || callErrno == EFBIG ? callErrno : 0;
+    default:
+        return 0;
+    }
+}
 
 void configure(sqlite3* database, int option, int value)
 {
@@ -32,15 +58,23 @@ SqliteDatabase::~SqliteDatabase()
     mStatements.clear();
 }
 
+StoreError SqliteDatabase::failure(sqlite3* database, int result)
+{
+    const int callErrno = errno;
+    const int system = systemErrno(database, result, callErrno);
+    const char* description = database ? sqlite3_errmsg(database) : sqlite3_errstr(result);
+    return StoreError(result, description ? description : sqlite3_errstr(result), system);
+}
+
 void SqliteDatabase::fail(sqlite3* database, int result)
 {
-    const char* description = database ? sqlite3_errmsg(database) : sqlite3_errstr(result);
-    throw StoreError(result, description ? description : sqlite3_errstr(result));
+    throw failure(database, result);
 }
 
 SqliteDatabase SqliteDatabase::open(const std::string& name, int flags)
 {
     sqlite3* raw = nullptr;
+    errno = 0;
     const int result = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_EXRESCODE, nullptr);
     SqliteDatabase database(raw);
     if (result != SQLITE_OK)

@@ -13,6 +13,8 @@ struct sqlite3;
 
 namespace corvane {
 
+class StoreError;
+
 // One SQLite connection. Every connection is hardened for files that may come from
 // elsewhere: defensive mode, an untrusted schema, no extension loading and no
 // double-quoted text literals.
@@ -39,7 +41,11 @@ public:
 
     sqlite3* handle() const { return mHandle.get(); }
 
-    // Throws the StoreError for a failed call that answered result.
+    // The StoreError of a failed call that answered result, with SQLite's message and the
+    // system's errno behind it. Call it right after the failed call, before any other call
+    // on the connection, and with errno cleared before the failed call.
+    static StoreError failure(sqlite3* database, int result);
+    // Throws failure(database, result).
     [[noreturn]] static void fail(sqlite3* database, int result);
 
 private:

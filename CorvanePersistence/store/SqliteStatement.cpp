@@ -5,11 +5,14 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 namespace corvane {
 
 SqliteStatement::SqliteStatement(sqlite3* database, std::string_view sql) : mDatabase(database)
 {
     const char* tail = nullptr;
+    errno = 0;
     const int result = sqlite3_prepare_v3(database, sql.data(), static_cast<int>(sql.size()),
                                           SQLITE_PREPARE_PERSISTENT, &mStatement, &tail);
     if (result != SQLITE_OK)
@@ -59,13 +62,17 @@ void SqliteStatement::bindText(int index, std::string_view text)
 
 bool SqliteStatement::step()
 {
+    // Cleared so that the errno a failure reports is one this step left.
+    errno = 0;
     const int result = sqlite3_step(mStatement);
     if (result == SQLITE_ROW)
         return true;
     if (result == SQLITE_DONE)
         return false;
+    // Taken before the reset, which may run system calls of its own.
+    const StoreError error = SqliteDatabase::failure(mDatabase, result);
     sqlite3_reset(mStatement);
-    SqliteDatabase::fail(mDatabase, result);
+    throw error;
 }
 
 void SqliteStatement::run()

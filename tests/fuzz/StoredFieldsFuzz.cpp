@@ -55,7 +55,7 @@ void rangeGroup(fuzz::FuzzInput& input)
                     "a read colour position keeps its colour");
     }
     const std::int64_t next = RangeGroupFields::nextColorIndex(colours);
-    fuzz::check(next >= 0 && next <= RangeGroupFields::GROUP_COLOR_NB, "the next colour position is small");
+    fuzz::check(next >= 0 && next <= RangeGroupFields::MAX_COLOR_INDEX + 1, "the next colour position fits an int");
 }
 
 void spot(fuzz::FuzzInput& input)

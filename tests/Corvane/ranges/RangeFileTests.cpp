@@ -11,6 +11,7 @@
 #include "CorvanePersistence/startup/StoreMessages.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -23,6 +24,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -240,11 +244,8 @@ TEST_F(RangeFileTest, FailedReadsLeaveTheSpotAndSayWhatFailed)
     ASSERT_EQ(posted.size(), 2u);
     // The decoder's complaint adds nothing; the file system's reason is quoted.
     EXPECT_EQ(posted[0], "Corvane could not read \u201Cplain.crange\u201D as a range, so the spot is as it was.");
-    const std::string absentStart =
-        "Corvane could not read \u201C" "absent.crange\u201D as a range, so the spot is as it was. The system says: ";
-    ASSERT_TRUE(posted[1]);
-    EXPECT_EQ(posted[1]->substr(0, absentStart.size()), absentStart);
-    EXPECT_NE(posted[1]->find("No such file or directory"), std::string::npos);
+    EXPECT_EQ(posted[1], "Corvane could not read \u201C" "absent.crange\u201D as a range, so the spot is as it was. "
+                         "The system says: No such file or directory.");
 
     EXPECT_EQ(spot.seats[0].weighted(), weightedRangeOf({{"QsQh", 1}}));
     EXPECT_EQ(spot.dead, Texts{"2c"});
@@ -254,6 +255,41 @@ TEST_F(RangeFileTest, FailedReadsLeaveTheSpotAndSayWhatFailed)
     // A URL that is not a local file starts nothing.
     EXPECT_FALSE(RangeFile::importFile(QUrl(u"https://example.com/a.crange"_s), spot, executor, post));
     EXPECT_EQ(posted.size(), 2u);
+}
+
+TEST_F(RangeFileTest, AFileThatCannotBeOpenedIsDetailedByTheSystemsReasonOnce)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"folder.crange"_s));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.crange")).constData(), 0600), 0);
+    const bool root = ::geteuid() == 0;
+    if (!root) {
+        writeBytes(path("locked.crange"), "{}");
+        ASSERT_TRUE(QFile::setPermissions(path("locked.crange"), {}));
+    }
+    const std::string sentence = " as a range, so the spot is as it was.";
+    struct Case {
+        const char* name;
+        std::string expected;
+    };
+    const std::string says = " The system says: ";
+    std::vector<Case> cases = {
+        {"missing.crange",
+         "Corvane could not read \u201Cmissing.crange\u201D" + sentence + says + "No such file or directory."},
+        {"folder.crange", "Corvane could not read \u201C" "folder.crange\u201D" + sentence + says + "Is a directory."},
+        // No call failed, so there is no system reason to quote.
+        {"fifo.crange", "Corvane could not read \u201C" "fifo.crange\u201D" + sentence},
+    };
+    if (!root)
+        cases.push_back({"locked.crange",
+                         "Corvane could not read \u201Clocked.crange\u201D" + sentence + says + "Permission denied."});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        posted.clear();
+        ASSERT_TRUE(import(path(c.name)));
+        ASSERT_EQ(posted.size(), 1u);
+        EXPECT_EQ(posted[0], c.expected);
+    }
+    EXPECT_EQ(spot.importsRecorded, 0);
 }
 
 TEST_F(RangeFileTest, ImportedDeadCardsAreReadableDistinctFreeAndAtMostEight)

@@ -160,7 +160,7 @@ TEST(RangeGroup, ADamagedRecordIsRepairedOnRestore)
     EXPECT_EQ(restored.cells, (std::set<int>{5, 14}));
     EXPECT_EQ(restored.suitRule,
               (SuitRule{SuitRuleScope::contains, {Suit::spades, Suit::diamonds}, {Suit::clubs}}));
-    EXPECT_EQ(restored.colorIndex, 3);
+    EXPECT_EQ(restored.colorIndex, 11);
     EXPECT_TRUE(restored.isHighlighted);
     EXPECT_FALSE(restored.isCollapsed);
     EXPECT_TRUE(restored.isLocked);

@@ -350,7 +350,9 @@ TEST_F(SpotRecordTest, OpeningRepairsWhatTheRecordCannotMean)
     EXPECT_EQ(groups[1].frequency, 1);
     EXPECT_EQ(groups[1].cells, (std::set<int>{0, 168}));
     EXPECT_EQ(groups[1].suitRule, (SuitRule{SuitRuleScope::contains, {Suit::clubs}, {}}));
-    EXPECT_EQ(groups[1].colorIndex, 1);
+    // A stored colour index is kept, so the seat's next group continues after it.
+    EXPECT_EQ(groups[1].colorIndex, 9);
+    EXPECT_EQ(session->seatModel(0)->nextColorIndex(), 10);
     EXPECT_EQ(session->seatFilters(0)->modes(), (FilterModel::Modes{{"overpair", StatFilterMode::keep},
                                                                      {"flushExBoard", StatFilterMode::keep},
                                                                      {"nothingExBoard", StatFilterMode::delete_},

@@ -11,9 +11,13 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 using namespace corvane;
 using namespace corvane::spotstoretest;
@@ -29,6 +33,30 @@ void nextTurn()
 {
     QCoreApplication::sendPostedEvents();
 }
+
+// Holds the process's file-size limit at bytes, with SIGXFSZ ignored so that a write past it
+// fails with EFBIG; both are put back at the end of the scope.
+class SpotStoreFileSizeLimit {
+public:
+    explicit SpotStoreFileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &mBefore);
+        mHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, mBefore.rlim_max};
+        mSet = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~SpotStoreFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &mBefore);
+        std::signal(SIGXFSZ, mHandler);
+    }
+    bool isSet() const { return mSet; }
+
+private:
+    rlimit mBefore{};
+    void (*mHandler)(int) = nullptr;
+    bool mSet = false;
+};
 
 class SpotStoreCoreTest : public SpotStoreTest {
 protected:
@@ -72,6 +100,33 @@ TEST_F(SpotStoreCoreTest, AFailedSaveIsLoggedWithItsReasonShownInTheBandAndClear
     EXPECT_TRUE(band.alerts().empty());
     reopen();
     EXPECT_EQ(store->spotModel(spot->id())->notes(), "edited");
+}
+
+TEST_F(SpotStoreCoreTest, ASaveThatTheSystemRefusesSaysWhyOnceAndLeavesTheSavedSpot)
+{
+    auto spot = storedSpot("Flop");
+    spot->setNotes(std::string(300'000, 'n'));
+    const auto logSize = std::filesystem::file_size(libraryFile().string() + "-wal");
+    ASSERT_GT(logSize, 0u);
+    {
+        // The save's frames go after the log's end, past the limit.
+        const SpotStoreFileSizeLimit limit(logSize);
+        ASSERT_TRUE(limit.isSet());
+        EXPECT_FALSE(store->persist("notes"));
+    }
+    const std::string sentence =
+        "Corvane could not save the spots, so your latest changes are not on disk yet. Free some disk space and "
+        "keep Corvane open: it saves again at your next change. The system says: File too large.";
+    EXPECT_EQ(store->saveError(), sentence);
+    ASSERT_EQ(band.alerts().size(), 1u);
+    EXPECT_EQ(band.alerts()[0].message, sentence);
+    EXPECT_NE(std::ranges::find(log, "[SpotStore] SAVE FAILED (notes): disk I/O error (File too large)"), log.end());
+
+    reopen();
+    const auto stored = store->spotModel(spot->id());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->name(), "Flop");
+    EXPECT_EQ(stored->notes(), "");
 }
 
 TEST_F(SpotStoreCoreTest, TheWriteProblemHidesTheReadProblemWhichHidesTheImportProblem)

@@ -312,15 +312,18 @@ TEST(RangeGroupFields, ColourPositionsWrapIntoThePalette)
     EXPECT_EQ(RangeGroupFields::nextColorIndex({}), 0);
 }
 
-TEST(RangeGroupFields, StoredColourPositionsReadAsTheirPaletteEntry)
+TEST(RangeGroupFields, StoredColourPositionsAreKeptAndOnlyDamagedOnesReadAsTheirPaletteEntry)
 {
     constexpr auto largest = std::numeric_limits<std::int64_t>::max();
     constexpr auto smallest = std::numeric_limits<std::int64_t>::min();
+    constexpr auto highest = RangeGroupFields::MAX_COLOR_INDEX;
     struct Case {
         std::int64_t stored;
         std::int64_t read;
     };
-    const Case cases[] = {{0, 0}, {7, 7}, {9, 1}, {-1, 7}, {-3, 5}, {largest, 7}, {smallest, 0}, {largest - 7, 0}};
+    const Case cases[] = {{0, 0},       {7, 7},         {9, 9},           {2, 2},          {highest, highest},
+                          {highest + 1, 0}, {-1, 7},    {-3, 5},          {largest, 7},    {smallest, 0},
+                          {largest - 7, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         EXPECT_EQ(RangeGroupFields::colorIndex(c.stored), c.read);
@@ -328,12 +331,13 @@ TEST(RangeGroupFields, StoredColourPositionsReadAsTheirPaletteEntry)
                   RangeGroupFields::paletteIndex(c.stored));
     }
 
-    // The next group's colour is the one after the largest read position's colour.
+    // The next group's position is the one after the largest read position.
     struct NextCase {
         std::vector<std::int64_t> stored;
         std::int64_t next;
     };
-    const NextCase nexts[] = {{{-3}, 6}, {{9, 2}, 3}, {{largest}, 8}, {{largest, smallest, 3}, 8}, {{smallest}, 1}};
+    const NextCase nexts[] = {{{-3}, 6},          {{9, 2}, 10},       {{largest}, 8},
+                              {{largest, smallest, 3}, 8}, {{smallest}, 1}, {{highest, largest}, highest + 1}};
     for (const auto& n : nexts) {
         SCOPED_TRACE(n.stored.front());
         EXPECT_EQ(RangeGroupFields::nextColorIndex(n.stored), n.next);

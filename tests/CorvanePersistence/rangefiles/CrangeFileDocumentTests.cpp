@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,15 +90,22 @@ TEST_F(CrangeFileDocumentTest, PathsThatAreNoReadableRegularFileFailAsCorrupt)
     fs::create_directory(mFolder.root() / "folder.crange");
     const auto plain = file("plain.crange", "{}");
     fs::create_symlink(mFolder.root() / "gone.crange", mFolder.root() / "dangling.crange");
-    const fs::path paths[] = {mFolder.root() / "missing.crange", mFolder.root() / "folder.crange", fifo, "/dev/null",
-                              plain / "inside.crange", mFolder.root() / "dangling.crange"};
-    for (const auto& path : paths) {
+    // The errno of the call that failed; a path that opens but is no regular file has none,
+    // except a folder, which read(2) refuses.
+    const struct {
+        fs::path path;
+        int systemCode;
+    } cases[] = {{mFolder.root() / "missing.crange", ENOENT}, {mFolder.root() / "folder.crange", EISDIR},
+                 {fifo, 0},                                  {"/dev/null", 0},
+                 {plain / "inside.crange", ENOTDIR},         {mFolder.root() / "dangling.crange", ENOENT}};
+    for (const auto& [path, systemCode] : cases) {
         SCOPED_TRACE(path);
         try {
             CrangeFileDocument::read(path);
             ADD_FAILURE() << "read without error";
         } catch (const FileReadCorruptFile& e) {
             EXPECT_NE(std::string(e.what()).find(path.filename().string()), std::string::npos) << e.what();
+            EXPECT_EQ(e.systemCode(), systemCode) << e.what();
         }
     }
 }

@@ -1,11 +1,15 @@
 #include "CorvanePersistence/rangefiles/CrangeImport.h"
 
+#include "CorvanePersistence/rangefiles/CrangeCodec.h"
 #include "CorvanePersistence/rangefiles/CrangeErrors.h"
+#include "CorvanePersistence/rangefiles/CrangeFileDocument.h"
 #include "tests/CorvanePersistence/support/StoreTestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 using namespace corvane;
 namespace fs = std::filesystem;
@@ -48,4 +52,30 @@ TEST_F(CrangeImportTest, LimitHoldsForWhatIsReadNotWhatTheSizeSays)
     ASSERT_EQ(fs::file_size("/proc/self/maps"), 0u);
     EXPECT_THROW(CrangeImport::readCapped("/proc/self/maps", 16), CrangeFileTooLarge);
     EXPECT_GT(CrangeImport::readCapped("/proc/self/maps").size(), 16u);
+}
+
+TEST_F(CrangeImportTest, JsonFollowedByANulByteIsRefusedAsCorruptByEveryEntry)
+{
+    // Valid on its own up to the NUL; the reader must not stop there.
+    const std::string bytes = json + std::string("\0", 1) + "and then garbage: \x01\xff";
+    ASSERT_EQ(bytes.size(), 76u);
+    const auto path = file("nul.crange", bytes);
+    const std::function<void()> entries[] = {
+        [&] { CrangeCodec::decode(bytes); },
+        [&] { CrangeCodec::decodeImport(bytes); },
+        [&] { CrangeFileDocument::read(path); },
+        [&] { CrangeImport::importFile(path); },
+    };
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        SCOPED_TRACE(i);
+        try {
+            entries[i]();
+            ADD_FAILURE() << "opened as a range";
+        } catch (const DecodingError& e) {
+            EXPECT_EQ(e.kind(), DecodingError::Kind::dataCorrupted);
+            EXPECT_EQ(std::string(e.what()), "The data is not valid JSON: byte 56 is a NUL character.");
+        }
+    }
+    // The same JSON without the NUL and what follows it opens.
+    EXPECT_EQ(CrangeImport::importFile(file("clean.crange", json)).range.combos.size(), 1u);
 }

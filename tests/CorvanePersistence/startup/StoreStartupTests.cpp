@@ -147,6 +147,49 @@ TEST_F(StoreStartupTest, InspectionVerdicts)
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(StoreStartupTest, InspectingALibraryWithoutSidecarsLeavesNoneAndItsBackupIsOneFile)
+{
+    // A library in WAL mode, closed cleanly: SQLite takes its sidecars away at the last close.
+    fs::create_directories(store.parent_path());
+    storetest::execute(store, "PRAGMA journal_mode=WAL");
+    storetest::execute(store, "CREATE TABLE ZSPOTMODEL (x)");
+    const auto [wal, shm] = sidecarURLs(store);
+    ASSERT_FALSE(fs::exists(wal));
+    ASSERT_FALSE(fs::exists(shm));
+    const std::string library = read(store);
+    ASSERT_EQ(library.substr(18, 2), std::string("\x02\x02", 2)) << "a WAL-mode file";
+
+    EXPECT_EQ(prepare(store, backups, files, clock), store);
+    EXPECT_FALSE(fs::exists(wal));
+    EXPECT_FALSE(fs::exists(shm));
+    EXPECT_EQ(read(store), library) << "the inspection writes nothing";
+    EXPECT_EQ(*files.list(backups), std::vector<std::string>{"Corvane-20261216-193405.store"});
+    EXPECT_EQ(read(backups / "Corvane-20261216-193405.store"), library);
+    EXPECT_TRUE(pendingAlerts().empty());
+}
+
+TEST_F(StoreStartupTest, ALibraryWhoseTablesAreStillInItsLogIsReadThroughItAndKeepsItsSidecars)
+{
+    fs::create_directories(store.parent_path());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+    // The file itself holds only "early"; ZSPOTMODEL exists only in the log, which stays.
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE early (x); PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE ZSPOTMODEL (x)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const auto [wal, shm] = sidecarURLs(store);
+    ASSERT_TRUE(fs::exists(wal));
+    ASSERT_TRUE(fs::exists(shm));
+    const std::string logBefore = read(wal);
+    ASSERT_FALSE(logBefore.empty());
+
+    EXPECT_EQ(listTables(store).tables, (std::vector<std::string>{"early", "ZSPOTMODEL"}));
+    EXPECT_EQ(inspect(store, backups, files, clock), Verdict::open);
+    EXPECT_EQ(read(wal), logBefore);
+    EXPECT_TRUE(fs::exists(shm));
+}
+
 TEST_F(StoreStartupTest, ForeignSchemaIsSetAsideWithItsFirstThreeTables)
 {
     makeDatabase(store, {"a", "b", "c", "d"});

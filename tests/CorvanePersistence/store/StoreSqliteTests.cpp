@@ -6,7 +6,19 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace corvane;
 using namespace storetest;
@@ -20,7 +32,128 @@ int setting(sqlite3* db, int option)
     return value;
 }
 
+// Holds the process's file-size limit at bytes, with SIGXFSZ ignored so that a write past it
+// fails with EFBIG; both are put back at the end of the scope.
+class SqliteFileSizeLimit {
+public:
+    explicit SqliteFileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &mBefore);
+        mHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, mBefore.rlim_max};
+        mSet = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~SqliteFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &mBefore);
+        std::signal(SIGXFSZ, mHandler);
+    }
+    bool isSet() const { return mSet; }
+
+private:
+    rlimit mBefore{};
+    void (*mHandler)(int) = nullptr;
+    bool mSet = false;
+};
+
+// A library in WAL mode with one committed row, "kept", still in its log.
+SqliteDatabase libraryWithOneRow(const std::filesystem::path& file)
+{
+    SqliteDatabase database = SqliteDatabase::openFile(file, SqliteDatabase::Access::readWrite);
+    database.execute("CREATE TABLE ZNOTE (ZTEXT TEXT)");
+    database.execute("INSERT INTO ZNOTE VALUES ('kept')");
+    return database;
+}
+
+// Commits one more large row; gives the failure, if any.
+std::optional<StoreError> commitLargeRow(SqliteDatabase& database)
+{
+    try {
+        database.execute("BEGIN IMMEDIATE");
+        database.execute("INSERT INTO ZNOTE VALUES (hex(randomblob(200000)))");
+        database.execute("COMMIT");
+        return std::nullopt;
+    } catch (const StoreError& error) {
+        try {
+            database.execute("ROLLBACK");
+        } catch (const StoreError&) {
+        }
+        return error;
+    }
+}
+
 } // namespace
+
+TEST(StoreSqlite, AWritePastTheFileSizeLimitCarriesTheSystemsErrno)
+{
+    TemporaryFolder folder;
+    const auto file = folder.path("limited.store");
+    std::optional<StoreError> failure;
+    {
+        SqliteDatabase database = libraryWithOneRow(file);
+        const auto logSize = std::filesystem::file_size(file.string() + "-wal");
+        ASSERT_GT(logSize, 0u);
+        {
+            // The next frames go after the log's end, so they are past the limit.
+            const SqliteFileSizeLimit limit(logSize);
+            ASSERT_TRUE(limit.isSet());
+            failure = commitLargeRow(database);
+        }
+    }
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->code() & 0xFF, SQLITE_IOERR) << failure->what();
+    EXPECT_EQ(failure->systemErrno(), EFBIG) << failure->what();
+    EXPECT_EQ(query(file, "SELECT ZTEXT FROM ZNOTE"), (std::vector<std::vector<std::string>>{{"kept"}}));
+}
+
+TEST(StoreSqlite, AWriteOntoAFullFileSystemCarriesTheSystemsErrno)
+{
+    // A small tmpfs of a mount namespace of its own, in a child process, which writes what it
+    // saw to a pipe: the code, the errno, then whether the stored row stayed.
+    TemporaryFolder folder;
+    const auto mountPoint = folder.path("small");
+    std::filesystem::create_directory(mountPoint);
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        int report[3] = {-1, 0, 0};
+        const bool mounted =
+            (::unshare(CLONE_NEWNS) == 0 || ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) &&
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+            ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=256k") == 0;
+        if (mounted) {
+            const auto file = mountPoint / "full.store";
+            try {
+                SqliteDatabase database = libraryWithOneRow(file);
+                if (const auto failure = commitLargeRow(database)) {
+                    report[0] = failure->code();
+                    report[1] = failure->systemErrno();
+                }
+                auto& select = database.statement("SELECT group_concat(ZTEXT) FROM ZNOTE");
+                report[2] = select.step() && select.columnText(0) == "kept";
+            } catch (const StoreError&) {
+                report[0] = -2;
+            }
+        }
+        (void)!::write(channel[1], report, sizeof report);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    int report[3] = {};
+    const ssize_t got = ::read(channel[0], report, sizeof report);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_EQ(got, ssize_t(sizeof report));
+    if (report[0] == -1)
+        GTEST_SKIP() << "no small file system can be mounted here";
+    EXPECT_EQ(report[0], SQLITE_FULL);
+    EXPECT_EQ(report[1], ENOSPC);
+    EXPECT_EQ(report[2], 1) << "the committed row stays";
+}
 
 TEST(StoreSqlite, ConnectionsAreHardenedForForeignFiles)
 {

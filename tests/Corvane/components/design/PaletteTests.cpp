@@ -1,5 +1,9 @@
 #include "Corvane/components/design/Palette.h"
 
+#include "Corvane/ranges/MatrixModel.h"
+#include "Corvane/ranges/RangeGroup.h"
+#include "CorvanePersistence/library/RangeGroupModel.h"
+
 #include <climits>
 #include <gtest/gtest.h>
 #include <set>
@@ -160,6 +164,24 @@ TEST(Palette, GroupIndexWrapsModuloEight)
         SCOPED_TRACE(c.index);
         EXPECT_EQ(&Palette::group(c.index), c.expected);
     }
+}
+
+TEST(Palette, RestoredGroupsKeepTheirColourIndexAndDrawThroughThePalette)
+{
+    std::vector<RangeGroup> restored;
+    for (const std::int64_t stored : {9, 2})
+        restored.push_back(RangeGroup::fromRecord(
+            RangeGroupModel(Uuid::random(), "G", 0, 1.0, "contains", {}, {}, {0}, stored, false, false, false, 1)));
+    ASSERT_EQ(restored.size(), 2u);
+    EXPECT_EQ(restored[0].colorIndex, 9);
+    EXPECT_EQ(restored[1].colorIndex, 2);
+    EXPECT_EQ(&Palette::group(restored[0].colorIndex), &Palette::group2);
+    EXPECT_EQ(&Palette::group(restored[1].colorIndex), &Palette::group3);
+
+    MatrixModel seat;
+    seat.installGroups(restored);
+    EXPECT_EQ(seat.createGroup({1}).colorIndex, 10);
+    EXPECT_EQ(seat.nextColorIndex(), 11);
 }
 
 TEST(Palette, MixesChannelsAtFullAlpha)
