@@ -1,5 +1,6 @@
 #include "Corvane/components/design/InWindowPanel.h"
 
+#include "Corvane/app/OpenSheets.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/PanelChrome.h"
@@ -406,6 +407,10 @@ void InWindowPanel::install(QWidget* window)
     if (mKind == Kind::dimmedSheet || mKind == Kind::switcher)
         mScrim = new PanelScrim(mTheme, window);
     raiseLayers();
+    if (mKind == Kind::sheet || mKind == Kind::dimmedSheet) {
+        mSheetWindow = window;
+        OpenSheets::shared().opened(window);
+    }
 
     window->installEventFilter(this);
     if (mAnchor)
@@ -529,6 +534,9 @@ void InWindowPanel::close()
     mCardSize = QSizeF();
     mFocusBefore = nullptr;
     mParent = nullptr;
+    if (mSheetWindow)
+        OpenSheets::shared().closed(mSheetWindow);
+    mSheetWindow = nullptr;
 }
 
 void InWindowPanel::dismiss()

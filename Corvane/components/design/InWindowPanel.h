@@ -143,6 +143,7 @@ private:
     QPointer<QWidget> mParent;
     QPointer<QWidget> mContent;
     QPointer<QWidget> mFocusBefore;
+    QPointer<QWidget> mSheetWindow; // the window whose open sheets count this one
     QSizeF mCardSize;
     std::vector<QMetaObject::Connection> mObservers;
 

@@ -3,7 +3,9 @@
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/ShellMenuState.h"
+#include "Corvane/components/design/InWindowPanel.h"
 #include "Corvane/components/design/Palette.h"
+#include "Corvane/components/design/Theme.h"
 #include "tests/Corvane/app/MenuFakes.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
@@ -420,6 +422,33 @@ TEST_F(MenuBarTest, FollowsTheMenuState)
         QCoreApplication::processEvents();
     EXPECT_FALSE(item(bar(), u"Close Tab"_s)->isEnabled());
     EXPECT_TRUE(item(bar(), u"Save Spot\u2026"_s)->isEnabled());
+}
+
+TEST_F(MenuBarTest, AnInWindowSheetDisablesCloseTabUntilItCloses)
+{
+    ASSERT_TRUE(menutest::activate(*window));
+    menutest::FakeTabs tabs;
+    state->attach(&tabs, window.get());
+    tabs.newSpot();
+    const Theme sheetTheme(ThemeMode::light);
+    InWindowPanel sheet(InWindowPanel::Kind::sheet, u"Save Spot"_s, sheetTheme);
+    const auto settleMenus = [] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+
+    auto* content = new QWidget;
+    content->setFixedSize(300, 160);
+    sheet.show(content, window->centralWidget());
+    settleMenus();
+    EXPECT_FALSE(menus->availability().tabsWindowInFront);
+    EXPECT_FALSE(item(bar(), u"Close Tab"_s)->isEnabled());
+    EXPECT_TRUE(item(bar(), u"Save Spot\u2026"_s)->isEnabled());
+
+    sheet.dismiss();
+    settleMenus();
+    EXPECT_TRUE(menus->availability().tabsWindowInFront);
+    EXPECT_TRUE(item(bar(), u"Close Tab"_s)->isEnabled());
 }
 
 namespace {
