@@ -2,8 +2,8 @@
 
 #include "Corvane/AppDelegate.h"
 #include "Corvane/analysis/BlockVisibility.h"
+#include "Corvane/app/AboutBox.h"
 #include "Corvane/app/AppDefaults.h"
-#include "Corvane/app/AppIcon.h"
 #include "Corvane/app/AppLaunch.h"
 #include "Corvane/app/AppMenuBar.h"
 #include "Corvane/app/AppSettings.h"
@@ -235,18 +235,7 @@ void CorvaneApp::runStartupHook()
 
 void CorvaneApp::showAbout()
 {
-    const AboutPanelOptions options = AppVersionLabel::current().aboutPanelOptions();
-    QString text = options.applicationName;
-    if (options.applicationVersion) {
-        text += u"\nVersion "_s + *options.applicationVersion;
-        if (options.version)
-            text += u" ("_s + *options.version + u")"_s;
-    }
-    text += u"\n"_s + options.credits;
-    auto* about =
-        new QMessageBox(QMessageBox::NoIcon, u"About Corvane"_s, text, QMessageBox::Ok, mMainWindow.get());
-    about->setTextFormat(Qt::PlainText);
-    about->setIconPixmap(QPixmap::fromImage(AppIcon::render(64)));
+    QMessageBox* about = makeAboutBox(AppVersionLabel::current().aboutPanelOptions(), mMainWindow.get());
     about->setAttribute(Qt::WA_DeleteOnClose);
     about->open();
 }
