@@ -15,6 +15,7 @@
 #include "Corvane/app/Signposts.h"
 #include "Corvane/app/UnsavedEdits.h"
 #include "Corvane/app/WindowScenes.h"
+#include "Corvane/components/design/ApplicationPalette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/equity/EquityRuns.h"
 #include "Corvane/platform/ProcessEnvironment.h"
@@ -122,6 +123,7 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
     mPool = std::make_unique<ThreadPool>(ThreadPool::defaultSize());
     mExecutor = makeQtExecutor(*mPool, this);
     mTheme = std::make_unique<Theme>();
+    mApplicationPalette = std::make_unique<ApplicationPalette>(*mTheme);
     mSettings = std::make_unique<AppSettings>(defaults, [theme = mTheme.get()](auto appearance) {
         theme->setMode(themeModeFor(appearance));
     });
