@@ -191,11 +191,8 @@ class InWindowPanelCard : public QWidget {
 public:
     InWindowPanelCard(InWindowPanel& panel, QWidget* parent) : QWidget(parent), mPanel(&panel)
     {
-        static const bool factoryInstalled = [] {
-            QAccessible::installFactory(panelAccessible);
-            return true;
-        }();
-        (void)factoryInstalled;
+        // Qt drops its factories with the application object, and skips one it already has.
+        QAccessible::installFactory(panelAccessible);
         setFocusPolicy(Qt::ClickFocus);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
