@@ -641,7 +641,8 @@ TEST_F(MenuBarRender, TheThemeRecoloursTheMenusAlertsAndTooltipsAndBack)
         EXPECT_TRUE(tipImage.save(renderPath(u"tooltip-theme-"_s + name)));
         EXPECT_EQ(logicalPixel(tipImage, QPoint(3, (*tip)->height() / 2)), windowColor);
         EXPECT_TRUE(closeColor(nearestPixel(tipImage, (*tip)->rect().adjusted(3, 3, -3, -3), ink), ink, 24));
-        QToolTip::hideText();
+        // Qt hides a tooltip on a timer; the label goes now, so that none outlives this application.
+        delete *tip;
 
         // An alert.
         QMessageBox alert(QMessageBox::NoIcon, u"Corvane"_s, u"Corvane could not read the file."_s,

@@ -83,7 +83,8 @@ int shownToolTipLines(const QString& text)
     const QFontMetricsF metrics(label->font());
     const double textHeight = label->sizeHint().height() - 2 * (label->margin() + label->frameWidth());
     const int lines = int(std::lround(textHeight / metrics.lineSpacing()));
-    QToolTip::hideText();
+    // Qt hides a tooltip on a timer; the label goes now, so that none outlives this application.
+    delete label;
     return lines;
 }
 
