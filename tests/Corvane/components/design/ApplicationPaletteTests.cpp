@@ -4,8 +4,10 @@
 #include "Corvane/components/design/Theme.h"
 #include "tests/Corvane/support/GuiTest.h"
 
+#include <QEvent>
 #include <QPalette>
 #include <QToolTip>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -61,4 +63,28 @@ TEST_F(ApplicationPaletteTest, EveryThemeOfTheApplicationReadsTheDesktopForSyste
     // A view's own theme in System mode follows the light desktop, not our dark palette.
     const Theme viewTheme;
     EXPECT_EQ(viewTheme.appearance(), Appearance::light);
+}
+
+TEST_F(ApplicationPaletteTest, ADesktopThemeChangeReadsTheDesktopPaletteAgain)
+{
+    // Dark when the palette goes on; the platform's own palette (light offscreen) is what a
+    // theme change then reveals.
+    QPalette desktop = QApplication::palette();
+    desktop.setColor(QPalette::Window, QColor(0x20, 0x22, 0x25));
+    QApplication::setPalette(desktop);
+    Theme theme;
+    ApplicationPalette palette(theme);
+    ASSERT_EQ(theme.appearance(), Appearance::dark);
+
+    // Qt tells every window of a desktop theme change.
+    QWidget first;
+    QWidget second;
+    for (QWidget* window : {&first, &second}) {
+        QEvent change(QEvent::ThemeChange);
+        QCoreApplication::sendEvent(window, &change);
+    }
+    EXPECT_EQ(theme.appearance(), Appearance::dark) << "read once the windows are through";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(theme.appearance(), Appearance::light);
+    expectTokens(Appearance::light);
 }
