@@ -2,8 +2,8 @@
 
 #include "Corvane/AppDelegate.h"
 #include "Corvane/analysis/BlockVisibility.h"
+#include "Corvane/app/AboutBox.h"
 #include "Corvane/app/AppDefaults.h"
-#include "Corvane/app/AppIcon.h"
 #include "Corvane/app/AppLaunch.h"
 #include "Corvane/app/AppMenuBar.h"
 #include "Corvane/app/AppSettings.h"
@@ -15,6 +15,7 @@
 #include "Corvane/app/Signposts.h"
 #include "Corvane/app/UnsavedEdits.h"
 #include "Corvane/app/WindowScenes.h"
+#include "Corvane/components/design/ApplicationPalette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/equity/EquityRuns.h"
 #include "Corvane/platform/ProcessEnvironment.h"
@@ -122,6 +123,7 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
     mPool = std::make_unique<ThreadPool>(ThreadPool::defaultSize());
     mExecutor = makeQtExecutor(*mPool, this);
     mTheme = std::make_unique<Theme>();
+    mApplicationPalette = std::make_unique<ApplicationPalette>(*mTheme);
     mSettings = std::make_unique<AppSettings>(defaults, [theme = mTheme.get()](auto appearance) {
         theme->setMode(themeModeFor(appearance));
     });
@@ -235,18 +237,7 @@ void CorvaneApp::runStartupHook()
 
 void CorvaneApp::showAbout()
 {
-    const AboutPanelOptions options = AppVersionLabel::current().aboutPanelOptions();
-    QString text = options.applicationName;
-    if (options.applicationVersion) {
-        text += u"\nVersion "_s + *options.applicationVersion;
-        if (options.version)
-            text += u" ("_s + *options.version + u")"_s;
-    }
-    text += u"\n"_s + options.credits;
-    auto* about =
-        new QMessageBox(QMessageBox::NoIcon, u"About Corvane"_s, text, QMessageBox::Ok, mMainWindow.get());
-    about->setTextFormat(Qt::PlainText);
-    about->setIconPixmap(QPixmap::fromImage(AppIcon::render(64)));
+    QMessageBox* about = makeAboutBox(AppVersionLabel::current().aboutPanelOptions(), mMainWindow.get());
     about->setAttribute(Qt::WA_DeleteOnClose);
     about->open();
 }

@@ -17,6 +17,7 @@ namespace corvane {
 class AnalyticsClient;
 class AppDelegate;
 class AppSettings;
+class ApplicationPalette;
 class BlockVisibility;
 class BoardAnalyzer;
 class Executor;
@@ -118,6 +119,7 @@ private:
     std::unique_ptr<ThreadPool> mPool;
     std::unique_ptr<Executor> mExecutor;
     std::unique_ptr<Theme> mTheme;
+    std::unique_ptr<ApplicationPalette> mApplicationPalette;
     std::unique_ptr<AppSettings> mSettings;
     std::unique_ptr<FirstLaunch> mFirstLaunch;
     std::unique_ptr<HandRange> mRange;

@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev nlohmann-json3-dev libfmt-dev
     qt6-base-dev qt6-svg-dev
-    fonts-dejavu-core
+    fonts-lato fonts-dejavu-core fonts-symbola
     locales
     xvfb xauth desktop-file-utils shared-mime-info
 )

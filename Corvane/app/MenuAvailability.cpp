@@ -1,6 +1,7 @@
 #include "Corvane/app/MenuAvailability.h"
 
 #include "Corvane/app/MenuServices.h"
+#include "Corvane/app/OpenSheets.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -35,6 +36,9 @@ bool hasOpenSheet(const QWidget* window)
 {
     if (!window)
         return false;
+    // One of our own sheets drawn inside the window.
+    if (OpenSheets::shared().count(window) > 0)
+        return true;
     // A dialog opened on the window, or on a widget inside it.
     for (const QWidget* widget : QApplication::topLevelWidgets()) {
         const QWidget* parent = widget->parentWidget();

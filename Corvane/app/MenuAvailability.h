@@ -19,8 +19,9 @@ struct MenuAvailability {
     bool operator==(const MenuAvailability&) const = default;
 };
 
-// Whether a sheet is open on the window: a visible window-modal dialog or a visible window of the
-// sheet type whose parent, or transient parent, is this window.
+// Whether a sheet is open on the window: one of our in-window sheets (OpenSheets), a visible
+// window-modal dialog or a visible window of the sheet type whose parent, or transient parent, is
+// this window.
 bool hasOpenSheet(const QWidget* window);
 
 } // namespace corvane

@@ -1,5 +1,7 @@
 #include "Corvane/app/ShellMenuState.h"
 
+#include "Corvane/app/OpenSheets.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -14,6 +16,11 @@ ShellMenuState::ShellMenuState(QObject* parent) : QObject(parent)
     // Another window (a dialog, the settings window) becoming active, or none being active.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::focusWindowChanged, this, &ShellMenuState::scheduleRefresh);
+    // One of our in-window sheets opened or closed.
+    connect(&OpenSheets::shared(), &OpenSheets::countChanged, this, [this](QWidget* window) {
+        if (window == mWindow)
+            scheduleRefresh();
+    });
 }
 
 ShellMenuState& ShellMenuState::shared()

@@ -11,9 +11,10 @@ namespace corvane {
 
 // Keeps the menus' MenuAvailability current for the main window. The main window attaches its
 // tabs and itself when it is first shown (and again when its window changes) and detaches when
-// it goes away. Changes of the active window, and dialogs that block the main window, refresh the
-// record one event-loop turn later; a refresh that finds the same record publishes nothing.
-// welcomeInFront is always false here: the menu bar adds the first-launch state itself.
+// it goes away. Changes of the active window, dialogs that block the main window and in-window
+// sheets opening or closing on it refresh the record one event-loop turn later; a refresh that
+// finds the same record publishes nothing. welcomeInFront is always false here: the menu bar adds
+// the first-launch state itself.
 class ShellMenuState final : public QObject {
     Q_OBJECT
 

@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStringList>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -98,7 +99,13 @@ QString plainToolTip(const QString& text)
 {
     if (text.isEmpty())
         return {};
-    return u"<p style=\"white-space:pre-wrap\">"_s + text.toHtmlEscaped() + u"</p>"_s;
+    // Qt lays a rich-text tooltip out at a quarter of its wrapping width when it fits in a
+    // line or two there, which breaks even short texts; only a long line may wrap.
+    const QStringList lines = text.split(u'\n');
+    const bool fits = std::all_of(lines.begin(), lines.end(),
+                                  [](const QString& line) { return line.size() <= toolTipLineCharacters; });
+    const QString whiteSpace = fits ? u"pre"_s : u"pre-wrap"_s;
+    return u"<p style=\"white-space:%1\">"_s.arg(whiteSpace) + text.toHtmlEscaped() + u"</p>"_s;
 }
 
 QColor resolvedInk(Appearance appearance)

@@ -86,7 +86,9 @@ std::optional<QString> controlToolTip(bool isEnabled, bool enabledHere,
                                       const std::optional<QString>& whyDisabled,
                                       const std::optional<QString>& help);
 
-// Tooltip markup that shows text verbatim: outside text never turns into rich text.
+// Tooltip markup that shows text verbatim: outside text never turns into rich text. Each line
+// stays one line unless it has more than this many characters.
+inline constexpr int toolTipLineCharacters = 60;
 QString plainToolTip(const QString& text);
 
 // The ink colour of an appearance as a fixed colour, for text whose colour must not follow a

@@ -1,5 +1,6 @@
 #include "Corvane/components/design/InWindowPanel.h"
 
+#include "Corvane/app/OpenSheets.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/PanelChrome.h"
@@ -191,11 +192,8 @@ class InWindowPanelCard : public QWidget {
 public:
     InWindowPanelCard(InWindowPanel& panel, QWidget* parent) : QWidget(parent), mPanel(&panel)
     {
-        static const bool factoryInstalled = [] {
-            QAccessible::installFactory(panelAccessible);
-            return true;
-        }();
-        (void)factoryInstalled;
+        // Qt drops its factories with the application object, and skips one it already has.
+        QAccessible::installFactory(panelAccessible);
         setFocusPolicy(Qt::ClickFocus);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -407,6 +405,10 @@ void InWindowPanel::install(QWidget* window)
     if (mKind == Kind::dimmedSheet || mKind == Kind::switcher)
         mScrim = new PanelScrim(mTheme, window);
     raiseLayers();
+    if (mKind == Kind::sheet || mKind == Kind::dimmedSheet) {
+        mSheetWindow = window;
+        OpenSheets::shared().opened(window);
+    }
 
     window->installEventFilter(this);
     if (mAnchor)
@@ -533,6 +535,9 @@ void InWindowPanel::close()
     mCardSize = QSizeF();
     mFocusBefore = nullptr;
     mParent = nullptr;
+    if (mSheetWindow)
+        OpenSheets::shared().closed(mSheetWindow);
+    mSheetWindow = nullptr;
 }
 
 void InWindowPanel::dismiss()

@@ -146,6 +146,7 @@ private:
     QPointer<QWindow> mInputWindow;
     QPointer<QWidget> mContent;
     QPointer<QWidget> mFocusBefore;
+    QPointer<QWidget> mSheetWindow; // the window whose open sheets count this one
     QSizeF mCardSize;
     std::vector<QMetaObject::Connection> mObservers;
 

@@ -8,34 +8,13 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QPainter>
-#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace corvane {
-
-namespace {
-
-// Whether some installed font, fallbacks included, draws the character in this font's family.
-bool drawsGlyph(const QFont& font, const QString& character)
-{
-    QTextLayout layout(character, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    return !runs.isEmpty() && std::all_of(runs.begin(), runs.end(), [](const QGlyphRun& run) {
-        const QList<quint32> glyphs = run.glyphIndexes();
-        return !glyphs.isEmpty() &&
-               std::all_of(glyphs.begin(), glyphs.end(), [](quint32 glyph) { return glyph != 0; });
-    });
-}
-
-} // namespace
 
 // The "＋" after the tabs: the full-width plus in the body text, tertiary, without a bezel.
 class TabStrip::NewSpotButton : public QAbstractButton {
@@ -55,7 +34,7 @@ public:
     QString label() const
     {
         static const QString fullWidth = u"\uFF0B"_s;
-        static const bool drawable = drawsGlyph(labelFont(), fullWidth);
+        static const bool drawable = TypeStyle::undrawnCharacters(labelFont(), fullWidth).isEmpty();
         return drawable ? fullWidth : u"+"_s;
     }
 

@@ -22,12 +22,28 @@ void Theme::setMode(ThemeMode mode)
     update();
 }
 
+namespace {
+
+std::optional<QColor>& desktopWindowColor()
+{
+    static std::optional<QColor> color;
+    return color;
+}
+
+} // namespace
+
 Appearance Theme::systemAppearance()
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return Appearance::light;
-    const QColor window = QGuiApplication::palette().color(QPalette::Active, QPalette::Window);
+    const QColor window =
+        desktopWindowColor().value_or(QGuiApplication::palette().color(QPalette::Active, QPalette::Window));
     return window.lightness() < 128 ? Appearance::dark : Appearance::light;
+}
+
+void Theme::setDesktopWindowColor(std::optional<QColor> color)
+{
+    desktopWindowColor() = color;
 }
 
 bool Theme::eventFilter(QObject* watched, QEvent* event)

@@ -2,9 +2,11 @@
 
 #include "Corvane/app/AppSettings.h"
 
+#include <QColor>
 #include <QObject>
 
 #include <cstdint>
+#include <optional>
 
 namespace corvane {
 
@@ -13,9 +15,10 @@ enum class Appearance : std::uint8_t { light, dark };
 
 // The application's drawing appearance: forced light or dark, or following the system. Qt 6.4
 // has no colour-scheme query, so the system's appearance is read from the lightness of the
-// application palette's window colour and re-read whenever that palette changes. Views hold
-// no colours of their own: they ask the theme for its appearance when they paint and repaint
-// on appearanceChanged.
+// desktop palette's window colour and re-read whenever the application palette changes. While
+// the application palette is our own (ApplicationPalette), the desktop's window colour is the
+// one kept from before it. Views hold no colours of their own: they ask the theme for its
+// appearance when they paint and repaint on appearanceChanged.
 class Theme : public QObject {
     Q_OBJECT
 
@@ -29,8 +32,11 @@ public:
     Appearance appearance() const { return mAppearance; }
     bool isDark() const { return mAppearance == Appearance::dark; }
 
-    // Dark when the application palette's window colour is dark; light without an application.
+    // Dark when the desktop's window colour is dark; light without an application.
     static Appearance systemAppearance();
+    // The desktop palette's window colour while the application palette is not the desktop's;
+    // none: the application palette is the desktop's.
+    static void setDesktopWindowColor(std::optional<QColor> color);
 
 signals:
     void appearanceChanged(corvane::Appearance appearance);

@@ -1,12 +1,19 @@
 #include "Corvane/components/design/TypeStyle.h"
 
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QGuiApplication>
+#include <QList>
 #include <QScreen>
+#include <QStringList>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
+
+using namespace Qt::StringLiterals;
 
 namespace corvane {
 
@@ -23,7 +30,55 @@ double pointsPerPixel()
 
 using FontKey = std::tuple<double, double, int, int, bool, bool, double>;
 
+// The design's family first, then the desktop's own font of the kind, for a machine without it
+// and for characters it lacks.
+QStringList familiesFor(bool fixedFace)
+{
+    const QFont desktop =
+        QFontDatabase::systemFont(fixedFace ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont);
+    QStringList families{fixedFace ? TypeStyle::monospacedFamily() : TypeStyle::interfaceFamily()};
+    if (!families.contains(desktop.family()))
+        families.append(desktop.family());
+    return families;
+}
+
+// Whether the font, with its fallbacks, has a glyph for every character of the text.
+bool drawsGlyphs(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    return !runs.isEmpty() && std::all_of(runs.begin(), runs.end(), [](const QGlyphRun& run) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        return !glyphs.isEmpty() &&
+               std::all_of(glyphs.begin(), glyphs.end(), [](quint32 glyph) { return glyph != 0; });
+    });
+}
+
 } // namespace
+
+QString TypeStyle::interfaceFamily()
+{
+    return u"Lato"_s;
+}
+
+QString TypeStyle::monospacedFamily()
+{
+    return u"DejaVu Sans Mono"_s;
+}
+
+QString TypeStyle::undrawnCharacters(const QFont& font, const QString& text)
+{
+    QString undrawn;
+    for (const char32_t character : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&character, 1);
+        if (!QChar::isSpace(character) && !drawsGlyphs(font, one) && !undrawn.contains(one))
+            undrawn += one;
+    }
+    return undrawn;
+}
 
 double TypeStyle::effectiveScale(double scale) const
 {
@@ -47,7 +102,9 @@ QFont TypeStyle::font(double scale, std::optional<QFont::Weight> weightOverride,
         return found->second;
 
     // The design decides the face before the digit flag does.
-    QFont font = QFontDatabase::systemFont(fixedFace ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont);
+    QFont font;
+    font.setFamilies(familiesFor(fixedFace));
+    font.setStyleHint(fixedFace ? QFont::Monospace : QFont::SansSerif);
     font.setPointSizeF(size * effective * pointsPerPixel());
     font.setWeight(drawnWeight);
     font.setLetterSpacing(QFont::AbsoluteSpacing, tracking(scale));

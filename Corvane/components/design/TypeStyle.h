@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
 
 #include <cstdint>
 #include <optional>
@@ -31,10 +32,19 @@ struct TypeStyle {
 
     // The font of this style at a scale, built once per style, scale, weight and digit flag
     // (GUI thread only). weight replaces the style's weight; monospacedDigit asks for fixed-width
-    // digits even when the style lacks them. The system sans-serif font's digits are tabular,
-    // so that flag selects the same face; the monospaced design takes the system fixed font.
+    // digits even when the style lacks them. The interface family's digits are tabular, so that
+    // flag selects the same face; the monospaced design takes the monospaced family. Either
+    // falls back to the desktop's font of its kind where the family is not installed.
     QFont font(double scale = 1, std::optional<QFont::Weight> weight = std::nullopt,
                bool monospacedDigit = false) const;
+
+    // The families the styles ask for: one with static regular, medium, semibold and bold faces
+    // and tabular digits, and a monospaced one.
+    static QString interfaceFamily();
+    static QString monospacedFamily();
+    // The characters of text that neither the font nor any of its fallbacks has a glyph for,
+    // each once; white space is never counted.
+    static QString undrawnCharacters(const QFont& font, const QString& text);
 
     bool operator==(const TypeStyle&) const = default;
 

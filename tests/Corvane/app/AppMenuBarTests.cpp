@@ -3,7 +3,11 @@
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/ShellMenuState.h"
+#include "Corvane/components/design/ApplicationPalette.h"
+#include "Corvane/components/design/ControlConventions.h"
+#include "Corvane/components/design/InWindowPanel.h"
 #include "Corvane/components/design/Palette.h"
+#include "Corvane/components/design/Theme.h"
 #include "tests/Corvane/app/MenuFakes.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
@@ -14,11 +18,16 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPalette>
 #include <QStringList>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -91,8 +100,13 @@ protected:
     {
         GuiTest::SetUp();
         defaults = file.open();
-        settings = std::make_unique<AppSettings>(
-            *defaults, [this](std::optional<AppSettings::Appearance> a) { appearances.push_back(a); });
+        appTheme = std::make_unique<Theme>();
+        settings = std::make_unique<AppSettings>(*defaults, [this](std::optional<AppSettings::Appearance> a) {
+            appearances.push_back(a);
+            appTheme->setMode(!a                                   ? ThemeMode::system
+                              : *a == AppSettings::Appearance::dark ? ThemeMode::dark
+                                                                    : ThemeMode::light);
+        });
         blocks = std::make_unique<menutest::FakeBlocks>(*defaults);
         state = std::make_unique<ShellMenuState>();
         window = std::make_unique<QMainWindow>();
@@ -118,6 +132,7 @@ protected:
         state.reset();
         blocks.reset();
         settings.reset();
+        appTheme.reset();
         GuiTest::TearDown();
     }
 
@@ -126,6 +141,7 @@ protected:
     preferencestest::PreferencesFile file;
     std::unique_ptr<Preferences> defaults;
     std::vector<std::optional<AppSettings::Appearance>> appearances;
+    std::unique_ptr<Theme> appTheme; // follows the settings, as the application's does
     std::unique_ptr<AppSettings> settings;
     std::unique_ptr<menutest::FakeBlocks> blocks;
     menutest::FakeUndo undo;
@@ -422,43 +438,99 @@ TEST_F(MenuBarTest, FollowsTheMenuState)
     EXPECT_TRUE(item(bar(), u"Save Spot\u2026"_s)->isEnabled());
 }
 
+TEST_F(MenuBarTest, AnInWindowSheetDisablesCloseTabUntilItCloses)
+{
+    ASSERT_TRUE(menutest::activate(*window));
+    menutest::FakeTabs tabs;
+    state->attach(&tabs, window.get());
+    tabs.newSpot();
+    InWindowPanel sheet(InWindowPanel::Kind::sheet, u"Save Spot"_s, *appTheme);
+    const auto settleMenus = [] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+
+    auto* content = new QWidget;
+    content->setFixedSize(300, 160);
+    sheet.show(content, window->centralWidget());
+    settleMenus();
+    EXPECT_FALSE(menus->availability().tabsWindowInFront);
+    EXPECT_FALSE(item(bar(), u"Close Tab"_s)->isEnabled());
+    EXPECT_TRUE(item(bar(), u"Save Spot\u2026"_s)->isEnabled());
+
+    sheet.dismiss();
+    settleMenus();
+    EXPECT_TRUE(menus->availability().tabsWindowInFront);
+    EXPECT_TRUE(item(bar(), u"Close Tab"_s)->isEnabled());
+}
+
 namespace {
 
-// The application palette in one appearance, so the menus draw in it.
-QPalette paletteFor(Appearance appearance)
+// Whether two colours differ by at most tolerance in each channel.
+bool closeColor(QColor a, QColor b, int tolerance)
 {
-    QPalette palette;
-    const auto set = [&](QPalette::ColorRole role, const NamedColor& color) {
-        palette.setColor(role, color.resolve(appearance));
-    };
-    set(QPalette::Window, Palette::windowBackground);
-    set(QPalette::WindowText, Palette::textPrimary);
-    set(QPalette::Base, Palette::surface);
-    set(QPalette::AlternateBase, Palette::surfaceSunken);
-    set(QPalette::Text, Palette::textPrimary);
-    set(QPalette::Button, Palette::surface);
-    set(QPalette::ButtonText, Palette::textPrimary);
-    set(QPalette::Highlight, Palette::accent);
-    set(QPalette::Light, Palette::surface);
-    set(QPalette::Midlight, Palette::surfaceHover);
-    set(QPalette::Mid, Palette::border);
-    set(QPalette::Dark, Palette::borderDashed);
-    set(QPalette::Shadow, Palette::border);
-    set(QPalette::PlaceholderText, Palette::textTertiary);
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, Palette::textTertiary.resolve(appearance));
-    return palette;
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// The pixel of a rectangle (in logical pixels) that comes closest to a colour.
+QColor nearestPixel(const QImage& image, const QRect& logical, const QColor& wanted)
+{
+    const double ratio = image.devicePixelRatio();
+    const QRect area = QRect(logical.topLeft() * ratio, logical.size() * ratio).intersected(image.rect());
+    QColor best;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const int distance = std::abs(pixel.red() - wanted.red()) + std::abs(pixel.green() - wanted.green()) +
+                                 std::abs(pixel.blue() - wanted.blue());
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = pixel;
+            }
+        }
+    }
+    return best;
+}
+
+QColor logicalPixel(const QImage& image, QPoint point)
+{
+    return image.pixelColor(point * image.devicePixelRatio());
 }
 
 class MenuBarRender : public MenuBarTest {
 protected:
     // The window with one of its menus open, drawn at the pixel ratio into a PNG.
-    QString render(int menuIndex, Appearance appearance, int pixelRatio, const QString& name)
+    void SetUp() override
     {
+        MenuBarTest::SetUp();
+        desktopWindow = QApplication::palette().color(QPalette::Window);
+        applicationPalette = std::make_unique<ApplicationPalette>(*appTheme);
+    }
+    void TearDown() override
+    {
+        applicationPalette.reset();
+        MenuBarTest::TearDown();
+    }
+
+    // Picks the appearance the way a user does, in View > Theme.
+    void choose(Appearance appearance)
+    {
+        item(bar(), appearance == Appearance::dark ? u"Dark"_s : u"Light"_s)->trigger();
         // Widgets take a new application palette on a later turn.
-        QApplication::setPalette(paletteFor(appearance));
         QCoreApplication::processEvents();
+    }
+
+    static QString renderPath(const QString& name)
+    {
+        QDir().mkpath(QStringLiteral(CORVANE_RENDER_DIR));
+        return QStringLiteral(CORVANE_RENDER_DIR) + u"/"_s + name + u".png"_s;
+    }
+
+    // The window with one of its menus open, drawn at the pixel ratio; the menu's place in it.
+    QImage renderOpen(int menuIndex, int pixelRatio, QRect* menuRect = nullptr)
+    {
         window->move(0, 0);
         if (!menutest::activate(*window))
             return {};
@@ -475,14 +547,34 @@ protected:
             window->size().expandedTo(QSize(offset.x() + menu->width(), offset.y() + menu->height()));
         QImage image(size * pixelRatio, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(pixelRatio);
-        image.fill(Palette::canvas.resolve(appearance));
+        image.fill(Palette::canvas.resolve(appTheme->appearance()));
         window->render(&image);
         menu->render(&image, offset);
+        if (menuRect)
+            *menuRect = QRect(offset, menu->size());
         menu->close();
+        return image;
+    }
 
-        QDir().mkpath(QStringLiteral(CORVANE_RENDER_DIR));
-        const QString path = QStringLiteral(CORVANE_RENDER_DIR) + u"/menubar-"_s + name + u".png"_s;
-        return image.save(path) ? path : QString();
+    // The widget by itself, drawn at twice the pixels.
+    static QImage renderAlone(QWidget& widget)
+    {
+        QImage image(widget.size() * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::magenta);
+        widget.render(&image);
+        return image;
+    }
+
+    QColor desktopWindow;
+    std::unique_ptr<ApplicationPalette> applicationPalette;
+
+    QString render(int menuIndex, Appearance appearance, int pixelRatio, const QString& name)
+    {
+        choose(appearance);
+        const QImage image = renderOpen(menuIndex, pixelRatio);
+        const QString path = renderPath(u"menubar-"_s + name);
+        return !image.isNull() && image.save(path) ? path : QString();
     }
 };
 
@@ -512,5 +604,72 @@ TEST_F(MenuBarRender, MenusOpenInARunningWindow)
     // Home with no tabs greys out what needs a spot.
     state->setAvailability({false, 0, true, false});
     EXPECT_FALSE(render(0, Appearance::light, 1, u"file-home-light"_s).isEmpty());
-    QApplication::setPalette(QPalette());
+}
+
+TEST_F(MenuBarRender, TheThemeRecoloursTheMenusAlertsAndTooltipsAndBack)
+{
+    state->setAvailability({true, 2, true, false});
+    for (const Appearance appearance : {Appearance::dark, Appearance::light, Appearance::dark}) {
+        const QString name = appearance == Appearance::dark ? u"dark"_s : u"light"_s;
+        SCOPED_TRACE(name.toStdString());
+        choose(appearance);
+        ASSERT_EQ(appTheme->appearance(), appearance);
+        const QColor windowColor = Palette::windowBackground.resolve(appearance);
+        const QColor ink = Palette::textPrimary.resolve(appearance);
+
+        // The bar and an open menu: the menu bar's free end is the window colour, the menu a
+        // shade of the surface, and both draw their titles in the ink.
+        QRect menuRect;
+        const QImage open = renderOpen(0, 2, &menuRect);
+        ASSERT_FALSE(open.isNull());
+        EXPECT_TRUE(open.save(renderPath(u"menubar-theme-"_s + name)));
+        const QRect barRect = bar().geometry();
+        EXPECT_EQ(logicalPixel(open, QPoint(barRect.right() - 4, barRect.center().y())), windowColor);
+        EXPECT_TRUE(closeColor(logicalPixel(open, menuRect.topLeft() + QPoint(2, menuRect.height() / 2)),
+                               Palette::surface.resolve(appearance), 12));
+        EXPECT_TRUE(closeColor(nearestPixel(open, barRect, ink), ink, 24));
+        EXPECT_TRUE(closeColor(nearestPixel(open, menuRect.adjusted(2, 2, -2, -2), ink), ink, 24));
+
+        // A tooltip.
+        QToolTip::showText(window->mapToGlobal(QPoint(40, 40)), plainToolTip(u"Corvane 0.1.0 \u00B7 Beta"_s));
+        const QWidgetList tops = QApplication::topLevelWidgets();
+        const auto tip = std::find_if(tops.begin(), tops.end(), [](QWidget* widget) {
+            return widget->inherits("QTipLabel") && widget->isVisible();
+        });
+        ASSERT_NE(tip, tops.end());
+        const QImage tipImage = renderAlone(**tip);
+        EXPECT_TRUE(tipImage.save(renderPath(u"tooltip-theme-"_s + name)));
+        EXPECT_EQ(logicalPixel(tipImage, QPoint(3, (*tip)->height() / 2)), windowColor);
+        EXPECT_TRUE(closeColor(nearestPixel(tipImage, (*tip)->rect().adjusted(3, 3, -3, -3), ink), ink, 24));
+        // Qt hides a tooltip on a timer; the label goes now, so that none outlives this application.
+        delete *tip;
+
+        // An alert.
+        QMessageBox alert(QMessageBox::NoIcon, u"Corvane"_s, u"Corvane could not read the file."_s,
+                          QMessageBox::Ok, window.get());
+        alert.show();
+        QCoreApplication::processEvents();
+        const QImage alertImage = renderAlone(alert);
+        EXPECT_TRUE(alertImage.save(renderPath(u"alert-theme-"_s + name)));
+        EXPECT_EQ(logicalPixel(alertImage, QPoint(2, 2)), windowColor);
+        const QWidget* label = alert.findChild<QWidget*>(u"qt_msgbox_label"_s);
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(closeColor(nearestPixel(alertImage, label->geometry(), ink), ink, 24));
+        alert.close();
+    }
+}
+
+TEST_F(MenuBarRender, SystemFollowsTheDesktopNotOurOwnPalette)
+{
+    // The offscreen desktop is light: after Dark, System is light again, with light colours.
+    choose(Appearance::dark);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), Palette::windowBackground.dark.toQColor());
+    item(bar(), u"System"_s)->trigger();
+    EXPECT_EQ(appTheme->appearance(), Appearance::light);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), Palette::windowBackground.light.toQColor());
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipText), Palette::textPrimary.light.toQColor());
+
+    // Gone, it leaves the desktop's palette.
+    applicationPalette.reset();
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), desktopWindow);
 }

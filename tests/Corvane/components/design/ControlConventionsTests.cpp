@@ -5,7 +5,12 @@
 #include "Corvane/components/design/TypeStyle.h"
 #include "tests/Corvane/support/GuiTest.h"
 
+#include <QLabel>
+#include <QToolTip>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +65,50 @@ TEST(ControlToolTip, MarkupShowsOutsideTextVerbatim)
     EXPECT_TRUE(markup.contains(u"&lt;b&gt;Hero&lt;/b&gt; &amp; co"_s));
     EXPECT_FALSE(markup.contains(u"<b>"_s));
     EXPECT_TRUE(plainToolTip(QString()).isEmpty());
+}
+
+namespace {
+
+// The lines the tooltip label takes when Qt shows the text.
+int shownToolTipLines(const QString& text)
+{
+    QToolTip::showText(QPoint(100, 100), text);
+    const QWidgetList widgets = QApplication::topLevelWidgets();
+    const auto tip = std::find_if(widgets.begin(), widgets.end(), [](QWidget* widget) {
+        return widget->inherits("QTipLabel") && widget->isVisible();
+    });
+    if (tip == widgets.end())
+        return 0;
+    auto* label = qobject_cast<QLabel*>(*tip);
+    const QFontMetricsF metrics(label->font());
+    const double textHeight = label->sizeHint().height() - 2 * (label->margin() + label->frameWidth());
+    const int lines = int(std::lround(textHeight / metrics.lineSpacing()));
+    // Qt hides a tooltip on a timer; the label goes now, so that none outlives this application.
+    delete label;
+    return lines;
+}
+
+} // namespace
+
+TEST_F(ControlConventionsTest, AToolTipKeepsItsLinesUnlessOneIsLong)
+{
+    const QString longLine = u"Imports every hand of the file into a folder of its own, "
+                             u"named after the tournament, and opens the first of them"_s;
+    struct Case {
+        QString text;
+        int lines;
+    };
+    const Case cases[] = {
+        {u"Corvane 0.1.0 \u00B7 Beta"_s, 1},
+        {u"Close this draft (it isn\u2019t saved yet)"_s, 1},
+        {u"<b>Hero</b> & co"_s, 1},
+        {u"First line\nSecond line"_s, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(shownToolTipLines(plainToolTip(c.text)), c.lines);
+    }
+    EXPECT_GE(shownToolTipLines(plainToolTip(longLine)), 2);
 }
 
 TEST(ResolvedInk, IsTheFixedInkOfEachAppearance)

@@ -13,6 +13,8 @@
 #include "Corvane/components/design/PopUpButton.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/SegmentedControl.h"
+#include "Corvane/components/design/TypeStyle.h"
+#include "CorvaneCore/cards/Suit.h"
 #include "tests/Corvane/components/design/ControlTestSupport.h"
 
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QGridLayout>
 #include <QImage>
 #include <QMenu>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <deque>
@@ -31,6 +34,11 @@ using namespace corvane::test;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+QString suitText(Suit suit)
+{
+    return QString::fromUtf8(symbol(suit).data(), qsizetype(symbol(suit).size()));
+}
 
 // Builds one sample per catalogue state; the values the samples bind to live here.
 class Samples {
@@ -82,6 +90,9 @@ public:
                                      std::nullopt};
         std::vector<SegmentedControl::Segment<int>> two{{0, u"Flop"_s, std::nullopt},
                                                         {1, u"Turn"_s, std::nullopt}};
+        std::vector<SegmentedControl::Segment<int>> suits;
+        for (const Suit suit : allSuits)
+            suits.push_back({int(rawValue(suit)), suitText(suit), std::nullopt});
         return {
             {u"on"_s, new PushButton(on, {}, mTheme)},
             {u"small, on"_s, new PushButton(smallOn, {}, mTheme)},
@@ -90,6 +101,10 @@ public:
             {u"room 3"_s,
              new SegmentedControl(two, bind(mInts, 1),
                                   {u"Street"_s, MacControlSize::regular, 3, true, std::nullopt, std::nullopt},
+                                  mTheme)},
+            {u"suits"_s,
+             new SegmentedControl(suits, bind(mInts, 0),
+                                  {u"Suit"_s, MacControlSize::regular, 0, true, std::nullopt, std::nullopt},
                                   mTheme)},
             {u"closable"_s, new Note(
                                 {u"Drafts are kept until you close them."_s, true}, std::nullopt, [] {},
@@ -292,6 +307,15 @@ TEST_F(ControlSheet, RendersEveryStateInLightAndDarkAtTwoScales)
                 addRow(*grid, row++, entry.name, made, theme);
             }
             addRow(*grid, row++, u"Also"_s, samples.extras(), theme);
+            // Every label of the sheet, and the suits, draw with glyphs of the installed fonts.
+            QStringList texts{u"Also"_s};
+            for (const ComponentCatalogue::Entry& entry : entries)
+                texts << entry.name << entry.states;
+            for (const Suit suit : allSuits)
+                texts << suitText(suit);
+            for (const QString& text : texts)
+                EXPECT_EQ(TypeStyle::undrawnCharacters(TypeStyle::control.font(scale), text), QString())
+                    << text.toStdString();
             grid->setColumnStretch(grid->columnCount(), 1);
 
             sheet.resize(sheet.sizeHint().expandedTo(QSize(1200, 0)));

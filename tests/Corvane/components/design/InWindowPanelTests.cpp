@@ -1,5 +1,6 @@
 #include "Corvane/components/design/InWindowPanel.h"
 
+#include "Corvane/app/OpenSheets.h"
 #include "Corvane/components/design/Theme.h"
 #include "tests/Corvane/components/design/PanelTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -115,6 +117,37 @@ TEST_F(InWindowPanelTest, PlacesEachKindByItsRule)
         EXPECT_EQ(panel.cardSize(), QSizeF(c.card));
         panel.close();
     }
+}
+
+TEST_F(InWindowPanelTest, TheSheetKindsCountAsOpenSheetsOfTheirWindowWhileShown)
+{
+    const std::pair<PanelKind, int> cases[] = {
+        {PanelKind::popover, 0}, {PanelKind::sheet, 1}, {PanelKind::dimmedSheet, 1}, {PanelKind::switcher, 0}};
+    for (const auto& [kind, count] : cases) {
+        SCOPED_TRACE(int(kind));
+        InWindowPanel& panel = makePanel(kind);
+        panel.show(fixedContent({200, 100}), header);
+        EXPECT_EQ(OpenSheets::shared().count(window.get()), count);
+        panel.dismiss();
+        EXPECT_EQ(OpenSheets::shared().count(window.get()), 0);
+    }
+
+    // Two sheets add up; one that moves to another window takes its count along.
+    InWindowPanel& first = makePanel(PanelKind::sheet);
+    InWindowPanel& second = makePanel(PanelKind::dimmedSheet);
+    first.show(fixedContent({200, 100}), window.get());
+    second.show(fixedContent({200, 100}), window.get());
+    EXPECT_EQ(OpenSheets::shared().count(window.get()), 2);
+    auto other = std::make_unique<QWidget>();
+    other->resize(600, 400);
+    activate(*other);
+    second.show(second.content(), other.get());
+    EXPECT_EQ(OpenSheets::shared().count(window.get()), 1);
+    EXPECT_EQ(OpenSheets::shared().count(other.get()), 1);
+    other.reset();
+    EXPECT_FALSE(second.isShown());
+    first.close();
+    EXPECT_EQ(OpenSheets::shared().count(window.get()), 0);
 }
 
 TEST_F(InWindowPanelTest, APopoverHangsUnderItsAnchorWithItsArrowOnTheAnchor)

@@ -1,17 +1,22 @@
 #include "Corvane/components/design/TypeStyle.h"
 
+#include "Corvane/components/design/ComponentCatalogue.h"
+#include "CorvaneCore/cards/Suit.h"
 #include "tests/Corvane/components/design/TypeStyleTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QRawFont>
 #include <QScreen>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 #include <limits>
 
 using namespace corvane;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -94,11 +99,52 @@ TEST_F(TypeStyleFonts, AWeightOverrideLeavesTheStyleAlone)
 
 TEST_F(TypeStyleFonts, TheMonospacedDesignWinsOverTheDigitFlag)
 {
+    // Some monospaced faces do not call themselves fixed-pitch; what counts is the advances.
     const QFont mono = TypeStyle::mono.font(1, std::nullopt, true);
-    EXPECT_TRUE(QFontInfo(mono).fixedPitch());
+    EXPECT_EQ(QFontInfo(mono).family(), TypeStyle::monospacedFamily());
     const QFontMetricsF metrics(mono);
-    EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("i")),
-                     metrics.horizontalAdvance(QStringLiteral("W")));
+    const double advance = metrics.horizontalAdvance(QStringLiteral("i"));
+    for (const QString& text : {QStringLiteral("W"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("8")})
+        EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(text), advance) << text.toStdString();
+}
+
+TEST_F(TypeStyleFonts, EachWeightDrawsAFaceOfItsOwn)
+{
+    struct Case {
+        QFont lighter;
+        QFont heavier;
+    };
+    const Case cases[] = {
+        {TypeStyle::body.font(1), TypeStyle::body.font(1, QFont::Medium)},
+        {TypeStyle::cellLabel.font(1, QFont::Normal), TypeStyle::cellLabel.font(1)},
+        {TypeStyle::heading.font(1), TypeStyle::heading.font(1, QFont::Bold)},
+        {TypeStyle::body.font(1), TypeStyle::bodyStrong.font(1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lighter.weight() << " / " << c.heavier.weight());
+        const QRawFont lighter = QRawFont::fromFont(c.lighter);
+        const QRawFont heavier = QRawFont::fromFont(c.heavier);
+        EXPECT_EQ(lighter.familyName(), TypeStyle::interfaceFamily());
+        EXPECT_EQ(heavier.familyName(), TypeStyle::interfaceFamily());
+        EXPECT_NE(lighter.styleName(), heavier.styleName());
+        EXPECT_LT(lighter.weight(), heavier.weight());
+    }
+}
+
+TEST_F(TypeStyleFonts, EveryCharacterTheDesignShowsHasAGlyph)
+{
+    QStringList texts{u"\u24D8 \u2713 \u2715 \u00B7 \u2026 \u2019 \u201C\u201D \u2013 \u2014 \u00D7"_s,
+                      u"\u2605 \u2606 \u2190 \u2192 \u2191 \u2193"_s};
+    for (const Suit suit : allSuits)
+        texts << QString::fromUtf8(symbol(suit).data(), qsizetype(symbol(suit).size()));
+    for (const ComponentCatalogue::Entry& entry : ComponentCatalogue::all())
+        texts << entry.name << entry.states;
+    for (const test::NamedStyle& named : test::typeStyles) {
+        SCOPED_TRACE(named.name);
+        const QFont font = named.style->font(1);
+        for (const QString& text : texts)
+            EXPECT_EQ(TypeStyle::undrawnCharacters(font, text), QString()) << text.toStdString();
+    }
 }
 
 TEST_F(TypeStyleFonts, DigitsHaveOneWidth)
