@@ -42,8 +42,12 @@ struct Library {
                ("corvane-spot-record-bench-" + std::to_string(::getpid()) + ".store"))
     {
         remove();
-        if (!copyOf.empty())
+        if (!copyOf.empty()) {
             std::filesystem::copy_file(copyOf, file);
+            // A player's library is on disk already; left dirty, the copy would be flushed by
+            // the first timed save.
+            ::sync();
+        }
         open();
     }
     ~Library()

@@ -157,6 +157,9 @@ bool SpotStore::write(SpotSession& session, const RecordAdjustment& adjust)
     if (session.isClosed())
         return false;
     ModelContext& context = mainContext();
+    // Whether the recents hold every spot there is, before this write adds one.
+    const std::optional<std::uint64_t> rowSetBefore =
+        mRecentsRowSet == spotRowSet() ? mRecentsRowSet : std::optional<std::uint64_t>();
     std::shared_ptr<SpotModel> record;
     if (const std::optional<Uuid> id = session.spotID()) {
         record = spotModel(*id);
@@ -192,13 +195,20 @@ bool SpotStore::write(SpotSession& session, const RecordAdjustment& adjust)
     if (adjust)
         withHeldBatch([&] { adjust(*record); });
 
+    // The write itself may add this spot and no other.
+    const bool isNew = std::ranges::find(mRecents, record) == mRecents.end();
+    const bool onlyThisSpot = rowSetBefore && spotRowSet() == *rowSetBefore + (isNew ? 1 : 0);
+
     const bool deferred = defersSaves();
     const bool saved = persist("save");
     if (!deferred)
         session.setHasUnwrittenEdit(!saved);
     else
         oweSession(session);
-    refresh();
+    if (onlyThisSpot && saved && !deferred)
+        refreshAfterWriting(record);
+    else
+        refresh();
     return saved;
 }
 

@@ -57,6 +57,32 @@ void SpotStore::refresh()
     }
     std::ranges::stable_sort(*fetched, [](const auto& a, const auto& b) { return a->updatedAt() > b->updatedAt(); });
     mRecents = std::move(*fetched);
+    mRecentsRowSet = spotRowSet();
+    emit recentsChanged();
+    announceChange();
+}
+
+std::uint64_t SpotStore::spotRowSet()
+{
+    return mainContext().rowSetVersion(SpotModel::entity());
+}
+
+void SpotStore::refreshAfterWriting(const std::shared_ptr<SpotModel>& record)
+{
+    if (mRecentsUnreadable || mReadError || mLastFetchFailed) {
+        refresh();
+        return;
+    }
+    ++mRefreshCount;
+    mRecentsRowSet = spotRowSet();
+    std::erase(mRecents, record);
+    // A refresh reads the saved spots by key and sorts them stably, the latest update first.
+    const auto comesFirst = [&record](const std::shared_ptr<SpotModel>& other) {
+        if (other->updatedAt() != record->updatedAt())
+            return other->updatedAt() > record->updatedAt();
+        return other->persistentModelID().key < record->persistentModelID().key;
+    };
+    mRecents.insert(std::ranges::find_if_not(mRecents, comesFirst), record);
     emit recentsChanged();
     announceChange();
 }

@@ -229,9 +229,17 @@ private:
     void settleOwed(bool saved);
     // The spot record with this id that is inserted and not saved yet, or none.
     std::shared_ptr<SpotModel> insertedSpot(const Uuid& id);
+    // The version of the spot records' row set, as the store sees it now.
+    std::uint64_t spotRowSet();
+    // The refresh after a saved write of one spot while the recents held every other spot there
+    // is: the spot takes its place in them by the refresh's own order, without reading the
+    // table. After a failed read it is a full refresh.
+    void refreshAfterWriting(const std::shared_ptr<SpotModel>& record);
 
     ModelContainer& mContainer;
     Spots mRecents;
+    // The spot row set the last full refresh read; none before one succeeded.
+    std::optional<std::uint64_t> mRecentsRowSet;
     bool mRecentsUnreadable = false;
     std::optional<std::string> mSaveError;
     std::optional<std::string> mReadError;

@@ -163,6 +163,7 @@ void ModelContainer::mapTables()
 {
     const auto tables = tableNames(mDatabase);
     mTables.reserve(mSchema->entities().size());
+    mRowSetVersions.assign(mSchema->entities().size(), 0);
     for (const EntitySchema* entity : mSchema->entities())
         mTables.emplace_back(*entity, columnNames(mDatabase, entity->tableName()), tables);
     for (auto& owner : mTables) {

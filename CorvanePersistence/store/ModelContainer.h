@@ -45,6 +45,10 @@ public:
     SqliteDatabase& database() { return mDatabase; }
     const EntityTable& table(const EntitySchema& entity) const;
     const EntityTable& table(std::size_t entityIndex) const { return mTables[entityIndex]; }
+    // Counts every change of which records of a type exist, in any context of the container:
+    // an insert, a removal, a deletion a save cascades to.
+    std::uint64_t rowSetVersion(std::size_t entityIndex) const { return mRowSetVersions[entityIndex]; }
+    void noteRowSetChanged(std::size_t entityIndex) { ++mRowSetVersions[entityIndex]; }
 
 private:
     void createMissingTables();
@@ -56,6 +60,7 @@ private:
     SqliteDatabase mDatabase;
     std::uint64_t mStoreIdentifier;
     std::vector<EntityTable> mTables;
+    std::vector<std::uint64_t> mRowSetVersions;
     std::unique_ptr<ModelContext> mMainContext;
 };
 

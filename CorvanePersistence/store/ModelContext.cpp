@@ -146,6 +146,7 @@ void ModelContext::insert(std::shared_ptr<PersistentRecord> record)
             const bool isNew = std::any_of(mInserted.begin(), mInserted.end(),
                                            [&](const auto& inserted) { return inserted == record; });
             record->mState = isNew ? State::inserted : State::stored;
+            mContainer->noteRowSetChanged(indexOf(record->entity()));
         }
         return;
     }
@@ -156,6 +157,7 @@ void ModelContext::insert(std::shared_ptr<PersistentRecord> record)
     }
     record->mContext = this;
     record->mState = State::inserted;
+    mContainer->noteRowSetChanged(indexOf(record->entity()));
     mInserted.push_back(std::move(record));
 }
 
@@ -169,6 +171,7 @@ void ModelContext::remove(PersistentRecord& record)
     }
     if (record.mState == State::inserted || record.mState == State::stored) {
         record.mState = State::deletionPending;
+        mContainer->noteRowSetChanged(indexOf(record.entity()));
         mDeleted.push_back(&record);
         mHeld.push_back(record.shared_from_this());
     }
@@ -368,6 +371,13 @@ void ModelContext::save()
     const SaveKeys keys(*this, plan);
     write(plan, keys);
     finish(plan);
+    for (const PersistentRecord* record : plan.deletions)
+        mContainer->noteRowSetChanged(indexOf(record->entity()));
+}
+
+std::uint64_t ModelContext::rowSetVersion(const EntitySchema& entity) const
+{
+    return mContainer->rowSetVersion(indexOf(entity));
 }
 
 void ModelContext::insertRelatedRecords()
@@ -543,16 +553,26 @@ void ModelContext::finish(const SavePlan& plan)
             const SavePlan& mPlan;
         };
         const Remaining remaining(*this, plan);
-        for (auto& registry : mRegistries)
-            for (auto& entry : registry) {
+        std::vector<bool> deletedTypes(mRegistries.size(), false);
+        for (const PersistentRecord* record : plan.deletions)
+            deletedTypes[indexOf(record->entity())] = true;
+        // Only a relationship to a type that lost records can hold one; a library's worth of
+        // records of other types is not walked.
+        for (std::size_t index = 0; index < mRegistries.size(); ++index) {
+            std::vector<const PropertyDescriptor*> referring;
+            for (const auto& property : mContainer->schema().entities()[index]->properties())
+                if (property->isRelationship() && deletedTypes[indexOf(property->target())])
+                    referring.push_back(property.get());
+            if (referring.empty())
+                continue;
+            for (auto& entry : mRegistries[index]) {
                 const auto held = entry.second.lock();
                 if (!held || plan.deletions.contains(held.get()))
                     continue;
-                PersistentRecord& record = *held;
-                for (const auto& property : record.entity().properties())
-                    if (property->isRelationship())
-                        property->dropReferences(record.backingDataAddress(), remaining);
+                for (const PropertyDescriptor* property : referring)
+                    property->dropReferences(held->backingDataAddress(), remaining);
             }
+        }
     }
 
     for (PersistentRecord* record : plan.deletions) {

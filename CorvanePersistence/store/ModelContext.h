@@ -61,6 +61,10 @@ public:
     std::vector<std::shared_ptr<T>> inserted() const;
     std::vector<std::shared_ptr<PersistentRecord>> inserted(const EntitySchema& entity) const;
 
+    // Changes whenever a record of the type is inserted, removed or deleted in any context of
+    // the container, so whoever read every record of it can tell whether they are still all.
+    std::uint64_t rowSetVersion(const EntitySchema& entity) const;
+
     bool hasChanges() const { return !mInserted.empty() || !mChanged.empty() || !mDeleted.empty(); }
     // Writes every change in one transaction. On failure it throws StoreError, the file
     // is as before and every change stays pending. A read-only store refuses every save

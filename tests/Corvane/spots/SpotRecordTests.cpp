@@ -388,3 +388,59 @@ TEST_F(SpotRecordTest, AnAdjustmentIsSavedWithTheWriteAndItsOwnSavesAreHeld)
 }
 
 } // namespace
+
+TEST_F(SpotRecordTest, AWriteKeepsTheRecentsAsAFullReadWouldAndReadsThemWholeOnlyWhenOthersChanged)
+{
+    storedSpot("First");
+    storedSpot("Second");
+    store->refresh();
+    int fullReads = 0;
+    const auto countedFetch = store->calls.fetch;
+    store->calls.fetch = [&fullReads, countedFetch](ModelContext& context, const FetchDescriptor<SpotModel>& descriptor) {
+        fullReads += !descriptor.id;
+        return countedFetch(context, descriptor);
+    };
+    const auto names = [](const SpotStore::Spots& spots) {
+        std::vector<std::string> made;
+        for (const auto& spot : spots)
+            made.push_back(spot->name());
+        return made;
+    };
+    const auto expectAsAFullRead = [&] {
+        const auto written = names(store->recents());
+        const int before = fullReads;
+        store->refresh();
+        fullReads = before;
+        EXPECT_EQ(written, names(store->recents()));
+    };
+
+    auto fresh = newSession();
+    fresh->setName(u"Third"_s);
+    ASSERT_TRUE(store->write(*fresh));
+    EXPECT_EQ(fullReads, 0);
+    EXPECT_EQ(store->recents().front()->name(), "Third");
+    expectAsAFullRead();
+
+    auto older = reopened(store->recents().back()->id());
+    older->setNotes(u"again"_s);
+    ASSERT_TRUE(store->write(*older));
+    EXPECT_EQ(fullReads, 0);
+    EXPECT_EQ(store->recents().front()->name(), "First");
+    expectAsAFullRead();
+
+    // A spot saved behind the store's back is only found by reading every spot.
+    storedSpot("Behind");
+    fresh->setNotes(u"later"_s);
+    ASSERT_TRUE(store->write(*fresh));
+    EXPECT_EQ(fullReads, 1);
+    EXPECT_EQ(names(store->recents()), (std::vector<std::string>{"Third", "Behind", "First", "Second"}));
+    expectAsAFullRead();
+
+    // So is one deleted behind it.
+    container->mainContext().remove(*store->recents().back());
+    container->mainContext().save();
+    older->setNotes(u"once more"_s);
+    ASSERT_TRUE(store->write(*older));
+    EXPECT_EQ(fullReads, 2);
+    EXPECT_EQ(names(store->recents()), (std::vector<std::string>{"First", "Third", "Behind"}));
+}
