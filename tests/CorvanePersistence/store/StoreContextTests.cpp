@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 using namespace corvane;
 using namespace storetest;
@@ -531,4 +532,37 @@ TEST_F(StoreContext, AMissingFileOpensOnlyForWriting)
     open(true);
     EXPECT_TRUE(std::filesystem::exists(mFile));
     EXPECT_EQ(query(mFile, "SELECT count(*) FROM ZSHELF"), (Rows{{"0"}}));
+}
+
+TEST_F(StoreContext, TheRowSetVersionMovesWithEveryRecordThatComesOrGoesInAnyContext)
+{
+    auto container = open();
+    ModelContext& context = container->mainContext();
+    auto shelf = makeShelf("shelf");
+    shelf->setBooks(std::vector{makeBook("first"), makeBook("second")});
+    context.insert(shelf);
+    context.save();
+
+    auto other = container->makeContext();
+    auto book = makeBook("third");
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        bool moves;
+    } steps[] = {
+        {"a book is renamed", [&] { shelf->books()->front()->setTitle("renamed"); context.save(); }, false},
+        {"a book is read", [&] { (void)other->fetch<Book>(); }, false},
+        {"another context inserts one", [&] { other->insert(book); }, true},
+        {"it saves it", [&] { other->save(); }, false},
+        {"it removes it", [&] { other->remove(*book); }, true},
+        {"the removal is taken back", [&] { other->insert(book); }, true},
+        {"the shelf goes, its books with it", [&] { context.remove(*shelf); context.save(); }, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        const std::uint64_t before = context.rowSetVersion(Book::entity());
+        step.run();
+        EXPECT_EQ(context.rowSetVersion(Book::entity()) != before, step.moves);
+        EXPECT_EQ(other->rowSetVersion(Book::entity()), context.rowSetVersion(Book::entity()));
+    }
 }
