@@ -30,17 +30,21 @@ protected:
         EXPECT_EQ(tips.color(QPalette::ToolTipBase), Palette::windowBackground.resolve(appearance));
         EXPECT_EQ(tips.color(QPalette::ToolTipText), Palette::textPrimary.resolve(appearance));
     }
+
+    // A dark desktop, as its platform theme would hand the application.
+    static void useDarkDesktop()
+    {
+        QPalette desktop = QApplication::palette();
+        desktop.setColor(QPalette::Window, QColor(0x20, 0x22, 0x25));
+        QApplication::setPalette(desktop);
+    }
 };
 
 } // namespace
 
 TEST_F(ApplicationPaletteTest, OnADarkDesktopSystemStaysDarkUnderOurOwnLightPalette)
 {
-    // A dark desktop, as its platform theme would hand the application.
-    QPalette desktop = QApplication::palette();
-    desktop.setColor(QPalette::Window, QColor(0x20, 0x22, 0x25));
-    QApplication::setPalette(desktop);
-
+    useDarkDesktop();
     Theme theme;
     ApplicationPalette palette(theme);
     EXPECT_EQ(theme.appearance(), Appearance::dark);
@@ -69,9 +73,7 @@ TEST_F(ApplicationPaletteTest, ADesktopThemeChangeReadsTheDesktopPaletteAgain)
 {
     // Dark when the palette goes on; the platform's own palette (light offscreen) is what a
     // theme change then reveals.
-    QPalette desktop = QApplication::palette();
-    desktop.setColor(QPalette::Window, QColor(0x20, 0x22, 0x25));
-    QApplication::setPalette(desktop);
+    useDarkDesktop();
     Theme theme;
     ApplicationPalette palette(theme);
     ASSERT_EQ(theme.appearance(), Appearance::dark);
