@@ -5,10 +5,10 @@
 
 namespace corvane {
 
-PlayedHandStore::Fetched<PersistentRecord> PlayedHandStore::fetchRecords(const EntitySchema& entity)
+PlayedHandStore::Fetched<PersistentRecord> PlayedHandStore::fetchRecords(const EntitySchema& entity, const Read& read)
 {
     try {
-        return {fetchAll(entity), std::nullopt};
+        return {read ? fetchSome(entity, read) : fetchAll(entity), std::nullopt};
     } catch (const std::exception& error) {
         return {{}, storeFailure(error)};
     }

@@ -22,10 +22,8 @@ namespace {
 PlayedHandStore::Fetched<PlayerAlias> fetchPair(const std::string& playerID, const std::string& sourceID,
                                                 PlayedHandStore& store)
 {
-    auto fetched = store.fetchEvery<PlayerAlias>();
-    std::erase_if(fetched.records, [&](const auto& alias) {
-        return alias->playerID() != playerID || alias->sourceID() != sourceID;
-    });
+    auto fetched = store.fetchMatching<PlayerAlias>(&PlayerAliasData::sourceID, sourceID);
+    std::erase_if(fetched.records, [&](const auto& alias) { return alias->playerID() != playerID; });
     return fetched;
 }
 
@@ -95,7 +93,8 @@ std::map<std::string, std::string> playerAliases(const std::string& sourceID, Pl
 {
     if (sourceID.empty())
         return {};
-    return ReplayFields::playerLabels(store.fetchOrEmpty<PlayerAlias>(), sourceID);
+    return ReplayFields::playerLabels(store.fetchMatching<PlayerAlias>(&PlayerAliasData::sourceID, sourceID).records,
+                                      sourceID);
 }
 
 SearchMap playerAliasMap(const std::string& text, PlayedHandStore& store)

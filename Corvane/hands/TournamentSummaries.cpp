@@ -22,10 +22,7 @@ using Summaries = std::vector<std::shared_ptr<TournamentSummary>>;
 PlayedHandStore::Fetched<TournamentSummary> fetchNumbered(const std::string& tournamentNumber,
                                                           PlayedHandStore& store)
 {
-    auto fetched = store.fetchEvery<TournamentSummary>();
-    std::erase_if(fetched.records,
-                  [&](const auto& summary) { return summary->tournamentNumber() != tournamentNumber; });
-    return fetched;
+    return store.fetchMatching<TournamentSummary>(&TournamentSummaryData::tournamentNumber, tournamentNumber);
 }
 
 QString pairedText(std::int64_t count, QStringView none)

@@ -158,8 +158,8 @@ bool SpotStore::write(SpotSession& session, const RecordAdjustment& adjust)
         return false;
     ModelContext& context = mainContext();
     // Whether the recents hold every spot there is, before this write adds one.
-    const std::optional<std::uint64_t> rowSetBefore =
-        mRecentsRowSet == spotRowSet() ? mRecentsRowSet : std::optional<std::uint64_t>();
+    const std::uint64_t rowSetBefore = spotRowSet();
+    const bool recentsHoldEverySpot = mRecentsRowSet == rowSetBefore;
     std::shared_ptr<SpotModel> record;
     if (const std::optional<Uuid> id = session.spotID()) {
         record = spotModel(*id);
@@ -197,7 +197,7 @@ bool SpotStore::write(SpotSession& session, const RecordAdjustment& adjust)
 
     // The write itself may add this spot and no other.
     const bool isNew = std::ranges::find(mRecents, record) == mRecents.end();
-    const bool onlyThisSpot = rowSetBefore && spotRowSet() == *rowSetBefore + (isNew ? 1 : 0);
+    const bool onlyThisSpot = recentsHoldEverySpot && spotRowSet() == rowSetBefore + (isNew ? 1 : 0);
 
     const bool deferred = defersSaves();
     const bool saved = persist("save");

@@ -210,7 +210,8 @@ public:
     int migrateUntitledToDrafts();
 
     StoreFailureSink& failures() override { return mFailures; }
-    std::vector<std::shared_ptr<PersistentRecord>> fetchAll(const EntitySchema& entity) override;
+    Records fetchAll(const EntitySchema& entity) override;
+    Records fetchSome(const EntitySchema&, const Read& read) override { return read(mainContext()); }
 
 signals:
     void recentsChanged();

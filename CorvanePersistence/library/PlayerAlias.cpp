@@ -16,6 +16,7 @@ const EntitySchema& PlayerAlias::entity()
     using D = PlayerAliasData;
     static const EntitySchema schema = EntityBuilder<PlayerAlias>("PlayerAlias")
                                            .attribute("sourceID", &D::sourceID)
+                                           .lookupKey()
                                            .attribute("playerID", &D::playerID)
                                            .attribute("label", &D::label)
                                            .build();

@@ -30,6 +30,7 @@ const EntitySchema& TournamentSummary::entity()
     using D = TournamentSummaryData;
     static const EntitySchema schema = EntityBuilder<TournamentSummary>("TournamentSummary")
                                            .attribute("tournamentNumber", &D::tournamentNumber)
+                                           .lookupKey()
                                            .attribute("name", &D::name)
                                            .attribute("buyInPrizeCents", &D::buyInPrizeCents)
                                            .attribute("buyInRakeCents", &D::buyInRakeCents)

@@ -24,11 +24,20 @@ ModelContext& TestStore::mainContext()
     return mContainer->mainContext();
 }
 
-std::vector<std::shared_ptr<PersistentRecord>> TestStore::fetchAll(const EntitySchema& entity)
+PlayedHandStore::Records TestStore::fetchAll(const EntitySchema& entity)
 {
     if (failingFetches.contains(std::string(entity.name())))
         throw StoreError(SQLITE_IOERR, "disk I/O error");
+    ++wholeFetches;
     return mainContext().fetch(entity);
+}
+
+PlayedHandStore::Records TestStore::fetchSome(const EntitySchema& entity, const Read& read)
+{
+    if (failingFetches.contains(std::string(entity.name())))
+        throw StoreError(SQLITE_IOERR, "disk I/O error");
+    ++keyedFetches;
+    return read(mainContext());
 }
 
 bool TestStore::persist(const std::string& reason)

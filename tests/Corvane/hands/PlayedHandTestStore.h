@@ -21,7 +21,8 @@ public:
     explicit TestStore(const std::optional<std::filesystem::path>& file = std::nullopt);
 
     ModelContext& mainContext() override;
-    std::vector<std::shared_ptr<PersistentRecord>> fetchAll(const EntitySchema& entity) override;
+    Records fetchAll(const EntitySchema& entity) override;
+    Records fetchSome(const EntitySchema& entity, const Read& read) override;
     bool persist(const std::string& reason) override;
     std::shared_ptr<SpotModel> spotModel(const Uuid& id) override;
     StoreFailureSink& failures() override { return *this; }
@@ -34,6 +35,9 @@ public:
     std::vector<std::string> persistReasons;
     std::vector<std::string> reported;
     int spotLookups = 0;
+    // Fetches that read every record of their type, and those that read by a key.
+    int wholeFetches = 0;
+    int keyedFetches = 0;
     int announcements = 0;
 
 private:

@@ -154,3 +154,19 @@ TEST(PlayerAliases, AFailedFetchWritesNothingAndIsReported)
     EXPECT_EQ(store.reported, (Texts{StoreMessages::playerLabelNotSaved(failure),
                                      StoreMessages::playerLabelNotRemoved(failure)}));
 }
+
+TEST(PlayerAliases, APairAndASourcesLabelsAreReadThroughTheSourceIndexAlone)
+{
+    TestStore store;
+    storedRow(store, "4711", "fish77", "Big Fish");
+    storedRow(store, "4711", "shark", "Shark");
+    storedRow(store, "9000", "fish77", "Other room");
+
+    const auto pair = fetchPlayerAliases("fish77", "4711", store);
+    ASSERT_EQ(pair.size(), 1u);
+    EXPECT_EQ(pair.front()->label(), "Big Fish");
+    EXPECT_EQ(playerAliases("4711", store),
+              (std::map<std::string, std::string>{{"fish77", "Big Fish"}, {"shark", "Shark"}}));
+    EXPECT_EQ(store.keyedFetches, 2);
+    EXPECT_EQ(store.wholeFetches, 0);
+}

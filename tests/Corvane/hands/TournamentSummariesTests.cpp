@@ -170,3 +170,18 @@ TEST(TournamentSummaries, OutcomeLines)
         summaryLine(many),
         QStringLiteral("10,000 tournament summaries recorded \u00B7 paired with 20,000 imported spots"));
 }
+
+TEST(TournamentSummaries, SummariesAreReadThroughTheNumberIndexAlone)
+{
+    TestStore store;
+    const auto now = std::chrono::system_clock::now();
+    auto nine = RecordCreation::tournamentSummary("9", now);
+    store.mainContext().insert(nine);
+    store.mainContext().insert(RecordCreation::tournamentSummary("10", now));
+    store.mainContext().save();
+
+    EXPECT_EQ(summaries("9", store), std::vector{nine});
+    EXPECT_TRUE(summaries("8", store).empty());
+    EXPECT_EQ(store.keyedFetches, 2);
+    EXPECT_EQ(store.wholeFetches, 0);
+}
