@@ -1,4 +1,5 @@
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
+#include "tests/CorvanePersistence/support/FileSizeLimit.h"
 
 #include "Corvane/app/UnsavedEdits.h"
 #include "Corvane/spots/SpotSession.h"
@@ -11,13 +12,11 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 
 using namespace corvane;
 using namespace corvane::spotstoretest;
@@ -33,30 +32,6 @@ void nextTurn()
 {
     QCoreApplication::sendPostedEvents();
 }
-
-// Holds the process's file-size limit at bytes, with SIGXFSZ ignored so that a write past it
-// fails with EFBIG; both are put back at the end of the scope.
-class SpotStoreFileSizeLimit {
-public:
-    explicit SpotStoreFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &mBefore);
-        mHandler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, mBefore.rlim_max};
-        mSet = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~SpotStoreFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &mBefore);
-        std::signal(SIGXFSZ, mHandler);
-    }
-    bool isSet() const { return mSet; }
-
-private:
-    rlimit mBefore{};
-    void (*mHandler)(int) = nullptr;
-    bool mSet = false;
-};
 
 class SpotStoreCoreTest : public SpotStoreTest {
 protected:
@@ -110,7 +85,7 @@ TEST_F(SpotStoreCoreTest, ASaveThatTheSystemRefusesSaysWhyOnceAndLeavesTheSavedS
     ASSERT_GT(logSize, 0u);
     {
         // The save's frames go after the log's end, past the limit.
-        const SpotStoreFileSizeLimit limit(logSize);
+        const storetest::FileSizeLimit limit(logSize);
         ASSERT_TRUE(limit.isSet());
         EXPECT_FALSE(store->persist("notes"));
     }

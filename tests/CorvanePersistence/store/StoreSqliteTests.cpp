@@ -1,4 +1,5 @@
 #include "tests/CorvanePersistence/support/StoreTestFiles.h"
+#include "tests/CorvanePersistence/support/FileSizeLimit.h"
 
 #include "CorvanePersistence/store/SqliteDatabase.h"
 #include "CorvanePersistence/store/StoreError.h"
@@ -7,7 +8,6 @@
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -16,7 +16,6 @@
 
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,30 +30,6 @@ int setting(sqlite3* db, int option)
     sqlite3_db_config(db, option, -1, &value);
     return value;
 }
-
-// Holds the process's file-size limit at bytes, with SIGXFSZ ignored so that a write past it
-// fails with EFBIG; both are put back at the end of the scope.
-class SqliteFileSizeLimit {
-public:
-    explicit SqliteFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &mBefore);
-        mHandler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, mBefore.rlim_max};
-        mSet = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~SqliteFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &mBefore);
-        std::signal(SIGXFSZ, mHandler);
-    }
-    bool isSet() const { return mSet; }
-
-private:
-    rlimit mBefore{};
-    void (*mHandler)(int) = nullptr;
-    bool mSet = false;
-};
 
 // A library in WAL mode with one committed row, "kept", still in its log.
 SqliteDatabase libraryWithOneRow(const std::filesystem::path& file)
@@ -95,7 +70,7 @@ TEST(StoreSqlite, AWritePastTheFileSizeLimitCarriesTheSystemsErrno)
         ASSERT_GT(logSize, 0u);
         {
             // The next frames go after the log's end, so they are past the limit.
-            const SqliteFileSizeLimit limit(logSize);
+            const storetest::FileSizeLimit limit(logSize);
             ASSERT_TRUE(limit.isSet());
             failure = commitLargeRow(database);
         }
