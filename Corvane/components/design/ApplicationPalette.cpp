@@ -82,10 +82,10 @@ void ApplicationPalette::apply()
 {
     if (mReading)
         return;
-    const Appearance appearance = mTheme.appearance();
-    QApplication::setPalette(palette(appearance));
+    const QPalette colours = palette(mTheme.appearance());
+    QApplication::setPalette(colours);
     // Tooltips keep a palette of their own, which the application palette does not reach.
-    QToolTip::setPalette(palette(appearance));
+    QToolTip::setPalette(colours);
 }
 
 void ApplicationPalette::readDesktop()
