@@ -111,7 +111,7 @@ void fillDefaults(SqliteDatabase& database, const EntitySchema& entity, const st
 ModelContainer::ModelContainer(const Schema& schema, ModelConfiguration configuration)
     : mSchema(&schema), mConfiguration(std::move(configuration)),
       mDatabase(openDatabase(schema, mConfiguration, mNewerFormatVersion)),
-      mStoreIdentifier(gNextStoreIdentifier++)
+      mStoreIdentifier(gNextStoreIdentifier++), mRowSetVersions(schema.entities().size(), 0)
 {
     if (mConfiguration.allowsSave)
         createMissingTables();
@@ -163,7 +163,6 @@ void ModelContainer::mapTables()
 {
     const auto tables = tableNames(mDatabase);
     mTables.reserve(mSchema->entities().size());
-    mRowSetVersions.assign(mSchema->entities().size(), 0);
     for (const EntitySchema* entity : mSchema->entities())
         mTables.emplace_back(*entity, columnNames(mDatabase, entity->tableName()), tables);
     for (auto& owner : mTables) {
