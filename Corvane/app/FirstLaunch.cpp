@@ -20,6 +20,14 @@ FirstLaunch::FirstLaunch(Step step, Preferences& defaults, UrlOpener openURL, QO
 {
 }
 
+void FirstLaunch::setStep(Step step)
+{
+    if (step == mStep)
+        return;
+    mStep = step;
+    emit stepChanged(step);
+}
+
 void FirstLaunch::openURL(const QUrl& url) const
 {
     if (mOpenURL)

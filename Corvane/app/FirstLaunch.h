@@ -25,6 +25,8 @@ public:
     FirstLaunch(Step step, Preferences& defaults, UrlOpener openURL, QObject* parent = nullptr);
 
     Step step() const { return mStep; }
+    // Moves the sheet to a page; closed finishes it.
+    void setStep(Step step);
     Preferences& defaults() const { return mDefaults; }
     void openURL(const QUrl& url) const;
 
@@ -35,6 +37,9 @@ public:
     // when no file exists at storeURL and none of the existing-user keys is present, an answer
     // that is then stored under "firstLaunchSheetPending".
     static bool isSheetPending(const std::filesystem::path& storeURL, Preferences& defaults);
+
+signals:
+    void stepChanged(corvane::FirstLaunch::Step step);
 
 private:
     Step mStep;
