@@ -50,6 +50,8 @@ SpotSession::SpotSession(Executor& executor, EquityLiveModel::Compute compute, A
         model->setSessionUndoManager(&mUndoManager);
     mBoardSlots.setSessionUndoManager(&mUndoManager);
     mBoardSlots.setTraceName(QString::fromStdString(mId.uuidString()));
+    // The played-hand reader reads the spot again after every board change.
+    connect(&mBoardSlots, &BoardSlots::cardSlotsChanged, this, [this] { announceBoardSlotsChange(); });
 }
 
 SpotSession::~SpotSession() = default;

@@ -13,6 +13,7 @@
 #include "Corvane/app/UndoManager.h"
 #include "Corvane/equity/EquityLiveModel.h"
 #include "Corvane/equity/EquityRequest.h"
+#include "Corvane/hands/PlayedHandSession.h"
 #include "Corvane/hands/SpotReplayStore.h"
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/spots/DeadCards.h"
@@ -68,7 +69,8 @@ class SpotSession final : public QObject,
                           public SpotDeadCardCarrier,
                           public SpotCards,
                           public AnalysedSpot,
-                          public EquitySpot {
+                          public EquitySpot,
+                          public PlayedHandSession {
     Q_OBJECT
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY notesChanged)
@@ -99,7 +101,7 @@ public:
     // The tab's identity; never stored.
     const Uuid& id() const { return mId; }
     // The stored spot's id; none until the first write creates the record.
-    const std::optional<Uuid>& spotID() const { return mSpotID; }
+    std::optional<Uuid> spotID() const override { return mSpotID; }
     void setSpotID(std::optional<Uuid> spotID) { mSpotID = spotID; }
 
     const QString& name() const { return mName; }

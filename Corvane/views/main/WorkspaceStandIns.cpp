@@ -1,0 +1,314 @@
+#include "Corvane/views/main/WorkspaceStandIns.h"
+
+#include "Corvane/components/design/Block.h"
+#include "Corvane/components/design/FocusRing.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane {
+
+namespace {
+
+// The dot before a text: 8 points, 7 points before the text.
+constexpr double dotSide = 8;
+constexpr double dotGap = 7;
+
+// Baseline of a line of the font centred in a line box.
+double baseline(const QFontMetricsF& metrics, double top, double lineHeight)
+{
+    return top + (lineHeight - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+}
+
+} // namespace
+
+WorkspaceText::WorkspaceText(TypeStyle style, const NamedColor& color, Flow flow, const Theme& theme,
+                             QWidget* parent)
+    : QWidget(parent), mStyle(style), mColor(color), mFlow(flow), mEnv(this, theme)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    connect(&mEnv, &ControlEnvironment::scaleChanged, this, [this] { update(); });
+}
+
+void WorkspaceText::setText(const QString& text)
+{
+    if (mText == text)
+        return;
+    mText = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+void WorkspaceText::setDot(std::optional<NamedColor> color)
+{
+    mDot = color;
+    updateGeometry();
+    update();
+}
+
+QStringList WorkspaceText::rangeLines(const QString& text, const QFontMetricsF& metrics, double width)
+{
+    QStringList lines;
+    if (text.isEmpty())
+        return lines;
+    QString line;
+    const QStringList pieces = text.split(u',');
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QString piece = i + 1 < pieces.size() ? pieces[i] + u',' : pieces[i];
+        if (!line.isEmpty() && metrics.horizontalAdvance(line + piece) > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += piece;
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+double WorkspaceText::lineHeight() const
+{
+    return mStyle.lineHeight * mStyle.effectiveScale(mEnv.ws());
+}
+
+double WorkspaceText::textLeft() const
+{
+    return mDot ? (dotSide + dotGap) * mEnv.ws() : 0;
+}
+
+int WorkspaceText::lineCount(double width) const
+{
+    if (mFlow == Flow::line)
+        return 1;
+    const QFontMetricsF metrics(mStyle.font(mEnv.ws()));
+    return std::max<int>(1, int(rangeLines(mText, metrics, width - textLeft()).size()));
+}
+
+QSize WorkspaceText::sizeHint() const
+{
+    const QFontMetricsF metrics(mStyle.font(mEnv.ws()));
+    const int width = int(std::ceil(textLeft() + metrics.horizontalAdvance(mText)));
+    return {width, heightForWidth(width)};
+}
+
+QSize WorkspaceText::minimumSizeHint() const
+{
+    return {int(std::ceil(textLeft())), int(std::ceil(lineHeight()))};
+}
+
+int WorkspaceText::heightForWidth(int width) const
+{
+    return int(std::ceil(lineCount(width) * lineHeight()));
+}
+
+void WorkspaceText::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const Appearance appearance = mEnv.appearance();
+    const double ws = mEnv.ws();
+    const double line = lineHeight();
+    if (mDot) {
+        const double side = dotSide * ws;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(mDot->resolve(appearance));
+        painter.drawEllipse(QRectF(0, (line - side) / 2, side, side));
+    }
+    const QFont font = mStyle.font(ws);
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
+    painter.setPen(mColor.resolve(appearance));
+    const double left = textLeft();
+    const double width = std::max(0.0, this->width() - left);
+    const QStringList lines = mFlow == Flow::line
+                                  ? QStringList{metrics.elidedText(mText, Qt::ElideRight, width)}
+                                  : rangeLines(mText, metrics, width);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        painter.drawText(QPointF(left, baseline(metrics, double(i) * line, line)), lines[i]);
+}
+
+WorkspaceSeatChip::WorkspaceSeatChip(int seat, const Theme& theme, QWidget* parent)
+    : QAbstractButton(parent), mSeat(seat), mEnv(this, theme)
+{
+    setCheckable(true);
+    setAutoExclusive(false);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(&mEnv, &ControlEnvironment::scaleChanged, this, [this] { update(); });
+    connect(&mEnv, &ControlEnvironment::stateChanged, this, [this] {
+        mEnv.setRing(mEnv.hasKeyboardFocus() ? std::optional(FocusRing{Palette::accent, FocusRing::standard().width,
+                                                                       height() / 2.0})
+                                             : std::nullopt);
+    });
+}
+
+void WorkspaceSeatChip::setLabel(const QString& label)
+{
+    setAccessibleName(label);
+    if (text() == label)
+        return;
+    setText(label);
+    updateGeometry();
+}
+
+const NamedColor& WorkspaceSeatChip::seatColor() const
+{
+    return Block::tagDotColor(CastChipPlayer(std::clamp(mSeat, 0, 3)));
+}
+
+QSize WorkspaceSeatChip::sizeHint() const
+{
+    const double ws = mEnv.ws();
+    const QFontMetricsF metrics(TypeStyle::control.font(ws, QFont::DemiBold));
+    const double width = 12 * ws + (dotSide + dotGap) * ws + metrics.horizontalAdvance(text()) + 14 * ws;
+    return {int(std::ceil(width)), int(std::lround(28 * ws))};
+}
+
+void WorkspaceSeatChip::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const Appearance appearance = mEnv.appearance();
+    const double ws = mEnv.ws();
+    const bool selected = isChecked();
+    const QRectF chip = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+    const double radius = chip.height() / 2;
+    QPainterPath shape;
+    shape.addRoundedRect(chip, radius, radius);
+    painter.fillPath(shape, (selected ? Palette::surface : isDown() ? Palette::surfaceHover : Palette::chipBackground)
+                                .resolve(appearance));
+    if (selected) {
+        painter.setPen(QPen(seatColor().resolve(appearance), 1.5));
+        painter.drawPath(shape);
+    }
+    const double side = dotSide * ws;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(seatColor().resolve(appearance));
+    painter.drawEllipse(QRectF(12 * ws, (height() - side) / 2, side, side));
+    const QFont font = TypeStyle::control.font(ws, selected ? QFont::DemiBold : QFont::Medium);
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
+    painter.setPen((selected ? Palette::textPrimary : Palette::textSecondary).resolve(appearance));
+    const double left = 12 * ws + side + dotGap * ws;
+    painter.drawText(QPointF(left, baseline(metrics, 0, height())),
+                     metrics.elidedText(text(), Qt::ElideRight, std::max(0.0, width() - left - 12 * ws)));
+}
+
+WorkspaceCastRow::WorkspaceCastRow(const Theme& theme, QWidget* parent)
+    : QWidget(parent), mTheme(theme), mEnv(this, theme), mRow(new QHBoxLayout(this))
+{
+    setAccessibleName(u"Seats"_s);
+    mRow->addStretch(1);
+    placeRow();
+    connect(&mEnv, &ControlEnvironment::scaleChanged, this, &WorkspaceCastRow::placeRow);
+}
+
+void WorkspaceCastRow::placeRow()
+{
+    const double ws = mEnv.ws();
+    const int side = int(std::lround(16 * ws));
+    mRow->setContentsMargins(side, 0, side, 0);
+    mRow->setSpacing(int(std::lround(8 * ws)));
+    for (WorkspaceSeatChip* chip : mChips)
+        chip->updateGeometry();
+}
+
+void WorkspaceCastRow::setSeats(const std::vector<Seat>& seats, int selected)
+{
+    const bool same =
+        seats.size() == mChips.size() &&
+        std::equal(seats.begin(), seats.end(), mChips.begin(),
+                   [](const Seat& seat, const WorkspaceSeatChip* chip) { return seat.seat == chip->seat(); });
+    if (!same) {
+        for (WorkspaceSeatChip* chip : mChips)
+            delete chip;
+        mChips.clear();
+        for (const Seat& seat : seats) {
+            auto* chip = new WorkspaceSeatChip(seat.seat, mTheme, this);
+            connect(chip, &QAbstractButton::clicked, this, [this, number = seat.seat] {
+                // The model decides; the chip shows what it decided at the next refresh.
+                for (WorkspaceSeatChip* each : mChips)
+                    each->setChecked(each->seat() == number);
+                emit seatClicked(number);
+            });
+            mRow->insertWidget(int(mChips.size()), chip, 0, Qt::AlignVCenter);
+            mChips.push_back(chip);
+        }
+    }
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+        mChips[i]->setLabel(seats[i].label);
+        mChips[i]->setChecked(seats[i].seat == selected);
+    }
+}
+
+std::vector<WorkspaceSeatChip*> WorkspaceCastRow::chips() const
+{
+    return mChips;
+}
+
+void WorkspaceCastRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Palette::windowBackground.resolve(mEnv.appearance()));
+}
+
+WorkspaceRangeColumn::WorkspaceRangeColumn(const Theme& theme, QWidget* parent)
+    : QWidget(parent), mEnv(this, theme),
+      mEditing(new WorkspaceText(TypeStyle::eyebrow, Palette::textSecondary, WorkspaceText::Flow::line, theme, this)),
+      mCount(new WorkspaceText(TypeStyle::heading, Palette::textPrimary, WorkspaceText::Flow::line, theme, this)),
+      mRange(new WorkspaceText(TypeStyle::mono, Palette::textSecondary, WorkspaceText::Flow::rangeString, theme,
+                               this))
+{
+    setAccessibleName(u"Range"_s);
+    connect(&mEnv, &ControlEnvironment::scaleChanged, this, &WorkspaceRangeColumn::placeLines);
+}
+
+void WorkspaceRangeColumn::setEditing(const QString& seatLabel, const NamedColor& seatColor)
+{
+    mEditing->setText(u"EDITING: "_s + seatLabel);
+    mEditing->setDot(seatColor);
+    placeLines();
+}
+
+void WorkspaceRangeColumn::setCount(const QString& count)
+{
+    mCount->setText(count);
+    placeLines();
+}
+
+void WorkspaceRangeColumn::setRange(const QString& range)
+{
+    mRange->setText(range);
+    placeLines();
+}
+
+void WorkspaceRangeColumn::resizeEvent(QResizeEvent*)
+{
+    placeLines();
+}
+
+// Padded 14 points at the top and 24 at the sides; the lines 10 and 6 points apart.
+void WorkspaceRangeColumn::placeLines()
+{
+    const double ws = mEnv.ws();
+    const double left = 24 * ws;
+    const double width = std::max(0.0, this->width() - 2 * left);
+    double top = 14 * ws;
+    for (WorkspaceText* line : {mEditing, mCount, mRange}) {
+        const int height = line->heightForWidth(int(width));
+        line->setGeometry(QRectF(left, top, width, height).toAlignedRect());
+        top += height + (line == mEditing ? 10 : 6) * ws;
+    }
+}
+
+} // namespace corvane

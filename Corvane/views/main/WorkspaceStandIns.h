@@ -1,0 +1,147 @@
+#pragma once
+
+#include "Corvane/components/design/ControlConventions.h"
+#include "Corvane/components/design/Palette.h"
+#include "Corvane/components/design/TypeStyle.h"
+
+#include <QAbstractButton>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QFontMetricsF;
+class QHBoxLayout;
+
+namespace corvane {
+
+// The plain pieces a spot page shows until its cast row, range column and block contents are
+// built: seat chips, texts, and the range column's lines. All of them follow the workspace
+// scale of the page and repaint when the appearance changes.
+
+// A text in one type style and colour, optionally after a dot of a seat's colour: one line
+// cut at the tail, or a range string broken into lines after its commas.
+class WorkspaceText final : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Flow : std::uint8_t { line, rangeString };
+
+    WorkspaceText(TypeStyle style, const NamedColor& color, Flow flow, const Theme& theme,
+                  QWidget* parent = nullptr);
+
+    const QString& text() const { return mText; }
+    // Also the accessible name.
+    void setText(const QString& text);
+    void setDot(std::optional<NamedColor> color);
+
+    // The lines a range string takes at a width: each line ends after a comma, and a piece too
+    // wide for the width stands on a line of its own. No lines for an empty text.
+    static QStringList rangeLines(const QString& text, const QFontMetricsF& metrics, double width);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double lineHeight() const;
+    double textLeft() const;
+    int lineCount(double width) const;
+
+    TypeStyle mStyle;
+    NamedColor mColor;
+    Flow mFlow;
+    QString mText;
+    std::optional<NamedColor> mDot;
+    ControlEnvironment mEnv;
+};
+
+// A seat on the Hand header: its colour dot and name on a chip; the selected seat's chip is
+// lifted onto the surface and outlined in the seat's colour. A click asks to select the seat.
+class WorkspaceSeatChip final : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    WorkspaceSeatChip(int seat, const Theme& theme, QWidget* parent = nullptr);
+
+    int seat() const { return mSeat; }
+    // The name on the chip, also its accessible name.
+    void setLabel(const QString& label);
+    const NamedColor& seatColor() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int mSeat;
+    ControlEnvironment mEnv;
+};
+
+// The Hand header's row: one chip per present seat, on the window background.
+class WorkspaceCastRow final : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Seat {
+        int seat = 0;
+        QString label;
+    };
+
+    explicit WorkspaceCastRow(const Theme& theme, QWidget* parent = nullptr);
+
+    // Rebuilds the chips only when the seats differ.
+    void setSeats(const std::vector<Seat>& seats, int selected);
+    std::vector<WorkspaceSeatChip*> chips() const;
+
+signals:
+    void seatClicked(int seat);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void placeRow();
+
+    const Theme& mTheme;
+    ControlEnvironment mEnv;
+    QHBoxLayout* mRow = nullptr;
+    std::vector<WorkspaceSeatChip*> mChips;
+};
+
+// The range column until the grid and its tools are built: the line naming the seat being
+// edited, the seat's live combination count and the range as the range field shows it.
+class WorkspaceRangeColumn final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit WorkspaceRangeColumn(const Theme& theme, QWidget* parent = nullptr);
+
+    void setEditing(const QString& seatLabel, const NamedColor& seatColor);
+    void setCount(const QString& count);
+    void setRange(const QString& range);
+
+    const WorkspaceText& editing() const { return *mEditing; }
+    const WorkspaceText& count() const { return *mCount; }
+    const WorkspaceText& range() const { return *mRange; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeLines();
+
+    ControlEnvironment mEnv;
+    WorkspaceText* mEditing = nullptr;
+    WorkspaceText* mCount = nullptr;
+    WorkspaceText* mRange = nullptr;
+};
+
+} // namespace corvane

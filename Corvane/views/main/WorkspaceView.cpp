@@ -1,0 +1,617 @@
+#include "Corvane/views/main/WorkspaceView.h"
+
+#include "Corvane/analysis/AnalysisTotals.h"
+#include "Corvane/analysis/BlockVisibility.h"
+#include "Corvane/analysis/WorkspaceBlocks.h"
+#include "Corvane/app/CommandBus.h"
+#include "Corvane/app/Signposts.h"
+#include "Corvane/app/SpotLayout.h"
+#include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/Block.h"
+#include "Corvane/components/design/Palette.h"
+#include "Corvane/components/design/Theme.h"
+#include "Corvane/hands/SpotReplayStore.h"
+#include "Corvane/onboarding/OnboardingTour.h"
+#include "Corvane/platform/Preferences.h"
+#include "Corvane/platform/QStringText.h"
+#include "Corvane/ranges/StrengthGroupsState.h"
+#include "Corvane/spots/BlockSummaryLines.h"
+#include "Corvane/spots/DeadCards.h"
+#include "Corvane/spots/SeatMenus.h"
+#include "Corvane/spots/SeatOperations.h"
+#include "Corvane/spots/SpotLines.h"
+#include "Corvane/spots/SpotSession.h"
+#include "Corvane/spots/SpotStore.h"
+#include "Corvane/spots/StoreBandModel.h"
+#include "Corvane/spots/TabManager.h"
+#include "Corvane/views/main/WorkspaceStandIns.h"
+
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QPainter>
+#include <QProcessEnvironment>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane {
+
+namespace {
+
+// A one-pixel rule under the Hand header.
+class Divider final : public QWidget {
+public:
+    Divider(const Theme& theme, QWidget* parent) : QWidget(parent), mTheme(theme)
+    {
+        setFixedHeight(1);
+        connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Palette::divider.resolve(mTheme.appearance()));
+    }
+
+private:
+    const Theme& mTheme;
+};
+
+// The area under the header: its background, and the one-point separator between the range
+// column and the blocks.
+class SpotArea final : public QWidget {
+public:
+    SpotArea(const Theme& theme, std::function<void()> placeChildren, QWidget* parent)
+        : QWidget(parent), mTheme(theme), mPlaceChildren(std::move(placeChildren))
+    {
+        connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
+    }
+
+    void setSeparator(double x)
+    {
+        mSeparator = x;
+        update();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { mPlaceChildren(); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const Appearance appearance = mTheme.appearance();
+        painter.fillRect(rect(), Palette::workspaceBackground.resolve(appearance));
+        painter.fillRect(QRectF(mSeparator, 0, 1, height()), Palette::border.resolve(appearance));
+    }
+
+private:
+    const Theme& mTheme;
+    std::function<void()> mPlaceChildren;
+    double mSeparator = 0;
+};
+
+QString seatLabel(const SpotSession& session, const std::optional<HandBlockContent>& hand, int seat)
+{
+    return CastChipLabel::label(seat, CastChipLabel::baseLabel(seat), hand ? &hand->plan : nullptr,
+                                session.spotID());
+}
+
+} // namespace
+
+WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* parent)
+    : QWidget(parent), mSession(&session), mSessionID(session.id()), mServices(std::move(services)),
+      mBand(mServices.band), mTour(mServices.tour), mWatch(new QObject(this)),
+      mPipeline(std::make_unique<AnalysisPipeline>(session, mServices.executor, mServices.compute,
+                                                   mServices.wait, nullptr, mServices.saveWait)),
+      mRangeField(std::make_unique<RangeField>(mServices.executor, RangeField::rangeString))
+{
+    setFocusPolicy(Qt::ClickFocus);
+    setAccessibleName(session.displayName());
+    const Theme& theme = mServices.theme;
+
+    mContent = new QWidget(this);
+    mPageContext = new WorkspaceContext(mContent);
+    mCastRow = new WorkspaceCastRow(theme, mContent);
+    auto* divider = new Divider(theme, mContent);
+    mSpotArea = new SpotArea(theme, [this] { placeSpotArea(); }, mContent);
+    mRangeColumn = new WorkspaceRangeColumn(theme, mSpotArea);
+    mBlockArea = new QScrollArea(mSpotArea);
+    mBlockArea->setAccessibleName(u"Blocks"_s);
+    mBlockArea->setFrameShape(QFrame::NoFrame);
+    mBlockArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mBlockArea->setWidgetResizable(true);
+    auto* column = new QWidget;
+    mBlockColumn = new QVBoxLayout(column);
+    mBlockColumn->addStretch(1);
+    mBlockArea->setWidget(column);
+    // The spot area paints behind the blocks.
+    column->setAutoFillBackground(false);
+    mBlockArea->viewport()->setAutoFillBackground(false);
+
+    auto* layout = new QVBoxLayout(mContent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(mCastRow);
+    layout->addWidget(divider);
+    layout->addWidget(mSpotArea, 1);
+
+    connect(mCastRow, &WorkspaceCastRow::seatClicked, mWatch, [this](int seat) { selectCast(seat); });
+    connect(&session, &SpotSession::nameChanged, mWatch, [this] {
+        if (mSession)
+            setAccessibleName(mSession->displayName());
+    });
+    observeSession();
+    listenToCommands();
+    mPlayedHand.attach(session, mServices.spotStore);
+    refresh();
+    // Last: a command held for the spot may reach the page now.
+    mServices.bus.workspaceListening(mSessionID);
+}
+
+WorkspaceView::~WorkspaceView()
+{
+    // Nothing of the spot, the tabs or the preferences reaches a page being taken apart.
+    delete mWatch;
+    mServices.bus.workspaceStopped(mSessionID);
+}
+
+SpotSession& WorkspaceView::session() const
+{
+    return *mSession;
+}
+
+StoreBandModel* WorkspaceView::band() const
+{
+    return mBand;
+}
+
+bool WorkspaceView::isActiveTab() const
+{
+    return mSession && mServices.tabs.activeID() == mSessionID;
+}
+
+AnalysisPipeline::Host WorkspaceView::pipelineHost() const
+{
+    AnalysisPipeline::Host host(AnalysisPipeline::settingsSectionKeyMap(*mSession, mServices.defaults));
+    host.isActive = isActiveTab();
+    host.spotStore = &mServices.spotStore;
+    host.tabsWritten = [tabs = QPointer<TabManager>(&mServices.tabs)] {
+        if (!tabs)
+            return;
+        emit tabs->changed();
+        tabs->rememberTabs();
+    };
+    host.defaults = &mServices.defaults;
+    return host;
+}
+
+AnalysisCatalog::SectionKeyMap WorkspaceView::sectionKeyMap() const
+{
+    return AnalysisPipeline::settingsSectionKeyMap(*mSession, mServices.defaults)();
+}
+
+OnboardingTour* WorkspaceView::tour() const
+{
+    OnboardingTour* tour = mTour;
+    return tour && isActiveTab() && tour->ownsTab(mSessionID) ? tour : nullptr;
+}
+
+// The table of what each change of the spot asks of the pipeline. "Active" rows do nothing
+// for a page that is not in front.
+void WorkspaceView::observeSession()
+{
+    SpotSession& session = *mSession;
+    const auto hostChanged = [this] { mPipeline->hostChanged(pipelineHost()); };
+
+    connect(&mServices.tabs, &TabManager::activeIDChanged, mWatch, [this] { activeTabChanged(); });
+    mMirrorWatch[0] = session.seatMirror(0)->cellsChanged.connect([this] { gridChanged(0); });
+    connect(&session.boardSlots(), &BoardSlots::cardSlotsChanged, mWatch, hostChanged);
+    connect(&mServices.defaults, &Preferences::changed, mWatch, [this](const QString& key) {
+        if (!mSession)
+            return;
+        if (key == StrengthGroupsState::storageKey)
+            mPipeline->scheduleRecompute(pipelineHost());
+        else if (key == Blocks::orderKey)
+            scheduleRefresh();
+    });
+    connect(&session, &SpotSession::villainsPresentChanged, mWatch, hostChanged);
+    connect(&session, &SpotSession::heroPresentChanged, mWatch, hostChanged);
+    connect(&session, &SpotSession::notesChanged, mWatch, hostChanged);
+    connect(&session, &SpotSession::analysisOverridesChanged, mWatch, [this] {
+        if (!isActiveTab())
+            return;
+        const AnalysisPipeline::Host host = pipelineHost();
+        if (mSession->analyzer()->concreteBoard().empty())
+            mPipeline->scheduleRecompute(host);
+        mPipeline->noteManualEdit(host);
+    });
+    connect(&session, &SpotSession::activeCastChanged, mWatch, [this] {
+        mPipeline->reattachHighlight(pipelineHost());
+        syncRangeField(std::nullopt, mSession->activeCast());
+    });
+    connect(&session, &SpotSession::deadCardsChanged, mWatch, [this] {
+        if (!isActiveTab())
+            return;
+        mPipeline->scheduleAnalyze();
+        mPipeline->startLiveEquityFeed();
+        mPipeline->noteManualEdit(pipelineHost());
+    });
+    for (int seat = 1; seat < SpotSession::seatCount; ++seat)
+        mMirrorWatch[std::size_t(seat)] =
+            session.seatMirror(seat)->cellsChanged.connect([this, seat] { gridChanged(seat); });
+    for (int seat = 0; seat < SpotSession::seatCount; ++seat) {
+        MatrixModel* model = session.seatModel(seat);
+        connect(model, &MatrixModel::composedChanged, mWatch, [this, model, seat] {
+            syncRangeField(model->composed(), seat);
+            scheduleRefresh();
+        });
+        connect(model, &MatrixModel::groupsChanged, mWatch, [this] { scheduleRefresh(); });
+    }
+    mStatsWatch = session.analyzer()->statsChanged.connect([this] {
+        if (!isActiveTab())
+            return;
+        Signposts::end("analyze");
+        mPipeline->scheduleRecompute(pipelineHost());
+    });
+    for (int seat = 0; seat < SpotSession::seatCount; ++seat) {
+        FilterModel* filters = session.seatFilters(seat);
+        connect(filters, &FilterModel::modesChanged, mWatch, [this, seat] {
+            if (!isActiveTab())
+                return;
+            const AnalysisPipeline::Host host = pipelineHost();
+            if (mSession->activeCast() == seat)
+                mPipeline->scheduleRecompute(host);
+            mPipeline->noteManualEdit(host);
+        });
+        connect(filters, &FilterModel::resultsChanged, mWatch, [this] { scheduleRefresh(); });
+    }
+
+    // What the stand-ins show.
+    for (const auto signal : {&SpotSession::villainsPresentChanged, &SpotSession::heroPresentChanged,
+                              &SpotSession::notesChanged, &SpotSession::activeCastChanged,
+                              &SpotSession::deadCardsChanged, &SpotSession::analysisShownChanged})
+        connect(&session, signal, mWatch, [this] { scheduleRefresh(); });
+    mBoardWatch = session.analyzer()->boardChanged.connect([this] { scheduleRefresh(); });
+    connect(&session.boardSlots(), &BoardSlots::cardSlotsChanged, mWatch, [this] { scheduleRefresh(); });
+    connect(mRangeField.get(), &RangeField::textChanged, mWatch, [this] { scheduleRefresh(); });
+    connect(&mPlayedHand, &SpotPlayedHand::aboutToChange, mWatch, [this] { scheduleRefresh(); });
+    connect(&mServices.blocks, &BlockVisibility::visibleChanged, mWatch, [this] { scheduleRefresh(); });
+    connect(&mServices.blocks, &BlockVisibility::foldedChanged, mWatch, [this] { scheduleRefresh(); });
+}
+
+void WorkspaceView::listenToCommands()
+{
+    CommandBus& bus = mServices.bus;
+    bus.listen(Command::selectAll, mWatch, [this] {
+        if (!isActiveTab())
+            return;
+        MatrixModel& model = mSession->activeModel();
+        model.registerUndo(model.rangeSnapshot(), u"Select All"_s);
+        model.fillAll(1.0);
+    });
+    bus.listen(Command::clearAll, mWatch, [this] {
+        if (isActiveTab())
+            mTopSlider.clearRange(mSession->activeModel());
+    });
+    bus.listen(Command::invertRange, mWatch, [this] {
+        if (isActiveTab())
+            mSession->activeModel().invertRange();
+    });
+    bus.listen(Command::exportRange, mWatch, [this] {
+        if (isActiveTab() && mServices.exportRange)
+            mServices.exportRange(*this);
+    });
+    bus.listen(Command::importRange, mWatch, [this] {
+        if (isActiveTab() && mServices.importRange)
+            mServices.importRange(*this);
+    });
+}
+
+void WorkspaceView::rebind()
+{
+    SpotSession* session = mSession;
+    if (!session)
+        return;
+    mRebound = true;
+    // A board edited by hand no longer shows where the replay stood; a reseed from the analyzer
+    // is no edit and keeps the cursor.
+    session->boardSlots().setOnManualEdit(
+        [session = QPointer<SpotSession>(session), store = QPointer<SpotStore>(&mServices.spotStore)] {
+            if (session && store)
+                SpotReplayStore::resetCursor(*session, *store);
+        });
+    mPipeline->rebind(
+        pipelineHost(),
+        [this] {
+            if (mSession)
+                syncRangeField(std::nullopt, mSession->activeCast());
+        },
+        // The developer rigs take no spot over yet.
+        [](const QProcessEnvironment&) { return false; });
+}
+
+void WorkspaceView::activeTabChanged()
+{
+    if (isActiveTab())
+        rebind();
+    refresh();
+}
+
+void WorkspaceView::gridChanged(int seat)
+{
+    if (!isActiveTab())
+        return;
+    const AnalysisPipeline::Host host = pipelineHost();
+    if (mSession->activeCast() == seat)
+        mPipeline->scheduleAnalyze();
+    mPipeline->startLiveEquityFeed();
+    mPipeline->noteManualEdit(host);
+}
+
+void WorkspaceView::selectCast(int seat)
+{
+    SpotSession* session = mSession;
+    if (!session || seat == session->activeCast() || !session->isSeatPresent(seat))
+        return;
+    session->setActiveCast(seat);
+    HighlightModel& highlight = session->highlight();
+    highlight.setAnalyzer(session->analyzer());
+    highlight.setFilter(&session->activeFilters());
+    session->analyzer()->clearHighlight();
+    // Unpins the rows and forgets the hover, then recomputes.
+    highlight.clearKeys();
+    syncRangeField(std::nullopt, session->activeCast());
+    mPipeline->scheduleAnalyze();
+}
+
+void WorkspaceView::removeVillain(int seat)
+{
+    SpotSession* session = mSession;
+    if (session && VillainRemoval::canRemove(seat, session->heroPresent(), session->villainsPresent()))
+        VillainRemoval::perform(*session, seat);
+}
+
+void WorkspaceView::syncRangeField(std::optional<WeightedRange> range, int cast)
+{
+    SpotSession* session = mSession;
+    if (!isActiveTab() || cast != session->activeCast())
+        return;
+    MatrixModel& model = session->activeModel();
+    const bool locked = !model.groups().empty();
+    mRangeField->refresh(range ? *range : model.composed(), locked,
+                         [session = QPointer<SpotSession>(session), tabs = QPointer<TabManager>(&mServices.tabs),
+                          id = mSessionID, cast] {
+                             return session && tabs && tabs->activeID() == id && session->activeCast() == cast;
+                         });
+}
+
+std::optional<DrawnLayout> WorkspaceView::layoutHold()
+{
+    return mHiddenLayout.hold(isActiveTab(), WorkspaceContext::liveResizeOf(this));
+}
+
+double WorkspaceView::zoom() const
+{
+    return mPageContext->scale();
+}
+
+double WorkspaceView::windowZoom() const
+{
+    return WorkspaceContext::scaleOf(this);
+}
+
+QList<Block*> WorkspaceView::blockCards() const
+{
+    QList<Block*> cards;
+    for (const QPointer<Block>& block : mBlocks)
+        if (block)
+            cards.push_back(block);
+    return cards;
+}
+
+bool WorkspaceView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange)
+        followWindowContext();
+    return QWidget::event(event);
+}
+
+void WorkspaceView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    followWindowContext();
+    // A page built in front binds the spot when it first shows; one that came to the front
+    // before it showed has bound it then.
+    const bool first = !mShown;
+    mShown = true;
+    if (first && isActiveTab() && !mRebound)
+        rebind();
+    refresh();
+}
+
+void WorkspaceView::resizeEvent(QResizeEvent*)
+{
+    ++mLayoutPasses;
+    mHiddenLayout.sizeChanged(size());
+    refresh();
+}
+
+void WorkspaceView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        exitCommand();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void WorkspaceView::exitCommand()
+{
+    if (!isActiveTab())
+        return;
+    if (OnboardingTour* running = tour(); running && running->revealed() && running->currentStep() &&
+                                          running->currentStep()->target != OnboardingTour::Target::analysis) {
+        running->setTransition(OnboardingTour::Change::dismiss);
+        return;
+    }
+    mSession->clearSelections();
+}
+
+void WorkspaceView::followWindowContext()
+{
+    WorkspaceContext* context = WorkspaceContext::find(this);
+    if (context == mWindowContext)
+        return;
+    for (const QMetaObject::Connection& connection : std::as_const(mWindowConnections))
+        disconnect(connection);
+    mWindowConnections.clear();
+    mWindowContext = context;
+    if (context) {
+        // The column planner will also follow the live resize; for now only the hold does.
+        mWindowConnections = {
+            connect(context, &WorkspaceContext::scaleChanged, mWatch, [this] { refresh(); }),
+            connect(context, &WorkspaceContext::liveResizeChanged, mWatch, [this] { refresh(); }),
+            connect(context, &WorkspaceContext::fullScreenChanged, mWatch, [this] { refresh(); }),
+        };
+    }
+    refresh();
+}
+
+void WorkspaceView::scheduleRefresh()
+{
+    if (mRefreshQueued)
+        return;
+    mRefreshQueued = true;
+    QMetaObject::invokeMethod(mWatch, [this] { refresh(); }, Qt::QueuedConnection);
+}
+
+void WorkspaceView::refresh()
+{
+    mRefreshQueued = false;
+    if (!mSession)
+        return;
+    const std::optional<DrawnLayout> hold = layoutHold();
+    const double zoom = hold ? hold->zoom : windowZoom();
+    mHiddenLayout.evaluated(windowZoom());
+    mPageContext->setScale(zoom);
+    mPageContext->setFullScreen(WorkspaceContext::fullScreenOf(this));
+    mPageContext->setLiveResize(WorkspaceContext::liveResizeOf(this));
+    mCastRow->setFixedHeight(int(std::lround(headerHeight * zoom)));
+    const QSize laidOut = hold ? hold->size.toSize() : size();
+    if (mContent->size() != laidOut)
+        mContent->setGeometry(QRect(QPoint(0, 0), laidOut));
+    // A new zoom alone moves the split too.
+    placeSpotArea();
+    refreshHeader();
+    refreshRangeColumn();
+    refreshBlocks();
+}
+
+void WorkspaceView::placeSpotArea()
+{
+    const QSize area = mSpotArea->size();
+    const SpotLayout::Resolved at =
+        SpotLayout::resolve(area.width(), area.height(), zoom(), 0, WorkspaceContext::fullScreenOf(this));
+    const int side = std::clamp(int(std::lround(at.sideW)), 0, area.width());
+    mRangeColumn->setGeometry(0, 0, side, area.height());
+    mBlockArea->setGeometry(side, 0, area.width() - side, area.height());
+    static_cast<SpotArea*>(mSpotArea)->setSeparator(at.sideW - 0.5);
+}
+
+void WorkspaceView::refreshHeader()
+{
+    const SpotSession& session = *mSession;
+    const std::optional<HandBlockContent> hand = mPlayedHand.attach(*mSession, mServices.spotStore);
+    std::vector<WorkspaceCastRow::Seat> seats;
+    for (int seat = 0; seat < SpotSession::seatCount; ++seat)
+        if (session.isSeatPresent(seat))
+            seats.push_back({seat, seatLabel(session, hand, seat)});
+    mCastRow->setSeats(seats, session.activeCast());
+}
+
+void WorkspaceView::refreshRangeColumn()
+{
+    const SpotSession& session = *mSession;
+    const int seat = session.activeCast();
+    mRangeColumn->setEditing(seatLabel(session, mPlayedHand.held(), seat),
+                             Block::tagDotColor(CastChipPlayer(seat)));
+    mRangeColumn->setCount(session.liveComboCountLine(seat));
+    mRangeColumn->setRange(mRangeField->text());
+}
+
+// The Board block first, then the others in the stored order; hidden ones are left out. A tab
+// that stays hidden is not rebuilt.
+void WorkspaceView::refreshBlocks()
+{
+    if (!mBlockGate.needsRebuild(HiddenTabFreeze{isActiveTab()}))
+        return;
+    const double z = zoom();
+    const int margin = int(std::lround(16 * z));
+    mBlockColumn->setContentsMargins(margin, margin, margin, margin);
+    mBlockColumn->setSpacing(int(std::lround(12 * z)));
+
+    BlockVisibility& visibility = mServices.blocks;
+    QStringList keys{Blocks::boardKey};
+    keys += Blocks::movableKeys(mServices.defaults.string(Blocks::orderKey).value_or(QString()));
+    keys.removeIf([&visibility](const QString& key) { return !visibility.isVisible(key); });
+    if (keys != mBlockKeys) {
+        for (const QPointer<Block>& block : std::as_const(mBlocks))
+            delete block.data();
+        mBlocks.clear();
+        mBlockKeys = keys;
+        QWidget* column = mBlockArea->widget();
+        for (const QString& key : std::as_const(mBlockKeys)) {
+            const Blocks::Entry* entry = Blocks::entry(key);
+            auto* block = new Block(
+                entry->title, blockLine(key), std::nullopt, Block::foldedFlag(visibility, key),
+                Block::hideFlag(visibility, key), std::nullopt,
+                [this, key]() -> QWidget* {
+                    auto* body = new WorkspaceText(TypeStyle::body, Palette::textSecondary, WorkspaceText::Flow::line,
+                                                   mServices.theme);
+                    const QString line = blockLine(key);
+                    body->setText(line.isEmpty() ? u"—"_s : line);
+                    return body;
+                },
+                mServices.theme, column);
+            block->setAccessibleName(entry->title);
+            mBlockColumn->insertWidget(int(mBlocks.size()), block);
+            mBlocks.push_back(block);
+        }
+    }
+    for (qsizetype i = 0; i < mBlocks.size(); ++i) {
+        Block* block = mBlocks[i];
+        const QString line = blockLine(mBlockKeys[i]);
+        block->setSummary(line);
+        block->refresh();
+        if (auto* body = qobject_cast<WorkspaceText*>(block->content()))
+            body->setText(line.isEmpty() ? u"—"_s : line);
+    }
+}
+
+// The one-line stand-in of a block: its summary where the spot has one, else nothing.
+QString WorkspaceView::blockLine(const QString& key) const
+{
+    SpotSession& session = *mSession;
+    if (key == Blocks::boardKey)
+        return boardSummaryLine(session.boardSlots().cardStrings());
+    if (key == u"blockHandVisible"_s)
+        return mPlayedHand.held() ? u"A played hand is on record"_s : u"No played hand"_s;
+    if (key == u"blockAnalysisVisible"_s)
+        return AnalysisTotals::madeFigures(session);
+    if (key == u"blockFiltersVisible"_s)
+        return filtersStatusLine(session.activeFilters());
+    if (key == u"blockDeadVisible"_s)
+        return toQString(deadCardsSymbolLine(parseCards(session.deadCards())));
+    if (key == u"blockNotesVisible"_s)
+        return toQString(firstNotesLine(session.notes().toStdString()));
+    if (key == u"blockGroupsVisible"_s)
+        return groupsSummaryLine(session.activeModel().groups(), session.blockedCards());
+    return {};
+}
+
+} // namespace corvane

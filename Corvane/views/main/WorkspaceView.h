@@ -1,0 +1,187 @@
+#pragma once
+
+// Qt first: moc cannot read <concepts>, which the engine's headers bring in, unless a Qt header
+// has been read before it.
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include "Corvane/analysis/AnalysisCatalog.h"
+#include "Corvane/app/LiveResizeHold.h"
+#include "Corvane/app/RenderFreeze.h"
+#include "Corvane/hands/SpotPlayedHand.h"
+#include "Corvane/ranges/RangeField.h"
+#include "Corvane/ranges/TopPercentSlider.h"
+#include "Corvane/spots/AnalysisPipeline.h"
+#include "Corvane/views/main/WorkspaceLayoutHold.h"
+#include "CorvaneCore/base/Signal.h"
+#include "CorvaneCore/base/Uuid.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace corvane {
+
+class Block;
+class BlockVisibility;
+class CommandBus;
+class Executor;
+class OnboardingTour;
+class Preferences;
+class SpotSession;
+class SpotStore;
+class StoreBandModel;
+class TabManager;
+class Theme;
+class WorkspaceCastRow;
+class WorkspaceContext;
+class WorkspaceRangeColumn;
+
+// The page of one open spot: the Hand header over the spot area with the range column and the
+// blocks. The page drives the spot's analysis: it watches the spot's models and the window and
+// turns every edit into calls of the spot's analysis pipeline, each with a host record that
+// says whether this page is the one in front. It answers the range commands of the menus while
+// its tab is in front, and a page hidden during a live window resize keeps the layout it had.
+// The main window builds one per open tab; the session must outlive it.
+class WorkspaceView final : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Services {
+        TabManager& tabs;
+        SpotStore& spotStore;
+        BlockVisibility& blocks;
+        Preferences& defaults;
+        // Runs the pipeline's and the range field's work; must outlive the page.
+        Executor& executor;
+        const Theme& theme;
+        CommandBus& bus;
+        AnalysisPipeline::Compute compute = AnalysisPipeline::computeAnswer;
+        AnalysisPipeline::Wait wait = AnalysisPipeline::debounceWait;
+        // None: the working save's own 500 ms timer.
+        AnalysisPipeline::Wait saveWait = {};
+        // The window's storage alert band.
+        StoreBandModel* band = nullptr;
+        OnboardingTour* tour = nullptr;
+        // The range-file commands; none does nothing.
+        std::function<void(WorkspaceView&)> exportRange = {};
+        std::function<void(WorkspaceView&)> importRange = {};
+    };
+
+    // Points before the zoom.
+    static constexpr double headerHeight = 52;
+
+    WorkspaceView(SpotSession& session, Services services, QWidget* parent = nullptr);
+    ~WorkspaceView() override;
+
+    SpotSession& session() const;
+    AnalysisPipeline& pipeline() { return *mPipeline; }
+    SpotPlayedHand& playedHand() { return mPlayedHand; }
+    // The window's storage alert band, for the range-file commands; none without one.
+    StoreBandModel* band() const;
+
+    // The spot is the active tab.
+    bool isActiveTab() const;
+    // Built afresh at every call, in front or not as the tabs are now.
+    AnalysisPipeline::Host pipelineHost() const;
+    // The Analysis sections' rows for the spot's settings in force and its known board now.
+    AnalysisCatalog::SectionKeyMap sectionKeyMap() const;
+    // The running tour while it lives in this spot's tab and the tab is in front; else none.
+    OnboardingTour* tour() const;
+
+    // Selects a present seat (0 the Hero, 1 to 3 the villains); nothing for the selected seat.
+    void selectCast(int seat);
+    // Removes villain 1 to 3 as one undo step, unless the spot would be left without seats.
+    void removeVillain(int seat);
+    // Shows the range in the range field, the selected seat's composed range when none is
+    // given; only for the page in front and the selected seat.
+    void syncRangeField(std::optional<WeightedRange> range, int cast);
+    RangeField& rangeField() { return *mRangeField; }
+    TopPercentSliderState& topSlider() { return mTopSlider; }
+
+    // The layout the page keeps: while it is hidden during a live window resize, the size and
+    // zoom it was last laid out at; none otherwise.
+    std::optional<DrawnLayout> layoutHold();
+    // How often the page was given a new geometry.
+    int layoutPasses() const { return mLayoutPasses; }
+    // The zoom everything on the page is drawn at: the held zoom during a hold, else the
+    // window's workspace scale.
+    double zoom() const;
+
+    // The pieces as they stand in for the Hand header, the range column and the blocks.
+    WorkspaceCastRow& castRow() const { return *mCastRow; }
+    WorkspaceRangeColumn& rangeColumn() const { return *mRangeColumn; }
+    // The visible blocks, Board first, in the stored order.
+    QList<Block*> blockCards() const;
+    // What the page lays out: the page's size, or the held one.
+    QWidget& content() const { return *mContent; }
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void observeSession();
+    void listenToCommands();
+    void followWindowContext();
+
+    void rebind();
+    void activeTabChanged();
+    void gridChanged(int seat);
+    void exitCommand();
+
+    // The page evaluated again: zoom, hold, geometry and the stand-ins' texts. Changes ask for
+    // it once per event-loop turn.
+    void scheduleRefresh();
+    void refresh();
+    void placeSpotArea();
+    void refreshHeader();
+    void refreshRangeColumn();
+    void refreshBlocks();
+    QString blockLine(const QString& key) const;
+    double windowZoom() const;
+
+    QPointer<SpotSession> mSession;
+    const Uuid mSessionID;
+    Services mServices;
+    QPointer<StoreBandModel> mBand;
+    QPointer<OnboardingTour> mTour;
+    // The context of every connection the page makes; it goes first when the page goes.
+    QObject* mWatch = nullptr;
+    std::unique_ptr<AnalysisPipeline> mPipeline;
+    SpotPlayedHand mPlayedHand;
+    std::unique_ptr<RangeField> mRangeField;
+    TopPercentSliderState mTopSlider;
+    WorkspaceLayoutHold mHiddenLayout;
+    RebuildGate<HiddenTabFreeze> mBlockGate;
+    int mLayoutPasses = 0;
+    bool mShown = false;
+    bool mRebound = false;
+    bool mRefreshQueued = false;
+
+    QPointer<WorkspaceContext> mWindowContext;
+    QList<QMetaObject::Connection> mWindowConnections;
+    WorkspaceContext* mPageContext = nullptr;
+    QWidget* mContent = nullptr;
+    WorkspaceCastRow* mCastRow = nullptr;
+    QWidget* mSpotArea = nullptr;
+    WorkspaceRangeColumn* mRangeColumn = nullptr;
+    QScrollArea* mBlockArea = nullptr;
+    QVBoxLayout* mBlockColumn = nullptr;
+    QStringList mBlockKeys;
+    QList<QPointer<Block>> mBlocks;
+
+    std::array<Signal<>::Connection, 4> mMirrorWatch;
+    Signal<>::Connection mStatsWatch;
+    Signal<>::Connection mBoardWatch;
+};
+
+} // namespace corvane

@@ -1,0 +1,656 @@
+#include "Corvane/views/main/WorkspaceView.h"
+
+#include "Corvane/analysis/BlockVisibility.h"
+#include "Corvane/analysis/WorkspaceBlocks.h"
+#include "Corvane/app/CommandBus.h"
+#include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/Block.h"
+#include "Corvane/components/design/Theme.h"
+#include "Corvane/hands/SpotReplayStore.h"
+#include "Corvane/onboarding/OnboardingTour.h"
+#include "Corvane/ranges/StrengthGroupsState.h"
+#include "Corvane/spots/FilterRecompute.h"
+#include "Corvane/spots/TabManager.h"
+#include "Corvane/views/main/WorkspaceStandIns.h"
+#include "CorvaneCore/base/Executor.h"
+#include "CorvanePersistence/library/SpotReplay.h"
+#include "tests/Corvane/spots/PipelineTestSupport.h"
+#include "tests/Corvane/spots/SpotStoreTestSupport.h"
+#include "tests/Corvane/support/PreferencesTestSupport.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+using namespace corvane;
+using namespace corvane::test;
+using namespace Qt::StringLiterals;
+
+namespace workspaceviewtest {
+
+// What reached the pipeline: an analysis asked for, a recompute run, the live equity given the
+// spot's inputs, the spot marked for writing.
+struct Calls {
+    bool analyzed = false;
+    bool recomputed = false;
+    bool fed = false;
+    bool edited = false;
+
+    bool operator==(const Calls&) const = default;
+};
+
+void PrintTo(const Calls& calls, std::ostream* out)
+{
+    *out << "{analyzed " << calls.analyzed << ", recomputed " << calls.recomputed << ", fed " << calls.fed
+         << ", edited " << calls.edited << "}";
+}
+
+WeightedRange rangeOf(std::initializer_list<const char*> combos)
+{
+    WeightedRange range;
+    for (const char* text : combos)
+        range.set(combo(text), 1.0);
+    return range;
+}
+
+// Spots in tabs of one tab manager over a library of the test's own, each shown on a page
+// whose analysis waits until the test lets it go and whose working save never writes.
+class WorkspaceViewTest : public spotstoretest::SpotStoreTest {
+protected:
+    WorkspaceViewTest()
+    {
+        AnalysisPipeline::forgetLaunchRebind();
+        tabs->setStore(store.get());
+    }
+
+    // A draft with the Hero and villains 1 and 2, each holding a range, on the given board, with
+    // the seat selected.
+    SpotSession& newSpot(const std::vector<std::string>& board = {}, int selected = 0)
+    {
+        SpotSession& spot = tabs->newSpot(SpotStartsWith::hero);
+        spot.setVillainsPresent({true, true, false});
+        spot.heroModel().applyRange(rangeOf({"AsAh", "KsKh"}));
+        spot.seatModel(1)->applyRange(rangeOf({"QsQh", "JsJh"}));
+        spot.seatModel(2)->applyRange(rangeOf({"TsTh", "9s9h"}));
+        spot.boardSlots().setBoard(board);
+        spot.setActiveCast(selected);
+        return spot;
+    }
+
+    WorkspaceView::Services services()
+    {
+        return WorkspaceView::Services{
+            .tabs = *tabs,
+            .spotStore = *store,
+            .blocks = blocks,
+            .defaults = *defaults,
+            .executor = executor,
+            .theme = theme,
+            .bus = bus,
+            .compute = compute.function(),
+            .wait = wait.function(),
+            .saveWait = saveWait.function(),
+            .band = &band,
+            .tour = &tour,
+            .exportRange = [this](WorkspaceView& view) { exported.push_back(&view); },
+            .importRange = [this](WorkspaceView& view) { imported.push_back(&view); },
+        };
+    }
+
+    // The page of the spot, shown at a size of its own.
+    std::unique_ptr<WorkspaceView> show(SpotSession& spot)
+    {
+        auto view = std::make_unique<WorkspaceView>(spot, services());
+        view->resize(1240, 760);
+        view->show();
+        runEventLoopTurns();
+        return view;
+    }
+
+    // Runs the action and reports what reached the spot's pipeline.
+    Calls callsOf(WorkspaceView& view, const std::function<void()>& action)
+    {
+        SpotSession& spot = view.session();
+        runEventLoopTurns();
+        spot.setHasUnwrittenEdit(false);
+        const std::uint64_t round = view.pipeline().analysisRound();
+        const std::uint64_t generation = view.pipeline().filterRecompute().generation();
+        // Inputs the spot cannot have: only a feed brings the spot's own.
+        EquityCalcInputs stale = spot.equityInputs();
+        stale.dead ^= card("2d").mask();
+        spot.liveEquity().request(stale);
+        action();
+        runEventLoopTurns();
+        return {view.pipeline().analysisRound() != round,
+                view.pipeline().filterRecompute().generation() != generation,
+                spot.liveEquity().inputs() == spot.equityInputs(), spot.hasUnwrittenEdit()};
+    }
+
+    void post(Command command)
+    {
+        bus.post(command);
+        runEventLoopTurns();
+    }
+
+    InlineExecutor executor;
+    FakeWait wait;
+    FakeWait saveWait;
+    FakeCompute compute;
+    preferencestest::PreferencesFile file;
+    std::unique_ptr<Preferences> defaults = file.open();
+    BlockVisibility blocks{*defaults};
+    Theme theme{ThemeMode::light};
+    CommandBus bus;
+    OnboardingTour tour;
+    std::unique_ptr<TabManager> tabs =
+        std::make_unique<TabManager>(*defaults, executor, EquityLiveModel::Compute{}, AnalyticsRecorder{});
+    std::vector<WorkspaceView*> exported;
+    std::vector<WorkspaceView*> imported;
+};
+
+} // namespace workspaceviewtest
+
+using namespace workspaceviewtest;
+
+TEST_F(WorkspaceViewTest, TurnsEachChangeOfTheSpotIntoItsPipelineCalls)
+{
+    const std::vector<std::string> flop = {"Ah", "7d", "2c"};
+    struct Case {
+        const char* name;
+        std::vector<std::string> board;
+        int selected;
+        // Another tab is in front.
+        bool hidden;
+        std::function<void(SpotSession&, WorkspaceView&)> act;
+        Calls expected;
+    };
+    const auto paint = [](int seat) {
+        return [seat](SpotSession& spot, WorkspaceView&) { spot.seatModel(seat)->toggle(3, 3); };
+    };
+    const auto filter = [](int seat) {
+        return [seat](SpotSession& spot, WorkspaceView&) {
+            spot.seatFilters(seat)->setMode(StatFilterMode::keep, "onePair");
+        };
+    };
+    // A text other than the stored one, so that every case changes it.
+    const auto strengthGroups = [this](SpotSession&, WorkspaceView&) {
+        const QString& key = StrengthGroupsState::storageKey;
+        defaults->setString(key, defaults->string(key) == u"{}"_s ? u"[]"_s : u"{}"_s);
+    };
+    const auto notes = [](SpotSession& spot, WorkspaceView&) { spot.setNotes(u"Raised pre"_s); };
+    const auto statsLand = [](SpotSession& spot, WorkspaceView&) {
+        HandStats stats;
+        stats.totalCombos = 7;
+        spot.analyzer()->setStats(stats);
+    };
+    const auto overrides = [](SpotSession& spot, WorkspaceView&) {
+        spot.setAnalysisOverrides({{"analysisBoardPlays", "false"}});
+    };
+    const Case cases[] = {
+        {"Hero painted while the Hero is selected", {}, 0, false, paint(0), {true, false, true, true}},
+        {"Hero painted while villain 2 is selected", {}, 2, false, paint(0), {false, false, true, true}},
+        {"villain 2 painted while villain 2 is selected", {}, 2, false, paint(2), {true, false, true, true}},
+        {"villain 1 painted while the Hero is selected", {}, 0, false, paint(1), {false, false, true, true}},
+        // The pipeline's own board watch asks for the analysis.
+        {"a board card placed", {}, 0, false,
+         [](SpotSession& spot, WorkspaceView&) { spot.boardSlots().place(card("Kd")); },
+         {true, false, true, true}},
+        {"the strength groups changed", flop, 0, false, strengthGroups, {false, true, false, false}},
+        {"villain 3 added", {}, 0, false,
+         [](SpotSession& spot, WorkspaceView&) { spot.setVillainsPresent({true, true, true}); },
+         {false, false, true, true}},
+        {"the Hero left", {}, 1, false,
+         [](SpotSession& spot, WorkspaceView&) { spot.setHeroPresent(false); },
+         {false, false, true, true}},
+        {"notes written", {}, 0, false, notes, {false, false, true, true}},
+        {"overrides changed on a flop", flop, 0, false, overrides, {false, false, false, true}},
+        {"overrides changed with no known board card", {"?"}, 0, false, overrides, {false, true, false, true}},
+        {"the selected seat changed", {}, 0, false,
+         [](SpotSession& spot, WorkspaceView&) { spot.setActiveCast(2); },
+         {true, false, false, true}},
+        {"a dead card added", {}, 0, false,
+         [](SpotSession& spot, WorkspaceView&) { spot.setDeadCards({"3s"}); },
+         {true, false, true, true}},
+        {"an analysis landed", flop, 0, false, statsLand, {false, true, false, false}},
+        {"the Hero's filter changed while the Hero is selected", flop, 0, false, filter(0), {false, true, false, true}},
+        {"villain 1's filter changed while the Hero is selected", flop, 0, false, filter(1),
+         {false, false, false, true}},
+        {"the selected seat selected again", {}, 1, false,
+         [](SpotSession&, WorkspaceView& view) { view.selectCast(1); }, {}},
+        {"another seat selected", {}, 1, false,
+         [](SpotSession&, WorkspaceView& view) { view.selectCast(0); }, {true, false, false, true}},
+        {"the tab came to the front", {}, 0, true,
+         [this](SpotSession& spot, WorkspaceView&) { tabs->setActiveID(spot.id()); },
+         {true, false, true, false}},
+        {"Home came to the front", {}, 0, false,
+         [this](SpotSession&, WorkspaceView&) { tabs->setActiveID(std::nullopt); }, {}},
+        {"hidden: Hero painted", {}, 0, true, paint(0), {}},
+        {"hidden: notes written", {}, 0, true, notes, {}},
+        {"hidden: an analysis landed", flop, 0, true, statsLand, {}},
+        {"hidden: the strength groups changed", flop, 0, true, strengthGroups, {false, true, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpotSession& spot = newSpot(c.board, c.selected);
+        const auto view = show(spot);
+        if (c.hidden)
+            tabs->newSpot(SpotStartsWith::hero);
+        ASSERT_EQ(view->isActiveTab(), !c.hidden);
+        EXPECT_EQ(callsOf(*view, [&] { c.act(spot, *view); }), c.expected);
+    }
+}
+
+TEST_F(WorkspaceViewTest, RebindsWhenFirstShownInFrontOnly)
+{
+    SpotSession& front = newSpot();
+    const auto shown = show(front);
+    EXPECT_GT(shown->pipeline().analysisRound(), 0u);
+    EXPECT_EQ(front.liveEquity().inputs(), front.equityInputs());
+
+    SpotSession& back = newSpot();
+    tabs->setActiveID(front.id());
+    const auto hidden = show(back);
+    EXPECT_EQ(hidden->pipeline().analysisRound(), 0u);
+    EXPECT_FALSE(back.liveEquity().inputs().has_value());
+
+    // Brought to the front before it first shows, a page binds its spot then, and only then.
+    SpotSession& later = newSpot();
+    tabs->setActiveID(front.id());
+    WorkspaceView laterView(later, services());
+    tabs->setActiveID(later.id());
+    runEventLoopTurns();
+    const std::uint64_t round = laterView.pipeline().analysisRound();
+    EXPECT_GT(round, 0u);
+    laterView.show();
+    runEventLoopTurns();
+    EXPECT_EQ(laterView.pipeline().analysisRound(), round);
+}
+
+TEST_F(WorkspaceViewTest, ReadsTheAnalysisSettingsInForceAtEachCall)
+{
+    const auto settings = [](int street, bool boardPlays, bool relMode, std::string highCards = "nomade") {
+        AnalysisCatalog::SectionSettings s;
+        s.street = street;
+        s.boardPlays = boardPlays;
+        s.relMode = relMode;
+        s.highCardsPlacement = std::move(highCards);
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> board;
+        SpotOverrides overrides;
+        // Set after the page was shown.
+        QString highCards;
+        AnalysisCatalog::SectionSettings expected;
+        // What a wrong reading would give; its map differs.
+        AnalysisCatalog::SectionSettings wrong;
+    };
+    const std::vector<std::string> flop = {"Ah", "7d", "2c"};
+    const std::vector<std::string> paired = {"Ah", "Ad", "2c"};
+    const Case cases[] = {
+        {"the spot's false turns board plays off", flop, {{"analysisBoardPlays", "false"}}, u"nomade"_s,
+         settings(3, false, false), settings(3, true, false)},
+        {"another text leaves the preference on", flop, {{"analysisBoardPlays", "no"}}, u"nomade"_s,
+         settings(3, true, false), settings(3, false, false)},
+        {"no paired breakdown on an unpaired flop", flop, {}, u"nomade"_s, settings(3, true, false),
+         settings(3, true, true)},
+        {"a paired breakdown on a paired flop", paired, {}, u"nomade"_s, settings(3, true, true),
+         settings(3, true, false)},
+        {"no paired breakdown below three cards", {"Ah", "Ad"}, {}, u"nomade"_s, settings(2, true, false),
+         settings(2, true, true)},
+        {"the spot's false turns the paired breakdown off", paired, {{"analysisPairedBreakdown", "false"}},
+         u"nomade"_s, settings(3, true, false), settings(3, true, true)},
+        {"a changed preference counts at the next call", flop, {}, u"made"_s, settings(3, true, false, "made"),
+         settings(3, true, false)},
+    };
+    defaults->setBoolean(u"analysisBoardPlays"_s, true);
+    defaults->setBoolean(u"analysisPairedBreakdown"_s, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        defaults->setString(u"analysisHighCardsPlacement"_s, u"nomade"_s);
+        SpotSession& spot = newSpot(c.board);
+        spot.setAnalysisOverrides(c.overrides);
+        const auto view = show(spot);
+        defaults->setString(u"analysisHighCardsPlacement"_s, c.highCards);
+        ASSERT_NE(AnalysisCatalog::sectionKeyMap(c.wrong), AnalysisCatalog::sectionKeyMap(c.expected));
+        EXPECT_EQ(view->sectionKeyMap(), AnalysisCatalog::sectionKeyMap(c.expected));
+        EXPECT_EQ(view->pipelineHost().sectionKeyMap(), AnalysisCatalog::sectionKeyMap(c.expected));
+    }
+}
+
+TEST_F(WorkspaceViewTest, SelectAllIsOneUndoStepAndTheRangeColumnShowsIt)
+{
+    SpotSession& spot = newSpot({}, 1);
+    const auto view = show(spot);
+    const WeightedRange before = spot.seatModel(1)->weighted();
+
+    post(Command::selectAll);
+    EXPECT_DOUBLE_EQ(spot.seatModel(1)->totalWeight(), 1326);
+    EXPECT_EQ(spot.undoManager().undoActionName(), u"Select All"_s);
+    EXPECT_EQ(view->rangeColumn().range().text(), RangeField::rangeString(spot.seatModel(1)->composed()));
+    EXPECT_EQ(view->rangeColumn().count().text(), spot.liveComboCountLine(1));
+
+    spot.undoManager().undo();
+    runEventLoopTurns();
+    EXPECT_EQ(spot.seatModel(1)->weighted(), before);
+    EXPECT_EQ(view->rangeColumn().range().text(), RangeField::rangeString(before));
+
+    post(Command::invertRange);
+    EXPECT_EQ(spot.undoManager().undoActionName(), u"Invert Range"_s);
+    EXPECT_DOUBLE_EQ(spot.seatModel(1)->totalWeight(), 1326 - 12);
+}
+
+TEST_F(WorkspaceViewTest, ClearAllReturnsAMovedTopSliderToZeroWithoutATopStep)
+{
+    SpotSession& spot = newSpot();
+    const auto view = show(spot);
+    view->topSlider() = {35, false};
+    post(Command::clearAll);
+    EXPECT_DOUBLE_EQ(spot.heroModel().totalWeight(), 0);
+    EXPECT_EQ(spot.undoManager().undoActionName(), u"Clear Range"_s);
+    EXPECT_EQ(view->topSlider(), (TopPercentSliderState{0, true}));
+
+    // A slider at 0 is not touched.
+    view->topSlider() = {0, false};
+    post(Command::clearAll);
+    EXPECT_EQ(view->topSlider(), (TopPercentSliderState{0, false}));
+}
+
+TEST_F(WorkspaceViewTest, OnlyThePageInFrontAnswersTheRangeCommands)
+{
+    SpotSession& back = newSpot();
+    const auto backView = show(back);
+    SpotSession& front = newSpot();
+    const auto frontView = show(front);
+    const double backWeight = back.heroModel().totalWeight();
+
+    post(Command::selectAll);
+    EXPECT_DOUBLE_EQ(front.heroModel().totalWeight(), 1326);
+    EXPECT_DOUBLE_EQ(back.heroModel().totalWeight(), backWeight);
+    post(Command::clearAll);
+    post(Command::exportRange);
+    post(Command::importRange);
+    EXPECT_DOUBLE_EQ(front.heroModel().totalWeight(), 0);
+    EXPECT_DOUBLE_EQ(back.heroModel().totalWeight(), backWeight);
+    EXPECT_EQ(exported, std::vector<WorkspaceView*>{frontView.get()});
+    EXPECT_EQ(imported, std::vector<WorkspaceView*>{frontView.get()});
+}
+
+TEST_F(WorkspaceViewTest, HeldCommandsReachTheSpotOnceItsPageListens)
+{
+    SpotSession& spot = newSpot();
+    bus.postWhenListening(spot.id(), Command::importRange);
+    EXPECT_TRUE(imported.empty());
+    const auto view = show(spot);
+    EXPECT_EQ(imported, std::vector<WorkspaceView*>{view.get()});
+}
+
+TEST_F(WorkspaceViewTest, EscapeDismissesTheTourOnAGridStepAndClearsSelectionsOtherwise)
+{
+    struct Case {
+        const char* name;
+        std::optional<OnboardingTour::Target> step;
+        bool inFront;
+        bool tourEnds;
+        bool selectionKept;
+    };
+    const Case cases[] = {
+        {"no tour", std::nullopt, true, false, false},
+        {"the tour shows the grid", OnboardingTour::Target::grid, true, true, true},
+        {"the tour shows the Analysis", OnboardingTour::Target::analysis, true, false, false},
+        {"the page is not in front", OnboardingTour::Target::grid, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpotSession& spot = newSpot();
+        const auto view = show(spot);
+        if (c.step)
+            tour.show(OnboardingTour::Phase::guided, OnboardingTour::Step{*c.step}, spot.id(), true);
+        else
+            tour.end();
+        if (!c.inFront)
+            tabs->setActiveID(std::nullopt);
+        spot.heroModel().toggleSelection(2, 2);
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        EXPECT_EQ(tour.isRunning(), c.step.has_value() && !c.tourEnds);
+        EXPECT_EQ(spot.heroModel().selectedCells().empty(), !c.selectionKept);
+    }
+}
+
+TEST_F(WorkspaceViewTest, SeesTheTourOnlyInItsOwnTabInFront)
+{
+    SpotSession& spot = newSpot();
+    const auto view = show(spot);
+    EXPECT_EQ(view->tour(), nullptr);
+    tour.show(OnboardingTour::Phase::guided, OnboardingTour::Step{OnboardingTour::Target::grid}, spot.id(), true);
+    EXPECT_EQ(view->tour(), &tour);
+    tabs->setActiveID(std::nullopt);
+    EXPECT_EQ(view->tour(), nullptr);
+    tabs->setActiveID(spot.id());
+    tour.show(OnboardingTour::Phase::guided, OnboardingTour::Step{OnboardingTour::Target::grid}, Uuid::random(), true);
+    EXPECT_EQ(view->tour(), nullptr);
+}
+
+TEST_F(WorkspaceViewTest, ABoardEditByHandClearsTheStoredReplayCursorAndAReseedDoesNot)
+{
+    const auto stored = storedSpot("River");
+    SpotReplayStore::Plan plan;
+    plan.cursorStreet = HHStreet::flop;
+    plan.cursorAction = 2;
+    SpotReplayStore::attach(plan, *stored, *store, true);
+    store->refresh();
+    tabs->openInNewTab(stored->id());
+    SpotSession& spot = *tabs->activeSession();
+    const auto view = show(spot);
+    const auto cursor = [&] {
+        const auto replay = store->spotModel(stored->id())->replay();
+        return std::pair(replay->cursorStreetRaw(), replay->cursorAction());
+    };
+    ASSERT_EQ(cursor(), std::pair(std::string("flop"), std::int64_t(2)));
+
+    int announced = 0;
+    const auto watch = spot.boardSlotsChanged().connect([&] { ++announced; });
+    spot.boardSlots().reseed(board({"Kd", "7c", "2h"}));
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(cursor(), std::pair(std::string("flop"), std::int64_t(2)));
+
+    spot.boardSlots().place(card("Ah"));
+    EXPECT_EQ(announced, 2);
+    EXPECT_EQ(cursor(), std::pair(std::string(), std::int64_t(-1)));
+}
+
+TEST_F(WorkspaceViewTest, NamesTheSeatsOnTheHeaderAndSelectsTheOneClicked)
+{
+    const auto stored = storedSpot("River");
+    SpotReplayStore::Plan plan;
+    plan.players = {{"Bob", 4, "BB", 5000, true, {}, {}}, {"Cy", 7, "BTN", 5000, false, {}, {}}};
+    SpotReplayStore::attach(plan, *stored, *store, true);
+    store->refresh();
+    tabs->openInNewTab(stored->id());
+    SpotSession& spot = *tabs->activeSession();
+    spot.setVillainsPresent({true, false, true});
+    const auto view = show(spot);
+
+    std::vector<QString> names;
+    for (const WorkspaceSeatChip* chip : view->castRow().chips())
+        names.push_back(chip->accessibleName());
+    EXPECT_EQ(names, (std::vector<QString>{u"Hero · BB"_s, u"Villain 1 · BTN"_s, u"Villain 3"_s}));
+    EXPECT_EQ(view->castRow().height(), 52);
+    EXPECT_TRUE(view->castRow().chips()[0]->isChecked());
+
+    QTest::mouseClick(view->castRow().chips()[2], Qt::LeftButton);
+    runEventLoopTurns();
+    EXPECT_EQ(spot.activeCast(), 3);
+    EXPECT_TRUE(view->castRow().chips()[2]->isChecked());
+    EXPECT_FALSE(view->castRow().chips()[0]->isChecked());
+    EXPECT_EQ(view->rangeColumn().editing().text(), u"EDITING: Villain 3"_s);
+}
+
+TEST_F(WorkspaceViewTest, RemovesAVillainUnlessTheSpotWouldHaveNoSeatLeft)
+{
+    SpotSession& spot = newSpot({}, 2);
+    const auto view = show(spot);
+    view->removeVillain(2);
+    EXPECT_EQ(spot.villainsPresent(), (SpotSession::VillainFlags{true, false, false}));
+    EXPECT_EQ(spot.undoManager().undoActionName(), u"Remove Villain"_s);
+    EXPECT_EQ(spot.activeCast(), 0);
+
+    spot.setActiveCast(1);
+    spot.setHeroPresent(false);
+    view->removeVillain(1);
+    EXPECT_EQ(spot.villainsPresent(), (SpotSession::VillainFlags{true, false, false}));
+}
+
+TEST_F(WorkspaceViewTest, TheRangeFieldFollowsTheSelectedSeatOfThePageInFront)
+{
+    SpotSession& spot = newSpot();
+    const auto view = show(spot);
+    EXPECT_EQ(view->rangeField().text(), RangeField::rangeString(spot.heroModel().composed()));
+
+    view->selectCast(1);
+    runEventLoopTurns();
+    EXPECT_EQ(view->rangeField().text(), RangeField::rangeString(spot.seatModel(1)->composed()));
+
+    // Another seat's range leaves the field alone, and so does any range of a hidden page.
+    const QString shown = view->rangeField().text();
+    spot.seatModel(2)->toggle(0, 0);
+    runEventLoopTurns();
+    EXPECT_EQ(view->rangeField().text(), shown);
+    tabs->setActiveID(std::nullopt);
+    spot.seatModel(1)->toggle(0, 0);
+    runEventLoopTurns();
+    EXPECT_EQ(view->rangeField().text(), shown);
+}
+
+TEST_F(WorkspaceViewTest, ShowsTheVisibleBlocksBoardFirstInTheStoredOrder)
+{
+    defaults->setString(Blocks::orderKey, u"blockNotesVisible,blockAnalysisVisible"_s);
+    blocks.setVisible(u"blockEquityVisible"_s, false);
+    SpotSession& spot = newSpot({"Ah", "7d", "2c"});
+    const auto view = show(spot);
+    QStringList titles;
+    for (const Block* block : view->blockCards())
+        titles.push_back(block->spec().title);
+    EXPECT_EQ(titles, (QStringList{u"Board"_s, u"Notes"_s, u"Analysis"_s, u"Hand"_s, u"Filters"_s,
+                                   u"Range Adjustments"_s, u"Next Card"_s}));
+    EXPECT_EQ(view->blockCards()[0]->content()->accessibleName(), u"A♥ 7♦ 2♣"_s);
+    EXPECT_TRUE(view->blockCards()[4]->spec().isFolded);
+
+    view->blockCards()[1]->hideButton()->click();
+    runEventLoopTurns();
+    EXPECT_EQ(view->blockCards().size(), 6);
+    EXPECT_EQ(view->blockCards()[1]->spec().title, u"Analysis"_s);
+}
+
+TEST(WorkspaceLayoutHold, HoldsTheLastLayoutOfAHiddenPageForTheLiveResize)
+{
+    const DrawnLayout laidOut{QSizeF(900, 700), 1.2};
+    struct Case {
+        const char* name;
+        bool hasLayout;
+        bool isActive;
+        bool inLiveResize;
+        std::optional<DrawnLayout> hold;
+    };
+    const Case cases[] = {
+        {"hidden, resizing", true, false, true, laidOut},
+        {"in front, resizing", true, true, true, std::nullopt},
+        {"hidden, not resizing", true, false, false, std::nullopt},
+        {"hidden, resizing, never laid out", false, false, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkspaceLayoutHold hold;
+        hold.evaluated(1.2);
+        if (c.hasLayout)
+            hold.sizeChanged(laidOut.size);
+        EXPECT_EQ(hold.hold(c.isActive, c.inLiveResize), c.hold);
+    }
+
+    WorkspaceLayoutHold hold;
+    hold.sizeChanged(laidOut.size);
+    EXPECT_EQ(hold.given(), (DrawnLayout{laidOut.size, 1}));
+    hold.evaluated(1.2);
+    ASSERT_EQ(hold.hold(false, true), laidOut);
+    // The drag goes on: the page is laid out and evaluated again, the hold stays.
+    hold.sizeChanged(QSizeF(1000, 760));
+    hold.evaluated(1.3);
+    EXPECT_EQ(hold.hold(false, true), laidOut);
+    EXPECT_EQ(hold.given(), (DrawnLayout{QSizeF(1000, 760), 1.3}));
+    // The resize ends: nothing is held, and the next one holds the newest layout.
+    EXPECT_EQ(hold.hold(false, false), std::nullopt);
+    EXPECT_EQ(hold.hold(false, true), (DrawnLayout{QSizeF(1000, 760), 1.3}));
+}
+
+TEST_F(WorkspaceViewTest, AHiddenPageKeepsItsSizeAndZoomUntilTheLiveResizeEnds)
+{
+    QWidget window;
+    auto* context = new WorkspaceContext(&window);
+    SpotSession& back = newSpot();
+    SpotSession& front = newSpot();
+    auto* hidden = new WorkspaceView(back, services(), &window);
+    auto* shown = new WorkspaceView(front, services(), &window);
+    hidden->resize(1000, 700);
+    shown->resize(1000, 700);
+    window.show();
+    runEventLoopTurns();
+
+    context->setLiveResize(true);
+    hidden->resize(1200, 800);
+    shown->resize(1200, 800);
+    context->setScale(1.2);
+    EXPECT_EQ(hidden->layoutHold(), (DrawnLayout{QSizeF(1000, 700), 1}));
+    EXPECT_EQ(hidden->content().size(), QSize(1000, 700));
+    EXPECT_DOUBLE_EQ(hidden->zoom(), 1);
+    EXPECT_EQ(shown->layoutHold(), std::nullopt);
+    EXPECT_EQ(shown->content().size(), QSize(1200, 800));
+    EXPECT_DOUBLE_EQ(shown->zoom(), 1.2);
+    EXPECT_EQ(shown->castRow().height(), 62);
+
+    context->setLiveResize(false);
+    EXPECT_EQ(hidden->content().size(), QSize(1200, 800));
+    EXPECT_DOUBLE_EQ(hidden->zoom(), 1.2);
+    EXPECT_EQ(hidden->layoutPasses(), 2);
+}
+
+TEST_F(WorkspaceViewTest, RendersAPageInLightAndDarkAtTwoScales)
+{
+    SpotSession& spot = newSpot({"Ah", "7d", "2c"}, 1);
+    spot.setNotes(u"BTN opens, BB calls\nFlop check-check"_s);
+    spot.setDeadCards({"Qd"});
+    QDir().mkpath(QStringLiteral(CORVANE_RENDER_DIR));
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        theme.setMode(mode);
+        for (const double scale : {1.0, 1.5}) {
+            QWidget window;
+            auto* context = new WorkspaceContext(&window);
+            context->setScale(scale);
+            WorkspaceView::Services withAnalysis = services();
+            withAnalysis.compute = AnalysisPipeline::computeAnswer;
+            auto* view = new WorkspaceView(spot, std::move(withAnalysis), &window);
+            const QSize size(int(1240 * scale), int(760 * scale));
+            window.resize(size);
+            view->resize(size);
+            window.show();
+            runEventLoopTurns();
+            wait.elapse();
+            runEventLoopTurns();
+            EXPECT_EQ(view->castRow().height(), int(std::lround(52 * scale)));
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            view->render(&image);
+            const QString name = u"workspace-page-%1-%2x.png"_s.arg(mode == ThemeMode::light ? u"light"_s : u"dark"_s)
+                                     .arg(scale);
+            EXPECT_TRUE(image.save(QStringLiteral(CORVANE_RENDER_DIR) + u'/' + name)) << name.toStdString();
+        }
+    }
+}
