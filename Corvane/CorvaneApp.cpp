@@ -26,6 +26,7 @@
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/SpotStoreLaunch.h"
 #include "Corvane/spots/StoreBandModel.h"
+#include "Corvane/spots/TabManager.h"
 #include "Corvane/spots/UndoCenter.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/MainMenuServices.h"
@@ -164,16 +165,18 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
         connect(gui, &QGuiApplication::commitDataRequest, this, [edits = mUnsavedEdits.get()] { edits->flush(); });
     }
 
-    // Until spots open in tabs, the menus work with Home alone; Undo and Redo follow the undo
-    // centre, which has no spot to route to yet.
     mBlocks = std::make_unique<BlockVisibility>(defaults);
     mMenuBlocks = std::make_unique<WorkspaceMenuBlocks>(*mBlocks, defaults);
-    mMenuTabs = std::make_unique<HomeOnlyTabs>();
 
     auto* content = new ContentView(ContentView::Services{
         .band = *mBand,
         .theme = *mTheme,
         .bus = CommandBus::shared(),
+        .spotStore = *mSpots,
+        .defaults = defaults,
+        .executor = *mExecutor,
+        .blockVisibility = *mBlocks,
+        .equity = computeEquityRound,
         .blocks = mMenuBlocks.get(),
         .updates = mEnvironment.updateOffer,
         .openSettings = [this] { openWindow(WindowScenes::settings().identifier); },
@@ -182,6 +185,10 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
     });
     connect(content, &ContentView::firstShown, this, &CorvaneApp::runStartupHook);
     connect(content, &ContentView::firstPainted, this, [] { Signposts::end("launch"); });
+    connect(mFirstLaunch.get(), &FirstLaunch::stepChanged, content, [content](FirstLaunch::Step step) {
+        if (step == FirstLaunch::Step::closed)
+            content->firstLaunchClosed();
+    });
     mMainWindow = std::make_unique<MainWindow>(
         content, [delegate = mDelegate.get()] { return delegate->isTerminating(); },
         mSettings->windowShape().anyShape);
@@ -232,7 +239,20 @@ void CorvaneApp::runStartupHook()
     }
         .run();
     mBand->postStartupAlerts(alerts, mStartup.library.inMemory);
-    ShellMenuState::shared().attach(mMenuTabs.get(), mMainWindow.get());
+    showLibraryErrors(*mLibrary, *mBand);
+
+    // A library in memory keeps the remembered tabs as they were for the next launch, yet the
+    // tabs of this one still open.
+    TabManager& tabs = this->tabs();
+    tabs.setRemembersTabs(!mStartup.library.inMemory);
+    tabs.setStore(mSpots.get());
+    tabs.restoreTabs();
+    tabs.watch(*mUnsavedEdits);
+}
+
+TabManager& CorvaneApp::tabs()
+{
+    return mMainWindow->content()->tabs();
 }
 
 void CorvaneApp::showAbout()

@@ -23,7 +23,6 @@ class BoardAnalyzer;
 class Executor;
 class FirstLaunch;
 class HandRange;
-class HomeOnlyTabs;
 class KeyValueStore;
 class MainWindow;
 class ModelContainer;
@@ -34,6 +33,7 @@ class RangeStore;
 class SceneWindow;
 class SpotStore;
 class SpotStoreLaunch;
+class TabManager;
 class StoreBandModel;
 class Theme;
 class ThreadPool;
@@ -98,6 +98,8 @@ public:
     StoreBandModel& storeBand() { return *mBand; }
     // The run's one block-visibility model, over its preferences domain.
     BlockVisibility& blockVisibility() { return *mBlocks; }
+    // The main window's tabs.
+    TabManager& tabs();
 
     // Brings the single window with this identifier to the front, making it the first time;
     // nothing for any other identifier.
@@ -132,7 +134,6 @@ private:
     std::unique_ptr<UnsavedEdits> mUnsavedEdits;
     std::unique_ptr<BlockVisibility> mBlocks;
     std::unique_ptr<WorkspaceMenuBlocks> mMenuBlocks;
-    std::unique_ptr<HomeOnlyTabs> mMenuTabs;
     std::unique_ptr<AppDelegate> mDelegate;
     std::unique_ptr<QuitSignals> mQuitSignals;
     std::unique_ptr<MainWindow> mMainWindow;

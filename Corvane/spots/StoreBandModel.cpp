@@ -1,5 +1,6 @@
 #include "Corvane/spots/StoreBandModel.h"
 
+#include "Corvane/ranges/RangeLibrary.h"
 #include "CorvanePersistence/startup/StoreMessages.h"
 
 #include <algorithm>
@@ -65,6 +66,17 @@ void StoreBandModel::storeFailed(const std::string& sentence)
         return;
     mAlerts.push_back({Uuid::random(), StoreStartup::AlertTier::error, sentence, std::nullopt});
     emit alertsChanged();
+}
+
+void showLibraryErrors(const RangeLibrary& library, StoreBandModel& band)
+{
+    const auto mirror = [&library, &band] {
+        const std::optional<QString>& error = library.storeError();
+        band.post(StoreAlert::Source::rangeLibrary, StoreStartup::AlertTier::error,
+                  error ? std::optional(error->toStdString()) : std::nullopt);
+    };
+    QObject::connect(&library, &RangeLibrary::storeErrorChanged, &band, mirror);
+    mirror();
 }
 
 } // namespace corvane

@@ -13,6 +13,8 @@
 
 namespace corvane {
 
+class RangeLibrary;
+
 // One line of the storage alert band.
 struct StoreAlert {
     // Who speaks through an alert; start-up alerts have none.
@@ -57,5 +59,8 @@ signals:
 private:
     std::vector<StoreAlert> mAlerts;
 };
+
+// Keeps the band's Range Library line in step with the library's storage message, from now on.
+void showLibraryErrors(const RangeLibrary& library, StoreBandModel& band);
 
 } // namespace corvane

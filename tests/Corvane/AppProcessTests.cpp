@@ -7,6 +7,13 @@
 #include "Corvane/app/AppIcon.h"
 #include "Corvane/app/DelegateServices.h"
 #include "Corvane/app/UnsavedEdits.h"
+#include "Corvane/spots/SampleSpotID.h"
+#include "Corvane/spots/SpotSession.h"
+#include "Corvane/spots/TabManager.h"
+#include "Corvane/views/home/StartPage.h"
+#include "Corvane/views/main/ContentView.h"
+#include "Corvane/views/main/MainWindow.h"
+#include "Corvane/views/main/WorkspaceView.h"
 #include "CorvanePersistence/library/RecordCreation.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/rangefiles/CrangeFileDocument.h"
@@ -22,6 +29,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
+#include <QAbstractItemView>
+#include <QTest>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -226,6 +235,122 @@ TEST_F(QuitSignalsInAProcess, EachWritesTheUnwrittenSpotAndEndsWithStatusZero)
         // Beside the sample spot a new library is given.
         EXPECT_EQ(spotNames(folders.library()),
                   (std::vector<std::string>{"Pocket Jacks Meet the Ace (Again)", "Written at quit"}));
+    }
+}
+
+using RoadChild = GuiTest;
+
+namespace {
+
+// Sends a shortcut to the main window as the keyboard would, the menu bar taking it.
+void press(MainWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(&window, key, modifiers);
+    QCoreApplication::processEvents();
+}
+
+bool fullRange(const SpotSession& session)
+{
+    const auto& weights = session.seatModel(session.activeCast())->weighted().weights();
+    return std::all_of(weights.begin(), weights.end(), [](double weight) { return weight == 1.0; });
+}
+
+} // namespace
+
+// The road of a player on a new library, in two starts chosen by CORVANE_TEST_ROAD: "first"
+// opens the sample spot from Home, edits, undoes, opens and closes a tab, switches and quits
+// within half a second of the last edit; "second" finds the spot's tab again. Each prints what
+// it saw and exits with the event loop's status.
+TEST_F(RoadChild, DISABLED_WalksTheRoad)
+{
+    const bool first = qEnvironmentVariable("CORVANE_TEST_ROAD") == u"first"_s;
+    CorvaneApp::configure(*qApp);
+    auto app = CorvaneApp::launch(CorvaneApp::Environment::live());
+    ASSERT_TRUE(app);
+    MainWindow& window = app->mainWindow();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ContentView& content = *window.content();
+    TabManager& tabs = app->tabs();
+
+    QTimer::singleShot(0, [&] {
+        if (first) {
+            auto* home = qobject_cast<StartPage*>(content.homePage());
+            QAbstractItemView* list = home ? home->spotList() : nullptr;
+            EXPECT_TRUE(list && list->model()->rowCount() == 1);
+            if (list && list->model()->rowCount() > 0) {
+                const QModelIndex sample = list->model()->index(0, 0);
+                // As the desktop sends it: a click, then the second press as a double-click.
+                const QPoint centre = list->visualRect(sample).center();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+                QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre);
+            }
+            SpotSession* spot = tabs.activeSession();
+            EXPECT_TRUE(spot && spot->spotID() == sampleSpotID);
+            if (spot) {
+                EXPECT_EQ(content.currentPage(), content.workspace(spot->id()));
+                EXPECT_FALSE(fullRange(*spot));
+                press(window, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+                EXPECT_TRUE(fullRange(*spot));
+                press(window, Qt::Key_Z, Qt::ControlModifier);
+                EXPECT_FALSE(fullRange(*spot));
+                press(window, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+                EXPECT_TRUE(fullRange(*spot));
+
+                press(window, Qt::Key_T, Qt::ControlModifier);
+                EXPECT_EQ(tabs.sessions().size(), 2u);
+                EXPECT_TRUE(tabs.activeSession() && tabs.activeSession()->name() == u"Untitled"_s);
+                press(window, Qt::Key_W, Qt::ControlModifier);
+                EXPECT_EQ(tabs.sessions().size(), 1u);
+                EXPECT_FALSE(content.draftCloseTarget());
+                EXPECT_EQ(tabs.activeID(), spot->id());
+
+                press(window, Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier);
+                EXPECT_FALSE(tabs.activeID());
+                EXPECT_EQ(content.currentPage(), content.homePage());
+                press(window, Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier);
+                EXPECT_EQ(tabs.activeID(), spot->id());
+                EXPECT_TRUE(spot->hasUnwrittenEdit());
+            }
+        } else {
+            EXPECT_EQ(tabs.sessions().size(), 1u);
+            SpotSession* spot = tabs.activeSession();
+            EXPECT_TRUE(spot && spot->spotID() == sampleSpotID);
+            if (spot) {
+                EXPECT_EQ(content.currentPage(), content.workspace(spot->id()));
+                // Read back from the library: the whole range.
+                EXPECT_TRUE(fullRange(*spot));
+            }
+        }
+        std::printf("road-%s\n", ::testing::Test::HasFailure() ? "failed" : "ok");
+        std::fflush(stdout);
+        press(window, Qt::Key_Q, Qt::ControlModifier);
+    });
+    const int status = QApplication::exec();
+    app.reset();
+    std::fflush(stdout);
+    std::_Exit(status);
+}
+
+using Road = GuiTest;
+
+TEST_F(Road, OpensTheSampleSpotEditsItQuitsAndFindsItsTabAgain)
+{
+    ChildFolders folders;
+    for (const QString& start : {u"first"_s, u"second"_s}) {
+        SCOPED_TRACE(start.toStdString());
+        QProcessEnvironment environment = folders.environment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"CORVANE_TEST_ROAD"_s, start);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        startChild(child, u"RoadChild.DISABLED_WalksTheRoad"_s, environment);
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(u"road-ok"_s)) << output.toStdString();
     }
 }
 

@@ -5,16 +5,21 @@
 #include "Corvane/app/ShellMenuState.h"
 #include "Corvane/app/UnsavedEdits.h"
 #include "Corvane/app/WindowShapeRules.h"
+#include "Corvane/components/design/Banner.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/spots/SampleSpotID.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/StoreBandModel.h"
+#include "Corvane/spots/TabManager.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/MainWindow.h"
 #include "Corvane/views/main/SceneWindow.h"
+#include "Corvane/views/main/WorkspaceView.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvaneCore/board/BoardAnalyzer.h"
+#include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/library/SpotModel.h"
+#include "CorvanePersistence/store/ModelContext.h"
 #include "CorvanePersistence/startup/StoreLock.h"
 #include "CorvanePersistence/startup/StoreMessages.h"
 #include "tests/Corvane/support/CountingSource.h"
@@ -179,6 +184,48 @@ TEST_F(CorvaneAppTest, ALibraryThatDoesNotOpenRunsInMemoryAndSaysSo)
     EXPECT_EQ(app->storeBand().alerts().back().tier, StoreStartup::AlertTier::error);
     EXPECT_EQ(app->storeBand().alerts().back().message, StoreMessages::runningInMemory);
     EXPECT_TRUE(app->mainWindow().content()->alertBand()->isVisible());
+}
+
+TEST_F(CorvaneAppTest, TheRememberedTabsOpenAgainWithTheRememberedOneInFront)
+{
+    writeSpots(library(), {"BTN vs BB", "SB 3-bet"});
+    std::vector<std::string> ids;
+    {
+        auto container = PersistenceController::container(false, library());
+        for (const auto& spot : container->mainContext().fetch<SpotModel>())
+            ids.push_back(spot->id().uuidString());
+    }
+    mDefaults->setString(u"openSpotIDs"_s, QString::fromStdString(ids[0] + "," + ids[1]));
+    mDefaults->setString(u"activeSpotTabID"_s, QString::fromStdString(ids[1]));
+    const auto app = CorvaneApp::launch(environment(library()));
+    ASSERT_TRUE(app);
+    TabManager& tabs = app->tabs();
+    EXPECT_TRUE(tabs.remembersTabs());
+    EXPECT_EQ(tabs.store(), &app->spots());
+    ASSERT_EQ(tabs.sessions().size(), 2u);
+    ASSERT_TRUE(tabs.activeSession());
+    EXPECT_EQ(tabs.activeSession()->spotID()->uuidString(), ids[1]);
+    EXPECT_EQ(app->mainWindow().content()->currentPage(),
+              app->mainWindow().content()->workspace(tabs.activeSession()->id()));
+}
+
+TEST_F(CorvaneAppTest, ALibraryInMemoryLeavesTheRememberedTabsForTheNextLaunch)
+{
+    const QString remembered = u"47787F7A-10BB-426A-8AA7-AEFEACEEB519"_s;
+    mDefaults->setString(u"openSpotIDs"_s, remembered);
+    mDefaults->setString(u"activeSpotTabID"_s, remembered);
+    const Path folder = Path(mDir.path().toStdString()) / "Folder.store";
+    std::filesystem::create_directories(folder);
+    const auto app = CorvaneApp::launch(environment(folder));
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(app->startup().library.inMemory);
+    TabManager& tabs = app->tabs();
+    EXPECT_FALSE(tabs.remembersTabs());
+    EXPECT_EQ(tabs.store(), &app->spots());
+    // The restore ran and found nothing; with memory on it would have written the empty list.
+    EXPECT_TRUE(tabs.sessions().empty());
+    EXPECT_EQ(mDefaults->string(u"openSpotIDs"_s), remembered);
+    EXPECT_EQ(mDefaults->string(u"activeSpotTabID"_s), remembered);
 }
 
 TEST_F(CorvaneAppTest, TheBoardIsKeptOnlyOutsideAnIsolatedSuite)

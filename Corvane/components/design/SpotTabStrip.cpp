@@ -78,20 +78,24 @@ TabStripTab* SpotTabStrip::make(const Uuid& id, const TabStripTab::Spec& spec)
     TabStripTab::Actions actions;
     actions.onSelect = [this, id] { mTabs.setActiveID(id); };
     actions.onClose = [this, id] { mTabs.closeTab(id); };
-    actions.onBeginRename = [this, id] {
-        mRenaming = id;
-        sync();
-    };
+    actions.onBeginRename = [this, id] { beginRename(id); };
     actions.onCommitRename = [this, id](const QString& name) { return mTabs.renameTab(id, name); };
     actions.onEndRename = [this, id] {
         if (mRenaming == id)
             mRenaming.reset();
         sync();
+        mTabs.renameEnded(id);
     };
     auto* widget = new TabStripTab(spec, std::move(actions), mTheme, this);
     widget->setAcceptDrops(true);
     widget->installEventFilter(this);
     return widget;
+}
+
+void SpotTabStrip::beginRename(const Uuid& id)
+{
+    mRenaming = id;
+    sync();
 }
 
 void SpotTabStrip::beginDrag(const Uuid& id)
@@ -117,15 +121,20 @@ bool SpotTabStrip::acceptsDrop(const QMimeData& payload) const
            payload.data(dragType) == QByteArray::fromStdString(mDragged->uuidString());
 }
 
-bool SpotTabStrip::drop(const QMimeData& payload, const Uuid& onto)
+bool SpotTabStrip::enter(const QMimeData& payload, const Uuid& onto)
 {
     if (!acceptsDrop(payload))
         return false;
-    const Uuid dragged = *mDragged;
-    mDragged.reset();
-    if (dragged == onto)
+    if (*mDragged != onto)
+        mTabs.moveTab(*mDragged, onto);
+    return true;
+}
+
+bool SpotTabStrip::drop(const QMimeData& payload)
+{
+    if (!acceptsDrop(payload))
         return false;
-    mTabs.moveTab(dragged, onto);
+    mDragged.reset();
     return true;
 }
 
@@ -167,7 +176,14 @@ bool SpotTabStrip::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::MouseButtonRelease: mPressed.reset(); break;
-    case QEvent::DragEnter:
+    case QEvent::DragEnter: {
+        auto* drag = static_cast<QDragEnterEvent*>(event);
+        if (drag->mimeData() && enter(*drag->mimeData(), *id))
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
         if (drag->mimeData() && acceptsDrop(*drag->mimeData()))
@@ -178,7 +194,7 @@ bool SpotTabStrip::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::Drop: {
         auto* dropped = static_cast<QDropEvent*>(event);
-        if (dropped->mimeData() && drop(*dropped->mimeData(), *id))
+        if (dropped->mimeData() && drop(*dropped->mimeData()))
             dropped->acceptProposedAction();
         else
             dropped->ignore();

@@ -42,16 +42,19 @@ public:
     virtual void closeTab(const Uuid& id) = 0;
     // Offers a new name; false when it was refused and the name stays as it was.
     virtual bool renameTab(const Uuid& id, const QString& name) = 0;
-    // Puts the dragged tab where the tab it was dropped on is.
+    // Puts the dragged tab where the tab it entered is.
     virtual void moveTab(const Uuid& dragged, const Uuid& onto) = 0;
+    // The tab's name editor closed, after an accepted name or without one.
+    virtual void renameEnded(const Uuid&) {}
 };
 
 // The tab strip of the main window over the open tabs: one tab per open spot, kept in step
 // with the tabs, Home and "＋" wired to them, renaming in place and reordering by dragging a
-// tab onto another. A drag carries the dragged tab's id, and a drop reorders only when its
-// payload is the id of the tab this strip is dragging, which is forgotten when the drag ends;
-// a drop from anywhere else, another program's text included, changes nothing. The tabs
-// must outlive the strip.
+// tab over the others. A drag carries the dragged tab's id; the dragged tab moves to a tab the
+// moment the drag enters it, so the tabs reorder live, and only while the payload is the id of
+// the tab this strip is dragging, which is forgotten when the drag ends or drops. A drag from
+// anywhere else, another program's text included, changes nothing. The tabs must outlive the
+// strip.
 class SpotTabStrip : public TabStrip {
     Q_OBJECT
 
@@ -65,6 +68,8 @@ public:
     void sync();
 
     std::optional<Uuid> renamingID() const { return mRenaming; }
+    // Opens the tab's name editor; an editor open on another tab closes without committing.
+    void beginRename(const Uuid& id);
     // The tab of a spot, while it is open.
     TabStripTab* tab(const Uuid& id) const;
 
@@ -74,10 +79,12 @@ public:
     void endDrag();
     std::optional<Uuid> draggedID() const { return mDragged; }
     static std::unique_ptr<QMimeData> dragPayload(const Uuid& id);
-    // Whether a drop of this payload may reorder: it names the tab being dragged.
+    // Whether a drag of this payload may reorder: it names the tab being dragged.
     bool acceptsDrop(const QMimeData& payload) const;
-    // Drops the payload on a tab; true when the tabs were asked to move.
-    bool drop(const QMimeData& payload, const Uuid& onto);
+    // The drag entered a tab: the dragged tab moves there. True when the payload is accepted.
+    bool enter(const QMimeData& payload, const Uuid& onto);
+    // The drag ends on a tab, which it has already reordered; true when the payload is accepted.
+    bool drop(const QMimeData& payload);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

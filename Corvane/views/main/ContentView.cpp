@@ -1,14 +1,38 @@
 #include "Corvane/views/main/ContentView.h"
 
 #include "Corvane/app/AppVersionLabel.h"
+#include "Corvane/app/CommandBus.h"
+#include "Corvane/app/MenuAvailability.h"
+#include "Corvane/app/ShellMenuState.h"
 #include "Corvane/app/ShellZoom.h"
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/Banner.h"
+#include "Corvane/components/design/Confirmation.h"
+#include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/Palette.h"
+#include "Corvane/components/design/SpotTabStrip.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/onboarding/OnboardingTour.h"
+#include "Corvane/platform/Preferences.h"
+#include "Corvane/platform/QStringText.h"
+#include "Corvane/spots/SampleSpot.h"
+#include "Corvane/spots/SampleSpotID.h"
+#include "Corvane/spots/SpotClosing.h"
+#include "Corvane/spots/SpotStore.h"
+#include "Corvane/spots/StoreBandModel.h"
+#include "Corvane/spots/TabManager.h"
+#include "Corvane/spots/UndoCenter.h"
+#include "Corvane/views/home/StartPage.h"
 #include "Corvane/views/main/HeaderBar.h"
-#include "Corvane/views/main/StoreAlertBand.h"
+#include "Corvane/views/main/TabManagerStripTabs.h"
+#include "Corvane/views/main/WorkspaceView.h"
+#include "CorvanePersistence/library/SpotModel.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QPainter>
+#include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -36,12 +60,28 @@ private:
     const Theme& mTheme;
 };
 
+Confirmation confirmation(const DraftCloseQuestion& question)
+{
+    Confirmation shown{.question = question.question, .message = question.message, .answers = {}};
+    for (const DraftCloseQuestion::Answer& answer : question.answers)
+        shown.answers.append({answer.title, Confirmation::Answer::Role(answer.role)});
+    return shown;
+}
+
 } // namespace
 
 ContentView::ContentView(Services services, QWidget* parent)
-    : QWidget(parent), mTheme(services.theme), mContext(new WorkspaceContext(this))
+    : QWidget(parent), mTheme(services.theme), mBandModel(services.band), mSpotStore(services.spotStore),
+      mDefaults(services.defaults), mExecutor(services.executor), mBlockVisibility(services.blockVisibility),
+      mBus(services.bus), mCompute(std::move(services.compute)), mWait(std::move(services.wait)),
+      mSaveWait(std::move(services.saveWait)),
+      mBeep(services.beep ? std::move(services.beep) : std::function<void()>(&QApplication::beep)),
+      mContext(new WorkspaceContext(this))
 {
     new ShellZoom(this, mContext);
+    mTabs = new TabManager(services.defaults, services.executor, std::move(services.equity),
+                           services.spotStore.analytics(), this);
+    mTour = new OnboardingTour(this);
     mHeader = new HeaderBar(
         HeaderBar::Services{
             .theme = services.theme,
@@ -53,13 +93,37 @@ ContentView::ContentView(Services services, QWidget* parent)
             .doubleClickPreference = std::move(services.doubleClickPreference),
         },
         this);
-    mBand = new StoreAlertBand(services.band, services.theme, this);
+    mBand = new BannerStack({}, [this](const Uuid& id) { mBandModel.dismiss(id); }, services.theme, this);
+
+    mStripTabs = new TabManagerStripTabs(*mTabs,
+                                         {
+                                             .close = [this](SpotSession& session) { closeTab(session); },
+                                             .commitRename = [this](SpotSession& session, const QString& name) {
+                                                 return commitRename(session, name);
+                                             },
+                                             .renameEnded = [this](const Uuid&) { mCloseAfterRename.reset(); },
+                                         },
+                                         this);
     mTabStripRow = new QWidget(this);
     auto* strip = new QVBoxLayout(mTabStripRow);
     strip->setContentsMargins(0, 0, 0, 0);
-    mTabStripRow->hide();
+    mStrip = new SpotTabStrip(*mStripTabs, services.theme, mTabStripRow);
+    strip->addWidget(mStrip);
     mDivider = new Divider(services.theme, this);
+
     mPage = new QWidget(this);
+    mPages = new QStackedLayout(mPage);
+    mPages->setStackingMode(QStackedLayout::StackOne);
+    mHome = new StartPage(
+        StartPage::Services{
+            .store = services.spotStore,
+            .theme = services.theme,
+            .onOpenSpot = [this](const Uuid& spotID) { mTabs->open(spotID); },
+        },
+        mPage);
+    mPages->addWidget(mHome);
+    mToastHost = new ToastHost(Binding<ToastSlot>::of(mToast), services.theme, mPage);
+    mPage->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -71,18 +135,222 @@ ContentView::ContentView(Services services, QWidget* parent)
     layout->addWidget(mPage, 1);
     sizeTabStripRow();
     connect(mContext, &WorkspaceContext::scaleChanged, this, &ContentView::sizeTabStripRow);
+    connect(mContext, &WorkspaceContext::scaleChanged, this, &ContentView::placeToast);
     connect(&services.theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
+
+    connect(&mBandModel, &StoreBandModel::alertsChanged, this, &ContentView::syncBand);
+    syncBand();
+    connect(mTabs, &TabManager::sessionsChanged, this, &ContentView::syncPages);
+    connect(mTabs, &TabManager::activeIDChanged, this, &ContentView::activeTabChanged);
+
+    // Every way out of the alert, Escape and its close button too, is an answer.
+    mDraftCloseAlert = new ConfirmationAlert(this, Binding<bool>::of(mDraftCloseShown),
+                                             [this](const Confirmation::Answer& answer) { answerDraftClose(answer); });
+    listenToTabCommands(services.bus);
 }
 
-void ContentView::setTabStrip(QWidget* strip)
+ContentView::~ContentView()
 {
-    mTabStripRow->layout()->addWidget(strip);
-    mTabStripRow->show();
+    // The window is going: the menus fall back to no spot in front.
+    if (ShellMenuState::shared().tabs() == mTabs)
+        ShellMenuState::shared().detach();
+}
+
+QWidget* ContentView::currentPage() const
+{
+    return mPages->currentWidget();
+}
+
+WorkspaceView* ContentView::workspace(const Uuid& tab) const
+{
+    const auto found = mWorkspaces.find(tab);
+    return found == mWorkspaces.end() ? nullptr : found->second.data();
+}
+
+void ContentView::showToast(Toast::Spec toast)
+{
+    mToast.post(std::move(toast));
+    mToastHost->refresh();
+    placeToast();
+}
+
+void ContentView::placeToast()
+{
+    const QSize size = mToastHost->sizeHint();
+    const int inset = int(std::lround(toastInset * mContext->scale()));
+    mToastHost->setGeometry((mPage->width() - size.width()) / 2, mPage->height() - inset - size.height(),
+                            size.width(), size.height());
+    mToastHost->raise();
 }
 
 void ContentView::sizeTabStripRow()
 {
     mTabStripRow->setFixedHeight(int(std::lround(tabStripHeight * mContext->scale())));
+}
+
+void ContentView::syncBand()
+{
+    std::vector<BannerStack::Line> lines;
+    for (const StoreAlert& alert : mBandModel.alerts())
+        lines.push_back({
+            .id = alert.id,
+            .kind = alert.tier == StoreStartup::AlertTier::error ? BannerStack::Line::Kind::risk
+                                                                 : BannerStack::Line::Kind::note,
+            .message = toQString(alert.message),
+            .dismissible = alert.source != StoreAlert::Source::memory,
+        });
+    mBand->setVisible(!lines.empty());
+    mBand->setLines(std::move(lines));
+}
+
+void ContentView::syncPages()
+{
+    std::unordered_map<Uuid, QPointer<WorkspaceView>> kept;
+    for (const auto& session : mTabs->sessions()) {
+        const Uuid id = session->id();
+        WorkspaceView* shown = workspace(id);
+        if (!shown) {
+            shown = new WorkspaceView(*session,
+                                      WorkspaceView::Services{
+                                          .tabs = *mTabs,
+                                          .spotStore = mSpotStore,
+                                          .blocks = mBlockVisibility,
+                                          .defaults = mDefaults,
+                                          .executor = mExecutor,
+                                          .theme = mTheme,
+                                          .bus = mBus,
+                                          .compute = mCompute,
+                                          .wait = mWait,
+                                          .saveWait = mSaveWait,
+                                          .band = &mBandModel,
+                                          .tour = mTour,
+                                      },
+                                      mPage);
+            mPages->addWidget(shown);
+        }
+        kept.emplace(id, shown);
+    }
+    // A closed tab's page goes with its tab, while its session is still there to let go of.
+    for (const auto& [id, page] : mWorkspaces)
+        if (!kept.count(id) && page) {
+            mPages->removeWidget(page);
+            delete page.data();
+        }
+    mWorkspaces = std::move(kept);
+    showActivePage();
+    mTour->tabsChanged([this] {
+        std::vector<Uuid> open;
+        for (const auto& session : mTabs->sessions())
+            open.push_back(session->id());
+        return open;
+    }());
+}
+
+void ContentView::showActivePage()
+{
+    const std::optional<Uuid>& active = mTabs->activeID();
+    WorkspaceView* front = active ? workspace(*active) : nullptr;
+    mPages->setCurrentWidget(front ? static_cast<QWidget*>(front) : mHome);
+    mToastHost->raise();
+}
+
+void ContentView::activeTabChanged()
+{
+    showActivePage();
+    // What the page left behind was typing in keeps no focus in the new one.
+    QTimer::singleShot(0, this, [this] {
+        if (QWidget* focused = window()->focusWidget())
+            focused->clearFocus();
+    });
+    SpotSession* active = mTabs->activeSession();
+    UndoCenter::shared().setActive(active ? &active->undoManager() : nullptr);
+    mShowHandTableLarge = false;
+    mTour->selectedTabChanged(mTabs->activeID());
+}
+
+void ContentView::listenToTabCommands(CommandBus& bus)
+{
+    bus.listen(Command::showHome, this, [this] { mTabs->setActiveID(std::nullopt); });
+    bus.listen(Command::showPreviousTab, this, [this] { mTabs->cycleTab(-1); });
+    bus.listen(Command::showNextTab, this, [this] { mTabs->cycleTab(1); });
+    bus.listen(Command::closeTab, this, [this] {
+        // Only the window in front with no sheet over it closes its tab.
+        if (!MenuAvailability::snapshot(*mTabs, window()).tabsWindowInFront)
+            return;
+        if (SpotSession* active = mTabs->activeSession())
+            closeTab(*active);
+    });
+}
+
+void ContentView::closeTab(SpotSession& session)
+{
+    switch (mTabs->closeDecision(session)) {
+    case CloseDecision::close: mTabs->close(session, true); break;
+    case CloseDecision::discard: discardDraft(session); break;
+    case CloseDecision::ask: setDraftCloseTarget(&session); break;
+    }
+}
+
+void ContentView::discardDraft(SpotSession& session)
+{
+    if (session.spotID())
+        if (const std::shared_ptr<SpotModel> stored = mSpotStore.spotModel(*session.spotID())) {
+            mTabs->deleteSpot(*stored);
+            return;
+        }
+    mTabs->close(session, false);
+}
+
+void ContentView::setDraftCloseTarget(SpotSession* session)
+{
+    mDraftCloseTarget = session;
+    mDraftCloseShown = session != nullptr;
+    mDraftCloseAlert->setConfirmation(session ? std::optional(confirmation(draftClosePrompt(session->displayName())))
+                                              : std::nullopt);
+    mDraftCloseAlert->refresh();
+}
+
+void ContentView::answerDraftClose(const Confirmation::Answer& answer)
+{
+    const QPointer<SpotSession> session = mDraftCloseTarget;
+    setDraftCloseTarget(nullptr);
+    if (!session)
+        return;
+    switch (answer.role) {
+    case Confirmation::Answer::Role::plain:
+        mCloseAfterRename = session->id();
+        mStrip->beginRename(session->id());
+        break;
+    case Confirmation::Answer::Role::destructive: discardDraft(*session); break;
+    case Confirmation::Answer::Role::cancel: break;
+    }
+}
+
+bool ContentView::commitRename(SpotSession& session, const QString& name)
+{
+    const bool closing = mCloseAfterRename == session.id();
+    if (!mTabs->saveDraft(session, name, closing)) {
+        mBeep();
+        return false;
+    }
+    if (closing) {
+        mCloseAfterRename.reset();
+        if (!session.isDraft())
+            mTabs->close(session, true);
+    }
+    return true;
+}
+
+void ContentView::firstLaunchClosed()
+{
+    const QString pending = toQString(SampleSpot::tourPendingKey);
+    if (!mDefaults.readsAsTrue(pending))
+        return;
+    mDefaults.setBoolean(pending, false);
+    if (mTabs->activeID())
+        return;
+    if (mSpotStore.spotModel(sampleSpotID))
+        mTour->start(OnboardingTour::Change::sheetClosed, mDefaults);
 }
 
 void ContentView::showEvent(QShowEvent* event)
@@ -91,6 +359,11 @@ void ContentView::showEvent(QShowEvent* event)
     if (mShown)
         return;
     mShown = true;
+    // The menus follow this window's tabs from its first showing.
+    ShellMenuState::shared().attach(mTabs, window());
+    SpotSession* active = mTabs->activeSession();
+    UndoCenter::shared().setActive(active ? &active->undoManager() : nullptr);
+    mTour->selectedTabChanged(mTabs->activeID());
     emit firstShown();
 }
 
@@ -102,6 +375,13 @@ void ContentView::paintEvent(QPaintEvent*)
         return;
     mPainted = true;
     emit firstPainted();
+}
+
+bool ContentView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mPage && event->type() == QEvent::Resize)
+        placeToast();
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace corvane

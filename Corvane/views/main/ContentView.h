@@ -1,36 +1,77 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include "Corvane/components/design/Confirmation.h"
+#include "Corvane/components/design/Toast.h"
+#include "Corvane/equity/EquityLiveModel.h"
+#include "Corvane/spots/AnalysisPipeline.h"
+#include "Corvane/spots/SpotSession.h"
+#include "Corvane/updates/AnalyticsRecorder.h"
+#include "CorvaneCore/base/Uuid.h"
+
 #include <functional>
+#include <memory>
 #include <optional>
+#include <unordered_map>
+
+class QStackedLayout;
 
 namespace corvane {
 
+class BannerStack;
+class BlockVisibility;
 class CommandBus;
+class ConfirmationAlert;
+class Executor;
 class HeaderBar;
 class MenuBlocks;
+class OnboardingTour;
+class Preferences;
+class SpotStore;
+class SpotTabStrip;
 class StoreBandModel;
+class TabManager;
+class TabManagerStripTabs;
 class Theme;
 class UpdateOffer;
 class WorkspaceContext;
+class WorkspaceView;
 
-// The main window's root view, from the top: the header bar, the storage alert band, the row
-// of the spot tab strip, a divider and the page of the active tab. It owns the workspace
-// context every view inside reads, with the workspace scale kept from its own size. The first
-// time it is shown it runs the start-up hook (firstShown), and its first paint marks the window
-// as shown (firstPainted).
+// The main window's root view, from the top: the header bar, the storage alert band, the spot
+// tab strip, a divider and the pages, Home or the active spot's workspace, with the window's
+// toast over their bottom edge. It owns the window's tabs, the tour and the workspace context
+// every view inside reads, with the workspace scale kept from its own size. Every open spot
+// keeps its page built; only the page in front is laid out and shown, so a tab switch rebuilds
+// nothing. The first time it is shown it runs the start-up hook (firstShown), and its first
+// paint marks the window as shown (firstPainted).
 class ContentView final : public QWidget {
     Q_OBJECT
 
 public:
     // At scale 1; the row grows with the workspace scale.
     static constexpr double tabStripHeight = 34;
+    // The toast's gap above the bottom of the pages.
+    static constexpr double toastInset = 16;
 
     struct Services {
-        const StoreBandModel& band;
+        StoreBandModel& band;
         const Theme& theme;
         CommandBus& bus;
+        SpotStore& spotStore;
+        // The run's preferences domain.
+        Preferences& defaults;
+        // Runs the open spots' engine work.
+        Executor& executor;
+        BlockVisibility& blockVisibility;
+        // A round of the spots' live equity.
+        EquityLiveModel::Compute equity = {};
+        // The workspaces' analysis: tests hand in their own.
+        AnalysisPipeline::Compute compute = AnalysisPipeline::computeAnswer;
+        AnalysisPipeline::Wait wait = AnalysisPipeline::debounceWait;
+        AnalysisPipeline::Wait saveWait = {};
         // The workspace blocks the header's panel menu toggles.
         MenuBlocks* blocks = nullptr;
         // The update checker; none offers no update.
@@ -38,19 +79,47 @@ public:
         std::function<void()> openSettings = {};
         // The stored title-bar double-click preference.
         std::function<std::optional<QString>()> doubleClickPreference = {};
+        // The alert sound of a refused tab name; none is the system's.
+        std::function<void()> beep = {};
     };
 
     explicit ContentView(Services services, QWidget* parent = nullptr);
+    ~ContentView() override;
 
+    TabManager& tabs() const { return *mTabs; }
+    OnboardingTour& tour() const { return *mTour; }
     HeaderBar* header() const { return mHeader; }
-    QWidget* alertBand() const { return mBand; }
+    BannerStack* alertBand() const { return mBand; }
+    SpotTabStrip* tabStrip() const { return mStrip; }
     QWidget* tabStripRow() const { return mTabStripRow; }
-    // Where the Home page or the active spot goes.
+    // Where Home and the spots' workspaces are stacked.
     QWidget* page() const { return mPage; }
+    QWidget* homePage() const { return mHome; }
+    // The page in front.
+    QWidget* currentPage() const;
+    // The workspace of an open spot's tab.
+    WorkspaceView* workspace(const Uuid& tab) const;
+    ToastHost* toastHost() const { return mToastHost; }
     WorkspaceContext& context() const { return *mContext; }
 
-    // Puts the tab strip into its row, which shows from then on.
-    void setTabStrip(QWidget* strip);
+    // Shows a toast in the window, afresh even when the text repeats.
+    void showToast(Toast::Spec toast);
+    // The full-table overlay of the active spot's played hand; a tab switch closes it.
+    bool showsHandTableLarge() const { return mShowHandTableLarge; }
+    void setShowsHandTableLarge(bool shown) { mShowHandTableLarge = shown; }
+
+    // The tab close request of the close crosses and the Close Tab command: a stored spot is
+    // written and closed, an untouched draft goes without asking, any other draft asks first.
+    void closeTab(SpotSession& session);
+    // Deletes the draft's stored spot, closing every tab of it, or closes its unwritten tab.
+    void discardDraft(SpotSession& session);
+    // The draft whose close question is up.
+    SpotSession* draftCloseTarget() const { return mDraftCloseTarget; }
+    ConfirmationAlert& draftCloseAlert() const { return *mDraftCloseAlert; }
+
+    // The first-launch sheet has closed: a pending tour starts on Home when the sample spot
+    // is there, and is dropped otherwise.
+    void firstLaunchClosed();
 
 signals:
     void firstShown();
@@ -59,17 +128,52 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void sizeTabStripRow();
+    void syncBand();
+    void syncPages();
+    void showActivePage();
+    void activeTabChanged();
+    void listenToTabCommands(CommandBus& bus);
+    bool commitRename(SpotSession& session, const QString& name);
+    void setDraftCloseTarget(SpotSession* session);
+    void answerDraftClose(const Confirmation::Answer& answer);
+    void placeToast();
 
     const Theme& mTheme;
+    StoreBandModel& mBandModel;
+    SpotStore& mSpotStore;
+    Preferences& mDefaults;
+    Executor& mExecutor;
+    BlockVisibility& mBlockVisibility;
+    CommandBus& mBus;
+    AnalysisPipeline::Compute mCompute;
+    AnalysisPipeline::Wait mWait;
+    AnalysisPipeline::Wait mSaveWait;
+    std::function<void()> mBeep;
+
     WorkspaceContext* mContext = nullptr;
+    TabManager* mTabs = nullptr;
+    OnboardingTour* mTour = nullptr;
+    TabManagerStripTabs* mStripTabs = nullptr;
     HeaderBar* mHeader = nullptr;
-    QWidget* mBand = nullptr;
+    BannerStack* mBand = nullptr;
     QWidget* mTabStripRow = nullptr;
+    SpotTabStrip* mStrip = nullptr;
     QWidget* mDivider = nullptr;
     QWidget* mPage = nullptr;
+    QStackedLayout* mPages = nullptr;
+    QWidget* mHome = nullptr;
+    std::unordered_map<Uuid, QPointer<WorkspaceView>> mWorkspaces;
+    ToastSlot mToast;
+    ToastHost* mToastHost = nullptr;
+    ConfirmationAlert* mDraftCloseAlert = nullptr;
+    QPointer<SpotSession> mDraftCloseTarget;
+    bool mDraftCloseShown = false;
+    std::optional<Uuid> mCloseAfterRename;
+    bool mShowHandTableLarge = false;
     bool mShown = false;
     bool mPainted = false;
 };

@@ -26,17 +26,4 @@ private:
     Preferences& mDefaults;
 };
 
-// The menus' tabs until spots open in tabs: Home is always in front and New Spot opens nothing.
-class HomeOnlyTabs final : public MenuTabs {
-    Q_OBJECT
-
-public:
-    using MenuTabs::MenuTabs;
-
-    bool hasActiveSpot() const override { return false; }
-    int spotTabCount() const override { return 0; }
-    // No draft is made.
-    std::optional<Uuid> newSpot() override { return std::nullopt; }
-};
-
 } // namespace corvane

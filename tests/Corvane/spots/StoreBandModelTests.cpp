@@ -1,6 +1,17 @@
 #include "Corvane/spots/StoreBandModel.h"
 
+#include "Corvane/platform/Preferences.h"
+#include "Corvane/ranges/RangeLibrary.h"
+#include "CorvaneCore/base/KeyValueStore.h"
+#include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/startup/StoreMessages.h"
+#include "CorvanePersistence/store/ModelContext.h"
+#include "CorvanePersistence/store/StoreError.h"
+#include "CorvanePersistence/store/ModelContainer.h"
+#include "CorvaneCore/ranges/WeightedRange.h"
+#include "tests/Corvane/support/PreferencesTestSupport.h"
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -105,3 +116,36 @@ TEST_F(StoreBandModelTest, AStoreFailureIsShownOnceUntilClosed)
 }
 
 } // namespace
+
+TEST(StoreBandLibraryLine, TheRangeLibrarysMessageShowsAsItsOwnErrorLineAndGoesWithIt)
+{
+    const std::unique_ptr<ModelContainer> container = PersistenceController::container(true);
+    preferencestest::PreferencesFile file;
+    const std::unique_ptr<Preferences> defaults = file.open();
+    MemoryKeyValueStore legacy;
+    bool failSaves = true;
+    RangeLibrary library(*container,
+                         {[](ModelContext& context) { return context.fetch<RangeModel>(); },
+                          [&failSaves](ModelContext& context) {
+                              if (failSaves)
+                                  throw StoreError(SQLITE_IOERR, "disk I/O error");
+                              context.save();
+                          }},
+                         *defaults, legacy);
+    StoreBandModel band;
+    band.post(AlertSource::spotStore, AlertTier::error, std::string("The spot was not saved."));
+    showLibraryErrors(library, band);
+    EXPECT_EQ(band.alerts().size(), 1u);
+
+    EXPECT_FALSE(library.save(WeightedRange(), QStringLiteral("BTN")));
+    ASSERT_TRUE(library.storeError());
+    ASSERT_EQ(band.alerts().size(), 2u);
+    EXPECT_EQ(band.alerts()[1].source, AlertSource::rangeLibrary);
+    EXPECT_EQ(band.alerts()[1].tier, AlertTier::error);
+    EXPECT_EQ(band.alerts()[1].message, library.storeError()->toStdString());
+
+    failSaves = false;
+    EXPECT_TRUE(library.save(WeightedRange(), QStringLiteral("BTN")));
+    ASSERT_EQ(band.alerts().size(), 1u);
+    EXPECT_EQ(band.alerts()[0].source, AlertSource::spotStore);
+}

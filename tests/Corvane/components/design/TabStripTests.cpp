@@ -488,7 +488,7 @@ TEST_F(TabStripTest, TheSpotStripRenamesInPlace)
     EXPECT_FALSE(strip.tab(id)->renameField());
 }
 
-TEST_F(TabStripTest, ADropReordersOnlyWithTheIdOfTheTabBeingDragged)
+TEST_F(TabStripTest, ADragReordersOnEnteringATabAndOnlyWithTheIdOfTheTabBeingDragged)
 {
     FakeTabs tabs(3);
     SpotTabStrip strip(tabs, theme, window.get());
@@ -499,43 +499,45 @@ TEST_F(TabStripTest, ADropReordersOnlyWithTheIdOfTheTabBeingDragged)
 
     // Nothing is being dragged: even the right payload changes nothing.
     EXPECT_FALSE(strip.acceptsDrop(*SpotTabStrip::dragPayload(one)));
-    EXPECT_FALSE(strip.drop(*SpotTabStrip::dragPayload(one), three));
+    EXPECT_FALSE(strip.enter(*SpotTabStrip::dragPayload(one), three));
 
-    strip.beginDrag(one);
+    strip.beginDrag(three);
     QMimeData text;
-    text.setText(QString::fromStdString(one.uuidString())); // text dragged in from another program
+    text.setText(QString::fromStdString(three.uuidString())); // text dragged in from another program
     EXPECT_FALSE(strip.acceptsDrop(text));
-    EXPECT_FALSE(strip.acceptsDrop(*SpotTabStrip::dragPayload(three)));
-    EXPECT_TRUE(strip.acceptsDrop(*SpotTabStrip::dragPayload(one)));
+    EXPECT_FALSE(strip.acceptsDrop(*SpotTabStrip::dragPayload(one)));
+    EXPECT_TRUE(strip.acceptsDrop(*SpotTabStrip::dragPayload(three)));
 
-    // Outside text entering a tab is turned away.
+    // Outside text entering a tab is turned away and moves nothing.
     QDragEnterEvent foreign(QPoint(4, 4), Qt::MoveAction | Qt::CopyAction, &text, Qt::LeftButton,
                             Qt::NoModifier);
-    QApplication::sendEvent(strip.tab(three), &foreign);
+    QApplication::sendEvent(strip.tab(one), &foreign);
     EXPECT_FALSE(foreign.isAccepted());
+    EXPECT_EQ(tabs.names(), (QStringList{u"Spot 1"_s, u"Spot 2"_s, u"Spot 3"_s}));
 
-    // A real drag entering tab 3 and dropped on it.
-    const std::unique_ptr<QMimeData> payload = SpotTabStrip::dragPayload(one);
+    // The third tab dragged over the first is in front the moment it enters it.
+    const std::unique_ptr<QMimeData> payload = SpotTabStrip::dragPayload(three);
     QDragEnterEvent enter(QPoint(4, 4), Qt::MoveAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(strip.tab(three), &enter);
+    QApplication::sendEvent(strip.tab(one), &enter);
     EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(tabs.names(), (QStringList{u"Spot 3"_s, u"Spot 1"_s, u"Spot 2"_s}));
+    EXPECT_EQ(strip.spotTabs()[0], strip.tab(three));
+    // Entering itself, and the drop that ends the drag, move nothing more.
+    EXPECT_TRUE(strip.enter(*payload, three));
     QDropEvent drop(QPointF(4, 4), Qt::MoveAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(strip.tab(three), &drop);
+    QApplication::sendEvent(strip.tab(one), &drop);
     EXPECT_TRUE(drop.isAccepted());
-    EXPECT_EQ(tabs.names(), (QStringList{u"Spot 2"_s, u"Spot 3"_s, u"Spot 1"_s}));
-    EXPECT_EQ(strip.spotTabs()[2], strip.tab(one));
-    strip.endDrag();
     EXPECT_FALSE(strip.draggedID());
+    EXPECT_EQ(tabs.names(), (QStringList{u"Spot 3"_s, u"Spot 1"_s, u"Spot 2"_s}));
 
     // A stale id after the drag ended reorders nothing.
-    EXPECT_FALSE(strip.drop(*SpotTabStrip::dragPayload(one), three));
-    strip.beginDrag(three);
-    strip.endDrag();
-    EXPECT_FALSE(strip.drop(*SpotTabStrip::dragPayload(three), one));
-    EXPECT_EQ(tabs.names(), (QStringList{u"Spot 2"_s, u"Spot 3"_s, u"Spot 1"_s}));
+    EXPECT_FALSE(strip.enter(*SpotTabStrip::dragPayload(three), one));
+    EXPECT_FALSE(strip.drop(*SpotTabStrip::dragPayload(three)));
 
+    // The first tab dragged over the last lands after it.
     strip.beginDrag(three);
-    EXPECT_TRUE(strip.drop(*SpotTabStrip::dragPayload(three), one));
-    EXPECT_EQ(tabs.names(), (QStringList{u"Spot 2"_s, u"Spot 1"_s, u"Spot 3"_s}));
+    EXPECT_TRUE(strip.enter(*SpotTabStrip::dragPayload(three), tabs.open[2].id));
+    EXPECT_EQ(tabs.names(), (QStringList{u"Spot 1"_s, u"Spot 2"_s, u"Spot 3"_s}));
+    strip.endDrag();
     EXPECT_FALSE(strip.draggedID());
 }

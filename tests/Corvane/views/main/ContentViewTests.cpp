@@ -1,24 +1,40 @@
-#include "Corvane/app/CommandBus.h"
+#include "Corvane/app/MenuAvailability.h"
+#include "Corvane/app/ShellMenuState.h"
 #include "Corvane/app/WorkspaceContext.h"
-#include "Corvane/components/design/Theme.h"
-#include "Corvane/spots/StoreBandModel.h"
-#include "Corvane/views/main/ContentView.h"
+#include "Corvane/components/design/Banner.h"
+#include "Corvane/components/design/ConfirmationAlert.h"
+#include "Corvane/components/design/Note.h"
+#include "Corvane/components/design/SpotTabStrip.h"
+#include "Corvane/onboarding/OnboardingTour.h"
+#include "Corvane/spots/SampleSpotID.h"
+#include "Corvane/spots/TabManager.h"
+#include "Corvane/spots/UndoCenter.h"
 #include "Corvane/views/main/HeaderBar.h"
 #include "Corvane/views/main/MainWindow.h"
-#include "Corvane/views/main/StoreAlertBand.h"
-#include "CorvanePersistence/startup/StoreMessages.h"
+#include "Corvane/views/main/WorkspaceView.h"
+#include "CorvanePersistence/library/RecordCreation.h"
+#include "CorvanePersistence/library/SpotModel.h"
+#include "CorvanePersistence/store/ModelContext.h"
 #include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/support/WindowTestSupport.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QPainter>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
 using namespace corvane;
+using namespace corvane::windowtest;
 using namespace Qt::StringLiterals;
 using StoreStartup::AlertTier;
 
@@ -31,63 +47,122 @@ const std::vector<StoreStartup::Alert> startupAlerts{
                        "it open. Run only one at a time."},
 };
 
-ContentView::Services services(const StoreBandModel& band, const Theme& theme)
-{
-    static CommandBus bus;
-    return ContentView::Services{.band = band, .theme = theme, .bus = bus};
-}
+class ContentViewTest : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        view = std::make_unique<ContentView>(models.services());
+        view->resize(1240, 860);
+        view->tabs().setStore(models.store.get());
+    }
+    void TearDown() override
+    {
+        view.reset();
+        GuiTest::TearDown();
+    }
+
+    TabManager& tabs() const { return view->tabs(); }
+
+    void showActive()
+    {
+        view->show();
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    }
+
+    std::shared_ptr<SpotModel> storedSpot(const std::string& name)
+    {
+        auto spot = RecordCreation::firstWriteSpot(std::chrono::system_clock::now());
+        spot->setName(name);
+        models.container->mainContext().insert(spot);
+        models.container->mainContext().save();
+        models.store->refresh();
+        return spot;
+    }
+
+    // A draft with a range on the Hero seat.
+    SpotSession& editedDraft()
+    {
+        SpotSession& draft = tabs().newSpot(SpotStartsWith::hero);
+        draft.heroModel().fillAll(1.0);
+        return draft;
+    }
+
+    QMessageBox* alertBox() const { return view->draftCloseAlert().box(); }
+
+    QAbstractButton* answer(const QString& title) const
+    {
+        for (QAbstractButton* button : alertBox()->buttons())
+            if (button->text() == title)
+                return button;
+        return nullptr;
+    }
+
+    std::vector<Uuid> order() const
+    {
+        std::vector<Uuid> ids;
+        for (const auto& session : tabs().sessions())
+            ids.push_back(session->id());
+        return ids;
+    }
+
+    WindowModels models;
+    std::unique_ptr<ContentView> view;
+};
 
 } // namespace
 
-using ContentViewTest = GuiTest;
-
-TEST_F(ContentViewTest, TheBandShowsOneRowPerAlertAndWrapsToItsWidth)
+TEST_F(ContentViewTest, TheBandShowsErrorsAsRisksAndInformationAsNotesAndDismissesByTheCross)
 {
-    Theme theme(ThemeMode::light);
-    StoreBandModel band;
-    ContentView view(services(band, theme));
-    view.resize(1240, 860);
-    view.show();
-    EXPECT_FALSE(view.alertBand()->isVisible());
-    EXPECT_EQ(view.header()->height(), HeaderBar::barHeight);
+    view->show();
+    EXPECT_FALSE(view->alertBand()->isVisible());
+    EXPECT_EQ(view->header()->height(), HeaderBar::barHeight);
 
-    band.postStartupAlerts(startupAlerts, true);
-    EXPECT_TRUE(view.alertBand()->isVisible());
-    const auto& alertBand = static_cast<const StoreAlertBand&>(*view.alertBand());
-    const std::vector<QRect> wide = alertBand.rowRects(1240);
-    ASSERT_EQ(wide.size(), 3u);
-    for (std::size_t i = 0; i < wide.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(wide[i].left(), StoreAlertBand::margin);
-        EXPECT_EQ(wide[i].right(), 1240 - StoreAlertBand::margin - 1);
-        if (i > 0) {
-            EXPECT_EQ(wide[i].top(), wide[i - 1].bottom() + 1 + StoreAlertBand::rowSpacing);
-        }
-    }
-    EXPECT_EQ(alertBand.heightForWidth(1240), wide.back().bottom() + 1 + StoreAlertBand::margin);
-    // A narrow window wraps the long messages onto more lines.
-    EXPECT_GT(alertBand.rowRects(480)[2].height(), wide[2].height());
+    models.band.postStartupAlerts(startupAlerts, true);
+    ASSERT_TRUE(view->alertBand()->isVisible());
+    const std::vector<BannerStack::Line>& lines = view->alertBand()->lines();
+    ASSERT_EQ(lines.size(), 3u);
+    using Kind = BannerStack::Line::Kind;
+    EXPECT_EQ(lines[0].kind, Kind::note);
+    EXPECT_TRUE(lines[0].dismissible);
+    EXPECT_EQ(lines[1].kind, Kind::risk);
+    EXPECT_TRUE(lines[1].dismissible);
+    // The library in memory: a risk with no cross.
+    EXPECT_EQ(lines[2].kind, Kind::risk);
+    EXPECT_FALSE(lines[2].dismissible);
+    EXPECT_EQ(lines[2].message.toStdString(), models.band.alerts()[2].message);
+
+    // The lock's risk goes by its cross; the band's model loses it.
+    const Uuid lock = lines[1].id;
+    const auto rows = view->alertBand()->rows();
+    ASSERT_EQ(rows.size(), 3u);
+    auto* banner = rows[0]->findChild<Banner*>();
+    ASSERT_TRUE(banner);
+    ASSERT_TRUE(banner->dismissButton());
+    QTest::mouseClick(banner->dismissButton(), Qt::LeftButton);
+    EXPECT_EQ(models.band.alerts().size(), 2u);
+    for (const StoreAlert& alert : models.band.alerts())
+        EXPECT_NE(alert.id, lock);
+    EXPECT_EQ(view->alertBand()->lines().size(), 2u);
 }
 
 TEST_F(ContentViewTest, RunsItsStartupHookOnceAndMarksItsFirstPaint)
 {
-    Theme theme(ThemeMode::light);
-    StoreBandModel band;
-    ContentView view(services(band, theme));
     int shown = 0;
     int painted = 0;
-    QObject::connect(&view, &ContentView::firstShown, [&] { ++shown; });
-    QObject::connect(&view, &ContentView::firstPainted, [&] { ++painted; });
-    view.resize(400, 300);
+    QObject::connect(view.get(), &ContentView::firstShown, [&] { ++shown; });
+    QObject::connect(view.get(), &ContentView::firstPainted, [&] { ++painted; });
+    view->resize(400, 300);
     for (int round = 0; round < 2; ++round) {
-        view.show();
+        view->show();
         QElapsedTimer waited;
         waited.start();
         while (painted == 0 && waited.elapsed() < 500)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        view.update();
+        view->update();
         QCoreApplication::processEvents();
-        view.hide();
+        view->hide();
     }
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(painted, 1);
@@ -95,10 +170,8 @@ TEST_F(ContentViewTest, RunsItsStartupHookOnceAndMarksItsFirstPaint)
 
 TEST_F(ContentViewTest, TheMainWindowClosesOnlyOnceTheQuitLetsItThrough)
 {
-    Theme theme(ThemeMode::light);
-    StoreBandModel band;
     bool mayClose = false;
-    MainWindow window(new ContentView(services(band, theme)), [&] { return mayClose; });
+    MainWindow window(view.release(), [&] { return mayClose; });
     int requests = 0;
     QObject::connect(&window, &MainWindow::quitRequested, [&] { ++requests; });
     window.show();
@@ -111,62 +184,322 @@ TEST_F(ContentViewTest, TheMainWindowClosesOnlyOnceTheQuitLetsItThrough)
     EXPECT_EQ(requests, 1);
 }
 
-TEST_F(ContentViewTest, RendersTheFirstWindowWithAlertsInLightAndDark)
-{
-    const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
-    ASSERT_TRUE(folder.mkpath(u"."_s));
-    StoreBandModel band;
-    band.postStartupAlerts(startupAlerts, true);
-    for (auto [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
-        Theme theme(mode);
-        ContentView view(services(band, theme));
-        view.resize(1240, 860);
-        view.show();
-        for (const double ratio : {1.0, 2.0}) {
-            const QString file =
-                folder.filePath(u"first-window-%1@%2x.png"_s.arg(QString::fromLatin1(name)).arg(int(ratio)));
-            SCOPED_TRACE(file.toStdString());
-            QImage image(view.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(ratio);
-            image.fill(Qt::transparent);
-            view.render(&image);
-            EXPECT_TRUE(image.save(file));
-            EXPECT_EQ(QImage(file).size(), QSize(1240, 860) * ratio);
-        }
-    }
-}
-
 TEST_F(ContentViewTest, StacksHeaderBandTabStripDividerAndPageAndScalesTheTabStripRow)
 {
-    Theme theme(ThemeMode::light);
-    StoreBandModel band;
-    band.postStartupAlerts(startupAlerts, false);
-    ContentView view(services(band, theme));
-    view.resize(1240, 860);
-    view.show();
-    EXPECT_FALSE(view.tabStripRow()->isVisible());
-
-    auto* strip = new QWidget;
-    view.setTabStrip(strip);
+    models.band.postStartupAlerts(startupAlerts, false);
+    view->show();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(view.tabStripRow()->isVisible());
-    EXPECT_EQ(strip->parentWidget(), view.tabStripRow());
-    const std::vector<const QWidget*> rows{view.header(), view.alertBand(), view.tabStripRow(), view.page()};
+    ASSERT_TRUE(view->tabStripRow()->isVisible());
+    EXPECT_EQ(view->tabStrip()->parentWidget(), view->tabStripRow());
+    const std::vector<const QWidget*> rows{view->header(), view->alertBand(), view->tabStripRow(), view->page()};
     for (std::size_t i = 1; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_GT(rows[i]->y(), rows[i - 1]->y());
     }
-    EXPECT_EQ(view.header()->y(), 0);
+    EXPECT_EQ(view->header()->y(), 0);
     // One divider pixel between the tab strip row and the page.
-    EXPECT_EQ(view.page()->y(), view.tabStripRow()->geometry().bottom() + 2);
-    EXPECT_EQ(view.page()->geometry().bottom(), 859);
-    EXPECT_EQ(view.tabStripRow()->height(), 34);
+    EXPECT_EQ(view->page()->y(), view->tabStripRow()->geometry().bottom() + 2);
+    EXPECT_EQ(view->page()->geometry().bottom(), 859);
+    EXPECT_EQ(view->tabStripRow()->height(), 34);
+    EXPECT_EQ(view->currentPage(), view->homePage());
 
     // A window taller than 1050 and wider than 949 scales the workspace; the header stays.
-    view.resize(2400, 1260);
+    view->resize(2400, 1260);
     QCoreApplication::processEvents();
-    EXPECT_DOUBLE_EQ(WorkspaceContext::scaleOf(strip), 1.2);
-    EXPECT_DOUBLE_EQ(WorkspaceContext::scaleOf(view.page()), 1.2);
-    EXPECT_EQ(view.tabStripRow()->height(), 41);
-    EXPECT_EQ(view.header()->height(), HeaderBar::barHeight);
+    EXPECT_DOUBLE_EQ(WorkspaceContext::scaleOf(view->tabStrip()), 1.2);
+    EXPECT_DOUBLE_EQ(WorkspaceContext::scaleOf(view->page()), 1.2);
+    EXPECT_EQ(view->tabStripRow()->height(), 41);
+    EXPECT_EQ(view->header()->height(), HeaderBar::barHeight);
+}
+
+TEST_F(ContentViewTest, EveryTabKeepsItsPageAndOnlyTheOneInFrontIsShown)
+{
+    view->show();
+    SpotSession& first = tabs().newSpot(SpotStartsWith::hero);
+    SpotSession& second = tabs().newSpot(SpotStartsWith::villain);
+    WorkspaceView* firstPage = view->workspace(first.id());
+    WorkspaceView* secondPage = view->workspace(second.id());
+    ASSERT_TRUE(firstPage && secondPage);
+    EXPECT_EQ(view->currentPage(), secondPage);
+    EXPECT_TRUE(secondPage->isVisible());
+    EXPECT_FALSE(firstPage->isVisible());
+    EXPECT_FALSE(view->homePage()->isVisible());
+
+    tabs().setActiveID(first.id());
+    EXPECT_EQ(view->workspace(first.id()), firstPage);
+    EXPECT_EQ(view->currentPage(), firstPage);
+    tabs().setActiveID(std::nullopt);
+    EXPECT_EQ(view->currentPage(), view->homePage());
+    EXPECT_TRUE(view->homePage()->isVisible());
+
+    // A closed tab's page goes with it.
+    tabs().close(second, false);
+    EXPECT_FALSE(view->workspace(second.id()));
+    EXPECT_EQ(view->workspace(first.id()), firstPage);
+}
+
+TEST_F(ContentViewTest, ASwitchTakesTheFocusALoopTurnLaterRoutesUndoAndClosesTheFullTable)
+{
+    showActive();
+    SpotSession& first = tabs().newSpot(SpotStartsWith::hero);
+    SpotSession& second = tabs().newSpot(SpotStartsWith::hero);
+    EXPECT_EQ(UndoCenter::shared().activeManager(), &second.undoManager());
+
+    // A field typing on the page in front.
+    auto* field = new QLineEdit(view->workspace(second.id()));
+    field->show();
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    view->setShowsHandTableLarge(true);
+
+    tabs().setActiveID(first.id());
+    EXPECT_EQ(UndoCenter::shared().activeManager(), &first.undoManager());
+    EXPECT_FALSE(view->showsHandTableLarge());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_FALSE(QApplication::focusWidget());
+
+    tabs().setActiveID(std::nullopt);
+    EXPECT_EQ(UndoCenter::shared().activeManager(), nullptr);
+}
+
+TEST_F(ContentViewTest, TheTabCommandsStepThroughHomeAndTheTabsAndCloseOnlyInTheWindowInFront)
+{
+    showActive();
+    SpotSession& first = tabs().newSpot(SpotStartsWith::hero);
+    SpotSession& last = tabs().newSpot(SpotStartsWith::hero);
+    models.bus.post(Command::showHome);
+    EXPECT_FALSE(tabs().activeID());
+    models.bus.post(Command::showPreviousTab);
+    EXPECT_EQ(tabs().activeID(), last.id());
+    models.bus.post(Command::showNextTab);
+    EXPECT_FALSE(tabs().activeID());
+    models.bus.post(Command::showNextTab);
+    EXPECT_EQ(tabs().activeID(), first.id());
+
+    // Home in front: nothing to close.
+    models.bus.post(Command::showHome);
+    models.bus.post(Command::closeTab);
+    EXPECT_EQ(tabs().sessions().size(), 2u);
+
+    // A sheet over the window: the tab stays.
+    tabs().setActiveID(last.id());
+    QDialog sheet(view.get());
+    sheet.setWindowModality(Qt::WindowModal);
+    sheet.show();
+    models.bus.post(Command::closeTab);
+    EXPECT_EQ(tabs().sessions().size(), 2u);
+    sheet.hide();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+
+    // An untouched draft in front closes unasked, and the last tab left comes to the front.
+    models.bus.post(Command::closeTab);
+    EXPECT_EQ(order(), std::vector<Uuid>{first.id()});
+    EXPECT_EQ(tabs().activeID(), first.id());
+    EXPECT_FALSE(view->draftCloseTarget());
+}
+
+TEST_F(ContentViewTest, TheMenusFollowTheWindowsTabsAndFallBackWhenTheWindowGoes)
+{
+    showActive();
+    ShellMenuState& state = ShellMenuState::shared();
+    EXPECT_EQ(state.tabs(), &tabs());
+    tabs().newSpot(SpotStartsWith::hero);
+    EXPECT_TRUE(state.availability().spotInFront);
+    EXPECT_EQ(state.availability().spotTabs, 1);
+
+    view.reset();
+    EXPECT_EQ(state.availability(), MenuAvailability{});
+    EXPECT_FALSE(state.availability().spotInFront);
+    EXPECT_EQ(state.availability().spotTabs, 0);
+    EXPECT_TRUE(state.availability().tabsWindowInFront);
+    EXPECT_FALSE(state.availability().welcomeInFront);
+}
+
+TEST_F(ContentViewTest, ClosingWritesAStoredSpotAndLetsAnUntouchedDraftGoUnasked)
+{
+    view->show();
+    const auto stored = storedSpot("River study");
+    tabs().open(stored->id());
+    SpotSession& spot = *tabs().activeSession();
+    spot.setNotes(u"Check-raise the turn."_s);
+    spot.setHasUnwrittenEdit(true);
+    view->closeTab(spot);
+    EXPECT_TRUE(tabs().sessions().empty());
+    EXPECT_EQ(models.store->spotModel(stored->id())->notes(), "Check-raise the turn.");
+
+    // An untouched draft that was never written just closes.
+    SpotSession& fresh = tabs().newSpot(SpotStartsWith::hero);
+    view->closeTab(fresh);
+    EXPECT_TRUE(tabs().sessions().empty());
+    EXPECT_FALSE(view->draftCloseTarget());
+
+    // One that was written leaves the library as well.
+    SpotSession& written = tabs().newSpot(SpotStartsWith::hero);
+    ASSERT_TRUE(models.store->write(written));
+    const Uuid writtenID = *written.spotID();
+    view->closeTab(written);
+    EXPECT_TRUE(tabs().sessions().empty());
+    EXPECT_FALSE(models.store->spotModel(writtenID));
+}
+
+TEST_F(ContentViewTest, ADraftWithEditsAsksAndItsAnswersSaveDeleteOrKeepIt)
+{
+    showActive();
+    storedSpot("Flop study");
+    SpotSession& draft = editedDraft();
+    const Uuid id = draft.id();
+
+    // Cancel leaves the tab open.
+    view->closeTab(draft);
+    ASSERT_EQ(view->draftCloseTarget(), &draft);
+    ASSERT_TRUE(alertBox());
+    EXPECT_EQ(alertBox()->text(), u"Close the draft “Untitled”?"_s);
+    EXPECT_EQ(alertBox()->informativeText(),
+              u"A draft isn’t saved yet. Save names it and keeps it. Delete removes it for good."_s);
+    for (const QString& title : {u"Save…"_s, u"Delete Draft"_s, u"Cancel"_s})
+        EXPECT_TRUE(answer(title)) << title.toStdString();
+    answer(u"Cancel"_s)->click();
+    EXPECT_FALSE(view->draftCloseTarget());
+    EXPECT_EQ(order(), std::vector<Uuid>{id});
+
+    // Save…: the tab's name editor opens; a name another spot has, in any case, beeps and keeps it.
+    view->closeTab(draft);
+    answer(u"Save…"_s)->click();
+    EXPECT_EQ(view->tabStrip()->renamingID(), id);
+    QLineEdit* editor = view->tabStrip()->tab(id)->renameEditor();
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, u"FLOP study"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(models.beeps, 1);
+    EXPECT_EQ(view->tabStrip()->renamingID(), id);
+    EXPECT_TRUE(draft.isDraft());
+
+    // Escape: the tab stays open and unsaved, and a later rename does not close it.
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(view->tabStrip()->renamingID());
+    EXPECT_EQ(order(), std::vector<Uuid>{id});
+    EXPECT_FALSE(draft.spotID());
+
+    // Save… again, a fresh name and Return: saved under it and closed.
+    view->closeTab(draft);
+    answer(u"Save…"_s)->click();
+    editor = view->tabStrip()->tab(id)->renameEditor();
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, u"Turn study"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(tabs().sessions().empty());
+    models.store->refresh();
+    bool saved = false;
+    for (const auto& spot : models.store->recents())
+        saved = saved || (spot->name() == "Turn study" && !spot->isDraft());
+    EXPECT_TRUE(saved);
+
+    // Delete Draft removes it for good.
+    SpotSession& other = editedDraft();
+    ASSERT_TRUE(models.store->write(other));
+    const Uuid otherSpot = *other.spotID();
+    view->closeTab(other);
+    answer(u"Delete Draft"_s)->click();
+    EXPECT_TRUE(tabs().sessions().empty());
+    EXPECT_FALSE(models.store->spotModel(otherSpot));
+}
+
+TEST_F(ContentViewTest, ThePlusButtonAppendsADraftInFront)
+{
+    view->show();
+    SpotSession& first = tabs().newSpot(SpotStartsWith::hero);
+    tabs().setActiveID(std::nullopt);
+    QAbstractButton* plus = view->tabStrip()->newSpotButton();
+    ASSERT_TRUE(plus);
+    QTest::mouseClick(plus, Qt::LeftButton);
+    ASSERT_EQ(tabs().sessions().size(), 2u);
+    EXPECT_EQ(tabs().sessions()[0]->id(), first.id());
+    EXPECT_EQ(tabs().activeID(), tabs().sessions()[1]->id());
+    EXPECT_TRUE(tabs().sessions()[1]->isDraft());
+    EXPECT_EQ(view->currentPage(), view->workspace(tabs().sessions()[1]->id()));
+}
+
+TEST_F(ContentViewTest, TheFirstLaunchClosingStartsAPendingTourOnlyOnHomeWithTheSampleSpot)
+{
+    const QString pending = u"onboardingTourPending"_s;
+    struct Case {
+        const char* name;
+        bool flag;
+        bool spotTabInFront;
+        bool sampleThere;
+        bool tourStarts;
+    };
+    const Case cases[] = {
+        {"no pending tour", false, false, true, false},
+        {"a spot tab in front", true, true, true, false},
+        {"the sample spot gone", true, false, false, false},
+        {"Home with the sample spot", true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowModels local;
+        ContentView content(local.services());
+        content.tabs().setStore(local.store.get());
+        if (c.flag)
+            local.defaults->setBoolean(pending, true);
+        if (c.sampleThere) {
+            auto sample = RecordCreation::firstWriteSpot(std::chrono::system_clock::now());
+            sample->setId(sampleSpotID);
+            local.container->mainContext().insert(sample);
+            local.container->mainContext().save();
+        }
+        if (c.spotTabInFront)
+            content.tabs().newSpot(SpotStartsWith::hero);
+        content.firstLaunchClosed();
+        EXPECT_EQ(local.defaults->boolean(pending), c.flag ? std::optional(false) : std::nullopt);
+        EXPECT_EQ(content.tour().isRunning(), c.tourStarts);
+        if (c.tourStarts) {
+            EXPECT_EQ(content.tour().transition(), OnboardingTour::Change::sheetClosed);
+        }
+    }
+}
+
+TEST_F(ContentViewTest, RendersHomeWithARiskAndANoteAndASpotTabInLightAndDark)
+{
+    const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
+    ASSERT_TRUE(folder.mkpath(u"."_s));
+    storedSpot("River study");
+    storedSpot("Flop: K72 rainbow");
+    view.reset();
+    for (auto [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
+        models.theme.setMode(mode);
+        ContentView content(models.services());
+        content.tabs().setStore(models.store.get());
+        models.band.post(StoreAlert::Source::spotStore, AlertTier::error,
+                         std::string("Corvane could not save “River study”, so your last change is only in this "
+                                     "window; free some disk space and edit again."));
+        models.band.post(StoreAlert::Source::rangeFile, AlertTier::info,
+                         std::string("Corvane could not read “old.crange” as a range, so the spot is as it was."));
+        // Content sizes the shell zooms to 1 and to 1.5.
+        for (const auto& [scale, size] : {std::pair{1.0, QSize(1240, 860)}, std::pair{1.5, QSize(1860, 1575)}}) {
+            content.resize(size);
+            content.show();
+            for (const bool spot : {false, true}) {
+                if (spot)
+                    content.tabs().open(models.store->recents()[0]->id());
+                else
+                    content.tabs().setActiveID(std::nullopt);
+                QCoreApplication::processEvents();
+                const QString file = folder.filePath(u"window-%1-%2@%3.png"_s.arg(spot ? u"spot"_s : u"home"_s)
+                                                         .arg(QString::fromLatin1(name))
+                                                         .arg(scale));
+                SCOPED_TRACE(file.toStdString());
+                EXPECT_DOUBLE_EQ(WorkspaceContext::scaleOf(content.page()), scale);
+                QImage image(content.size(), QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                content.render(&image);
+                EXPECT_TRUE(image.save(file));
+            }
+        }
+        content.tabs().setActiveID(std::nullopt);
+    }
 }

@@ -41,14 +41,3 @@ TEST_F(MainMenuServicesTest, TheMenusSeeTheWorkspaceBlocksInTheViewMenusOrder)
     EXPECT_FALSE(defaults->boolean(u"blockNotesFolded"_s).has_value());
     EXPECT_EQ(changed.count(), 2);
 }
-
-TEST_F(MainMenuServicesTest, TheTabsStandInKeepsHomeInFront)
-{
-    HomeOnlyTabs tabs;
-    QSignalSpy changed(&tabs, &MenuTabs::tabsChanged);
-    EXPECT_FALSE(tabs.hasActiveSpot());
-    EXPECT_EQ(tabs.spotTabCount(), 0);
-    EXPECT_EQ(tabs.newSpot(), std::nullopt);
-    EXPECT_FALSE(tabs.hasActiveSpot());
-    EXPECT_EQ(changed.count(), 0);
-}

@@ -6,6 +6,7 @@
 #include "Corvane/views/main/MainWindow.h"
 #include "Corvane/views/main/WindowChrome.h"
 #include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/support/WindowTestSupport.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -21,18 +22,18 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        theme = std::make_unique<Theme>(ThemeMode::light);
+        models = std::make_unique<windowtest::WindowModels>();
     }
     void TearDown() override
     {
         window.reset();
-        theme.reset();
+        models.reset();
         GuiTest::TearDown();
     }
 
     MainWindow& open(bool anyShape = false)
     {
-        auto* content = new ContentView(ContentView::Services{.band = band, .theme = *theme, .bus = bus});
+        auto* content = new ContentView(models->services());
         window = std::make_unique<MainWindow>(
             content, [] { return true; }, anyShape,
             ChromeDesktop{
@@ -75,9 +76,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    std::unique_ptr<Theme> theme;
-    StoreBandModel band;
-    CommandBus bus;
+    std::unique_ptr<windowtest::WindowModels> models;
     std::optional<QRect> visible = QRect(0, 0, 2560, 1400);
     bool shift = false;
     std::unique_ptr<MainWindow> window;
