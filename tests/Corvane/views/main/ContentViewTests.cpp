@@ -408,6 +408,26 @@ TEST_F(ContentViewTest, ADraftWithEditsAsksAndItsAnswersSaveDeleteOrKeepIt)
     EXPECT_FALSE(models.store->spotModel(otherSpot));
 }
 
+TEST_F(ContentViewTest, ASavedSpotRenamedToItsOwnNameIsAcceptedAsItIs)
+{
+    showActive();
+    const auto stored = storedSpot("River study");
+    const StoreDate updated = stored->updatedAt();
+    tabs().open(stored->id());
+    const Uuid id = tabs().activeSession()->id();
+    TabStripTab* tab = view->tabStrip()->tab(id);
+    ASSERT_TRUE(tab);
+    QTest::mouseDClick(tab, Qt::LeftButton, {}, QPoint(8, 8));
+    QLineEdit* editor = tab->renameEditor();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), u"River study"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_FALSE(view->tabStrip()->renamingID());
+    EXPECT_EQ(models.beeps, 0);
+    EXPECT_EQ(order(), std::vector<Uuid>{id});
+    EXPECT_EQ(models.store->spotModel(stored->id())->updatedAt(), updated);
+}
+
 TEST_F(ContentViewTest, ThePlusButtonAppendsADraftInFront)
 {
     view->show();
