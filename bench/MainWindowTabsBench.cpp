@@ -93,15 +93,16 @@ public:
     std::unordered_map<Uuid, int> lastPasses;
 };
 
-void BM_TabSwitch(benchmark::State& state)
+// Runs one step of the window per iteration, timed with the repaint that follows.
+template<typename Step>
+void runSteps(benchmark::State& state, Step step)
 {
     TabsWindow window;
     window.hiddenLayouts();
     int hidden = 0;
-    int step = 0;
+    int count = 0;
     for (auto _ : state) {
-        const auto& sessions = window.view->tabs().sessions();
-        window.view->tabs().setActiveID(sessions[std::size_t(step++ % tabCount)]->id());
+        step(window, count++);
         window.settle();
         window.view->repaint();
         state.PauseTiming();
@@ -110,23 +111,19 @@ void BM_TabSwitch(benchmark::State& state)
     }
     state.counters["hiddenLayouts"] = hidden;
 }
+
+void BM_TabSwitch(benchmark::State& state)
+{
+    runSteps(state, [](TabsWindow& window, int count) {
+        const auto& sessions = window.view->tabs().sessions();
+        window.view->tabs().setActiveID(sessions[std::size_t(count % tabCount)]->id());
+    });
+}
 BENCHMARK(BM_TabSwitch)->Unit(benchmark::kMillisecond);
 
 void BM_ResizeStep(benchmark::State& state)
 {
-    TabsWindow window;
-    window.hiddenLayouts();
-    int hidden = 0;
-    int step = 0;
-    for (auto _ : state) {
-        window.view->resize(1240 + (step++ % 2 == 0 ? 12 : 0), 860);
-        window.settle();
-        window.view->repaint();
-        state.PauseTiming();
-        hidden += window.hiddenLayouts();
-        state.ResumeTiming();
-    }
-    state.counters["hiddenLayouts"] = hidden;
+    runSteps(state, [](TabsWindow& window, int count) { window.view->resize(1240 + (count % 2 == 0 ? 12 : 0), 860); });
 }
 BENCHMARK(BM_ResizeStep)->Unit(benchmark::kMillisecond);
 
