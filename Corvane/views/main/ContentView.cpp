@@ -8,6 +8,7 @@
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Banner.h"
 #include "Corvane/components/design/Confirmation.h"
+#include "Corvane/components/design/Divider.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/SpotTabStrip.h"
@@ -39,26 +40,6 @@
 namespace corvane {
 
 namespace {
-
-// A one-pixel rule in the divider colour.
-class Divider final : public QWidget {
-public:
-    Divider(const Theme& theme, QWidget* parent) : QWidget(parent), mTheme(theme)
-    {
-        setFixedHeight(1);
-        connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Palette::divider.resolve(mTheme.appearance()));
-    }
-
-private:
-    const Theme& mTheme;
-};
 
 Confirmation confirmation(const DraftCloseQuestion& question)
 {

@@ -8,6 +8,7 @@
 #include "Corvane/app/SpotLayout.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Block.h"
+#include "Corvane/components/design/Divider.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/hands/SpotReplayStore.h"
@@ -41,26 +42,6 @@ using namespace Qt::StringLiterals;
 namespace corvane {
 
 namespace {
-
-// A one-pixel rule under the Hand header.
-class Divider final : public QWidget {
-public:
-    Divider(const Theme& theme, QWidget* parent) : QWidget(parent), mTheme(theme)
-    {
-        setFixedHeight(1);
-        connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Palette::divider.resolve(mTheme.appearance()));
-    }
-
-private:
-    const Theme& mTheme;
-};
 
 // The area under the header: its background, and the one-point separator between the range
 // column and the blocks.
