@@ -21,15 +21,6 @@ const StoreDate monday = StoreDate(std::chrono::sys_days(std::chrono::year(2025)
 
 class RecentSpotsListModelTest : public spotstoretest::SpotStoreTest {
 protected:
-    std::shared_ptr<SpotModel> spotAt(const std::string& name, StoreDate updatedAt, bool isDraft = false)
-    {
-        auto spot = storedSpot(name);
-        spot->setUpdatedAt(updatedAt);
-        spot->setIsDraft(isDraft);
-        container->mainContext().save();
-        return spot;
-    }
-
     QString nameAt(const RecentSpotsListModel& model, int row) const
     {
         return model.index(row).data().toString();
@@ -40,9 +31,9 @@ protected:
 
 TEST_F(RecentSpotsListModelTest, HasOneRowPerStoredSpotNewestFirstWithItsIdDraftFlagAndTime)
 {
-    const auto flop = spotAt("Flop", monday);
-    const auto draft = spotAt("", monday + 2h, true);
-    const auto river = spotAt("<b>River</b>", monday + 1h);
+    const auto flop = storedSpotAt("Flop", monday);
+    const auto draft = storedSpotAt("", monday + 2h, true);
+    const auto river = storedSpotAt("<b>River</b>", monday + 1h);
     store->refresh();
     const RecentSpotsListModel model(*store);
 
@@ -70,7 +61,7 @@ TEST_F(RecentSpotsListModelTest, HasOneRowPerStoredSpotNewestFirstWithItsIdDraft
 
 TEST_F(RecentSpotsListModelTest, ResetsWhenTheOrderChangesAndUpdatesARowInPlaceWhenItDoesNot)
 {
-    const auto flop = spotAt("Flop", monday);
+    const auto flop = storedSpotAt("Flop", monday);
     store->refresh();
     RecentSpotsListModel model(*store);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);

@@ -90,6 +90,16 @@ protected:
         return spot;
     }
 
+    // A stored spot last changed at this time, a draft or not.
+    std::shared_ptr<SpotModel> storedSpotAt(const std::string& name, StoreDate updatedAt, bool isDraft = false)
+    {
+        auto spot = storedSpot(name);
+        spot->setUpdatedAt(updatedAt);
+        spot->setIsDraft(isDraft);
+        container->mainContext().save();
+        return spot;
+    }
+
     int spotCreatedEvents() const
     {
         int count = 0;

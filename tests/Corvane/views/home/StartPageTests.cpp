@@ -49,24 +49,15 @@ protected:
         SpotStoreTest::TearDown();
     }
 
-    std::shared_ptr<SpotModel> spotAt(const std::string& name, StoreDate updatedAt, bool isDraft = false)
-    {
-        auto spot = storedSpot(name);
-        spot->setUpdatedAt(updatedAt);
-        spot->setIsDraft(isDraft);
-        container->mainContext().save();
-        return spot;
-    }
-
     // Four spots, newest first: two named ones, one with markup in its name, an untitled draft
     // and one whose name is long.
     std::vector<std::shared_ptr<SpotModel>> storeFourSpots()
     {
         std::vector<std::shared_ptr<SpotModel>> spots{
-            spotAt("BTN vs BB single-raised pot, K72 rainbow", tuesday),
-            spotAt("3-bet pot <b>QJ</b> on A-high boards", tuesday - 26h),
-            spotAt("", tuesday - 24h * 9, true),
-            spotAt("SB squeeze against two callers, deep stacks, where the flop comes low and connected",
+            storedSpotAt("BTN vs BB single-raised pot, K72 rainbow", tuesday),
+            storedSpotAt("3-bet pot <b>QJ</b> on A-high boards", tuesday - 26h),
+            storedSpotAt("", tuesday - 24h * 9, true),
+            storedSpotAt("SB squeeze against two callers, deep stacks, where the flop comes low and connected",
                    tuesday - 24h * 40),
         };
         store->refresh();
@@ -121,7 +112,7 @@ TEST_F(StartPageTest, ShowsTheEmptyLineOnlyWhileTheLibraryIsReadAndHoldsNoSpots)
     EXPECT_TRUE(page->emptyLine()->isVisible());
     EXPECT_FALSE(list().isVisible());
 
-    spotAt("Flop", tuesday);
+    storedSpotAt("Flop", tuesday);
     store->refresh();
     EXPECT_FALSE(page->emptyLine()->isVisible());
     EXPECT_TRUE(list().isVisible());
@@ -186,7 +177,7 @@ TEST_F(StartPageTest, RendersInLightAndDarkAtTwoScales)
     context->setScale(1);
     root->resize(900, 560);
     for (int i = 0; i < 30; ++i)
-        spotAt("Spot " + std::to_string(i), tuesday - 24h * (50 + i), i % 4 == 0);
+        storedSpotAt("Spot " + std::to_string(i), tuesday - 24h * (50 + i), i % 4 == 0);
     store->refresh();
     settle();
     EXPECT_TRUE(list().verticalScrollBar()->isVisible());
