@@ -7,9 +7,11 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStringList>
 #include <QTextLayout>
+#include <QToolTip>
 #include <QWidget>
 
 #include <algorithm>
@@ -51,6 +53,11 @@ ControlMetrics controlMetrics(MacControlSize size, double ws)
     case MacControlSize::regular: break;
     }
     return {24 * grow, 12 * grow, 6 * grow};
+}
+
+double centredBaseline(const QRectF& line, const QFontMetricsF& metrics)
+{
+    return line.top() + (line.height() - metrics.height()) / 2 + metrics.ascent();
 }
 
 WrappedText::WrappedText(QString text, QFont font, double lineHeight)
@@ -106,6 +113,14 @@ QString plainToolTip(const QString& text)
                                   [](const QString& line) { return line.size() <= toolTipLineCharacters; });
     const QString whiteSpace = fits ? u"pre"_s : u"pre-wrap"_s;
     return u"<p style=\"white-space:%1\">"_s.arg(whiteSpace) + text.toHtmlEscaped() + u"</p>"_s;
+}
+
+void showToolTipAt(QWidget& control, const QHelpEvent& event, const std::optional<QString>& text)
+{
+    if (text)
+        QToolTip::showText(event.globalPos(), plainToolTip(*text), &control);
+    else
+        QToolTip::hideText();
 }
 
 QColor resolvedInk(Appearance appearance)

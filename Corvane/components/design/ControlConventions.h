@@ -9,12 +9,15 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 
+class QFontMetricsF;
+class QHelpEvent;
 class QPainter;
 class QWidget;
 
@@ -40,6 +43,10 @@ struct ControlMetrics {
 };
 
 ControlMetrics controlMetrics(MacControlSize size, double ws = 1);
+
+// The baseline of one line of text in the metrics' font centred in a line box, as WrappedText
+// places its lines.
+double centredBaseline(const QRectF& line, const QFontMetricsF& metrics);
 
 // Plain text broken into lines at word boundaries to fit a width, each line a fixed height.
 // Control labels and notes lay out their wrapping texts with it.
@@ -90,6 +97,9 @@ std::optional<QString> controlToolTip(bool isEnabled, bool enabledHere,
 // stays one line unless it has more than this many characters.
 inline constexpr int toolTipLineCharacters = 60;
 QString plainToolTip(const QString& text);
+// Answers a tooltip event of a control whose tooltip depends on the point: shows the text there
+// as plain text, or hides the tooltip when the point has none.
+void showToolTipAt(QWidget& control, const QHelpEvent& event, const std::optional<QString>& text);
 
 // The ink colour of an appearance as a fixed colour, for text whose colour must not follow a
 // later appearance change (menu items, segment titles).

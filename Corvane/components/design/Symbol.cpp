@@ -19,6 +19,7 @@ QString symbolResource(Symbol symbol)
     case Symbol::chevronDown: return u":/icons/chevron.down.svg"_s;
     case Symbol::line3Horizontal: return u":/icons/line.3.horizontal.svg"_s;
     case Symbol::gearshape: return u":/icons/gearshape.svg"_s;
+    case Symbol::checkmark: return u":/icons/checkmark.svg"_s;
     case Symbol::warningTriangleFill: break;
     }
     return u":/icons/exclamationmark.triangle.fill.svg"_s;

@@ -22,12 +22,14 @@ enum class Symbol : std::uint8_t {
     warningTriangleFill,
     line3Horizontal,
     gearshape,
+    checkmark,
 };
 
-inline constexpr std::array<Symbol, 8> allSymbols{Symbol::arrowDownCircle, Symbol::xmark,
+inline constexpr std::array<Symbol, 9> allSymbols{Symbol::arrowDownCircle, Symbol::xmark,
                                                   Symbol::infoCircle,      Symbol::chevronRight,
                                                   Symbol::chevronDown,     Symbol::warningTriangleFill,
-                                                  Symbol::line3Horizontal, Symbol::gearshape};
+                                                  Symbol::line3Horizontal, Symbol::gearshape,
+                                                  Symbol::checkmark};
 
 // The symbol's resource path (":/icons/xmark.svg").
 QString symbolResource(Symbol symbol);

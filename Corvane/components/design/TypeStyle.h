@@ -29,6 +29,8 @@ struct TypeStyle {
     double pixelSize(double scale) const { return size * effectiveScale(scale); }
     // Letter spacing in pixels: trackingEm × size × effective scale.
     double tracking(double scale) const { return trackingEm * size * effectiveScale(scale); }
+    // The height of one line of this style at a scale.
+    double lineHeightAt(double scale) const { return lineHeight * effectiveScale(scale); }
 
     // The font of this style at a scale, built once per style, scale, weight and digit flag
     // (GUI thread only). weight replaces the style's weight; monospacedDigit asks for fixed-width
