@@ -20,6 +20,8 @@ QString symbolResource(Symbol symbol)
     case Symbol::line3Horizontal: return u":/icons/line.3.horizontal.svg"_s;
     case Symbol::gearshape: return u":/icons/gearshape.svg"_s;
     case Symbol::checkmark: return u":/icons/checkmark.svg"_s;
+    case Symbol::plus: return u":/icons/plus.svg"_s;
+    case Symbol::xmarkCircleFill: return u":/icons/xmark.circle.fill.svg"_s;
     case Symbol::warningTriangleFill: break;
     }
     return u":/icons/exclamationmark.triangle.fill.svg"_s;

@@ -23,13 +23,16 @@ enum class Symbol : std::uint8_t {
     line3Horizontal,
     gearshape,
     checkmark,
+    plus,
+    xmarkCircleFill,
 };
 
-inline constexpr std::array<Symbol, 9> allSymbols{Symbol::arrowDownCircle, Symbol::xmark,
+inline constexpr std::array<Symbol, 11> allSymbols{Symbol::arrowDownCircle, Symbol::xmark,
                                                   Symbol::infoCircle,      Symbol::chevronRight,
                                                   Symbol::chevronDown,     Symbol::warningTriangleFill,
                                                   Symbol::line3Horizontal, Symbol::gearshape,
-                                                  Symbol::checkmark};
+                                                  Symbol::checkmark,       Symbol::plus,
+                                                  Symbol::xmarkCircleFill};
 
 // The symbol's resource path (":/icons/xmark.svg").
 QString symbolResource(Symbol symbol);

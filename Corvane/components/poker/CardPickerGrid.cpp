@@ -1,0 +1,350 @@
+#include "Corvane/components/poker/CardPickerGrid.h"
+
+#include "Corvane/app/AppSettings.h"
+#include "Corvane/components/design/ControlConventions.h"
+#include "Corvane/components/design/Theme.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QToolTip>
+#include <QWindow>
+
+#include <cmath>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane {
+
+namespace {
+
+// One card of the grid to assistive technology: a button named after the card, disabled when
+// it cannot be picked, checked when it is marked.
+class CardPickerCellAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    CardPickerCellAccessible(CardPickerGrid* grid, int index) : mGrid(grid), mIndex(index) {}
+
+    bool isValid() const override { return mGrid; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return mGrid ? mGrid->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(mGrid.data());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!mGrid)
+            return {};
+        const CardPickerCell& cell = mGrid->cells()[std::size_t(mIndex)];
+        switch (t) {
+        case QAccessible::Name: return QString::fromStdString(cell.card.symbolDescription());
+        case QAccessible::Description: return cell.toolTip().value_or(QString());
+        default: return {};
+        }
+    }
+
+    QRect rect() const override
+    {
+        if (!mGrid)
+            return {};
+        const QRect local = mGrid->cellRect(mIndex).toAlignedRect();
+        return {mGrid->mapToGlobal(local.topLeft()), local.size()};
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!mGrid) {
+            state.invalid = true;
+            return state;
+        }
+        const CardPickerCell& cell = mGrid->cells()[std::size_t(mIndex)];
+        state.disabled = !cell.isPickable();
+        state.checkable = cell.cell == CardPickerRules::Cell::marked;
+        state.checked = state.checkable;
+        state.hotTracked = cell.isHovering;
+        state.invisible = !mGrid->isVisible();
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        if (!mGrid || !mGrid->cells()[std::size_t(mIndex)].isPickable())
+            return {};
+        return {pressAction()};
+    }
+
+    void doAction(const QString& name) override
+    {
+        if (mGrid && name == pressAction())
+            mGrid->press(CardPickerGrid::cardAt(mIndex));
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<CardPickerGrid> mGrid;
+    int mIndex;
+};
+
+// The grid holds its cards' interfaces, made when first asked for and gone with the grid.
+class CardPickerGridAccessible : public QAccessibleWidget {
+public:
+    explicit CardPickerGridAccessible(CardPickerGrid* grid) : QAccessibleWidget(grid, QAccessible::Grouping)
+    {
+    }
+    ~CardPickerGridAccessible() override
+    {
+        for (QAccessible::Id id : mIds)
+            if (id)
+                QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return CardPickerGrid::cellCount; }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= CardPickerGrid::cellCount)
+            return nullptr;
+        QAccessible::Id& id = mIds[std::size_t(index)];
+        if (!id)
+            id = QAccessible::registerAccessibleInterface(new CardPickerCellAccessible(grid(), index));
+        return QAccessible::accessibleInterface(id);
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (int index = 0; index < CardPickerGrid::cellCount; ++index)
+            if (mIds[std::size_t(index)] &&
+                QAccessible::accessibleInterface(mIds[std::size_t(index)]) == child)
+                return index;
+        return -1;
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const std::optional<int> index = grid()->indexAt(grid()->mapFromGlobal(QPoint(x, y)));
+        return index ? child(*index) : nullptr;
+    }
+
+private:
+    CardPickerGrid* grid() const { return static_cast<CardPickerGrid*>(widget()); }
+
+    mutable std::array<QAccessible::Id, CardPickerGrid::cellCount> mIds{};
+};
+
+QAccessibleInterface* cardPickerGridAccessible(const QString&, QObject* object)
+{
+    auto* grid = qobject_cast<CardPickerGrid*>(object);
+    return grid ? new CardPickerGridAccessible(grid) : nullptr;
+}
+
+} // namespace
+
+CardPickerGrid::CardPickerGrid(const Theme& theme, const AppSettings& settings, QWidget* parent)
+    : QWidget(parent), mTheme(theme), mSettings(settings)
+{
+    // Qt drops its factories with the application object, and skips one it already has.
+    QAccessible::installFactory(cardPickerGridAccessible);
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
+    connect(&settings, &AppSettings::cardColorModeChanged, this, qOverload<>(&QWidget::update));
+}
+
+Card CardPickerGrid::cardAt(int index)
+{
+    return Card(ranks[std::size_t(index % columns)], suits[std::size_t(index / columns)]);
+}
+
+int CardPickerGrid::indexOf(Card card)
+{
+    // Suits keep their engine order in the rows; ranks run down from the ace.
+    return rawValue(card.suit()) * columns + (rawValue(Rank::ace) - rawValue(card.rank()));
+}
+
+QSizeF CardPickerGrid::size(double ws)
+{
+    const PlayingCard::Size& card = CardPickerCell::cardSize;
+    return {(columns * card.width + (columns - 1) * spacing) * ws,
+            (rows * card.height + (rows - 1) * spacing) * ws};
+}
+
+CardPickerGrid::Cells CardPickerGrid::freeCells()
+{
+    return [&]<std::size_t... index>(std::index_sequence<index...>)
+    {
+        return Cells{CardPickerCell{.card = cardAt(int(index))}...};
+    }
+    (std::make_index_sequence<cellCount>());
+}
+
+void CardPickerGrid::setScale(double ws)
+{
+    if (ws == mScale)
+        return;
+    mScale = ws;
+    updateGeometry();
+    update();
+}
+
+void CardPickerGrid::setCells(const Cells& cells)
+{
+    std::optional<int> hovered = mHovered;
+    if (hovered && !cells[std::size_t(*hovered)].isPickable())
+        hovered.reset();
+    for (int index = 0; index < cellCount; ++index) {
+        CardPickerCell next = cells[std::size_t(index)];
+        next.isHovering = index == hovered;
+        if (next != mCells[std::size_t(index)]) {
+            mCells[std::size_t(index)] = next;
+            updateCell(index);
+        }
+    }
+    if (mHovered != hovered) {
+        const Card left = cardAt(*mHovered);
+        mHovered = hovered;
+        emit pointed(left, false);
+    }
+}
+
+std::optional<Card> CardPickerGrid::hovered() const
+{
+    return mHovered ? std::optional(cardAt(*mHovered)) : std::nullopt;
+}
+
+QRectF CardPickerGrid::cellRect(int index) const
+{
+    const PlayingCard::Size& card = CardPickerCell::cardSize;
+    const int row = index / columns;
+    const int column = index % columns;
+    return {column * (card.width + spacing) * mScale, row * (card.height + spacing) * mScale,
+            card.width * mScale, card.height * mScale};
+}
+
+std::optional<int> CardPickerGrid::indexAt(const QPointF& position) const
+{
+    const PlayingCard::Size& card = CardPickerCell::cardSize;
+    const double column = std::floor(position.x() / ((card.width + spacing) * mScale));
+    const double row = std::floor(position.y() / ((card.height + spacing) * mScale));
+    if (!(column >= 0 && column < columns && row >= 0 && row < rows))
+        return std::nullopt;
+    const int index = int(row) * columns + int(column);
+    if (!cellRect(index).contains(position))
+        return std::nullopt;
+    return index;
+}
+
+void CardPickerGrid::press(Card card)
+{
+    if (mCells[std::size_t(indexOf(card))].isPickable())
+        emit picked(card);
+}
+
+QSize CardPickerGrid::sizeHint() const
+{
+    const QSizeF grid = size(mScale);
+    return {int(std::ceil(grid.width())), int(std::ceil(grid.height()))};
+}
+
+bool CardPickerGrid::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const std::optional<int> index = indexAt(help->pos());
+        const std::optional<QString> tip = index ? mCells[std::size_t(*index)].toolTip() : std::nullopt;
+        if (tip)
+            QToolTip::showText(help->globalPos(), plainToolTip(*tip), this, cellRect(*index).toAlignedRect());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void CardPickerGrid::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const CardColorMode deck = mSettings.cardColorMode();
+    const Appearance appearance = mTheme.appearance();
+    for (int index = 0; index < cellCount; ++index) {
+        const QRectF rect = cellRect(index);
+        if (event->region().intersects(rect.toAlignedRect()))
+            mCells[std::size_t(index)].paint(painter, rect, mScale, deck, appearance);
+    }
+}
+
+void CardPickerGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    const std::optional<int> index = indexAt(event->position());
+    hover(index && mCells[std::size_t(*index)].isPickable() ? index : std::nullopt);
+    QWidget::mouseMoveEvent(event);
+}
+
+void CardPickerGrid::leaveEvent(QEvent* event)
+{
+    hover(std::nullopt);
+    QWidget::leaveEvent(event);
+}
+
+void CardPickerGrid::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        mPressed = indexAt(event->position());
+    QWidget::mousePressEvent(event);
+}
+
+void CardPickerGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    const std::optional<int> pressed = std::exchange(mPressed, std::nullopt);
+    // A click: pressed and released on the same card.
+    if (event->button() == Qt::LeftButton && pressed && pressed == indexAt(event->position()))
+        press(cardAt(*pressed));
+    else
+        QWidget::mouseReleaseEvent(event);
+}
+
+void CardPickerGrid::hover(std::optional<int> index)
+{
+    if (index == mHovered)
+        return;
+    const std::optional<int> left = std::exchange(mHovered, index);
+    if (left) {
+        mCells[std::size_t(*left)].isHovering = false;
+        updateCell(*left);
+    }
+    if (index) {
+        mCells[std::size_t(*index)].isHovering = true;
+        updateCell(*index);
+        // The new card first: the picker then keeps it when told the old one was left.
+        emit pointed(cardAt(*index), true);
+    }
+    if (left)
+        emit pointed(cardAt(*left), false);
+}
+
+void CardPickerGrid::updateCell(int index)
+{
+    update(cellRect(index).toAlignedRect());
+}
+
+} // namespace corvane
