@@ -18,6 +18,8 @@
 #include "Corvane/components/design/ApplicationPalette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/equity/EquityRuns.h"
+#include "Corvane/platform/DesktopPortal.h"
+#include "Corvane/platform/FileChooser.h"
 #include "Corvane/platform/ProcessEnvironment.h"
 #include "Corvane/platform/QtExecutor.h"
 #include "Corvane/ranges/RangeLibrary.h"
@@ -40,6 +42,7 @@
 #include "CorvanePersistence/store/ModelContainer.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -80,6 +83,9 @@ CorvaneApp::Environment CorvaneApp::Environment::live()
     environment.keyValues = &AppDefaults::keyValueStore();
     environment.standardKeyValues = &AppDefaults::standardKeyValueStore();
     environment.presentRefusal = SingleInstance::presentRefusal;
+    environment.fileChooser = std::make_shared<DesktopFileChooser>([variables = environment.variables] {
+        return DesktopPortal::desktopDialogsWork(variables, QDBusConnection::sessionBus());
+    });
     return environment;
 }
 

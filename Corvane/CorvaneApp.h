@@ -21,6 +21,7 @@ class ApplicationPalette;
 class BlockVisibility;
 class BoardAnalyzer;
 class Executor;
+class FileChooser;
 class FirstLaunch;
 class HandRange;
 class KeyValueStore;
@@ -64,6 +65,8 @@ public:
         UpdateService* updates = nullptr;
         // The release the header offers; none until a checker is configured.
         UpdateOffer* updateOffer = nullptr;
+        // The file dialogs of imports and exports; none where a run gives none.
+        std::shared_ptr<FileChooser> fileChooser;
 
         // This process's: its environment, the preferences domain chosen at start, the modal
         // refusal alert.
@@ -96,6 +99,7 @@ public:
     RangeLibrary& rangeLibrary() { return *mLibrary; }
     SpotStore& spots() { return *mSpots; }
     StoreBandModel& storeBand() { return *mBand; }
+    FileChooser* fileChooser() const { return mEnvironment.fileChooser.get(); }
     // The run's one block-visibility model, over its preferences domain.
     BlockVisibility& blockVisibility() { return *mBlocks; }
     // The main window's tabs.

@@ -11,6 +11,8 @@ packages=(
     fonts-lato fonts-dejavu-core fonts-symbola
     locales
     xvfb xauth desktop-file-utils shared-mime-info
+    qt6-wayland qt6-xdgdesktopportal-platformtheme weston
+    dbus-daemon at-spi2-core python3-pyatspi
 )
 
 missing=()

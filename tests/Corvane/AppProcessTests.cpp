@@ -19,6 +19,7 @@
 #include "CorvanePersistence/rangefiles/CrangeFileDocument.h"
 #include "CorvanePersistence/store/ModelContainer.h"
 #include "CorvanePersistence/store/ModelContext.h"
+#include "tests/Corvane/support/ChildProcessSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/StartupTestSupport.h"
 
@@ -49,49 +50,13 @@
 
 using namespace corvane;
 using namespace startuptest;
+using namespace childtest;
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
 
 const QString readyLine = u"corvane-child-ready"_s;
-
-QString selfPath()
-{
-    return QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string());
-}
-
-// A fresh home, data, config, cache and runtime folder for a child, and its library.
-class ChildFolders {
-public:
-    ChildFolders()
-    {
-        for (const char* folder : {"home", "config", "data", "cache", "runtime"})
-            QDir(mRoot.path()).mkpath(QString::fromLatin1(folder));
-        QFile::setPermissions(path(u"runtime"_s), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                       QFileDevice::ExeOwner);
-    }
-
-    QString path(const QString& name) const { return mRoot.filePath(name); }
-    std::filesystem::path library() const { return path(u"Try.store"_s).toStdString(); }
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"HOME"_s, path(u"home"_s));
-        environment.insert(u"XDG_CONFIG_HOME"_s, path(u"config"_s));
-        environment.insert(u"XDG_DATA_HOME"_s, path(u"data"_s));
-        environment.insert(u"XDG_CACHE_HOME"_s, path(u"cache"_s));
-        environment.insert(u"XDG_RUNTIME_DIR"_s, path(u"runtime"_s));
-        environment.insert(u"TMPDIR"_s, mRoot.path());
-        environment.insert(u"CORVANE_STORE_URL"_s, QString::fromStdString(library().string()));
-        environment.insert(u"CORVANE_DEFAULTS_SUITE"_s, u"process-test"_s);
-        return environment;
-    }
-
-private:
-    QTemporaryDir mRoot;
-};
 
 // Starts this program on one of the child tests.
 void startChild(QProcess& process, const QString& childTest, const QProcessEnvironment& environment)

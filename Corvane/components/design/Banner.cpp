@@ -1,12 +1,14 @@
 #include "Corvane/components/design/Banner.h"
 
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/AccessibleFactory.h"
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/SymbolButton.h"
 #include "Corvane/components/design/TypeStyle.h"
 
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -118,6 +120,7 @@ Banner::Banner(QString message, std::optional<Fix> fix, std::function<void()> on
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    QAccessible::installFactory(accessibleThrough<Banner, QAccessibleWidget, QAccessible::AlertMessage>);
     setAccessibleName(mMessage);
     if (fix) {
         mFix = new PushButton(

@@ -1,12 +1,14 @@
 #include "Corvane/components/design/Block.h"
 
 #include "Corvane/analysis/BlockVisibility.h"
+#include "Corvane/components/design/ButtonAccessible.h"
 #include "Corvane/components/design/LiftedBacking.h"
 #include "Corvane/components/design/Shadow.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "CorvaneCore/base/WhiteSpace.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QMenu>
@@ -121,7 +123,24 @@ class Block::TitleRow::FoldButton : public QAbstractButton {
 public:
     FoldButton(TitleRow& row, const Block& block) : QAbstractButton(&row), mRow(row), mBlock(block)
     {
+        // Qt drops its factories with the application object, and skips one it already has.
+        QAccessible::installFactory(accessible);
         setFocusPolicy(Qt::TabFocus);
+        setAccessibleName(block.mTitle);
+    }
+
+    // Reads as a button named after its block, expanded while the block is open.
+    static QAccessibleInterface* accessible(const QString&, QObject* object)
+    {
+        auto* fold = dynamic_cast<FoldButton*>(object);
+        if (!fold)
+            return nullptr;
+        return new ButtonAccessible(fold, QAccessible::Button, [fold](QAccessible::State& state) {
+            const bool folded = fold->mBlock.spec().isFolded;
+            state.expandable = true;
+            state.expanded = !folded;
+            state.collapsed = folded;
+        });
     }
 
 protected:
@@ -182,6 +201,11 @@ void Block::TitleRow::updateFoldHelp()
 {
     mFold->setToolTip(
         plainToolTip(mBlock.spec().isFolded ? u"Open this block"_s : u"Fold this block to one line"_s));
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    QAccessibleStateChangeEvent event(mFold, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 double Block::TitleRow::minimumWidth() const

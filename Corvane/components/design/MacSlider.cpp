@@ -1,8 +1,13 @@
 #include "Corvane/components/design/MacSlider.h"
 
+#include "Corvane/components/design/AccessibleFactory.h"
+#include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/TypeStyle.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -21,11 +26,45 @@ constexpr double leastTrack = 40;
 
 } // namespace
 
+// The slider reads as one: its name, its value text (the number without one) and a value an
+// assistive technology may set, stored as a key press would store it.
+class MacSlider::Accessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit Accessible(MacSlider* slider) : QAccessibleWidget(slider, QAccessible::Slider) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text text) const override
+    {
+        if (text != QAccessible::Value)
+            return QAccessibleWidget::text(text);
+        return slider()->mOptions.valueText.value_or(MacTextField::numberText(slider()->mValue.get()));
+    }
+
+    QVariant currentValue() const override { return slider()->mValue.get(); }
+    void setCurrentValue(const QVariant& value) override
+    {
+        if (slider()->isEnabled())
+            slider()->propose(value.toDouble());
+    }
+    QVariant maximumValue() const override { return slider()->mOptions.bounds.upper; }
+    QVariant minimumValue() const override { return slider()->mOptions.bounds.lower; }
+    QVariant minimumStepSize() const override { return 1.0; }
+
+private:
+    MacSlider* slider() const { return static_cast<MacSlider*>(widget()); }
+};
+
 MacSlider::MacSlider(Binding<double> value, Options options, std::function<void(bool)> onEditingChanged,
                      const Theme& theme, QWidget* parent)
     : QWidget(parent), mValue(std::move(value)), mOptions(std::move(options)),
       mOnEditingChanged(std::move(onEditingChanged)), mEnv(this, theme)
 {
+    QAccessible::installFactory(accessibleThrough<MacSlider, Accessible>);
     setFocusPolicy(Qt::StrongFocus);
     connect(&mEnv, &ControlEnvironment::stateChanged, this, &MacSlider::updateRing);
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, &MacSlider::updateRing);
@@ -163,10 +202,17 @@ void MacSlider::resizeEvent(QResizeEvent*)
     updateRing();
 }
 
+void MacSlider::refresh()
+{
+    update();
+    QAccessibleValueChangeEvent event(this, mValue.get());
+    QAccessible::updateAccessibility(&event);
+}
+
 void MacSlider::propose(double value)
 {
     mValue.set(storedValue(value, mOptions.bounds));
-    update();
+    refresh();
     updateRing();
 }
 

@@ -66,7 +66,7 @@ public:
     Spec spec() const;
     void setOptions(Options options);
     // Shows what the binding holds now, after the caller changed it.
-    void refresh() { update(); }
+    void refresh();
 
     // What the slider stores for a proposed value: rounded to the nearest whole number, halves
     // away from zero, then raised to the lower bound and lowered to the upper bound.
@@ -95,6 +95,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class Accessible;
+
     void apply();
     void updateRing();
     void propose(double value);

@@ -1,9 +1,12 @@
 #include "Corvane/components/design/PopUpButton.h"
 
 #include "Corvane/app/MenuItems.h"
+#include "Corvane/components/design/AccessibleFactory.h"
+#include "Corvane/components/design/ButtonAccessible.h"
 #include "Corvane/components/design/Symbol.h"
 #include "Corvane/components/design/TypeStyle.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -33,6 +36,41 @@ double dotGap(double ws)
     return 5 * ws;
 }
 
+// A choice pop-up reads as a combo box whose value is its current choice, a commands pop-up
+// as a menu button; pressing either opens its menu, as a click does.
+class PopUpAccessible : public ButtonAccessible {
+public:
+    explicit PopUpAccessible(PopUpButton* button)
+        : ButtonAccessible(button, button->spec().kind == PopUpButton::Kind::choice ? QAccessible::ComboBox
+                                                                                    : QAccessible::ButtonMenu)
+    {
+    }
+
+    QString text(QAccessible::Text text) const override
+    {
+        if (text == QAccessible::Value)
+            return popUp()->spec().kind == PopUpButton::Kind::choice ? popUp()->spec().title : QString();
+        return ButtonAccessible::text(text);
+    }
+    QStringList actionNames() const override
+    {
+        QStringList names = ButtonAccessible::actionNames();
+        if (widget()->isEnabled())
+            names.insert(1, showMenuAction());
+        return names;
+    }
+    void doAction(const QString& action) override
+    {
+        if ((action == pressAction() || action == showMenuAction()) && widget()->isEnabled())
+            popUp()->showMenu();
+        else
+            ButtonAccessible::doAction(action);
+    }
+
+private:
+    PopUpButton* popUp() const { return static_cast<PopUpButton*>(widget()); }
+};
+
 } // namespace
 
 PopUpButton::PopUpButton(std::function<void(QMenu&)> fillMenu, Options options, const Theme& theme,
@@ -46,6 +84,7 @@ PopUpButton::PopUpButton(std::optional<Choosing> choosing, std::function<void(QM
     : QAbstractButton(parent), mChoosing(std::move(choosing)), mFillMenu(std::move(fillMenu)),
       mOptions(std::move(options)), mEnv(this, theme)
 {
+    QAccessible::installFactory(accessibleThrough<PopUpButton, PopUpAccessible>);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(&mEnv, &ControlEnvironment::stateChanged, this, &PopUpButton::updateRing);

@@ -1,8 +1,11 @@
 #include "Corvane/components/design/PushButton.h"
 
+#include "Corvane/components/design/AccessibleFactory.h"
+#include "Corvane/components/design/ButtonAccessible.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/TypeStyle.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
@@ -45,6 +48,8 @@ QFont PushButton::OnLook::font() const
 PushButton::PushButton(Spec spec, std::function<void()> action, const Theme& theme, QWidget* parent)
     : QAbstractButton(parent), mSpec(std::move(spec)), mAction(std::move(action)), mEnv(this, theme)
 {
+    // A button that is on stays a button, checked, rather than a check box.
+    QAccessible::installFactory(accessibleThrough<PushButton, ButtonAccessible, QAccessible::Button>);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] {

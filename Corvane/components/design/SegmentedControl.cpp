@@ -1,10 +1,13 @@
 #include "Corvane/components/design/SegmentedControl.h"
 
+#include "Corvane/components/design/ButtonAccessible.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/hands/MaxOfDoubles.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -28,11 +31,43 @@ protected:
     void paintEvent(QPaintEvent*) override {}
 };
 
+// The control reads as a group named by its name whose value is its chosen titles; the
+// segments as radio buttons, or check boxes when several may be chosen.
+class SegmentedAccessible : public QAccessibleWidget {
+public:
+    explicit SegmentedAccessible(SegmentedControl* control) : QAccessibleWidget(control, QAccessible::Grouping) {}
+
+    QString text(QAccessible::Text text) const override
+    {
+        if (text != QAccessible::Value)
+            return QAccessibleWidget::text(text);
+        const SegmentedControl::Spec now = static_cast<SegmentedControl*>(widget())->spec();
+        QStringList chosen;
+        for (const int index : now.chosen)
+            chosen.append(now.titles[index]);
+        return chosen.join(u", ");
+    }
+};
+
+QAccessibleInterface* segmentedAccessible(const QString& key, QObject* object)
+{
+    if (key == QLatin1String(SegmentedControl::staticMetaObject.className()))
+        return new SegmentedAccessible(static_cast<SegmentedControl*>(object));
+    auto* segment = dynamic_cast<SegmentButton*>(object);
+    auto* control = segment ? qobject_cast<SegmentedControl*>(segment->parentWidget()) : nullptr;
+    if (!control)
+        return nullptr;
+    return new ButtonAccessible(segment,
+                                control->spec().allowsSeveral ? QAccessible::CheckBox : QAccessible::RadioButton);
+}
+
 } // namespace
 
 SegmentedControl::SegmentedControl(Choosing choosing, Options options, const Theme& theme, QWidget* parent)
     : QWidget(parent), mChoosing(std::move(choosing)), mOptions(std::move(options)), mEnv(this, theme)
 {
+    // Qt drops its factories with the application object, and skips one it already has.
+    QAccessible::installFactory(segmentedAccessible);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     for (qsizetype i = 0; i < mChoosing.titles.size(); ++i) {

@@ -1,11 +1,13 @@
 #include "Corvane/components/design/TabStrip.h"
 
 #include "Corvane/app/MenuItems.h"
+#include "Corvane/components/design/AccessibleFactory.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/TabStripTab.h"
 #include "Corvane/components/design/TypeStyle.h"
 
 #include <QAbstractButton>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -15,6 +17,7 @@
 using namespace Qt::StringLiterals;
 
 namespace corvane {
+
 
 // The "＋" after the tabs: the full-width plus in the body text, tertiary, without a bezel.
 class TabStrip::NewSpotButton : public QAbstractButton {
@@ -65,6 +68,8 @@ TabStrip::TabStrip(bool isHomeActive, std::function<void()> onHome, std::functio
                    const Theme& theme, QWidget* parent)
     : QWidget(parent), mEnv(this, theme)
 {
+    QAccessible::installFactory(accessibleThrough<TabStrip, QAccessibleWidget, QAccessible::PageTabList>);
+    setAccessibleName(u"Tabs"_s);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     mHome = new TabStripTab({TabStripTab::Kind::home, u"Home"_s, isHomeActive, false, false},
                             {std::move(onHome), {}, {}, {}, {}}, theme, this);

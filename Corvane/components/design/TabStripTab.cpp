@@ -1,10 +1,13 @@
 #include "Corvane/components/design/TabStripTab.h"
 
+#include "Corvane/components/design/AccessibleFactory.h"
 #include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/SymbolButton.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/spots/UntitledNumber.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -43,6 +46,35 @@ QPainterPath topRounded(const QRectF& rect, double radius)
 
 } // namespace
 
+// A tab reads as a page tab named by its title, selected while it is the active one; pressing
+// it selects it, as a click does.
+class TabStripTab::Accessible : public QAccessibleWidget {
+public:
+    explicit Accessible(TabStripTab* tab) : QAccessibleWidget(tab, QAccessible::PageTab) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = tab()->mSpec.isActive;
+        return state;
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() && tab()->mActions.onSelect)
+            tab()->mActions.onSelect();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    TabStripTab* tab() const { return static_cast<TabStripTab*>(widget()); }
+};
+
 // The in-place rename field: a frameless editor on a small surface-coloured plate with a
 // faded accent outline, red while the last offered name stands refused, and the focus ring
 // while it has the keyboard.
@@ -51,6 +83,7 @@ public:
     RenameField(TabStripTab& tab, const Theme& theme) : QWidget(&tab), mTab(tab), mEnv(this, theme)
     {
         mEditor = new QLineEdit(this);
+        mEditor->setAccessibleName(u"Spot name"_s);
         mEditor->setFrame(false);
         mEditor->setAttribute(Qt::WA_MacShowFocusRect, false);
         mEditor->setTextMargins(0, 0, 0, 0);
@@ -166,6 +199,7 @@ private:
 TabStripTab::TabStripTab(Spec spec, Actions actions, const Theme& theme, QWidget* parent)
     : QWidget(parent), mSpec(std::move(spec)), mActions(std::move(actions)), mEnv(this, theme)
 {
+    QAccessible::installFactory(accessibleThrough<TabStripTab, Accessible>);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAttribute(Qt::WA_NoSystemBackground);
     if (mSpec.kind == Kind::spot && mActions.onClose) {
@@ -186,8 +220,15 @@ void TabStripTab::setSpec(Spec spec)
 {
     if (spec == mSpec)
         return;
+    const bool selectionChanged = spec.isActive != mSpec.isActive;
     mSpec = std::move(spec);
     apply();
+    if (selectionChanged) {
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 QString TabStripTab::displayTitle(const Spec& spec)

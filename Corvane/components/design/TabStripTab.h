@@ -95,6 +95,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    class Accessible;
     class RenameField;
 
     bool showsRenameField() const;

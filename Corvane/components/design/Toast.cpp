@@ -1,10 +1,12 @@
 #include "Corvane/components/design/Toast.h"
 
+#include "Corvane/components/design/AccessibleFactory.h"
 #include "Corvane/components/design/LiftedSurface.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Shadow.h"
 #include "Corvane/components/design/TypeStyle.h"
 
+#include <QAccessibleWidget>
 #include <QEasingCurve>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
@@ -86,6 +88,7 @@ Toast::Toast(Spec spec, const Theme& theme, QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
+    QAccessible::installFactory(accessibleThrough<Toast, QAccessibleWidget, QAccessible::Notification>);
     setAccessibleName(mSpec.message);
 }
 

@@ -1,9 +1,11 @@
 #include "Corvane/views/main/SceneWindow.h"
 
 #include "Corvane/app/WindowScenes.h"
+#include "Corvane/components/design/AccessibleFactory.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -12,6 +14,7 @@ namespace corvane {
 SceneWindow::SceneWindow(const WindowScene& scene, QWidget* content, const Theme& theme, QWidget* parent)
     : QWidget(parent, Qt::Window), mContent(content), mTheme(theme)
 {
+    QAccessible::installFactory(accessibleThrough<SceneWindow, QAccessibleWidget, QAccessible::Window>);
     setObjectName(scene.identifier);
     setWindowTitle(scene.title);
     if (scene.minimumSize.isValid())

@@ -102,6 +102,9 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
     mRangeColumn = new WorkspaceRangeColumn(theme, mSpotArea);
     mBlockArea = new QScrollArea(mSpotArea);
     mBlockArea->setAccessibleName(u"Blocks"_s);
+    // No Tab stop of its own: Tab goes to the blocks' controls, and the area scrolls to the one
+    // that takes the focus.
+    mBlockArea->setFocusPolicy(Qt::NoFocus);
     mBlockArea->setFrameShape(QFrame::NoFrame);
     mBlockArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mBlockArea->setWidgetResizable(true);

@@ -16,6 +16,7 @@
 #include "Corvane/components/design/TypeStyle.h"
 #include "CorvaneCore/cards/Suit.h"
 #include "tests/Corvane/components/design/ControlTestSupport.h"
+#include "tests/Corvane/support/AccessibilityAudit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -272,17 +273,46 @@ void addRow(QGridLayout& grid, int row, const QString& name,
     }
 }
 
+// The catalogue's controls and the Note, the entries in the sheet's order.
+std::vector<ComponentCatalogue::Entry> sheetEntries()
+{
+    std::vector<ComponentCatalogue::Entry> entries =
+        ComponentCatalogue::entries(ComponentCatalogue::Group::macControls);
+    for (const ComponentCatalogue::Entry& entry : ComponentCatalogue::all())
+        if (entry.name == u"Note"_s)
+            entries.push_back(entry);
+    return entries;
+}
+
+// Lays out a row per entry on the sheet, each state of it a sample, and a row of extras.
+void buildControlSheet(QWidget& sheet, Samples& samples, const Theme& theme)
+{
+    auto* grid = new QGridLayout(&sheet);
+    grid->setContentsMargins(24, 24, 24, 24);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(14);
+    int row = 0;
+    for (const ComponentCatalogue::Entry& entry : sheetEntries()) {
+        std::vector<std::pair<QString, QWidget*>> made;
+        for (const QString& state : entry.states) {
+            QWidget* sample = samples.make(entry.name, state);
+            EXPECT_TRUE(sample) << entry.name.toStdString() << " " << state.toStdString();
+            if (sample)
+                made.emplace_back(state, sample);
+        }
+        addRow(*grid, row++, entry.name, made, theme);
+    }
+    addRow(*grid, row++, u"Also"_s, samples.extras(), theme);
+    grid->setColumnStretch(grid->columnCount(), 1);
+}
+
 } // namespace
 
 TEST_F(ControlSheet, RendersEveryStateInLightAndDarkAtTwoScales)
 {
     const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
     ASSERT_TRUE(folder.mkpath(u"."_s));
-    std::vector<ComponentCatalogue::Entry> entries =
-        ComponentCatalogue::entries(ComponentCatalogue::Group::macControls);
-    for (const ComponentCatalogue::Entry& entry : ComponentCatalogue::all())
-        if (entry.name == u"Note"_s)
-            entries.push_back(entry);
+    const std::vector<ComponentCatalogue::Entry> entries = sheetEntries();
 
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
         for (const double scale : {1.0, 1.5}) {
@@ -291,22 +321,7 @@ TEST_F(ControlSheet, RendersEveryStateInLightAndDarkAtTwoScales)
             Samples samples(theme, scale);
             WindowBackdrop sheet(theme);
             (new WorkspaceContext(&sheet))->setScale(scale);
-            auto* grid = new QGridLayout(&sheet);
-            grid->setContentsMargins(24, 24, 24, 24);
-            grid->setHorizontalSpacing(12);
-            grid->setVerticalSpacing(14);
-            int row = 0;
-            for (const ComponentCatalogue::Entry& entry : entries) {
-                std::vector<std::pair<QString, QWidget*>> made;
-                for (const QString& state : entry.states) {
-                    QWidget* sample = samples.make(entry.name, state);
-                    EXPECT_TRUE(sample) << entry.name.toStdString() << " " << state.toStdString();
-                    if (sample)
-                        made.emplace_back(state, sample);
-                }
-                addRow(*grid, row++, entry.name, made, theme);
-            }
-            addRow(*grid, row++, u"Also"_s, samples.extras(), theme);
+            buildControlSheet(sheet, samples, theme);
             // Every label of the sheet, and the suits, draw with glyphs of the installed fonts.
             QStringList texts{u"Also"_s};
             for (const ComponentCatalogue::Entry& entry : entries)
@@ -316,7 +331,6 @@ TEST_F(ControlSheet, RendersEveryStateInLightAndDarkAtTwoScales)
             for (const QString& text : texts)
                 EXPECT_EQ(TypeStyle::undrawnCharacters(TypeStyle::control.font(scale), text), QString())
                     << text.toStdString();
-            grid->setColumnStretch(grid->columnCount(), 1);
 
             sheet.resize(sheet.sizeHint().expandedTo(QSize(1200, 0)));
             ASSERT_NO_FATAL_FAILURE(showActive(sheet));
@@ -333,4 +347,16 @@ TEST_F(ControlSheet, RendersEveryStateInLightAndDarkAtTwoScales)
             EXPECT_TRUE(image.save(file));
         }
     }
+}
+
+TEST_F(ControlSheet, EveryControlReadsWithANameAndItsRole)
+{
+    Theme theme(ThemeMode::light);
+    Samples samples(theme, 1);
+    WindowBackdrop sheet(theme);
+    new WorkspaceContext(&sheet);
+    buildControlSheet(sheet, samples, theme);
+    sheet.resize(sheet.sizeHint());
+    ASSERT_NO_FATAL_FAILURE(showActive(sheet));
+    EXPECT_EQ(accessibilitytest::accessibilityProblems(sheet), std::vector<std::string>());
 }

@@ -11,6 +11,7 @@
 #include "Corvane/components/design/TabStripTab.h"
 #include "Corvane/components/design/Toast.h"
 #include "Corvane/components/design/TypeStyle.h"
+#include "tests/Corvane/support/AccessibilityAudit.h"
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QApplication>
@@ -90,6 +91,143 @@ QLabel* body(const QString& text, const Theme& theme)
     return label;
 }
 
+// What the sheet's widgets show, kept while they live.
+struct PatternSheetData {
+    explicit PatternSheetData(const Theme& theme) : answerStyle(theme)
+    {
+        toastSlots[0].post({u"Range copied"_s, true});
+        toastSlots[1].post({u"Nothing to paste"_s, false});
+    }
+
+    // Home in front; a saved spot in front; an untitled draft in front.
+    const Uuid river = Uuid::random();
+    const Uuid draft = Uuid::random();
+    const Uuid turn = Uuid::random();
+    StillTabs homeFront{{{river, u"River study"_s, false}, {draft, u"Untitled 2"_s, true}}, std::nullopt};
+    StillTabs spotFront{{{river, u"River study"_s, false}, {turn, u"BTN vs BB, 3-bet pot"_s, false}}, river};
+    StillTabs draftFront{{{draft, QString(), true}, {turn, u"Turn study"_s, false}}, draft};
+    std::deque<bool> folds{false, true, false, true, true};
+    std::deque<ToastSlot> toastSlots = std::deque<ToastSlot>(2);
+    AnswerChoiceButtonStyle answerStyle;
+};
+
+// The parts of a built sheet that its tests reach again.
+struct BuiltPatternSheet {
+    TabStripTab* renaming = nullptr;
+    QWidget* workspace = nullptr;
+};
+
+// Lays out the tab strips (the last with a tab being renamed after a refused name), the block
+// cards, the banners, the toasts and the answer choices on the sheet.
+BuiltPatternSheet buildPatternSheet(QWidget& sheet, PatternSheetData& data, const Theme& theme, double scale)
+{
+    BuiltPatternSheet built;
+    auto* column = new QVBoxLayout(&sheet);
+    column->setContentsMargins(0, 0, 0, 24);
+    column->setSpacing(0);
+
+    SpotTabStrip* strip = nullptr;
+    for (StillTabs* tabs : {&data.homeFront, &data.spotFront, &data.draftFront}) {
+        strip = new SpotTabStrip(*tabs, theme);
+        column->addWidget(strip);
+        auto* panel = new Backdrop(theme, Palette::windowBackground);
+        panel->setFixedHeight(14);
+        column->addWidget(panel);
+    }
+    built.renaming = strip->tab(data.turn);
+    EXPECT_TRUE(built.renaming);
+    if (built.renaming) {
+        QTest::mouseDClick(built.renaming, Qt::LeftButton, {}, QPoint(4, 4));
+        EXPECT_TRUE(built.renaming->renameEditor());
+        if (built.renaming->renameEditor())
+            QTest::keyClick(built.renaming->renameEditor(), Qt::Key_Return); // refused: StillTabs takes no name
+    }
+
+    // Block cards on the workspace background, two columns.
+    auto* workspace = new Backdrop(theme, Palette::workspaceBackground);
+    built.workspace = workspace;
+    auto* columns = new QHBoxLayout(workspace);
+    columns->setContentsMargins(20, 20, 20, 20);
+    columns->setSpacing(int(14 * scale));
+    std::deque<bool>& folds = data.folds;
+    auto tool = [&theme]() -> QWidget* {
+        return new BlockTool(
+            Symbol::chevronDown, u"Sort the rows"_s,
+            [](QMenu& menu) { menu.addAction(u"By strength"_s); }, theme);
+    };
+    auto content = [&theme](QString text) {
+        return [&theme, text]() -> QWidget* { return body(text, theme); };
+    };
+    auto* left = new QVBoxLayout;
+    left->setSpacing(int(14 * scale));
+    left->addWidget(new Block(
+        u"Analysis"_s, QString(), Block::Tag{u"Hero"_s, CastChipPlayer::hero},
+        Binding<bool>::of(folds[0]), [] {}, std::nullopt, tool,
+        content(u"Top pair  18.0 combos  12.4%\nFlush draw  9.0 combos  6.2%"_s), theme));
+    left->addWidget(new Block(
+        u"Filters"_s, u"2 active \u00B7 12.5 combos hit"_s, std::nullopt, Binding<bool>::of(folds[1]),
+        [] {}, std::nullopt, content(u"Pills"_s), theme));
+    left->addWidget(new Block(
+        u"Board"_s, u"board"_s, std::nullopt, Binding<bool>::of(folds[3]), [] {}, std::nullopt,
+        content(u"Cards"_s), theme));
+    left->addStretch();
+    auto* right = new QVBoxLayout;
+    right->setSpacing(int(14 * scale));
+    right->addWidget(new Block(
+        u"Equity"_s, QString(), Block::Tag{u"Villain 2"_s, CastChipPlayer::villain2},
+        Binding<bool>::of(folds[2]), [] {}, std::nullopt,
+        content(u"Hero 62.4% against the range of villain 2."_s), theme));
+    right->addWidget(new Block(
+        u"Range Adjustments"_s,
+        u"Top pair or better, flush draws, open-enders and backdoor flush draws"_s, std::nullopt,
+        Binding<bool>::of(folds[4]), [] {}, std::nullopt, tool, content(u"Groups"_s), theme));
+    right->addStretch();
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
+    workspace->setMinimumHeight(int(330 * scale));
+    column->addWidget(workspace);
+
+    // Banners under a header, toasts and answer choices at their base size.
+    column->addWidget(caption(u"  Banners, toasts and answer choices"_s, theme));
+    std::vector<Banner::Stack::Line> lines{
+        {Uuid::random(), Banner::Stack::Line::Kind::note,
+         u"Running on a copy of your library in memory."_s, false},
+        {Uuid::random(), Banner::Stack::Line::Kind::risk,
+         u"Corvane could not save \u201CRiver study\u201D. Your edits stay open and the next save "
+         u"tries "
+         u"again. Check that the disk has room, then make another edit; the library folder must be "
+         u"writable for any save to succeed."_s,
+         true},
+        {Uuid::random(), Banner::Stack::Line::Kind::risk, u"The library is read-only."_s, false},
+    };
+    column->addWidget(new BannerStack(lines, {}, theme));
+    auto* fixable = new Banner(
+        u"Backups could not be written."_s, Banner::Fix{u"Show in Folder"_s, [] {}}, [] {}, theme);
+    column->addWidget(fixable);
+
+    auto* extras = new Backdrop(theme, Palette::canvas);
+    auto* row = new QHBoxLayout(extras);
+    row->setContentsMargins(20, 0, 20, 0);
+    for (ToastSlot& slot : data.toastSlots)
+        row->addWidget(new ToastHost(Binding<ToastSlot>::of(slot), theme, nullptr,
+                                     ToastHost::continuousSleep(),
+                                     [](QWidget&, bool, std::function<void()> done) { done(); }),
+                       0, Qt::AlignTop);
+    auto* answers = new QVBoxLayout;
+    answers->setSpacing(6);
+    for (const QString& text : {u"A friend"_s, u"Reddit"_s, u"A search engine"_s}) {
+        auto* button = new QPushButton(text);
+        button->setStyle(&data.answerStyle);
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, Palette::textPrimary.resolve(theme.appearance()));
+        button->setPalette(palette);
+        answers->addWidget(button);
+    }
+    row->addLayout(answers, 1);
+    column->addWidget(extras);
+    return built;
+}
+
 class PatternSheet : public GuiTest {};
 
 } // namespace
@@ -102,128 +240,19 @@ TEST_F(PatternSheet, RendersTheWorkspacePatternsInLightAndDarkAtTwoScales)
         for (const double scale : {1.0, 1.5}) {
             SCOPED_TRACE(scale);
             Theme theme(mode);
+            PatternSheetData data(theme);
             Backdrop sheet(theme, Palette::windowBackground);
             (new WorkspaceContext(&sheet))->setScale(scale);
-            auto* column = new QVBoxLayout(&sheet);
-            column->setContentsMargins(0, 0, 0, 24);
-            column->setSpacing(0);
-
-            // Tab strips: Home in front; a saved spot in front; an untitled draft in front and
-            // another tab being renamed after a refused name.
-            const Uuid river = Uuid::random();
-            const Uuid draft = Uuid::random();
-            const Uuid turn = Uuid::random();
-            StillTabs homeFront({{river, u"River study"_s, false}, {draft, u"Untitled 2"_s, true}},
-                                std::nullopt);
-            StillTabs spotFront({{river, u"River study"_s, false}, {turn, u"BTN vs BB, 3-bet pot"_s, false}},
-                                river);
-            StillTabs draftFront({{draft, QString(), true}, {turn, u"Turn study"_s, false}}, draft);
-            SpotTabStrip* strip = nullptr;
-            for (StillTabs* tabs : {&homeFront, &spotFront, &draftFront}) {
-                strip = new SpotTabStrip(*tabs, theme);
-                column->addWidget(strip);
-                auto* panel = new Backdrop(theme, Palette::windowBackground);
-                panel->setFixedHeight(14);
-                column->addWidget(panel);
-            }
-            TabStripTab* renaming = strip->tab(turn);
-            ASSERT_TRUE(renaming);
-            QTest::mouseDClick(renaming, Qt::LeftButton, {}, QPoint(4, 4));
-            ASSERT_TRUE(renaming->renameEditor());
-            QTest::keyClick(renaming->renameEditor(), Qt::Key_Return); // refused: StillTabs takes no name
-
-            // Block cards on the workspace background, two columns.
-            auto* workspace = new Backdrop(theme, Palette::workspaceBackground);
-            auto* columns = new QHBoxLayout(workspace);
-            columns->setContentsMargins(20, 20, 20, 20);
-            columns->setSpacing(int(14 * scale));
-            std::deque<bool> folds{false, true, false, true, true};
-            auto tool = [&theme]() -> QWidget* {
-                return new BlockTool(
-                    Symbol::chevronDown, u"Sort the rows"_s,
-                    [](QMenu& menu) { menu.addAction(u"By strength"_s); }, theme);
-            };
-            auto content = [&theme](QString text) {
-                return [&theme, text]() -> QWidget* { return body(text, theme); };
-            };
-            auto* left = new QVBoxLayout;
-            left->setSpacing(int(14 * scale));
-            left->addWidget(new Block(
-                u"Analysis"_s, QString(), Block::Tag{u"Hero"_s, CastChipPlayer::hero},
-                Binding<bool>::of(folds[0]), [] {}, std::nullopt, tool,
-                content(u"Top pair  18.0 combos  12.4%\nFlush draw  9.0 combos  6.2%"_s), theme));
-            left->addWidget(new Block(
-                u"Filters"_s, u"2 active \u00B7 12.5 combos hit"_s, std::nullopt, Binding<bool>::of(folds[1]),
-                [] {}, std::nullopt, content(u"Pills"_s), theme));
-            left->addWidget(new Block(
-                u"Board"_s, u"board"_s, std::nullopt, Binding<bool>::of(folds[3]), [] {}, std::nullopt,
-                content(u"Cards"_s), theme));
-            left->addStretch();
-            auto* right = new QVBoxLayout;
-            right->setSpacing(int(14 * scale));
-            right->addWidget(new Block(
-                u"Equity"_s, QString(), Block::Tag{u"Villain 2"_s, CastChipPlayer::villain2},
-                Binding<bool>::of(folds[2]), [] {}, std::nullopt,
-                content(u"Hero 62.4% against the range of villain 2."_s), theme));
-            right->addWidget(new Block(
-                u"Range Adjustments"_s,
-                u"Top pair or better, flush draws, open-enders and backdoor flush draws"_s, std::nullopt,
-                Binding<bool>::of(folds[4]), [] {}, std::nullopt, tool, content(u"Groups"_s), theme));
-            right->addStretch();
-            columns->addLayout(left, 1);
-            columns->addLayout(right, 1);
-            workspace->setMinimumHeight(int(330 * scale));
-            column->addWidget(workspace);
-
-            // Banners under a header, toasts and answer choices at their base size.
-            column->addWidget(caption(u"  Banners, toasts and answer choices"_s, theme));
-            std::vector<Banner::Stack::Line> lines{
-                {Uuid::random(), Banner::Stack::Line::Kind::note,
-                 u"Running on a copy of your library in memory."_s, false},
-                {Uuid::random(), Banner::Stack::Line::Kind::risk,
-                 u"Corvane could not save \u201CRiver study\u201D. Your edits stay open and the next save "
-                 u"tries "
-                 u"again. Check that the disk has room, then make another edit; the library folder must be "
-                 u"writable for any save to succeed."_s,
-                 true},
-                {Uuid::random(), Banner::Stack::Line::Kind::risk, u"The library is read-only."_s, false},
-            };
-            column->addWidget(new BannerStack(lines, {}, theme));
-            auto* fixable = new Banner(
-                u"Backups could not be written."_s, Banner::Fix{u"Show in Folder"_s, [] {}}, [] {}, theme);
-            column->addWidget(fixable);
-
-            auto* extras = new Backdrop(theme, Palette::canvas);
-            auto* row = new QHBoxLayout(extras);
-            row->setContentsMargins(20, 0, 20, 0);
-            std::deque<ToastSlot> toastSlots(2);
-            toastSlots[0].post({u"Range copied"_s, true});
-            toastSlots[1].post({u"Nothing to paste"_s, false});
-            for (ToastSlot& slot : toastSlots)
-                row->addWidget(new ToastHost(Binding<ToastSlot>::of(slot), theme, nullptr,
-                                             ToastHost::continuousSleep(),
-                                             [](QWidget&, bool, std::function<void()> done) { done(); }),
-                               0, Qt::AlignTop);
-            AnswerChoiceButtonStyle answerStyle(theme);
-            auto* answers = new QVBoxLayout;
-            answers->setSpacing(6);
-            for (const QString& text : {u"A friend"_s, u"Reddit"_s, u"A search engine"_s}) {
-                auto* button = new QPushButton(text);
-                button->setStyle(&answerStyle);
-                QPalette palette = button->palette();
-                palette.setColor(QPalette::ButtonText, Palette::textPrimary.resolve(theme.appearance()));
-                button->setPalette(palette);
-                answers->addWidget(button);
-            }
-            row->addLayout(answers, 1);
-            column->addWidget(extras);
+            const BuiltPatternSheet built = buildPatternSheet(sheet, data, theme, scale);
+            ASSERT_TRUE(built.renaming && built.renaming->renameEditor());
+            QWidget* workspace = built.workspace;
 
             sheet.resize(QSize(int(900 * std::max(1.0, scale * 0.9)), sheet.sizeHint().height()));
             sheet.show();
             sheet.activateWindow();
             QApplication::setActiveWindow(&sheet);
             ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
-            renaming->renameEditor()->setFocus();
+            built.renaming->renameEditor()->setFocus();
             QApplication::processEvents();
             QApplication::processEvents();
 
@@ -242,8 +271,19 @@ TEST_F(PatternSheet, RendersTheWorkspacePatternsInLightAndDarkAtTwoScales)
                 EXPECT_TRUE(image.save(folder.filePath(name + suffix)));
             }
             sheet.hide();
-            // The answer style goes before its buttons do.
-            delete extras;
         }
     }
+}
+
+TEST_F(PatternSheet, EveryControlReadsWithANameAndItsRole)
+{
+    Theme theme(ThemeMode::light);
+    PatternSheetData data(theme);
+    Backdrop sheet(theme, Palette::windowBackground);
+    new WorkspaceContext(&sheet);
+    buildPatternSheet(sheet, data, theme, 1);
+    sheet.resize(QSize(900, sheet.sizeHint().height()));
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    EXPECT_EQ(accessibilitytest::accessibilityProblems(sheet), std::vector<std::string>());
 }

@@ -3,15 +3,20 @@
 
 #include "Corvane/CorvaneApp.h"
 #include "Corvane/app/AppSettings.h"
+#include "Corvane/app/WindowScenes.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/platform/Preferences.h"
+#include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/StoreBandModel.h"
+#include "Corvane/spots/TabManager.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/HeaderBar.h"
 #include "Corvane/views/main/MainWindow.h"
+#include "Corvane/views/main/SceneWindow.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvanePersistence/startup/StoreMessages.h"
 #include "tests/Corvane/app/TitleBarFakes.h"
+#include "tests/Corvane/support/AccessibilityAudit.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 #include "tests/Corvane/support/StartupTestSupport.h"
@@ -149,6 +154,26 @@ TEST_F(MainWindowShots, RendersTheMainWindowInLightAndDarkAtTwoScales)
         offer.setOfferShown(false);
         settle();
     }
+}
+
+// What a screen reader finds: at Home with a note in the band, on a spot with its blocks, with
+// the release offer open, and in the settings window.
+TEST_F(MainWindowShots, EveryControlReadsWithANameAndItsRole)
+{
+    sizeContent(smaller);
+    EXPECT_EQ(accessibilitytest::accessibilityProblems(window()), std::vector<std::string>()) << "at Home";
+    app->tabs().newSpot(SpotStartsWith::hero);
+    settle();
+    EXPECT_EQ(accessibilitytest::accessibilityProblems(window()), std::vector<std::string>()) << "on a spot";
+    offer.setOfferShown(true);
+    settle();
+    EXPECT_EQ(accessibilitytest::accessibilityProblems(window()), std::vector<std::string>()) << "with the offer open";
+    offer.setOfferShown(false);
+    SceneWindow* settings = app->openWindow(WindowScenes::settings().identifier);
+    ASSERT_TRUE(settings);
+    settle();
+    EXPECT_EQ(accessibilitytest::accessibilityProblems(*settings), std::vector<std::string>()) << "in the settings window";
+    EXPECT_EQ(accessibilitytest::windowsRead({&window(), settings}), std::vector<std::string>());
 }
 
 using MainWindowXvfbChild = MainWindowShots;

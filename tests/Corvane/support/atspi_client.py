@@ -1,0 +1,91 @@
+"""A small assistive-technology client over the accessibility bus (AT-SPI), for the desktop
+session tests. Run it with Debian's python3, which has pyatspi. Each command looks for up to
+ten seconds and prints one line on success; it exits with status 1 and says why otherwise.
+
+    enable                      turns accessibility on for the session, as a screen reader does
+    press APP ROLE NAME         does the first action of APP's object with that role and name
+    showing APP ROLE NAME       waits until APP shows an object with that role and name
+    checked APP NAME            names the checked children of APP's object NAME
+"""
+
+import sys
+import time
+
+import pyatspi
+from gi.repository import Gio, GLib
+
+PATIENCE = 10.0
+
+
+def wait_for(look, what):
+    deadline = time.monotonic() + PATIENCE
+    while True:
+        found = look()
+        if found is not None:
+            return found
+        if time.monotonic() > deadline:
+            sys.exit(f"not found within {PATIENCE:.0f} s: {what}")
+        time.sleep(0.1)
+
+
+def application(name):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        if app is not None and app.name == name:
+            return app
+    return None
+
+
+def descendant(app_name, matches):
+    app = application(app_name)
+    if app is None:
+        return None
+    return pyatspi.findDescendant(app, matches, breadth_first=True)
+
+
+def showing(accessible):
+    return accessible.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def enable():
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                  GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
+                  None, Gio.DBusCallFlags.NONE, -1, None)
+    print("enabled")
+
+
+def press(app_name, role, name):
+    target = wait_for(lambda: descendant(app_name, lambda a: a.getRoleName() == role and a.name == name),
+                      f"{role} '{name}' in {app_name}")
+    actions = target.queryAction()
+    if actions.nActions == 0:
+        sys.exit(f"{role} '{name}' has no action")
+    action = actions.getName(0)
+    if not actions.doAction(0):
+        sys.exit(f"{role} '{name}' refused its action '{action}'")
+    print(f"pressed {role} '{name}' through '{action}'")
+
+
+def wait_showing(app_name, role, name):
+    wait_for(lambda: descendant(app_name, lambda a: a.getRoleName() == role and a.name == name and showing(a)),
+             f"{role} '{name}' showing in {app_name}")
+    print(f"showing {role} '{name}'")
+
+
+def checked(app_name, name):
+    control = wait_for(lambda: descendant(app_name, lambda a: a.name == name and a.childCount > 0),
+                       f"'{name}' in {app_name}")
+    chosen = [control.getChildAtIndex(i) for i in range(control.childCount)]
+    chosen = [child.name for child in chosen if child.getState().contains(pyatspi.STATE_CHECKED)]
+    print(f"{control.getRoleName()} '{name}' checked: {', '.join(chosen)}")
+
+
+COMMANDS = {"enable": (enable, 0), "press": (press, 3), "showing": (wait_showing, 3), "checked": (checked, 2)}
+
+if __name__ == "__main__":
+    command = COMMANDS.get(sys.argv[1] if len(sys.argv) > 1 else "")
+    if command is None or len(sys.argv) != 2 + command[1]:
+        sys.exit(__doc__)
+    command[0](*sys.argv[2:])
