@@ -4,6 +4,7 @@
 #include "Corvane/app/AppVersionLabel.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
@@ -23,7 +24,11 @@ QMessageBox* makeAboutBox(const AboutPanelOptions& options, QWidget* parent)
     text += u"\n"_s + options.credits;
     auto* about = new QMessageBox(QMessageBox::NoIcon, u"About Corvane"_s, text, QMessageBox::Ok, parent);
     about->setTextFormat(Qt::PlainText);
-    about->setIconPixmap(QPixmap::fromImage(AppIcon::render(64)));
+    // Drawn for the screen's pixels, so it stays sharp on a scaled desktop.
+    const double ratio = parent ? parent->devicePixelRatioF() : qApp->devicePixelRatio();
+    QPixmap icon = QPixmap::fromImage(AppIcon::render(qRound(64 * ratio)));
+    icon.setDevicePixelRatio(ratio);
+    about->setIconPixmap(icon);
     // Where the desktop's style asks for icons on dialog buttons, the standard button takes one.
     for (QAbstractButton* button : about->buttons())
         button->setIcon(QIcon());

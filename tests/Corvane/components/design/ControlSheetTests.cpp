@@ -17,12 +17,15 @@
 #include "CorvaneCore/cards/Suit.h"
 #include "tests/Corvane/components/design/ControlTestSupport.h"
 #include "tests/Corvane/support/AccessibilityAudit.h"
+#include "tests/Corvane/support/TextClipping.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
+#include <QPixmap>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -359,4 +362,54 @@ TEST_F(ControlSheet, EveryControlReadsWithANameAndItsRole)
     sheet.resize(sheet.sizeHint());
     ASSERT_NO_FATAL_FAILURE(showActive(sheet));
     EXPECT_EQ(accessibilitytest::accessibilityProblems(sheet), std::vector<std::string>());
+}
+
+// The check the scaled renders run finds a title, a button and a wrapped label given too little
+// room, and passes them given their own.
+TEST_F(ControlSheet, TheClippingCheckFindsTextGivenTooLittleRoom)
+{
+    Theme theme(ThemeMode::light);
+    WindowBackdrop sheet(theme);
+    new WorkspaceContext(&sheet);
+    const std::vector<QWidget*> texts{
+        new MacControlLabel(u"Round to whole hands"_s,
+                            u"The top percentage counts whole hand classes only."_s, theme, &sheet),
+        new PushButton({u"Deal flop"_s, MacControlSize::regular, false, true, false, {}, {}, {}}, {}, theme,
+                       &sheet),
+        new QLabel(u"Equity is averaged over every turn card"_s, &sheet),
+    };
+    for (QWidget* text : texts) {
+        text->resize(text->sizeHint());
+        EXPECT_EQ(cliptest::clippingOf(*text), std::string()) << text->metaObject()->className();
+        text->resize(text->sizeHint() - QSize(24, 0));
+        EXPECT_NE(cliptest::clippingOf(*text), std::string()) << text->metaObject()->className();
+    }
+    sheet.resize(600, 400);
+    ASSERT_NO_FATAL_FAILURE(showActive(sheet));
+    EXPECT_EQ(cliptest::clippedTexts(sheet).size(), texts.size());
+}
+
+using ControlSheetScaledChild = ControlSheet;
+
+// At the screen scale a parent process sets (tests/Corvane/views/main): the sheet as the screen
+// gets it, in light and dark, with no text cut.
+TEST_F(ControlSheetScaledChild, DISABLED_RendersAtTheScreenScale)
+{
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        Theme theme(mode);
+        Samples samples(theme, 1);
+        WindowBackdrop sheet(theme);
+        new WorkspaceContext(&sheet);
+        buildControlSheet(sheet, samples, theme);
+        sheet.resize(sheet.sizeHint().expandedTo(QSize(1200, 0)));
+        ASSERT_NO_FATAL_FAILURE(showActive(sheet));
+        const double ratio = sheet.devicePixelRatioF();
+        ASSERT_GT(ratio, 1);
+        EXPECT_EQ(cliptest::clippedTexts(sheet), std::vector<std::string>());
+        const QPixmap shot = sheet.grab();
+        EXPECT_EQ(shot.size(), sheet.size() * ratio);
+        EXPECT_TRUE(shot.save(QStringLiteral(CORVANE_RENDER_DIR) +
+                              u"/controls-scale%1-%2.png"_s.arg(
+                                  QString::number(ratio), mode == ThemeMode::dark ? u"dark"_s : u"light"_s)));
+    }
 }

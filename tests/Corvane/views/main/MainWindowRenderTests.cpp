@@ -2,7 +2,9 @@
 // scales, and photographed under Xvfb at two sizes.
 
 #include "Corvane/CorvaneApp.h"
+#include "Corvane/app/AboutBox.h"
 #include "Corvane/app/AppSettings.h"
+#include "Corvane/app/AppVersionLabel.h"
 #include "Corvane/app/WindowScenes.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/platform/Preferences.h"
@@ -17,15 +19,18 @@
 #include "CorvanePersistence/startup/StoreMessages.h"
 #include "tests/Corvane/app/TitleBarFakes.h"
 #include "tests/Corvane/support/AccessibilityAudit.h"
+#include "tests/Corvane/support/ChildProcessSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 #include "tests/Corvane/support/StartupTestSupport.h"
+#include "tests/Corvane/support/TextClipping.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
@@ -167,13 +172,48 @@ TEST_F(MainWindowShots, EveryControlReadsWithANameAndItsRole)
     EXPECT_EQ(accessibilitytest::accessibilityProblems(window()), std::vector<std::string>()) << "on a spot";
     offer.setOfferShown(true);
     settle();
-    EXPECT_EQ(accessibilitytest::accessibilityProblems(window()), std::vector<std::string>()) << "with the offer open";
+    EXPECT_EQ(accessibilitytest::accessibilityProblems(window()), std::vector<std::string>())
+        << "with the offer open";
     offer.setOfferShown(false);
     SceneWindow* settings = app->openWindow(WindowScenes::settings().identifier);
     ASSERT_TRUE(settings);
     settle();
-    EXPECT_EQ(accessibilitytest::accessibilityProblems(*settings), std::vector<std::string>()) << "in the settings window";
+    EXPECT_EQ(accessibilitytest::accessibilityProblems(*settings), std::vector<std::string>())
+        << "in the settings window";
     EXPECT_EQ(accessibilitytest::windowsRead({&window(), settings}), std::vector<std::string>());
+}
+
+using MainWindowScaledChild = MainWindowShots;
+
+// At the screen scale the parent sets: the window as the screen gets it, at Home and on a spot,
+// in light and dark, with no text cut, and the About box's icon drawn for the screen's pixels.
+TEST_F(MainWindowScaledChild, DISABLED_RendersAtTheScreenScale)
+{
+    const double ratio = window().devicePixelRatioF();
+    ASSERT_GT(ratio, 1);
+    for (auto [mode, name] :
+         {std::pair{ThemeMode::light, u"light"_s}, std::pair{ThemeMode::dark, u"dark"_s}}) {
+        app->settings().setThemeMode(mode);
+        sizeContent(smaller);
+        const auto shoot = [&](const QString& place) {
+            SCOPED_TRACE((place + u' ' + name).toStdString());
+            EXPECT_EQ(cliptest::clippedTexts(window()), std::vector<std::string>());
+            const QPixmap shot = window().grab();
+            EXPECT_EQ(shot.size(), window().size() * ratio);
+            EXPECT_TRUE(shot.save(
+                renderPath(u"main-window-%1-scale%2-%3.png"_s.arg(place, QString::number(ratio), name))));
+        };
+        shoot(u"home"_s);
+        SpotSession& spot = app->tabs().newSpot(SpotStartsWith::hero);
+        settle();
+        shoot(u"spot"_s);
+        app->tabs().close(spot, false);
+        settle();
+    }
+    const std::unique_ptr<QMessageBox> about(
+        makeAboutBox(AppVersionLabel::current().aboutPanelOptions(), &window()));
+    EXPECT_EQ(about->iconPixmap().devicePixelRatio(), ratio);
+    EXPECT_EQ(about->iconPixmap().width(), qRound(64 * ratio));
 }
 
 using MainWindowXvfbChild = MainWindowShots;
@@ -223,5 +263,33 @@ TEST_F(MainWindowUnderXvfb, IsPhotographedAtTwoSizes)
                           u"/main-window-xvfb-%1x%2.png"_s.arg(size.width()).arg(size.height()));
         EXPECT_GE(shot.width(), size.width());
         EXPECT_GT(shot.height(), size.height());
+    }
+}
+
+using MainWindowAtScreenScales = GuiTest;
+
+// The program's windows and the control sheet as a desktop at 150% and 200% shows them.
+TEST_F(MainWindowAtScreenScales, RendersCrispAndUncut)
+{
+    for (const QString& factor : {u"1.5"_s, u"2"_s}) {
+        SCOPED_TRACE(factor.toStdString());
+        const QString file = u"/main-window-spot-scale%1-dark.png"_s.arg(factor);
+        QFile::remove(QStringLiteral(CORVANE_RENDER_DIR) + file);
+        childtest::ChildFolders folders;
+        QProcessEnvironment environment = folders.environment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"QT_SCALE_FACTOR"_s, factor);
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(childtest::selfPath(),
+                    {u"--gtest_also_run_disabled_tests"_s,
+                     u"--gtest_filter=MainWindowScaledChild.*:ControlSheetScaledChild.*"_s});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(u"[  PASSED  ] 2 tests"_s)) << output.toStdString();
+        const QImage shot(QStringLiteral(CORVANE_RENDER_DIR) + file);
+        EXPECT_GE(shot.width(), qRound(smaller.width() * factor.toDouble()));
     }
 }
