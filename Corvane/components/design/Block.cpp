@@ -110,6 +110,8 @@ public:
     std::optional<QString> drawnSummary() const;
     void place();
     void updateFoldHelp();
+    // Right-click opens the block menu only when the block has one.
+    void updateMenuPolicy() { setContextMenuPolicy(mBlock.mMenu ? Qt::CustomContextMenu : Qt::NoContextMenu); }
 
 private:
     class FoldButton;
@@ -187,13 +189,9 @@ Block::TitleRow::TitleRow(Block& block, const Theme& theme) : QWidget(&block), m
         if (block.mOnHide)
             block.mOnHide();
     });
-    if (block.mMenu) {
-        setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(this, &QWidget::customContextMenuRequested, &block,
-                [this](const QPoint& at) { mBlock.showContextMenu(mapToGlobal(at)); });
-    } else {
-        setContextMenuPolicy(Qt::NoContextMenu);
-    }
+    connect(this, &QWidget::customContextMenuRequested, &block,
+            [this](const QPoint& at) { mBlock.showContextMenu(mapToGlobal(at)); });
+    updateMenuPolicy();
     updateFoldHelp();
 }
 
@@ -337,6 +335,12 @@ void Block::setTag(const std::optional<Tag>& tag)
     mTag = tag;
     updateGeometry();
     place();
+}
+
+void Block::setMenu(std::optional<BlockMenu> menu)
+{
+    mMenu = std::move(menu);
+    mRow->updateMenuPolicy();
 }
 
 void Block::refresh()

@@ -64,6 +64,8 @@ public:
     Spec spec() const;
     void setSummary(const QString& summary);
     void setTag(const std::optional<Tag>& tag);
+    // The menu the title row offers from now on, as the block's place in the order changed.
+    void setMenu(std::optional<BlockMenu> menu);
     // Shows what the fold binding holds now, after the caller changed it.
     void refresh();
 

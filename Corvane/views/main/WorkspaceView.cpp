@@ -25,13 +25,15 @@
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/StoreBandModel.h"
 #include "Corvane/spots/TabManager.h"
+#include "Corvane/views/main/BlockColumnsView.h"
+#include "Corvane/views/main/WorkspaceBlockCards.h"
 #include "Corvane/views/main/WorkspaceStandIns.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QPainter>
 #include <QProcessEnvironment>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -61,6 +63,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override { mPlaceChildren(); }
+    // The Board block asked for another height.
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            mPlaceChildren();
+        return QWidget::event(event);
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -100,21 +109,22 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
     auto* divider = new Divider(theme, mContent);
     mSpotArea = new SpotArea(theme, [this] { placeSpotArea(); }, mContent);
     mRangeColumn = new WorkspaceRangeColumn(theme, mSpotArea);
-    mBlockArea = new QScrollArea(mSpotArea);
-    mBlockArea->setAccessibleName(u"Blocks"_s);
-    // No Tab stop of its own: Tab goes to the blocks' controls, and the area scrolls to the one
-    // that takes the focus.
-    mBlockArea->setFocusPolicy(Qt::NoFocus);
-    mBlockArea->setFrameShape(QFrame::NoFrame);
-    mBlockArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mBlockArea->setWidgetResizable(true);
-    auto* column = new QWidget;
-    mBlockColumn = new QVBoxLayout(column);
-    mBlockColumn->addStretch(1);
-    mBlockArea->setWidget(column);
-    // The spot area paints behind the blocks.
-    column->setAutoFillBackground(false);
-    mBlockArea->viewport()->setAutoFillBackground(false);
+    mCards = std::make_unique<WorkspaceBlockCards>(WorkspaceBlockCards::Context{
+        .session = session,
+        .blocks = mServices.blocks,
+        .defaults = mServices.defaults,
+        .theme = theme,
+        .names = [this] { return castLabels(); },
+        .playedHand = [this]() -> const std::optional<HandBlockContent>& { return mPlayedHand.held(); },
+        .customize = [this] { setCustomizing(true); },
+    });
+    mBoardDivider = new Divider(theme, mSpotArea);
+    auto* faint = new QGraphicsOpacityEffect(mBoardDivider);
+    faint->setOpacity(0.5);
+    mBoardDivider->setGraphicsEffect(faint);
+    mColumns = new BlockColumnsView(
+        mColumnHeights, [this](const QString& key, QWidget* parent) -> QWidget* { return mCards->make(key, parent); },
+        theme, mSpotArea);
 
     auto* layout = new QVBoxLayout(mContent);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -391,10 +401,28 @@ double WorkspaceView::windowZoom() const
 QList<Block*> WorkspaceView::blockCards() const
 {
     QList<Block*> cards;
-    for (const QPointer<Block>& block : mBlocks)
-        if (block)
-            cards.push_back(block);
+    if (mBoard)
+        cards.push_back(mBoard);
+    for (QWidget* block : mColumns->blocks())
+        if (auto* card = qobject_cast<Block*>(block))
+            cards.push_back(card);
     return cards;
+}
+
+EquityHeadline::Names WorkspaceView::castLabels() const
+{
+    const SpotSession& session = *mSession;
+    const std::optional<HandBlockContent>& hand = mPlayedHand.held();
+    EquityHeadline::Names names{seatLabel(session, hand, 0), {}};
+    for (int seat = 1; seat < SpotSession::seatCount; ++seat)
+        if (session.isSeatPresent(seat))
+            names.villains.push_back({seat, CastChipLabel::baseLabel(seat), seatLabel(session, hand, seat)});
+    return names;
+}
+
+void WorkspaceView::setCustomizing(bool customizing)
+{
+    mCustomizing = customizing;
 }
 
 bool WorkspaceView::event(QEvent* event)
@@ -456,12 +484,26 @@ void WorkspaceView::followWindowContext()
     mWindowConnections.clear();
     mWindowContext = context;
     if (context) {
-        // The column planner will also follow the live resize; for now only the hold does.
         mWindowConnections = {
             connect(context, &WorkspaceContext::scaleChanged, mWatch, [this] { refresh(); }),
-            connect(context, &WorkspaceContext::liveResizeChanged, mWatch, [this] { refresh(); }),
+            connect(context, &WorkspaceContext::liveResizeChanged, mWatch, [this] { liveResizeChanged(); }),
             connect(context, &WorkspaceContext::fullScreenChanged, mWatch, [this] { refresh(); }),
         };
+    }
+    refresh();
+}
+
+// The columns keep the arrangement they drew while the window's edge is dragged, and are cut
+// afresh with every height measured meanwhile once it is let go.
+void WorkspaceView::liveResizeChanged()
+{
+    const bool resizing = WorkspaceContext::liveResizeOf(this);
+    if (resizing != mLiveResizing) {
+        mLiveResizing = resizing;
+        if (resizing)
+            mColumnHeights.liveResizing = true;
+        else if (mColumnHeights.endLiveResize())
+            mColumns->replan();
     }
     refresh();
 }
@@ -499,12 +541,34 @@ void WorkspaceView::refresh()
 void WorkspaceView::placeSpotArea()
 {
     const QSize area = mSpotArea->size();
-    const SpotLayout::Resolved at =
-        SpotLayout::resolve(area.width(), area.height(), zoom(), 0, WorkspaceContext::fullScreenOf(this));
-    const int side = std::clamp(int(std::lround(at.sideW)), 0, area.width());
+    mResolved = SpotLayout::resolve(area.width(), area.height(), zoom(), 0, WorkspaceContext::fullScreenOf(this));
+    const int side = std::clamp(int(std::lround(mResolved.sideW)), 0, area.width());
     mRangeColumn->setGeometry(0, 0, side, area.height());
-    mBlockArea->setGeometry(side, 0, area.width() - side, area.height());
-    static_cast<SpotArea*>(mSpotArea)->setSeparator(at.sideW - 0.5);
+    static_cast<SpotArea*>(mSpotArea)->setSeparator(mResolved.sideW - 0.5);
+    placeBlockArea(QRect(side, 0, area.width() - side, area.height()));
+}
+
+// The Board row on top, a faint rule under it, the columns below.
+void WorkspaceView::placeBlockArea(const QRect& area)
+{
+    mBlockArea = area;
+    const double z = zoom();
+    int columnsTop = area.top();
+    const bool boardShown = mBoard && mServices.blocks.isVisible(Blocks::boardKey);
+    if (boardShown) {
+        const double leading = 14 * z;
+        const double width = std::max(0.0, area.width() - leading - 16 * z);
+        const int height = mBoard->heightForWidth(int(std::lround(width)));
+        mBoard->setGeometry(int(std::lround(area.left() + leading)), int(std::lround(area.top() + 14 * z)),
+                            int(std::lround(width)), height);
+        const int ruleTop = mBoard->geometry().bottom() + 1 + int(std::lround(6 * z));
+        mBoardDivider->setGeometry(area.left(), ruleTop, area.width(), mBoardDivider->sizeHint().height());
+        columnsTop = mBoardDivider->geometry().bottom() + 1;
+    }
+    if (mBoard)
+        mBoard->setVisible(boardShown);
+    mBoardDivider->setVisible(boardShown);
+    mColumns->setGeometry(area.left(), columnsTop, area.width(), std::max(0, area.bottom() + 1 - columnsTop));
 }
 
 void WorkspaceView::refreshHeader()
@@ -528,74 +592,53 @@ void WorkspaceView::refreshRangeColumn()
     mRangeColumn->setRange(mRangeField->text());
 }
 
-// The Board block first, then the others in the stored order; hidden ones are left out. A tab
-// that stays hidden is not rebuilt.
+// The Board row, then the columns of the other visible blocks; the Hand block only while the
+// spot has a played hand. A tab that stays hidden is not rebuilt.
 void WorkspaceView::refreshBlocks()
 {
     if (!mBlockGate.needsRebuild(HiddenTabFreeze{isActiveTab()}))
         return;
-    const double z = zoom();
-    const int margin = int(std::lround(16 * z));
-    mBlockColumn->setContentsMargins(margin, margin, margin, margin);
-    mBlockColumn->setSpacing(int(std::lround(12 * z)));
-
     BlockVisibility& visibility = mServices.blocks;
-    QStringList keys{Blocks::boardKey};
-    keys += Blocks::movableKeys(mServices.defaults.string(Blocks::orderKey).value_or(QString()));
-    keys.removeIf([&visibility](const QString& key) { return !visibility.isVisible(key); });
-    if (keys != mBlockKeys) {
-        for (const QPointer<Block>& block : std::as_const(mBlocks))
-            delete block.data();
-        mBlocks.clear();
-        mBlockKeys = keys;
-        QWidget* column = mBlockArea->widget();
-        for (const QString& key : std::as_const(mBlockKeys)) {
-            const Blocks::Entry* entry = Blocks::entry(key);
-            auto* block = new Block(
-                entry->title, blockLine(key), std::nullopt, Block::foldedFlag(visibility, key),
-                Block::hideFlag(visibility, key), std::nullopt,
-                [this, key]() -> QWidget* {
-                    auto* body = new WorkspaceText(TypeStyle::body, Palette::textSecondary, WorkspaceText::Flow::line,
-                                                   mServices.theme);
-                    const QString line = blockLine(key);
-                    body->setText(line.isEmpty() ? u"—"_s : line);
-                    return body;
-                },
-                mServices.theme, column);
-            block->setAccessibleName(entry->title);
-            mBlockColumn->insertWidget(int(mBlocks.size()), block);
-            mBlocks.push_back(block);
-        }
+    const bool boardShown = visibility.isVisible(Blocks::boardKey);
+    if (boardShown && !mBoard) {
+        BlockMenu menu{Blocks::entry(Blocks::boardKey)->title, {}, {}, Block::hideFlag(visibility, Blocks::boardKey),
+                       [this] { setCustomizing(true); }};
+        mBoard = new Block(
+            menu.title, {}, std::nullopt, Block::foldedFlag(visibility, Blocks::boardKey),
+            Block::hideFlag(visibility, Blocks::boardKey), menu,
+            [this]() -> QWidget* {
+                return new WorkspaceText(TypeStyle::body, Palette::textSecondary, WorkspaceText::Flow::line,
+                                         mServices.theme);
+            },
+            mServices.theme, mSpotArea);
+        mBoard->setAccessibleName(menu.title);
+        mBoard->setObjectName(Blocks::boardKey);
+    } else if (!boardShown && mBoard) {
+        delete mBoard.data();
     }
-    for (qsizetype i = 0; i < mBlocks.size(); ++i) {
-        Block* block = mBlocks[i];
-        const QString line = blockLine(mBlockKeys[i]);
-        block->setSummary(line);
-        block->refresh();
-        if (auto* body = qobject_cast<WorkspaceText*>(block->content()))
-            body->setText(line.isEmpty() ? u"—"_s : line);
+    if (mBoard) {
+        const QString line = boardSummaryLine(mSession->boardSlots().cardStrings());
+        mBoard->setSummary(line);
+        mBoard->refresh();
+        if (auto* body = qobject_cast<WorkspaceText*>(mBoard->content()))
+            body->setText(line);
     }
-}
 
-// The one-line stand-in of a block: its summary where the spot has one, else nothing.
-QString WorkspaceView::blockLine(const QString& key) const
-{
-    SpotSession& session = *mSession;
-    if (key == Blocks::boardKey)
-        return boardSummaryLine(session.boardSlots().cardStrings());
-    if (key == u"blockHandVisible"_s)
-        return mPlayedHand.held() ? u"A played hand is on record"_s : u"No played hand"_s;
-    if (key == u"blockAnalysisVisible"_s)
-        return AnalysisTotals::madeFigures(session);
-    if (key == u"blockFiltersVisible"_s)
-        return filtersStatusLine(session.activeFilters());
-    if (key == u"blockDeadVisible"_s)
-        return toQString(deadCardsSymbolLine(parseCards(session.deadCards())));
-    if (key == u"blockNotesVisible"_s)
-        return toQString(firstNotesLine(session.notes().toStdString()));
-    if (key == u"blockGroupsVisible"_s)
-        return groupsSummaryLine(session.activeModel().groups(), session.blockedCards());
-    return {};
+    QStringList visible = mCards->orderedKeys();
+    visible.removeIf([&](const QString& key) {
+        return !visibility.isVisible(key) || (key == u"blockHandVisible"_s && !mPlayedHand.held());
+    });
+    mColumns->setInputs(BlockColumnsView::Inputs{
+        .visible = visible,
+        .blockColumns = mResolved.blockColumns,
+        .columnWidth = mResolved.columnW,
+        .zoom = zoom(),
+        .boardShown = boardShown,
+    });
+    for (const QString& key : std::as_const(visible))
+        if (auto* card = qobject_cast<Block*>(mColumns->block(key)))
+            mCards->refresh(*card, key);
+    placeBlockArea(mBlockArea);
 }
 
 } // namespace corvane

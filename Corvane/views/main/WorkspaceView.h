@@ -8,7 +8,10 @@
 #include <QWidget>
 
 #include "Corvane/analysis/AnalysisCatalog.h"
+#include "Corvane/equity/EquityHeadline.h"
 #include "Corvane/app/LiveResizeHold.h"
+#include "Corvane/app/SpotColumn.h"
+#include "Corvane/app/SpotLayout.h"
 #include "Corvane/app/RenderFreeze.h"
 #include "Corvane/hands/SpotPlayedHand.h"
 #include "Corvane/ranges/RangeField.h"
@@ -23,12 +26,10 @@
 #include <memory>
 #include <optional>
 
-class QScrollArea;
-class QVBoxLayout;
-
 namespace corvane {
 
 class Block;
+class BlockColumnsView;
 class BlockVisibility;
 class CommandBus;
 class Executor;
@@ -39,6 +40,7 @@ class SpotStore;
 class StoreBandModel;
 class TabManager;
 class Theme;
+class WorkspaceBlockCards;
 class WorkspaceCastRow;
 class WorkspaceContext;
 class WorkspaceRangeColumn;
@@ -94,6 +96,12 @@ public:
     AnalysisCatalog::SectionKeyMap sectionKeyMap() const;
     // The running tour while it lives in this spot's tab and the tab is in front; else none.
     OnboardingTour* tour() const;
+    // The seats' names for the Equity and Next Card blocks: "Hero" and each present villain,
+    // each with the player behind the seat where the played hand or the sample spot names one.
+    EquityHeadline::Names castLabels() const;
+    // The Customize Panel is asked for in place of the blocks.
+    bool customizing() const { return mCustomizing; }
+    void setCustomizing(bool customizing);
 
     // Selects a present seat (0 the Hero, 1 to 3 the villains); nothing for the selected seat.
     void selectCast(int seat);
@@ -119,6 +127,9 @@ public:
     WorkspaceRangeColumn& rangeColumn() const { return *mRangeColumn; }
     // The visible blocks, Board first, in the stored order.
     QList<Block*> blockCards() const;
+    WorkspaceBlockCards& cards() const { return *mCards; }
+    BlockColumnsView& blockColumns() const { return *mColumns; }
+    const SpotColumnHeights& columnHeights() const { return mColumnHeights; }
     // What the page lays out: the page's size, or the held one.
     QWidget& content() const { return *mContent; }
 
@@ -146,7 +157,8 @@ private:
     void refreshHeader();
     void refreshRangeColumn();
     void refreshBlocks();
-    QString blockLine(const QString& key) const;
+    void placeBlockArea(const QRect& area);
+    void liveResizeChanged();
     double windowZoom() const;
 
     QPointer<SpotSession> mSession;
@@ -174,10 +186,15 @@ private:
     WorkspaceCastRow* mCastRow = nullptr;
     QWidget* mSpotArea = nullptr;
     WorkspaceRangeColumn* mRangeColumn = nullptr;
-    QScrollArea* mBlockArea = nullptr;
-    QVBoxLayout* mBlockColumn = nullptr;
-    QStringList mBlockKeys;
-    QList<QPointer<Block>> mBlocks;
+    SpotLayout::Resolved mResolved;
+    QRect mBlockArea;
+    std::unique_ptr<WorkspaceBlockCards> mCards;
+    QPointer<Block> mBoard;
+    QWidget* mBoardDivider = nullptr;
+    SpotColumnHeights mColumnHeights;
+    BlockColumnsView* mColumns = nullptr;
+    bool mCustomizing = false;
+    bool mLiveResizing = false;
 
     std::array<Signal<>::Connection, 4> mMirrorWatch;
     Signal<>::Connection mStatsWatch;

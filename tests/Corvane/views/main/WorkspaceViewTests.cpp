@@ -11,6 +11,8 @@
 #include "Corvane/ranges/StrengthGroupsState.h"
 #include "Corvane/spots/FilterRecompute.h"
 #include "Corvane/spots/TabManager.h"
+#include "Corvane/views/main/BlockColumnsView.h"
+#include "Corvane/views/main/WorkspaceBlockCards.h"
 #include "Corvane/views/main/WorkspaceStandIns.h"
 #include "CorvaneCore/base/Executor.h"
 #include "CorvanePersistence/library/SpotReplay.h"
@@ -20,11 +22,13 @@
 
 #include <QDir>
 #include <QImage>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -531,24 +535,187 @@ TEST_F(WorkspaceViewTest, TheRangeFieldFollowsTheSelectedSeatOfThePageInFront)
     EXPECT_EQ(view->rangeField().text(), shown);
 }
 
+QStringList titlesOf(const WorkspaceView& view)
+{
+    QStringList titles;
+    for (const Block* block : view.blockCards())
+        titles.push_back(block->spec().title);
+    return titles;
+}
+
 TEST_F(WorkspaceViewTest, ShowsTheVisibleBlocksBoardFirstInTheStoredOrder)
 {
     defaults->setString(Blocks::orderKey, u"blockNotesVisible,blockAnalysisVisible"_s);
     blocks.setVisible(u"blockEquityVisible"_s, false);
     SpotSession& spot = newSpot({"Ah", "7d", "2c"});
     const auto view = show(spot);
-    QStringList titles;
-    for (const Block* block : view->blockCards())
-        titles.push_back(block->spec().title);
-    EXPECT_EQ(titles, (QStringList{u"Board"_s, u"Notes"_s, u"Analysis"_s, u"Hand"_s, u"Filters"_s,
-                                   u"Range Adjustments"_s, u"Next Card"_s}));
+    // No Hand block without a played hand; Dead Cards starts hidden.
+    EXPECT_EQ(titlesOf(*view), (QStringList{u"Board"_s, u"Notes"_s, u"Analysis"_s, u"Filters"_s,
+                                            u"Range Adjustments"_s, u"Next Card"_s}));
     EXPECT_EQ(view->blockCards()[0]->content()->accessibleName(), u"A♥ 7♦ 2♣"_s);
+    EXPECT_TRUE(view->blockCards()[3]->spec().isFolded);
     EXPECT_TRUE(view->blockCards()[4]->spec().isFolded);
 
     view->blockCards()[1]->hideButton()->click();
     runEventLoopTurns();
-    EXPECT_EQ(view->blockCards().size(), 6);
+    EXPECT_EQ(view->blockCards().size(), 5);
     EXPECT_EQ(view->blockCards()[1]->spec().title, u"Analysis"_s);
+}
+
+TEST_F(WorkspaceViewTest, TheHandBlockShowsOnlyWhileTheSpotHasAPlayedHand)
+{
+    const auto stored = storedSpot("River");
+    SpotReplayStore::Plan plan;
+    plan.players = {{"Bob", 4, "BB", 5000, true, {}, {}}, {"Cy", 7, "BTN", 5000, false, {}, {}}};
+    SpotReplayStore::attach(plan, *stored, *store, true);
+    store->refresh();
+    tabs->openInNewTab(stored->id());
+    const auto view = show(*tabs->activeSession());
+    EXPECT_EQ(titlesOf(*view).mid(0, 3), (QStringList{u"Board"_s, u"Hand"_s, u"Analysis"_s}));
+    EXPECT_EQ(view->blockColumns().plan().spanning.front(), "blockHandVisible");
+    EXPECT_EQ(view->cards().replayPlan()->players.size(), 2u);
+    EXPECT_NE(view->cards().equityPlayedHand(), std::nullopt);
+
+    SpotSession& draft = newSpot();
+    const auto other = show(draft);
+    EXPECT_FALSE(titlesOf(*other).contains(u"Hand"_s));
+    EXPECT_EQ(other->cards().replayPlan(), std::nullopt);
+    EXPECT_EQ(other->cards().equityPlayedHand(), std::nullopt);
+}
+
+TEST_F(WorkspaceViewTest, FoldingAndHidingABlockWriteItsFlags)
+{
+    SpotSession& spot = newSpot();
+    const auto view = show(spot);
+    EXPECT_FALSE(titlesOf(*view).contains(u"Dead Cards"_s));
+    const auto card = [&](const QString& title) {
+        for (Block* block : view->blockCards())
+            if (block->spec().title == title)
+                return block;
+        return static_cast<Block*>(nullptr);
+    };
+    ASSERT_NE(card(u"Range Adjustments"_s), nullptr);
+    EXPECT_TRUE(card(u"Range Adjustments"_s)->spec().isFolded);
+    EXPECT_FALSE(card(u"Analysis"_s)->spec().isFolded);
+
+    QTest::mouseClick(card(u"Analysis"_s)->foldButton(), Qt::LeftButton);
+    runEventLoopTurns();
+    EXPECT_EQ(defaults->boolean(u"blockAnalysisFolded"_s), true);
+    QTest::mouseClick(card(u"Filters"_s)->foldButton(), Qt::LeftButton);
+    runEventLoopTurns();
+    EXPECT_EQ(defaults->boolean(u"blockFiltersFolded"_s), false);
+    QTest::mouseClick(card(u"Filters"_s)->hideButton(), Qt::LeftButton);
+    runEventLoopTurns();
+    EXPECT_EQ(defaults->boolean(u"blockFiltersVisible"_s), false);
+    EXPECT_EQ(card(u"Filters"_s), nullptr);
+}
+
+TEST_F(WorkspaceViewTest, ABlocksMenuMovesItAmongAllBlocksHiddenOnesCounted)
+{
+    SpotSession& spot = newSpot();
+    const auto view = show(spot);
+    WorkspaceBlockCards& cards = view->cards();
+    // Hand comes first and is not shown without a played hand, so Analysis can still go up.
+    EXPECT_FALSE(cards.menu(u"blockHandVisible"_s).onMoveUp);
+    EXPECT_TRUE(cards.menu(u"blockHandVisible"_s).onMoveDown);
+    EXPECT_TRUE(cards.menu(u"blockAnalysisVisible"_s).onMoveUp);
+    EXPECT_FALSE(cards.menu(u"blockNotesVisible"_s).onMoveDown);
+    EXPECT_TRUE(cards.menu(u"blockNotesVisible"_s).onMoveUp);
+
+    // Move Down from the Analysis card's own menu.
+    Block* analysis = view->blockCards()[1];
+    ASSERT_EQ(analysis->spec().title, u"Analysis"_s);
+    emit analysis->titleRow()->customContextMenuRequested(QPoint(4, 4));
+    ASSERT_NE(analysis->contextMenu(), nullptr);
+    QStringList entries;
+    for (QAction* action : analysis->contextMenu()->actions())
+        if (!action->isSeparator())
+            entries.push_back(action->text());
+    EXPECT_EQ(entries, (QStringList{u"Move Up"_s, u"Move Down"_s, u"Hide “Analysis”"_s, u"Customize Panel…"_s}));
+    analysis->contextMenu()->actions()[1]->trigger();
+    runEventLoopTurns();
+    EXPECT_EQ(titlesOf(*view).mid(0, 4), (QStringList{u"Board"_s, u"Filters"_s, u"Analysis"_s, u"Range Adjustments"_s}));
+    // The card stays; its menu follows its new place.
+    EXPECT_EQ(view->blockCards()[2], analysis);
+    EXPECT_TRUE(cards.menu(u"blockFiltersVisible"_s).onMoveUp);
+
+    cards.menu(u"blockNotesVisible"_s).onCustomize();
+    EXPECT_TRUE(view->customizing());
+}
+
+TEST_F(WorkspaceViewTest, TheSeatBlocksCarryTheTagOfTheSeatBeingEdited)
+{
+    SpotSession& spot = newSpot({}, 2);
+    const auto view = show(spot);
+    const auto tags = [&] {
+        std::map<QString, std::optional<Block::Tag>> out;
+        for (const Block* block : view->blockCards())
+            out[block->spec().title] = block->spec().tag;
+        return out;
+    };
+    const Block::Tag villain2{u"Villain 2"_s, CastChipPlayer::villain2};
+    EXPECT_EQ(tags()[u"Analysis"_s], villain2);
+    EXPECT_EQ(tags()[u"Range Adjustments"_s], villain2);
+    EXPECT_EQ(tags()[u"Filters"_s], std::nullopt);
+    EXPECT_EQ(tags()[u"Board"_s], std::nullopt);
+
+    view->selectCast(0);
+    runEventLoopTurns();
+    EXPECT_EQ(tags()[u"Analysis"_s], (Block::Tag{u"Hero"_s, CastChipPlayer::hero}));
+    EXPECT_EQ(WorkspaceBlockCards::seatTag(7), (Block::Tag{u"Hero"_s, CastChipPlayer::hero}));
+}
+
+TEST_F(WorkspaceViewTest, NextCardMeasuresAnotherVillainAtOnceAndDealsIntoTheFirstEmptySlot)
+{
+    SpotSession& spot = newSpot({"Ah", "7d", "2c"});
+    const auto view = show(spot);
+    EquityLiveModel& live = spot.liveEquity();
+    live.setNextCardVillain(1);
+    live.request(spot.equityInputs());
+    const std::uint64_t round = live.round();
+    WorkspaceBlockCards::pickNextCardVillain(spot, 2);
+    EXPECT_EQ(live.nextCardVillain(), 2);
+    EXPECT_GT(live.round(), round);
+    const std::uint64_t picked = live.round();
+    WorkspaceBlockCards::pickNextCardVillain(spot, 2);
+    EXPECT_EQ(live.round(), picked);
+
+    spot.boardSlots().setExplicitTarget(1);
+    WorkspaceBlockCards::dealNextCard(spot, card("Kd"));
+    EXPECT_EQ(spot.boardSlots().cardStrings(), (BoardSlots::Strings{"Ah", "7d", "2c", "Kd", ""}));
+    EXPECT_EQ(spot.undoManager().undoActionName(), u"Board Change"_s);
+}
+
+TEST(WorkspaceBlockCards, NextCardSumsUpItsGridAndNothingElse)
+{
+    EquityCalcInputs flop;
+    flop.hero = EquityCalcInputs::Hand{card("Ah"), card("Kh")};
+    const std::vector<WeightedCombination> range{{combo("QcQd"), 1.0}};
+    flop.villain = EquityCalcInputs::VillainRange{1, ComboWeights::collecting(range)};
+    flop.board = {card("Ks"), card("7d"), card("2h")};
+    flop.nextCard = EquityCalcInputs::AgainstEquitysVillain{};
+    EquityCalcInputs twoCards = flop;
+    twoCards.board.pop_back();
+
+    NextCardResult run;
+    run.now.equity = 52.3;
+    run.now.combos = 1;
+    run.after = {{card("As"), 54.8}, {card("Js"), 41.2}, {card("Jh"), 41.2}, {card("Jd"), 41.2}, {card("Jc"), 41.2}};
+    InlineExecutor executor;
+    EquityLiveModel live(
+        executor,
+        [&](const EquityCalcInputs&, const EquityRunContext&) {
+            EquityRoundResult result;
+            result.nextCard = run;
+            return result;
+        },
+        AnalyticsRecorder{});
+    const EquityHeadline::Names names{u"Hero"_s, {{1, u"Villain 1"_s, u"Villain 1"_s}}};
+    EXPECT_EQ(WorkspaceBlockCards::nextCardSummary(live, names), QString());
+    live.request(flop);
+    EXPECT_EQ(WorkspaceBlockCards::nextCardSummary(live, names), u"worst any J 41.2% · best A♠ 54.8%"_s);
+    live.request(twoCards);
+    EXPECT_EQ(WorkspaceBlockCards::nextCardSummary(live, names), QString());
 }
 
 TEST(WorkspaceLayoutHold, HoldsTheLastLayoutOfAHiddenPageForTheLiveResize)
@@ -651,6 +818,79 @@ TEST_F(WorkspaceViewTest, RendersAPageInLightAndDarkAtTwoScales)
             const QString name = u"workspace-page-%1-%2x.png"_s.arg(mode == ThemeMode::light ? u"light"_s : u"dark"_s)
                                      .arg(scale);
             EXPECT_TRUE(image.save(QStringLiteral(CORVANE_RENDER_DIR) + u'/' + name)) << name.toStdString();
+        }
+    }
+}
+
+TEST_F(WorkspaceViewTest, TheColumnsHoldTheirArrangementWhileTheWindowIsResizedLive)
+{
+    QWidget window;
+    auto* context = new WorkspaceContext(&window);
+    auto* view = new WorkspaceView(newSpot(), services(), &window);
+    view->resize(1900, 900);
+    window.show();
+    runEventLoopTurns();
+    EXPECT_EQ(view->blockColumns().inputs().blockColumns, 2);
+    const int replans = view->blockColumns().replans();
+
+    context->setLiveResize(true);
+    EXPECT_TRUE(view->columnHeights().liveResizing);
+    context->setLiveResize(false);
+    EXPECT_FALSE(view->columnHeights().liveResizing);
+    EXPECT_EQ(view->blockColumns().replans(), replans + 1);
+    // No resize was running: nothing to plan again.
+    context->setLiveResize(false);
+    EXPECT_EQ(view->blockColumns().replans(), replans + 1);
+}
+
+TEST_F(WorkspaceViewTest, RendersTwoColumnsOneColumnAndTheAllHiddenNote)
+{
+    const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
+    ASSERT_TRUE(folder.mkpath(u"."_s));
+    SpotSession& spot = newSpot({"Ah", "7d", "2c"}, 1);
+    spot.setNotes(u"Villain 1 called the flop\nA second line"_s);
+    struct Case {
+        const char* name;
+        QSize size;
+        bool allHidden;
+        int columns;
+    };
+    const Case cases[] = {{"two", QSize(1900, 900), false, 2},
+                          {"one", QSize(1400, 900), false, 1},
+                          {"hidden", QSize(1400, 900), true, 1}};
+    for (auto [mode, modeName] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
+        theme.setMode(mode);
+        for (const double scale : {1.0, 1.5}) {
+            for (const Case& c : cases) {
+                for (const Blocks::Entry& entry : Blocks::all())
+                    blocks.setVisible(entry.key, !c.allHidden && entry.defaultVisible);
+                runEventLoopTurns();
+                QWidget window;
+                auto* context = new WorkspaceContext(&window);
+                context->setScale(scale);
+                auto* view = new WorkspaceView(spot, services(), &window);
+                window.resize(c.size * scale);
+                view->resize(c.size * scale);
+                window.show();
+                runEventLoopTurns();
+                const QString file = folder.filePath(
+                    u"workspace-columns-%1-%2@%3.png"_s.arg(QString::fromLatin1(c.name), QString::fromLatin1(modeName))
+                        .arg(scale));
+                SCOPED_TRACE(file.toStdString());
+                const BlockColumnsView& columns = view->blockColumns();
+                EXPECT_EQ(columns.inputs().blockColumns, c.columns);
+                EXPECT_EQ(columns.hiddenNote() != nullptr, c.allHidden);
+                if (!c.allHidden) {
+                    EXPECT_NE(columns.plan().notesFill, std::nullopt);
+                    const QWidget* notes = columns.block(u"blockNotesVisible"_s);
+                    ASSERT_NE(notes, nullptr);
+                    EXPECT_EQ(notes->geometry().bottom() + 1, int(std::lround(columns.height() - 14 * scale)));
+                }
+                QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                window.render(&image);
+                EXPECT_TRUE(image.save(file));
+            }
         }
     }
 }

@@ -1,0 +1,193 @@
+#include "Corvane/views/main/WorkspaceBlockCards.h"
+
+#include "Corvane/analysis/AnalysisTotals.h"
+#include "Corvane/analysis/BlockVisibility.h"
+#include "Corvane/analysis/WorkspaceBlocks.h"
+#include "Corvane/equity/EquityLiveModel.h"
+#include "Corvane/equity/NextCardModel.h"
+#include "Corvane/platform/Preferences.h"
+#include "Corvane/platform/QStringText.h"
+#include "Corvane/spots/BlockSummaryLines.h"
+#include "Corvane/spots/DeadCards.h"
+#include "Corvane/spots/SeatMenus.h"
+#include "Corvane/spots/SeatOperations.h"
+#include "Corvane/spots/SpotLines.h"
+#include "Corvane/spots/SpotSession.h"
+#include "Corvane/views/main/WorkspaceStandIns.h"
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane {
+
+namespace {
+
+const QString handKey = u"blockHandVisible"_s;
+const QString analysisKey = u"blockAnalysisVisible"_s;
+const QString filtersKey = u"blockFiltersVisible"_s;
+const QString groupsKey = u"blockGroupsVisible"_s;
+const QString equityKey = u"blockEquityVisible"_s;
+const QString nextCardKey = u"blockNextCardVisible"_s;
+const QString deadKey = u"blockDeadVisible"_s;
+const QString notesKey = u"blockNotesVisible"_s;
+
+// The blocks that follow the seat being edited.
+bool followsSeat(const QString& key)
+{
+    return key == analysisKey || key == groupsKey;
+}
+
+} // namespace
+
+WorkspaceBlockCards::WorkspaceBlockCards(Context context) : mContext(std::move(context)) {}
+
+QStringList WorkspaceBlockCards::orderedKeys() const
+{
+    return Blocks::movableKeys(mContext.defaults.string(Blocks::orderKey).value_or(QString()));
+}
+
+Block* WorkspaceBlockCards::make(const QString& key, QWidget* parent) const
+{
+    const Blocks::Entry* entry = Blocks::entry(key);
+    if (!entry || key == Blocks::boardKey)
+        return nullptr;
+    BlockVisibility& visibility = mContext.blocks;
+    const std::optional<Block::Tag> tag =
+        followsSeat(key) ? std::optional(seatTag(mContext.session.activeCast())) : std::nullopt;
+    auto* block = new Block(entry->title, summary(key), tag, Block::foldedFlag(visibility, key),
+                            Block::hideFlag(visibility, key), menu(key), [this, key] { return content(key); },
+                            mContext.theme, parent);
+    block->setAccessibleName(entry->title);
+    block->setObjectName(key);
+    return block;
+}
+
+void WorkspaceBlockCards::refresh(Block& block, const QString& key) const
+{
+    block.setSummary(summary(key));
+    block.setMenu(menu(key));
+    if (followsSeat(key))
+        block.setTag(seatTag(mContext.session.activeCast()));
+    block.refresh();
+    if (auto* body = qobject_cast<WorkspaceText*>(block.content()))
+        body->setText(contentLine(key));
+}
+
+Block::Tag WorkspaceBlockCards::seatTag(int activeCast)
+{
+    if (activeCast <= 0 || activeCast >= SpotSession::seatCount)
+        return {CastChipLabel::baseLabel(0), CastChipPlayer::hero};
+    return {CastChipLabel::baseLabel(activeCast), CastChipPlayer(activeCast)};
+}
+
+QString WorkspaceBlockCards::summary(const QString& key) const
+{
+    SpotSession& session = mContext.session;
+    if (key == analysisKey)
+        return AnalysisTotals::madeFigures(session);
+    if (key == filtersKey)
+        return filtersStatusLine(session.activeFilters());
+    if (key == groupsKey)
+        return groupsSummaryLine(session.activeModel().groups(), session.blockedCards());
+    if (key == equityKey) {
+        const EquityHeadline::Names names = mContext.names();
+        const std::optional<EquityPlayedHand> played = equityPlayedHand();
+        return EquityHeadline::make(session.liveEquity(), names.hero, names.villains, played ? &*played : nullptr)
+            .foldedLine;
+    }
+    if (key == nextCardKey)
+        return nextCardSummary(session.liveEquity(), mContext.names());
+    if (key == deadKey)
+        return toQString(deadCardsSymbolLine(parseCards(session.deadCards())));
+    if (key == notesKey)
+        return toQString(firstNotesLine(session.notes().toStdString()));
+    return {};
+}
+
+BlockMenu WorkspaceBlockCards::menu(const QString& key) const
+{
+    const QStringList order = orderedKeys();
+    const qsizetype at = order.indexOf(key);
+    BlockMenu menu;
+    menu.title = Blocks::entry(key) ? Blocks::entry(key)->title : key;
+    if (at > 0)
+        menu.onMoveUp = [this, key] { move(key, -1); };
+    if (at >= 0 && at + 1 < order.size())
+        menu.onMoveDown = [this, key] { move(key, +1); };
+    menu.onHide = Block::hideFlag(mContext.blocks, key);
+    menu.onCustomize = mContext.customize;
+    return menu;
+}
+
+void WorkspaceBlockCards::move(const QString& key, int offset) const
+{
+    QStringList order = orderedKeys();
+    const qsizetype at = order.indexOf(key);
+    const qsizetype to = at + offset;
+    if (at < 0 || to < 0 || to >= order.size())
+        return;
+    order.swapItemsAt(at, to);
+    Preferences& defaults = mContext.defaults;
+    defaults.setString(Blocks::orderKey,
+                       Blocks::reorderedString(order, defaults.string(Blocks::orderKey).value_or(QString())));
+}
+
+std::optional<SpotReplayStore::Plan> WorkspaceBlockCards::replayPlan() const
+{
+    const std::optional<HandBlockContent>& hand = mContext.playedHand();
+    if (!hand)
+        return std::nullopt;
+    return hand->plan;
+}
+
+std::optional<EquityPlayedHand> WorkspaceBlockCards::equityPlayedHand() const
+{
+    // The hand-entry engine is not built yet: every replayed hand reads as ended, so no price
+    // shows; the villains' shown cards still do.
+    const HandEntryEngine::StateOf ended = [](const SpotReplayStore::Plan&) { return HandEntryEngine::State{}; };
+    return EquityPlayedHand::make(replayPlan(), ended, [](const SpotReplayStore::Plan& plan) {
+        return CastSeatContents::playedHandVillains(plan);
+    });
+}
+
+QString WorkspaceBlockCards::nextCardSummary(const EquityLiveModel& live, const EquityHeadline::Names& names)
+{
+    std::vector<NextCard::Villain> villains;
+    for (const EquityHeadline::Villain& villain : names.villains)
+        villains.push_back({villain.slot, villain.label});
+    const NextCard::LiveState state{live.inputs(), live.resultInputs(), live.result(), live.nextCardVillain()};
+    const NextCardModel model = NextCard::make(state, villains, {});
+    const NextCard::Grid* grid = model.grid();
+    if (!grid)
+        return {};
+    return NextCard::extremeLine(u"worst"_s, grid->worst) + u" · "_s + NextCard::extremeLine(u"best"_s, grid->best);
+}
+
+void WorkspaceBlockCards::pickNextCardVillain(SpotSession& session, int slot)
+{
+    session.liveEquity().setNextCardVillain(slot);
+    session.liveEquity().request(session.equityInputs());
+}
+
+void WorkspaceBlockCards::dealNextCard(SpotSession& session, Card card)
+{
+    BoardSlots& board = session.boardSlots();
+    board.setExplicitTarget(std::nullopt);
+    board.place(card);
+}
+
+QWidget* WorkspaceBlockCards::content(const QString& key) const
+{
+    auto* body = new WorkspaceText(TypeStyle::body, Palette::textSecondary, WorkspaceText::Flow::line, mContext.theme);
+    body->setText(contentLine(key));
+    return body;
+}
+
+QString WorkspaceBlockCards::contentLine(const QString& key) const
+{
+    const QString line = key == handKey ? u"A played hand is on record"_s : summary(key);
+    return line.isEmpty() ? u"—"_s : line;
+}
+
+} // namespace corvane

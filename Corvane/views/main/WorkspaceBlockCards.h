@@ -1,0 +1,85 @@
+#pragma once
+
+// Qt first: moc cannot read <concepts>, which the engine's headers bring in, unless a Qt header
+// has been read before it.
+#include <QString>
+#include <QStringList>
+
+#include "Corvane/components/design/Block.h"
+#include "Corvane/equity/EquityHeadline.h"
+#include "Corvane/equity/EquityPlayedHand.h"
+#include "Corvane/hands/HandBlockContent.h"
+#include "CorvaneCore/cards/Card.h"
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace corvane {
+
+class BlockVisibility;
+class EquityLiveModel;
+class Preferences;
+class SpotSession;
+class Theme;
+
+// The block of each workspace key under the Board row: its card with the title, the seat tag,
+// the summary shown while folded, the fold and hide flags and the block menu, over the block's
+// content. The cards stay when the models they show change; refresh brings their texts up to
+// date. The contents are plain stand-ins until the blocks' own views are built.
+class WorkspaceBlockCards {
+public:
+    struct Context {
+        SpotSession& session;
+        BlockVisibility& blocks;
+        Preferences& defaults;
+        const Theme& theme;
+        // The seat names of the Equity and Next Card blocks.
+        std::function<EquityHeadline::Names()> names;
+        // The spot's played hand as the page holds it.
+        std::function<const std::optional<HandBlockContent>&()> playedHand;
+        std::function<void()> customize;
+    };
+
+    explicit WorkspaceBlockCards(Context context);
+
+    // Every block but the Board in the user's order, hidden ones included.
+    QStringList orderedKeys() const;
+
+    // The card of a key, built closed or open as its fold flag says; null for a key that is no
+    // block under the Board row.
+    Block* make(const QString& key, QWidget* parent) const;
+    // The card's summary, seat tag and fold state as the spot and the flags stand now.
+    void refresh(Block& block, const QString& key) const;
+
+    // The tag of the seat being edited: "Hero", or "Villain n" in that villain's colours.
+    static Block::Tag seatTag(int activeCast);
+    // The one-line summary a folded card shows.
+    QString summary(const QString& key) const;
+    // Move Up and Move Down only where the key can move in the order, hidden blocks counted.
+    BlockMenu menu(const QString& key) const;
+    // Swaps the block with its neighbour before (-1) or after (+1) it in the user's order.
+    void move(const QString& key, int offset) const;
+
+    // What the Equity block is handed of the played hand: its replay plan, and its prices and
+    // shown cards; none without a played hand.
+    std::optional<SpotReplayStore::Plan> replayPlan() const;
+    std::optional<EquityPlayedHand> equityPlayedHand() const;
+
+    // Next Card's folded line: "worst …" and "best …" of its grid, empty for a note or a wait.
+    static QString nextCardSummary(const EquityLiveModel& live, const EquityHeadline::Names& names);
+    // Measures Next Card against another villain at once; the chosen one asks for nothing new.
+    static void pickNextCardVillain(SpotSession& session, int slot);
+    // Deals the card into the first empty board slot, whatever slot the board's picker aims at.
+    static void dealNextCard(SpotSession& session, Card card);
+
+private:
+    QWidget* content(const QString& key) const;
+    // The stand-in content's one line.
+    QString contentLine(const QString& key) const;
+
+    Context mContext;
+};
+
+} // namespace corvane
