@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -398,11 +399,9 @@ TEST(HHExportReader, SkipsAndNotesAHandCutOffBeforeItsSummary)
     }
 }
 
-TEST(HHExportReader, ReadsAHandOfManySeatsInLinearTime)
+// A hand of that many seats, each of whom folds: every player line is looked up among all seats.
+std::string handOfSeats(int players)
 {
-    // Every player line is looked up among 42,000 seats: about 2 MB, which an ordinary export of
-    // that size reads in well under a tenth of a second.
-    constexpr int players = 42'000;
     std::string seats;
     std::string body = "Dealt to p0 [Ah Kd]\n";
     for (int i = 0; i < players; ++i) {
@@ -410,19 +409,36 @@ TEST(HHExportReader, ReadsAHandOfManySeatsInLinearTime)
         seats += "Seat " + std::to_string(i + 1) + ": " + name + " (1,000 in chips)\n";
         body += name + ": folds\n";
     }
-    const std::string text = "Poker Hand #M1: Tournament #1, Big Hold'em No Limit - Level1(10/20) - 2024/01/05 21:07:03\n" +
-                             seats + body + "p1 collected 30 from pot\n*** SUMMARY ***\n";
+    return "Poker Hand #M1: Tournament #1, Big Hold'em No Limit - Level1(10/20) - 2024/01/05 21:07:03\n" + seats +
+           body + "p1 collected 30 from pot\n*** SUMMARY ***\n";
+}
+
+TEST(HHExportReader, ReadsAHandOfManySeatsInLinearTime)
+{
+    constexpr int players = 42'000;
+    const std::string text = handOfSeats(players);
     ASSERT_GT(text.size(), 2'000'000u);
-
-    const auto start = std::chrono::steady_clock::now();
     const SessionParse session = HHParser::parse(text);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-
     ASSERT_EQ(session.hands.size(), 1u);
     EXPECT_EQ(session.hands.front().seats.size(), std::size_t{players});
     EXPECT_EQ(session.hands.front().actions.size(), std::size_t{players});
     EXPECT_EQ(session.hands.front().winners, (std::vector<ParsedWinner>{{"p1", 30}}));
     EXPECT_TRUE(session.notes.empty());
-    // Measured well under 0.2 s; the bound leaves room for slow and instrumented builds.
-    EXPECT_LT(elapsed, std::chrono::seconds{2});
+
+    // Four times the seats take about four times as long; a lookup that scans the seats would
+    // take sixteen. The fastest of three runs keeps a busy machine from deciding, and the ratio
+    // holds for sanitised builds as well as optimised ones.
+    const auto fastest = [](const std::string& hand) {
+        auto best = std::chrono::steady_clock::duration::max();
+        for (int run = 0; run < 3; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            const SessionParse parsed = HHParser::parse(hand);
+            best = std::min(best, std::chrono::steady_clock::now() - start);
+            EXPECT_EQ(parsed.hands.size(), 1u);
+        }
+        return best;
+    };
+    const auto small = fastest(handOfSeats(players / 8));
+    const auto large = fastest(handOfSeats(players / 2));
+    EXPECT_LT(large, 9 * small + std::chrono::milliseconds{20});
 }
