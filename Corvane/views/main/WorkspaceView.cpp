@@ -275,6 +275,9 @@ void WorkspaceView::observeSession()
     connect(&mPlayedHand, &SpotPlayedHand::aboutToChange, mWatch, [this] { scheduleRefresh(); });
     connect(&mServices.blocks, &BlockVisibility::visibleChanged, mWatch, [this] { scheduleRefresh(); });
     connect(&mServices.blocks, &BlockVisibility::foldedChanged, mWatch, [this] { scheduleRefresh(); });
+    // The Equity and Next Card summaries.
+    for (const auto signal : {&EquityLiveModel::resultChanged, &EquityLiveModel::nextCardVillainChanged})
+        connect(&session.liveEquity(), signal, mWatch, [this] { scheduleRefresh(); });
 }
 
 void WorkspaceView::listenToCommands()
