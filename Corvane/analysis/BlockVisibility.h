@@ -39,6 +39,9 @@ public:
     // Re-reads both maps and publishes each one that changed.
     void reload();
 
+    // Where the flags are kept; a view's binding may write a key the table does not know.
+    Preferences& store() const { return mStore; }
+
 signals:
     void visibleChanged(const corvane::BlockVisibility::Flags& visible);
     void foldedChanged(const corvane::BlockVisibility::Flags& folded);

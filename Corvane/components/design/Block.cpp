@@ -1,10 +1,12 @@
 #include "Corvane/components/design/Block.h"
 
 #include "Corvane/analysis/BlockVisibility.h"
+#include "Corvane/analysis/WorkspaceBlocks.h"
 #include "Corvane/components/design/ButtonAccessible.h"
 #include "Corvane/components/design/LiftedBacking.h"
 #include "Corvane/components/design/Shadow.h"
 #include "Corvane/components/design/TypeStyle.h"
+#include "Corvane/platform/Preferences.h"
 #include "CorvaneCore/base/WhiteSpace.h"
 
 #include <QAbstractButton>
@@ -442,15 +444,28 @@ SymbolButton::Look Block::symbolLook(Symbol symbol)
             {}};
 }
 
+// The bindings write any key, one the block table does not know too, and publish at once.
 Binding<bool> Block::foldedFlag(BlockVisibility& visibility, const QString& key)
 {
     return {[&visibility, key] { return visibility.isFolded(key); },
-            [&visibility, key](const bool& folded) { visibility.setFolded(key, folded); }};
+            [&visibility, key](const bool& folded) {
+                visibility.store().setBoolean(Blocks::foldedKey(key), folded);
+                visibility.reload();
+            }};
+}
+
+Binding<bool> Block::visibleFlag(BlockVisibility& visibility, const QString& key)
+{
+    return {[&visibility, key] { return visibility.isVisible(key); },
+            [&visibility, key](const bool& visible) {
+                visibility.store().setBoolean(key, visible);
+                visibility.reload();
+            }};
 }
 
 std::function<void()> Block::hideFlag(BlockVisibility& visibility, const QString& key)
 {
-    return [&visibility, key] { visibility.setVisible(key, false); };
+    return [flag = visibleFlag(visibility, key)] { flag.set(false); };
 }
 
 QMarginsF Block::padding() const

@@ -81,6 +81,7 @@ public:
     // The fold binding and hide action of a workspace block whose flags the visibility model
     // keeps under the block's key: folding writes its folded flag, hiding its visible flag.
     static Binding<bool> foldedFlag(BlockVisibility& visibility, const QString& key);
+    static Binding<bool> visibleFlag(BlockVisibility& visibility, const QString& key);
     static std::function<void()> hideFlag(BlockVisibility& visibility, const QString& key);
 
     double ws() const { return mEnv.ws(); }

@@ -18,6 +18,7 @@ QString symbolResource(Symbol symbol)
     case Symbol::chevronRight: return u":/icons/chevron.right.svg"_s;
     case Symbol::chevronDown: return u":/icons/chevron.down.svg"_s;
     case Symbol::line3Horizontal: return u":/icons/line.3.horizontal.svg"_s;
+    case Symbol::pin: return u":/icons/pin.svg"_s;
     case Symbol::gearshape: return u":/icons/gearshape.svg"_s;
     case Symbol::checkmark: return u":/icons/checkmark.svg"_s;
     case Symbol::plus: return u":/icons/plus.svg"_s;

@@ -25,14 +25,15 @@ enum class Symbol : std::uint8_t {
     checkmark,
     plus,
     xmarkCircleFill,
+    pin,
 };
 
-inline constexpr std::array<Symbol, 11> allSymbols{Symbol::arrowDownCircle, Symbol::xmark,
+inline constexpr std::array<Symbol, 12> allSymbols{Symbol::arrowDownCircle, Symbol::xmark,
                                                   Symbol::infoCircle,      Symbol::chevronRight,
                                                   Symbol::chevronDown,     Symbol::warningTriangleFill,
                                                   Symbol::line3Horizontal, Symbol::gearshape,
                                                   Symbol::checkmark,       Symbol::plus,
-                                                  Symbol::xmarkCircleFill};
+                                                  Symbol::xmarkCircleFill, Symbol::pin};
 
 // The symbol's resource path (":/icons/xmark.svg").
 QString symbolResource(Symbol symbol);

@@ -93,6 +93,18 @@ void BlockColumnsView::replan()
     evaluate();
 }
 
+void BlockColumnsView::remake(const QString& key)
+{
+    const auto found = mBlocks.find(key);
+    if (found == mBlocks.end())
+        return;
+    delete found.value().data();
+    mBlocks.erase(found);
+    mReported.erase(key.toStdString());
+    syncBlocks();
+    layOut();
+}
+
 const SpotColumn::Plan& BlockColumnsView::plan() const
 {
     static const SpotColumn::Plan none;

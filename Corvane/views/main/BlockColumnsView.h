@@ -48,6 +48,8 @@ public:
     const Inputs& inputs() const { return mInputs; }
     // Plans afresh with the same inputs, as after a live resize ended.
     void replan();
+    // Makes a shown block again, as when it is to show another seat.
+    void remake(const QString& key);
 
     // The arrangement drawn.
     const SpotColumn::Plan& plan() const;

@@ -13,7 +13,10 @@
 #include "Corvane/spots/SeatOperations.h"
 #include "Corvane/spots/SpotLines.h"
 #include "Corvane/spots/SpotSession.h"
-#include "Corvane/views/main/WorkspaceStandIns.h"
+#include "Corvane/analysis/FilterModel.h"
+#include "Corvane/components/design/WorkspaceText.h"
+#include "Corvane/views/analysis/BlockCard.h"
+#include "Corvane/views/analysis/SummaryBlock.h"
 
 #include <utility>
 
@@ -32,12 +35,6 @@ const QString nextCardKey = u"blockNextCardVisible"_s;
 const QString deadKey = u"blockDeadVisible"_s;
 const QString notesKey = u"blockNotesVisible"_s;
 
-// The blocks that follow the seat being edited.
-bool followsSeat(const QString& key)
-{
-    return key == analysisKey || key == groupsKey;
-}
-
 } // namespace
 
 WorkspaceBlockCards::WorkspaceBlockCards(Context context) : mContext(std::move(context)) {}
@@ -47,31 +44,85 @@ QStringList WorkspaceBlockCards::orderedKeys() const
     return Blocks::movableKeys(mContext.defaults.string(Blocks::orderKey).value_or(QString()));
 }
 
-Block* WorkspaceBlockCards::make(const QString& key, QWidget* parent) const
+QWidget* WorkspaceBlockCards::make(const QString& key, QWidget* parent) const
 {
     const Blocks::Entry* entry = Blocks::entry(key);
     if (!entry || key == Blocks::boardKey)
         return nullptr;
+    SpotSession& session = mContext.session;
     BlockVisibility& visibility = mContext.blocks;
-    const std::optional<Block::Tag> tag =
-        followsSeat(key) ? std::optional(seatTag(mContext.session.activeCast())) : std::nullopt;
-    auto* block = new Block(entry->title, summary(key), tag, Block::foldedFlag(visibility, key),
-                            Block::hideFlag(visibility, key), menu(key), [this, key] { return content(key); },
-                            mContext.theme, parent);
+    const Theme& theme = mContext.theme;
+    const auto body = [this, key] { return content(key); };
+    QWidget* block = nullptr;
+    if (key == handKey) {
+        block = new BlockCard(entry->title, Block::visibleFlag(visibility, key), cardActions(key), nullptr,
+                              content(key), theme, parent);
+    } else if (key == analysisKey) {
+        block = SummaryBlock::analysis(entry->title, seatTag(session.activeCast()), Block::foldedFlag(visibility, key),
+                                       Block::hideFlag(visibility, key), menu(key), {}, body, session,
+                                       session.activeFilters(), theme, parent);
+    } else if (key == groupsKey) {
+        block = SummaryBlock::groups(entry->title, seatTag(session.activeCast()), Block::foldedFlag(visibility, key),
+                                     Block::hideFlag(visibility, key), menu(key), {}, body, session.activeModel(),
+                                     session, theme, parent);
+    } else {
+        auto* observed = new SummaryBlock(entry->title, std::nullopt, Block::foldedFlag(visibility, key),
+                                          Block::hideFlag(visibility, key), menu(key), {}, body,
+                                          [this, key] { return summary(key); }, theme, parent);
+        watchSources(*observed, key);
+        block = observed;
+    }
+    if (auto* summaryBlock = qobject_cast<SummaryBlock*>(block))
+        summaryBlock->watch(visibility);
     block->setAccessibleName(entry->title);
     block->setObjectName(key);
     return block;
 }
 
-void WorkspaceBlockCards::refresh(Block& block, const QString& key) const
+// What each block's folded line is worked out from.
+void WorkspaceBlockCards::watchSources(SummaryBlock& block, const QString& key) const
 {
-    block.setSummary(summary(key));
-    block.setMenu(menu(key));
-    if (followsSeat(key))
-        block.setTag(seatTag(mContext.session.activeCast()));
-    block.refresh();
-    if (auto* body = qobject_cast<WorkspaceText*>(block.content()))
+    SpotSession& session = mContext.session;
+    if (key == filtersKey) {
+        FilterModel& filters = session.activeFilters();
+        block.watch(&filters, &FilterModel::resultsChanged);
+        block.watch(&filters, &FilterModel::modesChanged);
+        block.watch(&filters, &FilterModel::filterAvailableChanged);
+    } else if (key == equityKey || key == nextCardKey) {
+        block.watch(&session.liveEquity(), &EquityLiveModel::resultChanged);
+        block.watch(&session.liveEquity(), &EquityLiveModel::nextCardVillainChanged);
+        block.watch(&session, &SpotSession::villainsPresentChanged);
+    } else if (key == deadKey) {
+        block.watch(&session, &SpotSession::deadCardsChanged);
+    } else if (key == notesKey) {
+        block.watch(&session, &SpotSession::notesChanged);
+    }
+}
+
+BlockCard::Actions WorkspaceBlockCards::cardActions(const QString& key) const
+{
+    const BlockMenu blockMenu = menu(key);
+    return {blockMenu.onMoveUp, blockMenu.onMoveDown, blockMenu.onCustomize};
+}
+
+void WorkspaceBlockCards::refresh(QWidget& block, const QString& key) const
+{
+    if (auto* card = qobject_cast<BlockCard*>(&block)) {
+        card->setActions(cardActions(key));
+        return;
+    }
+    auto* summaryBlock = qobject_cast<Block*>(&block);
+    if (!summaryBlock)
+        return;
+    summaryBlock->setMenu(menu(key));
+    summaryBlock->refresh();
+    if (auto* body = qobject_cast<WorkspaceText*>(summaryBlock->content()))
         body->setText(contentLine(key));
+}
+
+bool WorkspaceBlockCards::followsSeat(const QString& key)
+{
+    return key == analysisKey || key == filtersKey || key == groupsKey;
 }
 
 Block::Tag WorkspaceBlockCards::seatTag(int activeCast)
@@ -128,6 +179,22 @@ void WorkspaceBlockCards::move(const QString& key, int offset) const
     if (at < 0 || to < 0 || to >= order.size())
         return;
     order.swapItemsAt(at, to);
+    storeOrder(order);
+}
+
+void WorkspaceBlockCards::moveTo(const QString& dragged, const QString& target) const
+{
+    QStringList order = orderedKeys();
+    const qsizetype from = order.indexOf(dragged);
+    const qsizetype to = order.indexOf(target);
+    if (dragged == target || from < 0 || to < 0)
+        return;
+    order.move(from, to);
+    storeOrder(order);
+}
+
+void WorkspaceBlockCards::storeOrder(const QStringList& order) const
+{
     Preferences& defaults = mContext.defaults;
     defaults.setString(Blocks::orderKey,
                        Blocks::reorderedString(order, defaults.string(Blocks::orderKey).value_or(QString())));
@@ -179,6 +246,7 @@ void WorkspaceBlockCards::dealNextCard(SpotSession& session, Card card)
 
 QWidget* WorkspaceBlockCards::content(const QString& key) const
 {
+    // The stand-in of every block's own view: its summary, or the note that a hand is on record.
     auto* body = new WorkspaceText(TypeStyle::body, Palette::textSecondary, WorkspaceText::Flow::line, mContext.theme);
     body->setText(contentLine(key));
     return body;

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "Corvane/components/design/Block.h"
+#include "Corvane/views/analysis/BlockCard.h"
 #include "Corvane/equity/EquityHeadline.h"
 #include "Corvane/equity/EquityPlayedHand.h"
 #include "Corvane/hands/HandBlockContent.h"
@@ -22,12 +23,14 @@ class BlockVisibility;
 class EquityLiveModel;
 class Preferences;
 class SpotSession;
+class SummaryBlock;
 class Theme;
 
 // The block of each workspace key under the Board row: its card with the title, the seat tag,
 // the summary shown while folded, the fold and hide flags and the block menu, over the block's
-// content. The cards stay when the models they show change; refresh brings their texts up to
-// date. The contents are plain stand-ins until the blocks' own views are built.
+// content. The cards stay when the models they show change and work out their folded lines
+// themselves; a card that follows the seat being edited is made again when another seat is
+// selected. The contents are plain stand-ins until the blocks' own views are built.
 class WorkspaceBlockCards {
 public:
     struct Context {
@@ -48,10 +51,12 @@ public:
     QStringList orderedKeys() const;
 
     // The card of a key, built closed or open as its fold flag says; null for a key that is no
-    // block under the Board row.
-    Block* make(const QString& key, QWidget* parent) const;
-    // The card's summary, seat tag and fold state as the spot and the flags stand now.
-    void refresh(Block& block, const QString& key) const;
+    // block under the Board row. The Hand block is a plain card; the others fold.
+    QWidget* make(const QString& key, QWidget* parent) const;
+    // The card's menu, fold state and stand-in content as the order and the spot stand now.
+    void refresh(QWidget& block, const QString& key) const;
+    // Analysis, Filters and Range Adjustments show the seat being edited.
+    static bool followsSeat(const QString& key);
 
     // The tag of the seat being edited: "Hero", or "Villain n" in that villain's colours.
     static Block::Tag seatTag(int activeCast);
@@ -61,6 +66,9 @@ public:
     BlockMenu menu(const QString& key) const;
     // Swaps the block with its neighbour before (-1) or after (+1) it in the user's order.
     void move(const QString& key, int offset) const;
+    // Puts the dragged block at the target's place: after it when dragged down, before it when
+    // dragged up.
+    void moveTo(const QString& dragged, const QString& target) const;
 
     // What the Equity block is handed of the played hand: its replay plan, and its prices and
     // shown cards; none without a played hand.
@@ -75,6 +83,9 @@ public:
     static void dealNextCard(SpotSession& session, Card card);
 
 private:
+    void watchSources(SummaryBlock& block, const QString& key) const;
+    BlockCard::Actions cardActions(const QString& key) const;
+    void storeOrder(const QStringList& order) const;
     QWidget* content(const QString& key) const;
     // The stand-in content's one line.
     QString contentLine(const QString& key) const;

@@ -3,6 +3,7 @@
 #include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/TypeStyle.h"
+#include "Corvane/components/design/WorkspaceText.h"
 
 #include <QAbstractButton>
 #include <QString>
@@ -18,49 +19,8 @@ class QHBoxLayout;
 namespace corvane {
 
 // The plain pieces a spot page shows until its cast row, range column and block contents are
-// built: seat chips, texts, and the range column's lines. All of them follow the workspace
+// built: seat chips and the range column's lines. All of them follow the workspace
 // scale of the page and repaint when the appearance changes.
-
-// A text in one type style and colour, optionally after a dot of a seat's colour: one line
-// cut at the tail, or a range string broken into lines after its commas.
-class WorkspaceText final : public QWidget {
-    Q_OBJECT
-
-public:
-    enum class Flow : std::uint8_t { line, rangeString };
-
-    WorkspaceText(TypeStyle style, const NamedColor& color, Flow flow, const Theme& theme,
-                  QWidget* parent = nullptr);
-
-    const QString& text() const { return mText; }
-    // Also the accessible name.
-    void setText(const QString& text);
-    void setDot(std::optional<NamedColor> color);
-
-    // The lines a range string takes at a width: each line ends after a comma, and a piece too
-    // wide for the width stands on a line of its own. No lines for an empty text.
-    static QStringList rangeLines(const QString& text, const QFontMetricsF& metrics, double width);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    double lineHeight() const;
-    double textLeft() const;
-    int lineCount(double width) const;
-
-    TypeStyle mStyle;
-    NamedColor mColor;
-    Flow mFlow;
-    QString mText;
-    std::optional<NamedColor> mDot;
-    ControlEnvironment mEnv;
-};
 
 // A seat on the Hand header: its colour dot and name on a chip; the selected seat's chip is
 // lifted onto the surface and outlined in the seat's colour. A click asks to select the seat.

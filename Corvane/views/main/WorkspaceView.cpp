@@ -25,6 +25,7 @@
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/StoreBandModel.h"
 #include "Corvane/spots/TabManager.h"
+#include "Corvane/views/analysis/CustomizePanelView.h"
 #include "Corvane/views/main/BlockColumnsView.h"
 #include "Corvane/views/main/WorkspaceBlockCards.h"
 #include "Corvane/views/main/WorkspaceStandIns.h"
@@ -226,6 +227,9 @@ void WorkspaceView::observeSession()
     connect(&session, &SpotSession::activeCastChanged, mWatch, [this] {
         mPipeline->reattachHighlight(pipelineHost());
         syncRangeField(std::nullopt, mSession->activeCast());
+        for (const QString& key : mCards->orderedKeys())
+            if (WorkspaceBlockCards::followsSeat(key))
+                mColumns->remake(key);
     });
     connect(&session, &SpotSession::deadCardsChanged, mWatch, [this] {
         if (!isActiveTab())
@@ -297,6 +301,10 @@ void WorkspaceView::listenToCommands()
     bus.listen(Command::invertRange, mWatch, [this] {
         if (isActiveTab())
             mSession->activeModel().invertRange();
+    });
+    bus.listen(Command::customizePanel, mWatch, [this] {
+        if (isActiveTab())
+            setCustomizing(true);
     });
     bus.listen(Command::exportRange, mWatch, [this] {
         if (isActiveTab() && mServices.exportRange)
@@ -425,7 +433,27 @@ EquityHeadline::Names WorkspaceView::castLabels() const
 
 void WorkspaceView::setCustomizing(bool customizing)
 {
+    if (customizing == mCustomizing)
+        return;
     mCustomizing = customizing;
+    if (customizing) {
+        mPanel = new CustomizePanelView(
+            mCards->orderedKeys(), mServices.blocks,
+            [this](const QString& dragged, const QString& target) { mCards->moveTo(dragged, target); },
+            [this] { setCustomizing(false); }, mServices.theme, mSpotArea);
+        mPanel->show();
+    } else {
+        // Done is pressed inside the panel: it goes once its click is over.
+        mPanel->hide();
+        mPanel->deleteLater();
+        mPanel.clear();
+    }
+    placeBlockArea(mBlockArea);
+}
+
+CustomizePanelView* WorkspaceView::customizePanel() const
+{
+    return mPanel;
 }
 
 bool WorkspaceView::event(QEvent* event)
@@ -555,9 +583,12 @@ void WorkspaceView::placeSpotArea()
 void WorkspaceView::placeBlockArea(const QRect& area)
 {
     mBlockArea = area;
+    if (mPanel)
+        mPanel->setGeometry(area);
+    mColumns->setVisible(!mPanel);
     const double z = zoom();
     int columnsTop = area.top();
-    const bool boardShown = mBoard && mServices.blocks.isVisible(Blocks::boardKey);
+    const bool boardShown = !mPanel && mBoard && mServices.blocks.isVisible(Blocks::boardKey);
     if (boardShown) {
         const double leading = 14 * z;
         const double width = std::max(0.0, area.width() - leading - 16 * z);
@@ -627,6 +658,8 @@ void WorkspaceView::refreshBlocks()
             body->setText(line);
     }
 
+    if (mPanel)
+        mPanel->setOrder(mCards->orderedKeys());
     QStringList visible = mCards->orderedKeys();
     visible.removeIf([&](const QString& key) {
         return !visibility.isVisible(key) || (key == u"blockHandVisible"_s && !mPlayedHand.held());
@@ -639,8 +672,8 @@ void WorkspaceView::refreshBlocks()
         .boardShown = boardShown,
     });
     for (const QString& key : std::as_const(visible))
-        if (auto* card = qobject_cast<Block*>(mColumns->block(key)))
-            mCards->refresh(*card, key);
+        if (QWidget* block = mColumns->block(key))
+            mCards->refresh(*block, key);
     placeBlockArea(mBlockArea);
 }
 

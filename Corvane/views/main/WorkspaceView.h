@@ -32,6 +32,7 @@ class Block;
 class BlockColumnsView;
 class BlockVisibility;
 class CommandBus;
+class CustomizePanelView;
 class Executor;
 class OnboardingTour;
 class Preferences;
@@ -99,9 +100,10 @@ public:
     // The seats' names for the Equity and Next Card blocks: "Hero" and each present villain,
     // each with the player behind the seat where the played hand or the sample spot names one.
     EquityHeadline::Names castLabels() const;
-    // The Customize Panel is asked for in place of the blocks.
+    // The Customize Panel shows in place of the Board row and the blocks.
     bool customizing() const { return mCustomizing; }
     void setCustomizing(bool customizing);
+    CustomizePanelView* customizePanel() const;
 
     // Selects a present seat (0 the Hero, 1 to 3 the villains); nothing for the selected seat.
     void selectCast(int seat);
@@ -194,6 +196,7 @@ private:
     SpotColumnHeights mColumnHeights;
     BlockColumnsView* mColumns = nullptr;
     bool mCustomizing = false;
+    QPointer<CustomizePanelView> mPanel;
     bool mLiveResizing = false;
 
     std::array<Signal<>::Connection, 4> mMirrorWatch;

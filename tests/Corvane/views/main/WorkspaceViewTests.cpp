@@ -11,6 +11,9 @@
 #include "Corvane/ranges/StrengthGroupsState.h"
 #include "Corvane/spots/FilterRecompute.h"
 #include "Corvane/spots/TabManager.h"
+#include "Corvane/analysis/AnalysisTotals.h"
+#include "Corvane/components/design/PushButton.h"
+#include "Corvane/views/analysis/CustomizePanelView.h"
 #include "Corvane/views/main/BlockColumnsView.h"
 #include "Corvane/views/main/WorkspaceBlockCards.h"
 #include "Corvane/views/main/WorkspaceStandIns.h"
@@ -535,11 +538,14 @@ TEST_F(WorkspaceViewTest, TheRangeFieldFollowsTheSelectedSeatOfThePageInFront)
     EXPECT_EQ(view->rangeField().text(), shown);
 }
 
+// The Board row's title, then the names of the blocks under it, the Hand's plain card among them.
 QStringList titlesOf(const WorkspaceView& view)
 {
     QStringList titles;
-    for (const Block* block : view.blockCards())
-        titles.push_back(block->spec().title);
+    if (!view.blockCards().isEmpty() && view.blockCards()[0]->objectName() == Blocks::boardKey)
+        titles.push_back(view.blockCards()[0]->spec().title);
+    for (const QWidget* block : view.blockColumns().blocks())
+        titles.push_back(block->accessibleName());
     return titles;
 }
 
@@ -893,4 +899,53 @@ TEST_F(WorkspaceViewTest, RendersTwoColumnsOneColumnAndTheAllHiddenNote)
             }
         }
     }
+}
+
+TEST_F(WorkspaceViewTest, TheViewMenusCustomizePanelShowsThePanelInPlaceOfTheBlocksUntilDone)
+{
+    SpotSession& spot = newSpot({"Ah", "7d", "2c"});
+    const auto view = show(spot);
+    post(Command::customizePanel);
+    ASSERT_TRUE(view->customizing());
+    CustomizePanelView* panel = view->customizePanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(view->blockColumns().isVisible());
+    EXPECT_FALSE(view->blockCards()[0]->isVisible());
+
+    // Dragging Notes onto Analysis stores the order; the panel follows it.
+    emit panel->row(u"blockNotesVisible"_s)->dragStarted(u"blockNotesVisible"_s);
+    CustomizeRow* analysis = panel->row(u"blockAnalysisVisible"_s);
+    panel->dragOver(analysis->mapToGlobal(analysis->rect().center()));
+    runEventLoopTurns();
+    EXPECT_EQ(view->cards().orderedKeys().mid(0, 3),
+              (QStringList{u"blockHandVisible"_s, u"blockNotesVisible"_s, u"blockAnalysisVisible"_s}));
+    EXPECT_EQ(panel->order(), view->cards().orderedKeys());
+
+    QTest::mouseClick(&panel->doneButton(), Qt::LeftButton);
+    runEventLoopTurns();
+    EXPECT_FALSE(view->customizing());
+    EXPECT_EQ(view->customizePanel(), nullptr);
+    EXPECT_TRUE(view->blockColumns().isVisible());
+    EXPECT_EQ(titlesOf(*view).mid(0, 3), (QStringList{u"Board"_s, u"Notes"_s, u"Analysis"_s}));
+
+    // Another tab in front: the command leaves this page alone.
+    tabs->setActiveID(std::nullopt);
+    post(Command::customizePanel);
+    EXPECT_FALSE(view->customizing());
+}
+
+TEST_F(WorkspaceViewTest, TheFoldedAnalysisLineReadsTheCombosAndTheMadeHandsShare)
+{
+    blocks.setFolded(u"blockAnalysisVisible"_s, true);
+    SpotSession& spot = newSpot({"Ah", "7d", "2c"}, 1);
+    const auto view = show(spot);
+    wait.elapse();
+    runEventLoopTurns();
+    const auto* analysis = qobject_cast<Block*>(view->blockColumns().block(u"blockAnalysisVisible"_s));
+    ASSERT_NE(analysis, nullptr);
+    const QString line = analysis->spec().summary;
+    EXPECT_EQ(line, AnalysisTotals::madeFigures(spot));
+    EXPECT_TRUE(line.contains(u" · "_s) && line.endsWith(u" made hands"_s)) << line.toStdString();
+    EXPECT_EQ(analysis->spec().tag, (Block::Tag{u"Villain 1"_s, CastChipPlayer::villain1}));
 }
