@@ -610,6 +610,10 @@ TEST_F(WorkspaceViewTest, FoldingAndHidingABlockWriteItsFlags)
     QTest::mouseClick(card(u"Filters"_s)->foldButton(), Qt::LeftButton);
     runEventLoopTurns();
     EXPECT_EQ(defaults->boolean(u"blockFiltersFolded"_s), false);
+    QTest::mouseClick(card(u"Filters"_s)->foldButton(), Qt::LeftButton);
+    runEventLoopTurns();
+    EXPECT_EQ(defaults->boolean(u"blockFiltersFolded"_s), true);
+    EXPECT_TRUE(card(u"Filters"_s)->spec().isFolded);
     QTest::mouseClick(card(u"Filters"_s)->hideButton(), Qt::LeftButton);
     runEventLoopTurns();
     EXPECT_EQ(defaults->boolean(u"blockFiltersVisible"_s), false);
