@@ -17,6 +17,10 @@
 #include "Corvane/components/design/WorkspaceText.h"
 #include "Corvane/views/analysis/BlockCard.h"
 #include "Corvane/views/analysis/SummaryBlock.h"
+#include "Corvane/views/equity/EquityView.h"
+#include "Corvane/views/equity/NextCardView.h"
+
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -116,8 +120,13 @@ void WorkspaceBlockCards::refresh(QWidget& block, const QString& key) const
         return;
     summaryBlock->setMenu(menu(key));
     summaryBlock->refresh();
-    if (auto* body = qobject_cast<WorkspaceText*>(summaryBlock->content()))
-        body->setText(contentLine(key));
+    if (QWidget* body = summaryBlock->content()) {
+        auto* line = qobject_cast<WorkspaceText*>(body);
+        if (!line)
+            line = body->findChild<WorkspaceText*>();
+        if (line)
+            line->setText(contentLine(key));
+    }
 }
 
 bool WorkspaceBlockCards::followsSeat(const QString& key)
@@ -237,6 +246,12 @@ void WorkspaceBlockCards::pickNextCardVillain(SpotSession& session, int slot)
     session.liveEquity().request(session.equityInputs());
 }
 
+const NamedColor& WorkspaceBlockCards::villainColor(int villain)
+{
+    return villain >= 1 && villain < SpotSession::seatCount ? Block::tagDotColor(CastChipPlayer(villain))
+                                                            : Palette::accent;
+}
+
 void WorkspaceBlockCards::dealNextCard(SpotSession& session, Card card)
 {
     BoardSlots& board = session.boardSlots();
@@ -247,8 +262,42 @@ void WorkspaceBlockCards::dealNextCard(SpotSession& session, Card card)
 QWidget* WorkspaceBlockCards::content(const QString& key) const
 {
     // The stand-in of every block's own view: its summary, or the note that a hand is on record.
-    auto* body = new WorkspaceText(TypeStyle::body, Palette::textSecondary, WorkspaceText::Flow::line, mContext.theme);
-    body->setText(contentLine(key));
+    auto* line = new WorkspaceText(TypeStyle::body, Palette::textSecondary, WorkspaceText::Flow::line, mContext.theme);
+    line->setText(contentLine(key));
+    if (key != equityKey && key != nextCardKey)
+        return line;
+    // The Equity and Next Card pages are handed what they work from; until they draw, the line
+    // stands in under them.
+    SpotSession& session = mContext.session;
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (key == equityKey) {
+        column->addWidget(new EquityView(EquityView::Inputs{
+            .live = session.liveEquity(),
+            .villains = mContext.villains(),
+            .heroLabel = mContext.names().hero,
+            .deadCards = parseCards(session.deadCards()),
+            .replayPlan = [this] { return replayPlan(); },
+            .playedHand = equityPlayedHand(),
+        }));
+    } else {
+        column->addWidget(new NextCardView(NextCardView::Inputs{
+            .live = session.liveEquity(),
+            .names = mContext.names(),
+            .villainColor = [](int villain) { return villainColor(villain); },
+            .onPickVillain = [session = QPointer<SpotSession>(&session)](int villain) {
+                if (session)
+                    pickNextCardVillain(*session, villain);
+            },
+            .onDeal = [session = QPointer<SpotSession>(&session)](Card card) {
+                if (session)
+                    dealNextCard(*session, card);
+            },
+        }));
+    }
+    column->addWidget(line);
     return body;
 }
 

@@ -7,6 +7,7 @@
 
 #include "Corvane/components/design/Block.h"
 #include "Corvane/views/analysis/BlockCard.h"
+#include "Corvane/views/equity/EquityVillain.h"
 #include "Corvane/equity/EquityHeadline.h"
 #include "Corvane/equity/EquityPlayedHand.h"
 #include "Corvane/hands/HandBlockContent.h"
@@ -38,8 +39,9 @@ public:
         BlockVisibility& blocks;
         Preferences& defaults;
         const Theme& theme;
-        // The seat names of the Equity and Next Card blocks.
+        // The seat names of the Equity and Next Card blocks, and the Equity block's villains.
         std::function<EquityHeadline::Names()> names;
+        std::function<std::vector<EquityVillain>()> villains;
         // The spot's played hand as the page holds it.
         std::function<const std::optional<HandBlockContent>&()> playedHand;
         std::function<void()> customize;
@@ -81,6 +83,8 @@ public:
     static void pickNextCardVillain(SpotSession& session, int slot);
     // Deals the card into the first empty board slot, whatever slot the board's picker aims at.
     static void dealNextCard(SpotSession& session, Card card);
+    // The colour of a villain seat in Next Card; the accent for any other index.
+    static const NamedColor& villainColor(int villain);
 
 private:
     void watchSources(SummaryBlock& block, const QString& key) const;

@@ -116,6 +116,7 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
         .defaults = mServices.defaults,
         .theme = theme,
         .names = [this] { return castLabels(); },
+        .villains = [this] { return equityVillains(); },
         .playedHand = [this]() -> const std::optional<HandBlockContent>& { return mPlayedHand.held(); },
         .customize = [this] { setCustomizing(true); },
     });
@@ -429,6 +430,20 @@ EquityHeadline::Names WorkspaceView::castLabels() const
         if (session.isSeatPresent(seat))
             names.villains.push_back({seat, CastChipLabel::baseLabel(seat), seatLabel(session, hand, seat)});
     return names;
+}
+
+std::vector<EquityVillain> WorkspaceView::equityVillains() const
+{
+    const SpotSession& session = *mSession;
+    std::vector<EquityVillain> villains;
+    for (const EquityHeadline::Villain& named : castLabels().villains) {
+        std::vector<WeightedCombination> combos;
+        session.seatModel(named.slot)->composed().forEach(
+            [&combos](const HandCombo& combo, double weight) { combos.emplace_back(combo, weight); });
+        villains.push_back({named.slot, named.name, named.label, WorkspaceBlockCards::villainColor(named.slot),
+                            removingDeadCards(std::move(combos), session.deadCards())});
+    }
+    return villains;
 }
 
 void WorkspaceView::setCustomizing(bool customizing)

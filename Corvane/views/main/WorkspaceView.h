@@ -17,6 +17,7 @@
 #include "Corvane/ranges/RangeField.h"
 #include "Corvane/ranges/TopPercentSlider.h"
 #include "Corvane/spots/AnalysisPipeline.h"
+#include "Corvane/views/equity/EquityVillain.h"
 #include "Corvane/views/main/WorkspaceLayoutHold.h"
 #include "CorvaneCore/base/Signal.h"
 #include "CorvaneCore/base/Uuid.h"
@@ -100,6 +101,9 @@ public:
     // The seats' names for the Equity and Next Card blocks: "Hero" and each present villain,
     // each with the player behind the seat where the played hand or the sample spot names one.
     EquityHeadline::Names castLabels() const;
+    // The present villains for the Equity block: names, seat colours and their ranges without
+    // the combinations the dead cards take.
+    std::vector<EquityVillain> equityVillains() const;
     // The Customize Panel shows in place of the Board row and the blocks.
     bool customizing() const { return mCustomizing; }
     void setCustomizing(bool customizing);

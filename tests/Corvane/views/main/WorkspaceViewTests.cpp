@@ -14,6 +14,8 @@
 #include "Corvane/analysis/AnalysisTotals.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/views/analysis/CustomizePanelView.h"
+#include "Corvane/views/equity/EquityView.h"
+#include "Corvane/views/equity/NextCardView.h"
 #include "Corvane/views/main/BlockColumnsView.h"
 #include "Corvane/views/main/WorkspaceBlockCards.h"
 #include "Corvane/views/main/WorkspaceStandIns.h"
@@ -952,4 +954,41 @@ TEST_F(WorkspaceViewTest, TheFoldedAnalysisLineReadsTheCombosAndTheMadeHandsShar
     EXPECT_EQ(line, AnalysisTotals::madeFigures(spot));
     EXPECT_TRUE(line.contains(u" · "_s) && line.endsWith(u" made hands"_s)) << line.toStdString();
     EXPECT_EQ(analysis->spec().tag, (Block::Tag{u"Villain 1"_s, CastChipPlayer::villain1}));
+}
+
+TEST_F(WorkspaceViewTest, TheEquityAndNextCardPagesAreHandedTheSpotsSeatsAndHooks)
+{
+    SpotSession& spot = newSpot({"Ah", "7d", "2c"});
+    spot.setDeadCards({"Qs", "zz"});
+    const auto view = show(spot);
+    const auto* equityBlock = qobject_cast<Block*>(view->blockColumns().block(u"blockEquityVisible"_s));
+    ASSERT_NE(equityBlock, nullptr);
+    const auto* equity = equityBlock->content()->findChild<EquityView*>();
+    ASSERT_NE(equity, nullptr);
+    const EquityView::Inputs& given = equity->inputs();
+    EXPECT_EQ(&given.live, &spot.liveEquity());
+    EXPECT_EQ(given.heroLabel, u"Hero"_s);
+    // The unreadable dead card is left out.
+    EXPECT_EQ(given.deadCards, (std::vector<Card>{card("Qs")}));
+    EXPECT_EQ(given.replayPlan(), std::nullopt);
+    EXPECT_EQ(given.playedHand, std::nullopt);
+    ASSERT_EQ(given.villains.size(), 2u);
+    EXPECT_EQ(given.villains[1].slot, 2);
+    EXPECT_EQ(given.villains[1].name, u"Villain 2"_s);
+    EXPECT_EQ(given.villains[1].color, Palette::villain2);
+    // Villain 1 holds QQ and JJ of hearts and spades; the dead queen takes QsQh.
+    EXPECT_EQ(given.villains[0].combos.size(), 1u);
+
+    const auto* nextBlock = qobject_cast<Block*>(view->blockColumns().block(u"blockNextCardVisible"_s));
+    const auto* next = nextBlock->content()->findChild<NextCardView*>();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->inputs().names, view->castLabels());
+    EXPECT_EQ(next->inputs().villainColor(3), Palette::villain3);
+    EXPECT_EQ(next->inputs().villainColor(4), Palette::accent);
+    const std::uint64_t round = spot.liveEquity().round();
+    next->inputs().onPickVillain(2);
+    EXPECT_EQ(spot.liveEquity().nextCardVillain(), 2);
+    EXPECT_GT(spot.liveEquity().round(), round);
+    next->inputs().onDeal(card("Kd"));
+    EXPECT_EQ(spot.boardSlots().cardStrings()[3], "Kd");
 }
