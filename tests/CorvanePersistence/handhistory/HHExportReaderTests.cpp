@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -425,20 +426,26 @@ TEST(HHExportReader, ReadsAHandOfManySeatsInLinearTime)
     EXPECT_EQ(session.hands.front().winners, (std::vector<ParsedWinner>{{"p1", 30}}));
     EXPECT_TRUE(session.notes.empty());
 
-    // Four times the seats take about four times as long; a lookup that scans the seats would
-    // take sixteen. The fastest of three runs keeps a busy machine from deciding, and the ratio
-    // holds for sanitised builds as well as optimised ones.
+    // Sixteen times the seats take about sixteen times as long; a lookup that scans the seats
+    // would take 256. The bound sits between the two. The thread's own processor time is counted,
+    // so time spent waiting on a busy machine does not, and the fastest of three runs keeps one
+    // cache-cold run from deciding. The ratio holds for sanitised builds as well as optimised ones.
     const auto fastest = [](const std::string& hand) {
-        auto best = std::chrono::steady_clock::duration::max();
+        const auto threadTime = [] {
+            timespec now{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return std::chrono::seconds{now.tv_sec} + std::chrono::nanoseconds{now.tv_nsec};
+        };
+        auto best = std::chrono::nanoseconds::max();
         for (int run = 0; run < 3; ++run) {
-            const auto start = std::chrono::steady_clock::now();
+            const auto start = threadTime();
             const SessionParse parsed = HHParser::parse(hand);
-            best = std::min(best, std::chrono::steady_clock::now() - start);
+            best = std::min(best, threadTime() - start);
             EXPECT_EQ(parsed.hands.size(), 1u);
         }
         return best;
     };
-    const auto small = fastest(handOfSeats(players / 8));
-    const auto large = fastest(handOfSeats(players / 2));
-    EXPECT_LT(large, 9 * small + std::chrono::milliseconds{20});
+    const auto small = fastest(handOfSeats(players / 16));
+    const auto large = fastest(text);
+    EXPECT_LT(large, 64 * small + std::chrono::milliseconds{50});
 }
