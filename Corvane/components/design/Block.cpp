@@ -539,9 +539,13 @@ void Block::place()
     const double rowHeight = mRow->layout(inner).height;
     mRow->setGeometry(snapped(QRectF(pad.left(), pad.top(), inner, rowHeight)));
     mRow->place();
-    if (mContent)
-        mContent->setGeometry(
-            snapped(QRectF(pad.left(), pad.top() + rowHeight + spacing(), inner, contentHeight(inner))));
+    if (mContent) {
+        const double top = pad.top() + rowHeight + spacing();
+        // A content that expands vertically takes all the height the block was given.
+        const bool expands = mContent->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag;
+        const double height = expands ? std::max(0.0, this->height() - top - pad.bottom()) : contentHeight(inner);
+        mContent->setGeometry(snapped(QRectF(pad.left(), top, inner, height)));
+    }
     update();
 }
 

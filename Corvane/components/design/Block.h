@@ -25,8 +25,9 @@ class LiftedBacking;
 // row (fold chevron, upper-case title, optional seat tag, a one-line summary while folded, an
 // optional tool and a hide cross) over the block's content while it is open. The fold state
 // belongs to the caller, behind a binding; hiding and the block menu are the caller's actions.
-// A folded block builds neither its content nor its tool. Every length follows the workspace
-// scale; texts and symbols keep their base size below scale 1.
+// A folded block builds neither its content nor its tool. The content takes its height for
+// the width, or, when its vertical size policy expands, all the height the block is given.
+// Every length follows the workspace scale; texts and symbols keep their base size below 1.
 class Block : public QWidget {
     Q_OBJECT
 

@@ -55,8 +55,9 @@ private:
     BlockColumnsView& mView;
 };
 
-BlockColumnsView::BlockColumnsView(SpotColumnHeights& heights, MakeBlock make, const Theme& theme, QWidget* parent)
-    : QScrollArea(parent), mHeights(heights), mMake(std::move(make)), mTheme(theme)
+BlockColumnsView::BlockColumnsView(SpotColumnHeights& heights, MakeBlock make, FillBlock fill, const Theme& theme,
+                                   QWidget* parent)
+    : QScrollArea(parent), mHeights(heights), mMake(std::move(make)), mFill(std::move(fill)), mTheme(theme)
 {
     setAccessibleName(u"Blocks"_s);
     // No Tab stop of its own: Tab goes to the blocks' controls, and the area scrolls to the one
@@ -207,6 +208,15 @@ void BlockColumnsView::layOut()
     mLayingOut = false;
 }
 
+void BlockColumnsView::tellFill(QWidget& notes, bool fills)
+{
+    if (!mFill || (mToldNotes == &notes && mToldFills == fills))
+        return;
+    mToldNotes = &notes;
+    mToldFills = fills;
+    mFill(notes, fills);
+}
+
 SpotColumn::Heights BlockColumnsView::place()
 {
     const SpotColumn::Plan& drawn = *mHeights.drawn;
@@ -224,6 +234,8 @@ SpotColumn::Heights BlockColumnsView::place()
         if (!widget)
             return 0;
         double h = 0;
+        if (key == SpotColumn::notesKey)
+            tellFill(*widget, drawn.notesFill.has_value());
         if (key == SpotColumn::notesKey && drawn.notesFill) {
             h = *drawn.notesFill;
         } else {

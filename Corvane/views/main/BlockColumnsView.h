@@ -39,9 +39,13 @@ public:
 
     // Makes the block of a key as a child of the given widget.
     using MakeBlock = std::function<QWidget*(const QString& key, QWidget* parent)>;
+    // Tells the Notes block whether it fills the foot of its column: when it is first placed and
+    // whenever that changes.
+    using FillBlock = std::function<void(QWidget& block, bool fills)>;
 
     // The heights outlive the view: the page keeps them for its own life.
-    BlockColumnsView(SpotColumnHeights& heights, MakeBlock make, const Theme& theme, QWidget* parent = nullptr);
+    BlockColumnsView(SpotColumnHeights& heights, MakeBlock make, FillBlock fill, const Theme& theme,
+                     QWidget* parent = nullptr);
 
     // Plans and lays out again when the inputs differ.
     void setInputs(const Inputs& inputs);
@@ -83,9 +87,11 @@ private:
     // The blocks' heights at their widths as drawn, for the ones that report.
     SpotColumn::Heights place();
     double available() const;
+    void tellFill(QWidget& notes, bool fills);
 
     SpotColumnHeights& mHeights;
     MakeBlock mMake;
+    FillBlock mFill;
     const Theme& mTheme;
     Inputs mInputs;
     bool mHasInputs = false;
@@ -94,6 +100,9 @@ private:
     // The height each block last reported.
     SpotColumn::Heights mReported;
     QPointer<Note> mNote;
+    // The Notes block last told whether it fills, and what it was told.
+    QPointer<QWidget> mToldNotes;
+    bool mToldFills = false;
     int mReplans = 0;
     bool mLayingOut = false;
 };

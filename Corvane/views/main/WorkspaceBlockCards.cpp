@@ -16,6 +16,7 @@
 #include "Corvane/analysis/FilterModel.h"
 #include "Corvane/components/design/WorkspaceText.h"
 #include "Corvane/views/analysis/BlockCard.h"
+#include "Corvane/views/analysis/NotesBlockView.h"
 #include "Corvane/views/analysis/SummaryBlock.h"
 #include "Corvane/views/equity/EquityView.h"
 #include "Corvane/views/equity/NextCardView.h"
@@ -127,6 +128,14 @@ void WorkspaceBlockCards::refresh(QWidget& block, const QString& key) const
         if (line)
             line->setText(contentLine(key));
     }
+}
+
+void WorkspaceBlockCards::setNotesFills(QWidget& block, bool fills)
+{
+    mNotesFills = fills;
+    if (auto* card = qobject_cast<Block*>(&block))
+        if (auto* notes = qobject_cast<NotesBlockView*>(card->content()))
+            notes->setFills(fills);
 }
 
 bool WorkspaceBlockCards::followsSeat(const QString& key)
@@ -261,7 +270,13 @@ void WorkspaceBlockCards::dealNextCard(SpotSession& session, Card card)
 
 QWidget* WorkspaceBlockCards::content(const QString& key) const
 {
-    // The stand-in of every block's own view: its summary, or the note that a hand is on record.
+    if (key == notesKey) {
+        auto* notes = new NotesBlockView(mContext.session, mContext.theme);
+        notes->setFills(mNotesFills);
+        return notes;
+    }
+    // The stand-in of every other block's own view: its summary, or the note that a hand is on
+    // record.
     auto* line = new WorkspaceText(TypeStyle::body, Palette::textSecondary, WorkspaceText::Flow::line, mContext.theme);
     line->setText(contentLine(key));
     if (key != equityKey && key != nextCardKey)

@@ -31,7 +31,8 @@ class Theme;
 // the summary shown while folded, the fold and hide flags and the block menu, over the block's
 // content. The cards stay when the models they show change and work out their folded lines
 // themselves; a card that follows the seat being edited is made again when another seat is
-// selected. The contents are plain stand-ins until the blocks' own views are built.
+// selected. The Notes block holds the spot's notes; the other contents are plain stand-ins
+// until the blocks' own views are built.
 class WorkspaceBlockCards {
 public:
     struct Context {
@@ -57,6 +58,9 @@ public:
     QWidget* make(const QString& key, QWidget* parent) const;
     // The card's menu, fold state and stand-in content as the order and the spot stand now.
     void refresh(QWidget& block, const QString& key) const;
+    // Whether the Notes block's well fills the height its card is given, now and whenever the
+    // card opens again.
+    void setNotesFills(QWidget& block, bool fills);
     // Analysis, Filters and Range Adjustments show the seat being edited.
     static bool followsSeat(const QString& key);
 
@@ -95,6 +99,7 @@ private:
     QString contentLine(const QString& key) const;
 
     Context mContext;
+    bool mNotesFills = false;
 };
 
 } // namespace corvane

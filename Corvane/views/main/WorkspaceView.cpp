@@ -126,7 +126,7 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
     mBoardDivider->setGraphicsEffect(faint);
     mColumns = new BlockColumnsView(
         mColumnHeights, [this](const QString& key, QWidget* parent) -> QWidget* { return mCards->make(key, parent); },
-        theme, mSpotArea);
+        [this](QWidget& block, bool fills) { mCards->setNotesFills(block, fills); }, theme, mSpotArea);
 
     auto* layout = new QVBoxLayout(mContent);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -53,7 +53,7 @@ protected:
                 ++made[key];
                 return new SizedBlock(startHeights.contains(key) ? startHeights.at(key) : 100, parent);
             },
-            theme);
+            [this](QWidget& block, bool fills) { told.push_back({&block, fills}); }, theme);
         // Wide enough for two columns of 429 and high enough for the Part's 800.
         view->resize(900, 800);
         view->show();
@@ -84,6 +84,8 @@ protected:
     SpotColumnHeights heights;
     std::map<QString, int> startHeights{{hand, 200}, {analysis, 400}, {equity, 150}};
     std::map<QString, int> made;
+    // Each time a block was told whether it fills.
+    std::vector<std::pair<QWidget*, bool>> told;
     std::unique_ptr<BlockColumnsView> view;
 };
 
@@ -102,12 +104,23 @@ TEST_F(BlockColumnsViewTest, ALastNotesBlockFillsTheFootOfTheShortestColumnAndNe
     EXPECT_EQ(block(notes).geometry(), QRect(455, 380, 429, 406));
     EXPECT_EQ(view->canvas()->height(), 800);
     EXPECT_FALSE(heights.measured.contains("blockNotesVisible"));
+    // Told once, however often it was placed.
+    QWidget* notesBlock = &block(notes);
+    EXPECT_EQ(told, (std::vector<std::pair<QWidget*, bool>>{{notesBlock, true}}));
 
     // One place up it is a block like any other.
     show({hand, analysis, notes, equity});
     EXPECT_EQ(view->plan().notesFill, std::nullopt);
     EXPECT_EQ(heights.measured.at("blockNotesVisible"), 100);
     EXPECT_EQ(block(notes).height(), 100);
+    EXPECT_EQ(told, (std::vector<std::pair<QWidget*, bool>>{{notesBlock, true}, {notesBlock, false}}));
+
+    // A Notes block made again is told afresh.
+    show({hand, analysis, equity, notes});
+    view->remake(notes);
+    settle();
+    ASSERT_EQ(told.size(), 4U);
+    EXPECT_EQ(told.back(), (std::pair<QWidget*, bool>{&block(notes), true}));
 }
 
 TEST_F(BlockColumnsViewTest, OneColumnStacksEveryBlockAtTheFullWidth)

@@ -10,16 +10,20 @@
 #include "Corvane/onboarding/OnboardingTour.h"
 #include "Corvane/ranges/StrengthGroupsState.h"
 #include "Corvane/spots/FilterRecompute.h"
+#include "Corvane/spots/SampleSpot.h"
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/analysis/AnalysisTotals.h"
 #include "Corvane/components/design/PushButton.h"
+#include "Corvane/views/analysis/BulletNotesEditor.h"
 #include "Corvane/views/analysis/CustomizePanelView.h"
+#include "Corvane/views/analysis/NotesBlockView.h"
 #include "Corvane/views/equity/EquityView.h"
 #include "Corvane/views/equity/NextCardView.h"
 #include "Corvane/views/main/BlockColumnsView.h"
 #include "Corvane/views/main/WorkspaceBlockCards.h"
 #include "Corvane/views/main/WorkspaceStandIns.h"
 #include "CorvaneCore/base/Executor.h"
+#include "CorvaneCore/preflop/RangeStore.h"
 #include "CorvanePersistence/library/SpotReplay.h"
 #include "tests/Corvane/spots/PipelineTestSupport.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
@@ -939,6 +943,50 @@ TEST_F(WorkspaceViewTest, TheViewMenusCustomizePanelShowsThePanelInPlaceOfTheBlo
     tabs->setActiveID(std::nullopt);
     post(Command::customizePanel);
     EXPECT_FALSE(view->customizing());
+}
+
+TEST_F(WorkspaceViewTest, TypingInTheNotesBlockEditsTheSpotAndTheTextOutlivesItsTab)
+{
+    ASSERT_TRUE(SampleSpot::seedIfNeeded(*store, *defaults, false, [this] {
+        return SampleSpot::make(executor, {}, AnalyticsRecorder{}, RangeStore::openRaises());
+    }));
+    const auto notesOf = [](WorkspaceView& view) {
+        auto* card = qobject_cast<Block*>(view.blockColumns().block(u"blockNotesVisible"_s));
+        return card ? qobject_cast<NotesBlockView*>(card->content()) : nullptr;
+    };
+    tabs->open(sampleSpotID);
+    SpotSession* spot = tabs->activeSession();
+    ASSERT_NE(spot, nullptr);
+    auto view = show(*spot);
+    NotesBlockView* notes = notesOf(*view);
+    ASSERT_NE(notes, nullptr);
+    const QString sample = QString::fromUtf8(SampleSpot::notes.data(), qsizetype(SampleSpot::notes.size()));
+    EXPECT_EQ(notes->editor().toPlainText(), sample);
+    // Last in its column, the block fills the foot of it.
+    ASSERT_NE(view->blockColumns().plan().notesFill, std::nullopt);
+    EXPECT_TRUE(notes->fills());
+    EXPECT_EQ(notes->geometry().bottom() + 1, notes->parentWidget()->height() - 12);
+
+    runEventLoopTurns();
+    spot->setHasUnwrittenEdit(false);
+    QWidget* editor = notes->editor().viewport();
+    QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(20, 8));
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, u"- he folds"_s);
+    runEventLoopTurns();
+    const QString edited = sample + u"\n- he folds"_s;
+    EXPECT_EQ(spot->notes(), edited);
+    EXPECT_TRUE(spot->hasUnwrittenEdit());
+
+    view.reset();
+    tabs->close(*spot, true);
+    runEventLoopTurns();
+    tabs->open(sampleSpotID);
+    ASSERT_NE(tabs->activeSession(), nullptr);
+    const auto reopened = show(*tabs->activeSession());
+    ASSERT_NE(notesOf(*reopened), nullptr);
+    EXPECT_EQ(notesOf(*reopened)->editor().toPlainText(), edited);
 }
 
 TEST_F(WorkspaceViewTest, TheFoldedAnalysisLineReadsTheCombosAndTheMadeHandsShare)
