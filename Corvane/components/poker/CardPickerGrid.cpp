@@ -310,7 +310,11 @@ void CardPickerGrid::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         mPressed = indexAt(event->position());
-    QWidget::mousePressEvent(event);
+    // A press on a card is the grid's: passed on, it would reach the window and close a popover.
+    if (mPressed)
+        event->accept();
+    else
+        QWidget::mousePressEvent(event);
 }
 
 void CardPickerGrid::mouseReleaseEvent(QMouseEvent* event)
