@@ -7,6 +7,7 @@
 #include "Corvane/components/poker/BoardSelectorView.h"
 #include "Corvane/components/poker/CardPicker.h"
 #include "Corvane/components/poker/CardSlotChip.h"
+#include "CorvaneCore/base/Executor.h"
 #include "tests/Corvane/components/poker/PlayingCardTestSupport.h"
 
 #include <QAccessible>
@@ -73,8 +74,8 @@ protected:
     BoardSelectorView& make(const BoardSlots::Strings& strings = {})
     {
         board.setBoard(strings);
-        view = new BoardSelectorView({.board = board, .cards = cards, .random = &random}, theme, *settings,
-                                     window.get());
+        view = new BoardSelectorView({.board = board, .cards = cards, .analyzer = analyzer, .random = &random},
+                                     theme, *settings, window.get());
         view->adjustSize();
         // A view made again in a window already up is not shown with it.
         view->show();
@@ -131,6 +132,9 @@ protected:
         return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name);
     }
 
+    InlineExecutor executor;
+    // Bound by the tests that follow the analyzer's board.
+    std::shared_ptr<BoardAnalyzer> analyzer;
     UndoManager undo;
     BoardSlots board;
     FakeSpotCards cards;
@@ -385,6 +389,42 @@ TEST_F(BoardSelectorTest, StreetDividersAreOnePixelLinesBetweenTheStreetsAtEvery
         }
         EXPECT_EQ(view->chip(1)->geometry().left(), view->chip(0)->geometry().right() + 1);
     }
+}
+
+TEST_F(BoardSelectorTest, ClosingThePickerAnyWayDropsTheChosenSlot)
+{
+    make({"As", "7d", "2c"});
+    // Escape, and a click in the window outside the picker.
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape);
+        clickSlot(4);
+        ASSERT_TRUE(pickerShown());
+        EXPECT_EQ(board.explicitTarget(), 4);
+        if (escape)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(740, 620));
+        QApplication::processEvents();
+        EXPECT_FALSE(pickerShown());
+        EXPECT_FALSE(view->isPickerOpen());
+        EXPECT_EQ(board.explicitTarget(), std::nullopt);
+        EXPECT_EQ(board.targetSlot(), 3);
+        EXPECT_TRUE(targetLooks().empty());
+    }
+    EXPECT_FALSE(undo.canUndo());
+}
+
+TEST_F(BoardSelectorTest, ABoardChangedInTheAnalyzerShowsInTheSlotsWithoutAnUndoStep)
+{
+    analyzer = std::make_shared<BoardAnalyzer>(false, nullptr, executor);
+    board.attach(analyzer);
+    make();
+    analyzer->setBoard({card("Ah"), card("Kd"), card("Qs"), std::nullopt});
+    EXPECT_EQ(board.cardStrings(), (BoardSlots::Strings{"Ah", "Kd", "Qs", "?", ""}));
+    EXPECT_EQ(view->chip(3)->options().slot, Slot::unknown());
+    EXPECT_FALSE(view->hint()->isVisible());
+    EXPECT_TRUE(view->clearButton()->isEnabled());
+    EXPECT_FALSE(undo.canUndo());
 }
 
 } // namespace boardselectortests
