@@ -74,7 +74,7 @@ protected:
     BoardSelectorView& make(const BoardSlots::Strings& strings = {})
     {
         board.setBoard(strings);
-        view = new BoardSelectorView({.board = board, .cards = cards, .analyzer = analyzer, .random = &random},
+        view = new BoardSelectorView({.board = board, .cards = cards, .analyzer = analyzer, .nextCard = nextCard, .random = &random},
                                      theme, *settings, window.get());
         view->adjustSize();
         // A view made again in a window already up is not shown with it.
@@ -135,6 +135,7 @@ protected:
     InlineExecutor executor;
     // Bound by the tests that follow the analyzer's board.
     std::shared_ptr<BoardAnalyzer> analyzer;
+    std::function<NextCardModel()> nextCard;
     UndoManager undo;
     BoardSlots board;
     FakeSpotCards cards;
@@ -425,6 +426,24 @@ TEST_F(BoardSelectorTest, ABoardChangedInTheAnalyzerShowsInTheSlotsWithoutAnUndo
     EXPECT_FALSE(view->hint()->isVisible());
     EXPECT_TRUE(view->clearButton()->isEnabled());
     EXPECT_FALSE(undo.canUndo());
+}
+
+TEST_F(BoardSelectorTest, OnlyTheNextStreetsPickerIsColouredByTheNextCardGrid)
+{
+    // A turn grid computed for As 7d 2c.
+    const BoardPickerColors turnColors = pickerColors({{card("Kh").index(), {61.0, NextCard::Tint::win(0.5)}}});
+    nextCard = [turnColors] { return NextCardModel{.body = *turnColors.grid, .matchup = turnColors.matchup}; };
+    make({"As", "7d", "2c"});
+    for (const auto& [slot, coloured] : {std::pair(3, true), std::pair(4, false), std::pair(1, false)}) {
+        SCOPED_TRACE(slot);
+        clickSlot(slot);
+        ASSERT_TRUE(pickerShown());
+        EXPECT_EQ(view->picker()->inputs().colors, coloured ? turnColors : BoardPickerColors::none());
+        EXPECT_EQ(view->picker()->showsColors(), coloured);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Escape);
+        QApplication::processEvents();
+        ASSERT_FALSE(pickerShown());
+    }
 }
 
 } // namespace boardselectortests
