@@ -135,7 +135,7 @@ BoardSelectorView::BoardSelectorView(Inputs inputs, const Theme& theme, const Ap
     mHint->setText(u"Add a flop: click a slot, or Random Flop."_s);
     column->addWidget(mHint);
 
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = mButtons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     mClear = new PushButton(buttonSpec(u"Clear"_s, false, u"Empty the whole board"_s), [this] { mBoard.clear(); },
                             theme, this);
@@ -326,8 +326,7 @@ void BoardSelectorView::applyScale()
     layout()->setSpacing(qRound(spacing * ws));
     for (QWidget* divider : mDividers)
         static_cast<StreetDivider*>(divider)->setScale(ws);
-    if (auto* buttons = qobject_cast<QHBoxLayout*>(layout()->itemAt(2)->layout()))
-        buttons->setSpacing(qRound(buttonSpacing * ws));
+    mButtons->setSpacing(qRound(buttonSpacing * ws));
 }
 
 } // namespace corvane

@@ -19,6 +19,8 @@
 #include <optional>
 #include <random>
 
+class QHBoxLayout;
+
 namespace corvane {
 
 class AppSettings;
@@ -124,6 +126,7 @@ private:
     std::array<CardSlotChip*, BoardSlots::slotCount> mChips{};
     std::array<QWidget*, 2> mDividers{};
     WorkspaceText* mHint = nullptr;
+    QHBoxLayout* mButtons = nullptr;
     PushButton* mClear = nullptr;
     PushButton* mRandomButton = nullptr;
     InWindowPanelAnchor* mAnchor = nullptr;
