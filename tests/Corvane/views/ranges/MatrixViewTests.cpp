@@ -1,0 +1,317 @@
+#include "Corvane/views/ranges/MatrixView.h"
+
+#include "Corvane/analysis/BlockVisibility.h"
+#include "Corvane/app/UndoManager.h"
+#include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/Theme.h"
+#include "Corvane/ranges/HandRankingCache.h"
+#include "Corvane/ranges/MatrixModel.h"
+#include "Corvane/spots/SpotSession.h"
+#include "CorvaneCore/base/Executor.h"
+#include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/support/PreferencesTestSupport.h"
+
+#include <QAccessible>
+#include <QDir>
+#include <QImage>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace corvane;
+using namespace Qt::StringLiterals;
+
+namespace matrixviewtest {
+
+using Cell = ClassMeta::Cell;
+using DragMode = MatrixView::DragMode;
+
+// A grid of the spot's selected seat in a window of its own, laid out with cells 30 x 20 at
+// the scale.
+class MatrixViewTest : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        session = std::make_unique<SpotSession>(executor, EquityLiveModel::Compute{}, AnalyticsRecorder{});
+        window = std::make_unique<QWidget>();
+        context = new WorkspaceContext(window.get());
+        grid = new MatrixView(model(), *session, blocks, theme, window.get());
+        grid->setRankingOrder(HandRanking::cachedOrder(HandRankingMode::sklanskyChubukov));
+        window->resize(500, 400);
+        grid->setGeometry(0, 0, 445, 309);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        model().sessionUndoManager()->removeAll();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        session.reset();
+        GuiTest::TearDown();
+    }
+
+    MatrixModel& model() { return session->activeModel(); }
+    UndoManager& undo() { return *model().sessionUndoManager(); }
+
+    QPoint centre(int row, int col) const { return grid->geometry().cellRect(row, col).center().toPoint(); }
+    QPoint columnHeader(int col) const { return grid->geometry().columnHeaderRect(col).center().toPoint(); }
+    QPoint rowHeader(int row) const { return grid->geometry().rowHeaderRect(row).center().toPoint(); }
+
+    // A press, a move to every point and a release at the last one.
+    void drag(const std::vector<QPoint>& path, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mousePress(grid, Qt::LeftButton, modifiers, path.front());
+        for (std::size_t i = 1; i < path.size(); ++i)
+            QTest::mouseMove(grid, path[i]);
+        QTest::mouseRelease(grid, Qt::LeftButton, modifiers, path.back());
+    }
+
+    void click(const QPoint& at, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(grid, Qt::LeftButton, modifiers, at);
+    }
+
+    bool full(int row, int col) const { return session->activeModel().isFull(row, col); }
+    bool empty(int row, int col) const { return session->activeModel().cellState(row, col).weightedCount == 0; }
+
+    // The steps on the undo manager, newest first, as undoing them all names them; undone again.
+    std::vector<QString> undoSteps()
+    {
+        std::vector<QString> names;
+        while (undo().canUndo()) {
+            names.push_back(undo().undoActionName());
+            undo().undo();
+        }
+        for (std::size_t i = 0; i < names.size(); ++i)
+            undo().redo();
+        return names;
+    }
+
+    InlineExecutor executor;
+    preferencestest::PreferencesFile file;
+    std::unique_ptr<Preferences> defaults = file.open();
+    BlockVisibility blocks{*defaults};
+    Theme theme{ThemeMode::light};
+    std::unique_ptr<SpotSession> session;
+    std::unique_ptr<QWidget> window;
+    WorkspaceContext* context = nullptr;
+    MatrixView* grid = nullptr;
+};
+
+TEST_F(MatrixViewTest, ClicksGoByTheModifiersAndWhatIsBeingEdited)
+{
+    // A plain click toggles the class as one "Paint" step.
+    click(centre(0, 0));
+    EXPECT_TRUE(full(0, 0));
+    click(centre(0, 0));
+    EXPECT_TRUE(empty(0, 0));
+    EXPECT_EQ(undoSteps(), (std::vector<QString>{u"Paint"_s, u"Paint"_s}));
+    undo().removeAll();
+
+    // Shift-click selects, with no step; a plain click then only clears the selection.
+    click(centre(0, 1), Qt::ShiftModifier);
+    click(centre(1, 1), Qt::ShiftModifier);
+    EXPECT_EQ(model().selectedCells(), (std::set<int>{1, 14}));
+    EXPECT_FALSE(undo().canUndo());
+    EXPECT_TRUE(grid->cellSpec(0, 1).isSelected);
+    click(centre(5, 5));
+    EXPECT_TRUE(model().selectedCells().empty());
+    EXPECT_TRUE(empty(5, 5));
+    click(centre(5, 5));
+    EXPECT_TRUE(full(5, 5));
+}
+
+TEST_F(MatrixViewTest, CtrlClickFillsTheRankingDownToTheHandAndLockedCellsAreRefused)
+{
+    const RangeGroup locked = model().createGroup({0});
+    model().setLocked(true, locked.id);
+    undo().removeAll();
+    QSignalSpy refusals(&model(), &MatrixModel::paintRefusalChanged);
+
+    click(centre(4, 4), Qt::ControlModifier);
+    const auto& order = HandRanking::cachedOrder(HandRankingMode::sklanskyChubukov);
+    bool before = true;
+    for (const HandClassRef& hand : order) {
+        SCOPED_TRACE(ClassMeta::label(hand.row, hand.col).toStdString());
+        const bool refused = hand.row == 0 && hand.col == 0;
+        EXPECT_EQ(full(hand.row, hand.col), before && !refused);
+        if (hand.row == 4 && hand.col == 4)
+            before = false;
+    }
+    EXPECT_EQ(refusals.count(), 1);
+    EXPECT_EQ(undoSteps(), (std::vector<QString>{u"Paint"_s}));
+}
+
+TEST_F(MatrixViewTest, ADragStartsAfterEightPointsAndPaintsWhatItCrossesAsOneStep)
+{
+    // Seven points is still a click on 77.
+    drag({centre(5, 5), centre(5, 5) + QPoint(7, 0)});
+    EXPECT_TRUE(full(5, 5));
+    EXPECT_EQ(grid->dragMode(), std::nullopt);
+    undo().removeAll();
+
+    // From 77, painted, along the row: every crossed cell goes, in one step.
+    model().toggle(5, 6);
+    undo().removeAll();
+    drag({centre(5, 5), centre(5, 5) + QPoint(8, 0), centre(5, 6)});
+    EXPECT_TRUE(empty(5, 5));
+    EXPECT_TRUE(empty(5, 6));
+    EXPECT_EQ(undoSteps(), (std::vector<QString>{u"Paint"_s}));
+    EXPECT_EQ(model().openGestureName(), std::nullopt);
+
+    // From an empty cell every crossed cell is added, also those already in the range.
+    model().toggle(3, 5);
+    undo().removeAll();
+    drag({centre(0, 5), centre(6, 5)});
+    for (int row = 0; row <= 6; ++row)
+        EXPECT_TRUE(full(row, 5)) << row;
+    EXPECT_EQ(undoSteps(), (std::vector<QString>{u"Paint"_s}));
+}
+
+TEST_F(MatrixViewTest, AMoveInsideOneCellLeavesTheModelAlone)
+{
+    QSignalSpy changes(&model(), &MatrixModel::weightedChanged);
+    QTest::mousePress(grid, Qt::LeftButton, {}, centre(2, 2) - QPoint(10, 6));
+    QTest::mouseMove(grid, centre(2, 2) + QPoint(-1, 0));
+    ASSERT_EQ(grid->dragMode(), (DragMode{DragMode::Kind::range, true}));
+    EXPECT_EQ(changes.count(), 1);
+    QTest::mouseMove(grid, centre(2, 2) + QPoint(10, 6));
+    QTest::mouseMove(grid, centre(2, 2));
+    EXPECT_EQ(changes.count(), 1);
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, centre(2, 2));
+    EXPECT_EQ(changes.count(), 1);
+}
+
+TEST_F(MatrixViewTest, TheDragModeIsFixedByTheStart)
+{
+    const RangeGroup group = model().createGroup({1});
+    struct Case {
+        const char* name;
+        QPoint start;
+        Qt::KeyboardModifiers modifiers;
+        bool editGroup;
+        std::optional<DragMode> mode;
+        std::vector<QString> steps;
+    };
+    const Case cases[] = {
+        {"a Shift-drag selects", centre(0, 2), Qt::ShiftModifier, false, DragMode{DragMode::Kind::selection, true}, {}},
+        {"a drag while the group is edited", centre(0, 2), {}, true, DragMode{DragMode::Kind::membership, true},
+         {u"Group Membership"_s}},
+        {"a drag from a member of the group", centre(0, 1), {}, true, DragMode{DragMode::Kind::membership, false},
+         {u"Group Membership"_s}},
+        {"a header drag", rowHeader(3), {}, false, DragMode{DragMode::Kind::headers, true}, {u"Paint"_s}},
+        {"a start in the spacer", QPoint(27, centre(3, 0).y()), {}, false, std::nullopt, {}},
+        {"a start in the top-left box", QPoint(8, 8), {}, false, std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model().clearSelection();
+        model().setOpenGroup(std::nullopt);
+        if (c.editGroup) {
+            model().setOpenGroup(group.id);
+            model().toggleActive(group.id);
+        }
+        const WeightedRange before = model().weighted();
+        const std::vector<RangeGroup> groupsBefore = model().groups();
+        undo().removeAll();
+        QTest::mousePress(grid, Qt::LeftButton, c.modifiers, c.start);
+        QTest::mouseMove(grid, c.start + QPoint(12, 0));
+        QTest::mouseMove(grid, centre(8, 8));
+        EXPECT_EQ(grid->dragMode(), c.mode);
+        QTest::mouseRelease(grid, Qt::LeftButton, c.modifiers, centre(8, 8));
+        EXPECT_EQ(undoSteps(), c.steps);
+        if (!c.mode) {
+            EXPECT_EQ(model().weighted(), before);
+            EXPECT_EQ(model().groups(), groupsBefore);
+            EXPECT_TRUE(model().selectedCells().empty());
+        }
+        undo().undo();
+    }
+}
+
+TEST_F(MatrixViewTest, HeadersToggleTheirLineAndADragPaintsEachHeaderItEnters)
+{
+    EXPECT_EQ(grid->helpAt(columnHeader(4)), u"Click: toggle column \u00B7 Drag: multiple"_s);
+    EXPECT_EQ(grid->helpAt(rowHeader(4)), u"Click: toggle row \u00B7 Drag: multiple"_s);
+
+    // A partly filled row fills, then clears; each click its own step.
+    model().toggle(2, 7);
+    undo().removeAll();
+    click(rowHeader(2));
+    for (int col = 0; col < 13; ++col)
+        EXPECT_TRUE(full(2, col)) << col;
+    click(rowHeader(2));
+    for (int col = 0; col < 13; ++col)
+        EXPECT_TRUE(empty(2, col)) << col;
+    EXPECT_EQ(undoSteps(), (std::vector<QString>{u"Paint"_s, u"Paint"_s}));
+
+    // A header already painted is painted again only after another one was entered.
+    undo().removeAll();
+    QSignalSpy paints(&model(), &MatrixModel::weightedChanged);
+    QTest::mousePress(grid, Qt::LeftButton, {}, rowHeader(0));
+    QTest::mouseMove(grid, rowHeader(0) + QPoint(0, 9));
+    QTest::mouseMove(grid, rowHeader(0) + QPoint(0, -5));
+    EXPECT_EQ(paints.count(), 1);
+    QTest::mouseMove(grid, rowHeader(1));
+    EXPECT_EQ(paints.count(), 2);
+    QTest::mouseMove(grid, rowHeader(0));
+    EXPECT_EQ(paints.count(), 3);
+    // Into the column band: the columns are painted with the same value.
+    QTest::mouseMove(grid, columnHeader(12));
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, columnHeader(12));
+    EXPECT_EQ(paints.count(), 4);
+    for (int i = 0; i < 13; ++i) {
+        EXPECT_TRUE(full(0, i) && full(1, i)) << i;
+        EXPECT_TRUE(full(i, 12)) << i;
+    }
+    EXPECT_EQ(undoSteps(), (std::vector<QString>{u"Paint"_s}));
+}
+
+TEST_F(MatrixViewTest, TheHintShowsOnlyWhileTheComposedRangeIsEmpty)
+{
+    EXPECT_TRUE(grid->showsHint());
+    click(centre(0, 0));
+    EXPECT_FALSE(grid->showsHint());
+    click(centre(0, 0));
+    EXPECT_TRUE(grid->showsHint());
+    EXPECT_TRUE(grid->geometry().bounds().contains(grid->hintRect()));
+}
+
+TEST_F(MatrixViewTest, EachCellAndHeaderIsReadByAssistiveTechnology)
+{
+    model().toggle(0, 1);
+    model().toggleSelection(0, 1);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->role(), QAccessible::Table);
+    ASSERT_EQ(table->childCount(), 169 + 26);
+    int cells = 0;
+    int buttons = 0;
+    for (int i = 0; i < table->childCount(); ++i) {
+        QAccessibleInterface* part = table->child(i);
+        ASSERT_NE(part, nullptr);
+        EXPECT_FALSE(part->text(QAccessible::Name).isEmpty());
+        EXPECT_FALSE(part->text(QAccessible::Description).isEmpty());
+        cells += part->role() == QAccessible::Cell;
+        buttons += part->role() == QAccessible::Button;
+        EXPECT_EQ(table->indexOfChild(part), i);
+    }
+    EXPECT_EQ(cells, 169);
+    EXPECT_EQ(buttons, 26);
+    QAccessibleInterface* aks = table->child(1);
+    EXPECT_EQ(aks->text(QAccessible::Name), u"AKs, 100%"_s);
+    EXPECT_TRUE(aks->state().selected);
+    EXPECT_EQ(table->child(0)->text(QAccessible::Name), u"AA, not in range"_s);
+    EXPECT_EQ(table->child(169 + 13 + 4)->text(QAccessible::Name), u"Row T"_s);
+    const QPoint kk = grid->mapToGlobal(centre(1, 1));
+    EXPECT_EQ(table->childAt(kk.x(), kk.y()), table->child(14));
+}
+
+} // namespace matrixviewtest
