@@ -29,6 +29,15 @@ CardColorMode storedCardColorMode(const Preferences& defaults)
     return CardColorMode::twoColor;
 }
 
+
+QString rawText(HandRankingMode mode)
+{
+    const std::string_view raw = rawValue(mode);
+    return QString::fromLatin1(raw.data(), qsizetype(raw.size()));
+}
+
+} // namespace
+
 HandRankingMode storedHandRankingMode(const Preferences& defaults)
 {
     const std::optional<QString> text = defaults.string(handRankingModeKey);
@@ -38,14 +47,6 @@ HandRankingMode storedHandRankingMode(const Preferences& defaults)
     return handRankingModeFromRaw(std::string_view(utf8.constData(), std::size_t(utf8.size())))
         .value_or(HandRankingMode::sklanskyChubukov);
 }
-
-QString rawText(HandRankingMode mode)
-{
-    const std::string_view raw = rawValue(mode);
-    return QString::fromLatin1(raw.data(), qsizetype(raw.size()));
-}
-
-} // namespace
 
 QString rawValue(ThemeMode mode)
 {

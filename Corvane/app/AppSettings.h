@@ -33,6 +33,9 @@ QString rawValue(CardColorMode mode);
 // Only "twoColor" and "fourColor"; older stored spellings are read by AppSettings alone.
 std::optional<CardColorMode> cardColorModeFromRaw(const QString& text);
 
+// The ranking stored at "handRankingMode"; the chart's when absent or unreadable.
+HandRankingMode storedHandRankingMode(const Preferences& defaults);
+
 // The five app-wide preferences. Each is read once at construction and written back the
 // moment it is assigned; changes made to the domain elsewhere are not observed.
 class AppSettings final : public QObject {

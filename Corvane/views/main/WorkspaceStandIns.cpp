@@ -166,6 +166,17 @@ WorkspaceRangeColumn::WorkspaceRangeColumn(const Theme& theme, QWidget* parent)
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, &WorkspaceRangeColumn::placeLines);
 }
 
+void WorkspaceRangeColumn::setGrid(QWidget* grid, const QSizeF& size)
+{
+    if (grid != mGrid) {
+        mGrid = grid;
+        grid->setParent(this);
+        grid->show();
+    }
+    mGridSize = size;
+    placeLines();
+}
+
 void WorkspaceRangeColumn::setEditing(const QString& seatLabel, const NamedColor& seatColor)
 {
     mEditing->setText(u"EDITING: "_s + seatLabel);
@@ -190,7 +201,8 @@ void WorkspaceRangeColumn::resizeEvent(QResizeEvent*)
     placeLines();
 }
 
-// Padded 14 points at the top and 24 at the sides; the lines 10 and 6 points apart.
+// Padded 14 points at the top and 24 at the sides; the grid 10 points under the editing line,
+// the lines under it 10 and 6 points apart.
 void WorkspaceRangeColumn::placeLines()
 {
     const double ws = mEnv.ws();
@@ -201,6 +213,10 @@ void WorkspaceRangeColumn::placeLines()
         const int height = line->heightForWidth(int(width));
         line->setGeometry(QRectF(left, top, width, height).toAlignedRect());
         top += height + (line == mEditing ? 10 : 6) * ws;
+        if (line == mEditing && mGrid) {
+            mGrid->setGeometry(QRectF(QPointF(left, top), mGridSize).toAlignedRect());
+            top += mGridSize.height() + 10 * ws;
+        }
     }
 }
 

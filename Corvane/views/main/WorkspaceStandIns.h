@@ -6,6 +6,7 @@
 #include "Corvane/components/design/WorkspaceText.h"
 
 #include <QAbstractButton>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -76,14 +77,17 @@ private:
     std::vector<WorkspaceSeatChip*> mChips;
 };
 
-// The range column until the grid and its tools are built: the line naming the seat being
-// edited, the seat's live combination count and the range as the range field shows it.
+// The range column until its tools are built: the line naming the seat being edited, the
+// grid under it, then the seat's live combination count and the range as the range field
+// shows it.
 class WorkspaceRangeColumn final : public QWidget {
     Q_OBJECT
 
 public:
     explicit WorkspaceRangeColumn(const Theme& theme, QWidget* parent = nullptr);
 
+    // The grid, taken as a child, and the size the spot's layout gives it.
+    void setGrid(QWidget* grid, const QSizeF& size);
     void setEditing(const QString& seatLabel, const NamedColor& seatColor);
     void setCount(const QString& count);
     void setRange(const QString& range);
@@ -100,6 +104,8 @@ private:
 
     ControlEnvironment mEnv;
     WorkspaceText* mEditing = nullptr;
+    QWidget* mGrid = nullptr;
+    QSizeF mGridSize;
     WorkspaceText* mCount = nullptr;
     WorkspaceText* mRange = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "Corvane/analysis/AnalysisTotals.h"
 #include "Corvane/analysis/BlockVisibility.h"
 #include "Corvane/analysis/WorkspaceBlocks.h"
+#include "Corvane/app/AppSettings.h"
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/Signposts.h"
 #include "Corvane/app/SpotLayout.h"
@@ -15,6 +16,7 @@
 #include "Corvane/onboarding/OnboardingTour.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/platform/QStringText.h"
+#include "Corvane/ranges/HandRankingCache.h"
 #include "Corvane/ranges/StrengthGroupsState.h"
 #include "Corvane/spots/BlockSummaryLines.h"
 #include "Corvane/spots/DeadCards.h"
@@ -29,6 +31,7 @@
 #include "Corvane/views/main/BlockColumnsView.h"
 #include "Corvane/views/main/WorkspaceBlockCards.h"
 #include "Corvane/views/main/WorkspaceStandIns.h"
+#include "Corvane/views/ranges/MatrixView.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -110,6 +113,8 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
     auto* divider = new Divider(theme, mContent);
     mSpotArea = new SpotArea(theme, [this] { placeSpotArea(); }, mContent);
     mRangeColumn = new WorkspaceRangeColumn(theme, mSpotArea);
+    mGrid = new MatrixView(session.activeModel(), session, mServices.blocks, theme, mRangeColumn);
+    readGridPreferences();
     mCards = std::make_unique<WorkspaceBlockCards>(WorkspaceBlockCards::Context{
         .session = session,
         .blocks = mServices.blocks,
@@ -211,6 +216,8 @@ void WorkspaceView::observeSession()
             return;
         if (key == StrengthGroupsState::storageKey)
             mPipeline->scheduleRecompute(pipelineHost());
+        else if (key == u"matrixCellColorMode"_s || key == u"handRankingMode"_s)
+            readGridPreferences();
         else if (key == Blocks::orderKey)
             scheduleRefresh();
     });
@@ -226,6 +233,7 @@ void WorkspaceView::observeSession()
         mPipeline->noteManualEdit(host);
     });
     connect(&session, &SpotSession::activeCastChanged, mWatch, [this] {
+        mGrid->setModel(mSession->activeModel());
         mPipeline->reattachHighlight(pipelineHost());
         syncRangeField(std::nullopt, mSession->activeCast());
         for (const QString& key : mCards->orderedKeys())
@@ -590,6 +598,9 @@ void WorkspaceView::placeSpotArea()
     mResolved = SpotLayout::resolve(area.width(), area.height(), zoom(), 0, WorkspaceContext::fullScreenOf(this));
     const int side = std::clamp(int(std::lround(mResolved.sideW)), 0, area.width());
     mRangeColumn->setGeometry(0, 0, side, area.height());
+    // The grid's headers, spacers and gaps beside its 13 columns and rows.
+    const double z = zoom();
+    mRangeColumn->setGrid(mGrid, QSizeF(13 * mResolved.cellW + 55 * z, 13 * mResolved.cellH + 49 * z));
     static_cast<SpotArea*>(mSpotArea)->setSeparator(mResolved.sideW - 0.5);
     placeBlockArea(QRect(side, 0, area.width() - side, area.height()));
 }
@@ -629,6 +640,12 @@ void WorkspaceView::refreshHeader()
         if (session.isSeatPresent(seat))
             seats.push_back({seat, seatLabel(session, hand, seat)});
     mCastRow->setSeats(seats, session.activeCast());
+}
+
+void WorkspaceView::readGridPreferences()
+{
+    mGrid->setColorMode(storedMatrixCellColorMode(mServices.defaults));
+    mGrid->setRankingOrder(HandRanking::cachedOrder(storedHandRankingMode(mServices.defaults)));
 }
 
 void WorkspaceView::refreshRangeColumn()

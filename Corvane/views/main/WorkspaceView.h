@@ -46,6 +46,7 @@ class WorkspaceBlockCards;
 class WorkspaceCastRow;
 class WorkspaceContext;
 class WorkspaceRangeColumn;
+class MatrixView;
 
 // The page of one open spot: the Hand header over the spot area with the range column and the
 // blocks. The page drives the spot's analysis: it watches the spot's models and the window and
@@ -131,6 +132,8 @@ public:
     // The pieces as they stand in for the Hand header, the range column and the blocks.
     WorkspaceCastRow& castRow() const { return *mCastRow; }
     WorkspaceRangeColumn& rangeColumn() const { return *mRangeColumn; }
+    // The grid of the selected seat, in the range column.
+    MatrixView& grid() const { return *mGrid; }
     // The visible blocks, Board first, in the stored order.
     QList<Block*> blockCards() const;
     WorkspaceBlockCards& cards() const { return *mCards; }
@@ -162,6 +165,8 @@ private:
     void placeSpotArea();
     void refreshHeader();
     void refreshRangeColumn();
+    // The cell colours and the ranking Ctrl-click fills by, as the Settings store them.
+    void readGridPreferences();
     void refreshBlocks();
     void placeBlockArea(const QRect& area);
     void liveResizeChanged();
@@ -192,6 +197,7 @@ private:
     WorkspaceCastRow* mCastRow = nullptr;
     QWidget* mSpotArea = nullptr;
     WorkspaceRangeColumn* mRangeColumn = nullptr;
+    MatrixView* mGrid = nullptr;
     SpotLayout::Resolved mResolved;
     QRect mBlockArea;
     std::unique_ptr<WorkspaceBlockCards> mCards;

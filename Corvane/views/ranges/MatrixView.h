@@ -2,6 +2,7 @@
 
 // Qt first: moc cannot read <concepts>, which the engine's headers bring in, unless a Qt header
 // has been read before it.
+#include <QMenu>
 #include <QPointF>
 #include <QPointer>
 #include <QWidget>
@@ -17,8 +18,6 @@
 #include <optional>
 #include <span>
 #include <vector>
-
-class QMenu;
 
 namespace corvane {
 

@@ -22,6 +22,9 @@
 #include "Corvane/views/main/BlockColumnsView.h"
 #include "Corvane/views/main/WorkspaceBlockCards.h"
 #include "Corvane/views/main/WorkspaceStandIns.h"
+#include "Corvane/views/ranges/MatrixView.h"
+#include "Corvane/spots/SampleSpot.h"
+#include "CorvaneCore/preflop/RangeStore.h"
 #include "CorvaneCore/base/Executor.h"
 #include "CorvaneCore/preflop/RangeStore.h"
 #include "CorvanePersistence/library/SpotReplay.h"
@@ -1039,4 +1042,65 @@ TEST_F(WorkspaceViewTest, TheEquityAndNextCardPagesAreHandedTheSpotsSeatsAndHook
     EXPECT_GT(spot.liveEquity().round(), round);
     next->inputs().onDeal(card("Kd"));
     EXPECT_EQ(spot.boardSlots().cardStrings()[3], "Kd");
+}
+
+TEST_F(WorkspaceViewTest, PaintingTheSampleVillainsRangeOnTheGridReachesTheAnalysis)
+{
+    const auto sample = SampleSpot::make(executor, {}, AnalyticsRecorder{}, RangeStore::openRaises());
+    sample->setActiveCast(1);
+    tabs->setActiveID(sample->id());
+    WorkspaceView::Services withAnalysis = services();
+    withAnalysis.compute = AnalysisPipeline::computeAnswer;
+    WorkspaceView view(*sample, std::move(withAnalysis));
+    view.resize(1240, 760);
+    view.show();
+    const auto landed = [&] {
+        runEventLoopTurns();
+        wait.elapse();
+        runEventLoopTurns();
+        const AnalysisTotals totals(*sample);
+        EXPECT_TRUE(totals.landed);
+        struct Figures {
+            double combos;
+            double sets;
+        };
+        return Figures{totals.stats.totalCombos, totals.stats.set};
+    };
+    const auto before = landed();
+    MatrixView& grid = view.grid();
+    ASSERT_EQ(&grid.model(), sample->seatModel(1));
+    ASSERT_TRUE(grid.isVisible());
+    // The layout's cells: 1.3 times as wide as high.
+    EXPECT_NEAR(grid.geometry().cellSize.width(), 1.3 * grid.geometry().cellSize.height(), 0.1);
+    MatrixModel& villain = *sample->seatModel(1);
+    ASSERT_TRUE(villain.isFull(0, 0));
+    sample->undoManager().removeAll();
+
+    // AA out: A♠ 7♦ 2♣ leaves three of its combinations, each a set, as are 77's and 22's.
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.geometry().cellRect(0, 0).center().toPoint());
+    EXPECT_DOUBLE_EQ(villain.cellState(0, 0).mean, 0);
+    EXPECT_EQ(sample->undoManager().undoActionName(), u"Paint"_s);
+    const auto painted = landed();
+    EXPECT_DOUBLE_EQ(painted.combos, before.combos - 3);
+    EXPECT_DOUBLE_EQ(before.sets, 9);
+    EXPECT_DOUBLE_EQ(painted.sets, 6);
+
+    sample->undoManager().undo();
+    EXPECT_FALSE(sample->undoManager().canUndo());
+    const auto undone = landed();
+    EXPECT_DOUBLE_EQ(undone.combos, before.combos);
+    EXPECT_DOUBLE_EQ(undone.sets, before.sets);
+
+    // A stroke along the 7 row from 77 to 72s takes out what it crosses, as one step.
+    const RangeGridDrag::Geometry& g = grid.geometry();
+    QTest::mousePress(&grid, Qt::LeftButton, {}, g.cellRect(5, 5).center().toPoint());
+    for (int col = 6; col <= 12; ++col)
+        QTest::mouseMove(&grid, g.cellRect(5, col).center().toPoint());
+    QTest::mouseRelease(&grid, Qt::LeftButton, {}, g.cellRect(5, 12).center().toPoint());
+    EXPECT_FALSE(villain.cellState(5, 5).weightedCount);
+    EXPECT_FALSE(villain.cellState(5, 6).weightedCount);
+    EXPECT_EQ(sample->undoManager().undoActionName(), u"Paint"_s);
+    sample->undoManager().undo();
+    EXPECT_FALSE(sample->undoManager().canUndo());
+    EXPECT_TRUE(villain.isFull(5, 5));
 }

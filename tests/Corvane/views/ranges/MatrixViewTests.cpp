@@ -3,6 +3,7 @@
 #include "Corvane/analysis/BlockVisibility.h"
 #include "Corvane/app/UndoManager.h"
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/ranges/HandRankingCache.h"
 #include "Corvane/ranges/MatrixModel.h"
@@ -312,6 +313,42 @@ TEST_F(MatrixViewTest, EachCellAndHeaderIsReadByAssistiveTechnology)
     EXPECT_EQ(table->child(169 + 13 + 4)->text(QAccessible::Name), u"Row T"_s);
     const QPoint kk = grid->mapToGlobal(centre(1, 1));
     EXPECT_EQ(table->childAt(kk.x(), kk.y()), table->child(14));
+}
+
+} // namespace matrixviewtest
+
+namespace matrixviewtest {
+
+TEST_F(MatrixViewTest, RendersAGridWithAGroupAndASelectionAndTheHint)
+{
+    const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
+    ASSERT_TRUE(folder.mkpath(u"."_s));
+    for (auto [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
+        theme.setMode(mode);
+        for (const double ws : {1.0, 1.5}) {
+            context->setScale(ws);
+            grid->setGeometry(0, 0, int(445 * ws), int(309 * ws));
+            for (const bool painted : {false, true}) {
+                model().clearRange();
+                model().clearSelection();
+                model().installGroups({});
+                if (painted) {
+                    model().paintSelection(MatrixModel::cellsInRow(0), true);
+                    model().paintSelection(MatrixModel::cellsInColumn(1), true);
+                    RangeGroup group = model().createGroup({2, 3, 4, 16, 17});
+                    model().setHighlighted(true, group.id);
+                    model().setSelection(std::vector<Cell>{{4, 4}, {5, 5}, {6, 6}}, true);
+                }
+                EXPECT_EQ(grid->showsHint(), !painted);
+                QImage image(grid->size(), QImage::Format_ARGB32_Premultiplied);
+                image.fill(Palette::workspaceBackground.resolve(theme.appearance()));
+                grid->render(&image);
+                const QString file = u"range-grid-%1-%2-%3x.png"_s.arg(painted ? u"painted"_s : u"hint"_s,
+                                                                        QString::fromLatin1(name), QString::number(ws));
+                EXPECT_TRUE(image.save(folder.filePath(file)));
+            }
+        }
+    }
 }
 
 } // namespace matrixviewtest
