@@ -432,7 +432,10 @@ TEST_F(BoardSelectorTest, OnlyTheNextStreetsPickerIsColouredByTheNextCardGrid)
 {
     // A turn grid computed for As 7d 2c.
     const BoardPickerColors turnColors = pickerColors({{card("Kh").index(), {61.0, NextCard::Tint::win(0.5)}}});
-    nextCard = [turnColors] { return NextCardModel{.body = *turnColors.grid, .matchup = turnColors.matchup}; };
+    nextCard = [turnColors] {
+        return NextCardModel{
+            .body = *turnColors.grid, .matchup = turnColors.matchup, .villainChoices = {}, .villainSlot = std::nullopt};
+    };
     make({"As", "7d", "2c"});
     for (const auto& [slot, coloured] : {std::pair(3, true), std::pair(4, false), std::pair(1, false)}) {
         SCOPED_TRACE(slot);
