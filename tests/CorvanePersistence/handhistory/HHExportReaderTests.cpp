@@ -426,10 +426,11 @@ TEST(HHExportReader, ReadsAHandOfManySeatsInLinearTime)
     EXPECT_EQ(session.hands.front().winners, (std::vector<ParsedWinner>{{"p1", 30}}));
     EXPECT_TRUE(session.notes.empty());
 
-    // Sixteen times the seats take about sixteen times as long; a lookup that scans the seats
-    // would take 256. The bound sits between the two. The thread's own processor time is counted,
-    // so time spent waiting on a busy machine does not, and the fastest of three runs keeps one
-    // cache-cold run from deciding. The ratio holds for sanitised builds as well as optimised ones.
+    // Four times the seats take about four times as long; a lookup that scans the seats would
+    // take sixteen. The hands are kept small enough to stay in the processor's caches, where the
+    // time per seat is flat, and the thread's own processor time is counted, so a busy machine's
+    // waits do not; the fastest of five runs keeps one cold run from deciding. The ratio holds for
+    // sanitised builds as well as optimised ones.
     const auto fastest = [](const std::string& hand) {
         const auto threadTime = [] {
             timespec now{};
@@ -437,7 +438,7 @@ TEST(HHExportReader, ReadsAHandOfManySeatsInLinearTime)
             return std::chrono::seconds{now.tv_sec} + std::chrono::nanoseconds{now.tv_nsec};
         };
         auto best = std::chrono::nanoseconds::max();
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < 5; ++run) {
             const auto start = threadTime();
             const SessionParse parsed = HHParser::parse(hand);
             best = std::min(best, threadTime() - start);
@@ -445,7 +446,7 @@ TEST(HHExportReader, ReadsAHandOfManySeatsInLinearTime)
         }
         return best;
     };
-    const auto small = fastest(handOfSeats(players / 16));
-    const auto large = fastest(text);
-    EXPECT_LT(large, 64 * small + std::chrono::milliseconds{50});
+    const auto small = fastest(handOfSeats(players / 32));
+    const auto large = fastest(handOfSeats(players / 8));
+    EXPECT_LT(large, 10 * small + std::chrono::milliseconds{1});
 }
