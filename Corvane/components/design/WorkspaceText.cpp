@@ -10,19 +10,10 @@ using namespace Qt::StringLiterals;
 
 namespace corvane {
 
-namespace {
-
-// The dot before a text: 8 points, 7 points before the text.
-constexpr double dotSide = 8;
-constexpr double dotGap = 7;
-
-// Baseline of a line of the font centred in a line box.
-double baseline(const QFontMetricsF& metrics, double top, double lineHeight)
+double WorkspaceText::baseline(const QFontMetricsF& metrics, double top, double lineHeight)
 {
     return top + (lineHeight - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
 }
-
-} // namespace
 
 WorkspaceText::WorkspaceText(TypeStyle style, const NamedColor& color, Flow flow, const Theme& theme,
                              QWidget* parent)

@@ -36,6 +36,12 @@ public:
     // wide for the width stands on a line of its own. No lines for an empty text.
     static QStringList rangeLines(const QString& text, const QFontMetricsF& metrics, double width);
 
+    // The seat dot before a text, and its gap to the text, in points.
+    static constexpr double dotSide = 8;
+    static constexpr double dotGap = 7;
+    // The baseline of a line of the font centred in a line box.
+    static double baseline(const QFontMetricsF& metrics, double top, double lineHeight);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }

@@ -10,11 +10,6 @@ namespace corvane {
 
 namespace {
 
-QLayoutItem* takeItem(QList<QLayoutItem*>& items, int index)
-{
-    return index >= 0 && index < items.size() ? items.takeAt(index) : nullptr;
-}
-
 QRect snappedRect(double x, double y, QSizeF size)
 {
     return {int(std::lround(x)), int(std::lround(y)), int(std::lround(size.width())), int(std::lround(size.height()))};
@@ -22,36 +17,38 @@ QRect snappedRect(double x, double y, QSizeF size)
 
 } // namespace
 
-FlowLayoutLite::FlowLayoutLite(QWidget* parent) : QLayout(parent)
+RowFlowLayout::RowFlowLayout(QWidget* parent) : QLayout(parent)
 {
     setContentsMargins(0, 0, 0, 0);
 }
 
-FlowLayoutLite::~FlowLayoutLite()
+RowFlowLayout::~RowFlowLayout()
 {
     qDeleteAll(mItems);
 }
 
-void FlowLayoutLite::setGap(double gap)
+void RowFlowLayout::setGap(double gap)
 {
     mGap = gap;
     invalidate();
 }
 
-void FlowLayoutLite::addItem(QLayoutItem* item)
+void RowFlowLayout::addItem(QLayoutItem* item)
 {
     mItems.push_back(item);
 }
 
-QLayoutItem* FlowLayoutLite::itemAt(int index) const
+QLayoutItem* RowFlowLayout::itemAt(int index) const
 {
     return mItems.value(index);
 }
 
-QLayoutItem* FlowLayoutLite::takeAt(int index)
+QLayoutItem* RowFlowLayout::takeAt(int index)
 {
-    return takeItem(mItems, index);
+    return index >= 0 && index < mItems.size() ? mItems.takeAt(index) : nullptr;
 }
+
+FlowLayoutLite::FlowLayoutLite(QWidget* parent) : RowFlowLayout(parent) {}
 
 double FlowLayoutLite::flow(double left, double top, double width, bool place) const
 {
@@ -97,21 +94,7 @@ void FlowLayoutLite::setGeometry(const QRect& rect)
     flow(rect.x(), rect.y(), rect.width(), true);
 }
 
-ChipFlowLayout::ChipFlowLayout(QWidget* parent) : QLayout(parent)
-{
-    setContentsMargins(0, 0, 0, 0);
-}
-
-ChipFlowLayout::~ChipFlowLayout()
-{
-    qDeleteAll(mItems);
-}
-
-void ChipFlowLayout::setGap(double gap)
-{
-    mGap = gap;
-    invalidate();
-}
+ChipFlowLayout::ChipFlowLayout(QWidget* parent) : RowFlowLayout(parent) {}
 
 std::vector<int> ChipFlowLayout::rowCounts(int count, double width, double chipWidth, double gap)
 {
@@ -130,21 +113,6 @@ std::vector<int> ChipFlowLayout::rowCounts(int count, double width, double chipW
     if (count % each != 0)
         rows.push_back(count % each);
     return rows;
-}
-
-void ChipFlowLayout::addItem(QLayoutItem* item)
-{
-    mItems.push_back(item);
-}
-
-QLayoutItem* ChipFlowLayout::itemAt(int index) const
-{
-    return mItems.value(index);
-}
-
-QLayoutItem* ChipFlowLayout::takeAt(int index)
-{
-    return takeItem(mItems, index);
 }
 
 QSizeF ChipFlowLayout::chipSize() const

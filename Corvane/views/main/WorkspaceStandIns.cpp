@@ -15,21 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace corvane {
 
-namespace {
-
-// The dot before a text: 8 points, 7 points before the text.
-constexpr double dotSide = 8;
-constexpr double dotGap = 7;
-
-// Baseline of a line of the font centred in a line box.
-double baseline(const QFontMetricsF& metrics, double top, double lineHeight)
-{
-    return top + (lineHeight - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
-}
-
-} // namespace
-
-
 WorkspaceSeatChip::WorkspaceSeatChip(int seat, const Theme& theme, QWidget* parent)
     : QAbstractButton(parent), mSeat(seat), mEnv(this, theme)
 {
@@ -63,7 +48,7 @@ QSize WorkspaceSeatChip::sizeHint() const
 {
     const double ws = mEnv.ws();
     const QFontMetricsF metrics(TypeStyle::control.font(ws, QFont::DemiBold));
-    const double width = 12 * ws + (dotSide + dotGap) * ws + metrics.horizontalAdvance(text()) + 14 * ws;
+    const double width = 12 * ws + (WorkspaceText::dotSide + WorkspaceText::dotGap) * ws + metrics.horizontalAdvance(text()) + 14 * ws;
     return {int(std::ceil(width)), int(std::lround(28 * ws))};
 }
 
@@ -84,7 +69,7 @@ void WorkspaceSeatChip::paintEvent(QPaintEvent*)
         painter.setPen(QPen(seatColor().resolve(appearance), 1.5));
         painter.drawPath(shape);
     }
-    const double side = dotSide * ws;
+    const double side = WorkspaceText::dotSide * ws;
     painter.setPen(Qt::NoPen);
     painter.setBrush(seatColor().resolve(appearance));
     painter.drawEllipse(QRectF(12 * ws, (height() - side) / 2, side, side));
@@ -92,8 +77,8 @@ void WorkspaceSeatChip::paintEvent(QPaintEvent*)
     const QFontMetricsF metrics(font);
     painter.setFont(font);
     painter.setPen((selected ? Palette::textPrimary : Palette::textSecondary).resolve(appearance));
-    const double left = 12 * ws + side + dotGap * ws;
-    painter.drawText(QPointF(left, baseline(metrics, 0, height())),
+    const double left = 12 * ws + side + WorkspaceText::dotGap * ws;
+    painter.drawText(QPointF(left, WorkspaceText::baseline(metrics, 0, height())),
                      metrics.elidedText(text(), Qt::ElideRight, std::max(0.0, width() - left - 12 * ws)));
 }
 
