@@ -3,6 +3,7 @@
 #include "Corvane/analysis/BlockVisibility.h"
 #include "Corvane/analysis/FilterModel.h"
 #include "Corvane/analysis/HighlightModel.h"
+#include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/LiftedSurface.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Shadow.h"
@@ -373,7 +374,7 @@ bool MatrixView::event(QEvent* event)
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         if (const std::optional<QString> text = helpAt(help->pos()))
-            QToolTip::showText(help->globalPos(), text->toHtmlEscaped(), this);
+            QToolTip::showText(help->globalPos(), plainToolTip(*text), this);
         else
             QToolTip::hideText();
         return true;
