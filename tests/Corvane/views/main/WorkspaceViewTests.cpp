@@ -11,6 +11,7 @@
 #include "Corvane/ranges/StrengthGroupsState.h"
 #include "Corvane/spots/FilterRecompute.h"
 #include "Corvane/spots/SampleSpot.h"
+#include "Corvane/spots/SpotAnalysisTree.h"
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/analysis/AnalysisTotals.h"
 #include "Corvane/components/design/PushButton.h"
@@ -1054,6 +1055,24 @@ TEST_F(WorkspaceViewTest, PaintingTheSampleVillainsRangeOnTheGridReachesTheAnaly
     WorkspaceView view(*sample, std::move(withAnalysis));
     view.resize(1240, 760);
     view.show();
+    const SpotAnalysisTree tree(*sample, *defaults);
+    // The Made hands row under its label, and its sub-row; -1 where the tree draws none.
+    const auto madeRow = [&tree](const QString& label, const QString& subLabel = {}) {
+        for (const AnalysisTreeSection& section : tree.tree().sections) {
+            if (section.title != u"Made Hands"_s)
+                continue;
+            for (const StatNode& row : section.rows) {
+                if (row.label != label)
+                    continue;
+                if (subLabel.isEmpty())
+                    return row.n;
+                for (const StatNode& sub : row.children)
+                    if (sub.label == subLabel)
+                        return sub.n;
+            }
+        }
+        return -1.0;
+    };
     const auto landed = [&] {
         runEventLoopTurns();
         wait.elapse();
@@ -1063,8 +1082,13 @@ TEST_F(WorkspaceViewTest, PaintingTheSampleVillainsRangeOnTheGridReachesTheAnaly
         struct Figures {
             double combos;
             double sets;
+            QString countLine;
+            double treeThreeOfAKind;
+            double treeSets;
         };
-        return Figures{totals.stats.totalCombos, totals.stats.set};
+        return Figures{totals.stats.totalCombos, totals.stats.set,
+                       tree.tree().countLine ? QString(tree.tree().countLine->figure).remove(u',') : QString(),
+                       madeRow(u"Three of a Kind"_s), madeRow(u"Three of a Kind"_s, u"Set"_s)};
     };
     const auto before = landed();
     MatrixView& grid = view.grid();
@@ -1084,12 +1108,20 @@ TEST_F(WorkspaceViewTest, PaintingTheSampleVillainsRangeOnTheGridReachesTheAnaly
     EXPECT_DOUBLE_EQ(painted.combos, before.combos - 3);
     EXPECT_DOUBLE_EQ(before.sets, 9);
     EXPECT_DOUBLE_EQ(painted.sets, 6);
+    // The Analysis rows follow the publish.
+    EXPECT_DOUBLE_EQ(before.treeThreeOfAKind, 9);
+    EXPECT_DOUBLE_EQ(before.treeSets, 9);
+    EXPECT_DOUBLE_EQ(painted.treeThreeOfAKind, 6);
+    EXPECT_DOUBLE_EQ(painted.treeSets, 6);
+    EXPECT_EQ(painted.countLine.toDouble() + 3, before.countLine.toDouble()) << painted.countLine.toStdString();
 
     sample->undoManager().undo();
     EXPECT_FALSE(sample->undoManager().canUndo());
     const auto undone = landed();
     EXPECT_DOUBLE_EQ(undone.combos, before.combos);
     EXPECT_DOUBLE_EQ(undone.sets, before.sets);
+    EXPECT_DOUBLE_EQ(undone.treeSets, 9);
+    EXPECT_EQ(undone.countLine, before.countLine);
 
     // A stroke along the 7 row from 77 to 72s takes out what it crosses, as one step.
     const RangeGridDrag::Geometry& g = grid.geometry();
