@@ -119,7 +119,7 @@ public:
                 std::optional<QString> help, const Theme& theme, QWidget* parent = nullptr);
 
     const Spec& spec() const { return mSpec; }
-    // Repaints only when the spec differs.
+    // Repaints only when the new look differs from the one shown.
     void setSpec(Spec spec);
     const std::optional<QString>& help() const { return mHelp; }
     void setHelp(std::optional<QString> help);

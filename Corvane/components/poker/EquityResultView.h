@@ -135,7 +135,7 @@ public:
                      QWidget* parent = nullptr);
 
     const Spec& spec() const { return mSpec; }
-    // Repaints only when the spec differs.
+    // Repaints only when the new look differs from the one shown.
     void setSpec(Spec spec);
     const std::optional<QString>& countHelp() const { return mCountHelp; }
     void setCountHelp(std::optional<QString> countHelp);

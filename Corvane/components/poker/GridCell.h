@@ -153,7 +153,7 @@ public:
     GridCell(Spec spec, const Theme& theme, QWidget* parent = nullptr);
 
     const Spec& spec() const { return mSpec; }
-    // Repaints only when the spec differs.
+    // Repaints only when the new look differs from the one shown.
     void setSpec(Spec spec);
 
     // About as wide as the workspace lays a cell out: 1.3 of its height.

@@ -23,8 +23,8 @@ class QPainterPath;
 namespace corvane {
 
 // The one card face of the interface: board slots, pickers, the Equity block's slots, played
-// hands and the gallery all draw cards through it. What it shows is a Spec; its colours and
-// measures are pure functions of the Spec and the scale, and paint() draws a card from them
+// hands and the gallery all draw cards through it. What it shows is a look (`Spec`); its colours
+// and measures are pure functions of that look and the scale, and paint() draws a card from them
 // wherever a view needs one (a picker paints its 52 cards in one widget). The widget is one
 // card on its own; it takes no input. Border and dash widths are points and never scale.
 class PlayingCard : public QWidget {
