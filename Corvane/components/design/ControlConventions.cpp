@@ -115,10 +115,11 @@ QString plainToolTip(const QString& text)
     return u"<p style=\"white-space:%1\">"_s.arg(whiteSpace) + text.toHtmlEscaped() + u"</p>"_s;
 }
 
-void showToolTipAt(QWidget& control, const QHelpEvent& event, const std::optional<QString>& text)
+void showToolTipAt(QWidget& control, const QHelpEvent& event, const std::optional<QString>& text,
+                   const QRect& area)
 {
     if (text)
-        QToolTip::showText(event.globalPos(), plainToolTip(*text), &control);
+        QToolTip::showText(event.globalPos(), plainToolTip(*text), &control, area);
     else
         QToolTip::hideText();
 }

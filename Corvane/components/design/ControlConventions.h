@@ -98,8 +98,10 @@ std::optional<QString> controlToolTip(bool isEnabled, bool enabledHere,
 inline constexpr int toolTipLineCharacters = 60;
 QString plainToolTip(const QString& text);
 // Answers a tooltip event of a control whose tooltip depends on the point: shows the text there
-// as plain text, or hides the tooltip when the point has none.
-void showToolTipAt(QWidget& control, const QHelpEvent& event, const std::optional<QString>& text);
+// as plain text, or hides the tooltip when the point has none. A non-empty area (in the
+// control's coordinates) hides it again once the pointer leaves that area.
+void showToolTipAt(QWidget& control, const QHelpEvent& event, const std::optional<QString>& text,
+                   const QRect& area = {});
 
 // The ink colour of an appearance as a fixed colour, for text whose colour must not follow a
 // later appearance change (menu items, segment titles).

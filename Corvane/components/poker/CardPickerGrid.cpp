@@ -11,7 +11,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QToolTip>
 #include <QWindow>
 
 #include <cmath>
@@ -272,10 +271,7 @@ bool CardPickerGrid::event(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         const std::optional<int> index = indexAt(help->pos());
         const std::optional<QString> tip = index ? mCells[std::size_t(*index)].toolTip() : std::nullopt;
-        if (tip)
-            QToolTip::showText(help->globalPos(), plainToolTip(*tip), this, cellRect(*index).toAlignedRect());
-        else
-            QToolTip::hideText();
+        showToolTipAt(*this, *help, tip, index ? cellRect(*index).toAlignedRect() : QRect());
         return true;
     }
     return QWidget::event(event);

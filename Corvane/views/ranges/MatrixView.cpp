@@ -25,7 +25,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 #include <QWindow>
 
 #include <algorithm>
@@ -373,10 +372,7 @@ bool MatrixView::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        if (const std::optional<QString> text = helpAt(help->pos()))
-            QToolTip::showText(help->globalPos(), plainToolTip(*text), this);
-        else
-            QToolTip::hideText();
+        showToolTipAt(*this, *help, helpAt(help->pos()));
         return true;
     }
     return QWidget::event(event);
