@@ -177,6 +177,7 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
     auto* content = new ContentView(ContentView::Services{
         .band = *mBand,
         .theme = *mTheme,
+        .settings = *mSettings,
         .bus = CommandBus::shared(),
         .spotStore = *mSpots,
         .defaults = defaults,

@@ -7,7 +7,9 @@
 #include "Corvane/spots/SpotSession.h"
 #include "CorvaneCore/base/Uuid.h"
 
+#include <map>
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -68,25 +70,33 @@ struct CastChipLabel {
     // "Hero", "Villain 2".
     static QString baseLabel(int seat);
 
-    // The played hand's label of the seat: the Hero's position, a villain's position or else
-    // its player name; none when the plan has nobody there.
+    // The user's labels of the hand's players, by player ID.
+    using Aliases = std::map<std::string, std::string>;
+
+    // The played hand's label of the seat: the player's alias, else the Hero's position, a
+    // villain's position or else its player name; none when the plan has nobody there.
     template<typename Plan>
-    static std::optional<QString> playerName(int seat, const Plan& plan);
+    static std::optional<QString> playerName(int seat, const Plan& plan, const Aliases& aliases = {});
 
     // Without a plan: "Hero · BB" and "Villain 1 · BTN" on the sample spot, else the base label.
     static QString label(int seat, const QString& base, const std::optional<Uuid>& spotID);
     template<typename Plan>
-    static QString label(int seat, const QString& base, const Plan* plan, const std::optional<Uuid>& spotID);
+    static QString label(int seat, const QString& base, const Plan* plan, const std::optional<Uuid>& spotID,
+                         const Aliases& aliases = {});
 };
 
 template<typename Plan>
-std::optional<QString> CastChipLabel::playerName(int seat, const Plan& plan)
+std::optional<QString> CastChipLabel::playerName(int seat, const Plan& plan, const Aliases& aliases)
 {
+    const auto named = [&aliases](const auto& player, const std::string& otherwise) -> std::optional<QString> {
+        if (const auto alias = aliases.find(player.playerID); alias != aliases.end() && !alias->second.empty())
+            return QString::fromStdString(alias->second);
+        return otherwise.empty() ? std::nullopt : std::optional(QString::fromStdString(otherwise));
+    };
     if (seat == 0) {
         for (const auto& player : plan.players)
             if (player.isHero)
-                return player.position.empty() ? std::nullopt
-                                               : std::optional(QString::fromStdString(player.position));
+                return named(player, player.position);
         return std::nullopt;
     }
     if (seat < 0 || seat >= SpotSession::seatCount)
@@ -95,15 +105,16 @@ std::optional<QString> CastChipLabel::playerName(int seat, const Plan& plan)
     if (std::size_t(seat) > villains.size())
         return std::nullopt;
     const auto& player = villains[std::size_t(seat - 1)];
-    return QString::fromStdString(player.position.empty() ? player.playerID : player.position);
+    return named(player, player.position.empty() ? player.playerID : player.position);
 }
 
 template<typename Plan>
-QString CastChipLabel::label(int seat, const QString& base, const Plan* plan, const std::optional<Uuid>& spotID)
+QString CastChipLabel::label(int seat, const QString& base, const Plan* plan, const std::optional<Uuid>& spotID,
+                             const Aliases& aliases)
 {
     if (!plan)
         return label(seat, base, spotID);
-    const std::optional<QString> name = playerName(seat, *plan);
+    const std::optional<QString> name = playerName(seat, *plan, aliases);
     return name ? base + QStringLiteral(" · ") + *name : base;
 }
 

@@ -52,7 +52,7 @@ Confirmation confirmation(const DraftCloseQuestion& question)
 } // namespace
 
 ContentView::ContentView(Services services, QWidget* parent)
-    : QWidget(parent), mTheme(services.theme), mBandModel(services.band), mSpotStore(services.spotStore),
+    : QWidget(parent), mTheme(services.theme), mSettings(services.settings), mBandModel(services.band), mSpotStore(services.spotStore),
       mDefaults(services.defaults), mExecutor(services.executor), mBlockVisibility(services.blockVisibility),
       mBus(services.bus), mCompute(std::move(services.compute)), mWait(std::move(services.wait)),
       mSaveWait(std::move(services.saveWait)),
@@ -199,6 +199,7 @@ void ContentView::syncPages()
                                           .defaults = mDefaults,
                                           .executor = mExecutor,
                                           .theme = mTheme,
+                                          .settings = mSettings,
                                           .bus = mBus,
                                           .compute = mCompute,
                                           .wait = mWait,

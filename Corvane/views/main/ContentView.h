@@ -35,6 +35,7 @@ class SpotTabStrip;
 class StoreBandModel;
 class TabManager;
 class TabManagerStripTabs;
+class AppSettings;
 class Theme;
 class UpdateOffer;
 class WorkspaceContext;
@@ -59,6 +60,8 @@ public:
     struct Services {
         StoreBandModel& band;
         const Theme& theme;
+        // The card faces' settings.
+        const AppSettings& settings;
         CommandBus& bus;
         SpotStore& spotStore;
         // The run's preferences domain.
@@ -143,6 +146,7 @@ private:
     void placeToast();
 
     const Theme& mTheme;
+    const AppSettings& mSettings;
     StoreBandModel& mBandModel;
     SpotStore& mSpotStore;
     Preferences& mDefaults;

@@ -30,6 +30,7 @@
 #include "Corvane/views/analysis/CustomizePanelView.h"
 #include "Corvane/views/main/BlockColumnsView.h"
 #include "Corvane/views/main/WorkspaceBlockCards.h"
+#include "Corvane/views/main/WorkspaceBoardRow.h"
 #include "Corvane/views/main/WorkspaceStandIns.h"
 #include "Corvane/views/ranges/MatrixView.h"
 
@@ -91,7 +92,7 @@ private:
 QString seatLabel(const SpotSession& session, const std::optional<HandBlockContent>& hand, int seat)
 {
     return CastChipLabel::label(seat, CastChipLabel::baseLabel(seat), hand ? &hand->plan : nullptr,
-                                session.spotID());
+                                session.spotID(), hand ? hand->aliases : CastChipLabel::Aliases{});
 }
 
 } // namespace
@@ -667,28 +668,29 @@ void WorkspaceView::refreshBlocks()
     BlockVisibility& visibility = mServices.blocks;
     const bool boardShown = visibility.isVisible(Blocks::boardKey);
     if (boardShown && !mBoard) {
-        BlockMenu menu{Blocks::entry(Blocks::boardKey)->title, {}, {}, Block::hideFlag(visibility, Blocks::boardKey),
-                       [this] { setCustomizing(true); }};
-        mBoard = new Block(
-            menu.title, {}, std::nullopt, Block::foldedFlag(visibility, Blocks::boardKey),
-            Block::hideFlag(visibility, Blocks::boardKey), menu,
-            [this]() -> QWidget* {
-                return new WorkspaceText(TypeStyle::body, Palette::textSecondary, WorkspaceText::Flow::line,
-                                         mServices.theme);
+        mBoard = WorkspaceBoardRow::make(
+            {
+                .session = *mSession,
+                .blocks = visibility,
+                .defaults = mServices.defaults,
+                .theme = mServices.theme,
+                .settings = mServices.settings,
+                .names = [this] { return castLabels(); },
+                .playedHand = [this]() -> const std::optional<HandBlockContent>& { return mPlayedHand.held(); },
+                // Until the Hand block moves its replay itself.
+                .setReplayCursor =
+                    [this](HHStreet street) {
+                        if (const std::optional<HandBlockContent>& hand = mPlayedHand.held())
+                            WorkspaceBoardRow::storeReplayStreet(*mSession, mServices.spotStore, hand->plan, street);
+                    },
+                .customize = [this] { setCustomizing(true); },
             },
-            mServices.theme, mSpotArea);
-        mBoard->setAccessibleName(menu.title);
-        mBoard->setObjectName(Blocks::boardKey);
+            mSpotArea);
     } else if (!boardShown && mBoard) {
         delete mBoard.data();
     }
-    if (mBoard) {
-        const QString line = boardSummaryLine(mSession->boardSlots().cardStrings());
-        mBoard->setSummary(line);
-        mBoard->refresh();
-        if (auto* body = qobject_cast<WorkspaceText*>(mBoard->content()))
-            body->setText(line);
-    }
+    if (mBoard)
+        WorkspaceBoardRow::refresh(*mBoard, mSession->boardSlots(), mPlayedHand.held());
 
     if (mPanel)
         mPanel->setOrder(mCards->orderedKeys());

@@ -29,6 +29,7 @@
 
 namespace corvane {
 
+class AppSettings;
 class Block;
 class BlockColumnsView;
 class BlockVisibility;
@@ -66,6 +67,8 @@ public:
         // Runs the pipeline's and the range field's work; must outlive the page.
         Executor& executor;
         const Theme& theme;
+        // The card faces' settings.
+        const AppSettings& settings;
         CommandBus& bus;
         AnalysisPipeline::Compute compute = AnalysisPipeline::computeAnswer;
         AnalysisPipeline::Wait wait = AnalysisPipeline::debounceWait;

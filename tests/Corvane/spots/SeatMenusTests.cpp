@@ -127,6 +127,25 @@ TEST(CastChipLabel, APlayedHandNamesTheSeatsByPositionElsePlayer)
     EXPECT_EQ(CastChipLabel::playerName(4, headsUp), std::nullopt);
 }
 
+TEST(CastChipLabel, APlayersAliasComesBeforeThePositionAndTheName)
+{
+    const SeatPlan plan = riverSeatPlan();
+    // Dee sits in villain seat 2, Bob (no position) in seat 3; Ann folded out of the seats.
+    const CastChipLabel::Aliases aliases{{"Dee", "Big stack"}, {"hero", "Me"}, {"Bob", ""}, {"Ann", "Nit"}};
+    struct Case {
+        int seat;
+        QString label;
+    };
+    for (const Case& c : {Case{0, u"Hero · Me"_s}, Case{1, u"Villain 1 · CO"_s}, Case{2, u"Villain 2 · Big stack"_s},
+                          Case{3, u"Villain 3 · Bob"_s}})
+        EXPECT_EQ(CastChipLabel::label(c.seat, CastChipLabel::baseLabel(c.seat), &plan, std::nullopt, aliases), c.label)
+            << c.seat;
+    // A seat the hand leaves empty stays plain whatever the labels.
+    SeatPlan headsUp{{{"hero", "", true}, {"Ann", "SB", false}}, {}};
+    EXPECT_EQ(CastChipLabel::label(2, u"Villain 2"_s, &headsUp, std::nullopt, aliases), u"Villain 2"_s);
+    EXPECT_EQ(CastChipLabel::label(1, u"Villain 1"_s, &headsUp, std::nullopt, aliases), u"Villain 1 · Nit"_s);
+}
+
 TEST(CastChipLabel, TheSampleSpotWithoutAPlayedHandNamesHeroAndTheFirstVillain)
 {
     const SeatPlan* none = nullptr;

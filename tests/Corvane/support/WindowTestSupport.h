@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Corvane/analysis/BlockVisibility.h"
+#include "Corvane/app/AppSettings.h"
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/spots/SpotStore.h"
@@ -38,6 +39,7 @@ public:
         return ContentView::Services{
             .band = band,
             .theme = theme,
+            .settings = settings,
             .bus = bus,
             .spotStore = *store,
             .defaults = *defaults,
@@ -53,6 +55,7 @@ public:
     std::unique_ptr<SpotStore> store;
     preferencestest::PreferencesFile file;
     std::unique_ptr<Preferences> defaults = file.open();
+    AppSettings settings{*defaults, AppSettings::AppearanceSetter{}};
     BlockVisibility blocks{*defaults};
     InlineExecutor executor;
     Theme theme;

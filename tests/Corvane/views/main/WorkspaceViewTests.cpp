@@ -2,6 +2,7 @@
 
 #include "Corvane/analysis/BlockVisibility.h"
 #include "Corvane/analysis/WorkspaceBlocks.h"
+#include "Corvane/app/AppSettings.h"
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Block.h"
@@ -22,6 +23,16 @@
 #include "Corvane/views/equity/NextCardView.h"
 #include "Corvane/views/main/BlockColumnsView.h"
 #include "Corvane/views/main/WorkspaceBlockCards.h"
+#include "Corvane/views/main/WorkspaceBoardRow.h"
+#include "Corvane/components/poker/BoardSelectorView.h"
+#include "Corvane/components/poker/CardSlotChip.h"
+#include "Corvane/components/poker/CardPicker.h"
+#include "Corvane/components/poker/CardPickerGrid.h"
+#include "Corvane/components/design/Divider.h"
+#include "Corvane/components/design/InWindowPanelAnchor.h"
+#include "Corvane/hands/PlayerAliases.h"
+#include "Corvane/app/UndoManager.h"
+#include "CorvanePersistence/library/SpotModel.h"
 #include "Corvane/views/main/WorkspaceStandIns.h"
 #include "Corvane/views/ranges/MatrixView.h"
 #include "Corvane/spots/SampleSpot.h"
@@ -37,6 +48,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QTest>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +123,7 @@ protected:
             .defaults = *defaults,
             .executor = executor,
             .theme = theme,
+            .settings = settings,
             .bus = bus,
             .compute = compute.function(),
             .wait = wait.function(),
@@ -163,6 +176,7 @@ protected:
     FakeCompute compute;
     preferencestest::PreferencesFile file;
     std::unique_ptr<Preferences> defaults = file.open();
+    AppSettings settings{*defaults, AppSettings::AppearanceSetter{}};
     BlockVisibility blocks{*defaults};
     Theme theme{ThemeMode::light};
     CommandBus bus;
@@ -568,7 +582,11 @@ TEST_F(WorkspaceViewTest, ShowsTheVisibleBlocksBoardFirstInTheStoredOrder)
     // No Hand block without a played hand; Dead Cards starts hidden.
     EXPECT_EQ(titlesOf(*view), (QStringList{u"Board"_s, u"Notes"_s, u"Analysis"_s, u"Filters"_s,
                                             u"Range Adjustments"_s, u"Next Card"_s}));
-    EXPECT_EQ(view->blockCards()[0]->content()->accessibleName(), u"A♥ 7♦ 2♣"_s);
+    // The Board row holds the spot's board editor.
+    const BoardSelectorView* board = WorkspaceBoardRow::selector(*view->blockCards()[0]);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->chip(1)->options().slot, BoardSlots::Slot::of(card("7d")));
+    EXPECT_TRUE(board->chip(3)->options().slot.isEmpty());
     EXPECT_TRUE(view->blockCards()[3]->spec().isFolded);
     EXPECT_TRUE(view->blockCards()[4]->spec().isFolded);
 
@@ -1135,4 +1153,332 @@ TEST_F(WorkspaceViewTest, PaintingTheSampleVillainsRangeOnTheGridReachesTheAnaly
     sample->undoManager().undo();
     EXPECT_FALSE(sample->undoManager().canUndo());
     EXPECT_TRUE(villain.isFull(5, 5));
+}
+
+namespace workspaceviewtest {
+
+// The Board row's editor while its card is open.
+BoardSelectorView& boardEditorOf(const WorkspaceView& view)
+{
+    const QList<Block*> cards = view.blockCards();
+    EXPECT_FALSE(cards.isEmpty());
+    BoardSelectorView* editor = cards.isEmpty() ? nullptr : WorkspaceBoardRow::selector(*cards[0]);
+    EXPECT_NE(editor, nullptr);
+    return *editor;
+}
+
+void clickBoardChip(CardSlotChip& chip)
+{
+    QTest::mouseClick(&chip, Qt::LeftButton, {}, chip.cardRect().center().toPoint());
+    // The popover places its card on the next turn of the event loop.
+    runEventLoopTurns();
+}
+
+void pickBoardCard(BoardSelectorView& editor, const char* text)
+{
+    ASSERT_NE(editor.picker(), nullptr);
+    CardPickerGrid* grid = editor.picker()->grid();
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(CardPickerGrid::indexOf(card(text))).center().toPoint());
+    runEventLoopTurns();
+}
+
+// A played hand to the river on Ah Kd Qs Jc Th with the Hero in the BB against Cy on the BTN
+// and Di in the CO, its cursor on the flop, in a tab of its own in front.
+SpotSession& openPlayedHand(TabManager& tabs, SpotStore& store, SpotModel& stored)
+{
+    SpotReplayStore::Plan plan;
+    plan.tournamentNumber = "T77";
+    plan.players = {{"Bob", 1, "BB", 5000, true, {}, {}},
+                    {"Cy", 4, "BTN", 5000, false, {}, {}},
+                    {"Di", 6, "CO", 5000, false, {}, {}}};
+    plan.streets = {{HHStreet::preflop, {}, 150, {{"Cy", ReplayVerb::raise, 250}, {"Bob", ReplayVerb::call, 150}}},
+                    {HHStreet::flop, {"Ah", "Kd", "Qs"}, 500, {{"Bob", ReplayVerb::check}, {"Cy", ReplayVerb::check}}},
+                    {HHStreet::turn, {"Ah", "Kd", "Qs", "Jc"}, 500, {{"Bob", ReplayVerb::check}}},
+                    {HHStreet::river, {"Ah", "Kd", "Qs", "Jc", "Th"}, 500, {{"Bob", ReplayVerb::check}}}};
+    plan.cursorStreet = HHStreet::flop;
+    plan.cursorAction = 3;
+    SpotReplayStore::attach(plan, stored, store, true);
+    store.refresh();
+    tabs.openInNewTab(stored.id());
+    return *tabs.activeSession();
+}
+
+} // namespace workspaceviewtest
+
+TEST_F(WorkspaceViewTest, TheBoardRowBuildsTheSpotsBoardThroughItsPickerAndFoldsToItsLine)
+{
+    SpotSession& spot = newSpot();
+    spot.undoManager().removeAll();
+    const auto view = show(spot);
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    BoardSelectorView& editor = boardEditorOf(*view);
+    EXPECT_TRUE(editor.hint()->isVisible());
+
+    clickBoardChip(*editor.chip(0));
+    for (const char* text : {"As", "Kh", "2c"}) {
+        ASSERT_TRUE(editor.pickerAnchor()->panel().isShown()) << text;
+        pickBoardCard(editor, text);
+    }
+    EXPECT_FALSE(editor.pickerAnchor()->panel().isShown());
+    EXPECT_EQ(spot.boardSlots().cardStrings(), (BoardSlots::Strings{"As", "Kh", "2c", "", ""}));
+    EXPECT_EQ(spot.undoManager().stack()->count(), 3);
+    EXPECT_EQ(spot.undoManager().undoActionName(), u"Board Change"_s);
+
+    // The turn's picker dismissed with Escape: nothing placed, no slot aimed at.
+    clickBoardChip(*editor.chip(3));
+    ASSERT_TRUE(editor.pickerAnchor()->panel().isShown());
+    EXPECT_EQ(spot.boardSlots().explicitTarget(), 3);
+    QTest::keyClick(editor.picker(), Qt::Key_Escape);
+    runEventLoopTurns();
+    EXPECT_FALSE(editor.isPickerOpen());
+    EXPECT_EQ(spot.boardSlots().explicitTarget(), std::nullopt);
+    EXPECT_EQ(spot.boardSlots().cardStrings(), (BoardSlots::Strings{"As", "Kh", "2c", "", ""}));
+
+    // Folded, the card reads the board and builds no editor.
+    Block& board = *view->blockCards()[0];
+    QTest::mouseClick(board.foldButton(), Qt::LeftButton);
+    runEventLoopTurns();
+    EXPECT_EQ(defaults->boolean(u"blockBoardFolded"_s), true);
+    EXPECT_EQ(board.content(), nullptr);
+    EXPECT_EQ(board.spec().summary, u"A♠ K♥ 2♣"_s);
+    spot.undoManager().undo();
+    runEventLoopTurns();
+    EXPECT_EQ(board.spec().summary, u"A♠ K♥"_s);
+}
+
+TEST_F(WorkspaceViewTest, TheFoldedBoardRowReadsItsCardsAndItsMenuMovesNothing)
+{
+    blocks.setFolded(Blocks::boardKey, true);
+    struct Case {
+        BoardSlots::Strings board;
+        QString line;
+    };
+    for (const Case& c : {Case{{}, u"no cards yet"_s}, Case{{"As", "Kh", "?"}, u"A♠ K♥ ?"_s},
+                          Case{{"Td", "9c", "8h", "?", "2s"}, u"T♦ 9♣ 8♥ ? 2♠"_s}}) {
+        SpotSession& spot = newSpot(c.board);
+        const auto view = show(spot);
+        Block& board = *view->blockCards()[0];
+        ASSERT_EQ(board.objectName(), Blocks::boardKey);
+        EXPECT_TRUE(board.spec().isFolded);
+        EXPECT_EQ(board.spec().summary, c.line);
+        EXPECT_EQ(board.drawnSummary(), c.line);
+    }
+
+    const auto view = show(newSpot());
+    Block& board = *view->blockCards()[0];
+    emit board.titleRow()->customContextMenuRequested(QPoint(4, 4));
+    ASSERT_NE(board.contextMenu(), nullptr);
+    // The Board stays on top: its move entries are switched off.
+    QStringList entries;
+    for (QAction* action : board.contextMenu()->actions())
+        if (!action->isSeparator() && action->isEnabled())
+            entries.push_back(action->text());
+    EXPECT_EQ(entries, (QStringList{u"Hide “Board”"_s, u"Customize Panel…"_s}));
+    board.contextMenu()->close();
+}
+
+TEST_F(WorkspaceViewTest, AHiddenBoardLeavesNeitherItsRowNorItsDividerAndTheColumnsStartAtTheTop)
+{
+    const auto view = show(newSpot({"Ah", "7d", "2c"}));
+    QWidget& area = *view->blockColumns().parentWidget();
+    const auto shownDividers = [&] {
+        int shown = 0;
+        for (const Divider* divider : area.findChildren<Divider*>(Qt::FindDirectChildrenOnly))
+            shown += divider->isVisible();
+        return shown;
+    };
+    ASSERT_EQ(view->blockCards()[0]->objectName(), Blocks::boardKey);
+    const QRect board = view->blockCards()[0]->geometry();
+    EXPECT_EQ(board.top(), 14);
+    EXPECT_EQ(shownDividers(), 1);
+    EXPECT_GT(view->blockColumns().geometry().top(), board.bottom() + 6);
+
+    QTest::mouseClick(view->blockCards()[0]->hideButton(), Qt::LeftButton);
+    runEventLoopTurns();
+    EXPECT_EQ(defaults->boolean(Blocks::boardKey), false);
+    EXPECT_TRUE(view->blockCards().isEmpty() || view->blockCards()[0]->objectName() != Blocks::boardKey);
+    EXPECT_EQ(shownDividers(), 0);
+    EXPECT_EQ(view->blockColumns().geometry().top(), 0);
+}
+
+TEST_F(WorkspaceViewTest, BlockMovesStoreTheOrderAtOnceAndEveryOpenWorkspaceFollows)
+{
+    SpotSession& front = newSpot();
+    SpotSession& back = newSpot();
+    const auto hidden = show(back);
+    tabs->setActiveID(front.id());
+    const auto view = show(front);
+    WorkspaceBlockCards& cards = view->cards();
+    const QStringList start = cards.orderedKeys();
+    ASSERT_EQ(start.mid(0, 3),
+              (QStringList{u"blockHandVisible"_s, u"blockAnalysisVisible"_s, u"blockFiltersVisible"_s}));
+
+    // Nowhere to go: nothing is written.
+    cards.move(start.front(), -1);
+    cards.move(start.back(), +1);
+    EXPECT_FALSE(defaults->contains(Blocks::orderKey));
+
+    post(Command::customizePanel);
+    CustomizePanelView* panel = view->customizePanel();
+    ASSERT_NE(panel, nullptr);
+    // A real drag on a row's handle straight onto another row.
+    const auto drag = [&](const QString& from, const QString& onto) {
+        CustomizeRow* source = panel->row(from);
+        CustomizeRow* target = panel->row(onto);
+        ASSERT_TRUE(source && target);
+        QTest::mousePress(source, Qt::LeftButton, {}, source->handle().geometry().center());
+        QTest::mouseMove(source, source->mapFromGlobal(target->mapToGlobal(target->rect().center())));
+        QTest::mouseRelease(source, Qt::LeftButton, {}, source->mapFromGlobal(target->mapToGlobal(target->rect().center())));
+        runEventLoopTurns();
+    };
+    struct Case {
+        QString dragged;
+        QString onto;
+        QStringList firstThree;
+    };
+    for (const Case& c :
+         {Case{start[2], start[0], {start[2], start[0], start[1]}}, Case{start[2], start[1], {start[0], start[1], start[2]}}}) {
+        SCOPED_TRACE(c.dragged.toStdString() + " onto " + c.onto.toStdString());
+        drag(c.dragged, c.onto);
+        EXPECT_EQ(cards.orderedKeys().mid(0, 3), c.firstThree);
+        EXPECT_EQ(Blocks::movableKeys(defaults->string(Blocks::orderKey).value_or(QString())), cards.orderedKeys());
+        EXPECT_EQ(panel->order(), cards.orderedKeys());
+    }
+    QTest::mouseClick(&panel->doneButton(), Qt::LeftButton);
+    runEventLoopTurns();
+
+    // The order is the app's: the other tab's page shows it once in front.
+    cards.move(start[0], +1);
+    tabs->setActiveID(back.id());
+    runEventLoopTurns();
+    EXPECT_EQ(hidden->cards().orderedKeys(), cards.orderedKeys());
+    EXPECT_EQ(titlesOf(*hidden).mid(0, 3), (QStringList{u"Board"_s, u"Analysis"_s, u"Filters"_s}));
+}
+
+TEST_F(WorkspaceViewTest, NamesTheSeatsForTheEquityAndNextCardBlocks)
+{
+    ASSERT_TRUE(SampleSpot::seedIfNeeded(*store, *defaults, false, [this] {
+        return SampleSpot::make(executor, {}, AnalyticsRecorder{}, RangeStore::openRaises());
+    }));
+    using Villain = EquityHeadline::Villain;
+    struct Case {
+        const char* name;
+        std::function<SpotSession&()> open;
+        QString hero;
+        std::vector<Villain> villains;
+    };
+    const std::shared_ptr<SpotModel> played = storedSpot("Played");
+    const Case cases[] = {
+        {"villains 1 and 3",
+         [&]() -> SpotSession& {
+             SpotSession& spot = newSpot();
+             spot.setVillainsPresent({true, false, true});
+             return spot;
+         },
+         u"Hero"_s,
+         {{1, u"Villain 1"_s, u"Villain 1"_s}, {3, u"Villain 3"_s, u"Villain 3"_s}}},
+        {"the sample spot",
+         [&]() -> SpotSession& {
+             tabs->open(sampleSpotID);
+             tabs->activeSession()->setVillainsPresent({true, true, false});
+             return *tabs->activeSession();
+         },
+         u"Hero · BB"_s,
+         {{1, u"Villain 1"_s, u"Villain 1 · BTN"_s}, {2, u"Villain 2"_s, u"Villain 2"_s}}},
+        {"a played hand with an alias on seat 2 and nobody on seat 3",
+         [&]() -> SpotSession& {
+             SpotSession& spot = openPlayedHand(*tabs, *store, *played);
+             PlayerAliases::setPlayerAlias("Tight Di", "Di", "T77", *store);
+             spot.setVillainsPresent({true, true, true});
+             return spot;
+         },
+         u"Hero · BB"_s,
+         {{1, u"Villain 1"_s, u"Villain 1 · BTN"_s},
+          {2, u"Villain 2"_s, u"Villain 2 · Tight Di"_s},
+          {3, u"Villain 3"_s, u"Villain 3"_s}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto view = show(c.open());
+        runEventLoopTurns();
+        const EquityHeadline::Names names = view->castLabels();
+        EXPECT_EQ(names.hero, c.hero);
+        EXPECT_EQ(names.villains, c.villains);
+        std::vector<int> seats;
+        std::vector<QString> labels;
+        for (const EquityVillain& villain : view->equityVillains()) {
+            seats.push_back(villain.slot);
+            labels.push_back(villain.label);
+        }
+        std::vector<int> expectedSlots;
+        std::vector<QString> expectedLabels;
+        for (const Villain& villain : c.villains) {
+            expectedSlots.push_back(villain.slot);
+            expectedLabels.push_back(villain.label);
+        }
+        EXPECT_EQ(seats, expectedSlots);
+        EXPECT_EQ(labels, expectedLabels);
+    }
+}
+
+TEST_F(WorkspaceViewTest, TheEquityVillainsLoseOnlyTheDeadCardsCombinations)
+{
+    SpotSession& spot = newSpot();
+    const auto view = show(spot);
+    const auto combosOf = [&](int villain) {
+        std::vector<WeightedCombination> combos;
+        for (const EquityVillain& seat : view->equityVillains())
+            if (seat.slot == villain)
+                combos = seat.combos;
+        return combos;
+    };
+    const auto composed = [&](int villain) {
+        std::vector<WeightedCombination> combos;
+        spot.seatModel(villain)->composed().forEach(
+            [&combos](const HandCombo& combo, double weight) { combos.emplace_back(combo, weight); });
+        return combos;
+    };
+    EXPECT_EQ(combosOf(1), composed(1));
+    EXPECT_EQ(combosOf(2), composed(2));
+
+    // The jack of spades takes JsJh from villain 1 and touches nothing of villain 2's.
+    spot.setDeadCards({"Js"});
+    EXPECT_EQ(combosOf(1), (std::vector<WeightedCombination>{{combo("QsQh"), 1.0}}));
+    EXPECT_EQ(combosOf(2), composed(2));
+}
+
+TEST_F(WorkspaceViewTest, AGhostCardOfThePlayedHandMovesItsReplayAndLeavesTheBoard)
+{
+    const std::shared_ptr<SpotModel> stored = storedSpot("Played");
+    SpotSession& spot = openPlayedHand(*tabs, *store, *stored);
+    spot.boardSlots().setBoard({"Ah", "Kd", "Qs"});
+    spot.undoManager().removeAll();
+    const auto view = show(spot);
+    runEventLoopTurns();
+    BoardSelectorView& editor = boardEditorOf(*view);
+    struct Case {
+        int slot;
+        const char* card;
+        QString help;
+    };
+    for (const Case& c : {Case{3, "Jc", u"Jump to the turn"_s}, Case{4, "Th", u"Jump to the river"_s}}) {
+        const CardSlotChip::Options& options = editor.chip(c.slot)->options();
+        EXPECT_TRUE(options.isGhost) << c.slot;
+        EXPECT_EQ(options.slot, BoardSlots::Slot::of(card(c.card)));
+        EXPECT_EQ(options.ghostHelp, c.help);
+    }
+    EXPECT_FALSE(editor.chip(2)->options().isGhost);
+
+    clickBoardChip(*editor.chip(4));
+    EXPECT_FALSE(editor.isPickerOpen());
+    EXPECT_EQ(spot.boardSlots().cardStrings(), (BoardSlots::Strings{"Ah", "Kd", "Qs", "", ""}));
+    EXPECT_FALSE(spot.undoManager().canUndo());
+    const std::shared_ptr<SpotReplay> replay = store->spotModel(stored->id())->replay();
+    EXPECT_EQ(replay->cursorStreetRaw(), "river");
+    EXPECT_EQ(replay->cursorAction(), 5);
+    // At the river every card is dealt: no ghost is left.
+    runEventLoopTurns();
+    EXPECT_FALSE(editor.chip(3)->options().isGhost);
+    EXPECT_FALSE(editor.chip(4)->options().isGhost);
 }

@@ -1,0 +1,128 @@
+#include "Corvane/views/main/WorkspaceBoardRow.h"
+
+#include "Corvane/analysis/WorkspaceBlocks.h"
+#include "Corvane/components/design/Block.h"
+#include "Corvane/components/poker/BoardSelectorView.h"
+#include "Corvane/equity/EquityLiveModel.h"
+#include "Corvane/hands/PlayedHandSession.h"
+#include "Corvane/hands/PlayedHandStore.h"
+#include "Corvane/platform/Preferences.h"
+#include "Corvane/spots/BlockSummaryLines.h"
+#include "Corvane/spots/SpotSession.h"
+#include "CorvanePersistence/library/ReplayFields.h"
+#include "CorvanePersistence/library/SpotModel.h"
+#include "CorvanePersistence/library/SpotReplay.h"
+
+#include <QPointer>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane {
+
+const QString WorkspaceBoardRow::colorsKey = u"boardPickerColorByEquity"_s;
+
+Block* WorkspaceBoardRow::make(Context context, QWidget* parent)
+{
+    BlockVisibility& visibility = context.blocks;
+    const Blocks::Entry* entry = Blocks::entry(Blocks::boardKey);
+    const QString title = entry ? entry->title : Blocks::boardKey;
+    // The Board stays on top: its menu moves nothing.
+    const BlockMenu menu{title, {}, {}, Block::hideFlag(visibility, Blocks::boardKey), context.customize};
+    const auto build = [context]() -> QWidget* {
+        SpotSession& session = context.session;
+        Preferences& defaults = context.defaults;
+        auto* view = new BoardSelectorView(
+            {
+                .board = session.boardSlots(),
+                .cards = session,
+                .analyzer = session.analyzer(),
+                .nextCard = [live = QPointer<EquityLiveModel>(&session.liveEquity()),
+                             names = context.names]() -> NextCardModel {
+                    return live ? nextCard(*live, names()) : NextCardModel{};
+                },
+                .colorsOn = Binding<bool>{[&defaults] { return defaults.boolean(colorsKey).value_or(true); },
+                                          [&defaults](const bool& on) { defaults.setBoolean(colorsKey, on); }},
+            },
+            context.theme, context.settings);
+        view->setGhostPlan(ghostPlan(context.playedHand()));
+        QObject::connect(view, &BoardSelectorView::replayCursorRequested, view,
+                         [move = context.setReplayCursor](HHStreet street) {
+                             if (move)
+                                 move(street);
+                         });
+        return view;
+    };
+    auto* board = new Block(title, boardSummaryLine(context.session.boardSlots().cardStrings()), std::nullopt,
+                            Block::foldedFlag(visibility, Blocks::boardKey),
+                            Block::hideFlag(visibility, Blocks::boardKey), menu, build, context.theme, parent);
+    board->setAccessibleName(title);
+    board->setObjectName(Blocks::boardKey);
+    return board;
+}
+
+void WorkspaceBoardRow::refresh(Block& board, const BoardSlots& cards, const std::optional<HandBlockContent>& hand)
+{
+    board.setSummary(boardSummaryLine(cards.cardStrings()));
+    board.refresh();
+    if (BoardSelectorView* view = selector(board))
+        view->setGhostPlan(ghostPlan(hand));
+}
+
+BoardSelectorView* WorkspaceBoardRow::selector(const Block& board)
+{
+    return qobject_cast<BoardSelectorView*>(board.content());
+}
+
+std::optional<BoardGhosts::Plan> WorkspaceBoardRow::ghostPlan(const std::optional<HandBlockContent>& hand)
+{
+    if (!hand)
+        return std::nullopt;
+    BoardGhosts::Plan plan{hand->plan.cursorStreet, {}};
+    for (const SpotReplayStore::StreetPlan& street : hand->plan.streets)
+        plan.streets.push_back({street.street, street.boardSlice});
+    return plan;
+}
+
+NextCardModel WorkspaceBoardRow::nextCard(const EquityLiveModel& live, const EquityHeadline::Names& names)
+{
+    std::vector<NextCard::Villain> villains;
+    for (const EquityHeadline::Villain& villain : names.villains)
+        villains.push_back({villain.slot, villain.label});
+    const NextCard::LiveState state{live.inputs(), live.resultInputs(), live.result(), live.nextCardVillain()};
+    return NextCard::make(state, villains,
+                          [villains = names.villains](const EquityCalcInputs& inputs, std::optional<int> slot) {
+                              return EquityHeadline::matchup(inputs, EquityHeadline::villainAt(villains, slot));
+                          });
+}
+
+void WorkspaceBoardRow::storeReplayStreet(const PlayedHandSession& session, PlayedHandStore& store,
+                                          const SpotReplayStore::Plan& plan, HHStreet street)
+{
+    const std::optional<Uuid> id = session.spotID();
+    const std::shared_ptr<SpotModel> spot = id ? store.spotModel(*id) : nullptr;
+    if (!spot || !spot->replay())
+        return;
+    std::vector<std::int64_t> actionCounts;
+    std::optional<std::size_t> at;
+    for (const SpotReplayStore::StreetPlan& streetPlan : plan.streets) {
+        if (streetPlan.street == street && !at)
+            at = actionCounts.size();
+        actionCounts.push_back(std::int64_t(streetPlan.actions.size()));
+    }
+    if (!at)
+        return;
+    SpotReplay& replay = *spot->replay();
+    const std::string raw = ReplayFields::cursorStreetText(street);
+    const std::int64_t action = ReplayFields::cursorActionAtEnd(actionCounts, *at);
+    if (replay.cursorStreetRaw() == raw && replay.cursorAction() == action)
+        return;
+    replay.setCursorStreetRaw(raw);
+    replay.setCursorAction(action);
+    store.persist("set replay cursor");
+    // The played hand's readers build the hand again at the new street.
+    store.announceChange();
+}
+
+} // namespace corvane
