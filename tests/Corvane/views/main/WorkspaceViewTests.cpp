@@ -1482,3 +1482,65 @@ TEST_F(WorkspaceViewTest, AGhostCardOfThePlayedHandMovesItsReplayAndLeavesTheBoa
     EXPECT_FALSE(editor.chip(3)->options().isGhost);
     EXPECT_FALSE(editor.chip(4)->options().isGhost);
 }
+
+// The Board row as the block area shows it, with room under it for the picker's popover.
+TEST_F(WorkspaceViewTest, RendersTheBoardRowEmptyWithGhostsWithItsPickerAndFolded)
+{
+    const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
+    ASSERT_TRUE(folder.mkpath(u"."_s));
+    const std::shared_ptr<SpotModel> played = storedSpot("Played");
+    struct Case {
+        const char* name;
+        std::function<SpotSession&()> open;
+        bool folded;
+        bool picker;
+    };
+    const Case cases[] = {
+        {"empty", [&]() -> SpotSession& { return newSpot(); }, false, false},
+        {"ghosts",
+         [&]() -> SpotSession& {
+             SpotSession& spot = openPlayedHand(*tabs, *store, *played);
+             spot.boardSlots().setBoard({"Ah", "Kd", "Qs"});
+             return spot;
+         },
+         false, false},
+        {"picker", [&]() -> SpotSession& { return newSpot({"Ah", "7d", "2c"}); }, false, true},
+        {"folded", [&]() -> SpotSession& { return newSpot({"As", "Kh", "?"}); }, true, false},
+    };
+    for (auto [mode, modeName] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
+        theme.setMode(mode);
+        for (const double scale : {1.0, 1.5}) {
+            for (const Case& c : cases) {
+                blocks.setFolded(Blocks::boardKey, c.folded);
+                SpotSession& spot = c.open();
+                QWidget window;
+                auto* context = new WorkspaceContext(&window);
+                context->setScale(scale);
+                auto* view = new WorkspaceView(spot, services(), &window);
+                const QSize size(int(1400 * scale), int(820 * scale));
+                window.resize(size);
+                view->resize(size);
+                window.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+                runEventLoopTurns();
+                runEventLoopTurns();
+                Block& board = *view->blockCards()[0];
+                ASSERT_EQ(board.objectName(), Blocks::boardKey);
+                EXPECT_EQ(board.spec().isFolded, c.folded);
+                if (c.picker) {
+                    BoardSelectorView& editor = boardEditorOf(*view);
+                    clickBoardChip(*editor.chip(3));
+                    EXPECT_TRUE(editor.pickerAnchor()->panel().isShown());
+                }
+                const QRect area = view->blockColumns().geometry().united(board.geometry());
+                const QRect shot(view->blockColumns().parentWidget()->mapTo(&window, area.topLeft()),
+                                 QSize(area.width(), int((c.picker ? 620 : 260) * scale)));
+                const QString file = folder.filePath(
+                    u"workspace-board-%1-%2@%3.png"_s.arg(QString::fromLatin1(c.name), QString::fromLatin1(modeName))
+                        .arg(scale));
+                EXPECT_TRUE(window.grab(shot).save(file)) << file.toStdString();
+            }
+        }
+    }
+    theme.setMode(ThemeMode::light);
+}
