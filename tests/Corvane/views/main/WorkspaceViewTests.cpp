@@ -1235,9 +1235,12 @@ TEST_F(WorkspaceViewTest, TheBoardRowBuildsTheSpotsBoardThroughItsPickerAndFolds
     EXPECT_EQ(spot.boardSlots().explicitTarget(), std::nullopt);
     EXPECT_EQ(spot.boardSlots().cardStrings(), (BoardSlots::Strings{"As", "Kh", "2c", "", ""}));
 
-    // Folded, the card reads the board and builds no editor.
+    // Folded, the card reads the board and builds no editor; a picker open then aims at nothing.
     Block& board = *view->blockCards()[0];
+    clickBoardChip(*editor.chip(4));
+    ASSERT_EQ(spot.boardSlots().explicitTarget(), 4);
     QTest::mouseClick(board.foldButton(), Qt::LeftButton);
+    EXPECT_EQ(spot.boardSlots().explicitTarget(), std::nullopt);
     runEventLoopTurns();
     EXPECT_EQ(defaults->boolean(u"blockBoardFolded"_s), true);
     EXPECT_EQ(board.content(), nullptr);
