@@ -1547,3 +1547,29 @@ TEST_F(WorkspaceViewTest, RendersTheBoardRowEmptyWithGhostsWithItsPickerAndFolde
     }
     theme.setMode(ThemeMode::light);
 }
+
+TEST_F(WorkspaceViewTest, RandomFlopInTheBoardRowReplacesTheBoardInOneStepAroundTheDeadCards)
+{
+    const BoardSlots::Strings full{"As", "7d", "2c", "Kh", "9s"};
+    SpotSession& spot = newSpot(full);
+    const std::vector<std::string> dead{"Ac", "Ad", "Ah", "Kc", "Kd", "Ks", "Qc", "Qd"};
+    spot.setDeadCards(dead);
+    spot.undoManager().removeAll();
+    const auto view = show(spot);
+    BoardSelectorView& editor = boardEditorOf(*view);
+    QTest::mouseClick(editor.randomButton(), Qt::LeftButton);
+    runEventLoopTurns();
+
+    const BoardSlots::Strings dealt = spot.boardSlots().cardStrings();
+    ASSERT_EQ(dealt.size(), 5u);
+    EXPECT_EQ(dealt[3], "");
+    EXPECT_EQ(dealt[4], "");
+    for (int slot = 0; slot < 3; ++slot) {
+        EXPECT_TRUE(Card::from(dealt[std::size_t(slot)])) << dealt[std::size_t(slot)];
+        EXPECT_EQ(std::ranges::count(dead, dealt[std::size_t(slot)]), 0) << dealt[std::size_t(slot)];
+    }
+    EXPECT_EQ(spot.undoManager().stack()->count(), 1);
+    EXPECT_EQ(spot.undoManager().undoActionName(), u"Random Flop"_s);
+    spot.undoManager().undo();
+    EXPECT_EQ(spot.boardSlots().cardStrings(), full);
+}
