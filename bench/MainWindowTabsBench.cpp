@@ -3,6 +3,7 @@
 // the window's repaint that follows. Both count how many hidden pages were laid out, which
 // must stay 0: only the page in front follows the window.
 #include "Corvane/analysis/BlockVisibility.h"
+#include "Corvane/app/AppSettings.h"
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/platform/Preferences.h"
@@ -42,6 +43,7 @@ public:
         view = std::make_unique<ContentView>(ContentView::Services{
             .band = band,
             .theme = theme,
+            .settings = settings,
             .bus = bus,
             .spotStore = store,
             .defaults = defaults,
@@ -84,6 +86,7 @@ public:
     StoreBandModel band;
     SpotStore store{*container, AnalyticsRecorder{}, band};
     Preferences defaults{dir.path() + QStringLiteral("/bench.conf")};
+    AppSettings settings{defaults, AppSettings::AppearanceSetter{}};
     ThreadPool pool{ThreadPool::defaultSize()};
     std::unique_ptr<Executor> executor = makeQtExecutor(pool, qApp);
     BlockVisibility blocks{defaults};

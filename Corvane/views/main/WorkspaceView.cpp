@@ -18,7 +18,6 @@
 #include "Corvane/platform/QStringText.h"
 #include "Corvane/ranges/HandRankingCache.h"
 #include "Corvane/ranges/StrengthGroupsState.h"
-#include "Corvane/spots/BlockSummaryLines.h"
 #include "Corvane/spots/DeadCards.h"
 #include "Corvane/spots/SeatMenus.h"
 #include "Corvane/spots/SeatOperations.h"

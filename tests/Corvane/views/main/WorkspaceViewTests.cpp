@@ -1573,3 +1573,39 @@ TEST_F(WorkspaceViewTest, RandomFlopInTheBoardRowReplacesTheBoardInOneStepAround
     spot.undoManager().undo();
     EXPECT_EQ(spot.boardSlots().cardStrings(), full);
 }
+
+TEST(WorkspaceBoardRow, ThePickersNextCardReadingCarriesTheHeadlinesMatchup)
+{
+    InlineExecutor executor;
+    // Every round answers the Next Card ask: 52.3% now, 54.8% after the A♠.
+    EquityLiveModel live(
+        executor,
+        [](const EquityCalcInputs&, const EquityRunContext&) {
+            EquityRoundResult round;
+            NextCardResult next;
+            next.now.equity = 52.3;
+            next.now.combos = 2;
+            next.after = {{card("As"), 54.8}, {card("Jd"), 41.2}};
+            round.nextCard = next;
+            return round;
+        },
+        AnalyticsRecorder{});
+    EquityCalcInputs inputs;
+    inputs.hero = EquityCalcInputs::Hand{card("Ah"), card("Kh")};
+    const std::vector<WeightedCombination> range{{combo("QcQd"), 1.0}, {combo("JsTs"), 0.5}};
+    inputs.villain = EquityCalcInputs::VillainRange{1, ComboWeights::collecting(range)};
+    inputs.board = {card("Ks"), card("7d"), card("2h")};
+    inputs.nextCard = EquityCalcInputs::AgainstEquitysVillain{};
+    live.request(inputs);
+    runEventLoopTurns();
+    ASSERT_TRUE(live.result());
+
+    const EquityHeadline::Names names{u"Hero"_s, {{1, u"Villain 1"_s, u"Villain 1 · BTN"_s}}};
+    const NextCardModel model = WorkspaceBoardRow::nextCard(live, names);
+    ASSERT_NE(model.grid(), nullptr);
+    EXPECT_EQ(model.matchup, u"A♥K♥ vs Villain 1 · BTN"_s);
+    const std::vector<Card> flop{card("Ks"), card("7d"), card("2h")};
+    EXPECT_FALSE(BoardPickerColors::make(model, 3, flop).isNone());
+    // No villain named: no matchup, so the turn picker stays plain.
+    EXPECT_TRUE(BoardPickerColors::make(WorkspaceBoardRow::nextCard(live, {u"Hero"_s, {}}), 3, flop).isNone());
+}
