@@ -183,6 +183,12 @@ void BoardSelectorView::adoptAnalyzerBoard()
         mBoard.reseed(mAnalyzer->board());
 }
 
+void BoardSelectorView::nextCardChanged()
+{
+    if (mPickerOpen)
+        refresh();
+}
+
 QString BoardSelectorView::pickerLabel() const
 {
     return CardPickerRules::caption(pickerUse().title());

@@ -67,9 +67,13 @@ public:
 
     // The played hand's replay plan; ghosts show while its cursor has cards still to come.
     void setGhostPlan(const std::optional<BoardGhosts::Plan>& plan);
+    const std::optional<BoardGhosts::Plan>& ghostPlan() const { return mPlan; }
     const std::optional<BoardGhosts>& ghosts() const { return mGhosts; }
     // Takes the analyzer's board into the slots, for a board changed outside the block.
     void adoptAnalyzerBoard();
+    // The Next Card reading moved on (a round landed after the board changed): an open picker
+    // takes its new colours.
+    void nextCardChanged();
 
     bool isPickerOpen() const { return mPickerOpen; }
     // "Flop · card 2 of 3", "Turn" or "River", by the board's target.

@@ -47,6 +47,8 @@ Block* WorkspaceBoardRow::make(Context context, QWidget* parent)
             },
             context.theme, context.settings);
         view->setGhostPlan(ghostPlan(context.playedHand()));
+        QObject::connect(&session.liveEquity(), &EquityLiveModel::resultChanged, view,
+                         [view] { view->nextCardChanged(); });
         QObject::connect(view, &BoardSelectorView::replayCursorRequested, view,
                          [move = context.setReplayCursor](HHStreet street) {
                              if (move)
@@ -67,7 +69,8 @@ void WorkspaceBoardRow::refresh(Block& board, const BoardSlots& cards, const std
     board.setSummary(boardSummaryLine(cards.cardStrings()));
     board.refresh();
     if (BoardSelectorView* view = selector(board))
-        view->setGhostPlan(ghostPlan(hand));
+        if (std::optional<BoardGhosts::Plan> plan = ghostPlan(hand); plan != view->ghostPlan())
+            view->setGhostPlan(plan);
 }
 
 BoardSelectorView* WorkspaceBoardRow::selector(const Block& board)

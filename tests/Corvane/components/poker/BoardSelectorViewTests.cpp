@@ -449,4 +449,25 @@ TEST_F(BoardSelectorTest, OnlyTheNextStreetsPickerIsColouredByTheNextCardGrid)
     }
 }
 
+TEST_F(BoardSelectorTest, AnOpenTurnPickerTakesTheColoursOfANextCardGridThatLandsLater)
+{
+    const BoardPickerColors turnColors = pickerColors({{card("Kh").index(), {61.0, NextCard::Tint::win(0.5)}}});
+    std::optional<BoardPickerColors> landed;
+    nextCard = [&landed] {
+        if (!landed)
+            return NextCardModel{};
+        return NextCardModel{
+            .body = *landed->grid, .matchup = landed->matchup, .villainChoices = {}, .villainSlot = std::nullopt};
+    };
+    make({"As", "7d", "2c"});
+    clickSlot(3);
+    ASSERT_TRUE(pickerShown());
+    EXPECT_FALSE(view->picker()->hasColors());
+
+    landed = turnColors;
+    view->nextCardChanged();
+    EXPECT_EQ(view->picker()->inputs().colors, turnColors);
+    EXPECT_TRUE(pickerShown());
+}
+
 } // namespace boardselectortests
