@@ -21,9 +21,11 @@ void addEntry(QMenu& menu, const QString& title, const std::function<void()>& ac
 
 void fill(QMenu& menu, const BlockMenu& blockMenu)
 {
-    addEntry(menu, u"Move Up"_s, blockMenu.onMoveUp);
-    addEntry(menu, u"Move Down"_s, blockMenu.onMoveDown);
-    menu.addSeparator();
+    if (blockMenu.movable) {
+        addEntry(menu, u"Move Up"_s, blockMenu.onMoveUp);
+        addEntry(menu, u"Move Down"_s, blockMenu.onMoveDown);
+        menu.addSeparator();
+    }
     addEntry(menu, u"Hide \u201C"_s + blockMenu.title + u"\u201D"_s, blockMenu.onHide);
     menu.addSeparator();
     addEntry(menu, u"Customize Panel\u2026"_s, blockMenu.onCustomize);

@@ -29,7 +29,7 @@ Block* WorkspaceBoardRow::make(Context context, QWidget* parent)
     const Blocks::Entry* entry = Blocks::entry(Blocks::boardKey);
     const QString title = entry ? entry->title : Blocks::boardKey;
     // The Board stays on top: its menu moves nothing.
-    const BlockMenu menu{title, {}, {}, Block::hideFlag(visibility, Blocks::boardKey), context.customize};
+    const BlockMenu menu{title, {}, {}, Block::hideFlag(visibility, Blocks::boardKey), context.customize, false};
     const auto build = [context]() -> QWidget* {
         SpotSession& session = context.session;
         Preferences& defaults = context.defaults;

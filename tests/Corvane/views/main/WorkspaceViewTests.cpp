@@ -1272,10 +1272,10 @@ TEST_F(WorkspaceViewTest, TheFoldedBoardRowReadsItsCardsAndItsMenuMovesNothing)
     Block& board = *view->blockCards()[0];
     emit board.titleRow()->customContextMenuRequested(QPoint(4, 4));
     ASSERT_NE(board.contextMenu(), nullptr);
-    // The Board stays on top: its move entries are switched off.
+    // The Board stays on top: it has no move entries.
     QStringList entries;
     for (QAction* action : board.contextMenu()->actions())
-        if (!action->isSeparator() && action->isEnabled())
+        if (!action->isSeparator())
             entries.push_back(action->text());
     EXPECT_EQ(entries, (QStringList{u"Hide “Board”"_s, u"Customize Panel…"_s}));
     board.contextMenu()->close();
