@@ -400,6 +400,8 @@ void FiltersBlockView::refresh()
         for (const FilterPill& look : looks)
             mFlow->addWidget(new FilterPillView(look, mTheme, mPillsRow));
         mPillLooks = std::move(looks);
+        // Taking and adding items does not ask the layout to place them again.
+        mFlow->invalidate();
     }
     const double opacity = pillsOpacity(filter.blockState());
     for (FilterPillView* pill : pills())
