@@ -7,6 +7,7 @@
 
 #include "Corvane/analysis/CardPickerRules.h"
 #include "Corvane/components/design/ControlConventions.h"
+#include "Corvane/components/poker/CardPicker.h"
 #include "Corvane/components/poker/PlayingCard.h"
 #include "CorvaneCore/cards/Card.h"
 
@@ -18,7 +19,6 @@ class QHBoxLayout;
 namespace corvane {
 
 class AppSettings;
-class CardPicker;
 class CardSlotChip;
 class ChipFlowLayout;
 class InWindowPanelAnchor;
