@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -246,9 +247,10 @@ bool DeadCardsBlockView::eventFilter(QObject* watched, QEvent* event)
 void DeadCardsBlockView::applyScale()
 {
     const double ws = mEnv.ws();
-    layout()->setSpacing(qRound(rowSpacing * ws));
-    // The chips are laid out by their cards: their shadow and cross room may overlap.
+    // The chips are laid out by their cards: their shadow and cross room may overlap, and the
+    // row below keeps its distance from the cards, not from their shadows.
     const QMarginsF room = CardSlotChip::margins(ws);
+    layout()->setSpacing(std::max(0, qRound(rowSpacing * ws - room.bottom())));
     mFlow->setGap(chipSpacing * ws - room.left() - room.right());
     mFoot->setSpacing(qRound(footSpacing * ws));
 }

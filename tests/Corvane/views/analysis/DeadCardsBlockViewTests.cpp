@@ -124,6 +124,12 @@ TEST_F(DeadCardsBlockTest, WithNoDeadCardsItOffersOneEmptySlotAndNoClear)
     EXPECT_NEAR(cardIn(view->chips()[3]).left() - cardIn(view->chips()[2]).right(), 6, 1);
     EXPECT_DOUBLE_EQ(cardIn(view->chips()[3]).top(), cardIn(view->chips()[0]).top());
     EXPECT_TRUE(view->clearButton()->isVisible());
+    // The foot row, given the height it asks for now, stands 10 below the cards.
+    view->setGeometry(0, 0, 360, view->heightForWidth(360));
+    QApplication::processEvents();
+    const QRect clear(view->clearButton()->mapTo(view, QPoint(0, 0)), view->clearButton()->size());
+    const QRectF lastCard = cardIn(view->chips()[3]).translated(view->slotsRow()->pos());
+    EXPECT_NEAR(clear.top() - lastCard.bottom(), 10, 1.5);
 
     view->picker()->doneButton()->click();
     QApplication::processEvents();
