@@ -1,6 +1,7 @@
 #include "Corvane/views/main/WorkspaceBlockCards.h"
 
 #include "Corvane/analysis/AnalysisTotals.h"
+#include "Corvane/app/AppSettings.h"
 #include "Corvane/analysis/BlockVisibility.h"
 #include "Corvane/analysis/WorkspaceBlocks.h"
 #include "Corvane/equity/EquityLiveModel.h"
@@ -16,6 +17,8 @@
 #include "Corvane/analysis/FilterModel.h"
 #include "Corvane/components/design/WorkspaceText.h"
 #include "Corvane/views/analysis/BlockCard.h"
+#include "Corvane/views/analysis/DeadCardsBlockView.h"
+#include "Corvane/views/analysis/FiltersBlockView.h"
 #include "Corvane/views/analysis/NotesBlockView.h"
 #include "Corvane/views/analysis/SummaryBlock.h"
 #include "Corvane/views/equity/EquityView.h"
@@ -42,7 +45,13 @@ const QString notesKey = u"blockNotesVisible"_s;
 
 } // namespace
 
-WorkspaceBlockCards::WorkspaceBlockCards(Context context) : mContext(std::move(context)) {}
+WorkspaceBlockCards::WorkspaceBlockCards(Context context)
+    : mContext(std::move(context)),
+      mCardDeck(std::make_unique<AppSettings>(mContext.defaults, AppSettings::AppearanceSetter{}))
+{
+}
+
+WorkspaceBlockCards::~WorkspaceBlockCards() = default;
 
 QStringList WorkspaceBlockCards::orderedKeys() const
 {
@@ -275,6 +284,10 @@ QWidget* WorkspaceBlockCards::content(const QString& key) const
         notes->setFills(mNotesFills);
         return notes;
     }
+    if (key == filtersKey)
+        return new FiltersBlockView(mContext.session.activeFilters(), mContext.theme);
+    if (key == deadKey)
+        return new DeadCardsBlockView(mContext.session, mContext.theme, *mCardDeck);
     // The stand-in of every other block's own view: its summary, or the note that a hand is on
     // record.
     auto* line = new WorkspaceText(TypeStyle::body, Palette::textSecondary, WorkspaceText::Flow::line, mContext.theme);

@@ -14,12 +14,14 @@
 #include "CorvaneCore/cards/Card.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
 
 namespace corvane {
 
+class AppSettings;
 class BlockVisibility;
 class EquityLiveModel;
 class Preferences;
@@ -31,8 +33,8 @@ class Theme;
 // the summary shown while folded, the fold and hide flags and the block menu, over the block's
 // content. The cards stay when the models they show change and work out their folded lines
 // themselves; a card that follows the seat being edited is made again when another seat is
-// selected. The Notes block holds the spot's notes; the other contents are plain stand-ins
-// until the blocks' own views are built.
+// selected. The Notes, Filters and Dead Cards blocks show their own views; the other contents
+// are plain stand-ins until the blocks' own views are built.
 class WorkspaceBlockCards {
 public:
     struct Context {
@@ -49,6 +51,7 @@ public:
     };
 
     explicit WorkspaceBlockCards(Context context);
+    ~WorkspaceBlockCards();
 
     // Every block but the Board in the user's order, hidden ones included.
     QStringList orderedKeys() const;
@@ -99,6 +102,8 @@ private:
     QString contentLine(const QString& key) const;
 
     Context mContext;
+    // The deck the Dead Cards block's chips and picker draw, read from the spot's preferences.
+    std::unique_ptr<AppSettings> mCardDeck;
     bool mNotesFills = false;
 };
 

@@ -18,6 +18,11 @@
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/views/analysis/BulletNotesEditor.h"
 #include "Corvane/views/analysis/CustomizePanelView.h"
+#include "Corvane/views/analysis/DeadCardsBlockView.h"
+#include "Corvane/views/analysis/FiltersBlockView.h"
+#include "Corvane/components/design/InWindowPanelAnchor.h"
+#include "Corvane/components/poker/CardPicker.h"
+#include "Corvane/components/poker/CardSlotChip.h"
 #include "Corvane/views/analysis/NotesBlockView.h"
 #include "Corvane/views/equity/EquityView.h"
 #include "Corvane/views/equity/NextCardView.h"
@@ -52,6 +57,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -1608,4 +1614,62 @@ TEST(WorkspaceBoardRow, ThePickersNextCardReadingCarriesTheHeadlinesMatchup)
     EXPECT_FALSE(BoardPickerColors::make(model, 3, flop).isNone());
     // No villain named: no matchup, so the turn picker stays plain.
     EXPECT_TRUE(BoardPickerColors::make(WorkspaceBoardRow::nextCard(live, {u"Hero"_s, {}}), 3, flop).isNone());
+TEST_F(WorkspaceViewTest, ADeadCardPickedInItsBlockLeavesTheSampleAnalysisLower)
+{
+    blocks.setVisible(u"blockDeadVisible"_s, true);
+    blocks.setFolded(u"blockFiltersVisible"_s, false);
+    const auto sample = SampleSpot::make(executor, {}, AnalyticsRecorder{}, RangeStore::openRaises());
+    sample->setActiveCast(1);
+    tabs->setActiveID(sample->id());
+    WorkspaceView::Services withAnalysis = services();
+    withAnalysis.compute = AnalysisPipeline::computeAnswer;
+    WorkspaceView view(*sample, std::move(withAnalysis));
+    view.resize(1240, 760);
+    view.show();
+    const SpotAnalysisTree tree(*sample, *defaults);
+    const auto countLine = [&] {
+        runEventLoopTurns();
+        wait.elapse();
+        runEventLoopTurns();
+        return tree.tree().countLine ? QString(tree.tree().countLine->figure).remove(u',').toDouble() : -1.0;
+    };
+    // Villain 1's aces that neither the board A♠ 7♦ 2♣ nor a dead card blocks.
+    const auto liveAces = [&] {
+        int aces = 0;
+        for (const auto& [held, weight] : sample->liveCombos(1))
+            aces += held.card1().rank() == Rank::ace && held.card2().rank() == Rank::ace &&
+                    (held.mask() & sample->blockedCards()) == 0;
+        return aces;
+    };
+    const double before = countLine();
+    ASSERT_GT(before, 0);
+    ASSERT_EQ(liveAces(), 3);
+    // The weight of villain 1's live combinations that hold the A♥: AA's two and every other
+    // ace-heart hand of the range.
+    const Card heart = *Card::from("Ah");
+    double heartWeight = 0;
+    for (const auto& [held, weight] : sample->liveCombos(1))
+        if ((held.mask() & sample->blockedCards()) == 0 && (held.mask() & heart.mask()) != 0)
+            heartWeight += weight;
+    ASSERT_GT(heartWeight, 2);
+
+    auto* card = qobject_cast<Block*>(view.blockColumns().block(u"blockDeadVisible"_s));
+    ASSERT_NE(card, nullptr);
+    auto* dead = qobject_cast<DeadCardsBlockView*>(card->content());
+    ASSERT_NE(dead, nullptr);
+    CardSlotChip* empty = dead->emptySlot();
+    ASSERT_NE(empty, nullptr);
+    QTest::mouseClick(empty, Qt::LeftButton, {}, empty->cardRect().center().toPoint());
+    runEventLoopTurns();
+    ASSERT_TRUE(dead->pickerAnchor()->panel().isShown());
+    CardPickerGrid* grid = dead->picker()->grid();
+    QTest::mouseClick(grid, Qt::LeftButton, {},
+                      grid->cellRect(CardPickerGrid::indexOf(heart)).center().toPoint());
+    EXPECT_EQ(sample->deadCards(), std::vector<std::string>{"Ah"});
+    EXPECT_EQ(liveAces(), 1);
+    EXPECT_DOUBLE_EQ(countLine(), std::round(before - heartWeight));
+
+    auto* filters = qobject_cast<Block*>(view.blockColumns().block(u"blockFiltersVisible"_s));
+    ASSERT_NE(filters, nullptr);
+    EXPECT_NE(qobject_cast<FiltersBlockView*>(filters->content()), nullptr);
 }
