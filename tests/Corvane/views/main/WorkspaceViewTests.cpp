@@ -1614,6 +1614,8 @@ TEST(WorkspaceBoardRow, ThePickersNextCardReadingCarriesTheHeadlinesMatchup)
     EXPECT_FALSE(BoardPickerColors::make(model, 3, flop).isNone());
     // No villain named: no matchup, so the turn picker stays plain.
     EXPECT_TRUE(BoardPickerColors::make(WorkspaceBoardRow::nextCard(live, {u"Hero"_s, {}}), 3, flop).isNone());
+}
+
 TEST_F(WorkspaceViewTest, ADeadCardPickedInItsBlockLeavesTheSampleAnalysisLower)
 {
     blocks.setVisible(u"blockDeadVisible"_s, true);
