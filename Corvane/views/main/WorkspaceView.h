@@ -21,6 +21,7 @@
 #include "Corvane/views/main/WorkspaceLayoutHold.h"
 #include "CorvaneCore/base/Signal.h"
 #include "CorvaneCore/base/Uuid.h"
+#include "CorvaneCore/ranges/RangeStringCodec.h"
 
 #include <array>
 #include <functional>
@@ -34,16 +35,17 @@ class BlockColumnsView;
 class BlockVisibility;
 class CommandBus;
 class CustomizePanelView;
+class HandHeader;
 class Executor;
 class OnboardingTour;
 class Preferences;
+class RangeLibrary;
 class SpotSession;
 class SpotStore;
 class StoreBandModel;
 class TabManager;
 class Theme;
 class WorkspaceBlockCards;
-class WorkspaceCastRow;
 class WorkspaceContext;
 class WorkspaceRangeColumn;
 class MatrixView;
@@ -77,6 +79,10 @@ public:
         // The range-file commands; none does nothing.
         std::function<void(WorkspaceView&)> exportRange = {};
         std::function<void(WorkspaceView&)> importRange = {};
+        // The saved ranges of the Ranges menu; none lists none.
+        const RangeLibrary* library = nullptr;
+        // Puts a seat's composed range on the clipboard; none copies nothing.
+        std::function<void(MatrixModel&, RangeStringCodec::Style)> copyRange = {};
     };
 
     // Points before the zoom.
@@ -129,8 +135,9 @@ public:
     // window's workspace scale.
     double zoom() const;
 
-    // The pieces as they stand in for the Hand header, the range column and the blocks.
-    WorkspaceCastRow& castRow() const { return *mCastRow; }
+    // The seats and the range tools on top.
+    HandHeader& handHeader() const { return *mHeader; }
+    // The pieces as they stand in for the range column and the blocks.
     WorkspaceRangeColumn& rangeColumn() const { return *mRangeColumn; }
     // The grid of the selected seat, in the range column.
     MatrixView& grid() const { return *mGrid; }
@@ -194,7 +201,7 @@ private:
     QList<QMetaObject::Connection> mWindowConnections;
     WorkspaceContext* mPageContext = nullptr;
     QWidget* mContent = nullptr;
-    WorkspaceCastRow* mCastRow = nullptr;
+    HandHeader* mHeader = nullptr;
     QWidget* mSpotArea = nullptr;
     WorkspaceRangeColumn* mRangeColumn = nullptr;
     MatrixView* mGrid = nullptr;
