@@ -194,6 +194,11 @@ QRectF CastChip::countRect() const
     return metrics().count;
 }
 
+QString CastChip::toolTipAt(const QPointF& point) const
+{
+    return countRect().contains(point) ? mSpec.countHelp : editHelp;
+}
+
 QMenu* CastChip::makeMenu(QWidget* parent) const
 {
     auto* menu = new QMenu(parent);
@@ -214,10 +219,8 @@ bool CastChip::event(QEvent* event)
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const QRectF count = countRect();
-        if (count.contains(help->pos()))
-            showToolTipAt(*this, *help, mSpec.countHelp, count.toAlignedRect());
-        else
-            showToolTipAt(*this, *help, editHelp);
+        showToolTipAt(*this, *help, toolTipAt(help->pos()),
+                      count.contains(help->pos()) ? count.toAlignedRect() : QRect());
         return true;
     }
     return QAbstractButton::event(event);
@@ -291,10 +294,16 @@ CastChipAddVillain::CastChipAddVillain(const QString& tooltip, std::function<voi
     });
 }
 
+QString CastChipAddVillain::label() const
+{
+    static const bool drawable = TypeStyle::undrawnCharacters(TypeStyle::caption.font(), text()).isEmpty();
+    return drawable ? text() : u"+ Villain"_s;
+}
+
 QSize CastChipAddVillain::sizeHint() const
 {
     const double s = ws();
-    const double width = 2 * paddingX * s + QFontMetricsF(TypeStyle::caption.font(s)).horizontalAdvance(text());
+    const double width = 2 * paddingX * s + QFontMetricsF(TypeStyle::caption.font(s)).horizontalAdvance(label());
     const double height = 2 * paddingY * s + TypeStyle::caption.lineHeightAt(s);
     return {int(std::ceil(width)), int(std::ceil(height))};
 }
@@ -311,7 +320,7 @@ void CastChipAddVillain::paintEvent(QPaintEvent*)
     dashed.setDashPattern({dashOn / borderWidth, dashOff / borderWidth});
     painter.strokePath(outline(rect(), radius * s, borderWidth), dashed);
     const QRectF line(paddingX * s, paddingY * s, width() - 2 * paddingX * s, TypeStyle::caption.lineHeightAt(s));
-    drawLine(painter, line, TypeStyle::caption.font(s), text(), Palette::textSecondary.resolve(appearance));
+    drawLine(painter, line, TypeStyle::caption.font(s), label(), Palette::textSecondary.resolve(appearance));
 }
 
 } // namespace corvane

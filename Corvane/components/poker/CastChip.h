@@ -80,6 +80,8 @@ public:
     QRectF dotRect() const;
     // The size line, where its own tooltip shows.
     QRectF countRect() const;
+    // The size line's help over it, the chip's own elsewhere.
+    QString toolTipAt(const QPointF& point) const;
     // A new menu holding the seat menu, its items' help shown as tooltips.
     QMenu* makeMenu(QWidget* parent) const;
 
@@ -124,6 +126,9 @@ public:
                        QWidget* parent = nullptr);
 
     double ws() const { return mEnv.ws(); }
+    // The text as drawn: with the plain plus on a system without a font that has the
+    // full-width one.
+    QString label() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
