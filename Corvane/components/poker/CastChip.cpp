@@ -202,6 +202,8 @@ QString CastChip::toolTipAt(const QPointF& point) const
 QMenu* CastChip::makeMenu(QWidget* parent) const
 {
     auto* menu = new QMenu(parent);
+    // As the pop-up buttons' menus are.
+    menu->setFont(TypeStyle::control.font(ws()));
     menu->setToolTipsVisible(true);
     if (mFillMenu)
         mFillMenu(*menu);
