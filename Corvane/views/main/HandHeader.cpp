@@ -7,6 +7,7 @@
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/components/poker/CastChip.h"
+#include "Corvane/ranges/RangeCopy.h"
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/spots/RangeLoadItems.h"
 #include "Corvane/spots/SeatMenus.h"
@@ -206,8 +207,8 @@ void HandHeader::fillRangesMenu(QMenu& menu)
     for (const auto& [title, style] : {std::pair(u"Copy Range as Text"_s, RangeStringCodec::Style::upi),
                                        std::pair(u"Copy as Plain Text"_s, RangeStringCodec::Style::plain)})
         connect(menu.addAction(title), &QAction::triggered, this, [this, style] {
-            if (mSession && mServices.copyRange)
-                mServices.copyRange(mSession->activeModel(), style);
+            if (mSession)
+                copyRange(mSession->activeModel(), style);
         });
     menu.addSeparator();
     addRangeLoadItems(menu, RangeLoadItems::presetSections(), model);

@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include "Corvane/components/design/ControlConventions.h"
-#include "CorvaneCore/ranges/RangeStringCodec.h"
 
 #include <array>
 #include <functional>
@@ -20,7 +19,6 @@ namespace corvane {
 class CastChip;
 class CastChipAddVillain;
 class CommandBus;
-class MatrixModel;
 class PopUpButton;
 class PushButton;
 class RangeLibrary;
@@ -44,8 +42,6 @@ public:
         // Select a seat, remove a villain: the page's own operations.
         std::function<void(int)> select;
         std::function<void(int)> remove;
-        // Puts the model's composed range on the clipboard in the style.
-        std::function<void(MatrixModel&, RangeStringCodec::Style)> copyRange;
     };
 
     static constexpr double sideMargin = 16;

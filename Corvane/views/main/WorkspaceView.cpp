@@ -118,7 +118,6 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
             .library = mServices.library,
             .select = [this](int seat) { selectCast(seat); },
             .remove = [this](int seat) { removeVillain(seat); },
-            .copyRange = mServices.copyRange,
         },
         mContent);
     auto* divider = new Divider(theme, mContent);

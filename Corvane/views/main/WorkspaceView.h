@@ -21,7 +21,6 @@
 #include "Corvane/views/main/WorkspaceLayoutHold.h"
 #include "CorvaneCore/base/Signal.h"
 #include "CorvaneCore/base/Uuid.h"
-#include "CorvaneCore/ranges/RangeStringCodec.h"
 
 #include <array>
 #include <functional>
@@ -35,8 +34,8 @@ class BlockColumnsView;
 class BlockVisibility;
 class CommandBus;
 class CustomizePanelView;
-class HandHeader;
 class Executor;
+class HandHeader;
 class OnboardingTour;
 class Preferences;
 class RangeLibrary;
@@ -81,8 +80,6 @@ public:
         std::function<void(WorkspaceView&)> importRange = {};
         // The saved ranges of the Ranges menu; none lists none.
         const RangeLibrary* library = nullptr;
-        // Puts a seat's composed range on the clipboard; none copies nothing.
-        std::function<void(MatrixModel&, RangeStringCodec::Style)> copyRange = {};
     };
 
     // Points before the zoom.

@@ -23,6 +23,8 @@
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <QImage>
 #include <QMenu>
@@ -121,10 +123,6 @@ protected:
                       .saveWait = saveWait.function(),
                       .tour = &tour,
                       .library = &library,
-                      .copyRange =
-                          [this](MatrixModel& model, RangeStringCodec::Style style) {
-                              copied.push_back({&model, style});
-                          },
                   },
             window.get());
         const QSize size(int(1240 * ws), int(760 * ws));
@@ -169,7 +167,6 @@ protected:
     MemoryKeyValueStore legacy;
     RangeLibrary library{*rangeContainer, RangeLibrary::StoreCalls::live(), *defaults, legacy};
     std::vector<Command> posted;
-    std::vector<std::pair<MatrixModel*, RangeStringCodec::Style>> copied;
     std::unique_ptr<QWidget> window;
 };
 
@@ -361,14 +358,19 @@ TEST_F(HandHeaderTest, TheRangesMenuLoadsSavesOpensAndCopies)
 
     for (const QString& text : {u"Open…"_s, u"Save Range…"_s, u"Range Library…"_s})
         entry(*menu, text)->trigger();
-    entry(*menu, u"Copy Range as Text"_s)->trigger();
-    entry(*menu, u"Copy as Plain Text"_s)->trigger();
     QTest::mouseClick(&view->handHeader().saveSpotButton(), Qt::LeftButton);
     EXPECT_EQ(posted, (std::vector<Command>{Command::openCommand, Command::saveRange, Command::showRangeLibrary,
                                             Command::saveSpot}));
-    EXPECT_EQ(copied, (std::vector<std::pair<MatrixModel*, RangeStringCodec::Style>>{
-                          {ranges.seatModel(1), RangeStringCodec::Style::upi},
-                          {ranges.seatModel(1), RangeStringCodec::Style::plain}}));
+
+    // Mixed weights: split into weighted combinations, or the classes alone.
+    WeightedRange mixed;
+    mixed.set(combo("AsKs"), 0.5);
+    mixed.set(combo("AhKh"), 1.0);
+    ranges.seatModel(1)->applyRange(mixed);
+    entry(*menu, u"Copy Range as Text"_s)->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"AsKs:0.5,AhKh"_s);
+    entry(*menu, u"Copy as Plain Text"_s)->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"AKs"_s);
     EXPECT_EQ(view->handHeader().saveSpotButton().spec().title, u"Save Spot"_s);
     EXPECT_EQ(view->handHeader().saveSpotButton().spec().help, u"Save this spot (Ctrl+S)"_s);
 }
