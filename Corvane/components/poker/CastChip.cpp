@@ -1,10 +1,12 @@
 #include "Corvane/components/poker/CastChip.h"
 
 #include "Corvane/components/design/Block.h"
+#include "Corvane/components/design/ButtonAccessible.h"
 #include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/SymbolButton.h"
 #include "Corvane/components/design/TypeStyle.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QHelpEvent>
@@ -56,6 +58,13 @@ void drawLine(QPainter& painter, const QRectF& line, const QFont& font, const QS
     painter.drawText(QPointF(line.left(), centredBaseline(line, QFontMetricsF(font))), text);
 }
 
+// A button that is checked while its seat is being edited: Qt's own reads it as a check box.
+QAccessibleInterface* castChipAccessible(const QString&, QObject* object)
+{
+    auto* chip = qobject_cast<CastChip*>(object);
+    return chip ? new ButtonAccessible(chip, QAccessible::Button) : nullptr;
+}
+
 } // namespace
 
 // Where everything sits at the chip's scale, from its left edge.
@@ -94,6 +103,8 @@ CastChip::CastChip(Spec spec, std::function<void()> onSelect, std::function<void
     : QAbstractButton(parent), mSpec(std::move(spec)), mOnSelect(std::move(onSelect)),
       mOnRemove(std::move(onRemove)), mFillMenu(std::move(fillMenu)), mEnv(this, theme)
 {
+    // Qt drops its factories with the application object, and skips one it already has.
+    QAccessible::installFactory(castChipAccessible);
     setCheckable(true);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -68,6 +68,7 @@ HandHeader::HandHeader(Services services, QWidget* parent)
     mRanges = new PopUpButton([this](QMenu& menu) { fillRangesMenu(menu); },
                               {u"Ranges"_s, MacControlSize::regular, false, true, std::nullopt, rangesHelp()}, theme,
                               this);
+    mRanges->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     mRow->addWidget(mRanges, 0, Qt::AlignVCenter);
     mSaveSpot = new PushButton({u"Save Spot"_s, MacControlSize::regular, false, true, false, std::nullopt,
                                 saveSpotHelp(), std::nullopt},

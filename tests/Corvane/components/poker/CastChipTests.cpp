@@ -6,6 +6,7 @@
 #include "Corvane/components/design/TypeStyle.h"
 #include "tests/Corvane/support/GuiTest.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -156,7 +157,15 @@ TEST_F(CastChipTest, TellsTheSizeOverItsLineAndTheEditElsewhere)
     CastChip* chip = make(villain(false));
     EXPECT_EQ(chip->toolTipAt(chip->countRect().center()), u"24 combos in range · 1.8%"_s);
     EXPECT_EQ(chip->toolTipAt(chip->dotRect().center()), u"Edit this range on the grid"_s);
-    EXPECT_EQ(chip->accessibleName(), u"Villain 2 · btn"_s);
+    // A screen reader reads a button by the seat's label, its size and whether it is being edited.
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(chip);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->role(), QAccessible::Button);
+    EXPECT_EQ(reader->text(QAccessible::Name), u"Villain 2 · btn"_s);
+    EXPECT_EQ(reader->text(QAccessible::Description), u"24 combos"_s);
+    EXPECT_FALSE(reader->state().checked);
+    chip->setSpec({chip->spec().player, chip->spec().role, chip->spec().count, chip->spec().countHelp, true, false});
+    EXPECT_TRUE(reader->state().checked);
 
     std::unique_ptr<QMenu> menu(chip->makeMenu(nullptr));
     ASSERT_EQ(menu->actions().size(), 1);
