@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QImage>
 #include <QMenu>
@@ -141,6 +142,31 @@ TEST_F(CastChipTest, TheCrossRemovesAndAnyOtherClickSelects)
     chip->setSpec({chip->spec().player, chip->spec().role, chip->spec().count, chip->spec().countHelp, true, false});
     EXPECT_TRUE(chip->isChecked());
     EXPECT_FALSE(chip->removeButton());
+}
+
+TEST_F(CastChipTest, ARightClickOpensTheSeatMenuWithoutSelecting)
+{
+    CastChip* chip = make(villain(true));
+    // The press a window turns into a context-menu event, which QTest does not send.
+    const QPoint at = chip->dotRect().center().toPoint();
+    QTest::mouseClick(chip, Qt::RightButton, {}, at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, chip->mapToGlobal(at));
+    QApplication::sendEvent(chip, &event);
+    const QList<QMenu*> menus = chip->findChildren<QMenu*>();
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_TRUE(menus[0]->isVisible());
+    ASSERT_EQ(menus[0]->actions().size(), 1);
+    EXPECT_EQ(menus[0]->actions()[0]->text(), u"Make hero"_s);
+    EXPECT_EQ(selected, 0);
+    menus[0]->close();
+}
+
+TEST_F(CastChipTest, SpaceSelectsTheFocusedChip)
+{
+    CastChip* chip = make(villain(false));
+    chip->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(chip, Qt::Key_Space);
+    EXPECT_EQ(selected, 1);
 }
 
 TEST_F(CastChipTest, ACrossWithoutARemovalDoesNothing)
