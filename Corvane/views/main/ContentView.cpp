@@ -205,8 +205,8 @@ void ContentView::syncPages()
                                           .wait = mWait,
                                           .saveWait = mSaveWait,
                                           .band = &mBandModel,
-                                          .tour = mTour,
                                           .library = mLibrary,
+                                          .tour = mTour,
                                       },
                                       mPage);
             mPages->addWidget(shown);

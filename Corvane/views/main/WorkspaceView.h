@@ -74,12 +74,12 @@ public:
         AnalysisPipeline::Wait saveWait = {};
         // The window's storage alert band.
         StoreBandModel* band = nullptr;
+        // The saved ranges of the Ranges menu; none lists none.
+        const RangeLibrary* library = nullptr;
         OnboardingTour* tour = nullptr;
         // The range-file commands; none does nothing.
         std::function<void(WorkspaceView&)> exportRange = {};
         std::function<void(WorkspaceView&)> importRange = {};
-        // The saved ranges of the Ranges menu; none lists none.
-        const RangeLibrary* library = nullptr;
     };
 
     // Points before the zoom.

@@ -121,8 +121,8 @@ protected:
                       .compute = compute.function(),
                       .wait = wait.function(),
                       .saveWait = saveWait.function(),
-                      .tour = &tour,
                       .library = &library,
+                      .tour = &tour,
                   },
             window.get());
         const QSize size(int(1240 * ws), int(760 * ws));
