@@ -30,6 +30,7 @@ class HeaderBar;
 class MenuBlocks;
 class OnboardingTour;
 class Preferences;
+class RangeLibrary;
 class SpotStore;
 class SpotTabStrip;
 class StoreBandModel;
@@ -84,6 +85,8 @@ public:
         std::function<std::optional<QString>()> doubleClickPreference = {};
         // The alert sound of a refused tab name; none is the system's.
         std::function<void()> beep = {};
+        // The saved ranges the workspaces' Ranges menus list.
+        const RangeLibrary* library = nullptr;
     };
 
     explicit ContentView(Services services, QWidget* parent = nullptr);
@@ -157,6 +160,7 @@ private:
     AnalysisPipeline::Wait mWait;
     AnalysisPipeline::Wait mSaveWait;
     std::function<void()> mBeep;
+    const RangeLibrary* mLibrary = nullptr;
 
     WorkspaceContext* mContext = nullptr;
     TabManager* mTabs = nullptr;

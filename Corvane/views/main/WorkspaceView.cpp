@@ -28,6 +28,7 @@
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/views/analysis/CustomizePanelView.h"
 #include "Corvane/views/main/BlockColumnsView.h"
+#include "Corvane/views/main/HandHeader.h"
 #include "Corvane/views/main/WorkspaceBlockCards.h"
 #include "Corvane/views/main/WorkspaceBoardRow.h"
 #include "Corvane/views/main/WorkspaceStandIns.h"
@@ -109,7 +110,16 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
 
     mContent = new QWidget(this);
     mPageContext = new WorkspaceContext(mContent);
-    mCastRow = new WorkspaceCastRow(theme, mContent);
+    mHeader = new HandHeader(
+        {
+            .session = session,
+            .bus = mServices.bus,
+            .theme = theme,
+            .library = mServices.library,
+            .select = [this](int seat) { selectCast(seat); },
+            .remove = [this](int seat) { removeVillain(seat); },
+        },
+        mContent);
     auto* divider = new Divider(theme, mContent);
     mSpotArea = new SpotArea(theme, [this] { placeSpotArea(); }, mContent);
     mRangeColumn = new WorkspaceRangeColumn(theme, mSpotArea);
@@ -136,11 +146,10 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
     auto* layout = new QVBoxLayout(mContent);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(mCastRow);
+    layout->addWidget(mHeader);
     layout->addWidget(divider);
     layout->addWidget(mSpotArea, 1);
 
-    connect(mCastRow, &WorkspaceCastRow::seatClicked, mWatch, [this](int seat) { selectCast(seat); });
     connect(&session, &SpotSession::nameChanged, mWatch, [this] {
         if (mSession)
             setAccessibleName(mSession->displayName());
@@ -581,7 +590,7 @@ void WorkspaceView::refresh()
     mPageContext->setScale(zoom);
     mPageContext->setFullScreen(WorkspaceContext::fullScreenOf(this));
     mPageContext->setLiveResize(WorkspaceContext::liveResizeOf(this));
-    mCastRow->setFixedHeight(int(std::lround(headerHeight * zoom)));
+    mHeader->setFixedHeight(int(std::lround(headerHeight * zoom)));
     const QSize laidOut = hold ? hold->size.toSize() : size();
     if (mContent->size() != laidOut)
         mContent->setGeometry(QRect(QPoint(0, 0), laidOut));
@@ -635,11 +644,10 @@ void WorkspaceView::refreshHeader()
 {
     const SpotSession& session = *mSession;
     const std::optional<HandBlockContent> hand = mPlayedHand.attach(*mSession, mServices.spotStore);
-    std::vector<WorkspaceCastRow::Seat> seats;
+    std::array<QString, SpotSession::seatCount> labels;
     for (int seat = 0; seat < SpotSession::seatCount; ++seat)
-        if (session.isSeatPresent(seat))
-            seats.push_back({seat, seatLabel(session, hand, seat)});
-    mCastRow->setSeats(seats, session.activeCast());
+        labels[std::size_t(seat)] = seatLabel(session, hand, seat);
+    mHeader->refresh(labels);
 }
 
 void WorkspaceView::readGridPreferences()

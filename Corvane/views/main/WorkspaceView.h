@@ -36,15 +36,16 @@ class BlockVisibility;
 class CommandBus;
 class CustomizePanelView;
 class Executor;
+class HandHeader;
 class OnboardingTour;
 class Preferences;
+class RangeLibrary;
 class SpotSession;
 class SpotStore;
 class StoreBandModel;
 class TabManager;
 class Theme;
 class WorkspaceBlockCards;
-class WorkspaceCastRow;
 class WorkspaceContext;
 class WorkspaceRangeColumn;
 class MatrixView;
@@ -76,6 +77,8 @@ public:
         AnalysisPipeline::Wait saveWait = {};
         // The window's storage alert band.
         StoreBandModel* band = nullptr;
+        // The saved ranges of the Ranges menu; none lists none.
+        const RangeLibrary* library = nullptr;
         OnboardingTour* tour = nullptr;
         // The range-file commands; none does nothing.
         std::function<void(WorkspaceView&)> exportRange = {};
@@ -132,8 +135,9 @@ public:
     // window's workspace scale.
     double zoom() const;
 
-    // The pieces as they stand in for the Hand header, the range column and the blocks.
-    WorkspaceCastRow& castRow() const { return *mCastRow; }
+    // The seats and the range tools on top.
+    HandHeader& handHeader() const { return *mHeader; }
+    // The pieces as they stand in for the range column and the blocks.
     WorkspaceRangeColumn& rangeColumn() const { return *mRangeColumn; }
     // The grid of the selected seat, in the range column.
     MatrixView& grid() const { return *mGrid; }
@@ -197,7 +201,7 @@ private:
     QList<QMetaObject::Connection> mWindowConnections;
     WorkspaceContext* mPageContext = nullptr;
     QWidget* mContent = nullptr;
-    WorkspaceCastRow* mCastRow = nullptr;
+    HandHeader* mHeader = nullptr;
     QWidget* mSpotArea = nullptr;
     WorkspaceRangeColumn* mRangeColumn = nullptr;
     MatrixView* mGrid = nullptr;

@@ -16,6 +16,7 @@
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/analysis/AnalysisTotals.h"
 #include "Corvane/components/design/PushButton.h"
+#include "Corvane/components/poker/CastChip.h"
 #include "Corvane/views/analysis/BulletNotesEditor.h"
 #include "Corvane/views/analysis/CustomizePanelView.h"
 #include "Corvane/views/analysis/DeadCardsBlockView.h"
@@ -26,6 +27,7 @@
 #include "Corvane/views/analysis/NotesBlockView.h"
 #include "Corvane/views/equity/EquityView.h"
 #include "Corvane/views/equity/NextCardView.h"
+#include "Corvane/views/main/HandHeader.h"
 #include "Corvane/views/main/BlockColumnsView.h"
 #include "Corvane/views/main/WorkspaceBlockCards.h"
 #include "Corvane/views/main/WorkspaceBoardRow.h"
@@ -518,17 +520,17 @@ TEST_F(WorkspaceViewTest, NamesTheSeatsOnTheHeaderAndSelectsTheOneClicked)
     const auto view = show(spot);
 
     std::vector<QString> names;
-    for (const WorkspaceSeatChip* chip : view->castRow().chips())
+    for (const CastChip* chip : view->handHeader().shownChips())
         names.push_back(chip->accessibleName());
     EXPECT_EQ(names, (std::vector<QString>{u"Hero · BB"_s, u"Villain 1 · BTN"_s, u"Villain 3"_s}));
-    EXPECT_EQ(view->castRow().height(), 52);
-    EXPECT_TRUE(view->castRow().chips()[0]->isChecked());
+    EXPECT_EQ(view->handHeader().height(), 52);
+    EXPECT_TRUE(view->handHeader().shownChips()[0]->isChecked());
 
-    QTest::mouseClick(view->castRow().chips()[2], Qt::LeftButton);
+    QTest::mouseClick(view->handHeader().shownChips()[2], Qt::LeftButton);
     runEventLoopTurns();
     EXPECT_EQ(spot.activeCast(), 3);
-    EXPECT_TRUE(view->castRow().chips()[2]->isChecked());
-    EXPECT_FALSE(view->castRow().chips()[0]->isChecked());
+    EXPECT_TRUE(view->handHeader().shownChips()[2]->isChecked());
+    EXPECT_FALSE(view->handHeader().shownChips()[0]->isChecked());
     EXPECT_EQ(view->rangeColumn().editing().text(), u"EDITING: Villain 3"_s);
 }
 
@@ -825,7 +827,7 @@ TEST_F(WorkspaceViewTest, AHiddenPageKeepsItsSizeAndZoomUntilTheLiveResizeEnds)
     EXPECT_EQ(shown->layoutHold(), std::nullopt);
     EXPECT_EQ(shown->content().size(), QSize(1200, 800));
     EXPECT_DOUBLE_EQ(shown->zoom(), 1.2);
-    EXPECT_EQ(shown->castRow().height(), 62);
+    EXPECT_EQ(shown->handHeader().height(), 62);
 
     context->setLiveResize(false);
     EXPECT_EQ(hidden->content().size(), QSize(1200, 800));
@@ -855,7 +857,7 @@ TEST_F(WorkspaceViewTest, RendersAPageInLightAndDarkAtTwoScales)
             runEventLoopTurns();
             wait.elapse();
             runEventLoopTurns();
-            EXPECT_EQ(view->castRow().height(), int(std::lround(52 * scale)));
+            EXPECT_EQ(view->handHeader().height(), int(std::lround(52 * scale)));
             QImage image(size, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
             view->render(&image);
