@@ -4,6 +4,7 @@
 #include "Corvane/components/design/ApplicationPalette.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/TypeStyle.h"
+#include "Corvane/app/AppSettings.h"
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/components/design/PopUpButton.h"
 #include "Corvane/components/design/PushButton.h"
@@ -117,6 +118,7 @@ protected:
                       .defaults = *defaults,
                       .executor = executor,
                       .theme = theme,
+                      .settings = settings,
                       .bus = bus,
                       .compute = compute.function(),
                       .wait = wait.function(),
@@ -157,6 +159,7 @@ protected:
     FakeCompute compute;
     preferencestest::PreferencesFile file;
     std::unique_ptr<Preferences> defaults = file.open();
+    AppSettings settings{*defaults, AppSettings::AppearanceSetter{}};
     BlockVisibility blocks{*defaults};
     Theme theme{ThemeMode::light};
     CommandBus bus;
