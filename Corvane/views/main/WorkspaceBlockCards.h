@@ -7,6 +7,7 @@
 
 #include "Corvane/components/design/Block.h"
 #include "Corvane/views/analysis/BlockCard.h"
+#include "Corvane/views/equity/EquityView.h"
 #include "Corvane/views/equity/EquityVillain.h"
 #include "Corvane/equity/EquityHeadline.h"
 #include "Corvane/equity/EquityPlayedHand.h"
@@ -14,12 +15,14 @@
 #include "CorvaneCore/cards/Card.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
 
 namespace corvane {
 
+class AppSettings;
 class BlockVisibility;
 class EquityLiveModel;
 class Preferences;
@@ -46,9 +49,14 @@ public:
         // The spot's played hand as the page holds it.
         std::function<const std::optional<HandBlockContent>&()> playedHand;
         std::function<void()> customize;
+        // The deck the Equity page's cards are drawn in; none reads it from the defaults once.
+        const AppSettings* settings = nullptr;
+        // Fills the Equity page's Ranges pop-up for a seat; none shows that there is nothing yet.
+        EquityView::RangeLoadItems rangeLoadItems = {};
     };
 
     explicit WorkspaceBlockCards(Context context);
+    ~WorkspaceBlockCards();
 
     // Every block but the Board in the user's order, hidden ones included.
     QStringList orderedKeys() const;
@@ -97,9 +105,12 @@ private:
     QWidget* content(const QString& key) const;
     // The stand-in content's one line.
     QString contentLine(const QString& key) const;
+    EquityView::Inputs equityInputs() const;
+    const AppSettings& settings() const;
 
     Context mContext;
     bool mNotesFills = false;
+    mutable std::unique_ptr<AppSettings> mOwnSettings;
 };
 
 } // namespace corvane
