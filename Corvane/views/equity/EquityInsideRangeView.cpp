@@ -65,6 +65,7 @@ void EquityInsideRangeView::rebuild()
     else
         addRows(std::get<EquityInsideRange::Rows>(mModel.body));
     mColumn->addWidget(mBody);
+    mBody->show();
 }
 
 void EquityInsideRangeView::addNote(const EquityInsideRange::Note& note)

@@ -141,6 +141,7 @@ void EquityView::setInputs(Inputs inputs)
     mInputs.replayPlan = std::move(inputs.replayPlan);
     mInputs.playedHand = std::move(inputs.playedHand);
     mInputs.rangeLoadItems = std::move(inputs.rangeLoadItems);
+    mInputs.inFront = std::move(inputs.inFront);
     redraw();
 }
 
@@ -233,6 +234,7 @@ void EquityView::seedVillain()
 
 // The frame -------------------------------------------------------------------------------
 
+// Only for the frame's own layouts, which live as long as the page.
 QBoxLayout* EquityView::spaced(QBoxLayout* layout, double points)
 {
     bareBox(layout);
@@ -477,6 +479,7 @@ void EquityView::drawSides(const EquityHeadline& headline)
         line->addStretch(1);
     }
     mSidesHolder->layout()->addWidget(row);
+    row->show();
 }
 
 void EquityView::drawRangeSides(const EquityHeadline& headline)
@@ -519,6 +522,7 @@ void EquityView::drawRangeSides(const EquityHeadline& headline)
     }
     layout->setColumnStretch(3, 1);
     mRangeSidesHolder->layout()->addWidget(grid);
+    grid->show();
 }
 
 void EquityView::placeHeroSlots(QBoxLayout& into, int index)
@@ -580,6 +584,7 @@ void EquityView::drawReadout(const EquityHeadline::Readout& readout)
     retire(mParts);
     mParts = partsLine(readout.parts, TypeStyle::row, mPartsHolder);
     mPartsHolder->layout()->addWidget(mParts);
+    mParts->show();
     mCountLine->setText(readout.countLine);
     if (!readout.countInfo || (mCountInfo && mCountInfo->text() != *readout.countInfo)) {
         QWidget* info = mCountInfo;
@@ -589,6 +594,7 @@ void EquityView::drawReadout(const EquityHeadline::Readout& readout)
     if (readout.countInfo && !mCountInfo) {
         mCountInfo = new EquityCountInfo(*readout.countInfo, mTheme, mCountRow);
         static_cast<QBoxLayout*>(mCountRow->layout())->insertWidget(1, mCountInfo, 0, Qt::AlignVCenter);
+        mCountInfo->show();
     }
     QWidget* box = mPriceBox;
     retire(box);
@@ -597,6 +603,7 @@ void EquityView::drawReadout(const EquityHeadline::Readout& readout)
     if (readout.price) {
         mPriceBox = priceBox(*readout.price);
         mPriceHolder->layout()->addWidget(mPriceBox);
+        mPriceBox->show();
     }
     QWidget* starting = mStarting;
     retire(starting);
@@ -615,7 +622,8 @@ void EquityView::drawStarting(const EquityHeadline& headline, const EquityHeadli
     if (!refused && !std::holds_alternative<EquityHeadline::Starting>(headline.body))
         return;
     auto* piece = mStarting = new QWidget(mStartingHolder);
-    auto* column = spaced(new QVBoxLayout(piece), bodySpacing);
+    auto* column = bareBox(new QVBoxLayout(piece));
+    column->setSpacing(scaled(bodySpacing, mEnv.ws()));
     if (refused) {
         column->addWidget(new Note({refused->text, true}, std::nullopt, {}, u"Dismiss"_s, mTheme, piece), 0,
                           Qt::AlignLeft);
@@ -648,6 +656,7 @@ void EquityView::drawStarting(const EquityHeadline& headline, const EquityHeadli
         column->addWidget(mRangesPopUp, 0, Qt::AlignLeft);
     }
     mStartingHolder->layout()->addWidget(piece);
+    piece->show();
 }
 
 void EquityView::drawEach(const EquityHeadline::EachVillain& each)
@@ -659,8 +668,11 @@ void EquityView::drawEach(const EquityHeadline::EachVillain& each)
         retire(row);
         delete item;
     }
-    for (const EquityHeadline::VillainRow& row : each.rows)
-        rows->addWidget(villainRow(row));
+    for (const EquityHeadline::VillainRow& row : each.rows) {
+        QWidget* box = villainRow(row);
+        rows->addWidget(box);
+        box->show();
+    }
     QWidget* info = mCountInfo;
     retire(info);
     mCountInfo = nullptr;
@@ -787,6 +799,7 @@ void EquityView::drawShownOffer(const EquityHeadline& headline)
     mUseHisCards->setAccessibleName(u"Use His Cards"_s);
     row->addWidget(mUseHisCards, 0, Qt::AlignVCenter);
     mOfferHolder->layout()->addWidget(offer);
+    offer->show();
 }
 
 void EquityView::drawInside(const EquityHeadline& headline)
@@ -964,6 +977,8 @@ CardPicker* EquityView::picker() const
 void EquityView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (mInputs.inFront && !mInputs.inFront())
+        return;
     mSession.openEquitySides(mInputs.replayPlan ? mInputs.replayPlan() : std::nullopt, sampleHeroHand(mSession));
 }
 

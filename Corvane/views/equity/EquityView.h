@@ -69,6 +69,9 @@ public:
         std::optional<EquityPlayedHand> playedHand;
         // None: the menu says there is nothing to load yet.
         RangeLoadItems rangeLoadItems = {};
+        // Whether the page's spot is the tab in front; only there does showing it ask for a
+        // round. None: always.
+        std::function<bool()> inFront = {};
     };
 
     // Points before the scale.

@@ -329,6 +329,7 @@ EquityView::Inputs WorkspaceBlockCards::equityInputs() const
         .replayPlan = [this] { return replayPlan(); },
         .playedHand = equityPlayedHand(),
         .rangeLoadItems = mContext.rangeLoadItems,
+        .inFront = mContext.inFront,
     };
 }
 

@@ -53,6 +53,8 @@ public:
         const AppSettings* settings = nullptr;
         // Fills the Equity page's Ranges pop-up for a seat; none shows that there is nothing yet.
         EquityView::RangeLoadItems rangeLoadItems = {};
+        // Whether the spot is the tab in front.
+        std::function<bool()> inFront = {};
     };
 
     explicit WorkspaceBlockCards(Context context);
