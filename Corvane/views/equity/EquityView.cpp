@@ -97,6 +97,61 @@ const PlayedHandVillains& playedVillains()
     return villains;
 }
 
+// Two card slots side by side, their cards 4 points apart: the slots' room for the shadow and
+// the remove button overlaps between them.
+class SlotPair final : public QWidget {
+public:
+    SlotPair(const ControlEnvironment& env, QWidget* parent) : QWidget(parent), mEnv(env)
+    {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    void setSlots(const std::array<EquityCardSlot*, 2>& pairSlots)
+    {
+        mSlots = pairSlots;
+        place();
+    }
+
+    QSize sizeHint() const override
+    {
+        if (!mSlots[1])
+            return {};
+        const QRect second(secondLeft(), 0, mSlots[1]->sizeHint().width(), mSlots[1]->sizeHint().height());
+        return {second.right() + 1, std::max(mSlots[0]->sizeHint().height(), second.height())};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    // A slot asked for another size: a new card size or scale.
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            place();
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    int secondLeft() const
+    {
+        const QRectF first = mSlots[0]->cardRect();
+        const double gap = EquityView::slotSpacing * mEnv.ws();
+        return int(std::lround(first.right() + gap - mSlots[1]->cardRect().left()));
+    }
+
+    void place()
+    {
+        if (!mSlots[1])
+            return;
+        mSlots[0]->setGeometry(QRect(QPoint(0, 0), mSlots[0]->sizeHint()));
+        mSlots[1]->setGeometry(QRect(QPoint(secondLeft(), 0), mSlots[1]->sizeHint()));
+        updateGeometry();
+    }
+
+    const ControlEnvironment& mEnv;
+    std::array<EquityCardSlot*, 2> mSlots{};
+};
+
 EquityInsideRange::Headline insideHeadline(const EquityHeadline::Body& body)
 {
     if (std::holds_alternative<EquityHeadline::Readout>(body))
@@ -272,8 +327,7 @@ void EquityView::buildFrame()
 
     // Hero's and the villain's slots, each pair with its picker.
     const auto pair = [this](std::array<EquityCardSlot*, 2>& pairSlots, bool hero) {
-        auto* widget = new QWidget(this);
-        auto* row = spaced(new QHBoxLayout(widget), slotSpacing);
+        auto* widget = new SlotPair(mEnv, this);
         for (int card = 0; card < 2; ++card) {
             auto* slot = new EquityCardSlot(
                 {}, [this, hero, card] { openPicker(hero, card); },
@@ -284,8 +338,8 @@ void EquityView::buildFrame()
             slot->setAccessibleName(hero ? u"Hero card %1"_s.arg(card + 1) : u"Villain card %1"_s.arg(card + 1));
             slot->installEventFilter(this);
             pairSlots[std::size_t(card)] = slot;
-            row->addWidget(slot, 0, Qt::AlignVCenter);
         }
+        widget->setSlots(pairSlots);
         return widget;
     };
     mHeroPair = pair(mHeroSlots, true);
@@ -444,6 +498,7 @@ void EquityView::drawSides(const EquityHeadline& headline)
                             [this](const Choice& choice) { choose(choice); }},
             popUpOptions, mTheme, row);
         mVillainPopUp->setAccessibleName(u"Villain"_s);
+        mVillainPopUp->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     if (headline.villainOnHand) {
         using Regime = EquityVillainRegime;
@@ -653,6 +708,7 @@ void EquityView::drawStarting(const EquityHeadline& headline, const EquityHeadli
              u"Load a saved range or a preset into "_s + into},
             mTheme, piece);
         mRangesPopUp->setAccessibleName(u"Ranges"_s);
+        mRangesPopUp->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         column->addWidget(mRangesPopUp, 0, Qt::AlignLeft);
     }
     mStartingHolder->layout()->addWidget(piece);
@@ -864,7 +920,7 @@ void EquityView::setPicking(bool hero, std::optional<int> card)
     InWindowPanelAnchor* anchor = hero ? mHeroAnchor : mVillainAnchor;
     if (!card) {
         anchor->setPresented(false);
-        redraw();
+        redrawPicking();
         return;
     }
     // One picker at a time: the other side's closes.
@@ -876,7 +932,7 @@ void EquityView::setPicking(bool hero, std::optional<int> card)
         anchor->setLabel(label);
     mPickerIsHero = hero;
     anchor->setPresented(true);
-    redraw();
+    redrawPicking();
 }
 
 void EquityView::pickerDismissed(bool hero)
@@ -887,7 +943,15 @@ void EquityView::pickerDismissed(bool hero)
     if (!picking)
         return;
     picking.reset();
-    redraw();
+    // Only the slots: a panel also goes when its window does, while the page is taken apart.
+    redrawPicking();
+}
+
+void EquityView::redrawPicking()
+{
+    if (mDrawn)
+        drawSlots(*mDrawn);
+    refreshPicker();
 }
 
 void EquityView::pick(bool hero, int card, Card picked)

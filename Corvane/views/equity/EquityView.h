@@ -153,6 +153,8 @@ private:
     std::vector<EquityHeadline::Villain> headlineVillains() const;
 
     void redraw();
+    // What the picking states change: the slots' targets and the open picker.
+    void redrawPicking();
     void buildFrame();
     QBoxLayout* spaced(QBoxLayout* layout, double points);
     void applyScale();
