@@ -276,8 +276,21 @@ TEST_F(EquityViewTest, AClickOnTheOpenSlotClosesItsPickerAndOnTheOtherMovesIt)
 TEST_F(EquityViewTest, APriceShowsItsLinesAndItsMeter)
 {
     spot({queens()}, flop, aceKing);
-    EquityPlayedHand played;
-    played.prices = {{HHStreet::flop, EquityPrice{100, 400, 100}}};
+    // The played hand as the hand-entry engine would read it: Hero faces 1 bb into 3 bb.
+    SpotReplayStore::Plan plan;
+    plan.bigBlindChips = 100;
+    plan.players = {SpotReplayStore::PlayerPlan{"me", 1, "BB", 10000, true, {"As", "Kd"}, {}}};
+    const SpotReplayStore::ActionPlan call{"me", ReplayVerb::call, 100, false};
+    plan.streets = {SpotReplayStore::StreetPlan{HHStreet::preflop, {}, 0, {call}},
+                    SpotReplayStore::StreetPlan{HHStreet::flop, {}, 300, {call}}};
+    const HandEntryEngine::StateOf facingABet = [](const SpotReplayStore::Plan&) {
+        return HandEntryEngine::State{HandEntryEngine::State::Stage::acting, HandEntryEngine::Seat{"me", 100}, 300};
+    };
+    const std::optional<EquityPlayedHand> played =
+        EquityPlayedHand::make(plan, facingABet, [](const SpotReplayStore::Plan&) {
+            return std::vector<SpotReplayStore::PlayerPlan>{};
+        });
+    ASSERT_TRUE(played);
     makePage(villainsUpTo(1), played);
     ASSERT_NE(page->priceBox(), nullptr);
     ASSERT_TRUE(page->priceBox()->isVisible());
