@@ -641,28 +641,21 @@ void EquityView::drawReadout(const EquityHeadline::Readout& readout)
     mPartsHolder->layout()->addWidget(mParts);
     mParts->show();
     mCountLine->setText(readout.countLine);
-    if (!readout.countInfo || (mCountInfo && mCountInfo->text() != *readout.countInfo)) {
-        QWidget* info = mCountInfo;
-        retire(info);
-        mCountInfo = nullptr;
-    }
+    if (!readout.countInfo || (mCountInfo && mCountInfo->text() != *readout.countInfo))
+        retireCountInfo();
     if (readout.countInfo && !mCountInfo) {
         mCountInfo = new EquityCountInfo(*readout.countInfo, mTheme, mCountRow);
         static_cast<QBoxLayout*>(mCountRow->layout())->insertWidget(1, mCountInfo, 0, Qt::AlignVCenter);
         mCountInfo->show();
     }
-    QWidget* box = mPriceBox;
-    retire(box);
-    mPriceBox = nullptr;
+    retire(mPriceBox);
     mMeter = nullptr;
     if (readout.price) {
         mPriceBox = priceBox(*readout.price);
         mPriceHolder->layout()->addWidget(mPriceBox);
         mPriceBox->show();
     }
-    QWidget* starting = mStarting;
-    retire(starting);
-    mStarting = nullptr;
+    retire(mStarting);
     mRangesPopUp = nullptr;
 }
 
@@ -670,9 +663,7 @@ void EquityView::drawStarting(const EquityHeadline& headline, const EquityHeadli
 {
     retire(mStarting);
     mRangesPopUp = nullptr;
-    QWidget* info = mCountInfo;
-    retire(info);
-    mCountInfo = nullptr;
+    retireCountInfo();
     const auto* refused = std::get_if<EquityHeadline::Refused>(&headline.body);
     if (!refused && !std::holds_alternative<EquityHeadline::Starting>(headline.body))
         return;
@@ -729,9 +720,13 @@ void EquityView::drawEach(const EquityHeadline::EachVillain& each)
         rows->addWidget(box);
         box->show();
     }
-    QWidget* info = mCountInfo;
+    retireCountInfo();
+}
+
+void EquityView::retireCountInfo()
+{
+    QWidget* info = std::exchange(mCountInfo, nullptr);
     retire(info);
-    mCountInfo = nullptr;
 }
 
 QWidget* EquityView::villainRow(const EquityHeadline::VillainRow& row)

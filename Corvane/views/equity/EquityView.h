@@ -165,6 +165,7 @@ private:
     void drawStarting(const EquityHeadline& headline, const EquityHeadline::Starting& starting);
     void drawEach(const EquityHeadline::EachVillain& each);
     void drawShownOffer(const EquityHeadline& headline);
+    void retireCountInfo();
     void drawInside(const EquityHeadline& headline);
     void drawSlots(const EquityHeadline& headline);
     void placeHeroSlots(QBoxLayout& into, int index);
