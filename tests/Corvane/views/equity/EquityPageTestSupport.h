@@ -99,7 +99,8 @@ protected:
                                .heroLabel = QStringLiteral("Hero"),
                                .deadCards = dead,
                                .replayPlan = [plan] { return plan; },
-                               .playedHand = std::move(played)},
+                               .playedHand = std::move(played),
+                               .rangeLoadItems = loader},
                               *session, theme, *settings, window.get());
         page->setMinimumWidth(420);
         window->setMinimumSize(640, 620);
@@ -126,6 +127,8 @@ protected:
     std::unique_ptr<SpotSession> session;
     std::vector<Card> dead;
     std::vector<EquitySides> edits;
+    // What fills the Ranges pop-up; none leaves the page's own line.
+    EquityView::RangeLoadItems loader;
     EquityView* page = nullptr;
 };
 

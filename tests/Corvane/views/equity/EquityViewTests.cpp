@@ -9,6 +9,8 @@
 #include "Corvane/views/equity/EquityTexts.h"
 #include "tests/Corvane/views/equity/EquityPageTestSupport.h"
 
+#include <QMenu>
+
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -330,6 +332,33 @@ TEST_F(EquityViewTest, ThePriceMeterFillsToHerosEquityAndMarksThePrice)
         EXPECT_DOUBLE_EQ(meter.trackRect().top() - meter.markerRect().top(), 4 * c.ws);
         EXPECT_EQ(meter.fillColor(), *c.color);
     }
+}
+
+TEST_F(EquityViewTest, AnEmptyRangeOffersTheRangesPopUpFilledForThatSeat)
+{
+    std::vector<MatrixModel*> filledFor;
+    loader = [&](QMenu& menu, MatrixModel& model) {
+        filledFor.push_back(&model);
+        menu.addAction(u"BTN Open"_s);
+    };
+    spot({WeightedRange{}}, flop, aceKing);
+    makePage(villainsUpTo(1));
+    const EquityHeadline shown = page->headline();
+    const auto* starting = std::get_if<EquityHeadline::Starting>(&shown.body);
+    ASSERT_NE(starting, nullptr);
+    ASSERT_EQ(starting->rangesFor, 1);
+    EXPECT_EQ(page->number()->text(), u"–"_s);
+    PopUpButton* ranges = page->rangesPopUp();
+    ASSERT_NE(ranges, nullptr);
+    EXPECT_TRUE(ranges->isVisible());
+    EXPECT_EQ(ranges->spec().help, u"Load a saved range or a preset into Villain 1"_s);
+    EXPECT_EQ(ranges->spec().kind, PopUpButton::Kind::commands);
+    ranges->showMenu();
+    ASSERT_NE(ranges->menu(), nullptr);
+    EXPECT_EQ(filledFor, (std::vector<MatrixModel*>{session->seatModel(1)}));
+    ASSERT_EQ(ranges->menu()->actions().size(), 1);
+    EXPECT_EQ(ranges->menu()->actions()[0]->text(), u"BTN Open"_s);
+    ranges->menu()->close();
 }
 
 } // namespace equityviewtests
