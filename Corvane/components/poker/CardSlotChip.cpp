@@ -23,7 +23,7 @@ PlayingCard::Face faceOf(const CardSlotChip::Options& options)
     case BoardSlots::Slot::Kind::unknown: return PlayingCard::Face::unknown();
     case BoardSlots::Slot::Kind::empty: break;
     }
-    return PlayingCard::Face::slot(options.emptyLabel);
+    return options.emptyAsQuestion ? PlayingCard::Face::unknownSlot() : PlayingCard::Face::slot(options.emptyLabel);
 }
 
 // A button that reads as the card it shows, with the removal as a second action where offered.
@@ -130,6 +130,8 @@ PlayingCard::Spec CardSlotChip::card() const
     spec.face = faceOf(mOptions);
     spec.size = mOptions.size;
     spec.isTarget = mOptions.isTarget;
+    if (mOptions.blocked)
+        spec.usedTwice = QString();
     spec.lifted = true;
     spec.deck = mSettings.cardColorMode();
     return spec;

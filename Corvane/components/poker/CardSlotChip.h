@@ -33,6 +33,10 @@ public:
         PlayingCard::Size size;
         // The street label drawn in an empty slot.
         std::optional<QString> emptyLabel;
+        // An empty slot shows "?" instead of the plus and the street label.
+        bool emptyAsQuestion = false;
+        // The card clashes with another card of the spot: drawn as a conflict, with no text under it.
+        bool blocked = false;
         bool isTarget = false;
         QString emptyHelp = QStringLiteral("Add a card");
         QString filledHelp = QStringLiteral("Click to replace; ✕ to remove");

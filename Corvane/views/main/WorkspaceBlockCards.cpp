@@ -1,8 +1,8 @@
 #include "Corvane/views/main/WorkspaceBlockCards.h"
 
 #include "Corvane/analysis/AnalysisTotals.h"
-#include "Corvane/app/AppSettings.h"
 #include "Corvane/analysis/BlockVisibility.h"
+#include "Corvane/app/AppSettings.h"
 #include "Corvane/analysis/WorkspaceBlocks.h"
 #include "Corvane/equity/EquityLiveModel.h"
 #include "Corvane/equity/NextCardModel.h"
@@ -45,11 +45,7 @@ const QString notesKey = u"blockNotesVisible"_s;
 
 } // namespace
 
-WorkspaceBlockCards::WorkspaceBlockCards(Context context)
-    : mContext(std::move(context)),
-      mCardDeck(std::make_unique<AppSettings>(mContext.defaults, AppSettings::AppearanceSetter{}))
-{
-}
+WorkspaceBlockCards::WorkspaceBlockCards(Context context) : mContext(std::move(context)) {}
 
 WorkspaceBlockCards::~WorkspaceBlockCards() = default;
 
@@ -130,6 +126,10 @@ void WorkspaceBlockCards::refresh(QWidget& block, const QString& key) const
         return;
     summaryBlock->setMenu(menu(key));
     summaryBlock->refresh();
+    if (auto* equity = summaryBlock->content() ? summaryBlock->content()->findChild<EquityView*>() : nullptr) {
+        equity->setInputs(equityInputs());
+        return;
+    }
     if (QWidget* body = summaryBlock->content()) {
         auto* line = qobject_cast<WorkspaceText*>(body);
         if (!line)
@@ -287,46 +287,56 @@ QWidget* WorkspaceBlockCards::content(const QString& key) const
     if (key == filtersKey)
         return new FiltersBlockView(mContext.session.activeFilters(), mContext.theme);
     if (key == deadKey)
-        return new DeadCardsBlockView(mContext.session, mContext.theme, *mCardDeck);
+        return new DeadCardsBlockView(mContext.session, mContext.theme, mContext.settings);
+    if (key == equityKey) {
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(new EquityView(equityInputs(), mContext.session, mContext.theme, mContext.settings));
+        return page;
+    }
     // The stand-in of every other block's own view: its summary, or the note that a hand is on
     // record.
     auto* line = new WorkspaceText(TypeStyle::body, Palette::textSecondary, WorkspaceText::Flow::line, mContext.theme);
     line->setText(contentLine(key));
-    if (key != equityKey && key != nextCardKey)
+    if (key != nextCardKey)
         return line;
-    // The Equity and Next Card pages are handed what they work from; until they draw, the line
-    // stands in under them.
+    // The Next Card page is handed what it works from; until it draws, the line stands in under it.
     SpotSession& session = mContext.session;
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (key == equityKey) {
-        column->addWidget(new EquityView(EquityView::Inputs{
-            .live = session.liveEquity(),
-            .villains = mContext.villains(),
-            .heroLabel = mContext.names().hero,
-            .deadCards = parseCards(session.deadCards()),
-            .replayPlan = [this] { return replayPlan(); },
-            .playedHand = equityPlayedHand(),
-        }));
-    } else {
-        column->addWidget(new NextCardView(NextCardView::Inputs{
-            .live = session.liveEquity(),
-            .names = mContext.names(),
-            .villainColor = [](int villain) { return villainColor(villain); },
-            .onPickVillain = [session = QPointer<SpotSession>(&session)](int villain) {
-                if (session)
-                    pickNextCardVillain(*session, villain);
-            },
-            .onDeal = [session = QPointer<SpotSession>(&session)](Card card) {
-                if (session)
-                    dealNextCard(*session, card);
-            },
-        }));
-    }
+    column->addWidget(new NextCardView(NextCardView::Inputs{
+        .live = session.liveEquity(),
+        .names = mContext.names(),
+        .villainColor = [](int villain) { return villainColor(villain); },
+        .onPickVillain = [session = QPointer<SpotSession>(&session)](int villain) {
+            if (session)
+                pickNextCardVillain(*session, villain);
+        },
+        .onDeal = [session = QPointer<SpotSession>(&session)](Card card) {
+            if (session)
+                dealNextCard(*session, card);
+        },
+    }));
     column->addWidget(line);
     return body;
+}
+
+EquityView::Inputs WorkspaceBlockCards::equityInputs() const
+{
+    SpotSession& session = mContext.session;
+    return EquityView::Inputs{
+        .live = session.liveEquity(),
+        .villains = mContext.villains(),
+        .heroLabel = mContext.names().hero,
+        .deadCards = parseCards(session.deadCards()),
+        .replayPlan = [this] { return replayPlan(); },
+        .playedHand = equityPlayedHand(),
+        .rangeLoadItems = mContext.rangeLoadItems,
+        .inFront = mContext.inFront,
+    };
 }
 
 QString WorkspaceBlockCards::contentLine(const QString& key) const

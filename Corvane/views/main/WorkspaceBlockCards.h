@@ -7,6 +7,7 @@
 
 #include "Corvane/components/design/Block.h"
 #include "Corvane/views/analysis/BlockCard.h"
+#include "Corvane/views/equity/EquityView.h"
 #include "Corvane/views/equity/EquityVillain.h"
 #include "Corvane/equity/EquityHeadline.h"
 #include "Corvane/equity/EquityPlayedHand.h"
@@ -48,6 +49,12 @@ public:
         // The spot's played hand as the page holds it.
         std::function<const std::optional<HandBlockContent>&()> playedHand;
         std::function<void()> customize;
+        // The deck the Equity and Dead Cards blocks draw their cards in.
+        const AppSettings& settings;
+        // Fills the Equity page's Ranges pop-up for a seat; none shows that there is nothing yet.
+        EquityView::RangeLoadItems rangeLoadItems = {};
+        // Whether the spot is the tab in front.
+        std::function<bool()> inFront = {};
     };
 
     explicit WorkspaceBlockCards(Context context);
@@ -100,10 +107,9 @@ private:
     QWidget* content(const QString& key) const;
     // The stand-in content's one line.
     QString contentLine(const QString& key) const;
+    EquityView::Inputs equityInputs() const;
 
     Context mContext;
-    // The deck the Dead Cards block's chips and picker draw, read from the spot's preferences.
-    std::unique_ptr<AppSettings> mCardDeck;
     bool mNotesFills = false;
 };
 

@@ -33,6 +33,7 @@
 #include "Corvane/views/main/WorkspaceBoardRow.h"
 #include "Corvane/views/main/WorkspaceStandIns.h"
 #include "Corvane/views/ranges/MatrixView.h"
+#include "Corvane/views/ranges/RangeLoadMenu.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -134,6 +135,15 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
         .villains = [this] { return equityVillains(); },
         .playedHand = [this]() -> const std::optional<HandBlockContent>& { return mPlayedHand.held(); },
         .customize = [this] { setCustomizing(true); },
+        .settings = mServices.settings,
+        .rangeLoadItems =
+            [this](QMenu& menu, MatrixModel& model) {
+                if (mServices.library)
+                    addRangeLoadItems(menu, RangeLoadItems::sections(RangeLoadItems::Part::saved, *mServices.library),
+                                      model);
+                addRangeLoadItems(menu, RangeLoadItems::presetSections(), model);
+            },
+        .inFront = [this] { return isActiveTab(); },
     });
     mBoardDivider = new Divider(theme, mSpotArea);
     auto* faint = new QGraphicsOpacityEffect(mBoardDivider);

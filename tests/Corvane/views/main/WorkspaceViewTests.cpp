@@ -25,6 +25,10 @@
 #include "Corvane/components/poker/CardPicker.h"
 #include "Corvane/components/poker/CardSlotChip.h"
 #include "Corvane/views/analysis/NotesBlockView.h"
+#include "Corvane/equity/EquityRuns.h"
+#include "Corvane/platform/QtExecutor.h"
+#include "Corvane/spots/SampleSpotID.h"
+#include "Corvane/views/equity/EquityTexts.h"
 #include "Corvane/views/equity/EquityView.h"
 #include "Corvane/views/equity/NextCardView.h"
 #include "Corvane/views/main/HandHeader.h"
@@ -45,6 +49,7 @@
 #include "Corvane/spots/SampleSpot.h"
 #include "CorvaneCore/preflop/RangeStore.h"
 #include "CorvaneCore/base/Executor.h"
+#include "CorvaneCore/base/ThreadPool.h"
 #include "CorvaneCore/preflop/RangeStore.h"
 #include "CorvanePersistence/library/SpotReplay.h"
 #include "tests/Corvane/spots/PipelineTestSupport.h"
@@ -54,6 +59,8 @@
 #include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QAction>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUndoStack>
 
@@ -194,6 +201,88 @@ protected:
     std::vector<WorkspaceView*> exported;
     std::vector<WorkspaceView*> imported;
 };
+
+// The numbers of a count line: "vs 98 of Villain 1’s 120 combos" gives 98 and 120.
+std::vector<double> equityRoadCounts(const QString& line)
+{
+    std::vector<double> numbers;
+    QRegularExpressionMatchIterator found = QRegularExpression(u"[0-9][0-9,]*(\\.[0-9]+)?"_s).globalMatch(line);
+    while (found.hasNext())
+        numbers.push_back(found.next().captured().remove(u',').toDouble());
+    return numbers;
+}
+
+TEST_F(WorkspaceViewTest, PaintingOutTheSampleVillainsAcesRaisesHerosEquityAndUndoBringsItBack)
+{
+    // The sample's rounds run on a pool, as the application's do.
+    ThreadPool pool(2);
+    QObject mainContext;
+    const std::unique_ptr<Executor> rounds = makeQtExecutor(pool, &mainContext);
+    const auto sample = SampleSpot::make(*rounds, computeEquityRound, AnalyticsRecorder{}, RangeStore::openRaises());
+    sample->setSpotID(sampleSpotID);
+    sample->setActiveCast(1);
+    tabs->setActiveID(sample->id());
+    QWidget window;
+    auto* view = new WorkspaceView(*sample, services(), &window);
+    // The Edit menu's Undo, bound to the spot as the application binds it.
+    auto* undo = new QAction(&window);
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    undo->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(undo, &QAction::triggered, [&] { sample->undoManager().undo(); });
+    window.addAction(undo);
+    window.resize(1240, 760);
+    view->resize(1240, 760);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto* block = qobject_cast<Block*>(view->blockColumns().block(u"blockEquityVisible"_s));
+    ASSERT_NE(block, nullptr);
+    auto* page = block->content()->findChild<EquityView*>();
+    ASSERT_NE(page, nullptr);
+    EquityLiveModel& live = sample->liveEquity();
+
+    // Hero's figure and the count line once the round after `after` has landed.
+    struct Reading {
+        double figure = 0;
+        std::vector<double> counts;
+    };
+    const auto readAfter = [&](std::uint64_t after) {
+        const bool landed = QTest::qWaitFor(
+            [&] {
+                wait.elapse();
+                return live.round() > after && !live.isRoundPending() && live.result() &&
+                       std::holds_alternative<EquityHeadline::Readout>(page->headline().body);
+            },
+            60000);
+        EXPECT_TRUE(landed);
+        QApplication::processEvents();
+        const QString number = page->number()->text();
+        return Reading{QString(number).remove(u'%').toDouble(), equityRoadCounts(page->countLine()->text())};
+    };
+    const Reading before = readAfter(0);
+    EXPECT_TRUE(page->number()->isVisible());
+    EXPECT_TRUE(page->countLine()->text().contains(u"Villain 1"_s)) << page->countLine()->text().toStdString();
+    ASSERT_EQ(before.counts.size(), 3u) << page->countLine()->text().toStdString();
+
+    MatrixView& grid = view->grid();
+    ASSERT_EQ(&grid.model(), sample->seatModel(1));
+    sample->undoManager().removeAll();
+    std::uint64_t round = live.round();
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.geometry().cellRect(0, 0).center().toPoint());
+    ASSERT_EQ(sample->undoManager().undoActionName(), u"Paint"_s);
+    const Reading painted = readAfter(round);
+    EXPECT_GT(painted.figure, before.figure);
+    ASSERT_EQ(painted.counts.size(), 3u);
+    EXPECT_DOUBLE_EQ(painted.counts[0], before.counts[0] - 3);
+    EXPECT_DOUBLE_EQ(painted.counts[2], before.counts[2] - 3);
+
+    round = live.round();
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(sample->undoManager().canUndo());
+    const Reading undone = readAfter(round);
+    EXPECT_DOUBLE_EQ(undone.figure, before.figure);
+    EXPECT_EQ(undone.counts, before.counts);
+    delete view;
+}
 
 } // namespace workspaceviewtest
 
