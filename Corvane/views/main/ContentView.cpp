@@ -57,6 +57,7 @@ ContentView::ContentView(Services services, QWidget* parent)
       mBus(services.bus), mCompute(std::move(services.compute)), mWait(std::move(services.wait)),
       mSaveWait(std::move(services.saveWait)),
       mBeep(services.beep ? std::move(services.beep) : std::function<void()>(&QApplication::beep)),
+      mSettings(services.settings),
       mContext(new WorkspaceContext(this))
 {
     new ShellZoom(this, mContext);
@@ -205,6 +206,7 @@ void ContentView::syncPages()
                                           .saveWait = mSaveWait,
                                           .band = &mBandModel,
                                           .tour = mTour,
+                                          .settings = mSettings,
                                       },
                                       mPage);
             mPages->addWidget(shown);

@@ -21,6 +21,7 @@ class QStackedLayout;
 
 namespace corvane {
 
+class AppSettings;
 class BannerStack;
 class BlockVisibility;
 class CommandBus;
@@ -81,6 +82,8 @@ public:
         std::function<std::optional<QString>()> doubleClickPreference = {};
         // The alert sound of a refused tab name; none is the system's.
         std::function<void()> beep = {};
+        // The app-wide settings the pages draw with; none draws with the defaults.
+        const AppSettings* settings = nullptr;
     };
 
     explicit ContentView(Services services, QWidget* parent = nullptr);
@@ -153,6 +156,7 @@ private:
     AnalysisPipeline::Wait mWait;
     AnalysisPipeline::Wait mSaveWait;
     std::function<void()> mBeep;
+    const AppSettings* mSettings;
 
     WorkspaceContext* mContext = nullptr;
     TabManager* mTabs = nullptr;

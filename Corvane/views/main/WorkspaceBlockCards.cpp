@@ -121,6 +121,8 @@ void WorkspaceBlockCards::refresh(QWidget& block, const QString& key) const
         return;
     summaryBlock->setMenu(menu(key));
     summaryBlock->refresh();
+    if (auto* nextCard = qobject_cast<NextCardView*>(summaryBlock->content()))
+        nextCard->setNames(mContext.names());
     if (QWidget* body = summaryBlock->content()) {
         auto* line = qobject_cast<WorkspaceText*>(body);
         if (!line)
@@ -279,26 +281,9 @@ QWidget* WorkspaceBlockCards::content(const QString& key) const
     // record.
     auto* line = new WorkspaceText(TypeStyle::body, Palette::textSecondary, WorkspaceText::Flow::line, mContext.theme);
     line->setText(contentLine(key));
-    if (key != equityKey && key != nextCardKey)
-        return line;
-    // The Equity and Next Card pages are handed what they work from; until they draw, the line
-    // stands in under them.
     SpotSession& session = mContext.session;
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    if (key == equityKey) {
-        column->addWidget(new EquityView(EquityView::Inputs{
-            .live = session.liveEquity(),
-            .villains = mContext.villains(),
-            .heroLabel = mContext.names().hero,
-            .deadCards = parseCards(session.deadCards()),
-            .replayPlan = [this] { return replayPlan(); },
-            .playedHand = equityPlayedHand(),
-        }));
-    } else {
-        column->addWidget(new NextCardView(NextCardView::Inputs{
+    if (key == nextCardKey)
+        return new NextCardView(NextCardView::Inputs{
             .live = session.liveEquity(),
             .names = mContext.names(),
             .villainColor = [](int villain) { return villainColor(villain); },
@@ -310,8 +295,22 @@ QWidget* WorkspaceBlockCards::content(const QString& key) const
                 if (session)
                     dealNextCard(*session, card);
             },
-        }));
-    }
+        }, mContext.theme, mContext.settings);
+    if (key != equityKey)
+        return line;
+    // The Equity page is handed what it works from; until it draws, the line stands in under it.
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new EquityView(EquityView::Inputs{
+        .live = session.liveEquity(),
+        .villains = mContext.villains(),
+        .heroLabel = mContext.names().hero,
+        .deadCards = parseCards(session.deadCards()),
+        .replayPlan = [this] { return replayPlan(); },
+        .playedHand = equityPlayedHand(),
+    }));
     column->addWidget(line);
     return body;
 }

@@ -20,6 +20,7 @@ class QWidget;
 
 namespace corvane {
 
+class AppSettings;
 class BlockVisibility;
 class EquityLiveModel;
 class Preferences;
@@ -40,6 +41,8 @@ public:
         BlockVisibility& blocks;
         Preferences& defaults;
         const Theme& theme;
+        // The deck the suits are drawn in; none draws two colours.
+        const AppSettings* settings = nullptr;
         // The seat names of the Equity and Next Card blocks, and the Equity block's villains.
         std::function<EquityHeadline::Names()> names;
         std::function<std::vector<EquityVillain>()> villains;

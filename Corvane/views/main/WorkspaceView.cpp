@@ -120,6 +120,7 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
         .blocks = mServices.blocks,
         .defaults = mServices.defaults,
         .theme = theme,
+        .settings = mServices.settings,
         .names = [this] { return castLabels(); },
         .villains = [this] { return equityVillains(); },
         .playedHand = [this]() -> const std::optional<HandBlockContent>& { return mPlayedHand.held(); },

@@ -29,6 +29,7 @@
 
 namespace corvane {
 
+class AppSettings;
 class Block;
 class BlockColumnsView;
 class BlockVisibility;
@@ -74,6 +75,8 @@ public:
         // The window's storage alert band.
         StoreBandModel* band = nullptr;
         OnboardingTour* tour = nullptr;
+        // The app-wide settings the blocks draw with; none draws with the defaults.
+        const AppSettings* settings = nullptr;
         // The range-file commands; none does nothing.
         std::function<void(WorkspaceView&)> exportRange = {};
         std::function<void(WorkspaceView&)> importRange = {};
