@@ -209,6 +209,75 @@ double advance(const QFont& font, const QString& text)
 
 } // namespace
 
+// The readout's surface and text, floated in the page's window so its shadow spreads past the
+// page and the block around it. It follows the page through every move of the page or of a
+// widget it sits in, and takes no input.
+class NextCardView::ReadoutLayer : public QWidget {
+public:
+    using Paint = std::function<void(QPainter&, const QRectF& surface)>;
+
+    ReadoutLayer(NextCardView* view, Paint paint)
+        : QWidget(view->window()), mView(view), mPaint(std::move(paint))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        for (QWidget* widget = view; widget && widget != parentWidget(); widget = widget->parentWidget())
+            widget->installEventFilter(this);
+    }
+
+    // Shows the readout where the page has it now, or hides it.
+    void follow()
+    {
+        const std::optional<QRectF> surface = mView ? mView->readoutRect() : std::nullopt;
+        if (!surface || !mView->isVisible()) {
+            hide();
+            return;
+        }
+        const QPointF origin = QPointF(mView->mapTo(parentWidget(), QPoint(0, 0))) + surface->topLeft();
+        const QRect area = QRectF(origin, surface->size()).marginsAdded(reach()).toAlignedRect();
+        mSurface = QRectF(origin - QPointF(area.topLeft()), surface->size());
+        setGeometry(area);
+        setAccessibleName(mView->readout() ? mView->readout()->title : QString());
+        show();
+        raise();
+        update();
+    }
+
+    QRectF surface() const { return mSurface; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide: follow(); break;
+        default: break;
+        }
+        return false;
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        mPaint(painter, mSurface);
+    }
+
+private:
+    static QMarginsF reach()
+    {
+        const QMarginsF drop = LiftedSurface::margins(Shadow::floating());
+        return drop + QMarginsF(1, 1, 1, 1);
+    }
+
+    QPointer<NextCardView> mView;
+    Paint mPaint;
+    QRectF mSurface;
+};
+
 const QString NextCardView::blockedNote = u"Next Card shows when Equity has a number for Hero’s hand."_s;
 
 NextCardView::NextCardView(Inputs inputs, const Theme& theme, const AppSettings* settings, QWidget* parent)
@@ -229,7 +298,10 @@ NextCardView::NextCardView(Inputs inputs, const Theme& theme, const AppSettings*
     rebuild();
 }
 
-NextCardView::~NextCardView() = default;
+NextCardView::~NextCardView()
+{
+    delete mReadoutLayer.data();
+}
 
 void NextCardView::setNames(EquityHeadline::Names names)
 {
@@ -385,6 +457,44 @@ void NextCardView::place()
         mNote->setGeometry(at.note->toAlignedRect());
     updateGeometry();
     update();
+    syncReadout();
+}
+
+void NextCardView::syncReadout()
+{
+    if (!readoutRect()) {
+        if (mReadoutLayer)
+            mReadoutLayer->hide();
+        return;
+    }
+    // A page moved into another window takes its readout along.
+    if (mReadoutLayer && mReadoutLayer->parentWidget() != window()) {
+        delete mReadoutLayer.data();
+        mReadoutLayer = nullptr;
+    }
+    if (!mReadoutLayer)
+        mReadoutLayer = new ReadoutLayer(this, [this](QPainter& painter, const QRectF& surface) {
+            paintReadout(painter, surface);
+        });
+    mReadoutLayer->follow();
+}
+
+std::optional<QRectF> NextCardView::readoutLayerSurface() const
+{
+    if (!mReadoutLayer || !mReadoutLayer->isVisible())
+        return std::nullopt;
+    return mReadoutLayer->surface().translated(mReadoutLayer->pos());
+}
+
+void NextCardView::paintReadout(QPainter& painter, const QRectF& surface) const
+{
+    const double ws = this->ws();
+    const Appearance appearance = mEnv.appearance();
+    const double radius = readoutRadius * ws;
+    QPainterPath shape;
+    shape.addRoundedRect(surface, radius, radius);
+    LiftedSurface::paint(painter, shape, Palette::surface.resolve(appearance), Shadow::floating(), appearance);
+    paintRow(painter, readoutPieces(), surface.adjusted(readoutPadX * ws, 0, 0, 0), rowSpacing * ws);
 }
 
 QRectF NextCardView::tileRect(Card card) const
@@ -544,11 +654,7 @@ void NextCardView::updatePointed(std::optional<Card> before)
     for (const std::optional<Card>& card : {before, mPointed})
         if (card)
             update(tileRect(*card).adjusted(-ring, -ring, ring, ring).toAlignedRect());
-    // The readout changes with the pointed card; its shadow reaches past it.
-    if (const std::optional<QRectF> block = layout().grid) {
-        const QMarginsF reach = LiftedSurface::margins(Shadow::floating());
-        update(QRectF(0, block->bottom(), width(), height() - block->bottom()).marginsAdded(reach).toAlignedRect());
-    }
+    syncReadout();
 }
 
 QSize NextCardView::sizeHint() const
@@ -664,15 +770,7 @@ void NextCardView::paintEvent(QPaintEvent*)
         paintRow(painter, {{shown->subtitle, smallFont(ws), Palette::textSecondary}}, *at.subtitle, 0);
     NextCardLegend::paint(painter, at.legend->topLeft(), legendCounts(*shown), ws, appearance);
     paintRow(painter, extremesPieces(), *at.extremes, 0);
-    // The grid, and the readout that hangs from it, go over the legend and the line.
     paintGrid(painter, at);
-    if (const std::optional<QRectF> surface = readoutRect()) {
-        const double radius = readoutRadius * ws;
-        QPainterPath shape;
-        shape.addRoundedRect(*surface, radius, radius);
-        LiftedSurface::paint(painter, shape, Palette::surface.resolve(appearance), Shadow::floating(), appearance);
-        paintRow(painter, readoutPieces(), surface->adjusted(readoutPadX * ws, 0, 0, 0), rowSpacing * ws);
-    }
 }
 
 void NextCardView::mouseMoveEvent(QMouseEvent* event)

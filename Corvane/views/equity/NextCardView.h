@@ -120,6 +120,8 @@ public:
     };
     std::optional<Readout> readout() const;
     std::optional<QRectF> readoutRect() const;
+    // Where the floating readout shows its surface, in its window's coordinates; none while hidden.
+    std::optional<QRectF> readoutLayerSurface() const;
 
     // The worst and best line as shown, one piece after another.
     QString extremesText() const;
@@ -147,6 +149,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    class ReadoutLayer;
+
     struct RowPiece {
         QString text;
         QFont font;
@@ -165,6 +169,8 @@ private:
     // Repaints what a change of the pointed tile touches.
     void updatePointed(std::optional<Card> before);
     void paintGrid(QPainter& painter, const Layout& at) const;
+    void syncReadout();
+    void paintReadout(QPainter& painter, const QRectF& surface) const;
     void paintRow(QPainter& painter, const std::vector<RowPiece>& pieces, const QRectF& line, double spacing) const;
 
     Inputs mInputs;
@@ -179,6 +185,8 @@ private:
     std::vector<NextCard::Choice> mPickerChoices;
     QPointer<PopUpButton> mPicker;
     QPointer<Note> mNote;
+    // In the window, beside the page's ancestors.
+    QPointer<ReadoutLayer> mReadoutLayer;
 };
 
 } // namespace corvane

@@ -2,6 +2,11 @@
 
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/PopUpButton.h"
+#include "Corvane/equity/EquityRuns.h"
+#include "Corvane/spots/SampleSpot.h"
+#include "Corvane/spots/SpotSession.h"
+#include "Corvane/views/main/WorkspaceBlockCards.h"
+#include "CorvaneCore/preflop/RangeStore.h"
 #include "tests/Corvane/views/equity/NextCardViewTestSupport.h"
 
 #include <QAccessible>
@@ -41,7 +46,13 @@ protected:
     {
         if (request)
             live->request(*request);
-        view = new NextCardView(recordingInputs(*live, villains, calls), theme, settings.get(), window.get());
+        return place(*new NextCardView(recordingInputs(*live, villains, calls), theme, settings.get(), window.get()),
+                     width);
+    }
+
+    NextCardView& place(NextCardView& page, double width)
+    {
+        view = &page;
         const int shownWidth = int(std::lround(width * context->scale()));
         view->setGeometry(0, 0, shownWidth, std::max(1, view->heightForWidth(shownWidth)));
         window->resize(shownWidth, view->height() + 80);
@@ -231,6 +242,8 @@ TEST_F(NextCardViewTest, PointingShowsTheReadoutAndLeavingClearsOnlyTheTileItHol
     EXPECT_DOUBLE_EQ(surface->top(), page.layout().grid->bottom() + 4);
     EXPECT_DOUBLE_EQ(surface->left(), 0);
     EXPECT_DOUBLE_EQ(surface->height(), 16 + 12);
+    // It floats in the window, over the page and past it.
+    EXPECT_EQ(page.readoutLayerSurface(), surface->translated(QPointF(page.mapTo(window.get(), QPoint(0, 0)))));
 
     // Straight onto the next tile, then into the gap, then onto a dead tile.
     pointAt(card("Qh"));
@@ -239,6 +252,7 @@ TEST_F(NextCardViewTest, PointingShowsTheReadoutAndLeavingClearsOnlyTheTileItHol
     QTest::mouseMove(&page, QPointF(queen.right() + 1, queen.center().y()).toPoint());
     EXPECT_EQ(page.pointed(), std::nullopt);
     EXPECT_FALSE(page.readoutRect());
+    EXPECT_FALSE(page.readoutLayerSurface());
     pointAt(card("As"));
     EXPECT_EQ(page.pointed(), std::nullopt);
 
@@ -311,4 +325,50 @@ TEST_F(NextCardViewTest, LiveTilesAreAccessibleButtonsThatDealAndDeadTilesAreAbs
               QAccessible::queryAccessibleInterface(&page)->childCount() - 47 + int(names.indexOf(u"Deal K♠"_s)));
     king->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(calls.dealt, std::vector<Card>{card("Ks")});
+}
+
+TEST_F(NextCardViewTest, OnTheSampleSpotAClickOnTheNineOfClubsDealsItAsTheTurnAndTheGridMeasuresTheRiver)
+{
+    // A♠ 7♦ 2♣, Hero J♥J♦ against the button's opening range, computed for real.
+    const auto sample =
+        SampleSpot::make(executor, computeEquityRound, AnalyticsRecorder{}, RangeStore::openRaises());
+    SpotSession& spot = *sample;
+    // As the workspace does when it shows the spot: the board reaches the analyzer, and the
+    // Equity page seeds Hero's hand and asks for the first round.
+    spot.attachBoard();
+    spot.openEquitySides(std::nullopt, SampleSpot::heroHand);
+    int deals = 0;
+    NextCardView::Inputs inputs = recordingInputs(spot.liveEquity(), 1, calls);
+    inputs.onDeal = [&](Card dealt) {
+        ++deals;
+        WorkspaceBlockCards::dealNextCard(spot, dealt);
+        // What the workspace's equity feed does after every board edit.
+        spot.liveEquity().request(spot.equityInputs());
+    };
+    NextCardView& page = place(*new NextCardView(std::move(inputs), theme, settings.get(), window.get()), 480);
+    ASSERT_TRUE(page.grid());
+    EXPECT_EQ(page.grid()->street, NextCard::Street::turn);
+    EXPECT_EQ(page.liveCards().size(), 47u);
+    int dashed = 0;
+    for (const auto& row : page.grid()->rows)
+        dashed += int(std::count_if(row.begin(), row.end(), [](const NextCard::Cell& cell) { return !cell.live; }));
+    EXPECT_EQ(dashed, 5);
+    EXPECT_EQ(tileChildren(page).size(), 47u);
+
+    // The river slot was the board's target; the deal still fills the turn.
+    spot.boardSlots().setExplicitTarget(4);
+    pointAt(card("9c"));
+    ASSERT_TRUE(page.readout());
+    QTest::mouseClick(&page, Qt::LeftButton, {}, centreOf(card("9c")));
+    EXPECT_EQ(deals, 1);
+    EXPECT_EQ(page.readout(), std::nullopt);
+    EXPECT_EQ(spot.boardSlots().cardStrings(), (BoardSlots::Strings{"As", "7d", "2c", "9c", ""}));
+    ASSERT_TRUE(page.grid());
+    EXPECT_EQ(page.grid()->street, NextCard::Street::river);
+    EXPECT_EQ(page.liveCards().size(), 46u);
+    EXPECT_FALSE(page.isLive(card("9c")));
+    // Pointing at the dealt card's tile now shows nothing.
+    pointAt(card("9c"));
+    EXPECT_EQ(page.pointed(), std::nullopt);
+    EXPECT_FALSE(page.readoutRect());
 }
