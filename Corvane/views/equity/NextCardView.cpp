@@ -2,8 +2,6 @@
 
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/components/design/LiftedSurface.h"
-#include "Corvane/components/design/Note.h"
-#include "Corvane/components/design/PopUpButton.h"
 #include "Corvane/components/design/Shadow.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/components/poker/NextCardCellFace.h"
@@ -165,16 +163,6 @@ QAccessibleInterface* nextCardViewAccessible(const QString&, QObject* object)
 {
     auto* view = qobject_cast<NextCardView*>(object);
     return view ? new NextCardViewAccessible(view) : nullptr;
-}
-
-QString cardText(Card card)
-{
-    return QString::fromStdString(card.symbolDescription());
-}
-
-double lineBox(const TypeStyle& style, double ws)
-{
-    return style.lineHeightAt(ws);
 }
 
 QFont rowFont(double ws, std::optional<QFont::Weight> weight = std::nullopt)
@@ -410,31 +398,31 @@ NextCardView::Layout NextCardView::layoutAt(double width) const
     if (showsPicker()) {
         const QFont label = TypeStyle::control.font(ws);
         const QSizeF button = mPicker ? QSizeF(mPicker->sizeHint()) : QSizeF();
-        const double height = std::max({lineBox(TypeStyle::control, ws), button.height(),
-                                        shown ? lineBox(TypeStyle::caption, ws) : 0.0});
+        const double height = std::max({TypeStyle::control.lineHeightAt(ws), button.height(),
+                                        shown ? TypeStyle::caption.lineHeightAt(ws) : 0.0});
         const double top = next(height);
         at.against = QRectF(0, top, advance(label, u"Against"_s), height);
         const double buttonLeft = at.against->right() + rowSpacing * ws;
         at.picker = QRectF(buttonLeft, top + (height - button.height()) / 2, button.width(), button.height());
         if (shown) {
-            const double nowHeight = lineBox(TypeStyle::caption, ws);
+            const double nowHeight = TypeStyle::caption.lineHeightAt(ws);
             at.now = QRectF(at.picker->right() + rowSpacing * ws, top + (height - nowHeight) / 2,
                             advance(smallFont(ws), nowText(*shown)), nowHeight);
         }
     }
     if (shown) {
         if (!showsPicker()) {
-            const double height = lineBox(TypeStyle::caption, ws);
+            const double height = TypeStyle::caption.lineHeightAt(ws);
             at.subtitle = QRectF(0, next(height), advance(smallFont(ws), shown->subtitle), height);
         }
-        const double header = lineBox(TypeStyle::eyebrow, ws);
+        const double header = TypeStyle::eyebrow.lineHeightAt(ws);
         const double rows = double(shown->rows.size());
         const double gridHeight = header + rows * (gap + tileHeight) * ws;
         const double gridWidth = (labelColumn + 13 * gap) * ws + 13 * at.cell;
         at.grid = QRectF(0, next(gridHeight), gridWidth, gridHeight);
         const QSizeF legend = NextCardLegend::layout(legendCounts(*shown), ws).size;
         at.legend = QRectF(QPointF(0, next(legend.height())), legend);
-        const double line = lineBox(TypeStyle::row, ws);
+        const double line = TypeStyle::row.lineHeightAt(ws);
         double lineWidth = 0;
         for (const RowPiece& piece : extremesPieces())
             lineWidth += advance(piece.font, piece.text);
@@ -450,7 +438,8 @@ NextCardView::Layout NextCardView::layoutAt(double width) const
 
 void NextCardView::place()
 {
-    const Layout at = layout();
+    mLayout = layoutAt(mWidth);
+    const Layout& at = mLayout;
     if (mPicker && at.picker)
         mPicker->setGeometry(at.picker->toAlignedRect());
     if (mNote && at.note)
@@ -497,24 +486,36 @@ void NextCardView::paintReadout(QPainter& painter, const QRectF& surface) const
     paintRow(painter, readoutPieces(), surface.adjusted(readoutPadX * ws, 0, 0, 0), rowSpacing * ws);
 }
 
+QPointF NextCardView::tilesOrigin() const
+{
+    const double ws = this->ws();
+    const double top = mLayout.grid ? mLayout.grid->top() : 0;
+    return {(labelColumn + gap) * ws, top + TypeStyle::eyebrow.lineHeightAt(ws) + gap * ws};
+}
+
 QRectF NextCardView::tileRect(Card card) const
 {
-    const Layout at = layout();
     const double ws = this->ws();
-    const QRectF block = at.grid.value_or(QRectF());
+    const QPointF origin = tilesOrigin();
     const int row = rawValue(card.suit());
     const int column = gridPosition(card.rank());
-    const double top = block.top() + lineBox(TypeStyle::eyebrow, ws) + gap * ws + row * (tileHeight + gap) * ws;
-    const double left = (labelColumn + gap) * ws + column * (at.cell + gap * ws);
-    return {left, top, at.cell, tileHeight * ws};
+    return {origin.x() + column * (mLayout.cell + gap * ws), origin.y() + row * (tileHeight + gap) * ws,
+            mLayout.cell, tileHeight * ws};
 }
 
 std::optional<Card> NextCardView::liveTileAt(const QPointF& position) const
 {
-    for (const Card card : liveCards())
-        if (tileRect(card).contains(position))
-            return card;
-    return std::nullopt;
+    const double ws = this->ws();
+    const QPointF from = position - tilesOrigin();
+    const double column = std::floor(from.x() / (mLayout.cell + gap * ws));
+    const double row = std::floor(from.y() / ((tileHeight + gap) * ws));
+    if (!grid() || !(column >= 0 && column < 13 && row >= 0 && row < 4))
+        return std::nullopt;
+    const Card card(ranksDesc[std::size_t(column)], allSuits[std::size_t(row)]);
+    // The gaps between tiles belong to no tile.
+    if (!isLive(card) || !tileRect(card).contains(position))
+        return std::nullopt;
+    return card;
 }
 
 std::vector<Card> NextCardView::liveCards() const
@@ -558,7 +559,7 @@ std::optional<NextCardView::Readout> NextCardView::readout() const
     const std::optional<NextCard::Tooltip> tip = NextCard::tooltip(*shown, *mPointed);
     if (!tip)
         return std::nullopt;
-    return Readout{cardText(*mPointed), tip->title, tip->line};
+    return Readout{equityCardText(*mPointed), tip->title, tip->line};
 }
 
 std::vector<NextCardView::RowPiece> NextCardView::readoutPieces() const
@@ -575,7 +576,7 @@ std::vector<NextCardView::RowPiece> NextCardView::readoutPieces() const
 std::optional<QRectF> NextCardView::readoutRect() const
 {
     const std::vector<RowPiece> pieces = readoutPieces();
-    const std::optional<QRectF> block = layout().grid;
+    const std::optional<QRectF> block = mLayout.grid;
     if (pieces.empty() || !block)
         return std::nullopt;
     const double ws = this->ws();
@@ -583,7 +584,7 @@ std::optional<QRectF> NextCardView::readoutRect() const
     for (const RowPiece& piece : pieces)
         width += advance(piece.font, piece.text);
     return QRectF(block->left(), block->bottom() + readoutDrop * ws, width,
-                  lineBox(TypeStyle::row, ws) + 2 * readoutPadY * ws);
+                  TypeStyle::row.lineHeightAt(ws) + 2 * readoutPadY * ws);
 }
 
 std::vector<NextCardView::RowPiece> NextCardView::extremesPieces() const
@@ -599,7 +600,7 @@ std::vector<NextCardView::RowPiece> NextCardView::extremesPieces() const
             return;
         }
         pieces.push_back({extreme.word + u' ', rowFont(ws), Palette::textPrimary});
-        pieces.push_back({cardText(*extreme.card), rowFont(ws, QFont::DemiBold), suitInk(extreme.card->suit())});
+        pieces.push_back({equityCardText(*extreme.card), rowFont(ws, QFont::DemiBold), suitInk(extreme.card->suit())});
         pieces.push_back({u' ' + extreme.equity, rowFont(ws), Palette::textPrimary});
     };
     part(shown->worst);
@@ -618,7 +619,7 @@ QString NextCardView::extremesText() const
 
 QString NextCardView::tileName(Card card)
 {
-    return u"Deal "_s + cardText(card);
+    return u"Deal "_s + equityCardText(card);
 }
 
 QString NextCardView::tileValue(Card card) const
@@ -705,7 +706,7 @@ void NextCardView::paintGrid(QPainter& painter, const Layout& at) const
     const QRectF block = *at.grid;
 
     // Column letters over the first row's cards.
-    const QRectF header(block.left(), block.top(), block.width(), lineBox(TypeStyle::eyebrow, ws));
+    const QRectF header(block.left(), block.top(), block.width(), TypeStyle::eyebrow.lineHeightAt(ws));
     painter.setFont(columnFont(ws));
     painter.setPen(Palette::textSecondary.resolve(appearance));
     if (!shown.rows.empty())
@@ -756,7 +757,7 @@ void NextCardView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const Layout at = layout();
+    const Layout& at = mLayout;
     const double ws = this->ws();
     const Appearance appearance = mEnv.appearance();
     const NextCard::Grid* shown = grid();

@@ -94,7 +94,7 @@ public:
         double cell = 0;
         double height = 0;
     };
-    Layout layout() const { return layoutAt(mWidth); }
+    const Layout& layout() const { return mLayout; }
     // The width last measured: 0 until the view was first laid out.
     double measuredWidth() const { return mWidth; }
 
@@ -162,6 +162,8 @@ private:
     void syncNote();
     void place();
     Layout layoutAt(double width) const;
+    // The top-left corner of the spade ace's tile.
+    QPointF tilesOrigin() const;
     double ws() const { return mEnv.ws(); }
     const NamedColor& suitInk(Suit suit) const;
     std::vector<RowPiece> readoutPieces() const;
@@ -182,6 +184,7 @@ private:
     std::optional<Card> mUnder;
     std::optional<Card> mPressed;
     double mWidth = 0;
+    Layout mLayout;
     std::vector<NextCard::Choice> mPickerChoices;
     QPointer<PopUpButton> mPicker;
     QPointer<Note> mNote;
