@@ -461,10 +461,14 @@ void NextCardView::syncReadout()
         delete mReadoutLayer.data();
         mReadoutLayer = nullptr;
     }
-    if (!mReadoutLayer)
+    if (!mReadoutLayer) {
         mReadoutLayer = new ReadoutLayer(this, [this](QPainter& painter, const QRectF& surface) {
             paintReadout(painter, surface);
         });
+        connect(&mEnv.theme(), &Theme::appearanceChanged, mReadoutLayer, qOverload<>(&QWidget::update));
+        if (mSettings)
+            connect(mSettings, &AppSettings::cardColorModeChanged, mReadoutLayer, qOverload<>(&QWidget::update));
+    }
     mReadoutLayer->follow();
 }
 
