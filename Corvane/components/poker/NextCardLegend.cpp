@@ -51,11 +51,9 @@ void paintSwatch(QPainter& painter, const QRectF& swatch, const NamedColor& colo
     QColor shade = color.resolve(appearance);
     shade.setAlphaF(float(opacity));
     painter.fillPath(shape, shade);
-    // An inner border: the stroke runs half a width inside the edge.
-    const double half = NextCardLegend::swatchBorder / 2;
+    const double inner = std::max(0.0, radius - NextCardLegend::swatchBorder / 2);
     QPainterPath edge;
-    edge.addRoundedRect(swatch.adjusted(half, half, -half, -half), std::max(0.0, radius - half),
-                        std::max(0.0, radius - half));
+    edge.addRoundedRect(NextCardLegend::swatchEdge(swatch), inner, inner);
     painter.strokePath(edge, QPen(Palette::textTertiary.resolve(appearance), NextCardLegend::swatchBorder));
 }
 
@@ -106,6 +104,13 @@ NextCardLegend::Layout NextCardLegend::layout(const Counts& counts, double ws)
     }
     at.size = {right, height};
     return at;
+}
+
+QRectF NextCardLegend::swatchEdge(const QRectF& swatch)
+{
+    // The stroke runs half its width either side of this rectangle.
+    const double half = swatchBorder / 2;
+    return swatch.adjusted(half, half, -half, -half);
 }
 
 void NextCardLegend::paint(QPainter& painter, const QPointF& topLeft, const Counts& counts, double ws,

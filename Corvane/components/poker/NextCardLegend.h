@@ -65,6 +65,8 @@ public:
 
     static QFont font(double ws);
     static Layout layout(const Counts& counts, double ws);
+    // Where a swatch's border is stroked, swatchBorder wide: just inside its edge.
+    static QRectF swatchEdge(const QRectF& swatch);
     static void paint(QPainter& painter, const QPointF& topLeft, const Counts& counts, double ws,
                       Appearance appearance);
     // What a screen reader reads: the shown counts, comma-separated.

@@ -48,6 +48,10 @@ TEST_F(NextCardLegendTest, SwatchesAndCountsSitInOneRowWithTheirGaps)
         EXPECT_DOUBLE_EQ(at.same->left(), at.better.right() + 14 * ws);
         EXPECT_DOUBLE_EQ(at.size.width(), at.same->right());
         EXPECT_DOUBLE_EQ(at.size.height(), 14 * ws);
+        // A 1-pixel border inside the swatch at every scale.
+        const QRectF swatch = at.betterSwatches[1];
+        EXPECT_EQ(NextCardLegend::swatchEdge(swatch), swatch.adjusted(0.5, 0.5, -0.5, -0.5));
+        EXPECT_DOUBLE_EQ(NextCardLegend::swatchBorder, 1);
     }
 }
 
