@@ -277,10 +277,6 @@ QWidget* WorkspaceBlockCards::content(const QString& key) const
         notes->setFills(mNotesFills);
         return notes;
     }
-    // The stand-in of every other block's own view: its summary, or the note that a hand is on
-    // record.
-    auto* line = new WorkspaceText(TypeStyle::body, Palette::textSecondary, WorkspaceText::Flow::line, mContext.theme);
-    line->setText(contentLine(key));
     SpotSession& session = mContext.session;
     if (key == nextCardKey)
         return new NextCardView(NextCardView::Inputs{
@@ -296,6 +292,10 @@ QWidget* WorkspaceBlockCards::content(const QString& key) const
                     dealNextCard(*session, card);
             },
         }, mContext.theme, mContext.settings);
+    // The stand-in of every other block's own view: its summary, or the note that a hand is on
+    // record.
+    auto* line = new WorkspaceText(TypeStyle::body, Palette::textSecondary, WorkspaceText::Flow::line, mContext.theme);
+    line->setText(contentLine(key));
     if (key != equityKey)
         return line;
     // The Equity page is handed what it works from; until it draws, the line stands in under it.
