@@ -237,7 +237,9 @@ SpotColumn::Heights BlockColumnsView::place()
         if (key == SpotColumn::notesKey)
             tellFill(*widget, drawn.notesFill.has_value());
         if (key == SpotColumn::notesKey && drawn.notesFill) {
-            h = *drawn.notesFill;
+            // It fills what is left, but never less than its own well needs: the canvas
+            // scrolls instead of cutting the notes off.
+            h = std::max(*drawn.notesFill, double(heightAt(*widget, int(std::lround(w)))));
         } else {
             h = heightAt(*widget, int(std::lround(w)));
             reported[key] = h;

@@ -21,6 +21,7 @@ class QStackedLayout;
 
 namespace corvane {
 
+class AppSettings;
 class BannerStack;
 class BlockVisibility;
 class CommandBus;

@@ -130,6 +130,8 @@ void WorkspaceBlockCards::refresh(QWidget& block, const QString& key) const
         equity->setInputs(equityInputs());
         return;
     }
+    if (auto* nextCard = qobject_cast<NextCardView*>(summaryBlock->content()))
+        nextCard->setNames(mContext.names());
     if (QWidget* body = summaryBlock->content()) {
         auto* line = qobject_cast<WorkspaceText*>(body);
         if (!line)
@@ -295,33 +297,25 @@ QWidget* WorkspaceBlockCards::content(const QString& key) const
         column->addWidget(new EquityView(equityInputs(), mContext.session, mContext.theme, mContext.settings));
         return page;
     }
-    // The stand-in of every other block's own view: its summary, or the note that a hand is on
-    // record.
+    SpotSession& session = mContext.session;
+    if (key == nextCardKey)
+        return new NextCardView(NextCardView::Inputs{
+            .live = session.liveEquity(),
+            .names = mContext.names(),
+            .villainColor = [](int villain) { return villainColor(villain); },
+            .onPickVillain = [session = QPointer<SpotSession>(&session)](int villain) {
+                if (session)
+                    pickNextCardVillain(*session, villain);
+            },
+            .onDeal = [session = QPointer<SpotSession>(&session)](Card card) {
+                if (session)
+                    dealNextCard(*session, card);
+            },
+        }, mContext.theme, &mContext.settings);
+    // The stand-in of every other block's own view: its summary.
     auto* line = new WorkspaceText(TypeStyle::body, Palette::textSecondary, WorkspaceText::Flow::line, mContext.theme);
     line->setText(contentLine(key));
-    if (key != nextCardKey)
-        return line;
-    // The Next Card page is handed what it works from; until it draws, the line stands in under it.
-    SpotSession& session = mContext.session;
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new NextCardView(NextCardView::Inputs{
-        .live = session.liveEquity(),
-        .names = mContext.names(),
-        .villainColor = [](int villain) { return villainColor(villain); },
-        .onPickVillain = [session = QPointer<SpotSession>(&session)](int villain) {
-            if (session)
-                pickNextCardVillain(*session, villain);
-        },
-        .onDeal = [session = QPointer<SpotSession>(&session)](Card card) {
-            if (session)
-                dealNextCard(*session, card);
-        },
-    }));
-    column->addWidget(line);
-    return body;
+    return line;
 }
 
 EquityView::Inputs WorkspaceBlockCards::equityInputs() const

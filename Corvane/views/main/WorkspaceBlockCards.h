@@ -34,7 +34,7 @@ class Theme;
 // the summary shown while folded, the fold and hide flags and the block menu, over the block's
 // content. The cards stay when the models they show change and work out their folded lines
 // themselves; a card that follows the seat being edited is made again when another seat is
-// selected. The Notes, Filters and Dead Cards blocks show their own views; the other contents
+// selected. The Notes, Filters, Dead Cards, Equity and Next Card blocks show their own views; the other contents
 // are plain stand-ins until the blocks' own views are built.
 class WorkspaceBlockCards {
 public:
@@ -49,7 +49,7 @@ public:
         // The spot's played hand as the page holds it.
         std::function<const std::optional<HandBlockContent>&()> playedHand;
         std::function<void()> customize;
-        // The deck the Equity and Dead Cards blocks draw their cards in.
+        // The deck the Equity, Next Card and Dead Cards blocks draw their cards in.
         const AppSettings& settings;
         // Fills the Equity page's Ranges pop-up for a seat; none shows that there is nothing yet.
         EquityView::RangeLoadItems rangeLoadItems = {};

@@ -205,7 +205,7 @@ TEST_F(MainWindowScaledChild, DISABLED_RendersAtTheScreenScale)
         };
         shoot(u"home"_s);
         SpotSession& spot = app->tabs().newSpot(SpotStartsWith::hero);
-        settle();
+        settle(300);
         shoot(u"spot"_s);
         app->tabs().close(spot, false);
         settle();

@@ -1147,7 +1147,7 @@ TEST_F(WorkspaceViewTest, TheEquityAndNextCardPagesAreHandedTheSpotsSeatsAndHook
     EXPECT_EQ(given.villains[0].combos.size(), 1u);
 
     const auto* nextBlock = qobject_cast<Block*>(view->blockColumns().block(u"blockNextCardVisible"_s));
-    const auto* next = nextBlock->content()->findChild<NextCardView*>();
+    auto* next = qobject_cast<NextCardView*>(nextBlock->content());
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->inputs().names, view->castLabels());
     EXPECT_EQ(next->inputs().villainColor(3), Palette::villain3);
@@ -1156,8 +1156,17 @@ TEST_F(WorkspaceViewTest, TheEquityAndNextCardPagesAreHandedTheSpotsSeatsAndHook
     next->inputs().onPickVillain(2);
     EXPECT_EQ(spot.liveEquity().nextCardVillain(), 2);
     EXPECT_GT(spot.liveEquity().round(), round);
+    // The deal fills the first empty slot, even with the river chosen as the target.
+    spot.boardSlots().setExplicitTarget(4);
     next->inputs().onDeal(card("Kd"));
     EXPECT_EQ(spot.boardSlots().cardStrings()[3], "Kd");
+    EXPECT_EQ(spot.boardSlots().cardStrings()[4], "");
+
+    // A villain who joins reaches the picker.
+    spot.setVillainsPresent({true, true, true});
+    runEventLoopTurns();
+    EXPECT_EQ(next->inputs().names, view->castLabels());
+    EXPECT_EQ(next->inputs().names.villains.size(), 3u);
 }
 
 TEST_F(WorkspaceViewTest, PaintingTheSampleVillainsRangeOnTheGridReachesTheAnalysis)
