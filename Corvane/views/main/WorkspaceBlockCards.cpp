@@ -14,14 +14,19 @@
 #include "Corvane/spots/SpotLines.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/analysis/FilterModel.h"
+#include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/WorkspaceText.h"
 #include "Corvane/views/analysis/BlockCard.h"
 #include "Corvane/views/analysis/NotesBlockView.h"
+#include "Corvane/views/analysis/StatsView.h"
 #include "Corvane/views/analysis/SummaryBlock.h"
 #include "Corvane/views/equity/EquityView.h"
 #include "Corvane/views/equity/NextCardView.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include <utility>
 
@@ -42,7 +47,12 @@ const QString notesKey = u"blockNotesVisible"_s;
 
 } // namespace
 
-WorkspaceBlockCards::WorkspaceBlockCards(Context context) : mContext(std::move(context)) {}
+WorkspaceBlockCards::WorkspaceBlockCards(Context context)
+    : mContext(std::move(context)), mFoldScope(std::make_unique<AnalysisFoldScope>())
+{
+}
+
+WorkspaceBlockCards::~WorkspaceBlockCards() = default;
 
 QStringList WorkspaceBlockCards::orderedKeys() const
 {
@@ -64,8 +74,8 @@ QWidget* WorkspaceBlockCards::make(const QString& key, QWidget* parent) const
                               content(key), theme, parent);
     } else if (key == analysisKey) {
         block = SummaryBlock::analysis(entry->title, seatTag(session.activeCast()), Block::foldedFlag(visibility, key),
-                                       Block::hideFlag(visibility, key), menu(key), {}, body, session,
-                                       session.activeFilters(), theme, parent);
+                                       Block::hideFlag(visibility, key), menu(key), [this] { return analysisTools(); },
+                                       body, session, session.activeFilters(), theme, parent);
     } else if (key == groupsKey) {
         block = SummaryBlock::groups(entry->title, seatTag(session.activeCast()), Block::foldedFlag(visibility, key),
                                      Block::hideFlag(visibility, key), menu(key), {}, body, session.activeModel(),
@@ -275,6 +285,8 @@ QWidget* WorkspaceBlockCards::content(const QString& key) const
         notes->setFills(mNotesFills);
         return notes;
     }
+    if (key == analysisKey)
+        return new StatsView({mContext.session, mContext.defaults, mContext.theme, nullptr, mFoldScope.get(), {}});
     // The stand-in of every other block's own view: its summary, or the note that a hand is on
     // record.
     auto* line = new WorkspaceText(TypeStyle::body, Palette::textSecondary, WorkspaceText::Flow::line, mContext.theme);
@@ -314,6 +326,16 @@ QWidget* WorkspaceBlockCards::content(const QString& key) const
     }
     column->addWidget(line);
     return body;
+}
+
+QWidget* WorkspaceBlockCards::analysisTools() const
+{
+    auto* tools = new QWidget;
+    auto* row = new QHBoxLayout(tools);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(int(std::lround(8 * WorkspaceContext::scaleOf(tools))));
+    row->addWidget(new AnalysisFoldButton(*mFoldScope, mContext.defaults, mContext.theme), 0, Qt::AlignVCenter);
+    return tools;
 }
 
 QString WorkspaceBlockCards::contentLine(const QString& key) const

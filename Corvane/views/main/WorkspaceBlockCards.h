@@ -14,12 +14,14 @@
 #include "CorvaneCore/cards/Card.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
 
 namespace corvane {
 
+class AnalysisFoldScope;
 class BlockVisibility;
 class EquityLiveModel;
 class Preferences;
@@ -49,6 +51,7 @@ public:
     };
 
     explicit WorkspaceBlockCards(Context context);
+    ~WorkspaceBlockCards();
 
     // Every block but the Board in the user's order, hidden ones included.
     QStringList orderedKeys() const;
@@ -97,8 +100,12 @@ private:
     QWidget* content(const QString& key) const;
     // The stand-in content's one line.
     QString contentLine(const QString& key) const;
+    // The Analysis block's tools, side by side: the fold button.
+    QWidget* analysisTools() const;
 
     Context mContext;
+    // The Analysis tree's fold ids for the fold button, kept as long as the page.
+    std::unique_ptr<AnalysisFoldScope> mFoldScope;
     bool mNotesFills = false;
 };
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+// What the Analysis tells the guided tour: an Analysis row has just become kept while a tour
+// runs. The tour's reaction is its own.
+class TourStepHook {
+public:
+    virtual ~TourStepHook() = default;
+
+    virtual bool isRunning() const = 0;
+    virtual void applyStep(const std::string& rowKey) = 0;
+};
+
+// Stands in for the tour until its steps react: it runs while told so and keeps the keys it
+// hears, in order.
+class RecordingTourStepHook final : public TourStepHook {
+public:
+    bool running = true;
+    std::vector<std::string> steps;
+
+    bool isRunning() const override { return running; }
+    void applyStep(const std::string& rowKey) override { steps.push_back(rowKey); }
+};
+
+} // namespace corvane
