@@ -16,6 +16,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -23,6 +24,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -389,6 +391,8 @@ struct LayoutBuilder {
         row.marked = node.marked;
         row.outlined = node.key && marks.filterAvailable && marks.sticky.contains(*node.key);
         const AnalysisRowHue rowHue = row.spec.hue;
+        out.drawn.add({AnalysisDrawnLine::Row{node.label, AnalysisRow::shareText(row.spec),
+                                              AnalysisRow::countText(row.spec), level, node.muted}});
         out.rows.push_back(std::move(row));
         if (open)
             for (const StatNode& child : node.children)
@@ -401,19 +405,18 @@ struct LayoutBuilder {
 StatsView::Layout StatsView::layout(const AnalysisTree& tree, const Marks& marks, double width, double ws)
 {
     Layout out;
-    out.countLine = QRectF(0, 0, width, AnalysisSectionChrome::countLineHeight(ws));
+    const AnalysisCountLine::Layout count = AnalysisCountLine::layout(tree.countLine, ws);
+    out.countLine = QRectF(QPointF(0, 0), count.size);
     double y = out.countLine.bottom() + countLineGap * ws;
-    const auto noteAt = [&](const QString& text) {
+    if (tree.note) {
         y += 2 * ws;
-        const double height = marks.noteHeight ? marks.noteHeight(text, width) : 0;
-        out.notes.emplace_back(QRectF(0, y, width, height), text);
+        const double height = marks.noteHeight ? marks.noteHeight(*tree.note, width) : 0;
+        out.notes.emplace_back(QRectF(0, y, width, height), *tree.note);
+        out.drawn.add({AnalysisDrawnLine::Note{*tree.note}});
         y += height + stackSpacing * ws;
-    };
-    if (tree.note)
-        noteAt(*tree.note);
-    const double panelPadX = AnalysisSectionChrome::panelPaddingX * ws;
-    const double panelPadY = AnalysisSectionChrome::panelPaddingY * ws;
-    const double linePad = AnalysisSectionChrome::linePadding * ws;
+    }
+    const QFont captionFont = AnalysisQuietText::style().font(ws);
+    const double captionHeight = AnalysisQuietText::style().lineHeightAt(ws);
     for (std::size_t index = 0; index < tree.sections.size(); ++index) {
         const AnalysisTreeSection& section = tree.sections[index];
         Header header;
@@ -422,30 +425,34 @@ StatsView::Layout StatsView::layout(const AnalysisTree& tree, const Marks& marks
         header.filterKey = section.filterKey;
         header.filterMode = section.filterKey ? marks.mode(*section.filterKey) : StatFilterMode::none;
         header.help = section.headerKey ? headerHelp(*section.headerKey) : QString();
-        const double lineX = panelPadX + linePad;
-        const double lineWidth = std::max(0.0, width - 2 * panelPadX - 2 * linePad);
-        double cy = y + panelPadY;
-        header.rect = QRectF(lineX, cy, lineWidth, AnalysisSectionChrome::titleLineHeight(ws));
-        cy = header.rect.bottom();
-        if (section.headerKey && section.figures) {
-            const QSizeF figures = AnalysisSectionChrome::figuresSize(*section.figures, ws);
-            const double right = header.rect.right() - AnalysisSectionChrome::titlePadding * ws;
-            header.figures = QRectF(right - figures.width(), header.rect.top(), figures.width(), header.rect.height());
+        header.panel = QRectF(0, y, width, 0);
+        const QRectF inside = AnalysisSectionPanel::content(QRectF(0, y, width, 1e6), ws);
+        const QRectF line = AnalysisSectionLine::content(inside, ws);
+        const bool figures = section.headerKey && section.figures;
+        const bool trailingCaption = !section.headerKey && section.caption;
+        const QSizeF trailing = figures ? AnalysisSectionFigures::size(*section.figures, ws)
+                                : trailingCaption
+                                    ? QSizeF(QFontMetricsF(captionFont).horizontalAdvance(*section.caption), captionHeight)
+                                    : QSizeF();
+        header.title = AnalysisSectionTitleLine::layout(section.title, header.filterMode, trailing, line.width(), ws);
+        header.rect = QRectF(line.left(), inside.top(), line.width(), header.title.background.height());
+        const QRectF trailingRect = header.title.trailing.translated(header.rect.topLeft());
+        if (figures)
+            header.figures = trailingRect;
+        double cy = header.rect.bottom();
+        if (trailingCaption) {
+            header.caption = trailingRect;
+        } else if (section.caption) {
+            cy += lineSpacing * ws;
+            header.caption = QRectF(line.left(), cy, line.width(), captionHeight);
+            cy += captionHeight;
         }
-        if (section.caption) {
-            const double captionHeight = TypeStyle::caption.lineHeightAt(ws);
-            if (section.headerKey) {
-                cy += lineSpacing * ws;
-                header.caption = QRectF(lineX, cy, lineWidth, captionHeight);
-                cy += captionHeight;
-            } else {
-                header.caption = header.rect.adjusted(0, 0, -AnalysisSectionChrome::titlePadding * ws, 0);
-            }
-        }
-        LayoutBuilder rows{marks, ws, lineX, lineWidth, cy, out};
+        out.drawn.add({AnalysisDrawnLine::Title{section.title, section.headerKey ? section.figures : std::nullopt,
+                                                section.caption}});
+        LayoutBuilder rows{marks, ws, line.left(), line.width(), cy, out};
         for (const StatNode& node : section.rows)
             rows.node(node, std::nullopt, 0);
-        header.panel = QRectF(0, y, width, rows.y + panelPadY - y);
+        header.panel.setHeight(AnalysisSectionPanel::height(rows.y - inside.top(), ws));
         y = header.panel.bottom() + stackSpacing * ws;
         out.headers.push_back(std::move(header));
     }
@@ -532,24 +539,27 @@ void StatsView::paintEvent(QPaintEvent* event)
     const Appearance appearance = mServices.theme.appearance();
     const double scale = ws();
     const AnalysisTree& current = tree();
-    AnalysisSectionChrome::paintCountLine(painter, mLayout.countLine, current.countLine, scale, appearance);
+    AnalysisCountLine::paint(painter, AnalysisCountLine::layout(current.countLine, scale), scale, appearance);
     const QRectF dirty = event->rect();
     for (const Header& header : mLayout.headers) {
         if (!header.panel.intersects(dirty))
             continue;
         const AnalysisTreeSection& section = current.sections[header.section];
-        AnalysisSectionChrome::paintPanel(painter, header.panel, scale, appearance);
-        AnalysisSectionChrome::paintTitleLine(painter, header.rect, section.title, header.filterMode, scale,
-                                              appearance);
+        AnalysisSectionPanel::paint(painter, header.panel, scale, appearance);
+        painter.save();
+        painter.translate(header.rect.topLeft());
+        AnalysisSectionTitleLine::paint(painter, header.filterMode, header.title, scale, appearance);
+        painter.restore();
         if (header.figures && section.figures)
-            AnalysisSectionChrome::paintFigures(painter, *header.figures, *section.figures, scale, appearance);
+            AnalysisSectionFigures::paint(painter, *section.figures,
+                                          AnalysisSectionFigures::layout(*section.figures, *header.figures, scale),
+                                          scale, appearance);
         if (header.caption && section.caption) {
-            painter.setFont(TypeStyle::caption.font(scale));
-            painter.setPen(Palette::textSecondary.resolve(appearance));
-            const Qt::Alignment align = Qt::AlignVCenter | (header.headerKey ? Qt::AlignLeft : Qt::AlignRight);
-            painter.drawText(*header.caption, int(align),
+            painter.setFont(AnalysisQuietText::style().font(scale));
+            painter.setPen(AnalysisQuietText::color().resolve(appearance));
+            painter.drawText(*header.caption, int(Qt::AlignVCenter | Qt::AlignLeft),
                              painter.fontMetrics().elidedText(*section.caption, Qt::ElideRight,
-                                                              int(header.caption->width())));
+                                                              int(std::ceil(header.caption->width()))));
         }
         if (section.pinned) {
             painter.setPen(Qt::NoPen);

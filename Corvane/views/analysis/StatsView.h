@@ -12,6 +12,7 @@
 #include "Corvane/components/poker/AnalysisRow.h"
 #include "Corvane/views/analysis/AnalysisFoldButton.h"
 #include "Corvane/views/analysis/AnalysisGestures.h"
+#include "Corvane/views/analysis/AnalysisSectionChrome.h"
 
 #include <functional>
 #include <memory>
@@ -85,6 +86,8 @@ public:
         std::optional<std::string> filterKey;
         StatFilterMode filterMode = StatFilterMode::none;
         QString help;
+        // The title line's pieces, from the line's own origin.
+        AnalysisSectionTitleLine::Layout title;
     };
 
     struct Layout {
@@ -93,6 +96,8 @@ public:
         std::vector<Header> headers;
         std::vector<Row> rows;
         double height = 0;
+        // What the layout draws, line by line.
+        AnalysisDrawnKey drawn;
     };
 
     // Lengths at scale 1.
