@@ -18,6 +18,7 @@
 #include "Corvane/components/design/WorkspaceText.h"
 #include "Corvane/views/analysis/BlockCard.h"
 #include "Corvane/views/analysis/NotesBlockView.h"
+#include "Corvane/views/analysis/SpotPreflopGear.h"
 #include "Corvane/views/analysis/StatsView.h"
 #include "Corvane/views/analysis/SummaryBlock.h"
 #include "Corvane/views/equity/EquityView.h"
@@ -335,6 +336,8 @@ QWidget* WorkspaceBlockCards::analysisTools() const
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(int(std::lround(8 * WorkspaceContext::scaleOf(tools))));
     row->addWidget(new AnalysisFoldButton(*mFoldScope, mContext.defaults, mContext.theme), 0, Qt::AlignVCenter);
+    row->addWidget(new SpotPreflopGear(mContext.session, mContext.defaults, mContext.openSettings, mContext.theme), 0,
+                   Qt::AlignVCenter);
     return tools;
 }
 

@@ -48,6 +48,8 @@ public:
         // The spot's played hand as the page holds it.
         std::function<const std::optional<HandBlockContent>&()> playedHand;
         std::function<void()> customize;
+        // Brings the Settings window forward, from a per-spot popup.
+        std::function<void()> openSettings = {};
     };
 
     explicit WorkspaceBlockCards(Context context);
@@ -100,7 +102,7 @@ private:
     QWidget* content(const QString& key) const;
     // The stand-in content's one line.
     QString contentLine(const QString& key) const;
-    // The Analysis block's tools, side by side: the fold button.
+    // The Analysis block's tools, side by side: the fold button and the preflop gear.
     QWidget* analysisTools() const;
 
     Context mContext;

@@ -124,6 +124,7 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
         .villains = [this] { return equityVillains(); },
         .playedHand = [this]() -> const std::optional<HandBlockContent>& { return mPlayedHand.held(); },
         .customize = [this] { setCustomizing(true); },
+        .openSettings = [this] { mServices.bus.post(Command::showSettingsWindow); },
     });
     mBoardDivider = new Divider(theme, mSpotArea);
     auto* faint = new QGraphicsOpacityEffect(mBoardDivider);
