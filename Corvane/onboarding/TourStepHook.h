@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,14 +16,14 @@ public:
     virtual void applyStep(const std::string& rowKey) = 0;
 };
 
-// Stands in for the tour until its steps react: it runs while told so and keeps the keys it
-// hears, in order.
+// Stands in for the tour until its steps react: it runs while running says so (always without
+// it) and keeps the keys it hears, in order.
 class RecordingTourStepHook final : public TourStepHook {
 public:
-    bool running = true;
+    std::function<bool()> running;
     std::vector<std::string> steps;
 
-    bool isRunning() const override { return running; }
+    bool isRunning() const override { return !running || running(); }
     void applyStep(const std::string& rowKey) override { steps.push_back(rowKey); }
 };
 

@@ -14,6 +14,7 @@
 #include "Corvane/spots/SpotLines.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/analysis/FilterModel.h"
+#include "Corvane/onboarding/TourStepHook.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/WorkspaceText.h"
 #include "Corvane/views/analysis/BlockCard.h"
@@ -49,8 +50,10 @@ const QString notesKey = u"blockNotesVisible"_s;
 } // namespace
 
 WorkspaceBlockCards::WorkspaceBlockCards(Context context)
-    : mContext(std::move(context)), mFoldScope(std::make_unique<AnalysisFoldScope>())
+    : mContext(std::move(context)), mFoldScope(std::make_unique<AnalysisFoldScope>()),
+      mTourSteps(std::make_unique<RecordingTourStepHook>())
 {
+    mTourSteps->running = mContext.tourRunning ? mContext.tourRunning : [] { return false; };
 }
 
 WorkspaceBlockCards::~WorkspaceBlockCards() = default;
@@ -287,7 +290,8 @@ QWidget* WorkspaceBlockCards::content(const QString& key) const
         return notes;
     }
     if (key == analysisKey)
-        return new StatsView({mContext.session, mContext.defaults, mContext.theme, nullptr, mFoldScope.get(), {}});
+        return new StatsView(
+            {mContext.session, mContext.defaults, mContext.theme, mTourSteps.get(), mFoldScope.get(), {}});
     // The stand-in of every other block's own view: its summary, or the note that a hand is on
     // record.
     auto* line = new WorkspaceText(TypeStyle::body, Palette::textSecondary, WorkspaceText::Flow::line, mContext.theme);
@@ -329,12 +333,37 @@ QWidget* WorkspaceBlockCards::content(const QString& key) const
     return body;
 }
 
+namespace {
+
+// The Analysis block's tools side by side, 8 × ws apart at the scale of wherever they show.
+class AnalysisTools final : public QWidget {
+public:
+    AnalysisTools()
+    {
+        mRow = new QHBoxLayout(this);
+        mRow->setContentsMargins(0, 0, 0, 0);
+    }
+
+    QHBoxLayout& row() const { return *mRow; }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)
+            mRow->setSpacing(int(std::lround(8 * WorkspaceContext::scaleOf(this))));
+        return QWidget::event(event);
+    }
+
+private:
+    QHBoxLayout* mRow = nullptr;
+};
+
+} // namespace
+
 QWidget* WorkspaceBlockCards::analysisTools() const
 {
-    auto* tools = new QWidget;
-    auto* row = new QHBoxLayout(tools);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(int(std::lround(8 * WorkspaceContext::scaleOf(tools))));
+    auto* tools = new AnalysisTools;
+    QHBoxLayout* row = &tools->row();
     row->addWidget(new AnalysisFoldButton(*mFoldScope, mContext.defaults, mContext.theme), 0, Qt::AlignVCenter);
     row->addWidget(new SpotPreflopGear(mContext.session, mContext.defaults, mContext.openSettings, mContext.theme), 0,
                    Qt::AlignVCenter);

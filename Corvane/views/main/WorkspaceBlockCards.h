@@ -22,6 +22,7 @@ class QWidget;
 namespace corvane {
 
 class AnalysisFoldScope;
+class RecordingTourStepHook;
 class BlockVisibility;
 class EquityLiveModel;
 class Preferences;
@@ -50,6 +51,8 @@ public:
         std::function<void()> customize;
         // Brings the Settings window forward, from a per-spot popup.
         std::function<void()> openSettings = {};
+        // A guided tour runs in this spot's tab.
+        std::function<bool()> tourRunning = {};
     };
 
     explicit WorkspaceBlockCards(Context context);
@@ -108,6 +111,8 @@ private:
     Context mContext;
     // The Analysis tree's fold ids for the fold button, kept as long as the page.
     std::unique_ptr<AnalysisFoldScope> mFoldScope;
+    // What the Analysis tells the running tour.
+    std::unique_ptr<RecordingTourStepHook> mTourSteps;
     bool mNotesFills = false;
 };
 

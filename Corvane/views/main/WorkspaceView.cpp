@@ -125,6 +125,7 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
         .playedHand = [this]() -> const std::optional<HandBlockContent>& { return mPlayedHand.held(); },
         .customize = [this] { setCustomizing(true); },
         .openSettings = [this] { mServices.bus.post(Command::showSettingsWindow); },
+        .tourRunning = [this] { return tour() != nullptr; },
     });
     mBoardDivider = new Divider(theme, mSpotArea);
     auto* faint = new QGraphicsOpacityEffect(mBoardDivider);

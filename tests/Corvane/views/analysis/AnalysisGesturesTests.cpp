@@ -83,7 +83,7 @@ TEST_F(AnalysisGesturesTest, OnlyARowThatHasJustBecomeKeptTellsARunningTour)
 
     AnalysisGestures::chooseFromMenu(u"Keep"_s, true, "flush", filters, &tour);
     AnalysisGestures::chooseFromMenu(u"Keep"_s, true, "flush", filters, &tour); // already kept
-    tour.running = false;
+    tour.running = [] { return false; };
     AnalysisGestures::chooseFromMenu(u"Keep"_s, true, "topPair", filters, &tour);
     EXPECT_EQ(tour.steps, (std::vector<std::string>{"topPair", "flush"}));
     EXPECT_EQ(filters.mode("topPair"), keep);
