@@ -1207,4 +1207,15 @@ TEST_F(WorkspaceViewTest, TheAnalysisBlockPaintsTheEditedRangeAndItsRowsFilterTh
         }
     }
     EXPECT_GT(ghosts, 10);
+
+    // The block with its fold button among its tools, as the road leaves it.
+    auto* block = view.findChild<QWidget*>(u"blockAnalysisVisible"_s);
+    ASSERT_TRUE(block);
+    auto* foldAll = block->findChild<QWidget*>(u"analysis-fold-button"_s);
+    ASSERT_TRUE(foldAll);
+    EXPECT_TRUE(foldAll->isVisible());
+    EXPECT_EQ(foldAll->accessibleName(), u"Collapse all rows"_s);
+    const QDir renders(QStringLiteral(CORVANE_RENDER_DIR));
+    ASSERT_TRUE(renders.mkpath(u"."_s));
+    EXPECT_TRUE(block->grab().save(renders.filePath(u"workspace-analysis-block-sample.png"_s)));
 }
