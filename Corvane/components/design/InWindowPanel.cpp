@@ -691,6 +691,15 @@ void InWindowPanel::cardFocusChanged(QWidget* now)
         dismiss();
 }
 
+namespace {
+
+bool isPopupWindow(const QWidget* window)
+{
+    return window && window->windowType() == Qt::Popup;
+}
+
+} // namespace
+
 bool InWindowPanel::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
@@ -705,7 +714,8 @@ bool InWindowPanel::eventFilter(QObject* watched, QEvent* event)
             dismiss();
         break;
     case QEvent::WindowDeactivate:
-        if (watched == mParent && mKind == Kind::popover)
+        // A menu opened from the popover's own controls is no move to another window.
+        if (watched == mParent && mKind == Kind::popover && !isPopupWindow(QApplication::activeWindow()))
             dismiss();
         break;
     case QEvent::MouseButtonPress:

@@ -23,6 +23,9 @@ QString symbolResource(Symbol symbol)
     case Symbol::checkmark: return u":/icons/checkmark.svg"_s;
     case Symbol::plus: return u":/icons/plus.svg"_s;
     case Symbol::xmarkCircleFill: return u":/icons/xmark.circle.fill.svg"_s;
+    case Symbol::rectangleExpandVertical: return u":/icons/rectangle.expand.vertical.svg"_s;
+    case Symbol::rectangleCompressVertical: return u":/icons/rectangle.compress.vertical.svg"_s;
+    case Symbol::arrowCounterclockwise: return u":/icons/arrow.counterclockwise.svg"_s;
     case Symbol::warningTriangleFill: break;
     }
     return u":/icons/exclamationmark.triangle.fill.svg"_s;

@@ -26,14 +26,19 @@ enum class Symbol : std::uint8_t {
     plus,
     xmarkCircleFill,
     pin,
+    rectangleExpandVertical,
+    rectangleCompressVertical,
+    arrowCounterclockwise,
 };
 
-inline constexpr std::array<Symbol, 12> allSymbols{Symbol::arrowDownCircle, Symbol::xmark,
-                                                  Symbol::infoCircle,      Symbol::chevronRight,
-                                                  Symbol::chevronDown,     Symbol::warningTriangleFill,
-                                                  Symbol::line3Horizontal, Symbol::gearshape,
-                                                  Symbol::checkmark,       Symbol::plus,
-                                                  Symbol::xmarkCircleFill, Symbol::pin};
+inline constexpr std::array<Symbol, 15> allSymbols{Symbol::arrowDownCircle,         Symbol::xmark,
+                                                  Symbol::infoCircle,              Symbol::chevronRight,
+                                                  Symbol::chevronDown,             Symbol::warningTriangleFill,
+                                                  Symbol::line3Horizontal,         Symbol::gearshape,
+                                                  Symbol::checkmark,               Symbol::plus,
+                                                  Symbol::xmarkCircleFill,         Symbol::pin,
+                                                  Symbol::rectangleExpandVertical, Symbol::rectangleCompressVertical,
+                                                  Symbol::arrowCounterclockwise};
 
 // The symbol's resource path (":/icons/xmark.svg").
 QString symbolResource(Symbol symbol);

@@ -15,16 +15,23 @@
 #include "Corvane/spots/SpotLines.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/analysis/FilterModel.h"
+#include "Corvane/onboarding/TourStepHook.h"
+#include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/WorkspaceText.h"
 #include "Corvane/views/analysis/BlockCard.h"
 #include "Corvane/views/analysis/DeadCardsBlockView.h"
 #include "Corvane/views/analysis/FiltersBlockView.h"
 #include "Corvane/views/analysis/NotesBlockView.h"
+#include "Corvane/views/analysis/SpotPreflopGear.h"
+#include "Corvane/views/analysis/StatsView.h"
 #include "Corvane/views/analysis/SummaryBlock.h"
 #include "Corvane/views/equity/EquityView.h"
 #include "Corvane/views/equity/NextCardView.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include <utility>
 
@@ -45,7 +52,12 @@ const QString notesKey = u"blockNotesVisible"_s;
 
 } // namespace
 
-WorkspaceBlockCards::WorkspaceBlockCards(Context context) : mContext(std::move(context)) {}
+WorkspaceBlockCards::WorkspaceBlockCards(Context context)
+    : mContext(std::move(context)), mFoldScope(std::make_unique<AnalysisFoldScope>()),
+      mTourSteps(std::make_unique<RecordingTourStepHook>())
+{
+    mTourSteps->running = mContext.tourRunning ? mContext.tourRunning : [] { return false; };
+}
 
 WorkspaceBlockCards::~WorkspaceBlockCards() = default;
 
@@ -69,8 +81,8 @@ QWidget* WorkspaceBlockCards::make(const QString& key, QWidget* parent) const
                               content(key), theme, parent);
     } else if (key == analysisKey) {
         block = SummaryBlock::analysis(entry->title, seatTag(session.activeCast()), Block::foldedFlag(visibility, key),
-                                       Block::hideFlag(visibility, key), menu(key), {}, body, session,
-                                       session.activeFilters(), theme, parent);
+                                       Block::hideFlag(visibility, key), menu(key), [this] { return analysisTools(); },
+                                       body, session, session.activeFilters(), theme, parent);
     } else if (key == groupsKey) {
         block = SummaryBlock::groups(entry->title, seatTag(session.activeCast()), Block::foldedFlag(visibility, key),
                                      Block::hideFlag(visibility, key), menu(key), {}, body, session.activeModel(),
@@ -290,6 +302,9 @@ QWidget* WorkspaceBlockCards::content(const QString& key) const
         return new FiltersBlockView(mContext.session.activeFilters(), mContext.theme);
     if (key == deadKey)
         return new DeadCardsBlockView(mContext.session, mContext.theme, mContext.settings);
+    if (key == analysisKey)
+        return new StatsView(
+            {mContext.session, mContext.defaults, mContext.theme, mTourSteps.get(), mFoldScope.get(), {}});
     if (key == equityKey) {
         auto* page = new QWidget;
         auto* column = new QVBoxLayout(page);
@@ -331,6 +346,43 @@ EquityView::Inputs WorkspaceBlockCards::equityInputs() const
         .rangeLoadItems = mContext.rangeLoadItems,
         .inFront = mContext.inFront,
     };
+}
+
+namespace {
+
+// The Analysis block's tools side by side, 8 × ws apart at the scale of wherever they show.
+class AnalysisTools final : public QWidget {
+public:
+    AnalysisTools()
+    {
+        mRow = new QHBoxLayout(this);
+        mRow->setContentsMargins(0, 0, 0, 0);
+    }
+
+    QHBoxLayout& row() const { return *mRow; }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)
+            mRow->setSpacing(int(std::lround(8 * WorkspaceContext::scaleOf(this))));
+        return QWidget::event(event);
+    }
+
+private:
+    QHBoxLayout* mRow = nullptr;
+};
+
+} // namespace
+
+QWidget* WorkspaceBlockCards::analysisTools() const
+{
+    auto* tools = new AnalysisTools;
+    QHBoxLayout* row = &tools->row();
+    row->addWidget(new AnalysisFoldButton(*mFoldScope, mContext.defaults, mContext.theme), 0, Qt::AlignVCenter);
+    row->addWidget(new SpotPreflopGear(mContext.session, mContext.defaults, mContext.openSettings, mContext.theme), 0,
+                   Qt::AlignVCenter);
+    return tools;
 }
 
 QString WorkspaceBlockCards::contentLine(const QString& key) const

@@ -23,6 +23,8 @@ class QWidget;
 namespace corvane {
 
 class AppSettings;
+class AnalysisFoldScope;
+class RecordingTourStepHook;
 class BlockVisibility;
 class EquityLiveModel;
 class Preferences;
@@ -55,6 +57,10 @@ public:
         EquityView::RangeLoadItems rangeLoadItems = {};
         // Whether the spot is the tab in front.
         std::function<bool()> inFront = {};
+        // Brings the Settings window forward, from a per-spot popup.
+        std::function<void()> openSettings = {};
+        // A guided tour runs in this spot's tab.
+        std::function<bool()> tourRunning = {};
     };
 
     explicit WorkspaceBlockCards(Context context);
@@ -108,8 +114,14 @@ private:
     // The stand-in content's one line.
     QString contentLine(const QString& key) const;
     EquityView::Inputs equityInputs() const;
+    // The Analysis block's tools, side by side: the fold button and the preflop gear.
+    QWidget* analysisTools() const;
 
     Context mContext;
+    // The Analysis tree's fold ids for the fold button, kept as long as the page.
+    std::unique_ptr<AnalysisFoldScope> mFoldScope;
+    // What the Analysis tells the running tour.
+    std::unique_ptr<RecordingTourStepHook> mTourSteps;
     bool mNotesFills = false;
 };
 

@@ -144,6 +144,8 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
                 addRangeLoadItems(menu, RangeLoadItems::presetSections(), model);
             },
         .inFront = [this] { return isActiveTab(); },
+        .openSettings = [this] { mServices.bus.post(Command::showSettingsWindow); },
+        .tourRunning = [this] { return tour() != nullptr; },
     });
     mBoardDivider = new Divider(theme, mSpotArea);
     auto* faint = new QGraphicsOpacityEffect(mBoardDivider);

@@ -10,6 +10,7 @@
 #include "Corvane/hands/SpotReplayStore.h"
 #include "Corvane/onboarding/OnboardingTour.h"
 #include "Corvane/ranges/StrengthGroupsState.h"
+#include "Corvane/equity/EquityRuns.h"
 #include "Corvane/spots/FilterRecompute.h"
 #include "Corvane/spots/SampleSpot.h"
 #include "Corvane/spots/SpotAnalysisTree.h"
@@ -29,6 +30,7 @@
 #include "Corvane/platform/QtExecutor.h"
 #include "Corvane/spots/SampleSpotID.h"
 #include "Corvane/views/equity/EquityTexts.h"
+#include "Corvane/views/analysis/StatsView.h"
 #include "Corvane/views/equity/EquityView.h"
 #include "Corvane/views/equity/NextCardView.h"
 #include "Corvane/views/main/HandHeader.h"
@@ -61,6 +63,7 @@
 #include <QMenu>
 #include <QAction>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUndoStack>
 
@@ -1774,4 +1777,85 @@ TEST_F(WorkspaceViewTest, ADeadCardPickedInItsBlockLeavesTheSampleAnalysisLower)
     auto* filters = qobject_cast<Block*>(view.blockColumns().block(u"blockFiltersVisible"_s));
     ASSERT_NE(filters, nullptr);
     EXPECT_NE(qobject_cast<FiltersBlockView*>(filters->content()), nullptr);
+}
+
+TEST_F(WorkspaceViewTest, TheAnalysisBlockPaintsTheEditedRangeAndItsRowsFilterTheGrid)
+{
+    const auto sample = SampleSpot::make(executor, computeEquityRound, AnalyticsRecorder{}, RangeStore::openRaises());
+    sample->setActiveCast(1);
+    tabs->setActiveID(sample->id());
+    defaults->setString(u"analysisOpenedIDs"_s, u"p.trips"_s);
+    WorkspaceView::Services withAnalysis = services();
+    withAnalysis.compute = AnalysisPipeline::computeAnswer;
+    // Hero holds J♥ J♦ on the Equity block when it shows.
+    sample->openEquitySides(std::nullopt, SampleSpot::heroHand);
+    WorkspaceView view(*sample, std::move(withAnalysis));
+    view.resize(1240, 760);
+    view.show();
+    EquityLiveModel& live = sample->liveEquity();
+    // The pipeline's pause, then Hero's round once it lands on the pool.
+    const auto settle = [&] {
+        runEventLoopTurns();
+        wait.elapse();
+        runEventLoopTurns();
+        if (!live.result() || live.isRoundPending()) {
+            QSignalSpy landed(&live, &EquityLiveModel::resultChanged);
+            landed.wait(20000);
+        }
+        runEventLoopTurns();
+    };
+    settle();
+    auto* stats = view.findChild<StatsView*>();
+    ASSERT_TRUE(stats);
+    ASSERT_TRUE(stats->isVisible());
+    const auto setCount = [&] {
+        const StatsView::Row* set = stats->row(u"Set"_s);
+        return set ? set->spec.combos : -1.0;
+    };
+    EXPECT_DOUBLE_EQ(setCount(), 9);
+    ASSERT_TRUE(live.result() && live.result()->headline);
+    const double equityBefore = live.result()->headline->equity;
+
+    MatrixView& grid = view.grid();
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.geometry().cellRect(0, 0).center().toPoint());
+    settle();
+    EXPECT_DOUBLE_EQ(setCount(), 6);
+    ASSERT_TRUE(live.result() && live.result()->headline);
+    EXPECT_GT(live.result()->headline->equity, equityBefore);
+
+    // Keeping the Set row ghosts every cell of the range that holds no set.
+    const StatsView::Row* set = stats->row(u"Set"_s);
+    ASSERT_TRUE(set);
+    QTest::mouseClick(stats, Qt::LeftButton, {}, set->rect.center().toPoint());
+    EXPECT_EQ(sample->activeFilters().mode(*set->click.key), StatFilterMode::keep);
+    settle();
+    EXPECT_EQ(stats->row(u"Set"_s)->spec.filter, StatFilterMode::keep);
+    MatrixModel& villain = *sample->seatModel(1);
+    int ghosts = 0;
+    for (int r = 0; r < 13; ++r) {
+        for (int c = 0; c < 13; ++c) {
+            if (!(villain.cellState(r, c).mean > 0))
+                continue;
+            const bool pairWithSet = r == c && (r == 7 || r == 12);
+            const std::optional<GridCell::FilterLook>& look = grid.cellSpec(r, c).filter;
+            if (pairWithSet) {
+                EXPECT_FALSE(look && look->kind == GridCell::FilterLook::Kind::ghost) << r << "," << c;
+            } else {
+                EXPECT_TRUE(look && look->kind == GridCell::FilterLook::Kind::ghost) << r << "," << c;
+                ++ghosts;
+            }
+        }
+    }
+    EXPECT_GT(ghosts, 10);
+
+    // The block with its fold button among its tools, as the road leaves it.
+    auto* block = view.findChild<QWidget*>(u"blockAnalysisVisible"_s);
+    ASSERT_TRUE(block);
+    auto* foldAll = block->findChild<QWidget*>(u"analysis-fold-button"_s);
+    ASSERT_TRUE(foldAll);
+    EXPECT_TRUE(foldAll->isVisible());
+    EXPECT_EQ(foldAll->accessibleName(), u"Collapse all rows"_s);
+    const QDir renders(QStringLiteral(CORVANE_RENDER_DIR));
+    ASSERT_TRUE(renders.mkpath(u"."_s));
+    EXPECT_TRUE(block->grab().save(renders.filePath(u"workspace-analysis-block-sample.png"_s)));
 }
