@@ -23,6 +23,11 @@ QString symbolResource(Symbol symbol)
     case Symbol::checkmark: return u":/icons/checkmark.svg"_s;
     case Symbol::plus: return u":/icons/plus.svg"_s;
     case Symbol::xmarkCircleFill: return u":/icons/xmark.circle.fill.svg"_s;
+    case Symbol::lockFill: return u":/icons/lock.fill.svg"_s;
+    case Symbol::lockOpen: return u":/icons/lock.open.svg"_s;
+    case Symbol::eyeFill: return u":/icons/eye.fill.svg"_s;
+    case Symbol::eyeSlash: return u":/icons/eye.slash.svg"_s;
+    case Symbol::ellipsis: return u":/icons/ellipsis.svg"_s;
     case Symbol::warningTriangleFill: break;
     }
     return u":/icons/exclamationmark.triangle.fill.svg"_s;

@@ -26,14 +26,22 @@ enum class Symbol : std::uint8_t {
     plus,
     xmarkCircleFill,
     pin,
+    lockFill,
+    lockOpen,
+    eyeFill,
+    eyeSlash,
+    ellipsis,
 };
 
-inline constexpr std::array<Symbol, 12> allSymbols{Symbol::arrowDownCircle, Symbol::xmark,
+inline constexpr std::array<Symbol, 17> allSymbols{Symbol::arrowDownCircle, Symbol::xmark,
                                                   Symbol::infoCircle,      Symbol::chevronRight,
                                                   Symbol::chevronDown,     Symbol::warningTriangleFill,
                                                   Symbol::line3Horizontal, Symbol::gearshape,
                                                   Symbol::checkmark,       Symbol::plus,
-                                                  Symbol::xmarkCircleFill, Symbol::pin};
+                                                  Symbol::xmarkCircleFill, Symbol::pin,
+                                                  Symbol::lockFill,        Symbol::lockOpen,
+                                                  Symbol::eyeFill,         Symbol::eyeSlash,
+                                                  Symbol::ellipsis};
 
 // The symbol's resource path (":/icons/xmark.svg").
 QString symbolResource(Symbol symbol);

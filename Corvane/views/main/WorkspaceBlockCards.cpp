@@ -3,6 +3,7 @@
 #include "Corvane/analysis/AnalysisTotals.h"
 #include "Corvane/analysis/BlockVisibility.h"
 #include "Corvane/analysis/WorkspaceBlocks.h"
+#include "Corvane/app/AppSettings.h"
 #include "Corvane/equity/EquityLiveModel.h"
 #include "Corvane/equity/NextCardModel.h"
 #include "Corvane/platform/Preferences.h"
@@ -20,6 +21,8 @@
 #include "Corvane/views/analysis/SummaryBlock.h"
 #include "Corvane/views/equity/EquityView.h"
 #include "Corvane/views/equity/NextCardView.h"
+#include "Corvane/views/ranges/GroupOptionsTool.h"
+#include "Corvane/views/ranges/GroupsBlockView.h"
 
 #include <QVBoxLayout>
 
@@ -67,8 +70,9 @@ QWidget* WorkspaceBlockCards::make(const QString& key, QWidget* parent) const
                                        Block::hideFlag(visibility, key), menu(key), {}, body, session,
                                        session.activeFilters(), theme, parent);
     } else if (key == groupsKey) {
+        const auto tool = [&session, &theme] { return new GroupOptionsTool(session.activeModel(), theme); };
         block = SummaryBlock::groups(entry->title, seatTag(session.activeCast()), Block::foldedFlag(visibility, key),
-                                     Block::hideFlag(visibility, key), menu(key), {}, body, session.activeModel(),
+                                     Block::hideFlag(visibility, key), menu(key), tool, body, session.activeModel(),
                                      session, theme, parent);
     } else {
         auto* observed = new SummaryBlock(entry->title, std::nullopt, Block::foldedFlag(visibility, key),
@@ -121,7 +125,7 @@ void WorkspaceBlockCards::refresh(QWidget& block, const QString& key) const
         return;
     summaryBlock->setMenu(menu(key));
     summaryBlock->refresh();
-    if (QWidget* body = summaryBlock->content()) {
+    if (QWidget* body = summaryBlock->content(); body && key != groupsKey) {
         auto* line = qobject_cast<WorkspaceText*>(body);
         if (!line)
             line = body->findChild<WorkspaceText*>();
@@ -274,6 +278,16 @@ QWidget* WorkspaceBlockCards::content(const QString& key) const
         auto* notes = new NotesBlockView(mContext.session, mContext.theme);
         notes->setFills(mNotesFills);
         return notes;
+    }
+    if (key == groupsKey) {
+        Preferences& defaults = mContext.defaults;
+        auto* groups = new GroupsBlockView(mContext.session.activeModel(), mContext.session,
+                                           [&defaults] { return storedCardColorMode(defaults); }, mContext.theme);
+        QObject::connect(&defaults, &Preferences::changed, groups, [groups](const QString& changed) {
+            if (changed == u"cardColorMode"_s)
+                groups->refreshDeck();
+        });
+        return groups;
     }
     // The stand-in of every other block's own view: its summary, or the note that a hand is on
     // record.
