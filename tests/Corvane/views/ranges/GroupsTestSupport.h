@@ -37,6 +37,9 @@ protected:
         window->resize(width + 40, 900);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        // Focus moves only inside the active window.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         layOut();
     }
 
