@@ -70,7 +70,7 @@ QWidget* WorkspaceBlockCards::make(const QString& key, QWidget* parent) const
                                        Block::hideFlag(visibility, key), menu(key), {}, body, session,
                                        session.activeFilters(), theme, parent);
     } else if (key == groupsKey) {
-        const auto tool = [&session, &theme] { return new GroupOptionsTool(session.activeModel(), theme); };
+        const auto tool = [this] { return new GroupOptionsTool(mContext.session.activeModel(), mContext.theme); };
         block = SummaryBlock::groups(entry->title, seatTag(session.activeCast()), Block::foldedFlag(visibility, key),
                                      Block::hideFlag(visibility, key), menu(key), tool, body, session.activeModel(),
                                      session, theme, parent);

@@ -6,7 +6,9 @@
 #include "Corvane/components/design/SymbolButton.h"
 #include "tests/Corvane/views/ranges/GroupsTestSupport.h"
 
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +181,31 @@ TEST_F(GroupCardViewTest, ANarrowHeaderCutsTheCountFirstThenTheName)
             EXPECT_LE(at.name.right(), at.count.left());
             EXPECT_LE(at.count.right(), at.frequency.left());
         }
+    }
+}
+
+TEST_F(GroupCardViewTest, TheHeaderExplainsItsPartsInTooltips)
+{
+    const std::vector<Uuid> ids = addGroups(1);
+    GroupCardView& view = card(ids[0]);
+    QAbstractButton* title = view.titlePart();
+    const GroupCardView::HeaderLayout at = view.headerLayout();
+    struct Case {
+        QPoint point;
+        QString tip;
+    };
+    const Case cases[] = {
+        {at.count.center().toPoint(), view.line().countHelp},
+        {at.name.center().toPoint(), u"Double-click to rename"_s},
+        {at.chevron.center().toPoint(), u"Open this group"_s},
+    };
+    EXPECT_FALSE(view.line().countHelp.isEmpty());
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.tip.toStdString());
+        QHelpEvent help(QEvent::ToolTip, test.point, title->mapToGlobal(test.point));
+        QApplication::sendEvent(title, &help);
+        EXPECT_EQ(QToolTip::text(), plainToolTip(test.tip));
+        QToolTip::hideText();
     }
 }
 
