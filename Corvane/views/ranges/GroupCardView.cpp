@@ -291,6 +291,8 @@ GroupCardView::GroupCardView(Sources sources, RangeGroup group, const Theme& the
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setAttribute(Qt::WA_NoSystemBackground);
+    // A click on the card's own surface takes the focus, which ends typing in its fields.
+    setFocusPolicy(Qt::ClickFocus);
 
     mColumn = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;

@@ -97,7 +97,7 @@ TEST_F(GroupCardViewTest, RenamingTrimsKeepsAnEmptyNameAndCommitsOnce)
         if (test.key != 0)
             QTest::keyClick(editor, Qt::Key(test.key));
         else
-            card(ids[1]).titlePart()->setFocus(Qt::MouseFocusReason);
+            QTest::mouseClick(&card(ids[1]), Qt::LeftButton, {}, QPoint(2, 2));
         QCoreApplication::processEvents();
         EXPECT_FALSE(card(ids[0]).isRenaming());
         EXPECT_EQ(group(ids[0]).name, test.name);

@@ -110,7 +110,7 @@ TEST_F(GroupEditorsTest, ATypedFrequencyCountsOnReturnOnly)
     // Typed, then a click elsewhere, or Esc: nothing changes and the text comes back.
     model().setGroupFrequency(0.4, id);
     type(u"70"_s);
-    open().titlePart()->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(&open(), Qt::LeftButton, {}, QPoint(2, open().height() - 2));
     EXPECT_DOUBLE_EQ(group(id).frequency, 0.4);
     EXPECT_EQ(field()->text(), u"40"_s);
     type(u"70"_s);

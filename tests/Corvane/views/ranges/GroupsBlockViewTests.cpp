@@ -4,9 +4,11 @@
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/views/ranges/MatrixCellMenu.h"
+#include "tests/Corvane/support/AccessibilityAudit.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 #include "tests/Corvane/views/ranges/GroupsTestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -130,6 +132,22 @@ TEST_F(GroupsBlockViewTest, GroupRangeOnTheGridOpensTheNewCard)
     EXPECT_NE(made->frequencyEditor(), nullptr);
     EXPECT_FALSE(card(ids[0]).line().isOpen);
     EXPECT_EQ(card(ids[0]).frequencyEditor(), nullptr);
+}
+
+TEST_F(GroupsBlockViewTest, EveryControlReadsWithANameAndItsRole)
+{
+    const std::vector<Uuid> ids = addGroups(3);
+    model().setLocked(true, ids[1]);
+    model().setOpenGroup(ids[0]);
+    model().toggleActive(ids[0]);
+    layOut();
+    EXPECT_EQ(accessibilitytest::accessibilityProblems(*window), std::vector<std::string>());
+    QAccessibleInterface* title = QAccessible::queryAccessibleInterface(card(ids[0]).titlePart());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->role(), QAccessible::Button);
+    EXPECT_TRUE(title->state().selected);
+    EXPECT_TRUE(title->text(QAccessible::Name).startsWith(u"Group 1, 1 hand"_s));
+    EXPECT_EQ(title->text(QAccessible::Description), u"Close this group"_s);
 }
 
 TEST_F(GroupsBlockViewTest, RendersNoneOneAndThreeGroupsNarrowAndWide)
