@@ -331,6 +331,7 @@ void GroupCardView::applyScale()
         // The body's lengths are set when it is built.
         dropBody();
         buildBody();
+        refreshBody();
     }
 }
 
@@ -338,14 +339,6 @@ void GroupCardView::setGroup(RangeGroup group)
 {
     mGroup = std::move(group);
     refresh();
-}
-
-RangeGroup GroupCardView::current() const
-{
-    for (const RangeGroup& group : mSources.model.groups())
-        if (group.id == mGroup.id)
-            return group;
-    return mGroup;
 }
 
 void GroupCardView::refresh()

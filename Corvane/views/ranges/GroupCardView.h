@@ -115,7 +115,6 @@ private:
     void refreshBody();
     void refreshButtons();
     void applyScale();
-    RangeGroup current() const;
 
     Sources mSources;
     RangeGroup mGroup;
