@@ -2,6 +2,7 @@
 
 #include "Corvane/app/NameCheck.h"
 #include "Corvane/components/design/ButtonAccessible.h"
+#include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/Palette.h"
@@ -134,6 +135,13 @@ public:
         setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(&mEnv, &ControlEnvironment::scaleChanged, this, [this] { updateGeometry(); });
+        // Keyboard focus shows the design system's ring around the line.
+        connect(&mEnv, &ControlEnvironment::stateChanged, this, [this] {
+            if (mEnv.hasKeyboardFocus() && isEnabled())
+                mEnv.setRing(FocusRing{Palette::accent, FocusRing::standard().width, 6 * mEnv.ws()});
+            else
+                mEnv.setRing(std::nullopt);
+        });
     }
 
     // Reads as one button for the whole line, selected while the card is open.

@@ -1,5 +1,6 @@
 #include "Corvane/views/ranges/GroupCardView.h"
 
+#include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/PushButton.h"
@@ -67,8 +68,11 @@ TEST_F(GroupCardViewTest, TheTitleOpensAndClosesTheCardAndAnotherCardEndsTheEdit
     EXPECT_EQ(model().activeGroupID(), std::nullopt);
     EXPECT_FALSE(first.line().isEditing);
     EXPECT_EQ(first.frequencyEditor(), nullptr);
-    // Space and Return on the focused title do what a click does.
-    card(ids[1]).titlePart()->setFocus();
+    // Reached by Tab, the title shows the focus ring; Space and Return do what a click does.
+    card(ids[1]).titlePart()->setFocus(Qt::TabFocusReason);
+    const auto* ring = card(ids[1]).findChild<FocusRingOverlay*>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isOn());
     QTest::keyClick(card(ids[1]).titlePart(), Qt::Key_Space);
     EXPECT_EQ(model().openGroupID(), std::nullopt);
     QTest::keyClick(card(ids[1]).titlePart(), Qt::Key_Return);
