@@ -388,6 +388,7 @@ GroupFrequencyEditor::GroupFrequencyEditor(MatrixModel& model, GroupSource group
         },
         theme);
     mSlider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    mSlider->installEventFilter(this);
 
     mFreqText = fieldText(frequency());
     mField = new MacTextField(Binding<QString>::of(mFreqText),
@@ -478,6 +479,10 @@ void GroupFrequencyEditor::revert()
 
 bool GroupFrequencyEditor::eventFilter(QObject* watched, QEvent* event)
 {
+    // Letting go of a key ends the slider's step as the end of a drag does; a held key's
+    // repeats stay one step.
+    if (watched == mSlider && event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+        mModel.setLastCoalesceKey(std::nullopt);
     if (watched == mField->editor()) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();

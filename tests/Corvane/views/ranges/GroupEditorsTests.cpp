@@ -157,6 +157,13 @@ TEST_F(GroupEditorsTest, EverySliderDragIsOneStep)
     undo().undo();
     EXPECT_DOUBLE_EQ(group(id).frequency, 0.2);
     EXPECT_EQ(frequency().slider()->spec().value, 20);
+
+    // Each arrow key on the slider is a step of its own.
+    undo().removeAll();
+    QTest::keyClick(frequency().slider(), Qt::Key_Right);
+    QTest::keyClick(frequency().slider(), Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(group(id).frequency, 0.22);
+    EXPECT_EQ(undoSteps().size(), 2u);
 }
 
 TEST_F(GroupEditorsTest, SuitChipsKeepWithALeftClickAndRuleOutWithTheRightOrMeta)
