@@ -20,6 +20,14 @@ const QString highCardRowsKey = u"analysisHighCardRows"_s;
 const QString highCardSplitsKey = u"statsShowHighCardSplits"_s;
 const QString highCardsPlacementKey = u"analysisHighCardsPlacement"_s;
 
+QString rawText(HandRankingMode mode)
+{
+    const std::string_view raw = rawValue(mode);
+    return QString::fromLatin1(raw.data(), qsizetype(raw.size()));
+}
+
+} // namespace
+
 CardColorMode storedCardColorMode(const Preferences& defaults)
 {
     // Older versions stored a label, in English or Russian, rather than the case name.
@@ -28,15 +36,6 @@ CardColorMode storedCardColorMode(const Preferences& defaults)
         return CardColorMode::fourColor;
     return CardColorMode::twoColor;
 }
-
-
-QString rawText(HandRankingMode mode)
-{
-    const std::string_view raw = rawValue(mode);
-    return QString::fromLatin1(raw.data(), qsizetype(raw.size()));
-}
-
-} // namespace
 
 HandRankingMode storedHandRankingMode(const Preferences& defaults)
 {

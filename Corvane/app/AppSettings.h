@@ -33,6 +33,9 @@ QString rawValue(CardColorMode mode);
 // Only "twoColor" and "fourColor"; older stored spellings are read by AppSettings alone.
 std::optional<CardColorMode> cardColorModeFromRaw(const QString& text);
 
+// The deck stored at "cardColorMode", older spellings read too; two colours when absent.
+CardColorMode storedCardColorMode(const Preferences& defaults);
+
 // The ranking stored at "handRankingMode"; the chart's when absent or unreadable.
 HandRankingMode storedHandRankingMode(const Preferences& defaults);
 

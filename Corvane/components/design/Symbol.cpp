@@ -26,6 +26,11 @@ QString symbolResource(Symbol symbol)
     case Symbol::rectangleExpandVertical: return u":/icons/rectangle.expand.vertical.svg"_s;
     case Symbol::rectangleCompressVertical: return u":/icons/rectangle.compress.vertical.svg"_s;
     case Symbol::arrowCounterclockwise: return u":/icons/arrow.counterclockwise.svg"_s;
+    case Symbol::lockFill: return u":/icons/lock.fill.svg"_s;
+    case Symbol::lockOpen: return u":/icons/lock.open.svg"_s;
+    case Symbol::eyeFill: return u":/icons/eye.fill.svg"_s;
+    case Symbol::eyeSlash: return u":/icons/eye.slash.svg"_s;
+    case Symbol::ellipsis: return u":/icons/ellipsis.svg"_s;
     case Symbol::warningTriangleFill: break;
     }
     return u":/icons/exclamationmark.triangle.fill.svg"_s;

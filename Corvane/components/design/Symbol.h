@@ -29,16 +29,21 @@ enum class Symbol : std::uint8_t {
     rectangleExpandVertical,
     rectangleCompressVertical,
     arrowCounterclockwise,
+    lockFill,
+    lockOpen,
+    eyeFill,
+    eyeSlash,
+    ellipsis,
 };
 
-inline constexpr std::array<Symbol, 15> allSymbols{Symbol::arrowDownCircle,         Symbol::xmark,
-                                                  Symbol::infoCircle,              Symbol::chevronRight,
-                                                  Symbol::chevronDown,             Symbol::warningTriangleFill,
-                                                  Symbol::line3Horizontal,         Symbol::gearshape,
-                                                  Symbol::checkmark,               Symbol::plus,
-                                                  Symbol::xmarkCircleFill,         Symbol::pin,
-                                                  Symbol::rectangleExpandVertical, Symbol::rectangleCompressVertical,
-                                                  Symbol::arrowCounterclockwise};
+inline constexpr std::array<Symbol, 20> allSymbols{
+    Symbol::arrowDownCircle,         Symbol::xmark,           Symbol::infoCircle,
+    Symbol::chevronRight,            Symbol::chevronDown,     Symbol::warningTriangleFill,
+    Symbol::line3Horizontal,         Symbol::gearshape,       Symbol::checkmark,
+    Symbol::plus,                    Symbol::xmarkCircleFill, Symbol::pin,
+    Symbol::rectangleExpandVertical, Symbol::rectangleCompressVertical, Symbol::arrowCounterclockwise,
+    Symbol::lockFill,                Symbol::lockOpen,        Symbol::eyeFill,
+    Symbol::eyeSlash,                Symbol::ellipsis};
 
 // The symbol's resource path (":/icons/xmark.svg").
 QString symbolResource(Symbol symbol);

@@ -4,6 +4,7 @@
 #include "Corvane/analysis/BlockVisibility.h"
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/analysis/WorkspaceBlocks.h"
+#include "Corvane/app/AppSettings.h"
 #include "Corvane/equity/EquityLiveModel.h"
 #include "Corvane/equity/NextCardModel.h"
 #include "Corvane/platform/Preferences.h"
@@ -27,6 +28,8 @@
 #include "Corvane/views/analysis/SummaryBlock.h"
 #include "Corvane/views/equity/EquityView.h"
 #include "Corvane/views/equity/NextCardView.h"
+#include "Corvane/views/ranges/GroupOptionsTool.h"
+#include "Corvane/views/ranges/GroupsBlockView.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -84,8 +87,9 @@ QWidget* WorkspaceBlockCards::make(const QString& key, QWidget* parent) const
                                        Block::hideFlag(visibility, key), menu(key), [this] { return analysisTools(); },
                                        body, session, session.activeFilters(), theme, parent);
     } else if (key == groupsKey) {
+        const auto tool = [this] { return new GroupOptionsTool(mContext.session.activeModel(), mContext.theme); };
         block = SummaryBlock::groups(entry->title, seatTag(session.activeCast()), Block::foldedFlag(visibility, key),
-                                     Block::hideFlag(visibility, key), menu(key), {}, body, session.activeModel(),
+                                     Block::hideFlag(visibility, key), menu(key), tool, body, session.activeModel(),
                                      session, theme, parent);
     } else {
         auto* observed = new SummaryBlock(entry->title, std::nullopt, Block::foldedFlag(visibility, key),
@@ -144,7 +148,7 @@ void WorkspaceBlockCards::refresh(QWidget& block, const QString& key) const
     }
     if (auto* nextCard = qobject_cast<NextCardView*>(summaryBlock->content()))
         nextCard->setNames(mContext.names());
-    if (QWidget* body = summaryBlock->content()) {
+    if (QWidget* body = summaryBlock->content(); body && key != groupsKey) {
         auto* line = qobject_cast<WorkspaceText*>(body);
         if (!line)
             line = body->findChild<WorkspaceText*>();
@@ -305,6 +309,16 @@ QWidget* WorkspaceBlockCards::content(const QString& key) const
     if (key == analysisKey)
         return new StatsView(
             {mContext.session, mContext.defaults, mContext.theme, mTourSteps.get(), mFoldScope.get(), {}});
+    if (key == groupsKey) {
+        Preferences& defaults = mContext.defaults;
+        auto* groups = new GroupsBlockView(mContext.session.activeModel(), mContext.session,
+                                           [&defaults] { return storedCardColorMode(defaults); }, mContext.theme);
+        QObject::connect(&defaults, &Preferences::changed, groups, [groups](const QString& changed) {
+            if (changed == u"cardColorMode"_s)
+                groups->refreshDeck();
+        });
+        return groups;
+    }
     if (key == equityKey) {
         auto* page = new QWidget;
         auto* column = new QVBoxLayout(page);

@@ -133,11 +133,12 @@ void drawMarks(QPainter& painter, Appearance appearance, const Theme& theme)
         y += 50;
     }
 
-    double x = 480;
-    for (Symbol symbol : allSymbols) {
-        paintSymbol(painter, symbol, QRectF(x, 1160, 24, 24), Palette::textPrimary.resolve(appearance));
-        paintSymbol(painter, symbol, QRectF(x, 1200, 16, 16), Palette::accent.resolve(appearance));
-        x += 40;
+    // Two rows of symbols, each at 24 and at 16 points, left of the app icons.
+    for (std::size_t i = 0; i < allSymbols.size(); ++i) {
+        const double x = 480 + double(i % 9) * 30;
+        const double y = 1110 + double(i / 9) * 70;
+        paintSymbol(painter, allSymbols[i], QRectF(x, y, 24, 24), Palette::textPrimary.resolve(appearance));
+        paintSymbol(painter, allSymbols[i], QRectF(x + 4, y + 34, 16, 16), Palette::accent.resolve(appearance));
     }
     painter.drawImage(QRectF(760, 1110, 128, 128), AppIcon::render(256));
     painter.drawImage(QRectF(910, 1142, 64, 64), AppIcon::render(128));

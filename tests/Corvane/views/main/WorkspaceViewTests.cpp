@@ -47,6 +47,10 @@
 #include "Corvane/app/UndoManager.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "Corvane/views/main/WorkspaceStandIns.h"
+#include "Corvane/views/ranges/GroupCardView.h"
+#include "Corvane/views/ranges/GroupOptionsTool.h"
+#include "Corvane/views/ranges/GroupsBlockView.h"
+#include "Corvane/views/ranges/MatrixCellMenu.h"
 #include "Corvane/views/ranges/MatrixView.h"
 #include "Corvane/spots/SampleSpot.h"
 #include "CorvaneCore/preflop/RangeStore.h"
@@ -1109,6 +1113,42 @@ TEST_F(WorkspaceViewTest, TypingInTheNotesBlockEditsTheSpotAndTheTextOutlivesIts
     const auto reopened = show(*tabs->activeSession());
     ASSERT_NE(notesOf(*reopened), nullptr);
     EXPECT_EQ(notesOf(*reopened)->editor().toPlainText(), edited);
+}
+
+TEST_F(WorkspaceViewTest, TheGroupsBlockShowsTheSelectedSeatsGroupsWithItsTool)
+{
+    SpotSession& spot = newSpot({}, 1);
+    const auto view = show(spot);
+    const auto groupsBlock = [&view] {
+        return qobject_cast<Block*>(view->blockColumns().block(u"blockGroupsVisible"_s));
+    };
+    ASSERT_NE(groupsBlock(), nullptr);
+    // Folded at first; Group Range on the villain's grid opens it on the new card, with the
+    // tool beside the title.
+    EXPECT_TRUE(groupsBlock()->spec().isFolded);
+    MatrixCellMenu::groupRange(spot.activeModel(), {26, 39}, blocks);
+    runEventLoopTurns();
+    auto* groups = qobject_cast<GroupsBlockView*>(groupsBlock()->content());
+    ASSERT_NE(groups, nullptr);
+    ASSERT_EQ(groups->cards().size(), 1);
+    EXPECT_TRUE(groups->cards().front()->line().isOpen);
+    EXPECT_NE(groups->cards().front()->suitEditor(), nullptr);
+    auto* tool = qobject_cast<GroupOptionsTool*>(groupsBlock()->tool());
+    ASSERT_NE(tool, nullptr);
+    EXPECT_FALSE(tool->isHidden());
+    EXPECT_GT(groupsBlock()->height(), groups->cards().front()->height());
+
+    // The chips follow the deck the settings store.
+    QTest::mouseClick(groups->cards().front()->suitEditor()->chip(Suit::diamonds), Qt::LeftButton);
+    defaults->setString(u"cardColorMode"_s, u"fourColor"_s);
+    EXPECT_EQ(groups->cards().front()->suitEditor()->chip(Suit::diamonds)->ink(), Palette::suitBlue);
+
+    // Another seat: the block follows its model, which has no groups.
+    spot.setActiveCast(0);
+    runEventLoopTurns();
+    auto* heroGroups = qobject_cast<GroupsBlockView*>(groupsBlock()->content());
+    ASSERT_NE(heroGroups, nullptr);
+    EXPECT_TRUE(heroGroups->cards().isEmpty());
 }
 
 TEST_F(WorkspaceViewTest, TheFoldedAnalysisLineReadsTheCombosAndTheMadeHandsShare)
