@@ -6,6 +6,7 @@
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Block.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/equity/EquityRuns.h"
 #include "Corvane/hands/SpotReplayStore.h"
 #include "Corvane/onboarding/OnboardingTour.h"
 #include "Corvane/ranges/StrengthGroupsState.h"
@@ -36,6 +37,7 @@
 #include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -1047,7 +1049,9 @@ TEST_F(WorkspaceViewTest, TheEquityAndNextCardPagesAreHandedTheSpotsSeatsAndHook
 
 TEST_F(WorkspaceViewTest, PaintingTheSampleVillainsRangeOnTheGridReachesTheAnalysis)
 {
-    const auto sample = SampleSpot::make(executor, {}, AnalyticsRecorder{}, RangeStore::openRaises());
+    const auto sample = SampleSpot::make(executor, computeEquityRound, AnalyticsRecorder{}, RangeStore::openRaises());
+    // The Hero's jacks against villain 1, as the Equity block seeds the sample's sides.
+    sample->openEquitySides(std::nullopt, SampleSpot::heroHand);
     sample->setActiveCast(1);
     tabs->setActiveID(sample->id());
     WorkspaceView::Services withAnalysis = services();
@@ -1090,7 +1094,19 @@ TEST_F(WorkspaceViewTest, PaintingTheSampleVillainsRangeOnTheGridReachesTheAnaly
                        tree.tree().countLine ? QString(tree.tree().countLine->figure).remove(u',') : QString(),
                        madeRow(u"Three of a Kind"_s), madeRow(u"Three of a Kind"_s, u"Set"_s)};
     };
+    // Hero's equity once the round for the spot as it stands now has landed.
+    const auto heroEquity = [&] {
+        EquityLiveModel& live = sample->liveEquity();
+        QSignalSpy landedRound(&live, &EquityLiveModel::resultChanged);
+        if (live.resultInputs() != live.inputs()) {
+            EXPECT_TRUE(landedRound.wait(60000));
+        }
+        EXPECT_EQ(live.resultInputs(), sample->equityInputs());
+        EXPECT_TRUE(live.result() && live.result()->headline);
+        return live.result() && live.result()->headline ? live.result()->headline->equity : -1.0;
+    };
     const auto before = landed();
+    const double equityBefore = heroEquity();
     MatrixView& grid = view.grid();
     ASSERT_EQ(&grid.model(), sample->seatModel(1));
     ASSERT_TRUE(grid.isVisible());
@@ -1114,6 +1130,8 @@ TEST_F(WorkspaceViewTest, PaintingTheSampleVillainsRangeOnTheGridReachesTheAnaly
     EXPECT_DOUBLE_EQ(painted.treeThreeOfAKind, 6);
     EXPECT_DOUBLE_EQ(painted.treeSets, 6);
     EXPECT_EQ(painted.countLine.toDouble() + 3, before.countLine.toDouble()) << painted.countLine.toStdString();
+    // Hero's jacks no longer meet the three sets of aces.
+    EXPECT_GT(heroEquity(), equityBefore);
 
     sample->undoManager().undo();
     EXPECT_FALSE(sample->undoManager().canUndo());
@@ -1122,6 +1140,7 @@ TEST_F(WorkspaceViewTest, PaintingTheSampleVillainsRangeOnTheGridReachesTheAnaly
     EXPECT_DOUBLE_EQ(undone.sets, before.sets);
     EXPECT_DOUBLE_EQ(undone.treeSets, 9);
     EXPECT_EQ(undone.countLine, before.countLine);
+    EXPECT_DOUBLE_EQ(heroEquity(), equityBefore);
 
     // A stroke along the 7 row from 77 to 72s takes out what it crosses, as one step.
     const RangeGridDrag::Geometry& g = grid.geometry();
