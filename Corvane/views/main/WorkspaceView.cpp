@@ -6,6 +6,7 @@
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/Signposts.h"
+#include "Corvane/app/WindowShapePolicy.h"
 #include "Corvane/app/SpotLayout.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Block.h"
@@ -17,6 +18,7 @@
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/platform/QStringText.h"
 #include "Corvane/ranges/HandRankingCache.h"
+#include "Corvane/ranges/RangeCopy.h"
 #include "Corvane/ranges/StrengthGroupsState.h"
 #include "Corvane/spots/BlockSummaryLines.h"
 #include "Corvane/spots/DeadCards.h"
@@ -24,12 +26,17 @@
 #include "Corvane/spots/SeatOperations.h"
 #include "Corvane/spots/SpotLines.h"
 #include "Corvane/spots/SpotSession.h"
+#include "Corvane/spots/SpotSessionRangeFile.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/StoreBandModel.h"
 #include "Corvane/spots/TabManager.h"
+#include "CorvanePersistence/startup/StoreMessages.h"
+#include "CorvanePersistence/startup/SystemError.h"
 #include "Corvane/views/analysis/CustomizePanelView.h"
 #include "Corvane/views/main/BlockColumnsView.h"
 #include "Corvane/views/main/WorkspaceBlockCards.h"
+#include "Corvane/views/main/RangeFileDialogs.h"
+#include "Corvane/views/main/WorkspaceRangeColumn.h"
 #include "Corvane/views/main/WorkspaceStandIns.h"
 #include "Corvane/views/ranges/MatrixView.h"
 
@@ -40,6 +47,7 @@
 #include <QProcessEnvironment>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -88,6 +96,18 @@ private:
     double mSeparator = 0;
 };
 
+// What the band says of an open dialog that failed: the failure's own words.
+SystemError dialogFailure(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return {SystemError::Domain::other, 0, error.what(), std::string(error.what())};
+    } catch (...) {
+        return {SystemError::Domain::other, 0, "unknown failure", std::nullopt};
+    }
+}
+
 QString seatLabel(const SpotSession& session, const std::optional<HandBlockContent>& hand, int seat)
 {
     return CastChipLabel::label(seat, CastChipLabel::baseLabel(seat), hand ? &hand->plan : nullptr,
@@ -112,8 +132,16 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
     mCastRow = new WorkspaceCastRow(theme, mContent);
     auto* divider = new Divider(theme, mContent);
     mSpotArea = new SpotArea(theme, [this] { placeSpotArea(); }, mContent);
-    mRangeColumn = new WorkspaceRangeColumn(theme, mSpotArea);
-    mGrid = new MatrixView(session.activeModel(), session, mServices.blocks, theme, mRangeColumn);
+    mRangeFile = new SpotSessionRangeFile(session);
+    mGrid = new MatrixView(session.activeModel(), session, mServices.blocks, theme);
+    mRangeColumn = new WorkspaceRangeColumn(
+        mGrid, theme,
+        WorkspaceRangeToolsCard::Actions{
+            .onBlur = [this] { syncRangeField(std::nullopt, mSession->activeCast()); },
+            .onCopy = [this](RangeStringCodec::Style style) { copyRange(mSession->activeModel(), style); },
+            .onTopPercent = [this](double percent) { commitTopPercent(percent); },
+        },
+        [this](const QUrl& file) { importRangeFile(file); }, mSpotArea);
     readGridPreferences();
     mCards = std::make_unique<WorkspaceBlockCards>(WorkspaceBlockCards::Context{
         .session = session,
@@ -316,13 +344,66 @@ void WorkspaceView::listenToCommands()
             setCustomizing(true);
     });
     bus.listen(Command::exportRange, mWatch, [this] {
-        if (isActiveTab() && mServices.exportRange)
-            mServices.exportRange(*this);
+        if (isActiveTab())
+            exportRange();
     });
     bus.listen(Command::importRange, mWatch, [this] {
-        if (isActiveTab() && mServices.importRange)
-            mServices.importRange(*this);
+        if (isActiveTab())
+            importRange();
     });
+}
+
+RangeFileDialogs& WorkspaceView::rangeFileDialogs() const
+{
+    return mServices.rangeFileDialogs ? *mServices.rangeFileDialogs : RangeFileDialogs::system();
+}
+
+RangeFile::AlertPost WorkspaceView::rangeFileAlert() const
+{
+    if (!mBand)
+        return {};
+    return [band = mBand](const std::optional<std::string>& message) {
+        if (band)
+            band->post(StoreAlert::Source::rangeFile, StoreStartup::AlertTier::info, message);
+    };
+}
+
+void WorkspaceView::exportRange()
+{
+    rangeFileDialogs().chooseSavePath(this, QString::fromLatin1(RangeFile::exportedName), [this, alive = QPointer(mWatch)](const QString& path) {
+        if (alive && mSession)
+            RangeFile::exportFile(*mRangeFile, path, std::chrono::system_clock::now(), rangeFileAlert());
+    });
+}
+
+void WorkspaceView::importRange()
+{
+    rangeFileDialogs().chooseFile(this, [this, alive = QPointer(mWatch)](const RangeFileDialogs::Opened& opened) {
+        if (!alive || !mSession)
+            return;
+        if (opened.failure) {
+            if (const RangeFile::AlertPost post = rangeFileAlert())
+                post(StoreMessages::rangeFileNotRead(std::nullopt, dialogFailure(opened.failure)));
+            return;
+        }
+        if (!opened.files.isEmpty())
+            importRangeFile(opened.files.front());
+    });
+}
+
+void WorkspaceView::importRangeFile(const QUrl& file)
+{
+    if (mSession)
+        RangeFile::importFile(file, *mRangeFile, mServices.executor, rangeFileAlert());
+}
+
+void WorkspaceView::commitTopPercent(double percent)
+{
+    if (!mSession)
+        return;
+    // Read afresh: the ranking and the rounding are the ones set now.
+    const AppSettings settings(mServices.defaults, {});
+    TopPercentSelection::apply(mSession->activeModel(), percent, settings);
 }
 
 void WorkspaceView::rebind()
@@ -595,14 +676,14 @@ void WorkspaceView::refresh()
 void WorkspaceView::placeSpotArea()
 {
     const QSize area = mSpotArea->size();
-    mResolved = SpotLayout::resolve(area.width(), area.height(), zoom(), 0, WorkspaceContext::fullScreenOf(this));
+    const double z = zoom();
+    const bool wide = WindowShapePolicy::from(mServices.defaults).anyShape || WorkspaceContext::fullScreenOf(this);
+    mResolved = SpotLayout::resolve(area.width(), area.height(), z, mRangeColumn->actionStripHeight() / z, wide);
     const int side = std::clamp(int(std::lround(mResolved.sideW)), 0, area.width());
     mRangeColumn->setGeometry(0, 0, side, area.height());
-    // The grid's headers, spacers and gaps beside its 13 columns and rows.
-    const double z = zoom();
-    mRangeColumn->setGrid(mGrid, QSizeF(13 * mResolved.cellW + 55 * z, 13 * mResolved.cellH + 49 * z));
+    mRangeColumn->setLayout(mResolved);
     static_cast<SpotArea*>(mSpotArea)->setSeparator(mResolved.sideW - 0.5);
-    placeBlockArea(QRect(side, 0, area.width() - side, area.height()));
+    placeBlockArea(QRect(side, 0, int(std::lround(std::max(mResolved.columnW, 0.0))), area.height()));
 }
 
 // The Board row on top, a faint rule under it, the columns below.
@@ -652,6 +733,7 @@ void WorkspaceView::refreshRangeColumn()
 {
     const SpotSession& session = *mSession;
     const int seat = session.activeCast();
+    mRangeColumn->setModel(mSession->activeModel());
     mRangeColumn->setEditing(seatLabel(session, mPlayedHand.held(), seat),
                              Block::tagDotColor(CastChipPlayer(seat)));
     mRangeColumn->setCount(session.liveComboCountLine(seat));

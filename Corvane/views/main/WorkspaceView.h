@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
 #include <QWidget>
 
 #include "Corvane/analysis/AnalysisCatalog.h"
@@ -15,6 +16,7 @@
 #include "Corvane/app/RenderFreeze.h"
 #include "Corvane/hands/SpotPlayedHand.h"
 #include "Corvane/ranges/RangeField.h"
+#include "Corvane/ranges/RangeFile.h"
 #include "Corvane/ranges/TopPercentSlider.h"
 #include "Corvane/spots/AnalysisPipeline.h"
 #include "Corvane/views/equity/EquityVillain.h"
@@ -47,6 +49,8 @@ class WorkspaceCastRow;
 class WorkspaceContext;
 class WorkspaceRangeColumn;
 class MatrixView;
+class RangeFileDialogs;
+class SpotSessionRangeFile;
 
 // The page of one open spot: the Hand header over the spot area with the range column and the
 // blocks. The page drives the spot's analysis: it watches the spot's models and the window and
@@ -74,9 +78,8 @@ public:
         // The window's storage alert band.
         StoreBandModel* band = nullptr;
         OnboardingTour* tour = nullptr;
-        // The range-file commands; none does nothing.
-        std::function<void(WorkspaceView&)> exportRange = {};
-        std::function<void(WorkspaceView&)> importRange = {};
+        // The dialogs of range-file export and import; none: the desktop's.
+        RangeFileDialogs* rangeFileDialogs = nullptr;
     };
 
     // Points before the zoom.
@@ -158,6 +161,16 @@ private:
     void gridChanged(int seat);
     void exitCommand();
 
+    RangeFileDialogs& rangeFileDialogs() const;
+    // The band's range-file line; none without a band.
+    RangeFile::AlertPost rangeFileAlert() const;
+    void exportRange();
+    void importRange();
+    void importRangeFile(const QUrl& file);
+    // The tools card's Top %: the strongest percent of the ranking set in Settings on the
+    // selected seat, one "Top %" step however often it commits in a row.
+    void commitTopPercent(double percent);
+
     // The page evaluated again: zoom, hold, geometry and the stand-ins' texts. Changes ask for
     // it once per event-loop turn.
     void scheduleRefresh();
@@ -197,6 +210,7 @@ private:
     WorkspaceCastRow* mCastRow = nullptr;
     QWidget* mSpotArea = nullptr;
     WorkspaceRangeColumn* mRangeColumn = nullptr;
+    SpotSessionRangeFile* mRangeFile = nullptr;
     MatrixView* mGrid = nullptr;
     SpotLayout::Resolved mResolved;
     QRect mBlockArea;

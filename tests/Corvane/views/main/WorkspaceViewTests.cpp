@@ -22,6 +22,8 @@
 #include "Corvane/views/equity/EquityView.h"
 #include "Corvane/views/equity/NextCardView.h"
 #include "Corvane/views/main/BlockColumnsView.h"
+#include "Corvane/views/main/RangeFileDialogs.h"
+#include "Corvane/views/main/WorkspaceRangeColumn.h"
 #include "Corvane/views/main/WorkspaceBlockCards.h"
 #include "Corvane/views/main/WorkspaceStandIns.h"
 #include "Corvane/views/ranges/MatrixView.h"
@@ -80,6 +82,30 @@ WeightedRange rangeOf(std::initializer_list<const char*> combos)
     return range;
 }
 
+// Range-file dialogs that answer at once, as the test set them, and note which page opened
+// them with what name.
+class AnsweringDialogs final : public RangeFileDialogs {
+public:
+    void chooseSavePath(QWidget* parent, const QString& name, std::function<void(QString)> done) override
+    {
+        saves.push_back(static_cast<WorkspaceView*>(parent));
+        names.push_back(name);
+        done(savePath);
+    }
+    void chooseFile(QWidget* parent, std::function<void(Opened)> done) override
+    {
+        opens.push_back(static_cast<WorkspaceView*>(parent));
+        done(opened);
+    }
+
+    std::vector<WorkspaceView*> saves;
+    std::vector<QString> names;
+    std::vector<WorkspaceView*> opens;
+    // Empty: the user cancelled.
+    QString savePath;
+    Opened opened;
+};
+
 // Spots in tabs of one tab manager over a library of the test's own, each shown on a page
 // whose analysis waits until the test lets it go and whose working save never writes.
 class WorkspaceViewTest : public spotstoretest::SpotStoreTest {
@@ -119,8 +145,7 @@ protected:
             .saveWait = saveWait.function(),
             .band = &band,
             .tour = &tour,
-            .exportRange = [this](WorkspaceView& view) { exported.push_back(&view); },
-            .importRange = [this](WorkspaceView& view) { imported.push_back(&view); },
+            .rangeFileDialogs = &dialogs,
         };
     }
 
@@ -171,8 +196,9 @@ protected:
     OnboardingTour tour;
     std::unique_ptr<TabManager> tabs =
         std::make_unique<TabManager>(*defaults, executor, EquityLiveModel::Compute{}, AnalyticsRecorder{});
-    std::vector<WorkspaceView*> exported;
-    std::vector<WorkspaceView*> imported;
+    AnsweringDialogs dialogs;
+    std::vector<WorkspaceView*>& exported = dialogs.saves;
+    std::vector<WorkspaceView*>& imported = dialogs.opens;
 };
 
 } // namespace workspaceviewtest
