@@ -109,18 +109,18 @@ void WorkspaceRangeColumn::place()
     const double left = sidePadding * s;
     double top = topPadding * s;
     if (const double strip = actionStripHeight(); strip > 0) {
-        mStrip->setGeometry(QRectF(left, top, grid.width(), strip).toAlignedRect());
+        mStrip->setGeometry(QRectF(left, top, grid.width(), strip).toRect());
         top += strip + spacing * s;
     } else if (mStrip) {
         mStrip->setGeometry(QRect(int(left), int(top), int(grid.width()), 0));
     }
-    mEditing->setGeometry(QRectF(left, top, grid.width(), editingHeight * s).toAlignedRect());
+    mEditing->setGeometry(QRectF(left, top, grid.width(), editingHeight * s).toRect());
     top += editingHeight * s + spacing * s;
-    mPicture->setGeometry(QRectF(QPointF(left, top), grid).toAlignedRect());
+    mPicture->setGeometry(QRectF(QPointF(left, top), grid).toRect());
     const double refusal = refusalTop * s;
-    mRefusal->setGeometry(QRectF(0, refusal, grid.width(), std::max(0.0, grid.height() - refusal)).toAlignedRect());
+    mRefusal->setGeometry(QRectF(0, refusal, grid.width(), std::max(0.0, grid.height() - refusal)).toRect());
     top += grid.height() + spacing * s;
-    mTools->setGeometry(QRectF(left, top, grid.width(), toolsHeight * s).toAlignedRect());
+    mTools->setGeometry(QRectF(left, top, grid.width(), toolsHeight * s).toRect());
 }
 
 void WorkspaceRangeColumn::paintEvent(QPaintEvent*)

@@ -22,7 +22,11 @@
 #include "Corvane/views/equity/EquityView.h"
 #include "Corvane/views/equity/NextCardView.h"
 #include "Corvane/views/main/BlockColumnsView.h"
+#include "Corvane/views/main/LiveResizePicture.h"
 #include "Corvane/views/main/RangeFileDialogs.h"
+#include "Corvane/ranges/RangeFile.h"
+#include "Corvane/spots/SpotSessionRangeFile.h"
+#include "CorvanePersistence/rangefiles/CrangeFileDocument.h"
 #include "Corvane/views/main/WorkspaceRangeColumn.h"
 #include "Corvane/views/main/WorkspaceBlockCards.h"
 #include "Corvane/views/main/WorkspaceStandIns.h"
@@ -36,7 +40,12 @@
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QImage>
 #include <QMenu>
 #include <QSignalSpy>
@@ -1181,3 +1190,197 @@ TEST_F(WorkspaceViewTest, PaintingTheSampleVillainsRangeOnTheGridReachesTheAnaly
     EXPECT_FALSE(sample->undoManager().canUndo());
     EXPECT_TRUE(villain.isFull(5, 5));
 }
+
+namespace workspaceviewtest {
+
+// The band's range-file line; empty without one.
+std::string rangeFileLine(const StoreBandModel& band)
+{
+    for (const StoreAlert& alert : band.alerts())
+        if (alert.source == StoreAlert::Source::rangeFile)
+            return alert.message;
+    return {};
+}
+
+TEST_F(WorkspaceViewTest, TheSpotAreaSplitsIntoTheRangeColumnAndTheBlockArea)
+{
+    SpotSession& spot = newSpot();
+    const auto view = show(spot);
+    QWidget window;
+    auto* context = new WorkspaceContext(&window);
+    view->setParent(&window);
+    window.resize(1240, 760);
+    window.show();
+    for (const double ws : {1.0, 1.5}) {
+        SCOPED_TRACE(ws);
+        context->setScale(ws);
+        view->resize(1240, 760);
+        runEventLoopTurns();
+        WorkspaceRangeColumn& column = view->rangeColumn();
+        const QWidget& area = *column.parentWidget();
+        const SpotLayout::Resolved layout = SpotLayout::resolve(area.width(), area.height(), ws, 0, false);
+        EXPECT_EQ(column.geometry(), QRect(0, 0, int(std::lround(layout.sideW)), area.height()));
+        // The grid's box, padded 14 at the top and 24 at the side, under the 13-point editing line.
+        const QRect grid = column.gridPicture().geometry();
+        EXPECT_NEAR(grid.width(), 13 * layout.cellW + 55 * ws, 1);
+        EXPECT_NEAR(grid.height(), 13 * layout.cellH + 49 * ws, 1);
+        EXPECT_NEAR(grid.left(), 24 * ws, 1);
+        EXPECT_NEAR(column.editingLine().geometry().top(), 14 * ws, 1);
+        EXPECT_NEAR(grid.top(), (14 + 13 + 10) * ws, 1);
+        EXPECT_NEAR(column.toolsCard().geometry().top(), grid.bottom() + 1 + 10 * ws, 1);
+        EXPECT_NEAR(column.toolsCard().height(), 100 * ws, 1);
+        EXPECT_EQ(view->grid().size(), grid.size());
+        // The blocks take the width the layout leaves them, right of the column.
+        const QRect blocks = view->blockColumns().geometry();
+        EXPECT_EQ(blocks.left(), column.width());
+        EXPECT_EQ(blocks.width(), int(std::lround(std::max(layout.columnW, 0.0))));
+    }
+    view->setParent(nullptr);
+}
+
+TEST_F(WorkspaceViewTest, AStripAboveTheEditingLineTakesItsHeightAndASpacerFromTheGrid)
+{
+    SpotSession& spot = newSpot();
+    const auto view = show(spot);
+    WorkspaceRangeColumn& column = view->rangeColumn();
+    const QSize without = view->grid().size();
+    const int editingTop = column.editingLine().geometry().top();
+
+    // A strip whose ideal height is 60 points.
+    struct Strip final : QWidget {
+        QSize sizeHint() const override { return {200, 60}; }
+    };
+    auto* strip = new Strip;
+    column.setActionStrip(strip);
+    view->resize(1240, 761);
+    runEventLoopTurns();
+    EXPECT_EQ(column.actionStripHeight(), 60);
+    EXPECT_EQ(column.editingLine().geometry().top(), editingTop + 60 + 10);
+    EXPECT_LT(view->grid().height(), without.height());
+
+    strip->hide();
+    view->resize(1240, 760);
+    runEventLoopTurns();
+    EXPECT_EQ(column.actionStripHeight(), 0);
+    EXPECT_EQ(column.editingLine().geometry().top(), editingTop);
+    EXPECT_EQ(view->grid().size(), without);
+}
+
+TEST_F(WorkspaceViewTest, TopPercentCommitsOnTheSelectedSeatAsOneStepHoweverOftenItCommits)
+{
+    SpotSession& spot = newSpot({}, 2);
+    const auto view = show(spot);
+    spot.undoManager().removeAll();
+    const WeightedRange before = spot.seatModel(2)->weighted();
+    const WorkspaceRangeToolsCard::Actions& tools = view->rangeColumn().toolsCard().actions();
+    // Set after the page was built: the commit reads the rounding in force.
+    defaults->setBoolean(u"roundTopPercentToWholeHands"_s, false);
+    tools.onTopPercent(10);
+    tools.onTopPercent(20);
+    // The strongest fifth of 1326 combinations, the last class in part (weights kept to a step).
+    EXPECT_NEAR(spot.seatModel(2)->totalWeight(), 0.2 * 1326, 0.5);
+    EXPECT_EQ(spot.heroModel().totalWeight(), 2);
+    EXPECT_EQ(spot.undoManager().undoActionName(), u"Top %"_s);
+    spot.undoManager().undo();
+    EXPECT_FALSE(spot.undoManager().canUndo());
+    EXPECT_EQ(spot.seatModel(2)->weighted(), before);
+}
+
+TEST_F(WorkspaceViewTest, ExportWritesTheSelectedSeatsRangeAndTellsTheBandWhatFailed)
+{
+    SpotSession& spot = newSpot({}, 1);
+    const auto view = show(spot);
+    const QString written = QDir(file.folder()).filePath(u"villain.crange"_s);
+    const std::string notWritten =
+        "Corvane could not write the range file, so the range was not exported; try another folder. The system says: ";
+    struct Case {
+        const char* name;
+        QString path;
+        // The band's line after the export, a prefix of it when it ends in ": ".
+        std::string line;
+    };
+    const Case cases[] = {
+        {"a folder that does not exist", QDir(file.folder()).filePath(u"missing/villain.crange"_s), notWritten},
+        {"a cancel leaves the earlier line", QString(), notWritten},
+        {"a written file clears the line", written, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.savePath = c.path;
+        post(Command::exportRange);
+        EXPECT_EQ(dialogs.names.back(), u"range"_s);
+        EXPECT_EQ(rangeFileLine(band).substr(0, c.line.size()), c.line);
+        EXPECT_EQ(rangeFileLine(band).empty(), c.line.empty());
+    }
+    ASSERT_TRUE(QFileInfo::exists(written));
+
+    // The file comes back into another seat as one step.
+    spot.setActiveCast(2);
+    spot.undoManager().removeAll();
+    dialogs.opened = {{QUrl::fromLocalFile(written)}, {}};
+    post(Command::importRange);
+    EXPECT_EQ(spot.seatModel(2)->weighted(), spot.seatModel(1)->weighted());
+    EXPECT_EQ(spot.undoManager().undoActionName(), u"Import Range"_s);
+}
+
+TEST_F(WorkspaceViewTest, ImportSaysWhyTheOpenDialogFailedAndAnEmptyChoiceDoesNothing)
+{
+    SpotSession& spot = newSpot();
+    const auto view = show(spot);
+    const WeightedRange before = spot.heroModel().weighted();
+    dialogs.opened = {{}, {}};
+    post(Command::importRange);
+    EXPECT_EQ(rangeFileLine(band), "");
+
+    dialogs.opened = {{}, std::make_exception_ptr(Error("The folder cannot be read."))};
+    post(Command::importRange);
+    EXPECT_EQ(rangeFileLine(band), "Corvane could not read the file as a range, so the spot is as it was. "
+                                   "The system says: The folder cannot be read.");
+    EXPECT_EQ(spot.heroModel().weighted(), before);
+}
+
+TEST_F(WorkspaceViewTest, ADroppedRangeFileImportsIntoTheSelectedSeatAndOtherFilesDoNothing)
+{
+    SpotSession& spot = newSpot({}, 1);
+    const auto view = show(spot);
+    // A file of the Hero's range, under each name.
+    SpotSessionRangeFile spotFile(spot);
+    const auto fileNamed = [&](const QString& name) {
+        const QString path = QDir(file.folder()).filePath(name);
+        RangeFile::writeFile(CrangeFileDocument{RangeFile::document(spotFile, {})}, path);
+        return QUrl::fromLocalFile(path);
+    };
+    spot.setActiveCast(0);
+    const QUrl upper = fileNamed(u"a.CRANGE"_s);
+    const QUrl text = fileNamed(u"b.TXT"_s);
+    const QUrl json = fileNamed(u"c.json"_s);
+    spot.setActiveCast(1);
+    runEventLoopTurns();
+    WorkspaceRangeColumn& column = view->rangeColumn();
+    const auto drop = [&](const QList<QUrl>& urls) {
+        QMimeData data;
+        if (!urls.isEmpty())
+            data.setUrls(urls);
+        else
+            data.setText(u"AA,KK"_s);
+        const QPoint at = column.rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(&column, &enter);
+        EXPECT_EQ(column.isDragTargeted(), !urls.isEmpty());
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(&column, &dropped);
+        EXPECT_FALSE(column.isDragTargeted());
+        runEventLoopTurns();
+    };
+    const WeightedRange villain = spot.seatModel(1)->weighted();
+    for (const QList<QUrl>& ignored :
+         {QList<QUrl>{text}, QList<QUrl>{json}, QList<QUrl>{}, QList<QUrl>{QUrl(u"https://example.com/a.crange"_s)}}) {
+        drop(ignored);
+        EXPECT_EQ(spot.seatModel(1)->weighted(), villain);
+    }
+    drop({upper, text});
+    EXPECT_EQ(spot.seatModel(1)->weighted(), spot.heroModel().weighted());
+    EXPECT_EQ(spot.undoManager().undoActionName(), u"Import Range"_s);
+}
+
+} // namespace workspaceviewtest
