@@ -51,8 +51,6 @@ std::optional<QUrl> WorkspaceRangeColumn::rangeFileOf(const QMimeData& data)
 
 void WorkspaceRangeColumn::setLayout(const SpotLayout::Resolved& layout)
 {
-    if (layout == mLayout)
-        return;
     mLayout = layout;
     place();
 }

@@ -33,6 +33,8 @@
 #include "CorvanePersistence/startup/StoreMessages.h"
 #include "CorvanePersistence/startup/SystemError.h"
 #include "Corvane/views/analysis/CustomizePanelView.h"
+#include "Corvane/views/hands/HandBlockView.h"
+#include "Corvane/views/main/ActionStripView.h"
 #include "Corvane/views/main/BlockColumnsView.h"
 #include "Corvane/views/main/WorkspaceBlockCards.h"
 #include "Corvane/views/main/RangeFileDialogs.h"
@@ -142,6 +144,8 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
             .onTopPercent = [this](double percent) { commitTopPercent(percent); },
         },
         [this](const QUrl& file) { importRangeFile(file); }, mSpotArea);
+    mActionStrip = new ActionStripView(theme, [this](std::optional<std::int64_t> action) { moveReplayCursor(action); });
+    mRangeColumn->setActionStrip(mActionStrip);
     readGridPreferences();
     mCards = std::make_unique<WorkspaceBlockCards>(WorkspaceBlockCards::Context{
         .session = session,
@@ -169,6 +173,11 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
     layout->addWidget(mSpotArea, 1);
 
     connect(mCastRow, &WorkspaceCastRow::seatClicked, mWatch, [this](int seat) { selectCast(seat); });
+    connect(&mServices.defaults, &Preferences::changed, mWatch, [this](const QString& key) {
+        if (key == ActionStripView::shownKey)
+            scheduleRefresh();
+    });
+    connect(&session, &SpotSession::handEntryOpenChanged, mWatch, [this] { scheduleRefresh(); });
     connect(&session, &SpotSession::nameChanged, mWatch, [this] {
         if (mSession)
             setAccessibleName(mSession->displayName());
@@ -666,6 +675,7 @@ void WorkspaceView::refresh()
     const QSize laidOut = hold ? hold->size.toSize() : size();
     if (mContent->size() != laidOut)
         mContent->setGeometry(QRect(QPoint(0, 0), laidOut));
+    refreshActionStrip();
     // A new zoom alone moves the split too.
     placeSpotArea();
     refreshHeader();
@@ -721,6 +731,18 @@ void WorkspaceView::refreshHeader()
         if (session.isSeatPresent(seat))
             seats.push_back({seat, seatLabel(session, hand, seat)});
     mCastRow->setSeats(seats, session.activeCast());
+}
+
+void WorkspaceView::refreshActionStrip()
+{
+    mActionStrip->setContent(mPlayedHand.held(), mServices.defaults.readsAsTrue(ActionStripView::shownKey),
+                             mSession->handEntryOpen());
+}
+
+void WorkspaceView::moveReplayCursor(std::optional<std::int64_t> action)
+{
+    if (const std::optional<HandBlockContent>& hand = mPlayedHand.held(); hand && mSession)
+        HandBlockView::setReplayCursor(action, hand->plan, *mSession, mServices.spotStore);
 }
 
 void WorkspaceView::readGridPreferences()

@@ -31,6 +31,7 @@
 
 namespace corvane {
 
+class ActionStripView;
 class Block;
 class BlockColumnsView;
 class BlockVisibility;
@@ -135,6 +136,7 @@ public:
     // The pieces as they stand in for the Hand header, the range column and the blocks.
     WorkspaceCastRow& castRow() const { return *mCastRow; }
     WorkspaceRangeColumn& rangeColumn() const { return *mRangeColumn; }
+    ActionStripView& actionStrip() const { return *mActionStrip; }
     // The grid of the selected seat, in the range column.
     MatrixView& grid() const { return *mGrid; }
     // The visible blocks, Board first, in the stored order.
@@ -178,6 +180,9 @@ private:
     void placeSpotArea();
     void refreshHeader();
     void refreshRangeColumn();
+    // The played hand's strip, shown as the preference and the hand entry say.
+    void refreshActionStrip();
+    void moveReplayCursor(std::optional<std::int64_t> action);
     // The cell colours and the ranking Ctrl-click fills by, as the Settings store them.
     void readGridPreferences();
     void refreshBlocks();
@@ -211,6 +216,7 @@ private:
     QWidget* mSpotArea = nullptr;
     WorkspaceRangeColumn* mRangeColumn = nullptr;
     SpotSessionRangeFile* mRangeFile = nullptr;
+    ActionStripView* mActionStrip = nullptr;
     MatrixView* mGrid = nullptr;
     SpotLayout::Resolved mResolved;
     QRect mBlockArea;
