@@ -298,7 +298,7 @@ QSize ActionStripView::sizeHint() const
         return {0, 0};
     const double ws = mEnv.ws();
     return {int(std::lround(mRow->sizeHint().width() + 2 * 12 * ws)),
-            int(std::lround(10 * ws + mRow->sizeHint().height() + 2 * ws + 8 * ws))};
+            int(std::lround(10 * ws + mRow->sizeHint().height() + freeBelow() + 8 * ws))};
 }
 
 bool ActionStripView::event(QEvent* event)
@@ -313,7 +313,13 @@ void ActionStripView::resizeEvent(QResizeEvent*)
     place();
 }
 
-// Padded 10 at the top, 12 at the sides and 8 at the bottom, with 2 free under the row.
+// The scroll bar of a row wider than the strip stands under the row rather than over it.
+double ActionStripView::freeBelow() const
+{
+    return 2 * mEnv.ws() + mScroll->horizontalScrollBar()->sizeHint().height();
+}
+
+// Padded 10 at the top, 12 at the sides and 8 at the bottom, with room under the row.
 void ActionStripView::place()
 {
     const double ws = mEnv.ws();

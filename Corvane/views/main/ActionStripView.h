@@ -108,6 +108,7 @@ protected:
 private:
     void rebuild();
     void place();
+    double freeBelow() const;
 
     ControlEnvironment mEnv;
     MoveCursor mMoveCursor;

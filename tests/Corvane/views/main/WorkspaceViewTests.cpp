@@ -22,6 +22,7 @@
 #include "Corvane/views/equity/EquityView.h"
 #include "Corvane/views/equity/NextCardView.h"
 #include "Corvane/views/main/BlockColumnsView.h"
+#include "Corvane/views/main/ActionStripView.h"
 #include "Corvane/views/main/LiveResizePicture.h"
 #include "Corvane/views/main/RangeFileDialogs.h"
 #include "Corvane/ranges/RangeFile.h"
@@ -36,6 +37,7 @@
 #include "CorvaneCore/base/Executor.h"
 #include "CorvaneCore/preflop/RangeStore.h"
 #include "CorvanePersistence/library/SpotReplay.h"
+#include "tests/Corvane/hands/StripHand.h"
 #include "tests/Corvane/spots/PipelineTestSupport.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
@@ -1381,6 +1383,84 @@ TEST_F(WorkspaceViewTest, ADroppedRangeFileImportsIntoTheSelectedSeatAndOtherFil
     drop({upper, text});
     EXPECT_EQ(spot.seatModel(1)->weighted(), spot.heroModel().weighted());
     EXPECT_EQ(spot.undoManager().undoActionName(), u"Import Range"_s);
+}
+
+} // namespace workspaceviewtest
+
+namespace workspaceviewtest {
+
+TEST_F(WorkspaceViewTest, TheStripShowsAStoredHandWhilePreferredAndItsPillsMoveTheReplayCursor)
+{
+    const auto stored = storedSpot("River");
+    SpotReplayStore::attach(test::stripHand().plan, *stored, *store, true);
+    store->refresh();
+    tabs->openInNewTab(stored->id());
+    SpotSession& spot = *tabs->activeSession();
+    const auto view = show(spot);
+    WorkspaceRangeColumn& column = view->rangeColumn();
+    EXPECT_EQ(column.actionStripHeight(), 0);
+    const int editingTop = column.editingLine().geometry().top();
+
+    defaults->setBoolean(ActionStripView::shownKey, true);
+    runEventLoopTurns();
+    ActionStripView& strip = view->actionStrip();
+    ASSERT_GT(column.actionStripHeight(), 0);
+    EXPECT_EQ(column.editingLine().geometry().top(), int(std::lround(editingTop + strip.height() + 10)));
+    ASSERT_EQ(strip.pills().size(), 7u);
+
+    // The flop's bet: the cursor stored on it, the flop on the board.
+    ActionStripPill* bet = strip.pills()[3];
+    QTest::mouseClick(bet, Qt::LeftButton, {}, QPoint(bet->width() - 4, bet->height() / 2));
+    const auto replay = store->spotModel(stored->id())->replay();
+    EXPECT_EQ(replay->cursorStreetRaw(), "flop");
+    EXPECT_EQ(replay->cursorAction(), 5);
+    EXPECT_EQ(spot.boardSlots().cardStrings()[2], "2c");
+    runEventLoopTurns();
+    EXPECT_TRUE(view->actionStrip().pills()[3]->isCurrent());
+
+    defaults->setBoolean(ActionStripView::shownKey, false);
+    runEventLoopTurns();
+    EXPECT_EQ(column.actionStripHeight(), 0);
+    EXPECT_EQ(column.editingLine().geometry().top(), editingTop);
+}
+
+TEST_F(WorkspaceViewTest, RendersTheRangeColumnWithTheStripAndTheDropBorder)
+{
+    const auto stored = storedSpot("River");
+    SpotReplayStore::attach(test::stripHand().plan, *stored, *store, true);
+    store->refresh();
+    defaults->setBoolean(ActionStripView::shownKey, true);
+    tabs->openInNewTab(stored->id());
+    SpotSession& spot = *tabs->activeSession();
+    spot.heroModel().applyRange(rangeOf({"AsAh", "KsKh", "AsKs"}));
+    QWidget window;
+    auto* context = new WorkspaceContext(&window);
+    auto* view = new WorkspaceView(spot, services(), &window);
+    window.show();
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        theme.setMode(mode);
+        for (const double scale : {1.0, 1.5}) {
+            context->setScale(scale);
+            const QSize size(int(1240 * scale), int(760 * scale));
+            window.resize(size);
+            view->resize(size);
+            runEventLoopTurns();
+            WorkspaceRangeColumn& column = view->rangeColumn();
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(u"/tmp/a.crange"_s)});
+            QDragEnterEvent enter(column.rect().center(), Qt::CopyAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(&column, &enter);
+            ASSERT_TRUE(column.isDragTargeted());
+            QImage image(column.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            column.render(&image);
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(&column, &leave);
+            const QString name = u"range-column-%1-%2x.png"_s.arg(mode == ThemeMode::light ? u"light"_s : u"dark"_s)
+                                     .arg(scale);
+            EXPECT_TRUE(image.save(QStringLiteral(CORVANE_RENDER_DIR) + u'/' + name)) << name.toStdString();
+        }
+    }
 }
 
 } // namespace workspaceviewtest
