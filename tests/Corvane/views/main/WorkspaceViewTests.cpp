@@ -1464,3 +1464,44 @@ TEST_F(WorkspaceViewTest, RendersTheRangeColumnWithTheStripAndTheDropBorder)
 }
 
 } // namespace workspaceviewtest
+
+namespace workspaceviewtest {
+
+TEST_F(WorkspaceViewTest, ASeatSwitchWhileTheFieldRefillsNeverShowsTheOldSeatsText)
+{
+    SteppedExecutor stepped;
+    SpotSession& spot = newSpot();
+    const auto view = std::make_unique<WorkspaceView>(spot, WorkspaceView::Services{
+                                                                .tabs = *tabs,
+                                                                .spotStore = *store,
+                                                                .blocks = blocks,
+                                                                .defaults = *defaults,
+                                                                .executor = stepped,
+                                                                .theme = theme,
+                                                                .bus = bus,
+                                                                .compute = compute.function(),
+                                                                .wait = wait.function(),
+                                                                .saveWait = saveWait.function(),
+                                                                .band = &band,
+                                                            });
+    view->show();
+    runEventLoopTurns();
+    stepped.finishJobs();
+    const QString villain = RangeField::rangeString(spot.seatModel(1)->composed());
+    ASSERT_NE(view->rangeField().text(), villain);
+
+    // The Hero's text is still being written when villain 1 is selected.
+    spot.heroModel().toggle(5, 5);
+    view->syncRangeField(std::nullopt, 0);
+    view->selectCast(1);
+    std::vector<QString> shown;
+    QObject::connect(&view->rangeField(), &RangeField::textChanged, view.get(),
+                     [&] { shown.push_back(view->rangeField().text()); });
+    runEventLoopTurns();
+    stepped.finishJobs();
+    runEventLoopTurns();
+    EXPECT_EQ(shown, std::vector<QString>{villain});
+    EXPECT_EQ(view->rangeColumn().range().text(), villain);
+}
+
+} // namespace workspaceviewtest
