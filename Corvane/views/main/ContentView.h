@@ -26,6 +26,7 @@ class BlockVisibility;
 class CommandBus;
 class ConfirmationAlert;
 class Executor;
+class FileChooser;
 class HeaderBar;
 class MenuBlocks;
 class OnboardingTour;
@@ -81,6 +82,8 @@ public:
         std::function<std::optional<QString>()> doubleClickPreference = {};
         // The alert sound of a refused tab name; none is the system's.
         std::function<void()> beep = {};
+        // The workspaces' range-file dialogs; none leaves Export and Import Range without effect.
+        FileChooser* files = nullptr;
     };
 
     explicit ContentView(Services services, QWidget* parent = nullptr);
@@ -152,6 +155,7 @@ private:
     AnalysisPipeline::Compute mCompute;
     AnalysisPipeline::Wait mWait;
     AnalysisPipeline::Wait mSaveWait;
+    FileChooser* mFiles = nullptr;
     std::function<void()> mBeep;
 
     WorkspaceContext* mContext = nullptr;

@@ -15,6 +15,7 @@
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/hands/SpotReplayStore.h"
 #include "Corvane/onboarding/OnboardingTour.h"
+#include "Corvane/platform/FileChooser.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/platform/QStringText.h"
 #include "Corvane/ranges/HandRankingCache.h"
@@ -30,14 +31,11 @@
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/StoreBandModel.h"
 #include "Corvane/spots/TabManager.h"
-#include "CorvanePersistence/startup/StoreMessages.h"
-#include "CorvanePersistence/startup/SystemError.h"
 #include "Corvane/views/analysis/CustomizePanelView.h"
 #include "Corvane/views/hands/HandBlockView.h"
 #include "Corvane/views/main/ActionStripView.h"
 #include "Corvane/views/main/BlockColumnsView.h"
 #include "Corvane/views/main/WorkspaceBlockCards.h"
-#include "Corvane/views/main/RangeFileDialogs.h"
 #include "Corvane/views/main/WorkspaceRangeColumn.h"
 #include "Corvane/views/main/WorkspaceStandIns.h"
 #include "Corvane/views/ranges/MatrixView.h"
@@ -97,18 +95,6 @@ private:
     std::function<void()> mPlaceChildren;
     double mSeparator = 0;
 };
-
-// What the band says of an open dialog that failed: the failure's own words.
-SystemError dialogFailure(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return {SystemError::Domain::other, 0, error.what(), std::string(error.what())};
-    } catch (...) {
-        return {SystemError::Domain::other, 0, "unknown failure", std::nullopt};
-    }
-}
 
 QString seatLabel(const SpotSession& session, const std::optional<HandBlockContent>& hand, int seat)
 {
@@ -362,11 +348,6 @@ void WorkspaceView::listenToCommands()
     });
 }
 
-RangeFileDialogs& WorkspaceView::rangeFileDialogs() const
-{
-    return mServices.rangeFileDialogs ? *mServices.rangeFileDialogs : RangeFileDialogs::system();
-}
-
 RangeFile::AlertPost WorkspaceView::rangeFileAlert() const
 {
     if (!mBand)
@@ -377,26 +358,26 @@ RangeFile::AlertPost WorkspaceView::rangeFileAlert() const
     };
 }
 
+// A cancelled dialog answers nothing, so an earlier range-file line stays.
 void WorkspaceView::exportRange()
 {
-    rangeFileDialogs().chooseSavePath(this, QString::fromLatin1(RangeFile::exportedName), [this, alive = QPointer(mWatch)](const QString& path) {
-        if (alive && mSession)
-            RangeFile::exportFile(*mRangeFile, path, std::chrono::system_clock::now(), rangeFileAlert());
-    });
+    if (!mServices.files)
+        return;
+    mServices.files->choose(*this, FileChoices::rangeFileToSave(QString::fromLatin1(RangeFile::exportedName)),
+                            [this, alive = QPointer(mWatch)](const QString& path) {
+                                if (alive && mSession)
+                                    RangeFile::exportFile(*mRangeFile, path, std::chrono::system_clock::now(),
+                                                          rangeFileAlert());
+                            });
 }
 
 void WorkspaceView::importRange()
 {
-    rangeFileDialogs().chooseFile(this, [this, alive = QPointer(mWatch)](const RangeFileDialogs::Opened& opened) {
-        if (!alive || !mSession)
-            return;
-        if (opened.failure) {
-            if (const RangeFile::AlertPost post = rangeFileAlert())
-                post(StoreMessages::rangeFileNotRead(std::nullopt, dialogFailure(opened.failure)));
-            return;
-        }
-        if (!opened.files.isEmpty())
-            importRangeFile(opened.files.front());
+    if (!mServices.files)
+        return;
+    mServices.files->choose(*this, FileChoices::rangeFileToOpen(), [this, alive = QPointer(mWatch)](const QString& path) {
+        if (alive)
+            importRangeFile(QUrl::fromLocalFile(path));
     });
 }
 

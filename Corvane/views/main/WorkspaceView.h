@@ -38,6 +38,7 @@ class BlockVisibility;
 class CommandBus;
 class CustomizePanelView;
 class Executor;
+class FileChooser;
 class OnboardingTour;
 class Preferences;
 class SpotSession;
@@ -50,7 +51,6 @@ class WorkspaceCastRow;
 class WorkspaceContext;
 class WorkspaceRangeColumn;
 class MatrixView;
-class RangeFileDialogs;
 class SpotSessionRangeFile;
 
 // The page of one open spot: the Hand header over the spot area with the range column and the
@@ -79,8 +79,8 @@ public:
         // The window's storage alert band.
         StoreBandModel* band = nullptr;
         OnboardingTour* tour = nullptr;
-        // The dialogs of range-file export and import; none: the desktop's.
-        RangeFileDialogs* rangeFileDialogs = nullptr;
+        // The dialogs of range-file export and import; none leaves both commands without effect.
+        FileChooser* files = nullptr;
     };
 
     // Points before the zoom.
@@ -163,7 +163,6 @@ private:
     void gridChanged(int seat);
     void exitCommand();
 
-    RangeFileDialogs& rangeFileDialogs() const;
     // The band's range-file line; none without a band.
     RangeFile::AlertPost rangeFileAlert() const;
     void exportRange();

@@ -24,7 +24,7 @@
 #include "Corvane/views/main/BlockColumnsView.h"
 #include "Corvane/views/main/ActionStripView.h"
 #include "Corvane/views/main/LiveResizePicture.h"
-#include "Corvane/views/main/RangeFileDialogs.h"
+#include "Corvane/platform/FileChooser.h"
 #include "Corvane/ranges/RangeFile.h"
 #include "Corvane/spots/SpotSessionRangeFile.h"
 #include "CorvanePersistence/rangefiles/CrangeFileDocument.h"
@@ -93,28 +93,22 @@ WeightedRange rangeOf(std::initializer_list<const char*> combos)
     return range;
 }
 
-// Range-file dialogs that answer at once, as the test set them, and note which page opened
-// them with what name.
-class AnsweringDialogs final : public RangeFileDialogs {
+// File dialogs that answer at once with the path the test set (none: the user cancelled), and
+// note which page opened them for what.
+class AnsweringChooser final : public FileChooser {
 public:
-    void chooseSavePath(QWidget* parent, const QString& name, std::function<void(QString)> done) override
+    void choose(QWidget& window, const FileChoice& choice, Chosen chosen) override
     {
-        saves.push_back(static_cast<WorkspaceView*>(parent));
-        names.push_back(name);
-        done(savePath);
-    }
-    void chooseFile(QWidget* parent, std::function<void(Opened)> done) override
-    {
-        opens.push_back(static_cast<WorkspaceView*>(parent));
-        done(opened);
+        (choice.mode == FileChoice::Mode::save ? saves : opens).push_back(static_cast<WorkspaceView*>(&window));
+        choices.push_back(choice);
+        if (!answer.isEmpty())
+            chosen(answer);
     }
 
     std::vector<WorkspaceView*> saves;
-    std::vector<QString> names;
     std::vector<WorkspaceView*> opens;
-    // Empty: the user cancelled.
-    QString savePath;
-    Opened opened;
+    std::vector<FileChoice> choices;
+    QString answer;
 };
 
 // Spots in tabs of one tab manager over a library of the test's own, each shown on a page
@@ -156,7 +150,7 @@ protected:
             .saveWait = saveWait.function(),
             .band = &band,
             .tour = &tour,
-            .rangeFileDialogs = &dialogs,
+            .files = &dialogs,
         };
     }
 
@@ -207,7 +201,7 @@ protected:
     OnboardingTour tour;
     std::unique_ptr<TabManager> tabs =
         std::make_unique<TabManager>(*defaults, executor, EquityLiveModel::Compute{}, AnalyticsRecorder{});
-    AnsweringDialogs dialogs;
+    AnsweringChooser dialogs;
     std::vector<WorkspaceView*>& exported = dialogs.saves;
     std::vector<WorkspaceView*>& imported = dialogs.opens;
 };
@@ -1308,9 +1302,10 @@ TEST_F(WorkspaceViewTest, ExportWritesTheSelectedSeatsRangeAndTellsTheBandWhatFa
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dialogs.savePath = c.path;
+        dialogs.answer = c.path;
         post(Command::exportRange);
-        EXPECT_EQ(dialogs.names.back(), u"range"_s);
+        EXPECT_EQ(dialogs.choices.back().suggestedName, u"range.crange"_s);
+        EXPECT_EQ(dialogs.choices.back().nameFilters, QStringList{u"Range files (*.crange)"_s});
         EXPECT_EQ(rangeFileLine(band).substr(0, c.line.size()), c.line);
         EXPECT_EQ(rangeFileLine(band).empty(), c.line.empty());
     }
@@ -1319,25 +1314,35 @@ TEST_F(WorkspaceViewTest, ExportWritesTheSelectedSeatsRangeAndTellsTheBandWhatFa
     // The file comes back into another seat as one step.
     spot.setActiveCast(2);
     spot.undoManager().removeAll();
-    dialogs.opened = {{QUrl::fromLocalFile(written)}, {}};
+    dialogs.answer = written;
     post(Command::importRange);
     EXPECT_EQ(spot.seatModel(2)->weighted(), spot.seatModel(1)->weighted());
     EXPECT_EQ(spot.undoManager().undoActionName(), u"Import Range"_s);
 }
 
-TEST_F(WorkspaceViewTest, ImportSaysWhyTheOpenDialogFailedAndAnEmptyChoiceDoesNothing)
+TEST_F(WorkspaceViewTest, ImportSaysWhichFileIsNoRangeAndACancelDoesNothing)
 {
     SpotSession& spot = newSpot();
     const auto view = show(spot);
     const WeightedRange before = spot.heroModel().weighted();
-    dialogs.opened = {{}, {}};
+    dialogs.answer.clear();
     post(Command::importRange);
+    EXPECT_EQ(dialogs.opens, std::vector<WorkspaceView*>{view.get()});
+    EXPECT_EQ(dialogs.choices.back().mode, FileChoice::Mode::open);
     EXPECT_EQ(rangeFileLine(band), "");
 
-    dialogs.opened = {{}, std::make_exception_ptr(Error("The folder cannot be read."))};
+    const QString notes = QDir(file.folder()).filePath(u"notes.crange"_s);
+    QFile text(notes);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("Raised pre, called a 3-bet.");
+    text.close();
+    dialogs.answer = notes;
     post(Command::importRange);
-    EXPECT_EQ(rangeFileLine(band), "Corvane could not read the file as a range, so the spot is as it was. "
-                                   "The system says: The folder cannot be read.");
+    EXPECT_EQ(rangeFileLine(band).rfind("Corvane could not read \u201Cnotes.crange\u201D as a range, so the spot is as "
+                                        "it was.",
+                                        0),
+              0u)
+        << rangeFileLine(band);
     EXPECT_EQ(spot.heroModel().weighted(), before);
 }
 
