@@ -57,21 +57,49 @@ namespace corvane {
 
 namespace {
 
-// The area under the header: its background, and the one-point separator between the range
-// column and the blocks.
+// The one-point rule between the range column and the blocks, over both and taking no clicks.
+class SplitRule final : public QWidget {
+public:
+    SplitRule(const Theme& theme, QWidget* parent) : QWidget(parent), mTheme(theme)
+    {
+        setObjectName(u"splitRule"_s);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
+    }
+
+    // The rule's left edge, which may fall between pixels.
+    void place(double x, int height)
+    {
+        const int left = int(std::floor(x));
+        mOffset = x - left;
+        setGeometry(left, 0, 2, height);
+        raise();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(QRectF(mOffset, 0, 1, height()), Palette::border.resolve(mTheme.appearance()));
+    }
+
+private:
+    const Theme& mTheme;
+    double mOffset = 0;
+};
+
+// The area under the header: its background, and the rule between the range column and the
+// blocks.
 class SpotArea final : public QWidget {
 public:
     SpotArea(const Theme& theme, std::function<void()> placeChildren, QWidget* parent)
-        : QWidget(parent), mTheme(theme), mPlaceChildren(std::move(placeChildren))
+        : QWidget(parent), mTheme(theme), mPlaceChildren(std::move(placeChildren)), mRule(new SplitRule(theme, this))
     {
         connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
     }
 
-    void setSeparator(double x)
-    {
-        mSeparator = x;
-        update();
-    }
+    void setSeparator(double x) { mRule->place(x, height()); }
 
 protected:
     void resizeEvent(QResizeEvent*) override { mPlaceChildren(); }
@@ -85,15 +113,13 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        const Appearance appearance = mTheme.appearance();
-        painter.fillRect(rect(), Palette::workspaceBackground.resolve(appearance));
-        painter.fillRect(QRectF(mSeparator, 0, 1, height()), Palette::border.resolve(appearance));
+        painter.fillRect(rect(), Palette::workspaceBackground.resolve(mTheme.appearance()));
     }
 
 private:
     const Theme& mTheme;
     std::function<void()> mPlaceChildren;
-    double mSeparator = 0;
+    SplitRule* mRule;
 };
 
 QString seatLabel(const SpotSession& session, const std::optional<HandBlockContent>& hand, int seat)

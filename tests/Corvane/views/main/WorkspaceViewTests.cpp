@@ -1226,6 +1226,12 @@ TEST_F(WorkspaceViewTest, TheSpotAreaSplitsIntoTheRangeColumnAndTheBlockArea)
         EXPECT_NEAR(column.toolsCard().geometry().top(), grid.bottom() + 1 + 10 * ws, 1);
         EXPECT_NEAR(column.toolsCard().height(), 100 * ws, 1);
         EXPECT_EQ(view->grid().size(), grid.size());
+        // The rule between them straddles the column's edge, over the column.
+        const QWidget* rule = area.findChild<QWidget*>(u"splitRule"_s);
+        ASSERT_NE(rule, nullptr);
+        EXPECT_EQ(rule->geometry().left(), int(std::floor(layout.sideW - 0.5)));
+        EXPECT_EQ(rule->height(), area.height());
+        EXPECT_GT(area.children().indexOf(const_cast<QWidget*>(rule)), area.children().indexOf(&column));
         // The blocks take the width the layout leaves them, right of the column.
         const QRect blocks = view->blockColumns().geometry();
         EXPECT_EQ(blocks.left(), column.width());
