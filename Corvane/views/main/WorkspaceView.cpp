@@ -185,10 +185,6 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
     layout->addWidget(mSpotArea, 1);
 
     connect(mCastRow, &WorkspaceCastRow::seatClicked, mWatch, [this](int seat) { selectCast(seat); });
-    connect(&mServices.defaults, &Preferences::changed, mWatch, [this](const QString& key) {
-        if (key == ActionStripView::shownKey)
-            scheduleRefresh();
-    });
     connect(&session, &SpotSession::handEntryOpenChanged, mWatch, [this] { scheduleRefresh(); });
     connect(&session, &SpotSession::nameChanged, mWatch, [this] {
         if (mSession)
@@ -267,7 +263,7 @@ void WorkspaceView::observeSession()
             mPipeline->scheduleRecompute(pipelineHost());
         else if (key == u"matrixCellColorMode"_s || key == u"handRankingMode"_s)
             readGridPreferences();
-        else if (key == Blocks::orderKey)
+        else if (key == Blocks::orderKey || key == ActionStripView::shownKey)
             scheduleRefresh();
     });
     connect(&session, &SpotSession::villainsPresentChanged, mWatch, hostChanged);
