@@ -190,6 +190,7 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
         .doubleClickPreference =
             [standard = mEnvironment.standardKeyValues] { return doubleClickPreference(standard); },
         .library = mLibrary.get(),
+        .files = fileChooser(),
     });
     connect(content, &ContentView::firstShown, this, &CorvaneApp::runStartupHook);
     connect(content, &ContentView::firstPainted, this, [] { Signposts::end("launch"); });

@@ -55,7 +55,7 @@ ContentView::ContentView(Services services, QWidget* parent)
     : QWidget(parent), mTheme(services.theme), mSettings(services.settings), mBandModel(services.band), mSpotStore(services.spotStore),
       mDefaults(services.defaults), mExecutor(services.executor), mBlockVisibility(services.blockVisibility),
       mBus(services.bus), mCompute(std::move(services.compute)), mWait(std::move(services.wait)),
-      mSaveWait(std::move(services.saveWait)),
+      mSaveWait(std::move(services.saveWait)), mFiles(services.files),
       mBeep(services.beep ? std::move(services.beep) : std::function<void()>(&QApplication::beep)),
       mLibrary(services.library),
       mContext(new WorkspaceContext(this))
@@ -208,6 +208,7 @@ void ContentView::syncPages()
                                           .band = &mBandModel,
                                           .library = mLibrary,
                                           .tour = mTour,
+                                          .files = mFiles,
                                       },
                                       mPage);
             mPages->addWidget(shown);

@@ -27,6 +27,7 @@ class BlockVisibility;
 class CommandBus;
 class ConfirmationAlert;
 class Executor;
+class FileChooser;
 class HeaderBar;
 class MenuBlocks;
 class OnboardingTour;
@@ -88,6 +89,8 @@ public:
         std::function<void()> beep = {};
         // The saved ranges the workspaces' Ranges menus list.
         const RangeLibrary* library = nullptr;
+        // The workspaces' range-file dialogs; none leaves Export and Import Range without effect.
+        FileChooser* files = nullptr;
     };
 
     explicit ContentView(Services services, QWidget* parent = nullptr);
@@ -160,6 +163,7 @@ private:
     AnalysisPipeline::Compute mCompute;
     AnalysisPipeline::Wait mWait;
     AnalysisPipeline::Wait mSaveWait;
+    FileChooser* mFiles = nullptr;
     std::function<void()> mBeep;
     const RangeLibrary* mLibrary = nullptr;
 

@@ -6,6 +6,7 @@
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/Signposts.h"
+#include "Corvane/app/WindowShapePolicy.h"
 #include "Corvane/app/SpotLayout.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Block.h"
@@ -14,24 +15,29 @@
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/hands/SpotReplayStore.h"
 #include "Corvane/onboarding/OnboardingTour.h"
+#include "Corvane/platform/FileChooser.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/platform/QStringText.h"
 #include "Corvane/ranges/HandRankingCache.h"
+#include "Corvane/ranges/RangeCopy.h"
 #include "Corvane/ranges/StrengthGroupsState.h"
 #include "Corvane/spots/DeadCards.h"
 #include "Corvane/spots/SeatMenus.h"
 #include "Corvane/spots/SeatOperations.h"
 #include "Corvane/spots/SpotLines.h"
 #include "Corvane/spots/SpotSession.h"
+#include "Corvane/spots/SpotSessionRangeFile.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/StoreBandModel.h"
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/views/analysis/CustomizePanelView.h"
+#include "Corvane/views/hands/HandBlockView.h"
+#include "Corvane/views/main/ActionStripView.h"
 #include "Corvane/views/main/BlockColumnsView.h"
 #include "Corvane/views/main/HandHeader.h"
 #include "Corvane/views/main/WorkspaceBlockCards.h"
 #include "Corvane/views/main/WorkspaceBoardRow.h"
-#include "Corvane/views/main/WorkspaceStandIns.h"
+#include "Corvane/views/main/WorkspaceRangeColumn.h"
 #include "Corvane/views/ranges/MatrixView.h"
 #include "Corvane/views/ranges/RangeLoadMenu.h"
 
@@ -42,6 +48,7 @@
 #include <QProcessEnvironment>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -51,21 +58,49 @@ namespace corvane {
 
 namespace {
 
-// The area under the header: its background, and the one-point separator between the range
-// column and the blocks.
+// The one-point rule between the range column and the blocks, over both and taking no clicks.
+class SplitRule final : public QWidget {
+public:
+    SplitRule(const Theme& theme, QWidget* parent) : QWidget(parent), mTheme(theme)
+    {
+        setObjectName(u"splitRule"_s);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
+    }
+
+    // The rule's left edge, which may fall between pixels.
+    void place(double x, int height)
+    {
+        const int left = int(std::floor(x));
+        mOffset = x - left;
+        setGeometry(left, 0, 2, height);
+        raise();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(QRectF(mOffset, 0, 1, height()), Palette::border.resolve(mTheme.appearance()));
+    }
+
+private:
+    const Theme& mTheme;
+    double mOffset = 0;
+};
+
+// The area under the header: its background, and the rule between the range column and the
+// blocks.
 class SpotArea final : public QWidget {
 public:
     SpotArea(const Theme& theme, std::function<void()> placeChildren, QWidget* parent)
-        : QWidget(parent), mTheme(theme), mPlaceChildren(std::move(placeChildren))
+        : QWidget(parent), mTheme(theme), mPlaceChildren(std::move(placeChildren)), mRule(new SplitRule(theme, this))
     {
         connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
     }
 
-    void setSeparator(double x)
-    {
-        mSeparator = x;
-        update();
-    }
+    void setSeparator(double x) { mRule->place(x, height()); }
 
 protected:
     void resizeEvent(QResizeEvent*) override { mPlaceChildren(); }
@@ -79,15 +114,13 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        const Appearance appearance = mTheme.appearance();
-        painter.fillRect(rect(), Palette::workspaceBackground.resolve(appearance));
-        painter.fillRect(QRectF(mSeparator, 0, 1, height()), Palette::border.resolve(appearance));
+        painter.fillRect(rect(), Palette::workspaceBackground.resolve(mTheme.appearance()));
     }
 
 private:
     const Theme& mTheme;
     std::function<void()> mPlaceChildren;
-    double mSeparator = 0;
+    SplitRule* mRule;
 };
 
 QString seatLabel(const SpotSession& session, const std::optional<HandBlockContent>& hand, int seat)
@@ -123,8 +156,18 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
         mContent);
     auto* divider = new Divider(theme, mContent);
     mSpotArea = new SpotArea(theme, [this] { placeSpotArea(); }, mContent);
-    mRangeColumn = new WorkspaceRangeColumn(theme, mSpotArea);
-    mGrid = new MatrixView(session.activeModel(), session, mServices.blocks, theme, mRangeColumn);
+    mRangeFile = new SpotSessionRangeFile(session);
+    mGrid = new MatrixView(session.activeModel(), session, mServices.blocks, theme);
+    mRangeColumn = new WorkspaceRangeColumn(
+        mGrid, theme,
+        WorkspaceRangeToolsCard::Actions{
+            .onBlur = [this] { syncRangeField(std::nullopt, mSession->activeCast()); },
+            .onCopy = [this](RangeStringCodec::Style style) { copyRange(mSession->activeModel(), style); },
+            .onTopPercent = [this](double percent) { commitTopPercent(percent); },
+        },
+        [this](const QUrl& file) { importRangeFile(file); }, mSpotArea);
+    mActionStrip = new ActionStripView(theme, [this](std::optional<std::int64_t> action) { moveReplayCursor(action); });
+    mRangeColumn->setActionStrip(mActionStrip);
     readGridPreferences();
     mCards = std::make_unique<WorkspaceBlockCards>(WorkspaceBlockCards::Context{
         .session = session,
@@ -162,6 +205,7 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
     layout->addWidget(divider);
     layout->addWidget(mSpotArea, 1);
 
+    connect(&session, &SpotSession::handEntryOpenChanged, mWatch, [this] { scheduleRefresh(); });
     connect(&session, &SpotSession::nameChanged, mWatch, [this] {
         if (mSession)
             setAccessibleName(mSession->displayName());
@@ -239,7 +283,7 @@ void WorkspaceView::observeSession()
             mPipeline->scheduleRecompute(pipelineHost());
         else if (key == u"matrixCellColorMode"_s || key == u"handRankingMode"_s)
             readGridPreferences();
-        else if (key == Blocks::orderKey)
+        else if (key == Blocks::orderKey || key == ActionStripView::shownKey)
             scheduleRefresh();
     });
     connect(&session, &SpotSession::villainsPresentChanged, mWatch, hostChanged);
@@ -337,13 +381,61 @@ void WorkspaceView::listenToCommands()
             setCustomizing(true);
     });
     bus.listen(Command::exportRange, mWatch, [this] {
-        if (isActiveTab() && mServices.exportRange)
-            mServices.exportRange(*this);
+        if (isActiveTab())
+            exportRange();
     });
     bus.listen(Command::importRange, mWatch, [this] {
-        if (isActiveTab() && mServices.importRange)
-            mServices.importRange(*this);
+        if (isActiveTab())
+            importRange();
     });
+}
+
+RangeFile::AlertPost WorkspaceView::rangeFileAlert() const
+{
+    if (!mBand)
+        return {};
+    return [band = mBand](const std::optional<std::string>& message) {
+        if (band)
+            band->post(StoreAlert::Source::rangeFile, StoreStartup::AlertTier::info, message);
+    };
+}
+
+// A cancelled dialog answers nothing, so an earlier range-file line stays.
+void WorkspaceView::exportRange()
+{
+    if (!mServices.files)
+        return;
+    mServices.files->choose(*this, FileChoices::rangeFileToSave(QString::fromLatin1(RangeFile::exportedName)),
+                            [this, alive = QPointer(mWatch)](const QString& path) {
+                                if (alive && mSession)
+                                    RangeFile::exportFile(*mRangeFile, path, std::chrono::system_clock::now(),
+                                                          rangeFileAlert());
+                            });
+}
+
+void WorkspaceView::importRange()
+{
+    if (!mServices.files)
+        return;
+    mServices.files->choose(*this, FileChoices::rangeFileToOpen(), [this, alive = QPointer(mWatch)](const QString& path) {
+        if (alive)
+            importRangeFile(QUrl::fromLocalFile(path));
+    });
+}
+
+void WorkspaceView::importRangeFile(const QUrl& file)
+{
+    if (mSession)
+        RangeFile::importFile(file, *mRangeFile, mServices.executor, rangeFileAlert());
+}
+
+void WorkspaceView::commitTopPercent(double percent)
+{
+    if (!mSession)
+        return;
+    // Read afresh: the ranking and the rounding are the ones set now.
+    const AppSettings settings(mServices.defaults, {});
+    TopPercentSelection::apply(mSession->activeModel(), percent, settings);
 }
 
 void WorkspaceView::rebind()
@@ -606,6 +698,7 @@ void WorkspaceView::refresh()
     const QSize laidOut = hold ? hold->size.toSize() : size();
     if (mContent->size() != laidOut)
         mContent->setGeometry(QRect(QPoint(0, 0), laidOut));
+    refreshActionStrip();
     // A new zoom alone moves the split too.
     placeSpotArea();
     refreshHeader();
@@ -616,14 +709,14 @@ void WorkspaceView::refresh()
 void WorkspaceView::placeSpotArea()
 {
     const QSize area = mSpotArea->size();
-    mResolved = SpotLayout::resolve(area.width(), area.height(), zoom(), 0, WorkspaceContext::fullScreenOf(this));
+    const double z = zoom();
+    const bool wide = WindowShapePolicy::from(mServices.defaults).anyShape || WorkspaceContext::fullScreenOf(this);
+    mResolved = SpotLayout::resolve(area.width(), area.height(), z, mRangeColumn->actionStripHeight() / z, wide);
     const int side = std::clamp(int(std::lround(mResolved.sideW)), 0, area.width());
     mRangeColumn->setGeometry(0, 0, side, area.height());
-    // The grid's headers, spacers and gaps beside its 13 columns and rows.
-    const double z = zoom();
-    mRangeColumn->setGrid(mGrid, QSizeF(13 * mResolved.cellW + 55 * z, 13 * mResolved.cellH + 49 * z));
+    mRangeColumn->setLayout(mResolved);
     static_cast<SpotArea*>(mSpotArea)->setSeparator(mResolved.sideW - 0.5);
-    placeBlockArea(QRect(side, 0, area.width() - side, area.height()));
+    placeBlockArea(QRect(side, 0, int(std::lround(std::max(mResolved.columnW, 0.0))), area.height()));
 }
 
 // The Board row on top, a faint rule under it, the columns below.
@@ -662,6 +755,18 @@ void WorkspaceView::refreshHeader()
     mHeader->refresh(labels);
 }
 
+void WorkspaceView::refreshActionStrip()
+{
+    mActionStrip->setContent(mPlayedHand.held(), mServices.defaults.readsAsTrue(ActionStripView::shownKey),
+                             mSession->handEntryOpen());
+}
+
+void WorkspaceView::moveReplayCursor(std::optional<std::int64_t> action)
+{
+    if (const std::optional<HandBlockContent>& hand = mPlayedHand.held(); hand && mSession)
+        HandBlockView::setReplayCursor(action, hand->plan, *mSession, mServices.spotStore);
+}
+
 void WorkspaceView::readGridPreferences()
 {
     mGrid->setColorMode(storedMatrixCellColorMode(mServices.defaults));
@@ -672,6 +777,7 @@ void WorkspaceView::refreshRangeColumn()
 {
     const SpotSession& session = *mSession;
     const int seat = session.activeCast();
+    mRangeColumn->setModel(mSession->activeModel());
     mRangeColumn->setEditing(seatLabel(session, mPlayedHand.held(), seat),
                              Block::tagDotColor(CastChipPlayer(seat)));
     mRangeColumn->setCount(session.liveComboCountLine(seat));

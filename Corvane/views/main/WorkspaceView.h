@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
 #include <QWidget>
 
 #include "Corvane/analysis/AnalysisCatalog.h"
@@ -15,6 +16,7 @@
 #include "Corvane/app/RenderFreeze.h"
 #include "Corvane/hands/SpotPlayedHand.h"
 #include "Corvane/ranges/RangeField.h"
+#include "Corvane/ranges/RangeFile.h"
 #include "Corvane/ranges/TopPercentSlider.h"
 #include "Corvane/spots/AnalysisPipeline.h"
 #include "Corvane/views/equity/EquityVillain.h"
@@ -30,6 +32,7 @@
 namespace corvane {
 
 class AppSettings;
+class ActionStripView;
 class Block;
 class BlockColumnsView;
 class BlockVisibility;
@@ -37,6 +40,7 @@ class CommandBus;
 class CustomizePanelView;
 class Executor;
 class HandHeader;
+class FileChooser;
 class OnboardingTour;
 class Preferences;
 class RangeLibrary;
@@ -49,6 +53,7 @@ class WorkspaceBlockCards;
 class WorkspaceContext;
 class WorkspaceRangeColumn;
 class MatrixView;
+class SpotSessionRangeFile;
 
 // The page of one open spot: the Hand header over the spot area with the range column and the
 // blocks. The page drives the spot's analysis: it watches the spot's models and the window and
@@ -80,9 +85,8 @@ public:
         // The saved ranges of the Ranges menu; none lists none.
         const RangeLibrary* library = nullptr;
         OnboardingTour* tour = nullptr;
-        // The range-file commands; none does nothing.
-        std::function<void(WorkspaceView&)> exportRange = {};
-        std::function<void(WorkspaceView&)> importRange = {};
+        // The dialogs of range-file export and import; none leaves both commands without effect.
+        FileChooser* files = nullptr;
     };
 
     // Points before the zoom.
@@ -139,6 +143,7 @@ public:
     HandHeader& handHeader() const { return *mHeader; }
     // The pieces as they stand in for the range column and the blocks.
     WorkspaceRangeColumn& rangeColumn() const { return *mRangeColumn; }
+    ActionStripView& actionStrip() const { return *mActionStrip; }
     // The grid of the selected seat, in the range column.
     MatrixView& grid() const { return *mGrid; }
     // The visible blocks, Board first, in the stored order.
@@ -165,6 +170,15 @@ private:
     void gridChanged(int seat);
     void exitCommand();
 
+    // The band's range-file line; none without a band.
+    RangeFile::AlertPost rangeFileAlert() const;
+    void exportRange();
+    void importRange();
+    void importRangeFile(const QUrl& file);
+    // The tools card's Top %: the strongest percent of the ranking set in Settings on the
+    // selected seat, one "Top %" step however often it commits in a row.
+    void commitTopPercent(double percent);
+
     // The page evaluated again: zoom, hold, geometry and the stand-ins' texts. Changes ask for
     // it once per event-loop turn.
     void scheduleRefresh();
@@ -172,6 +186,9 @@ private:
     void placeSpotArea();
     void refreshHeader();
     void refreshRangeColumn();
+    // The played hand's strip, shown as the preference and the hand entry say.
+    void refreshActionStrip();
+    void moveReplayCursor(std::optional<std::int64_t> action);
     // The cell colours and the ranking Ctrl-click fills by, as the Settings store them.
     void readGridPreferences();
     void refreshBlocks();
@@ -204,6 +221,8 @@ private:
     HandHeader* mHeader = nullptr;
     QWidget* mSpotArea = nullptr;
     WorkspaceRangeColumn* mRangeColumn = nullptr;
+    SpotSessionRangeFile* mRangeFile = nullptr;
+    ActionStripView* mActionStrip = nullptr;
     MatrixView* mGrid = nullptr;
     SpotLayout::Resolved mResolved;
     QRect mBlockArea;

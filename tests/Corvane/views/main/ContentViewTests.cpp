@@ -6,6 +6,7 @@
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/SpotTabStrip.h"
 #include "Corvane/onboarding/OnboardingTour.h"
+#include "Corvane/platform/FileChooser.h"
 #include "Corvane/spots/SampleSpotID.h"
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/spots/UndoCenter.h"
@@ -31,6 +32,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace corvane;
@@ -522,4 +524,33 @@ TEST_F(ContentViewTest, RendersHomeWithARiskAndANoteAndASpotTabInLightAndDark)
         }
         content.tabs().setActiveID(std::nullopt);
     }
+}
+
+namespace {
+
+// Notes the dialogs asked for and answers none, as a cancel does.
+class CancellingChooser final : public FileChooser {
+public:
+    void choose(QWidget& window, const FileChoice& choice, Chosen) override { asked.emplace_back(&window, choice.mode); }
+
+    std::vector<std::pair<QWidget*, FileChoice::Mode>> asked;
+};
+
+} // namespace
+
+TEST_F(ContentViewTest, ThePageInFrontOpensTheRangeFileDialogsOfTheWindow)
+{
+    CancellingChooser chooser;
+    ContentView::Services services = models.services();
+    services.files = &chooser;
+    ContentView content(std::move(services));
+    content.tabs().setStore(models.store.get());
+    content.show();
+    SpotSession& spot = content.tabs().newSpot(SpotStartsWith::hero);
+    QWidget* page = content.workspace(spot.id());
+    models.bus.post(Command::exportRange);
+    models.bus.post(Command::importRange);
+    QCoreApplication::processEvents();
+    using Asked = std::pair<QWidget*, FileChoice::Mode>;
+    EXPECT_EQ(chooser.asked, (std::vector<Asked>{{page, FileChoice::Mode::save}, {page, FileChoice::Mode::open}}));
 }

@@ -7,6 +7,7 @@
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Block.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/equity/EquityRuns.h"
 #include "Corvane/hands/SpotReplayStore.h"
 #include "Corvane/onboarding/OnboardingTour.h"
 #include "Corvane/ranges/StrengthGroupsState.h"
@@ -35,6 +36,13 @@
 #include "Corvane/views/equity/NextCardView.h"
 #include "Corvane/views/main/HandHeader.h"
 #include "Corvane/views/main/BlockColumnsView.h"
+#include "Corvane/views/main/ActionStripView.h"
+#include "Corvane/views/main/LiveResizePicture.h"
+#include "Corvane/platform/FileChooser.h"
+#include "Corvane/ranges/RangeFile.h"
+#include "Corvane/spots/SpotSessionRangeFile.h"
+#include "CorvanePersistence/rangefiles/CrangeFileDocument.h"
+#include "Corvane/views/main/WorkspaceRangeColumn.h"
 #include "Corvane/views/main/WorkspaceBlockCards.h"
 #include "Corvane/views/main/WorkspaceBoardRow.h"
 #include "Corvane/components/poker/BoardSelectorView.h"
@@ -43,10 +51,10 @@
 #include "Corvane/components/poker/CardPickerGrid.h"
 #include "Corvane/components/design/Divider.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
+#include "Corvane/components/design/WorkspaceText.h"
 #include "Corvane/hands/PlayerAliases.h"
 #include "Corvane/app/UndoManager.h"
 #include "CorvanePersistence/library/SpotModel.h"
-#include "Corvane/views/main/WorkspaceStandIns.h"
 #include "Corvane/views/ranges/GroupCardView.h"
 #include "Corvane/views/ranges/GroupOptionsTool.h"
 #include "Corvane/views/ranges/GroupsBlockView.h"
@@ -58,11 +66,17 @@
 #include "CorvaneCore/base/ThreadPool.h"
 #include "CorvaneCore/preflop/RangeStore.h"
 #include "CorvanePersistence/library/SpotReplay.h"
+#include "tests/Corvane/hands/StripHand.h"
 #include "tests/Corvane/spots/PipelineTestSupport.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QImage>
 #include <QMenu>
 #include <QAction>
@@ -112,6 +126,24 @@ WeightedRange rangeOf(std::initializer_list<const char*> combos)
     return range;
 }
 
+// File dialogs that answer at once with the path the test set (none: the user cancelled), and
+// note which page opened them for what.
+class AnsweringChooser final : public FileChooser {
+public:
+    void choose(QWidget& window, const FileChoice& choice, Chosen chosen) override
+    {
+        (choice.mode == FileChoice::Mode::save ? saves : opens).push_back(static_cast<WorkspaceView*>(&window));
+        choices.push_back(choice);
+        if (!answer.isEmpty())
+            chosen(answer);
+    }
+
+    std::vector<WorkspaceView*> saves;
+    std::vector<WorkspaceView*> opens;
+    std::vector<FileChoice> choices;
+    QString answer;
+};
+
 // Spots in tabs of one tab manager over a library of the test's own, each shown on a page
 // whose analysis waits until the test lets it go and whose working save never writes.
 class WorkspaceViewTest : public spotstoretest::SpotStoreTest {
@@ -152,8 +184,7 @@ protected:
             .saveWait = saveWait.function(),
             .band = &band,
             .tour = &tour,
-            .exportRange = [this](WorkspaceView& view) { exported.push_back(&view); },
-            .importRange = [this](WorkspaceView& view) { imported.push_back(&view); },
+            .files = &dialogs,
         };
     }
 
@@ -205,8 +236,9 @@ protected:
     OnboardingTour tour;
     std::unique_ptr<TabManager> tabs =
         std::make_unique<TabManager>(*defaults, executor, EquityLiveModel::Compute{}, AnalyticsRecorder{});
-    std::vector<WorkspaceView*> exported;
-    std::vector<WorkspaceView*> imported;
+    AnsweringChooser dialogs;
+    std::vector<WorkspaceView*>& exported = dialogs.saves;
+    std::vector<WorkspaceView*>& imported = dialogs.opens;
 };
 
 // The numbers of a count line: "vs 98 of Villain 1’s 120 combos" gives 98 and 120.
@@ -1214,7 +1246,9 @@ TEST_F(WorkspaceViewTest, TheEquityAndNextCardPagesAreHandedTheSpotsSeatsAndHook
 
 TEST_F(WorkspaceViewTest, PaintingTheSampleVillainsRangeOnTheGridReachesTheAnalysis)
 {
-    const auto sample = SampleSpot::make(executor, {}, AnalyticsRecorder{}, RangeStore::openRaises());
+    const auto sample = SampleSpot::make(executor, computeEquityRound, AnalyticsRecorder{}, RangeStore::openRaises());
+    // The Hero's jacks against villain 1, as the Equity block seeds the sample's sides.
+    sample->openEquitySides(std::nullopt, SampleSpot::heroHand);
     sample->setActiveCast(1);
     tabs->setActiveID(sample->id());
     WorkspaceView::Services withAnalysis = services();
@@ -1257,7 +1291,19 @@ TEST_F(WorkspaceViewTest, PaintingTheSampleVillainsRangeOnTheGridReachesTheAnaly
                        tree.tree().countLine ? QString(tree.tree().countLine->figure).remove(u',') : QString(),
                        madeRow(u"Three of a Kind"_s), madeRow(u"Three of a Kind"_s, u"Set"_s)};
     };
+    // Hero's equity once the round for the spot as it stands now has landed.
+    const auto heroEquity = [&] {
+        EquityLiveModel& live = sample->liveEquity();
+        QSignalSpy landedRound(&live, &EquityLiveModel::resultChanged);
+        if (live.resultInputs() != live.inputs()) {
+            EXPECT_TRUE(landedRound.wait(60000));
+        }
+        EXPECT_EQ(live.resultInputs(), sample->equityInputs());
+        EXPECT_TRUE(live.result() && live.result()->headline);
+        return live.result() && live.result()->headline ? live.result()->headline->equity : -1.0;
+    };
     const auto before = landed();
+    const double equityBefore = heroEquity();
     MatrixView& grid = view.grid();
     ASSERT_EQ(&grid.model(), sample->seatModel(1));
     ASSERT_TRUE(grid.isVisible());
@@ -1281,6 +1327,8 @@ TEST_F(WorkspaceViewTest, PaintingTheSampleVillainsRangeOnTheGridReachesTheAnaly
     EXPECT_DOUBLE_EQ(painted.treeThreeOfAKind, 6);
     EXPECT_DOUBLE_EQ(painted.treeSets, 6);
     EXPECT_EQ(painted.countLine.toDouble() + 3, before.countLine.toDouble()) << painted.countLine.toStdString();
+    // Hero's jacks no longer meet the three sets of aces.
+    EXPECT_GT(heroEquity(), equityBefore);
 
     sample->undoManager().undo();
     EXPECT_FALSE(sample->undoManager().canUndo());
@@ -1289,6 +1337,7 @@ TEST_F(WorkspaceViewTest, PaintingTheSampleVillainsRangeOnTheGridReachesTheAnaly
     EXPECT_DOUBLE_EQ(undone.sets, before.sets);
     EXPECT_DOUBLE_EQ(undone.treeSets, 9);
     EXPECT_EQ(undone.countLine, before.countLine);
+    EXPECT_DOUBLE_EQ(heroEquity(), equityBefore);
 
     // A stroke along the 7 row from 77 to 72s takes out what it crosses, as one step.
     const RangeGridDrag::Geometry& g = grid.geometry();
@@ -1350,6 +1399,217 @@ SpotSession& openPlayedHand(TabManager& tabs, SpotStore& store, SpotModel& store
     store.refresh();
     tabs.openInNewTab(stored.id());
     return *tabs.activeSession();
+}
+
+} // namespace workspaceviewtest
+
+namespace workspaceviewtest {
+
+// The band's range-file line; empty without one.
+std::string rangeFileLine(const StoreBandModel& band)
+{
+    for (const StoreAlert& alert : band.alerts())
+        if (alert.source == StoreAlert::Source::rangeFile)
+            return alert.message;
+    return {};
+}
+
+TEST_F(WorkspaceViewTest, TheSpotAreaSplitsIntoTheRangeColumnAndTheBlockArea)
+{
+    SpotSession& spot = newSpot();
+    const auto view = show(spot);
+    QWidget window;
+    auto* context = new WorkspaceContext(&window);
+    view->setParent(&window);
+    window.resize(1240, 760);
+    window.show();
+    for (const double ws : {1.0, 1.5}) {
+        SCOPED_TRACE(ws);
+        context->setScale(ws);
+        view->resize(1240, 760);
+        runEventLoopTurns();
+        WorkspaceRangeColumn& column = view->rangeColumn();
+        const QWidget& area = *column.parentWidget();
+        const SpotLayout::Resolved layout = SpotLayout::resolve(area.width(), area.height(), ws, 0, false);
+        EXPECT_EQ(column.geometry(), QRect(0, 0, int(std::lround(layout.sideW)), area.height()));
+        // The grid's box, padded 14 at the top and 24 at the side, under the 13-point editing line.
+        const QRect grid = column.gridPicture().geometry();
+        EXPECT_NEAR(grid.width(), 13 * layout.cellW + 55 * ws, 1);
+        EXPECT_NEAR(grid.height(), 13 * layout.cellH + 49 * ws, 1);
+        EXPECT_NEAR(grid.left(), 24 * ws, 1);
+        EXPECT_NEAR(column.editingLine().geometry().top(), 14 * ws, 1);
+        EXPECT_NEAR(grid.top(), (14 + 13 + 10) * ws, 1);
+        EXPECT_NEAR(column.toolsCard().geometry().top(), grid.bottom() + 1 + 10 * ws, 1);
+        EXPECT_NEAR(column.toolsCard().height(), 100 * ws, 1);
+        EXPECT_EQ(view->grid().size(), grid.size());
+        // The rule between them straddles the column's edge, over the column.
+        const QWidget* rule = area.findChild<QWidget*>(u"splitRule"_s);
+        ASSERT_NE(rule, nullptr);
+        EXPECT_EQ(rule->geometry().left(), int(std::floor(layout.sideW - 0.5)));
+        EXPECT_EQ(rule->height(), area.height());
+        EXPECT_GT(area.children().indexOf(const_cast<QWidget*>(rule)), area.children().indexOf(&column));
+        // The blocks take the width the layout leaves them, right of the column.
+        const QRect blocks = view->blockColumns().geometry();
+        EXPECT_EQ(blocks.left(), column.width());
+        EXPECT_EQ(blocks.width(), int(std::lround(std::max(layout.columnW, 0.0))));
+    }
+    view->setParent(nullptr);
+}
+
+TEST_F(WorkspaceViewTest, AStripAboveTheEditingLineTakesItsHeightAndASpacerFromTheGrid)
+{
+    SpotSession& spot = newSpot();
+    const auto view = show(spot);
+    WorkspaceRangeColumn& column = view->rangeColumn();
+    const QSize without = view->grid().size();
+    const int editingTop = column.editingLine().geometry().top();
+
+    // A strip whose ideal height is 60 points.
+    struct Strip final : QWidget {
+        QSize sizeHint() const override { return {200, 60}; }
+    };
+    auto* strip = new Strip;
+    column.setActionStrip(strip);
+    view->resize(1240, 761);
+    runEventLoopTurns();
+    EXPECT_EQ(column.actionStripHeight(), 60);
+    EXPECT_EQ(column.editingLine().geometry().top(), editingTop + 60 + 10);
+    EXPECT_LT(view->grid().height(), without.height());
+
+    strip->hide();
+    view->resize(1240, 760);
+    runEventLoopTurns();
+    EXPECT_EQ(column.actionStripHeight(), 0);
+    EXPECT_EQ(column.editingLine().geometry().top(), editingTop);
+    EXPECT_EQ(view->grid().size(), without);
+}
+
+TEST_F(WorkspaceViewTest, TopPercentCommitsOnTheSelectedSeatAsOneStepHoweverOftenItCommits)
+{
+    SpotSession& spot = newSpot({}, 2);
+    const auto view = show(spot);
+    spot.undoManager().removeAll();
+    const WeightedRange before = spot.seatModel(2)->weighted();
+    const WorkspaceRangeToolsCard::Actions& tools = view->rangeColumn().toolsCard().actions();
+    // Set after the page was built: the commit reads the rounding in force.
+    defaults->setBoolean(u"roundTopPercentToWholeHands"_s, false);
+    tools.onTopPercent(10);
+    tools.onTopPercent(20);
+    // The strongest fifth of 1326 combinations, the last class in part (weights kept to a step).
+    EXPECT_NEAR(spot.seatModel(2)->totalWeight(), 0.2 * 1326, 0.5);
+    EXPECT_EQ(spot.heroModel().totalWeight(), 2);
+    EXPECT_EQ(spot.undoManager().undoActionName(), u"Top %"_s);
+    spot.undoManager().undo();
+    EXPECT_FALSE(spot.undoManager().canUndo());
+    EXPECT_EQ(spot.seatModel(2)->weighted(), before);
+}
+
+TEST_F(WorkspaceViewTest, ExportWritesTheSelectedSeatsRangeAndTellsTheBandWhatFailed)
+{
+    SpotSession& spot = newSpot({}, 1);
+    const auto view = show(spot);
+    const QString written = QDir(file.folder()).filePath(u"villain.crange"_s);
+    const std::string notWritten =
+        "Corvane could not write the range file, so the range was not exported; try another folder. The system says: ";
+    struct Case {
+        const char* name;
+        QString path;
+        // The band's line after the export, a prefix of it when it ends in ": ".
+        std::string line;
+    };
+    const Case cases[] = {
+        {"a folder that does not exist", QDir(file.folder()).filePath(u"missing/villain.crange"_s), notWritten},
+        {"a cancel leaves the earlier line", QString(), notWritten},
+        {"a written file clears the line", written, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.answer = c.path;
+        post(Command::exportRange);
+        EXPECT_EQ(dialogs.choices.back().suggestedName, u"range.crange"_s);
+        EXPECT_EQ(dialogs.choices.back().nameFilters, QStringList{u"Range files (*.crange)"_s});
+        EXPECT_EQ(rangeFileLine(band).substr(0, c.line.size()), c.line);
+        EXPECT_EQ(rangeFileLine(band).empty(), c.line.empty());
+    }
+    ASSERT_TRUE(QFileInfo::exists(written));
+
+    // The file comes back into another seat as one step.
+    spot.setActiveCast(2);
+    spot.undoManager().removeAll();
+    dialogs.answer = written;
+    post(Command::importRange);
+    EXPECT_EQ(spot.seatModel(2)->weighted(), spot.seatModel(1)->weighted());
+    EXPECT_EQ(spot.undoManager().undoActionName(), u"Import Range"_s);
+}
+
+TEST_F(WorkspaceViewTest, ImportSaysWhichFileIsNoRangeAndACancelDoesNothing)
+{
+    SpotSession& spot = newSpot();
+    const auto view = show(spot);
+    const WeightedRange before = spot.heroModel().weighted();
+    dialogs.answer.clear();
+    post(Command::importRange);
+    EXPECT_EQ(dialogs.opens, std::vector<WorkspaceView*>{view.get()});
+    EXPECT_EQ(dialogs.choices.back().mode, FileChoice::Mode::open);
+    EXPECT_EQ(rangeFileLine(band), "");
+
+    const QString notes = QDir(file.folder()).filePath(u"notes.crange"_s);
+    QFile text(notes);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("Raised pre, called a 3-bet.");
+    text.close();
+    dialogs.answer = notes;
+    post(Command::importRange);
+    EXPECT_EQ(rangeFileLine(band).rfind("Corvane could not read \u201Cnotes.crange\u201D as a range, so the spot is as "
+                                        "it was.",
+                                        0),
+              0u)
+        << rangeFileLine(band);
+    EXPECT_EQ(spot.heroModel().weighted(), before);
+}
+
+TEST_F(WorkspaceViewTest, ADroppedRangeFileImportsIntoTheSelectedSeatAndOtherFilesDoNothing)
+{
+    SpotSession& spot = newSpot({}, 1);
+    const auto view = show(spot);
+    // A file of the Hero's range, under each name.
+    SpotSessionRangeFile spotFile(spot);
+    const auto fileNamed = [&](const QString& name) {
+        const QString path = QDir(file.folder()).filePath(name);
+        RangeFile::writeFile(CrangeFileDocument{RangeFile::document(spotFile, {})}, path);
+        return QUrl::fromLocalFile(path);
+    };
+    spot.setActiveCast(0);
+    const QUrl upper = fileNamed(u"a.CRANGE"_s);
+    const QUrl text = fileNamed(u"b.TXT"_s);
+    const QUrl json = fileNamed(u"c.json"_s);
+    spot.setActiveCast(1);
+    runEventLoopTurns();
+    WorkspaceRangeColumn& column = view->rangeColumn();
+    const auto drop = [&](const QList<QUrl>& urls) {
+        QMimeData data;
+        if (!urls.isEmpty())
+            data.setUrls(urls);
+        else
+            data.setText(u"AA,KK"_s);
+        const QPoint at = column.rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(&column, &enter);
+        EXPECT_EQ(column.isDragTargeted(), !urls.isEmpty());
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(&column, &dropped);
+        EXPECT_FALSE(column.isDragTargeted());
+        runEventLoopTurns();
+    };
+    const WeightedRange villain = spot.seatModel(1)->weighted();
+    for (const QList<QUrl>& ignored :
+         {QList<QUrl>{text}, QList<QUrl>{json}, QList<QUrl>{}, QList<QUrl>{QUrl(u"https://example.com/a.crange"_s)}}) {
+        drop(ignored);
+        EXPECT_EQ(spot.seatModel(1)->weighted(), villain);
+    }
+    drop({upper, text});
+    EXPECT_EQ(spot.seatModel(1)->weighted(), spot.heroModel().weighted());
+    EXPECT_EQ(spot.undoManager().undoActionName(), u"Import Range"_s);
 }
 
 } // namespace workspaceviewtest
@@ -1899,3 +2159,123 @@ TEST_F(WorkspaceViewTest, TheAnalysisBlockPaintsTheEditedRangeAndItsRowsFilterTh
     ASSERT_TRUE(renders.mkpath(u"."_s));
     EXPECT_TRUE(block->grab().save(renders.filePath(u"workspace-analysis-block-sample.png"_s)));
 }
+
+namespace workspaceviewtest {
+
+TEST_F(WorkspaceViewTest, TheStripShowsAStoredHandWhilePreferredAndItsPillsMoveTheReplayCursor)
+{
+    const auto stored = storedSpot("River");
+    SpotReplayStore::attach(test::stripHand().plan, *stored, *store, true);
+    store->refresh();
+    tabs->openInNewTab(stored->id());
+    SpotSession& spot = *tabs->activeSession();
+    const auto view = show(spot);
+    WorkspaceRangeColumn& column = view->rangeColumn();
+    EXPECT_EQ(column.actionStripHeight(), 0);
+    const int editingTop = column.editingLine().geometry().top();
+
+    defaults->setBoolean(ActionStripView::shownKey, true);
+    runEventLoopTurns();
+    ActionStripView& strip = view->actionStrip();
+    ASSERT_GT(column.actionStripHeight(), 0);
+    EXPECT_EQ(column.editingLine().geometry().top(), int(std::lround(editingTop + strip.height() + 10)));
+    ASSERT_EQ(strip.pills().size(), 7u);
+
+    // The flop's bet: the cursor stored on it, the flop on the board.
+    ActionStripPill* bet = strip.pills()[3];
+    QTest::mouseClick(bet, Qt::LeftButton, {}, QPoint(bet->width() - 4, bet->height() / 2));
+    const auto replay = store->spotModel(stored->id())->replay();
+    EXPECT_EQ(replay->cursorStreetRaw(), "flop");
+    EXPECT_EQ(replay->cursorAction(), 5);
+    EXPECT_EQ(spot.boardSlots().cardStrings()[2], "2c");
+    runEventLoopTurns();
+    EXPECT_TRUE(view->actionStrip().pills()[3]->isCurrent());
+
+    defaults->setBoolean(ActionStripView::shownKey, false);
+    runEventLoopTurns();
+    EXPECT_EQ(column.actionStripHeight(), 0);
+    EXPECT_EQ(column.editingLine().geometry().top(), editingTop);
+}
+
+TEST_F(WorkspaceViewTest, RendersTheRangeColumnWithTheStripAndTheDropBorder)
+{
+    const auto stored = storedSpot("River");
+    SpotReplayStore::attach(test::stripHand().plan, *stored, *store, true);
+    store->refresh();
+    defaults->setBoolean(ActionStripView::shownKey, true);
+    tabs->openInNewTab(stored->id());
+    SpotSession& spot = *tabs->activeSession();
+    spot.heroModel().applyRange(rangeOf({"AsAh", "KsKh", "AsKs"}));
+    QWidget window;
+    auto* context = new WorkspaceContext(&window);
+    auto* view = new WorkspaceView(spot, services(), &window);
+    window.show();
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        theme.setMode(mode);
+        for (const double scale : {1.0, 1.5}) {
+            context->setScale(scale);
+            const QSize size(int(1240 * scale), int(760 * scale));
+            window.resize(size);
+            view->resize(size);
+            runEventLoopTurns();
+            WorkspaceRangeColumn& column = view->rangeColumn();
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(u"/tmp/a.crange"_s)});
+            QDragEnterEvent enter(column.rect().center(), Qt::CopyAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(&column, &enter);
+            ASSERT_TRUE(column.isDragTargeted());
+            QImage image(column.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            column.render(&image);
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(&column, &leave);
+            const QString name = u"range-column-%1-%2x.png"_s.arg(mode == ThemeMode::light ? u"light"_s : u"dark"_s)
+                                     .arg(scale);
+            EXPECT_TRUE(image.save(QStringLiteral(CORVANE_RENDER_DIR) + u'/' + name)) << name.toStdString();
+        }
+    }
+}
+
+} // namespace workspaceviewtest
+
+namespace workspaceviewtest {
+
+TEST_F(WorkspaceViewTest, ASeatSwitchWhileTheFieldRefillsNeverShowsTheOldSeatsText)
+{
+    SteppedExecutor stepped;
+    SpotSession& spot = newSpot();
+    const auto view = std::make_unique<WorkspaceView>(spot, WorkspaceView::Services{
+                                                                .tabs = *tabs,
+                                                                .spotStore = *store,
+                                                                .blocks = blocks,
+                                                                .defaults = *defaults,
+                                                                .executor = stepped,
+                                                                .theme = theme,
+                                                                .settings = settings,
+                                                                .bus = bus,
+                                                                .compute = compute.function(),
+                                                                .wait = wait.function(),
+                                                                .saveWait = saveWait.function(),
+                                                                .band = &band,
+                                                            });
+    view->show();
+    runEventLoopTurns();
+    stepped.finishJobs();
+    const QString villain = RangeField::rangeString(spot.seatModel(1)->composed());
+    ASSERT_NE(view->rangeField().text(), villain);
+
+    // The Hero's text is still being written when villain 1 is selected.
+    spot.heroModel().toggle(5, 5);
+    view->syncRangeField(std::nullopt, 0);
+    view->selectCast(1);
+    std::vector<QString> shown;
+    QObject::connect(&view->rangeField(), &RangeField::textChanged, view.get(),
+                     [&] { shown.push_back(view->rangeField().text()); });
+    runEventLoopTurns();
+    stepped.finishJobs();
+    runEventLoopTurns();
+    EXPECT_EQ(shown, std::vector<QString>{villain});
+    EXPECT_EQ(view->rangeColumn().range().text(), villain);
+}
+
+} // namespace workspaceviewtest

@@ -1,6 +1,7 @@
 #include "Corvane/views/ranges/MatrixView.h"
 
 #include "Corvane/analysis/BlockVisibility.h"
+#include "Corvane/analysis/FilterModel.h"
 #include "Corvane/app/UndoManager.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Palette.h"
@@ -9,6 +10,7 @@
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/spots/SpotSession.h"
 #include "CorvaneCore/base/Executor.h"
+#include "tests/Corvane/ranges/RangeTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
@@ -319,7 +321,7 @@ TEST_F(MatrixViewTest, EachCellAndHeaderIsReadByAssistiveTechnology)
 
 namespace matrixviewtest {
 
-TEST_F(MatrixViewTest, RendersAGridWithAGroupAndASelectionAndTheHint)
+TEST_F(MatrixViewTest, RendersAGridWithAGroupASelectionAndAFilterAndTheHint)
 {
     const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
     ASSERT_TRUE(folder.mkpath(u"."_s));
@@ -332,12 +334,24 @@ TEST_F(MatrixViewTest, RendersAGridWithAGroupAndASelectionAndTheHint)
                 model().clearRange();
                 model().clearSelection();
                 model().installGroups({});
+                FilterModel& filter = session->activeFilters();
+                filter.setMode(StatFilterMode::none, "weakAces");
+                filter.update(std::nullopt, false);
                 if (painted) {
                     model().paintSelection(MatrixModel::cellsInRow(0), true);
                     model().paintSelection(MatrixModel::cellsInColumn(1), true);
                     RangeGroup group = model().createGroup({2, 3, 4, 16, 17});
                     model().setHighlighted(true, group.id);
                     model().setSelection(std::vector<Cell>{{4, 4}, {5, 5}, {6, 6}}, true);
+                    // A filter deleting the suited wheel aces.
+                    std::vector<FilterContext::WeightedCombo> live;
+                    model().composed().forEach(
+                        [&live](const HandCombo& combo, double weight) { live.emplace_back(combo, weight); });
+                    filter.setMode(StatFilterMode::delete_, "weakAces");
+                    filter.update(FilterContext(live, {{"weakAces", test::setOf({"As5s", "Ah5h", "Ad5d", "Ac5c", "As4s",
+                                                                            "Ah4h", "Ad4d", "Ac4c"})}}),
+                                  true);
+                    ASSERT_TRUE(filter.isActive());
                 }
                 EXPECT_EQ(grid->showsHint(), !painted);
                 QImage image(grid->size(), QImage::Format_ARGB32_Premultiplied);

@@ -1,0 +1,149 @@
+#include "Corvane/views/main/ActionStripView.h"
+
+#include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/Palette.h"
+#include "Corvane/components/design/Theme.h"
+#include "Corvane/components/design/TypeStyle.h"
+#include "tests/Corvane/hands/StripHand.h"
+#include "tests/Corvane/support/GuiTest.h"
+
+#include <QAccessible>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+using namespace corvane;
+using namespace Qt::StringLiterals;
+
+namespace actionstripviewtest {
+
+// A strip in a window of its own at a workspace scale, noting where it was asked to move the
+// replay cursor.
+class ActionStripViewTest : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        window = std::make_unique<QWidget>();
+        context = new WorkspaceContext(window.get());
+        strip = new ActionStripView(
+            theme, [this](std::optional<std::int64_t> action) { moves.push_back(action); }, window.get());
+        window->resize(900, 120);
+        window->show();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        GuiTest::TearDown();
+    }
+
+    // The hand with its cursor on the flop's check, the fifth element.
+    void showHand(std::optional<std::string> aliasSource = std::nullopt)
+    {
+        HandBlockContent hand = test::stripHand();
+        hand.plan.cursorStreet = HHStreet::flop;
+        hand.plan.cursorAction = 4;
+        hand.aliasSource = aliasSource.value_or("");
+        strip->setContent(hand, true, false);
+        strip->setGeometry(QRect(QPoint(0, 0), strip->sizeHint()));
+        QApplication::processEvents();
+    }
+
+    Theme theme{ThemeMode::light};
+    std::unique_ptr<QWidget> window;
+    WorkspaceContext* context = nullptr;
+    ActionStripView* strip = nullptr;
+    std::vector<std::optional<std::int64_t>> moves;
+};
+
+TEST_F(ActionStripViewTest, DrawsOnlyAPlayedHandWithThePreferenceOnAndNoOpenEntry)
+{
+    HandBlockContent imported = test::stripHand();
+    HandBlockContent manual = imported;
+    manual.isManual = true;
+    HandBlockContent manualWithoutStreets = manual;
+    manualWithoutStreets.plan.streets.clear();
+    struct Case {
+        const char* name;
+        std::optional<HandBlockContent> content;
+        bool shown;
+        bool entryOpen;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"the preference off", imported, false, false, false},
+        {"no played hand", std::nullopt, true, false, false},
+        {"an imported hand", imported, true, false, true},
+        {"a hand entered by hand while its entry is open", manual, true, true, false},
+        {"a hand entered by hand before its first street", manualWithoutStreets, true, false, false},
+        {"a hand entered by hand once its entry closed", manual, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        strip->setContent(c.content, c.shown, c.entryOpen);
+        EXPECT_EQ(ActionStripView::isDrawn(c.content, c.shown, c.entryOpen), c.drawn);
+        EXPECT_EQ(strip->sizeHint().height() > 0, c.drawn);
+        EXPECT_EQ(strip->isVisibleTo(window.get()), c.drawn);
+    }
+}
+
+TEST_F(ActionStripViewTest, ThePillsBeforeTheCursorAreDimmedAndItsOwnIsCurrent)
+{
+    showHand();
+    const std::vector<ActionStripPill*> pills = strip->pills();
+    ASSERT_EQ(pills.size(), 7u);
+    // Elements: PREFLOP, 2 pills, FLOP, the cursor's pill, then 5 more elements.
+    const std::vector<bool> dimmed = {true, true, false, false, false, false, false};
+    for (std::size_t i = 0; i < pills.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pills[i]->isDimmed(), dimmed[i]);
+        EXPECT_EQ(pills[i]->isCurrent(), i == 2);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(pills[i])->state().selected, i == 2);
+    }
+    EXPECT_EQ(pills[2]->key(), u"strip4"_s);
+
+    HandBlockContent uncursored = test::stripHand();
+    strip->setContent(uncursored, true, false);
+    for (ActionStripPill* pill : strip->pills())
+        EXPECT_FALSE(pill->isCurrent() || pill->isDimmed());
+}
+
+TEST_F(ActionStripViewTest, APositionClickOpensTheRenameOnlyWithATargetAndTheRestMovesTheCursor)
+{
+    showHand();
+    ActionStripPill* raise = strip->pills()[0];
+    QTest::mouseClick(raise, Qt::LeftButton, {}, raise->positionRect().center().toPoint());
+    EXPECT_FALSE(strip->renamePop());
+    EXPECT_TRUE(moves.empty());
+    QTest::mouseClick(raise, Qt::LeftButton, {}, QPoint(raise->width() - 4, raise->height() / 2));
+    EXPECT_EQ(moves, (std::vector<std::optional<std::int64_t>>{2}));
+
+    showHand("T123");
+    raise = strip->pills()[0];
+    QTest::mouseClick(raise, Qt::LeftButton, {}, raise->positionRect().center().toPoint());
+    ASSERT_TRUE(strip->renamePop());
+    EXPECT_EQ(strip->renamePop()->key, u"strip1"_s);
+    EXPECT_EQ(strip->renamePop()->target.playerID, "hero");
+    EXPECT_EQ(moves.size(), 1u);
+}
+
+TEST_F(ActionStripViewTest, BelowScaleOneTheTextsKeepTheirSizeAndThePaddingsShrink)
+{
+    for (const double ws : {1.0, 0.9}) {
+        SCOPED_TRACE(ws);
+        context->setScale(ws);
+        showHand();
+        ActionStripPill* pill = strip->pills()[0];
+        EXPECT_NEAR(pill->positionRect().left(), 8 * ws, 1e-9);
+        // The action's 16-point line with 2 above and below, the pill's 5 above and below.
+        EXPECT_NEAR(pill->actAreaHeight(), TypeStyle::control.lineHeight + 4 * ws, 1e-9);
+        EXPECT_EQ(pill->sizeHint().height(), int(std::lround(16 + 4 * ws + 10 * ws)));
+    }
+}
+
+} // namespace actionstripviewtest
