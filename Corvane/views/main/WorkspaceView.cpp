@@ -32,7 +32,6 @@
 #include "Corvane/views/main/WorkspaceBlockCards.h"
 #include "Corvane/views/main/WorkspaceStandIns.h"
 #include "Corvane/views/ranges/MatrixView.h"
-#include "Corvane/views/ranges/PaintRefusalHint.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -140,7 +139,6 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
     layout->addWidget(mCastRow);
     layout->addWidget(divider);
     layout->addWidget(mSpotArea, 1);
-    mRefusalHint = new PaintRefusalHint(session.activeModel(), theme, mContent);
 
     connect(mCastRow, &WorkspaceCastRow::seatClicked, mWatch, [this](int seat) { selectCast(seat); });
     connect(&session, &SpotSession::nameChanged, mWatch, [this] {
@@ -236,7 +234,6 @@ void WorkspaceView::observeSession()
     });
     connect(&session, &SpotSession::activeCastChanged, mWatch, [this] {
         mGrid->setModel(mSession->activeModel());
-        mRefusalHint->setModel(mSession->activeModel());
         mPipeline->reattachHighlight(pipelineHost());
         syncRangeField(std::nullopt, mSession->activeCast());
         for (const QString& key : mCards->orderedKeys())
@@ -588,7 +585,6 @@ void WorkspaceView::refresh()
     const QSize laidOut = hold ? hold->size.toSize() : size();
     if (mContent->size() != laidOut)
         mContent->setGeometry(QRect(QPoint(0, 0), laidOut));
-    mRefusalHint->place();
     // A new zoom alone moves the split too.
     placeSpotArea();
     refreshHeader();

@@ -47,7 +47,6 @@ class WorkspaceCastRow;
 class WorkspaceContext;
 class WorkspaceRangeColumn;
 class MatrixView;
-class PaintRefusalHint;
 
 // The page of one open spot: the Hand header over the spot area with the range column and the
 // blocks. The page drives the spot's analysis: it watches the spot's models and the window and
@@ -135,7 +134,6 @@ public:
     WorkspaceRangeColumn& rangeColumn() const { return *mRangeColumn; }
     // The grid of the selected seat, in the range column.
     MatrixView& grid() const { return *mGrid; }
-    PaintRefusalHint& refusalHint() const { return *mRefusalHint; }
     // The visible blocks, Board first, in the stored order.
     QList<Block*> blockCards() const;
     WorkspaceBlockCards& cards() const { return *mCards; }
@@ -200,7 +198,6 @@ private:
     QWidget* mSpotArea = nullptr;
     WorkspaceRangeColumn* mRangeColumn = nullptr;
     MatrixView* mGrid = nullptr;
-    PaintRefusalHint* mRefusalHint = nullptr;
     SpotLayout::Resolved mResolved;
     QRect mBlockArea;
     std::unique_ptr<WorkspaceBlockCards> mCards;
