@@ -360,14 +360,15 @@ MatrixModel::CellList MatrixModel::prepareToPaint(std::span<const Cell> cells)
 }
 
 template<typename SetWeights>
-void MatrixModel::paintAllowed(std::span<const Cell> cells, const QString& actionName, SetWeights setWeights)
+void MatrixModel::paintAllowed(std::span<const Cell> cells, const QString& actionName, SetWeights setWeights,
+                               const std::optional<QString>& coalesceKey)
 {
     // Before the lock check, which may take cells out of groups: undo puts them back.
     UndoSnapshot snapshot = paintSnapshot();
     const CellList allowed = prepareToPaint(cells);
     if (allowed.empty())
         return;
-    registerUndo(std::move(snapshot), actionName);
+    registerUndo(std::move(snapshot), actionName, coalesceKey);
     setWeights(allowed);
     emit weightedChanged();
     recompose();
@@ -411,6 +412,14 @@ void MatrixModel::paintSelection(std::span<const Cell> cells, bool add)
 {
     paintAllowed(cells, u"Paint"_s,
                  [&](const CellList& allowed) { setWeight(mWeighted, allowed, add ? 1.0 : 0.0); });
+}
+
+void MatrixModel::applyFrequency(std::span<const Cell> cells, double percent, const QString& actionName,
+                                 const std::optional<QString>& coalesceKey)
+{
+    const double weight = std::isnan(percent) ? 0.0 : std::clamp(percent, 0.0, 100.0) / 100.0;
+    paintAllowed(
+        cells, actionName, [&](const CellList& allowed) { setWeight(mWeighted, allowed, weight); }, coalesceKey);
 }
 
 const std::optional<FrequencyClipboard>& MatrixModel::frequencyClipboard()

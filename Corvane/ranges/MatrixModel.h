@@ -176,6 +176,11 @@ public:
     // A paint drag's cells, filled (add) or emptied.
     void paintSelection(std::span<const Cell> cells, bool add);
 
+    // Every combination of the cells not held by a locked group at percent / 100 (held to
+    // 0...100). With every cell locked nothing changes and no step is registered.
+    void applyFrequency(std::span<const Cell> cells, double percent, const QString& actionName,
+                        const std::optional<QString>& coalesceKey = std::nullopt);
+
     // The process-wide frequency clipboard, shared by every seat of every spot.
     static const std::optional<FrequencyClipboard>& frequencyClipboard();
     static void setFrequencyClipboard(std::optional<FrequencyClipboard> clipboard);
@@ -266,7 +271,8 @@ signals:
 
 private:
     template<typename SetWeights>
-    void paintAllowed(std::span<const Cell> cells, const QString& actionName, SetWeights setWeights);
+    void paintAllowed(std::span<const Cell> cells, const QString& actionName, SetWeights setWeights,
+                      const std::optional<QString>& coalesceKey = std::nullopt);
     void assignWeighted(WeightedRange weighted);
     void refuse(const RangeGroup& group);
     RangeGroup* findGroup(const Uuid& id);

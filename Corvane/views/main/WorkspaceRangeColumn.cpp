@@ -5,6 +5,7 @@
 #include "Corvane/views/main/LiveResizePicture.h"
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/views/ranges/MatrixView.h"
+#include "Corvane/views/ranges/PaintRefusalHint.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -19,12 +20,12 @@ using namespace Qt::StringLiterals;
 
 namespace corvane {
 
-WorkspaceRangeColumn::WorkspaceRangeColumn(MatrixView* grid, const Theme& theme,
-                                           WorkspaceRangeToolsCard::Actions tools,
-                                           std::function<void(const QUrl&)> dropFile, QWidget* parent)
+WorkspaceRangeColumn::WorkspaceRangeColumn(MatrixView* grid, MatrixModel& model, RangeToolsCard::Inputs tools,
+                                           const Theme& theme, std::function<void(const QUrl&)> dropFile,
+                                           QWidget* parent)
     : QWidget(parent), mEnv(this, theme), mDropFile(std::move(dropFile)), mEditing(new EditingLine(theme, this)),
-      mPicture(new LiveResizePicture(grid, this)), mRefusal(new PaintRefusalHint(mPicture)),
-      mTools(new WorkspaceRangeToolsCard(theme, std::move(tools), this))
+      mPicture(new LiveResizePicture(grid, this)), mRefusal(new PaintRefusalHint(model, theme, mPicture)),
+      mTools(new RangeToolsCard(model, std::move(tools), theme, this))
 {
     setAccessibleName(u"Range"_s);
     setAcceptDrops(true);
@@ -83,16 +84,6 @@ void WorkspaceRangeColumn::setModel(MatrixModel& model)
     mTools->setModel(model);
 }
 
-void WorkspaceRangeColumn::setCount(const QString& count)
-{
-    mTools->setCount(count);
-}
-
-void WorkspaceRangeColumn::setRange(const QString& range)
-{
-    mTools->setRange(range);
-}
-
 void WorkspaceRangeColumn::resizeEvent(QResizeEvent*)
 {
     place();
@@ -115,10 +106,9 @@ void WorkspaceRangeColumn::place()
     mEditing->setGeometry(QRectF(left, top, grid.width(), editingHeight * s).toRect());
     top += editingHeight * s + spacing * s;
     mPicture->setGeometry(QRectF(QPointF(left, top), grid).toRect());
-    const double refusal = refusalTop * s;
-    mRefusal->setGeometry(QRectF(0, refusal, grid.width(), std::max(0.0, grid.height() - refusal)).toRect());
+    mRefusal->place();
     top += grid.height() + spacing * s;
-    mTools->setGeometry(QRectF(left, top, grid.width(), toolsHeight * s).toRect());
+    mTools->setGeometry(QRectF(left, top, grid.width(), mTools->sizeHint().height()).toRect());
 }
 
 void WorkspaceRangeColumn::paintEvent(QPaintEvent*)

@@ -9,7 +9,8 @@
 #include "Corvane/app/SpotLayout.h"
 #include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/Palette.h"
-#include "Corvane/views/ranges/RangeColumnStandIns.h"
+#include "Corvane/views/ranges/EditingLine.h"
+#include "Corvane/views/ranges/RangeToolsCard.h"
 
 #include <functional>
 #include <optional>
@@ -19,7 +20,9 @@ class QMimeData;
 namespace corvane {
 
 class LiveResizePicture;
+class MatrixModel;
 class MatrixView;
+class PaintRefusalHint;
 class Theme;
 class WorkspaceText;
 
@@ -37,11 +40,9 @@ public:
     static constexpr double sidePadding = 24;
     static constexpr double spacing = 10;
     static constexpr double editingHeight = 13;
-    static constexpr double toolsHeight = 100;
-    static constexpr double refusalTop = 22;
 
-    // Takes the grid as its child.
-    WorkspaceRangeColumn(MatrixView* grid, const Theme& theme, WorkspaceRangeToolsCard::Actions tools,
+    // Takes the grid as its child; the refusal hint and the tools card follow the model.
+    WorkspaceRangeColumn(MatrixView* grid, MatrixModel& model, RangeToolsCard::Inputs tools, const Theme& theme,
                          std::function<void(const QUrl&)> dropFile, QWidget* parent = nullptr);
 
     // The grid's cells and the zoom of the spot area's layout.
@@ -53,8 +54,6 @@ public:
 
     void setEditing(const QString& seatLabel, const NamedColor& seatColor);
     void setModel(MatrixModel& model);
-    void setCount(const QString& count);
-    void setRange(const QString& range);
 
     // The grid's box: 13 cells and the headers, gaps and spacers around them.
     static QSizeF gridSize(const SpotLayout::Resolved& layout);
@@ -63,12 +62,10 @@ public:
     static std::optional<QUrl> rangeFileOf(const QMimeData& data);
 
     const WorkspaceText& editing() const { return mEditing->text(); }
-    const WorkspaceText& count() const { return mTools->count().text(); }
-    const WorkspaceText& range() const { return mTools->range(); }
     EditingLine& editingLine() const { return *mEditing; }
     LiveResizePicture& gridPicture() const { return *mPicture; }
     PaintRefusalHint& refusalHint() const { return *mRefusal; }
-    WorkspaceRangeToolsCard& toolsCard() const { return *mTools; }
+    RangeToolsCard& toolsCard() const { return *mTools; }
     QWidget* actionStrip() const { return mStrip; }
     bool isDragTargeted() const { return mDragTargeted; }
 
@@ -90,7 +87,7 @@ private:
     EditingLine* mEditing;
     LiveResizePicture* mPicture;
     PaintRefusalHint* mRefusal;
-    WorkspaceRangeToolsCard* mTools;
+    RangeToolsCard* mTools;
     bool mDragTargeted = false;
 };
 

@@ -159,13 +159,15 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
     mRangeFile = new SpotSessionRangeFile(session);
     mGrid = new MatrixView(session.activeModel(), session, mServices.blocks, theme);
     mRangeColumn = new WorkspaceRangeColumn(
-        mGrid, theme,
-        WorkspaceRangeToolsCard::Actions{
+        mGrid, session.activeModel(),
+        RangeToolsCard::Inputs{
+            .field = *mRangeField,
+            .topSlider = Binding<TopPercentSliderState>::of(mTopSlider),
             .onBlur = [this] { syncRangeField(std::nullopt, mSession->activeCast()); },
             .onCopy = [this](RangeStringCodec::Style style) { copyRange(mSession->activeModel(), style); },
             .onTopPercent = [this](double percent) { commitTopPercent(percent); },
         },
-        [this](const QUrl& file) { importRangeFile(file); }, mSpotArea);
+        theme, [this](const QUrl& file) { importRangeFile(file); }, mSpotArea);
     mActionStrip = new ActionStripView(theme, [this](std::optional<std::int64_t> action) { moveReplayCursor(action); });
     mRangeColumn->setActionStrip(mActionStrip);
     readGridPreferences();
@@ -780,8 +782,6 @@ void WorkspaceView::refreshRangeColumn()
     mRangeColumn->setModel(mSession->activeModel());
     mRangeColumn->setEditing(seatLabel(session, mPlayedHand.held(), seat),
                              Block::tagDotColor(CastChipPlayer(seat)));
-    mRangeColumn->setCount(session.liveComboCountLine(seat));
-    mRangeColumn->setRange(mRangeField->text());
 }
 
 // The Board row, then the columns of the other visible blocks; the Hand block only while the

@@ -4,6 +4,7 @@
 #include "Corvane/analysis/FilterModel.h"
 #include "Corvane/analysis/HighlightModel.h"
 #include "Corvane/components/design/ControlConventions.h"
+#include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/LiftedSurface.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Shadow.h"
@@ -13,6 +14,7 @@
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/views/ranges/MatrixCellMenu.h"
 #include "Corvane/views/ranges/MatrixCellSpec.h"
+#include "Corvane/views/ranges/WeightPopover.h"
 #include "CorvaneCore/board/BoardAnalyzer.h"
 
 #include <QAccessible>
@@ -595,7 +597,9 @@ void MatrixView::openMenu(int row, int col, const QPoint& globalPos)
         if (item.destructive)
             action->setProperty("destructive", true);
         connect(action, &QAction::triggered, this, [this, item, row, col] {
-            if (mModel)
+            if (item.command == MatrixCellMenu::Command::adjustFrequency)
+                openFrequency(row, col);
+            else if (mModel)
                 MatrixCellMenu::run(item, *mModel, row, col, mBlocks);
         });
     };
@@ -603,6 +607,37 @@ void MatrixView::openMenu(int row, int col, const QPoint& globalPos)
         addItem(*menu, item, addItem);
     mMenu = menu;
     menu->popup(globalPos);
+}
+
+void MatrixView::openFrequency(int row, int col)
+{
+    if (!mModel)
+        return;
+    if (MatrixCellMenu::actsOnSelection(*mModel, row, col))
+        mFrequencyCells = mModel->selectedCellList();
+    else
+        mFrequencyCells = {{row, col}};
+    if (!mFrequencyCell) {
+        mFrequencyCell = new QWidget(this);
+        mFrequencyCell->setAttribute(Qt::WA_TransparentForMouseEvents);
+        mFrequencyCell->setAttribute(Qt::WA_NoSystemBackground);
+        mFrequencyCell->setFocusPolicy(Qt::NoFocus);
+        mFrequencyAnchor = inWindowPopover(mFrequencyCell, u"Frequency"_s, mEnv.theme(), [this]() -> QWidget* {
+            if (!mModel)
+                return nullptr;
+            return new WeightPopover(
+                *mModel, mFrequencyCells, mSession,
+                [anchor = QPointer<InWindowPanelAnchor>(mFrequencyAnchor)] {
+                    if (anchor)
+                        anchor->setPresented(false);
+                },
+                mEnv.theme());
+        });
+    }
+    mFrequencyAnchor->setPresented(false);
+    mFrequencyCell->setGeometry(mGeometry.cellRect(row, col).toAlignedRect());
+    mFrequencyCell->show();
+    mFrequencyAnchor->setPresented(true);
 }
 
 } // namespace corvane

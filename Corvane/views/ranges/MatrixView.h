@@ -10,6 +10,7 @@
 #include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/MatrixCellColorMode.h"
 #include "Corvane/components/poker/GridCell.h"
+#include "Corvane/ranges/ClassMeta.h"
 #include "Corvane/views/ranges/RangeGridDrag.h"
 #include "CorvaneCore/base/Signal.h"
 #include "CorvaneCore/preflop/HandClassRef.h"
@@ -22,6 +23,7 @@
 namespace corvane {
 
 class BlockVisibility;
+class InWindowPanelAnchor;
 class MatrixModel;
 class SpotSession;
 class Theme;
@@ -74,6 +76,11 @@ public:
     std::optional<QString> helpAt(const QPointF& point) const;
     // The cells' context menu while it is open.
     QMenu* contextMenu() const { return mMenu; }
+    // Opens the "Frequency" popover on the cell: for the selection when the cell is one of
+    // several selected hands, else for the cell alone.
+    void openFrequency(int row, int col);
+    // The popover's anchor once it was first opened.
+    InWindowPanelAnchor* frequencyAnchor() const { return mFrequencyAnchor; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -129,6 +136,10 @@ private:
     RangeGridDrag mCellDrag;
 
     QPointer<QMenu> mMenu;
+    // The popover stands beside a stand-in for the cell, which the grid only paints.
+    QWidget* mFrequencyCell = nullptr;
+    InWindowPanelAnchor* mFrequencyAnchor = nullptr;
+    std::vector<ClassMeta::Cell> mFrequencyCells;
     QList<QMetaObject::Connection> mModelConnections;
     QList<QMetaObject::Connection> mFilterConnections;
     Signal<>::Connection mBoardWatch;

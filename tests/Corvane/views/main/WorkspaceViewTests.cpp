@@ -1,4 +1,7 @@
 #include "Corvane/views/main/WorkspaceView.h"
+#include "Corvane/views/ranges/RangeToolsCard.h"
+#include "Corvane/ranges/RangeSizeText.h"
+#include "Corvane/components/design/MacTextField.h"
 
 #include "Corvane/analysis/BlockVisibility.h"
 #include "Corvane/analysis/WorkspaceBlocks.h"
@@ -78,6 +81,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QAction>
 #include <QRegularExpression>
@@ -494,6 +498,16 @@ TEST_F(WorkspaceViewTest, ReadsTheAnalysisSettingsInForceAtEachCall)
     }
 }
 
+namespace workspaceviewtest {
+
+// The range string the tools card's field shows.
+QString shownRangeString(const WorkspaceView& view)
+{
+    return static_cast<const QLineEdit*>(view.rangeColumn().toolsCard().rangeField()->editor())->text();
+}
+
+} // namespace workspaceviewtest
+
 TEST_F(WorkspaceViewTest, SelectAllIsOneUndoStepAndTheRangeColumnShowsIt)
 {
     SpotSession& spot = newSpot({}, 1);
@@ -503,13 +517,13 @@ TEST_F(WorkspaceViewTest, SelectAllIsOneUndoStepAndTheRangeColumnShowsIt)
     post(Command::selectAll);
     EXPECT_DOUBLE_EQ(spot.seatModel(1)->totalWeight(), 1326);
     EXPECT_EQ(spot.undoManager().undoActionName(), u"Select All"_s);
-    EXPECT_EQ(view->rangeColumn().range().text(), RangeField::rangeString(spot.seatModel(1)->composed()));
-    EXPECT_EQ(view->rangeColumn().count().text(), spot.liveComboCountLine(1));
+    EXPECT_EQ(shownRangeString(*view), RangeField::rangeString(spot.seatModel(1)->composed()));
+    EXPECT_EQ(view->rangeColumn().toolsCard().sizeLine()->size(), RangeSizeText(spot.seatModel(1)->totalWeight()));
 
     spot.undoManager().undo();
     runEventLoopTurns();
     EXPECT_EQ(spot.seatModel(1)->weighted(), before);
-    EXPECT_EQ(view->rangeColumn().range().text(), RangeField::rangeString(before));
+    EXPECT_EQ(shownRangeString(*view), RangeField::rangeString(before));
 
     post(Command::invertRange);
     EXPECT_EQ(spot.undoManager().undoActionName(), u"Invert Range"_s);
@@ -1440,7 +1454,7 @@ TEST_F(WorkspaceViewTest, TheSpotAreaSplitsIntoTheRangeColumnAndTheBlockArea)
         EXPECT_NEAR(column.editingLine().geometry().top(), 14 * ws, 1);
         EXPECT_NEAR(grid.top(), (14 + 13 + 10) * ws, 1);
         EXPECT_NEAR(column.toolsCard().geometry().top(), grid.bottom() + 1 + 10 * ws, 1);
-        EXPECT_NEAR(column.toolsCard().height(), 100 * ws, 1);
+        EXPECT_EQ(column.toolsCard().height(), column.toolsCard().sizeHint().height());
         EXPECT_EQ(view->grid().size(), grid.size());
         // The rule between them straddles the column's edge, over the column.
         const QWidget* rule = area.findChild<QWidget*>(u"splitRule"_s);
@@ -1490,7 +1504,7 @@ TEST_F(WorkspaceViewTest, TopPercentCommitsOnTheSelectedSeatAsOneStepHoweverOfte
     const auto view = show(spot);
     spot.undoManager().removeAll();
     const WeightedRange before = spot.seatModel(2)->weighted();
-    const WorkspaceRangeToolsCard::Actions& tools = view->rangeColumn().toolsCard().actions();
+    const RangeToolsCard::Inputs& tools = view->rangeColumn().toolsCard().inputs();
     // Set after the page was built: the commit reads the rounding in force.
     defaults->setBoolean(u"roundTopPercentToWholeHands"_s, false);
     tools.onTopPercent(10);
@@ -2275,7 +2289,7 @@ TEST_F(WorkspaceViewTest, ASeatSwitchWhileTheFieldRefillsNeverShowsTheOldSeatsTe
     stepped.finishJobs();
     runEventLoopTurns();
     EXPECT_EQ(shown, std::vector<QString>{villain});
-    EXPECT_EQ(view->rangeColumn().range().text(), villain);
+    EXPECT_EQ(shownRangeString(*view), villain);
 }
 
 } // namespace workspaceviewtest

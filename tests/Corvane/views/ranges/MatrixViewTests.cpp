@@ -4,17 +4,21 @@
 #include "Corvane/analysis/FilterModel.h"
 #include "Corvane/app/UndoManager.h"
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/ranges/HandRankingCache.h"
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/spots/SpotSession.h"
+#include "Corvane/views/ranges/WeightPopover.h"
 #include "CorvaneCore/base/Executor.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QImage>
 #include <QMenu>
@@ -320,6 +324,41 @@ TEST_F(MatrixViewTest, EachCellAndHeaderIsReadByAssistiveTechnology)
 } // namespace matrixviewtest
 
 namespace matrixviewtest {
+
+TEST_F(MatrixViewTest, AdjustFrequencyOpensTheFrequencyPopoverOnTheSelectionOrTheCell)
+{
+    const auto openFrom = [this](int row, int col, const QString& title) -> WeightPopover* {
+        const QPoint at = centre(row, col);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->mapToGlobal(at));
+        QApplication::sendEvent(grid, &event);
+        QMenu* menu = grid->contextMenu();
+        if (!menu)
+            return nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == title)
+                action->trigger();
+        menu->close();
+        const QList<WeightPopover*> open = window->findChildren<WeightPopover*>();
+        return open.isEmpty() ? nullptr : open.back();
+    };
+    const std::vector<Cell> three{{0, 0}, {1, 1}, {2, 2}};
+    model().setSelection(three, true);
+    WeightPopover* popover = openFrom(1, 1, u"Adjust Frequency (3 hands)\u2026"_s);
+    ASSERT_TRUE(popover);
+    ASSERT_TRUE(grid->frequencyAnchor());
+    EXPECT_TRUE(grid->frequencyAnchor()->isPresented());
+    EXPECT_EQ(grid->frequencyAnchor()->panel().label(), u"Frequency"_s);
+    EXPECT_EQ(popover->handsText(), u"3 hands"_s);
+
+    // Remove closes it and the next one is for the clicked hand alone.
+    QTest::mouseClick(popover->removeButton(), Qt::LeftButton);
+    EXPECT_FALSE(grid->frequencyAnchor()->isPresented());
+    QTest::qWait(0);
+    popover = openFrom(4, 5, u"Adjust Frequency\u2026"_s);
+    ASSERT_TRUE(popover);
+    EXPECT_EQ(popover->handsText(), ClassMeta::label(4, 5));
+    EXPECT_EQ(window->findChildren<WeightPopover*>().size(), 1);
+}
 
 TEST_F(MatrixViewTest, RendersAGridWithAGroupASelectionAndAFilterAndTheHint)
 {
