@@ -23,6 +23,8 @@ QString symbolResource(Symbol symbol)
     case Symbol::checkmark: return u":/icons/checkmark.svg"_s;
     case Symbol::plus: return u":/icons/plus.svg"_s;
     case Symbol::xmarkCircleFill: return u":/icons/xmark.circle.fill.svg"_s;
+    case Symbol::magnifyingGlass: return u":/icons/magnifyingglass.svg"_s;
+    case Symbol::trash: return u":/icons/trash.svg"_s;
     case Symbol::warningTriangleFill: break;
     }
     return u":/icons/exclamationmark.triangle.fill.svg"_s;

@@ -26,14 +26,17 @@ enum class Symbol : std::uint8_t {
     plus,
     xmarkCircleFill,
     pin,
+    magnifyingGlass,
+    trash,
 };
 
-inline constexpr std::array<Symbol, 12> allSymbols{Symbol::arrowDownCircle, Symbol::xmark,
+inline constexpr std::array<Symbol, 14> allSymbols{Symbol::arrowDownCircle, Symbol::xmark,
                                                   Symbol::infoCircle,      Symbol::chevronRight,
                                                   Symbol::chevronDown,     Symbol::warningTriangleFill,
                                                   Symbol::line3Horizontal, Symbol::gearshape,
                                                   Symbol::checkmark,       Symbol::plus,
-                                                  Symbol::xmarkCircleFill, Symbol::pin};
+                                                  Symbol::xmarkCircleFill, Symbol::pin,
+                                                  Symbol::magnifyingGlass, Symbol::trash};
 
 // The symbol's resource path (":/icons/xmark.svg").
 QString symbolResource(Symbol symbol);
