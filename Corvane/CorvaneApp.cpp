@@ -188,6 +188,7 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
         .openSettings = [this] { openWindow(WindowScenes::settings().identifier); },
         .doubleClickPreference =
             [standard = mEnvironment.standardKeyValues] { return doubleClickPreference(standard); },
+        .rangeLibrary = mLibrary.get(),
     });
     connect(content, &ContentView::firstShown, this, &CorvaneApp::runStartupHook);
     connect(content, &ContentView::firstPainted, this, [] { Signposts::end("launch"); });

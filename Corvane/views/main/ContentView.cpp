@@ -25,6 +25,7 @@
 #include "Corvane/spots/UndoCenter.h"
 #include "Corvane/views/home/StartPage.h"
 #include "Corvane/views/main/HeaderBar.h"
+#include "Corvane/views/main/RangeLibraryPresenter.h"
 #include "Corvane/views/main/TabManagerStripTabs.h"
 #include "Corvane/views/main/WorkspaceView.h"
 #include "CorvanePersistence/library/SpotModel.h"
@@ -128,6 +129,8 @@ ContentView::ContentView(Services services, QWidget* parent)
     mDraftCloseAlert = new ConfirmationAlert(this, Binding<bool>::of(mDraftCloseShown),
                                              [this](const Confirmation::Answer& answer) { answerDraftClose(answer); });
     listenToTabCommands(services.bus);
+    if (services.rangeLibrary)
+        new RangeLibraryPresenter(*this, *services.rangeLibrary, mTheme, services.bus);
 }
 
 ContentView::~ContentView()

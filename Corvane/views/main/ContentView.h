@@ -30,6 +30,7 @@ class HeaderBar;
 class MenuBlocks;
 class OnboardingTour;
 class Preferences;
+class RangeLibrary;
 class SpotStore;
 class SpotTabStrip;
 class StoreBandModel;
@@ -81,6 +82,8 @@ public:
         std::function<std::optional<QString>()> doubleClickPreference = {};
         // The alert sound of a refused tab name; none is the system's.
         std::function<void()> beep = {};
+        // The saved ranges the Range Library shows; none shows no Range Library.
+        RangeLibrary* rangeLibrary = nullptr;
     };
 
     explicit ContentView(Services services, QWidget* parent = nullptr);

@@ -428,6 +428,11 @@ Confirmation RangeLibraryView::deleteQuestion(const QString& name)
             {{u"Delete"_s, Confirmation::Answer::Role::destructive}, {u"Cancel"_s, Confirmation::Answer::Role::cancel}}};
 }
 
+MacTextField* RangeLibraryView::renameField() const
+{
+    return mRename.data();
+}
+
 SymbolButton* RangeLibraryView::deleteButton(const Uuid& id) const
 {
     const auto found = mDeleteButtons.find(id);

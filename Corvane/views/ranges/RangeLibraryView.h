@@ -102,7 +102,7 @@ public:
     RangeLibraryListView* list() const { return mList; }
     MacTextField* searchField() const { return mSearch; }
     PushButton* doneButton() const { return mDone; }
-    MacTextField* renameField() const { return mRename; }
+    MacTextField* renameField() const;
     SymbolButton* deleteButton(const Uuid& id) const;
     Note* noMatchNote() const { return mNoMatch; }
     ConfirmationAlert& deleteAlert() const { return *mAlert; }
