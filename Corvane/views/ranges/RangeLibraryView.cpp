@@ -51,6 +51,7 @@ constexpr int rowSpacing = 12;     // between a row's picture, texts and delete 
 constexpr int deleteSide = 22;     // the delete button's frame
 constexpr double cardRadius = 12;
 constexpr int nameDetailGap = 1;
+constexpr int shadowReach = 40; // past the card's blur and offset
 
 const TypeStyle& libraryTitleStyle()
 {
@@ -272,12 +273,19 @@ void RangeLibraryListView::paintEvent(QPaintEvent* event)
         QPainter painter(viewport());
         painter.setRenderHint(QPainter::Antialiasing);
         const Appearance appearance = mTheme.appearance();
+        // A card longer than the list is drawn only where it shows, its cut edges beyond the
+        // reach of the shadow, and at the origin, so that scrolling reuses its blurred shadow.
+        const QRect reach = viewport()->rect().adjusted(-shadowReach, -shadowReach, shadowReach, shadowReach);
         for (const QRect& card : cardRects()) {
-            if (!card.intersects(event->rect().adjusted(-32, -32, 32, 32)))
+            const QRect shown = card.intersected(reach);
+            if (shown.isEmpty() || !shown.intersects(event->rect().adjusted(-shadowReach, -shadowReach, shadowReach, shadowReach)))
                 continue;
             QPainterPath shape;
-            shape.addRoundedRect(QRectF(card), cardRadius, cardRadius);
+            shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(shown.size())), cardRadius, cardRadius);
+            painter.save();
+            painter.translate(shown.topLeft());
             LiftedSurface::paint(painter, shape, Palette::surface.resolve(appearance), corvane::Shadow::card(), appearance);
+            painter.restore();
         }
     }
     QListView::paintEvent(event);
@@ -534,7 +542,6 @@ void RangeLibraryView::syncDeleteButtons()
         }
         const QString help = u"Delete \u201C"_s + shown->name + u"\u201D\u2026"_s;
         button->setHelp(help, help);
-        button->show();
         kept.emplace(id, button);
     }
     for (auto& [id, button] : mDeleteButtons)
@@ -587,8 +594,11 @@ void RangeLibraryView::placeControls()
         if (isSaved(*shown))
             if (SymbolButton* button = deleteButton(shown->item.id)) {
                 const QRect content = mList->contentRect(entry);
-                button->setGeometry(content.right() + 1 - deleteSide, content.center().y() + 1 - deleteSide / 2,
-                                    deleteSide, deleteSide);
+                const QRect frame(content.right() + 1 - deleteSide, content.center().y() + 1 - deleteSide / 2,
+                                  deleteSide, deleteSide);
+                button->setGeometry(frame);
+                // Buttons scrolled away are hidden, so a long library costs only the rows in view.
+                button->setVisible(frame.intersects(mList->viewport()->rect()));
             }
         if (mRename && mSheet->renaming() == shown->item)
             mRename->setGeometry(mList->nameRect(entry));
