@@ -251,11 +251,21 @@ TEST_F(RangeLibraryViewTest, TheListHeightFollowsItsRowsUpToItsLimit)
     EXPECT_EQ(shown.sheet().renameError(), u"That name is taken."_s);
     EXPECT_EQ(shown.list()->height(), 116 + 16);
 
-    for (int made = 0; made < 12; ++made)
-        add(QStringLiteral("Range %1").arg(made).toUtf8().constData());
+    std::vector<std::shared_ptr<RangeModel>> made;
+    for (int index = 0; index < 12; ++index)
+        made.push_back(add(QStringLiteral("Range %1").arg(index).toUtf8().constData()));
     search(QString());
     EXPECT_EQ(shown.list()->height(), RangeLibraryView::maxListHeight);
-    EXPECT_GT(shown.list()->verticalScrollBar()->maximum(), 0);
+    QScrollBar* scroll = shown.list()->verticalScrollBar();
+    EXPECT_GT(scroll->maximum(), 0);
+    // The oldest range's delete button shows once it is scrolled into view.
+    SymbolButton* oldest = shown.deleteButton(made.front()->id());
+    ASSERT_TRUE(oldest);
+    EXPECT_FALSE(oldest->isVisible());
+    shown.list()->scrollTo(shown.model().index(entryOf(u"Range 0"_s)));
+    EXPECT_GT(scroll->value(), 0);
+    EXPECT_TRUE(oldest->isVisible());
+    EXPECT_TRUE(shown.list()->viewport()->rect().contains(oldest->geometry()));
 }
 
 TEST_F(RangeLibraryViewTest, ClicksLoadOnceAndADoubleClickOnASavedRangeRenamesIt)
