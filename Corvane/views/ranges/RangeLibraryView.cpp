@@ -389,11 +389,7 @@ RangeLibraryView::RangeLibraryView(RangeLibrary& library, std::vector<SavedRange
 
     mAlert = new ConfirmationAlert(
         this, {[this] { return mSheet->asking(); }, [this](const bool& asking) { mSheet->setAsking(asking); }},
-        [this](const Confirmation::Answer&) { mSheet->confirmDelete(); },
-        [this](const Confirmation::Answer&) {
-            mSheet->setAsking(false);
-            mSheet->setDeleting(std::nullopt);
-        });
+        [this](const Confirmation::Answer& answer) { deleteAnswered(answer); });
 
     mClickTimer.setSingleShot(true);
     mClickTimer.setInterval(QApplication::doubleClickInterval());
@@ -454,13 +450,34 @@ void RangeLibraryView::askDelete(const Uuid& id)
         return;
     mSheet->setDeleting(id);
     mSheet->setAsking(true);
-    mAlert->setConfirmation(deleteQuestion(QString::fromStdString(range->name())));
+    const Confirmation question = deleteQuestion(QString::fromStdString(range->name()));
+    if (mDeletePresenter) {
+        const QPointer<RangeLibraryView> self(this);
+        mDeletePresenter(question, [self](const std::optional<Confirmation::Answer>& answer) {
+            if (self)
+                self->deleteAnswered(answer);
+        });
+        return;
+    }
+    mAlert->setConfirmation(question);
     mAlert->refresh();
+}
+
+void RangeLibraryView::deleteAnswered(const std::optional<Confirmation::Answer>& answer)
+{
+    if (answer && answer->role != Confirmation::Answer::Role::cancel) {
+        mSheet->confirmDelete();
+        return;
+    }
+    mSheet->setAsking(false);
+    mSheet->setDeleting(std::nullopt);
 }
 
 void RangeLibraryView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The search mark at the pixel ratio of the screen it is shown on.
+    applyColors();
     const QPointer<RangeLibraryView> self(this);
     InWindowPanelKeys::of(this).set([self](const KeyEvent& key) {
         return self && key.keyCode == KeyEvent::escapeKeyCode && self->mSheet->handleKey(Qt::Key_Escape);

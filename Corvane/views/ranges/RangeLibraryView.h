@@ -13,6 +13,7 @@
 #include "Corvane/ranges/RangeLibrarySheet.h"
 #include "CorvaneCore/base/Uuid.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -107,6 +108,12 @@ public:
     Note* noMatchNote() const { return mNoMatch; }
     ConfirmationAlert& deleteAlert() const { return *mAlert; }
 
+    // Shows the delete question and reports the answer, or none for a dismissal. Without one the
+    // view shows the standard alert (deleteAlert).
+    using DeletePresenter = std::function<void(const Confirmation&,
+                                               std::function<void(std::optional<Confirmation::Answer>)>)>;
+    void setDeletePresenter(DeletePresenter presenter) { mDeletePresenter = std::move(presenter); }
+
     // How long a single click waits for a second one; the platform's interval by default.
     void setDoubleClickInterval(int milliseconds) { mClickTimer.setInterval(milliseconds); }
 
@@ -127,6 +134,8 @@ private:
     void placeControls();
     void clicked(int entry);
     void doubleClicked(int entry);
+    // A cancel or a dismissal drops the question; any other answer deletes.
+    void deleteAnswered(const std::optional<Confirmation::Answer>& answer);
 
     const Theme& mTheme;
     std::unique_ptr<RangeLibrarySheet> mSheet;
@@ -142,6 +151,7 @@ private:
     std::optional<QuickSwitcherItem> mRenameShown;
     std::unordered_map<Uuid, QPointer<SymbolButton>> mDeleteButtons;
     ConfirmationAlert* mAlert = nullptr;
+    DeletePresenter mDeletePresenter;
     QTimer mClickTimer;
     std::optional<QuickSwitcherItem> mPendingClick;
 };

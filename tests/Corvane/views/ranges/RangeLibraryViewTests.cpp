@@ -17,6 +17,7 @@
 #include "CorvanePersistence/library/RangeModel.h"
 #include "CorvanePersistence/store/ModelContext.h"
 #include "tests/Corvane/components/design/PanelTestSupport.h"
+#include "tests/Corvane/support/AccessibilityAudit.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
@@ -403,6 +404,41 @@ TEST_F(RangeLibraryViewTest, DeletingASavedRangeAsksFirst)
     }
     EXPECT_FALSE(shown.deleteButton(wide->id()));
     EXPECT_EQ(names().front(), u"Tight"_s);
+}
+
+TEST_F(RangeLibraryViewTest, AnInjectedPresenterAsksAndADismissalWritesNothing)
+{
+    const auto wide = add("Wide");
+    RangeLibraryView& shown = open();
+    std::vector<Confirmation> asked;
+    std::function<void(std::optional<Confirmation::Answer>)> answer;
+    shown.setDeletePresenter([&](const Confirmation& question, auto answered) {
+        asked.push_back(question);
+        answer = std::move(answered);
+    });
+    QTest::mouseClick(shown.deleteButton(wide->id()), Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], RangeLibraryView::deleteQuestion(u"Wide"_s));
+    EXPECT_FALSE(shown.deleteAlert().box());
+    answer(std::nullopt);
+    EXPECT_FALSE(shown.sheet().asking());
+    EXPECT_FALSE(shown.sheet().deleting());
+    EXPECT_EQ(library->savedRanges().size(), 1u);
+
+    QTest::mouseClick(shown.deleteButton(wide->id()), Qt::LeftButton);
+    answer(asked.back().answers.front());
+    EXPECT_TRUE(library->savedRanges().empty());
+    EXPECT_EQ(saves, 1);
+}
+
+TEST_F(RangeLibraryViewTest, EveryControlHasANameAndRole)
+{
+    add("Wide");
+    RangeLibraryView& shown = open();
+    EXPECT_EQ(accessibilitytest::accessibilityProblems(shown), std::vector<std::string>());
+    QTest::mouseDClick(shown.list()->viewport(), Qt::LeftButton, {}, rowPoint(u"Wide"_s));
+    ASSERT_TRUE(renameEditor());
+    EXPECT_EQ(accessibilitytest::accessibilityProblems(shown), std::vector<std::string>());
 }
 
 TEST_F(RangeLibraryViewTest, Renders)
