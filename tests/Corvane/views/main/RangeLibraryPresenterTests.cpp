@@ -17,6 +17,7 @@
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/WindowTestSupport.h"
 
+#include <QDir>
 #include <QTest>
 #include <QUndoStack>
 
@@ -162,4 +163,21 @@ TEST_F(RangeLibraryPresenterTest, AChoiceThatIsGoneLoadsNothingAndOpensNoDraft)
     loadRangeLibraryChoice(content->tabs(), *library, {QuickSwitcherAction::Kind::loadPreset, {}, u"CO Open"_s});
     EXPECT_EQ(content->tabs().sessions().size(), before);
     EXPECT_FALSE(content->tabs().activeSession());
+}
+
+TEST_F(RangeLibraryPresenterTest, RendersOverTheSampleSpot)
+{
+    saveRange("Premiums");
+    content->tabs().open(sampleSpotID);
+    models.bus.post(Command::showRangeLibrary);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(presenter->anchor().panel().isShown());
+    // Under the window's header band, centred across it.
+    const QRect card = presenter->anchor().panel().card()->geometry();
+    EXPECT_GE(card.top(), InWindowPanel::headerBand);
+    EXPECT_NEAR(card.center().x(), content->width() / 2, 2);
+    const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
+    ASSERT_TRUE(folder.mkpath(u"."_s));
+    const QString path = folder.filePath(u"range-library-over-sample-spot-light.png"_s);
+    EXPECT_TRUE(content->grab().save(path)) << path.toStdString();
 }
