@@ -128,6 +128,8 @@ KeyEvent KeyEvent::from(const QKeyEvent& event)
 
     if (event.nativeScanCode() == slashScanCode)
         key.keyCode = slashKeyCode;
+    else if (qtKeyCode == Qt::Key_Escape)
+        key.keyCode = escapeKeyCode;
     return key;
 }
 

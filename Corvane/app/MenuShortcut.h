@@ -62,8 +62,9 @@ struct KeyEvent {
     static constexpr std::uint32_t functionFlag = 0x800000;
     static constexpr std::uint32_t shortcutFlagsMask = 0x1E0000;
 
-    // Physical key codes: the key that types "/" on a US layout, and a key the table does not know.
+    // Physical key codes: the key that types "/" on a US layout, Escape, and a key the table does not know.
     static constexpr std::uint16_t slashKeyCode = 44;
+    static constexpr std::uint16_t escapeKeyCode = 53;
     static constexpr std::uint16_t unknownKeyCode = 0xFFFF;
 
     Type type = Type::other;

@@ -31,6 +31,8 @@ QString symbolResource(Symbol symbol)
     case Symbol::eyeFill: return u":/icons/eye.fill.svg"_s;
     case Symbol::eyeSlash: return u":/icons/eye.slash.svg"_s;
     case Symbol::ellipsis: return u":/icons/ellipsis.svg"_s;
+    case Symbol::magnifyingGlass: return u":/icons/magnifyingglass.svg"_s;
+    case Symbol::trash: return u":/icons/trash.svg"_s;
     case Symbol::warningTriangleFill: break;
     }
     return u":/icons/exclamationmark.triangle.fill.svg"_s;

@@ -34,16 +34,19 @@ enum class Symbol : std::uint8_t {
     eyeFill,
     eyeSlash,
     ellipsis,
+    magnifyingGlass,
+    trash,
 };
 
-inline constexpr std::array<Symbol, 20> allSymbols{
+inline constexpr std::array<Symbol, 22> allSymbols{
     Symbol::arrowDownCircle,         Symbol::xmark,           Symbol::infoCircle,
     Symbol::chevronRight,            Symbol::chevronDown,     Symbol::warningTriangleFill,
     Symbol::line3Horizontal,         Symbol::gearshape,       Symbol::checkmark,
     Symbol::plus,                    Symbol::xmarkCircleFill, Symbol::pin,
     Symbol::rectangleExpandVertical, Symbol::rectangleCompressVertical, Symbol::arrowCounterclockwise,
     Symbol::lockFill,                Symbol::lockOpen,        Symbol::eyeFill,
-    Symbol::eyeSlash,                Symbol::ellipsis};
+    Symbol::eyeSlash,                Symbol::ellipsis,        Symbol::magnifyingGlass,
+    Symbol::trash};
 
 // The symbol's resource path (":/icons/xmark.svg").
 QString symbolResource(Symbol symbol);

@@ -25,6 +25,7 @@
 #include "Corvane/spots/UndoCenter.h"
 #include "Corvane/views/home/StartPage.h"
 #include "Corvane/views/main/HeaderBar.h"
+#include "Corvane/views/main/RangeLibraryPresenter.h"
 #include "Corvane/views/main/TabManagerStripTabs.h"
 #include "Corvane/views/main/WorkspaceView.h"
 #include "CorvanePersistence/library/SpotModel.h"
@@ -129,6 +130,8 @@ ContentView::ContentView(Services services, QWidget* parent)
     mDraftCloseAlert = new ConfirmationAlert(this, Binding<bool>::of(mDraftCloseShown),
                                              [this](const Confirmation::Answer& answer) { answerDraftClose(answer); });
     listenToTabCommands(services.bus);
+    if (services.library)
+        new RangeLibraryPresenter(*this, *services.library, mTheme, services.bus);
 }
 
 ContentView::~ContentView()

@@ -87,8 +87,9 @@ public:
         std::function<std::optional<QString>()> doubleClickPreference = {};
         // The alert sound of a refused tab name; none is the system's.
         std::function<void()> beep = {};
-        // The saved ranges the workspaces' Ranges menus list.
-        const RangeLibrary* library = nullptr;
+        // The saved ranges the workspaces' Ranges menus list and the Range Library shows; none
+        // shows no Range Library.
+        RangeLibrary* library = nullptr;
         // The workspaces' range-file dialogs; none leaves Export and Import Range without effect.
         FileChooser* files = nullptr;
     };

@@ -172,4 +172,10 @@ TEST(MenuShortcut, ReadsQtKeyEvents)
     const QKeyEvent usSlash(QEvent::KeyPress, Qt::Key_Slash, Qt::ControlModifier, 53 + 8, 0, 0, u"\x1f"_s);
     EXPECT_FALSE(matchesPinned(MenuShortcut::shortcuts, KeyEvent::from(usSlash)));
     EXPECT_EQ(matching(KeyEvent::from(usSlash)), std::vector{MenuShortcut::shortcuts});
+
+    // Escape types no text, so only its key code tells it apart.
+    const QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, 9 + 8, 0, 0, u"\x1b"_s);
+    const KeyEvent escapeKey = KeyEvent::from(escape);
+    EXPECT_EQ(escapeKey.keyCode, KeyEvent::escapeKeyCode);
+    EXPECT_EQ(escapeKey.characters, std::nullopt);
 }

@@ -315,20 +315,42 @@ TEST_F(RangeLibrarySheetTest, ConfirmingTheQuestionDeletesTheRange)
 
 TEST_F(RangeLibrarySheetTest, TheListModelFollowsTheSearchAndTheLibrary)
 {
+    using Kind = RangeLibraryListModel::Kind;
+    const auto kinds = [](const RangeLibraryListModel& model) {
+        std::vector<Kind> result;
+        for (int index = 0; index < model.rowCount(); ++index)
+            result.push_back(model.entry(index).kind);
+        return result;
+    };
     RangeLibraryListModel model(sheet);
-    EXPECT_EQ(model.rowCount(), 6);
-    EXPECT_EQ(model.data(model.index(0), Qt::DisplayRole).toString(), u"BTN Open"_s);
-    EXPECT_EQ(model.data(model.index(0), RangeLibraryListModel::sectionRole).toInt(),
+    // Each group's header, then its card: the empty library's line, then the preset rows.
+    EXPECT_EQ(kinds(model), (std::vector<Kind>{Kind::header, Kind::line, Kind::header, Kind::row, Kind::row,
+                                               Kind::row, Kind::row, Kind::header, Kind::row, Kind::row}));
+    EXPECT_EQ(model.data(model.index(0), Qt::DisplayRole).toString(), u"Your ranges"_s);
+    EXPECT_EQ(model.data(model.index(1), Qt::DisplayRole).toString(), RangeLibrarySheet::emptyLibraryLine());
+    EXPECT_EQ(model.data(model.index(2), Qt::DisplayRole).toString(), u"Corvane\u2019s \u00B7 Open Raises"_s);
+    EXPECT_EQ(model.data(model.index(7), Qt::DisplayRole).toString(), u"Corvane\u2019s \u00B7 Defense"_s);
+    EXPECT_EQ(model.data(model.index(3), Qt::DisplayRole).toString(), u"BTN Open"_s);
+    EXPECT_EQ(model.data(model.index(3), RangeLibraryListModel::sectionRole).toInt(),
               int(ListSection::openRaises));
-    const QString detail = model.data(model.index(0), RangeLibraryListModel::detailRole).toString();
+    const QString detail = model.data(model.index(3), RangeLibraryListModel::detailRole).toString();
     EXPECT_TRUE(detail.contains(u" combos \u00B7 "_s));
+    EXPECT_FALSE(model.row(2));
+    // Cards start at their line or first row and end at their last row.
+    EXPECT_TRUE(model.entry(1).firstInCard && model.entry(1).lastInCard);
+    EXPECT_TRUE(model.entry(3).firstInCard && !model.entry(3).lastInCard);
+    EXPECT_TRUE(model.entry(6).lastInCard && !model.entry(6).firstInCard);
 
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
-    add("Mine", {{"AsKs", 1}});
+    const auto mine = add("Mine", {{"AsKs", 1}});
     EXPECT_EQ(resets.count(), 1);
-    EXPECT_EQ(model.rowCount(), 7);
-    EXPECT_EQ(model.row(0).name, u"Mine"_s);
-    EXPECT_EQ(model.data(model.index(0), RangeLibraryListModel::detailRole).toString(), u"1 combo \u00B7 0.1%"_s);
+    EXPECT_EQ(model.entry(1).kind, Kind::row);
+    ASSERT_TRUE(model.row(1));
+    EXPECT_EQ(model.row(1)->name, u"Mine"_s);
+    EXPECT_EQ(model.indexOf(QuickSwitcherItem::range(mine->id())), 1);
+    EXPECT_EQ(model.indexOf(QuickSwitcherItem::preset(u"CO Open ~28%"_s)), 4);
+    EXPECT_EQ(model.indexOf(QuickSwitcherItem::preset(u"CO Open"_s)), std::nullopt);
+    EXPECT_EQ(model.data(model.index(1), RangeLibraryListModel::detailRole).toString(), u"1 combo \u00B7 0.1%"_s);
 
     sheet.setQuery(u"nothing here"_s);
     EXPECT_EQ(model.rowCount(), 0);
