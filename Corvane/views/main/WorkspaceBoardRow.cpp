@@ -4,14 +4,9 @@
 #include "Corvane/components/design/Block.h"
 #include "Corvane/components/poker/BoardSelectorView.h"
 #include "Corvane/equity/EquityLiveModel.h"
-#include "Corvane/hands/PlayedHandSession.h"
-#include "Corvane/hands/PlayedHandStore.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/spots/BlockSummaryLines.h"
 #include "Corvane/spots/SpotSession.h"
-#include "CorvanePersistence/library/ReplayFields.h"
-#include "CorvanePersistence/library/SpotModel.h"
-#include "CorvanePersistence/library/SpotReplay.h"
 
 #include <QPointer>
 
@@ -98,34 +93,6 @@ NextCardModel WorkspaceBoardRow::nextCard(const EquityLiveModel& live, const Equ
                           [villains = names.villains](const EquityCalcInputs& inputs, std::optional<int> slot) {
                               return EquityHeadline::matchup(inputs, EquityHeadline::villainAt(villains, slot));
                           });
-}
-
-void WorkspaceBoardRow::storeReplayStreet(const PlayedHandSession& session, PlayedHandStore& store,
-                                          const SpotReplayStore::Plan& plan, HHStreet street)
-{
-    const std::optional<Uuid> id = session.spotID();
-    const std::shared_ptr<SpotModel> spot = id ? store.spotModel(*id) : nullptr;
-    if (!spot || !spot->replay())
-        return;
-    std::vector<std::int64_t> actionCounts;
-    std::optional<std::size_t> at;
-    for (const SpotReplayStore::StreetPlan& streetPlan : plan.streets) {
-        if (streetPlan.street == street && !at)
-            at = actionCounts.size();
-        actionCounts.push_back(std::int64_t(streetPlan.actions.size()));
-    }
-    if (!at)
-        return;
-    SpotReplay& replay = *spot->replay();
-    const std::string raw = ReplayFields::cursorStreetText(street);
-    const std::int64_t action = ReplayFields::cursorActionAtEnd(actionCounts, *at);
-    if (replay.cursorStreetRaw() == raw && replay.cursorAction() == action)
-        return;
-    replay.setCursorStreetRaw(raw);
-    replay.setCursorAction(action);
-    store.persist("set replay cursor");
-    // The played hand's readers build the hand again at the new street.
-    store.announceChange();
 }
 
 } // namespace corvane

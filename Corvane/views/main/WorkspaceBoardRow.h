@@ -22,8 +22,6 @@ class BlockVisibility;
 class BoardSelectorView;
 class BoardSlots;
 class EquityLiveModel;
-class PlayedHandSession;
-class PlayedHandStore;
 class Preferences;
 class SpotSession;
 class Theme;
@@ -63,11 +61,6 @@ public:
     static std::optional<BoardGhosts::Plan> ghostPlan(const std::optional<HandBlockContent>& hand);
     // The Next Card reading of the live equity with the matchup of the Equity headline.
     static NextCardModel nextCard(const EquityLiveModel& live, const EquityHeadline::Names& names);
-    // Stores the street, up to its last action, as the cursor of the spot's stored replay, with
-    // one write that the store announces; nothing for a spot without a stored replay or a
-    // street the plan lacks.
-    static void storeReplayStreet(const PlayedHandSession& session, PlayedHandStore& store,
-                                  const SpotReplayStore::Plan& plan, HHStreet street);
 };
 
 } // namespace corvane

@@ -802,11 +802,11 @@ void WorkspaceView::refreshBlocks()
                 .settings = mServices.settings,
                 .names = [this] { return castLabels(); },
                 .playedHand = [this]() -> const std::optional<HandBlockContent>& { return mPlayedHand.held(); },
-                // Until the Hand block moves its replay itself.
                 .setReplayCursor =
                     [this](HHStreet street) {
                         if (const std::optional<HandBlockContent>& hand = mPlayedHand.held())
-                            WorkspaceBoardRow::storeReplayStreet(*mSession, mServices.spotStore, hand->plan, street);
+                            HandBlockView::setReplayCursor(std::optional(street), hand->plan, *mSession,
+                                                           mServices.spotStore);
                     },
                 .customize = [this] { setCustomizing(true); },
             },

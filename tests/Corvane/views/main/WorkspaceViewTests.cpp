@@ -1874,7 +1874,7 @@ TEST_F(WorkspaceViewTest, TheEquityVillainsLoseOnlyTheDeadCardsCombinations)
     EXPECT_EQ(combosOf(2), composed(2));
 }
 
-TEST_F(WorkspaceViewTest, AGhostCardOfThePlayedHandMovesItsReplayAndLeavesTheBoard)
+TEST_F(WorkspaceViewTest, AGhostCardOfThePlayedHandMovesItsReplayAndTheBoardFollowsWithoutAnUndoStep)
 {
     const std::shared_ptr<SpotModel> stored = storedSpot("Played");
     SpotSession& spot = openPlayedHand(*tabs, *store, *stored);
@@ -1898,7 +1898,8 @@ TEST_F(WorkspaceViewTest, AGhostCardOfThePlayedHandMovesItsReplayAndLeavesTheBoa
 
     clickBoardChip(*editor.chip(4));
     EXPECT_FALSE(editor.isPickerOpen());
-    EXPECT_EQ(spot.boardSlots().cardStrings(), (BoardSlots::Strings{"Ah", "Kd", "Qs", "", ""}));
+    // The cursor puts the board dealt at the river on the spot.
+    EXPECT_EQ(spot.boardSlots().cardStrings(), (BoardSlots::Strings{"Ah", "Kd", "Qs", "Jc", "Th"}));
     EXPECT_FALSE(spot.undoManager().canUndo());
     const std::shared_ptr<SpotReplay> replay = store->spotModel(stored->id())->replay();
     EXPECT_EQ(replay->cursorStreetRaw(), "river");
