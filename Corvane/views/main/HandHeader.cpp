@@ -13,6 +13,7 @@
 #include "Corvane/spots/SeatMenus.h"
 #include "Corvane/spots/SeatOperations.h"
 #include "Corvane/spots/SpotSession.h"
+#include "Corvane/views/ranges/LiveCastCount.h"
 #include "Corvane/views/ranges/RangeLoadMenu.h"
 
 #include <QAction>
@@ -88,17 +89,33 @@ void HandHeader::placeRow()
 
 void HandHeader::refresh(const std::array<QString, 4>& labels)
 {
-    const SpotSession* session = mSession;
+    SpotSession* session = mSession;
     if (!session)
         return;
     for (int seat = 0; seat < SpotSession::seatCount; ++seat) {
-        CastChip* chip = mChips[std::size_t(seat)];
+        const auto at = std::size_t(seat);
+        CastChip* chip = mChips[at];
         const bool present = session->isSeatPresent(seat);
-        if (present) {
+        const MatrixModel* model = present ? session->seatModel(seat) : nullptr;
+        if (mCountModels[at] != model || (model && !mCounts[at])) {
+            delete mCounts[at].data();
+            mCountModels[at] = model;
+            if (model)
+                mCounts[at] = new LiveCastCount(
+                    *session, seat,
+                    [chip](const QString& count, const QString& help) {
+                        CastChip::Spec spec = chip->spec();
+                        spec.count = count;
+                        spec.countHelp = help;
+                        chip->setSpec(std::move(spec));
+                    },
+                    this);
+        }
+        if (present && mCounts[at]) {
             const bool removable =
                 seat > 0 && VillainRemoval::canRemove(seat, session->heroPresent(), session->villainsPresent());
-            chip->setSpec({*CastChip::player(seat), labels[std::size_t(seat)], session->liveComboCountLine(seat),
-                           session->rangeSizeLine(seat), session->activeCast() == seat, removable});
+            chip->setSpec({*CastChip::player(seat), labels[at], mCounts[at]->liveCount(), mCounts[at]->sizeSummary(),
+                           session->activeCast() == seat, removable});
         }
         chip->setVisible(present);
     }

@@ -19,6 +19,8 @@ namespace corvane {
 class CastChip;
 class CastChipAddVillain;
 class CommandBus;
+class LiveCastCount;
+class MatrixModel;
 class PopUpButton;
 class PushButton;
 class RangeLibrary;
@@ -27,8 +29,9 @@ class SpotSession;
 // The top row of a spot's page: a chip per present seat (Hero, then villains 1 to 3) and the
 // add-villain button on the left, the Ranges menu and Save Spot on the right. A chip selects
 // its seat; its menu makes a villain the Hero, swaps with the Hero, duplicates into a free
-// villain seat or removes a villain, each as one undo step of the spot. The row keeps nothing
-// of the spot; the page refreshes it whenever the cast or a seat's range changes.
+// villain seat or removes a villain, each as one undo step of the spot. The page refreshes the
+// row whenever the cast changes; each present seat's counts follow its range, the board and the
+// dead cards through a LiveCastCount of its own.
 class HandHeader final : public QWidget {
     Q_OBJECT
 
@@ -78,6 +81,9 @@ private:
     ControlEnvironment mEnv;
     QHBoxLayout* mRow = nullptr;
     std::array<CastChip*, 4> mChips{};
+    // A present seat's live counts, made again when the seat's model is another one.
+    std::array<QPointer<LiveCastCount>, 4> mCounts{};
+    std::array<const MatrixModel*, 4> mCountModels{};
     CastChipAddVillain* mAddVillain = nullptr;
     PopUpButton* mRanges = nullptr;
     PushButton* mSaveSpot = nullptr;

@@ -198,6 +198,24 @@ TEST_F(HandHeaderTest, AFullCastOffersNoSeatToAddOrDuplicateInto)
     EXPECT_EQ(header.chip(3)->spec().role, u"Villain 3"_s);
 }
 
+// A chip's counts follow the board and the dead cards at once, before the page refreshes.
+TEST_F(HandHeaderTest, TheChipCountsFollowTheBoardAndTheDeadCards)
+{
+    SpotSession& spot = this->spot(true, {true, false, false}, 0);
+    const auto view = show(spot);
+    const CastChip& hero = *view->handHeader().chip(0);
+    const QString before = hero.spec().count;
+    spot.boardSlots().setBoard({"Ah", "7d", "2c"});
+    spot.boardSlots().pushToAnalyzer();
+    EXPECT_NE(hero.spec().count, before);
+    EXPECT_EQ(hero.spec().count, spot.liveComboCountLine(0));
+    const QString onBoard = hero.spec().count;
+    spot.setDeadCards({"Kh"});
+    EXPECT_NE(hero.spec().count, onBoard);
+    EXPECT_EQ(hero.spec().count, spot.liveComboCountLine(0));
+    EXPECT_EQ(hero.spec().countHelp, spot.rangeSizeLine(0));
+}
+
 TEST_F(HandHeaderTest, AddsTheMissingVillainAndOffersItToTheHero)
 {
     SpotSession& gap = spot(true, {true, false, true}, 0);
