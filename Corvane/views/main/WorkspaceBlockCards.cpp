@@ -341,7 +341,7 @@ QWidget* WorkspaceBlockCards::content(const QString& key) const
                     dealNextCard(*session, card);
             },
         }, mContext.theme, &mContext.settings);
-    // The stand-in of every other block's own view: its summary.
+    // The Hand block's stand-in: its summary.
     auto* line = new WorkspaceText(TypeStyle::body, Palette::textSecondary, WorkspaceText::Flow::line, mContext.theme);
     line->setText(contentLine(key));
     return line;

@@ -36,8 +36,8 @@ class Theme;
 // the summary shown while folded, the fold and hide flags and the block menu, over the block's
 // content. The cards stay when the models they show change and work out their folded lines
 // themselves; a card that follows the seat being edited is made again when another seat is
-// selected. The Notes, Filters, Dead Cards, Groups, Analysis, Equity and Next Card blocks show
-// their own views; the other contents are plain stand-ins until the blocks' own views are built.
+// selected. Every block shows its own view but the Hand block, which shows its summary line
+// until its own view is built.
 class WorkspaceBlockCards {
 public:
     struct Context {
