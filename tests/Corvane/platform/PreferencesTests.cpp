@@ -109,7 +109,7 @@ TEST(Preferences, AFailedWriteIsLoggedAndHoldsForTheRun)
 TEST(Preferences, AStringListKeepsCommasQuotesAndLineBreaksAcrossARestart)
 {
     PreferencesFile file;
-    const QStringList list{u"a, b"_s, u"say \"hi\""_s, u"two\nlines"_s, u""_s, u"ünï"_s};
+    const QStringList list{u"Cash, 6-max"_s, u"a, b"_s, u"say \"hi\""_s, u"two\nlines"_s, u""_s, u"ünï"_s};
     file.open()->setStringList(u"names"_s, list);
     const auto reopened = file.open();
     EXPECT_EQ(reopened->stringList(u"names"_s), list);
