@@ -1,6 +1,7 @@
 #include "Corvane/home/HomeFoldersQuery.h"
 
 #include "Corvane/platform/Preferences.h"
+#include "Corvane/platform/QStringText.h"
 #include "CorvanePersistence/library/FolderModel.h"
 #include "CorvanePersistence/library/SpotImportMeta.h"
 #include "CorvanePersistence/library/SpotModel.h"
@@ -58,7 +59,7 @@ Snapshot snapshot(const Spots& candidates, const Spots& published, const Folders
         bool shown = true;
         if (query.searching) {
             const bool nameHit = query.foldersScope && query.nameText &&
-                                 QString::fromStdString(folder->name()).toLower().contains(*query.nameText);
+                                 toQString(folder->name()).toLower().contains(*query.nameText);
             if (nameHit) {
                 result.folderHits.insert(folder->id());
             } else if (query.searchesSpots) {
@@ -122,7 +123,7 @@ void saveOpenFolderIDs(const std::set<Uuid>& ids, Preferences& preferences)
     // The id order is the order of the upper-case texts.
     QStringList texts;
     for (const Uuid& id : ids)
-        texts.append(QString::fromStdString(id.uuidString()));
+        texts.append(toQString(id.uuidString()));
     preferences.setStringList(QString::fromLatin1(openFolderIDsKey), texts);
 }
 

@@ -1,5 +1,6 @@
 #include "Corvane/home/HomeHandHistories.h"
 
+#include "Corvane/platform/QStringText.h"
 #include "Corvane/spots/SpotStore.h"
 #include "CorvanePersistence/library/FolderModel.h"
 #include "CorvanePersistence/library/SpotImportMeta.h"
@@ -32,7 +33,7 @@ bool Upload::isOrderedBefore(const Upload& first, const Upload& second)
         return first.handDate > second.handDate;
     // UTF-8 bytes compare in code point order; composed forms make equal texts equal.
     const auto canonical = [](const Upload& upload) {
-        return QString::fromStdString(upload.id()).normalized(QString::NormalizationForm_C).toUtf8();
+        return toQString(upload.id()).normalized(QString::NormalizationForm_C).toUtf8();
     };
     return canonical(first) < canonical(second);
 }

@@ -1,6 +1,7 @@
 #include "Corvane/home/HomeSpotSort.h"
 
 #include "Corvane/platform/Preferences.h"
+#include "Corvane/platform/QStringText.h"
 #include "Corvane/spots/SpotNames.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"
@@ -33,7 +34,7 @@ SortKey sortKey(const HomeSpotSort& order, const SpotModel& spot, const HomeSpot
     SortKey key;
     key.id = spot.id();
     switch (order.value()) {
-    case HomeSpotSort::az: key.name = QString::fromStdString(spot.name()); break;
+    case HomeSpotSort::az: key.name = toQString(spot.name()); break;
     case HomeSpotSort::pot: {
         const auto found = ratios.find(key.id);
         key.ratio = found == ratios.end() ? nullptr : &found->second;
