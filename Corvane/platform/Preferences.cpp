@@ -2,6 +2,8 @@
 
 #include "CorvanePersistence/startup/SystemLog.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSettings>
 #include <QVariant>
 
@@ -70,6 +72,23 @@ bool Preferences::readsAsTrue(const QString& key) const
     return error == std::errc() && end == digits.data() + digits.size() && number != 0;
 }
 
+std::optional<QStringList> Preferences::stringList(const QString& key) const
+{
+    const std::optional<QString> value = text(key);
+    if (!value)
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(value->toUtf8());
+    if (!document.isArray())
+        return std::nullopt;
+    QStringList list;
+    for (const QJsonValue& item : document.array()) {
+        if (!item.isString())
+            return std::nullopt;
+        list.append(item.toString());
+    }
+    return list;
+}
+
 void Preferences::setString(const QString& key, const QString& value)
 {
     write(key, value);
@@ -78,6 +97,11 @@ void Preferences::setString(const QString& key, const QString& value)
 void Preferences::setBoolean(const QString& key, bool value)
 {
     write(key, value ? u"true"_s : u"false"_s);
+}
+
+void Preferences::setStringList(const QString& key, const QStringList& list)
+{
+    write(key, QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(list)).toJson(QJsonDocument::Compact)));
 }
 
 void Preferences::remove(const QString& key)

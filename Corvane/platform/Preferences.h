@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -32,9 +33,13 @@ public:
     // True for a stored Boolean true or a non-zero whole number, false for anything else,
     // as a lenient Boolean read of an older value.
     bool readsAsTrue(const QString& key) const;
+    // A list of texts, kept as a compact JSON array so that any text survives; nothing for
+    // a value that is not an array of strings.
+    std::optional<QStringList> stringList(const QString& key) const;
 
     void setString(const QString& key, const QString& value);
     void setBoolean(const QString& key, bool value);
+    void setStringList(const QString& key, const QStringList& list);
     void remove(const QString& key);
 
     // The domain's settings, for bindings that keep their own value types (the engine's

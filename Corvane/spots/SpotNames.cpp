@@ -2,37 +2,34 @@
 
 #include "Corvane/spots/UntitledNumber.h"
 
-#include <QCollator>
-
 namespace corvane {
 
-namespace {
-
-std::weak_ordering localizedCompare(const QString& first, const QString& second, const QLocale& locale)
+std::weak_ordering compareSpotNames(const QString& first, const QString& second, const QLocale& locale)
 {
-    QCollator collator(locale);
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator.compare(first, second) <=> 0;
+    return SpotNameOrder(locale)(first, second);
 }
 
-} // namespace
+SpotNameOrder::SpotNameOrder(const QLocale& locale) : mCollator(locale)
+{
+    mCollator.setNumericMode(true);
+    mCollator.setCaseSensitivity(Qt::CaseInsensitive);
+}
 
-std::weak_ordering compareSpotNames(const QString& first, const QString& second, const QLocale& locale)
+std::weak_ordering SpotNameOrder::operator()(const QString& first, const QString& second) const
 {
     const auto firstNumber = untitledNumber(first);
     const auto secondNumber = untitledNumber(second);
     if (firstNumber && secondNumber) {
         if (*firstNumber != *secondNumber)
             return *firstNumber <=> *secondNumber;
-        return localizedCompare(first, second, locale);
+        return mCollator.compare(first, second) <=> 0;
     }
     if (firstNumber)
         return std::weak_ordering::greater;
     if (secondNumber)
         return std::weak_ordering::less;
     const QString untitled = QStringLiteral("Untitled");
-    return localizedCompare(first.isEmpty() ? untitled : first, second.isEmpty() ? untitled : second, locale);
+    return mCollator.compare(first.isEmpty() ? untitled : first, second.isEmpty() ? untitled : second) <=> 0;
 }
 
 } // namespace corvane

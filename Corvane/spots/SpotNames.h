@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCollator>
 #include <QLocale>
 #include <QString>
 
@@ -11,5 +12,15 @@ namespace corvane {
 // everything else by the locale's Finder-like order (digits by value, letter case ignored), an
 // empty name counting as "Untitled".
 std::weak_ordering compareSpotNames(const QString& first, const QString& second, const QLocale& locale = QLocale());
+
+// The same order with its collator made once, for sorting many names.
+class SpotNameOrder {
+public:
+    explicit SpotNameOrder(const QLocale& locale = QLocale());
+    std::weak_ordering operator()(const QString& first, const QString& second) const;
+
+private:
+    QCollator mCollator;
+};
 
 } // namespace corvane

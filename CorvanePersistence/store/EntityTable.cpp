@@ -142,6 +142,7 @@ EntityTable::EntityTable(const EntitySchema& entity, const std::unordered_set<st
 
     selectAll = fmt::format("SELECT {} FROM {} ORDER BY \"Z_PK\"", columns, table);
     readAll = fmt::format("SELECT {} FROM {}", columns, table);
+    selectKeys = fmt::format("SELECT \"Z_PK\" FROM {}", table);
     selectOne = fmt::format("SELECT {} FROM {} WHERE \"Z_PK\" = ?1", columns, table);
     for (std::string& condition : selectWhere)
         if (!condition.empty())

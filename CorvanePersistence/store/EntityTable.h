@@ -59,6 +59,8 @@ public:
     // selectAll reads every row in key order; readAll reads them in whatever order is
     // quickest (through the row index, where there is one).
     std::string selectAll, readAll, selectOne, insertRow, deleteRow, nextKey;
+    // The keys of every row, and nothing else of them.
+    std::string selectKeys;
     // Whether nextKey takes the table's name as ?1.
     bool nextKeyTakesName = false;
     // Per property: for a to-one, the UPDATE that clears references to a key; for one read

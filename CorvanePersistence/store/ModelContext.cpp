@@ -198,6 +198,25 @@ std::vector<std::shared_ptr<PersistentRecord>> ModelContext::fetch(const EntityS
     return records;
 }
 
+std::vector<PersistentIdentifier> ModelContext::fetchIdentifiers(const EntitySchema& entity)
+{
+    const std::size_t index = indexOf(entity);
+    const EntityTable& table = mContainer->table(index);
+    std::vector<PersistentIdentifier> identifiers;
+    if (table.exists()) {
+        auto& rows = mContainer->database().statement(table.selectKeys);
+        while (rows.step()) {
+            const std::int64_t key = rows.columnInt64(0);
+            const auto record = find(index, key);
+            if (!record || record->mState != PersistentRecord::State::deletionPending)
+                identifiers.push_back({mContainer->storeIdentifier(), &entity, key, false});
+        }
+    }
+    for (const auto& record : inserted(entity))
+        identifiers.push_back(record->persistentModelID());
+    return identifiers;
+}
+
 std::vector<std::shared_ptr<PersistentRecord>> ModelContext::fetchMatching(const EntitySchema& entity, std::size_t key,
                                                                            const BindValue& bindValue,
                                                                            const Matches& matches)

@@ -45,6 +45,9 @@ public:
     template<typename T>
     std::vector<std::shared_ptr<T>> fetch();
     std::vector<std::shared_ptr<PersistentRecord>> fetch(const EntitySchema& entity);
+    // The identifiers of every record of the type, as fetch would list them, without reading
+    // or loading a record.
+    std::vector<PersistentIdentifier> fetchIdentifiers(const EntitySchema& entity);
     // The records of the type whose attribute holds value, as fetch() and a filter would give
     // them: the stored rows found through the attribute's index when it is a lookup key (else
     // every row, filtered), a stored record whose value changed since the last save judged by

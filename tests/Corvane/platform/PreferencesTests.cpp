@@ -105,3 +105,30 @@ TEST(Preferences, AFailedWriteIsLoggedAndHoldsForTheRun)
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.lines()[0].starts_with("[Preferences] could not write "));
 }
+
+TEST(Preferences, AStringListKeepsCommasQuotesAndLineBreaksAcrossARestart)
+{
+    PreferencesFile file;
+    const QStringList list{u"Cash, 6-max"_s, u"a, b"_s, u"say \"hi\""_s, u"two\nlines"_s, u""_s, u"ünï"_s};
+    file.open()->setStringList(u"names"_s, list);
+    const auto reopened = file.open();
+    EXPECT_EQ(reopened->stringList(u"names"_s), list);
+    reopened->setStringList(u"empty"_s, {});
+    EXPECT_EQ(reopened->stringList(u"empty"_s), QStringList());
+}
+
+TEST(Preferences, AStringListReadsAsNothingUnlessTheValueIsAnArrayOfStrings)
+{
+    const QByteArray lines[] = {
+        "value=plain", "value=\"[\\\"a\\\", 2]\"", "value=\"{\\\"a\\\": 1}\"", "value=\"[\\\"a\\\"\"", "value=true", "other=x",
+    };
+    for (const QByteArray& line : lines) {
+        SCOPED_TRACE(line.toStdString());
+        PreferencesFile file;
+        file.write(line + '\n');
+        EXPECT_EQ(file.open()->stringList(u"value"_s), std::nullopt);
+    }
+    PreferencesFile file;
+    file.write("value=\"[\\\"a\\\",\\\"b\\\"]\"\n");
+    EXPECT_EQ(file.open()->stringList(u"value"_s), (QStringList{u"a"_s, u"b"_s}));
+}

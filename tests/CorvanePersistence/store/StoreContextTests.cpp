@@ -173,6 +173,31 @@ TEST_F(StoreContext, FetchesShowPendingInsertsAndHidePendingDeletions)
     EXPECT_FALSE(context.hasChanges());
 }
 
+TEST_F(StoreContext, IdentifiersListWhatAFetchWouldWithoutLoadingARecord)
+{
+    auto container = open();
+    ModelContext& context = container->mainContext();
+    auto first = makeBook("first");
+    auto second = makeBook("second");
+    context.insert(first);
+    context.insert(second);
+    context.save();
+    auto third = makeBook("third");
+    context.insert(third);
+    context.remove(*first);
+    const auto identifiers = context.fetchIdentifiers(Book::entity());
+    std::vector<PersistentIdentifier> fetched;
+    for (const auto& book : context.fetch<Book>())
+        fetched.push_back(book->persistentModelID());
+    EXPECT_EQ(identifiers, fetched);
+    EXPECT_EQ(identifiers.size(), 2u);
+
+    // A fresh context lists the stored rows with their permanent identifiers.
+    ModelContext other(*container);
+    EXPECT_EQ(other.fetchIdentifiers(Book::entity()),
+              (std::vector<PersistentIdentifier>{first->persistentModelID(), second->persistentModelID()}));
+}
+
 TEST_F(StoreContext, DeletingAnOwnerCascadesAndClearsEveryReference)
 {
     {
