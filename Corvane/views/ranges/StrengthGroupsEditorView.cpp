@@ -271,6 +271,8 @@ StrengthGroupsRowView::StrengthGroupsRowView(StrengthGroupsEditorView& owner, bo
         mRangeField->editor()->installEventFilter(this);
         mRangeLabel = styledLabel({}, TypeStyle::row, this);
         mRangeLabel->setWordWrap(true);
+        // A long range never widens the column; it wraps at its commas instead.
+        mRangeLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
         line->addWidget(mSwatch);
         line->addWidget(mNameField);
@@ -319,7 +321,9 @@ void StrengthGroupsRowView::apply(const StrengthGroupsEditor::Row& row, int grou
         mRemove->setAccessibleName(removeHelp);
         mRangeField->setVisible(fields);
         mRangeLabel->setVisible(!fields);
-        mRangeLabel->setText(row.range);
+        QString wrappable = row.range;
+        mRangeLabel->setText(wrappable.replace(u',', u",\u200B"_s));
+        mRangeLabel->setAccessibleName(row.range);
         MacTextField::Spec spec = mRangeField->spec();
         spec.error = editor.rangeError(row.index);
         mRangeField->setSpec(spec);
@@ -463,8 +467,11 @@ StrengthGroupsEditorView::StrengthGroupsEditorView(StrengthGroupsEditor& editor,
     mHint = styledLabel(hint, TypeStyle::caption, this);
     mHint->setWordWrap(true);
     mHint->setMaximumWidth(600);
+    mHint->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The hint takes the room first, up to its 600; the flexible space takes what is left.
     bottom->addWidget(mHint, 1);
     bottom->addSpacing(8);
+    bottom->addStretch(0);
     mCancel = new PushButton(buttonSpec(u"Cancel"_s, false, true, QKeySequence(Qt::Key_Escape)),
                              [this] { mOnClose(); }, theme, this);
     mSave = new PushButton(buttonSpec(u"Save"_s, true, true), [this] { save(); }, theme, this);
