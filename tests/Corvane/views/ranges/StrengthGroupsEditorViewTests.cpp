@@ -204,6 +204,15 @@ TEST_F(StrengthGroupsEditorViewTest, OnlyTheBrushRowShowsItsFieldsAndBadge)
     EXPECT_TRUE(view->trashRow()->nameField()->isVisible());
     EXPECT_TRUE(view->trashRow()->badge()->isVisible());
     EXPECT_FALSE(rows[2]->nameField()->isVisible());
+
+    // Trash's name field renames the remainder.
+    auto* trashName = qobject_cast<QLineEdit*>(view->trashRow()->nameField()->editor());
+    ASSERT_TRUE(trashName);
+    trashName->setFocus();
+    trashName->selectAll();
+    QTest::keyClicks(trashName, u"Rest"_s);
+    EXPECT_EQ(editor->state().remainderName, u"Rest"_s);
+    EXPECT_EQ(trashName->text(), u"Rest"_s);
 }
 
 TEST_F(StrengthGroupsEditorViewTest, GroupLimitsSwitchAddAndRemove)
