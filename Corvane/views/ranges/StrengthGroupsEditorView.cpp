@@ -300,6 +300,8 @@ StrengthGroupsRowView::StrengthGroupsRowView(StrengthGroupsEditorView& owner, bo
 void StrengthGroupsRowView::apply(const StrengthGroupsEditor::Row& row, int groupCount)
 {
     mRow = row;
+    setAccessibleName(row.name);
+    setAccessibleDescription(row.combosLine);
     StrengthGroupsEditor& editor = mOwner.editor();
     const bool fields = row.showsFields;
     layout()->setContentsMargins(6, row.isBrush && !mIsTrash ? 9 : 7, 10, row.isBrush && !mIsTrash ? 10 : 7);

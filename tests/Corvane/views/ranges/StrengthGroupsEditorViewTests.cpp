@@ -299,6 +299,23 @@ TEST_F(StrengthGroupsEditorViewTest, RefusedNamesAndRangesShowTheirErrorsAndKeep
     }
 }
 
+TEST_F(StrengthGroupsEditorViewTest, ReturnSavesThePresetUnderItsNewNameAndCloses)
+{
+    open();
+    editor->setBrushPick(Target::group(1));
+    stroke({{tileAt(cellOf(6, 6)), false}});
+    auto* name = qobject_cast<QLineEdit*>(view->presetNameField()->editor());
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, u"Fresh"_s);
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(closed, 1);
+    const StrengthGroupsState stored = StrengthGroupsState::read(storedText().value()).state.value();
+    EXPECT_EQ(stored.activePreset, u"Fresh"_s);
+    ASSERT_EQ(stored.buckets.size(), 3U);
+    EXPECT_TRUE(stored.buckets[1].range.contains(u"88"_s)) << stored.buckets[1].range.toStdString();
+}
+
 TEST_F(StrengthGroupsEditorViewTest, CancelAfterPaintingLeavesTheStoredGroupsAsTheyWere)
 {
     open();
