@@ -76,6 +76,8 @@ Panel::Panel(Preferences& defaults, const Theme& theme, UndoCenter& undo, QWidge
 
 Panel::~Panel()
 {
+    // The view reads the editor to the end, so it goes first.
+    delete mView;
     if (mUndo.paneWindow() == this)
         mUndo.setPane(nullptr, nullptr);
 }
