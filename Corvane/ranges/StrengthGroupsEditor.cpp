@@ -293,6 +293,12 @@ void StrengthGroupsEditor::renameGroup(int index, const QString& name)
     mState.buckets[std::size_t(index)].name = name;
 }
 
+void StrengthGroupsEditor::renameRemainder(const QString& name)
+{
+    StrengthGroupsEditorPublisher publish(*this);
+    mState.remainderName = name;
+}
+
 void StrengthGroupsEditor::addGroup()
 {
     if (mState.buckets.size() >= std::size_t(maxGroups))

@@ -119,6 +119,8 @@ public:
     void commitRange(int row);
 
     void renameGroup(int index, const QString& name);
+    // The name Trash, the remainder, is shown under.
+    void renameRemainder(const QString& name);
     // At most seven groups.
     void addGroup();
     // The last group stays.
