@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Corvane/components/design/Palette.h"
-
 #include <QString>
 
 namespace corvane {
@@ -9,10 +7,8 @@ namespace corvane {
 // The Home page's header actions.
 enum class HomeAction { newSpot, newHand, importCrange, rangeLibrary };
 
-// The hint beside the action, as menus write shortcuts: "Ctrl+N"; empty for none.
+// The hint beside the action, as menus write shortcuts: "Ctrl+N"; empty for none. The view
+// inks every hint in `Palette::onAccent`: this folder sits below the design system.
 QString shortcutText(HomeAction action);
-
-// The hints' one colour, whatever the action.
-inline constexpr const NamedColor& homeActionHintInk = Palette::onAccent;
 
 } // namespace corvane

@@ -141,8 +141,6 @@ TEST(HomeAction, ShortcutHintsReadAsTheMenusWriteThem)
     EXPECT_EQ(shortcutText(HomeAction::newHand), u"Ctrl+Shift+N"_s);
     EXPECT_EQ(shortcutText(HomeAction::importCrange), u"Ctrl+Shift+I"_s);
     EXPECT_EQ(shortcutText(HomeAction::rangeLibrary), QString());
-    EXPECT_EQ(homeActionHintInk.light.rgb, 0xF4F7F6u);
-    EXPECT_EQ(homeActionHintInk.dark.rgb, 0x0F1715u);
 }
 
 TEST(HomeCardProbe, SectionsReadTheirExactRawTextAndCardsOfOneSpotDiffer)
