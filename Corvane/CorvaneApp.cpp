@@ -34,6 +34,7 @@
 #include "Corvane/views/main/MainMenuServices.h"
 #include "Corvane/views/main/MainWindow.h"
 #include "Corvane/views/main/SceneWindow.h"
+#include "Corvane/views/main/WindowStandIns.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvaneCore/base/ThreadPool.h"
 #include "CorvaneCore/board/BoardAnalyzer.h"
@@ -278,7 +279,9 @@ SceneWindow* CorvaneApp::openWindow(const QString& identifier)
         const WindowScene* scene = WindowScenes::find(identifier);
         if (!scene)
             return nullptr;
-        auto made = std::make_unique<SceneWindow>(*scene, new QWidget, *mTheme);
+        // The settings window takes the requested pane each time it is shown.
+        QWidget* content = identifier == WindowScenes::settings().identifier ? new SettingsPaneStandIn : new QWidget;
+        auto made = std::make_unique<SceneWindow>(*scene, content, *mTheme);
         shown = made.get();
         mSceneWindows.emplace(identifier, std::move(made));
     }

@@ -27,6 +27,7 @@
 #include "Corvane/views/main/HeaderBar.h"
 #include "Corvane/views/main/RangeLibraryPresenter.h"
 #include "Corvane/views/main/TabManagerStripTabs.h"
+#include "Corvane/views/main/WindowCommands.h"
 #include "Corvane/views/main/WorkspaceView.h"
 #include "CorvanePersistence/library/SpotModel.h"
 
@@ -72,7 +73,7 @@ ContentView::ContentView(Services services, QWidget* parent)
             .bus = services.bus,
             .blocks = services.blocks,
             .updates = services.updates,
-            .openSettings = std::move(services.openSettings),
+            .openSettings = services.openSettings,
             .doubleClickPreference = std::move(services.doubleClickPreference),
         },
         this);
@@ -130,6 +131,15 @@ ContentView::ContentView(Services services, QWidget* parent)
     mDraftCloseAlert = new ConfirmationAlert(this, Binding<bool>::of(mDraftCloseShown),
                                              [this](const Confirmation::Answer& answer) { answerDraftClose(answer); });
     listenToTabCommands(services.bus);
+    mCommands = new WindowCommands({
+        .content = *this,
+        .spotStore = services.spotStore,
+        .bus = services.bus,
+        .theme = services.theme,
+        .beep = mBeep,
+        .openSettings = std::move(services.openSettings),
+        .library = services.library,
+    });
     if (services.library)
         new RangeLibraryPresenter(*this, *services.library, mTheme, services.bus);
 }

@@ -42,6 +42,7 @@ class AppSettings;
 class Theme;
 class UpdateOffer;
 class WorkspaceContext;
+class WindowCommands;
 class WorkspaceView;
 
 // The main window's root view, from the top: the header bar, the storage alert band, the spot
@@ -127,6 +128,8 @@ public:
     // The draft whose close question is up.
     SpotSession* draftCloseTarget() const { return mDraftCloseTarget; }
     ConfirmationAlert& draftCloseAlert() const { return *mDraftCloseAlert; }
+    // The window's command observers and the surfaces they open.
+    WindowCommands& commands() const { return *mCommands; }
 
     // The first-launch sheet has closed: a pending tour starts on Home when the sample spot
     // is there, and is dropped otherwise.
@@ -184,6 +187,7 @@ private:
     ToastSlot mToast;
     ToastHost* mToastHost = nullptr;
     ConfirmationAlert* mDraftCloseAlert = nullptr;
+    WindowCommands* mCommands = nullptr;
     QPointer<SpotSession> mDraftCloseTarget;
     bool mDraftCloseShown = false;
     std::optional<Uuid> mCloseAfterRename;

@@ -6,6 +6,7 @@
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/Palette.h"
+#include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/ranges/HandRankingCache.h"
 #include "Corvane/ranges/MatrixModel.h"
