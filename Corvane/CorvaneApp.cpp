@@ -192,13 +192,10 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
             [standard = mEnvironment.standardKeyValues] { return doubleClickPreference(standard); },
         .library = mLibrary.get(),
         .files = fileChooser(),
+        .firstLaunch = mFirstLaunch.get(),
     });
     connect(content, &ContentView::firstShown, this, &CorvaneApp::runStartupHook);
     connect(content, &ContentView::firstPainted, this, [] { Signposts::end("launch"); });
-    connect(mFirstLaunch.get(), &FirstLaunch::stepChanged, content, [content](FirstLaunch::Step step) {
-        if (step == FirstLaunch::Step::closed)
-            content->firstLaunchClosed();
-    });
     mMainWindow = std::make_unique<MainWindow>(
         content, [delegate = mDelegate.get()] { return delegate->isTerminating(); },
         mSettings->windowShape().anyShape);
@@ -207,8 +204,8 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
         mSettings.get(), &AppSettings::windowShapeChanged, mMainWindow.get(),
         [window = mMainWindow.get()](WindowShapePolicy policy) { window->chrome().update(policy.anyShape); });
 
-    // The bar owns its menus.
-    new AppMenuBar(*mMainWindow->menuBar(),
+    // The bar owns its menus, which wait for the first-launch sheet as the header does.
+    auto* menus = new AppMenuBar(*mMainWindow->menuBar(),
                    AppMenuBar::Services{
                        .state = ShellMenuState::shared(),
                        .bus = CommandBus::shared(),
@@ -223,6 +220,9 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
                        .checkForUpdates = {},
                        .openUrl = {},
                    });
+    menus->setWelcomeInFront(mFirstLaunch->step() != FirstLaunch::Step::closed);
+    connect(mFirstLaunch.get(), &FirstLaunch::stepChanged, menus,
+            [menus](FirstLaunch::Step step) { menus->setWelcomeInFront(step != FirstLaunch::Step::closed); });
 }
 
 CorvaneApp::~CorvaneApp()

@@ -24,6 +24,7 @@
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/spots/UndoCenter.h"
 #include "Corvane/views/home/StartPage.h"
+#include "Corvane/views/main/FirstLaunchSheet.h"
 #include "Corvane/views/main/HeaderBar.h"
 #include "Corvane/views/main/RangeLibraryPresenter.h"
 #include "Corvane/views/main/TabManagerStripTabs.h"
@@ -142,6 +143,10 @@ ContentView::ContentView(Services services, QWidget* parent)
     });
     if (services.library)
         new RangeLibraryPresenter(*this, *services.library, mTheme, services.bus);
+    if (services.firstLaunch) {
+        mFirstLaunch = new FirstLaunchPresenter(*this, *services.firstLaunch, mTheme);
+        connect(mFirstLaunch, &FirstLaunchPresenter::closed, this, &ContentView::firstLaunchClosed);
+    }
 }
 
 ContentView::~ContentView()

@@ -28,6 +28,8 @@ class CommandBus;
 class ConfirmationAlert;
 class Executor;
 class FileChooser;
+class FirstLaunch;
+class FirstLaunchPresenter;
 class HeaderBar;
 class MenuBlocks;
 class OnboardingTour;
@@ -93,6 +95,8 @@ public:
         RangeLibrary* library = nullptr;
         // The workspaces' range-file dialogs; none leaves Export and Import Range without effect.
         FileChooser* files = nullptr;
+        // The first-launch sheet's model; none shows no sheet.
+        FirstLaunch* firstLaunch = nullptr;
     };
 
     explicit ContentView(Services services, QWidget* parent = nullptr);
@@ -130,8 +134,10 @@ public:
     ConfirmationAlert& draftCloseAlert() const { return *mDraftCloseAlert; }
     // The window's command observers and the surfaces they open.
     WindowCommands& commands() const { return *mCommands; }
+    // The first-launch sheet, when the view was given its model.
+    FirstLaunchPresenter* firstLaunchSheet() const { return mFirstLaunch; }
 
-    // The first-launch sheet has closed: a pending tour starts on Home when the sample spot
+    // The first-launch sheet has faded out: a pending tour starts on Home when the sample spot
     // is there, and is dropped otherwise.
     void firstLaunchClosed();
 
@@ -188,6 +194,7 @@ private:
     ToastHost* mToastHost = nullptr;
     ConfirmationAlert* mDraftCloseAlert = nullptr;
     WindowCommands* mCommands = nullptr;
+    FirstLaunchPresenter* mFirstLaunch = nullptr;
     QPointer<SpotSession> mDraftCloseTarget;
     bool mDraftCloseShown = false;
     std::optional<Uuid> mCloseAfterRename;
