@@ -174,6 +174,16 @@ void ContentView::showToast(Toast::Spec toast)
     placeToast();
 }
 
+bool ContentView::showsHandTableLarge() const
+{
+    return mCommands->showsHandTableLarge();
+}
+
+void ContentView::setShowsHandTableLarge(bool shown)
+{
+    mCommands->setShowsHandTableLarge(shown);
+}
+
 void ContentView::placeToast()
 {
     const QSize size = mToastHost->sizeHint();
@@ -267,7 +277,7 @@ void ContentView::activeTabChanged()
     });
     SpotSession* active = mTabs->activeSession();
     UndoCenter::shared().setActive(active ? &active->undoManager() : nullptr);
-    mShowHandTableLarge = false;
+    setShowsHandTableLarge(false);
     mTour->selectedTabChanged(mTabs->activeID());
 }
 

@@ -121,8 +121,8 @@ public:
     // Shows a toast in the window, afresh even when the text repeats.
     void showToast(Toast::Spec toast);
     // The full-table overlay of the active spot's played hand; a tab switch closes it.
-    bool showsHandTableLarge() const { return mShowHandTableLarge; }
-    void setShowsHandTableLarge(bool shown) { mShowHandTableLarge = shown; }
+    bool showsHandTableLarge() const;
+    void setShowsHandTableLarge(bool shown);
 
     // The tab close request of the close crosses and the Close Tab command: a stored spot is
     // written and closed, an untouched draft goes without asking, any other draft asks first.
@@ -198,7 +198,6 @@ private:
     QPointer<SpotSession> mDraftCloseTarget;
     bool mDraftCloseShown = false;
     std::optional<Uuid> mCloseAfterRename;
-    bool mShowHandTableLarge = false;
     bool mShown = false;
     bool mPainted = false;
 };

@@ -13,6 +13,7 @@
 #include "Corvane/views/main/WindowStandIns.h"
 #include "CorvanePersistence/library/SpotModel.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -47,7 +48,8 @@ QString switcherSeatLabel(int seat)
 
 WindowCommands::WindowCommands(Services services)
     : QObject(&services.content), mContent(services.content), mSpotStore(services.spotStore), mBus(services.bus),
-      mBeep(std::move(services.beep)), mOpenSettings(std::move(services.openSettings)), mLibrary(services.library)
+      mBeep(std::move(services.beep)), mOpenSettings(std::move(services.openSettings)), mLibrary(services.library),
+      mTheme(services.theme)
 {
     const Theme& theme = services.theme;
     mSwitcher = inWindowSwitcher(&mContent, u"Open"_s, theme, [this, &theme] {
@@ -65,6 +67,10 @@ WindowCommands::WindowCommands(Services services)
     mBus.listen(Command::openCommand, this, [this] { openCommand(); });
     mBus.listen(Command::saveSpot, this, [this] { saveSpot(); });
     mBus.listen(Command::saveRange, this, [this] { saveRange(); });
+    mBus.listen(Command::importHandHistory, this, [this](const QVariant& url) { importHandHistory(url); });
+    mBus.listen(Command::newHandEntry, this, [this] { newHandEntry(); });
+    mBus.listen(Command::openHandTableLarge, this, [this] { setShowsHandTableLarge(true); });
+    mContent.installEventFilter(this);
 }
 
 WindowCommands::~WindowCommands() = default;
@@ -145,6 +151,59 @@ void WindowCommands::answerDeleteSelection(const Confirmation::Answer& answer)
         return;
     for (const std::shared_ptr<SpotModel>& spot : selection)
         mContent.tabs().deleteSpot(*spot);
+}
+
+void WindowCommands::importHandHistory(const QVariant& url)
+{
+    mImportURL = url.canConvert<QUrl>() && url.toUrl().isValid() ? std::optional(url.toUrl()) : std::nullopt;
+    if (mImportSheet)
+        return;
+    mImportSheet = new HHImportSheet(mImportURL, mSpotStore, mContent.window());
+    mImportSheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(mImportSheet, &QDialog::finished, this, [this] { mImportURL.reset(); });
+    mImportSheet->open();
+}
+
+void WindowCommands::newHandEntry()
+{
+    mHandEntryHanded = 6;
+    if (mHandEntrySheet)
+        return;
+    mHandEntrySheet = new HandEntrySetupSheet(
+        mHandEntryHanded,
+        [this](const HandEntrySetup::Setup& setup) {
+            HandEntryAssembly::start(HandEntryAssembly::spotPlan(setup), mSpotStore, mContent.tabs());
+        },
+        mContent.window());
+    mHandEntrySheet->setAttribute(Qt::WA_DeleteOnClose);
+    mHandEntrySheet->open();
+}
+
+void WindowCommands::setShowsHandTableLarge(bool shown)
+{
+    mShowHandTableLarge = shown;
+    syncOverlay();
+}
+
+void WindowCommands::syncOverlay()
+{
+    SpotSession* active = mContent.tabs().activeSession();
+    const bool shown = mShowHandTableLarge && active;
+    if (mOverlay && (!shown || mOverlay->session() != active))
+        delete mOverlay.data();
+    if (!shown || mOverlay)
+        return;
+    mOverlay = new HandTableOverlay(*active, [this] { setShowsHandTableLarge(false); }, mTheme, &mContent);
+    mOverlay->setGeometry(mContent.rect());
+    mOverlay->show();
+    mOverlay->raise();
+}
+
+bool WindowCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &mContent && event->type() == QEvent::Resize && mOverlay)
+        mOverlay->setGeometry(mContent.rect());
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace corvane

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "Corvane/components/design/Confirmation.h"
+#include "Corvane/views/main/HandSheetStandIns.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <QUrl>
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLineEdit;
@@ -44,8 +48,8 @@ private:
 QString switcherSeatLabel(int seat);
 
 // What the main window does with the commands its root hears, and the surfaces they open over
-// it: the quick switcher, the settings window on a pane, the save requests and the two delete
-// questions.
+// it: the quick switcher, the settings window on a pane, the save requests, the two delete
+// questions, the hand-history import and manual hand setup sheets and the full-table overlay.
 class WindowCommands final : public QObject {
     Q_OBJECT
 
@@ -76,6 +80,20 @@ public:
     const std::vector<std::shared_ptr<SpotModel>>& deleteSelection() const { return mDeleteSelection; }
     const std::shared_ptr<SpotModel>& deleteTarget() const { return mDeleteTarget; }
 
+    HHImportSheet* importSheet() const { return mImportSheet; }
+    const std::optional<QUrl>& importURL() const { return mImportURL; }
+    HandEntrySetupSheet* handEntrySheet() const { return mHandEntrySheet; }
+    // The table size a developer rig stages for the next setup sheet.
+    void stageHandEntry(int handed) { mHandEntryHanded = handed; }
+
+    // The full-table overlay, shown while asked for and a spot is in front.
+    bool showsHandTableLarge() const { return mShowHandTableLarge; }
+    void setShowsHandTableLarge(bool shown);
+    HandTableOverlay* handTableOverlay() const { return mOverlay; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showSettings(const QVariant& pane);
     void openCommand();
@@ -84,6 +102,9 @@ private:
     void ensureWorkingRange();
     void answerDelete(const Confirmation::Answer& answer);
     void answerDeleteSelection(const Confirmation::Answer& answer);
+    void importHandHistory(const QVariant& url);
+    void newHandEntry();
+    void syncOverlay();
 
     ContentView& mContent;
     SpotStore& mSpotStore;
@@ -100,6 +121,13 @@ private:
     bool mShowDeleteSelectionAlert = false;
     std::shared_ptr<SpotModel> mDeleteTarget;
     std::vector<std::shared_ptr<SpotModel>> mDeleteSelection;
+    const Theme& mTheme;
+    QPointer<HHImportSheet> mImportSheet;
+    std::optional<QUrl> mImportURL;
+    QPointer<HandEntrySetupSheet> mHandEntrySheet;
+    int mHandEntryHanded = 6;
+    bool mShowHandTableLarge = false;
+    QPointer<HandTableOverlay> mOverlay;
 };
 
 } // namespace corvane

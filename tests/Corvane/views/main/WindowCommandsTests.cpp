@@ -20,7 +20,11 @@
 #include "tests/Corvane/support/WindowTestSupport.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QTest>
 
@@ -274,4 +278,91 @@ TEST_F(WindowCommandsTest, DeletingOneSpotAsksByNameAndReturnNeverConfirms)
     EXPECT_FALSE(models.store->spotModel(spot->id()));
     EXPECT_TRUE(tabs().sessions().empty());
     EXPECT_FALSE(commands().deleteTarget());
+}
+
+TEST_F(WindowCommandsTest, TheImportSheetIsPreloadedWithTheURLItWasGivenAndForgetsItWhenDismissed)
+{
+    const QUrl file = QUrl::fromLocalFile(models.dir.filePath(u"hands.txt"_s));
+    models.bus.post(Command::importHandHistory, file);
+    QPointer<HHImportSheet> sheet = commands().importSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->preloadURL(), file);
+    EXPECT_EQ(commands().importURL(), file);
+
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    EXPECT_EQ(commands().importURL(), std::nullopt);
+    QTRY_VERIFY(!sheet);
+
+    models.bus.post(Command::importHandHistory);
+    ASSERT_TRUE(commands().importSheet());
+    EXPECT_EQ(commands().importSheet()->preloadURL(), std::nullopt);
+}
+
+TEST_F(WindowCommandsTest, TheHandSetupStartsAtSixAndItsStartOpensTheNewSpotInATab)
+{
+    commands().stageHandEntry(9);
+    models.bus.post(Command::newHandEntry);
+    HandEntrySetupSheet* sheet = commands().handEntrySheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->handed()->value(), 6);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+
+    QTest::keyClick(sheet->handed(), Qt::Key_Up);
+    QTest::mouseClick(sheet->startButton(), Qt::LeftButton);
+    ASSERT_EQ(tabs().sessions().size(), 1u);
+    SpotSession* opened = tabs().activeSession();
+    ASSERT_TRUE(opened && opened->spotID());
+    EXPECT_EQ(opened->name(), u"Hand, 7 players"_s);
+    EXPECT_TRUE(models.store->spotModel(*opened->spotID()));
+}
+
+TEST_F(WindowCommandsTest, TheFullTableCoversTheWindowOnASpotAndClosesByItsControlOrATabSwitch)
+{
+    models.bus.post(Command::openHandTableLarge);
+    EXPECT_FALSE(commands().handTableOverlay());
+
+    tabs().open(sampleSpotID);
+    models.bus.post(Command::openHandTableLarge);
+    HandTableOverlay* overlay = commands().handTableOverlay();
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->geometry(), content->rect());
+    EXPECT_EQ(overlay->card()->geometry().center(), content->rect().center());
+    content->resize(1400, 900);
+    EXPECT_EQ(overlay->geometry(), content->rect());
+
+    QTest::mouseClick(overlay->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(commands().showsHandTableLarge());
+    QTRY_VERIFY(!commands().handTableOverlay());
+
+    models.bus.post(Command::openHandTableLarge);
+    ASSERT_TRUE(commands().handTableOverlay());
+    tabs().setActiveID(std::nullopt);
+    EXPECT_FALSE(commands().handTableOverlay());
+    EXPECT_FALSE(commands().showsHandTableLarge());
+}
+
+TEST(HandDrops, OnlyADroppedFileIsPostedAndOnTheNextTurn)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"hands.txt"_s);
+    QFile made(path);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+    QMimeData data;
+    data.setUrls({QUrl(u"https://example.com/a.txt"_s), QUrl::fromLocalFile(path)});
+    const std::optional<QUrl> first = firstFileURLProvider(data);
+    EXPECT_EQ(first, QUrl::fromLocalFile(path));
+
+    std::vector<QUrl> posted;
+    const auto post = [&posted](const QUrl& url) { posted.push_back(url); };
+    handleDroppedURLs(std::nullopt, true, post);
+    handleDroppedURLs(QUrl::fromLocalFile(dir.filePath(u"missing.txt"_s)), true, post);
+    handleDroppedURLs(first, false, post);
+    handleDroppedURLs(first, true, post);
+    EXPECT_TRUE(posted.empty());
+    QTRY_COMPARE(posted.size(), 1u);
+    EXPECT_EQ(posted, std::vector<QUrl>{*first});
 }
