@@ -285,9 +285,12 @@ SceneWindow* CorvaneApp::openWindow(const QString& identifier)
         shown = made.get();
         mSceneWindows.emplace(identifier, std::move(made));
     }
+    const bool wasShown = shown->isVisible();
     shown->show();
     shown->raise();
     shown->activateWindow();
+    if (auto* settings = qobject_cast<SettingsPaneStandIn*>(shown->content()); settings && wasShown)
+        settings->takeRequestedPane();
     return shown;
 }
 

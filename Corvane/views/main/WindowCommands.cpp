@@ -67,6 +67,8 @@ WindowCommands::WindowCommands(Services services)
     mBus.listen(Command::openCommand, this, [this] { openCommand(); });
     mBus.listen(Command::saveSpot, this, [this] { saveSpot(); });
     mBus.listen(Command::saveRange, this, [this] { saveRange(); });
+    // The Range Library's own presenter shows it; its hidden working range is made here.
+    mBus.listen(Command::showRangeLibrary, this, [this] { ensureWorkingRange(); });
     mBus.listen(Command::importHandHistory, this, [this](const QVariant& url) { importHandHistory(url); });
     mBus.listen(Command::newHandEntry, this, [this] { newHandEntry(); });
     mBus.listen(Command::openHandTableLarge, this, [this] { setShowsHandTableLarge(true); });

@@ -48,6 +48,11 @@ SettingsPaneStandIn::SettingsPaneStandIn(QWidget* parent) : QWidget(parent)
 void SettingsPaneStandIn::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    takeRequestedPane();
+}
+
+void SettingsPaneStandIn::takeRequestedPane()
+{
     mPane = std::exchange(requestedSettingsPane(), std::nullopt);
 }
 

@@ -39,6 +39,8 @@ public:
 
     // The pane on show; none when none was asked for.
     std::optional<SettingsPane> pane() const { return mPane; }
+    // Takes the requested pane now, for a window brought forward while already shown.
+    void takeRequestedPane();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -10,6 +10,7 @@
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/views/main/ContentView.h"
+#include "Corvane/views/main/RangeLibraryPresenter.h"
 #include "Corvane/views/main/WindowStandIns.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvaneCore/preflop/RangeStore.h"
@@ -171,6 +172,18 @@ TEST_F(WindowCommandsTest, OpenOnHomeFocusesTheSearchAndOnASpotShowsTheSwitcherF
     models.bus.post(Command::openCommand);
     ASSERT_TRUE(commands().switcherView());
     EXPECT_EQ(commands().switcherView()->editing(), u"Villain 2"_s);
+}
+
+TEST_F(WindowCommandsTest, TheRangeLibraryOpensUndimmedWithItsWorkingRangeMade)
+{
+    ASSERT_FALSE(library->findWorkingRange());
+    models.bus.post(Command::showRangeLibrary);
+    EXPECT_TRUE(library->findWorkingRange());
+    auto* presenter = content->findChild<RangeLibraryPresenter*>();
+    ASSERT_TRUE(presenter);
+    EXPECT_TRUE(presenter->anchor().isPresented());
+    EXPECT_EQ(presenter->anchor().panel().kind(), InWindowPanel::Kind::sheet);
+    EXPECT_EQ(presenter->anchor().panel().label(), u"Range Library"_s);
 }
 
 TEST_F(WindowCommandsTest, SaveSpotBeepsWithoutASpotWritesAStoredOneAndRaisesTheSheetForADraft)
