@@ -73,6 +73,8 @@ WindowCommands::WindowCommands(Services services)
     mBus.listen(Command::newHandEntry, this, [this] { newHandEntry(); });
     mBus.listen(Command::openHandTableLarge, this, [this] { setShowsHandTableLarge(true); });
     mContent.installEventFilter(this);
+    mSaveSheets = new SaveSheetsOverWindow(mContent, mContent.tabs(), mSpotStore, mLibrary,
+                                           [this](Toast::Spec toast) { mContent.showToast(std::move(toast)); });
 }
 
 WindowCommands::~WindowCommands() = default;

@@ -24,6 +24,7 @@ class ConfirmationAlert;
 class ContentView;
 class InWindowPanelAnchor;
 class RangeLibrary;
+class SaveSheetsOverWindow;
 class SpotModel;
 class SpotStore;
 class Theme;
@@ -90,6 +91,7 @@ public:
     bool showsHandTableLarge() const { return mShowHandTableLarge; }
     void setShowsHandTableLarge(bool shown);
     HandTableOverlay* handTableOverlay() const { return mOverlay; }
+    SaveSheetsOverWindow& saveSheets() const { return *mSaveSheets; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -128,6 +130,7 @@ private:
     int mHandEntryHanded = 6;
     bool mShowHandTableLarge = false;
     QPointer<HandTableOverlay> mOverlay;
+    SaveSheetsOverWindow* mSaveSheets = nullptr;
 };
 
 } // namespace corvane

@@ -3,6 +3,9 @@
 #include "Corvane/components/design/Confirmation.h"
 #include "Corvane/components/design/Toast.h"
 
+#include <QDialog>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringView>
 #include <QWidget>
@@ -13,6 +16,7 @@
 
 namespace corvane {
 
+class RangeLibrary;
 class SpotSession;
 class SpotStore;
 class TabManager;
@@ -54,6 +58,30 @@ private:
 // raises the Save Spot sheet for the active tab.
 std::optional<Toast::Spec> requestSaveSpot(SpotSession* active, SpotStore& store, TabManager& tabs,
                                            const std::function<void()>& beep);
+
+// The save sheets over the main window: the tab manager's raised sheet as a window-modal name
+// dialog. Save Spot names and keeps the tab's spot; Save Range stores the seat being edited in
+// the Range Library and hands its toast over. Cancel, or a save, lowers the sheet.
+class SaveSheetsOverWindow final : public QObject {
+    Q_OBJECT
+
+public:
+    SaveSheetsOverWindow(QWidget& window, TabManager& tabs, SpotStore& store, RangeLibrary* library,
+                         std::function<void(Toast::Spec)> onRangeSaved);
+
+    QDialog* sheet() const { return mSheet; }
+
+private:
+    void sync();
+    void save(const QString& name);
+
+    QWidget& mWindow;
+    TabManager& mTabs;
+    SpotStore& mStore;
+    RangeLibrary* mLibrary = nullptr;
+    std::function<void(Toast::Spec)> mOnRangeSaved;
+    QPointer<QDialog> mSheet;
+};
 
 // The question before one spot is deleted; an empty name reads "Untitled".
 Confirmation deleteSpotPrompt(const QString& name);
