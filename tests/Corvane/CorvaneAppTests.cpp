@@ -273,14 +273,24 @@ TEST_F(CorvaneAppTest, TheMainWindowCarriesTheMenuBarAndItsMenuState)
 
     QAction* settings = nullptr;
     QAction* boardBlock = nullptr;
+    QAction* quit = nullptr;
+    QAction* newTab = nullptr;
     for (const QAction* menu : window.menuBar()->actions()) {
         for (QAction* item : menu->menu()->actions()) {
             if (item->text() == u"Settings\u2026"_s)
                 settings = item;
             if (item->text() == u"Board"_s)
                 boardBlock = item;
+            if (item->text() == u"Quit"_s)
+                quit = item;
+            if (item->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_T))
+                newTab = item;
         }
     }
+    // Under the first-launch sheet Ctrl+T opens no tab, while Quit stays available.
+    ASSERT_TRUE(quit && newTab);
+    EXPECT_TRUE(quit->isEnabled());
+    EXPECT_FALSE(newTab->isEnabled());
     ASSERT_TRUE(settings);
     // A new library: the first-launch sheet holds the menus back until it is answered.
     ASSERT_NE(app->firstLaunch().step(), FirstLaunch::Step::closed);
