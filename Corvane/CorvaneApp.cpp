@@ -34,6 +34,7 @@
 #include "Corvane/views/main/MainMenuServices.h"
 #include "Corvane/views/main/MainWindow.h"
 #include "Corvane/views/main/SceneWindow.h"
+#include "Corvane/views/main/WindowStandIns.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvaneCore/base/ThreadPool.h"
 #include "CorvaneCore/board/BoardAnalyzer.h"
@@ -191,13 +192,10 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
             [standard = mEnvironment.standardKeyValues] { return doubleClickPreference(standard); },
         .library = mLibrary.get(),
         .files = fileChooser(),
+        .firstLaunch = mFirstLaunch.get(),
     });
     connect(content, &ContentView::firstShown, this, &CorvaneApp::runStartupHook);
     connect(content, &ContentView::firstPainted, this, [] { Signposts::end("launch"); });
-    connect(mFirstLaunch.get(), &FirstLaunch::stepChanged, content, [content](FirstLaunch::Step step) {
-        if (step == FirstLaunch::Step::closed)
-            content->firstLaunchClosed();
-    });
     mMainWindow = std::make_unique<MainWindow>(
         content, [delegate = mDelegate.get()] { return delegate->isTerminating(); },
         mSettings->windowShape().anyShape);
@@ -206,8 +204,8 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
         mSettings.get(), &AppSettings::windowShapeChanged, mMainWindow.get(),
         [window = mMainWindow.get()](WindowShapePolicy policy) { window->chrome().update(policy.anyShape); });
 
-    // The bar owns its menus.
-    new AppMenuBar(*mMainWindow->menuBar(),
+    // The bar owns its menus, which wait for the first-launch sheet as the header does.
+    auto* menus = new AppMenuBar(*mMainWindow->menuBar(),
                    AppMenuBar::Services{
                        .state = ShellMenuState::shared(),
                        .bus = CommandBus::shared(),
@@ -222,6 +220,9 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
                        .checkForUpdates = {},
                        .openUrl = {},
                    });
+    menus->setWelcomeInFront(mFirstLaunch->step() != FirstLaunch::Step::closed);
+    connect(mFirstLaunch.get(), &FirstLaunch::stepChanged, menus,
+            [menus](FirstLaunch::Step step) { menus->setWelcomeInFront(step != FirstLaunch::Step::closed); });
 }
 
 CorvaneApp::~CorvaneApp()
@@ -278,13 +279,18 @@ SceneWindow* CorvaneApp::openWindow(const QString& identifier)
         const WindowScene* scene = WindowScenes::find(identifier);
         if (!scene)
             return nullptr;
-        auto made = std::make_unique<SceneWindow>(*scene, new QWidget, *mTheme);
+        // The settings window takes the requested pane each time it is shown.
+        QWidget* content = identifier == WindowScenes::settings().identifier ? new SettingsPaneStandIn : new QWidget;
+        auto made = std::make_unique<SceneWindow>(*scene, content, *mTheme);
         shown = made.get();
         mSceneWindows.emplace(identifier, std::move(made));
     }
+    const bool wasShown = shown->isVisible();
     shown->show();
     shown->raise();
     shown->activateWindow();
+    if (auto* settings = qobject_cast<SettingsPaneStandIn*>(shown->content()); settings && wasShown)
+        settings->takeRequestedPane();
     return shown;
 }
 

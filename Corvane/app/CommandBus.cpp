@@ -30,6 +30,11 @@ void CommandBus::post(Command command)
     emitCommand(command, nullptr);
 }
 
+void CommandBus::post(Command command, const QVariant& argument)
+{
+    emitCommand(command, nullptr, argument);
+}
+
 void CommandBus::postTakeTheTour(MenuTabs* tabs)
 {
     emitCommand(Command::takeTheTour, tabs);
@@ -67,11 +72,11 @@ void CommandBus::spotClosed(const Uuid& spot)
     mListening.erase(spot);
 }
 
-void CommandBus::emitCommand(Command command, MenuTabs* tabs)
+void CommandBus::emitCommand(Command command, MenuTabs* tabs, const QVariant& argument)
 {
     // Listeners run synchronously and touch widgets, so posts come from the GUI thread only.
     Q_ASSERT(QThread::currentThread() == thread());
-    emit heard(command, tabs);
+    emit heard(command, tabs, argument);
     emit posted(command);
 }
 

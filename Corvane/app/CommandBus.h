@@ -5,6 +5,7 @@
 #include "CorvaneCore/base/Uuid.h"
 
 #include <QObject>
+#include <QVariant>
 #include <QString>
 #include <QStringView>
 
@@ -72,20 +73,26 @@ public:
 
     // Sends the command to its listeners, then posted(). takeTheTour goes out without tabs.
     void post(Command command);
+    // With an argument for the listeners that take one: showSettingsWindow its pane's name,
+    // importHandHistory a file URL. post() sends an empty one.
+    void post(Command command, const QVariant& argument);
     // takeTheTour with the tabs the tour runs over.
     void postTakeTheTour(MenuTabs* tabs);
 
     // Runs action on every post of the command while context lives; an action may take the
-    // tabs a takeTheTour post carries (none for every other command).
+    // tabs a takeTheTour post carries (none for every other command), or the post's argument.
     template<typename Action>
     QMetaObject::Connection listen(Command command, const QObject* context, Action action)
     {
         return connect(this, &CommandBus::heard, context,
-                       [command, action = std::move(action)](Command posted, MenuTabs* tabs) mutable {
+                       [command, action = std::move(action)](Command posted, MenuTabs* tabs,
+                                                                  const QVariant& argument) mutable {
                            if (posted != command)
                                return;
                            if constexpr (std::is_invocable_v<Action&, MenuTabs*>)
                                action(tabs);
+                           else if constexpr (std::is_invocable_v<Action&, const QVariant&>)
+                               action(argument);
                            else
                                action();
                        });
@@ -104,12 +111,12 @@ public:
 
 signals:
     // Every post, to the listeners of listen().
-    void heard(corvane::Command command, corvane::MenuTabs* tabs);
+    void heard(corvane::Command command, corvane::MenuTabs* tabs, const QVariant& argument);
     // After every post, for listeners that go by name (rigs, logs).
     void posted(corvane::Command command);
 
 private:
-    void emitCommand(Command command, MenuTabs* tabs);
+    void emitCommand(Command command, MenuTabs* tabs, const QVariant& argument = {});
 
     std::unordered_set<Uuid> mListening;
     std::unordered_map<Uuid, std::vector<Command>> mHeld;

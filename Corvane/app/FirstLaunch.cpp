@@ -28,6 +28,13 @@ void FirstLaunch::setStep(Step step)
     emit stepChanged(step);
 }
 
+void FirstLaunch::answer(AnalyticsEvent::HeardFrom heardFrom)
+{
+    mAnswered = heardFrom;
+    mDefaults.setBoolean(pendingKey, false);
+    setStep(Step::closed);
+}
+
 void FirstLaunch::openURL(const QUrl& url) const
 {
     if (mOpenURL)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Corvane/updates/AnalyticsEvent.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace corvane {
 
@@ -28,6 +31,10 @@ public:
     // Moves the sheet to a page; closed finishes it.
     void setStep(Step step);
     Preferences& defaults() const { return mDefaults; }
+    // The answer to where the user heard of the program (skipped for Escape): the sheet is no
+    // longer owed and closes.
+    void answer(AnalyticsEvent::HeardFrom heardFrom);
+    const std::optional<AnalyticsEvent::HeardFrom>& answered() const { return mAnswered; }
     void openURL(const QUrl& url) const;
 
     // Keys whose presence shows that the program has run for this user before.
@@ -45,6 +52,7 @@ private:
     Step mStep;
     Preferences& mDefaults;
     UrlOpener mOpenURL;
+    std::optional<AnalyticsEvent::HeardFrom> mAnswered;
 };
 
 } // namespace corvane

@@ -6,12 +6,15 @@
 
 #include "Corvane/app/AppIcon.h"
 #include "Corvane/app/DelegateServices.h"
+#include "Corvane/app/FirstLaunch.h"
+#include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/app/UnsavedEdits.h"
 #include "Corvane/spots/SampleSpotID.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/views/home/StartPage.h"
 #include "Corvane/views/main/ContentView.h"
+#include "Corvane/views/main/FirstLaunchSheet.h"
 #include "Corvane/views/main/MainWindow.h"
 #include "Corvane/views/main/WorkspaceView.h"
 #include "CorvanePersistence/library/RecordCreation.h"
@@ -240,6 +243,16 @@ TEST_F(RoadChild, DISABLED_WalksTheRoad)
 
     QTimer::singleShot(0, [&] {
         if (first) {
+            // A new library: the first-launch sheet is up and holds the menus back until Escape
+            // answers it.
+            EXPECT_NE(app->firstLaunch().step(), FirstLaunch::Step::closed);
+            press(window, Qt::Key_T, Qt::ControlModifier);
+            EXPECT_TRUE(tabs.sessions().empty());
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : &window, Qt::Key_Escape);
+            EXPECT_EQ(app->firstLaunch().step(), FirstLaunch::Step::closed);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !content.firstLaunchSheet()->anchor().panel().isShown(); }));
+
             auto* home = qobject_cast<StartPage*>(content.homePage());
             QAbstractItemView* list = home ? home->spotList() : nullptr;
             EXPECT_TRUE(list && list->model()->rowCount() == 1);

@@ -1,6 +1,7 @@
 #include "Corvane/AppDelegate.h"
 #include "Corvane/CorvaneApp.h"
 #include "Corvane/app/AppSettings.h"
+#include "Corvane/app/CommandBus.h"
 #include "Corvane/app/FirstLaunch.h"
 #include "Corvane/app/ShellMenuState.h"
 #include "Corvane/app/UnsavedEdits.h"
@@ -13,6 +14,7 @@
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/MainWindow.h"
+#include "Corvane/views/main/WindowStandIns.h"
 #include "Corvane/views/main/SceneWindow.h"
 #include "Corvane/views/main/WorkspaceView.h"
 #include "CorvaneCore/base/KeyValueStore.h"
@@ -271,19 +273,40 @@ TEST_F(CorvaneAppTest, TheMainWindowCarriesTheMenuBarAndItsMenuState)
 
     QAction* settings = nullptr;
     QAction* boardBlock = nullptr;
+    QAction* quit = nullptr;
+    QAction* newTab = nullptr;
     for (const QAction* menu : window.menuBar()->actions()) {
         for (QAction* item : menu->menu()->actions()) {
             if (item->text() == u"Settings\u2026"_s)
                 settings = item;
             if (item->text() == u"Board"_s)
                 boardBlock = item;
+            if (item->text() == u"Quit"_s)
+                quit = item;
+            if (item->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_T))
+                newTab = item;
         }
     }
+    // Under the first-launch sheet Ctrl+T opens no tab, while Quit stays available.
+    ASSERT_TRUE(quit && newTab);
+    EXPECT_TRUE(quit->isEnabled());
+    EXPECT_FALSE(newTab->isEnabled());
     ASSERT_TRUE(settings);
+    // A new library: the first-launch sheet holds the menus back until it is answered.
+    ASSERT_NE(app->firstLaunch().step(), FirstLaunch::Step::closed);
+    EXPECT_FALSE(settings->isEnabled());
+    app->firstLaunch().answer(AnalyticsEvent::HeardFrom::skipped);
+    EXPECT_TRUE(settings->isEnabled());
     settings->trigger();
     const SceneWindow* opened = app->window(u"corvane-settings"_s);
     ASSERT_TRUE(opened);
     EXPECT_TRUE(opened->isVisible());
+    // Asked for again with a pane, the window already shown takes it.
+    CommandBus::shared().post(Command::showSettingsWindow, u"Preflop"_s);
+    auto* panes = qobject_cast<const SettingsPaneStandIn*>(opened->content());
+    ASSERT_TRUE(panes);
+    EXPECT_EQ(panes->pane(), SettingsPane::preflop);
+    EXPECT_EQ(requestedSettingsPane(), std::nullopt);
     // The View menu's blocks are the workspace's.
     ASSERT_TRUE(boardBlock);
     EXPECT_TRUE(boardBlock->isChecked());

@@ -24,9 +24,11 @@
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/spots/UndoCenter.h"
 #include "Corvane/views/home/StartPage.h"
+#include "Corvane/views/main/FirstLaunchSheet.h"
 #include "Corvane/views/main/HeaderBar.h"
 #include "Corvane/views/main/RangeLibraryPresenter.h"
 #include "Corvane/views/main/TabManagerStripTabs.h"
+#include "Corvane/views/main/WindowCommands.h"
 #include "Corvane/views/main/WorkspaceView.h"
 #include "CorvanePersistence/library/SpotModel.h"
 
@@ -72,7 +74,7 @@ ContentView::ContentView(Services services, QWidget* parent)
             .bus = services.bus,
             .blocks = services.blocks,
             .updates = services.updates,
-            .openSettings = std::move(services.openSettings),
+            .openSettings = services.openSettings,
             .doubleClickPreference = std::move(services.doubleClickPreference),
         },
         this);
@@ -130,8 +132,21 @@ ContentView::ContentView(Services services, QWidget* parent)
     mDraftCloseAlert = new ConfirmationAlert(this, Binding<bool>::of(mDraftCloseShown),
                                              [this](const Confirmation::Answer& answer) { answerDraftClose(answer); });
     listenToTabCommands(services.bus);
+    mCommands = new WindowCommands({
+        .content = *this,
+        .spotStore = services.spotStore,
+        .bus = services.bus,
+        .theme = services.theme,
+        .beep = mBeep,
+        .openSettings = std::move(services.openSettings),
+        .library = services.library,
+    });
     if (services.library)
         new RangeLibraryPresenter(*this, *services.library, mTheme, services.bus);
+    if (services.firstLaunch) {
+        mFirstLaunch = new FirstLaunchPresenter(*this, *services.firstLaunch, mTheme);
+        connect(mFirstLaunch, &FirstLaunchPresenter::closed, this, &ContentView::firstLaunchClosed);
+    }
 }
 
 ContentView::~ContentView()
@@ -157,6 +172,16 @@ void ContentView::showToast(Toast::Spec toast)
     mToast.post(std::move(toast));
     mToastHost->refresh();
     placeToast();
+}
+
+bool ContentView::showsHandTableLarge() const
+{
+    return mCommands->showsHandTableLarge();
+}
+
+void ContentView::setShowsHandTableLarge(bool shown)
+{
+    mCommands->setShowsHandTableLarge(shown);
 }
 
 void ContentView::placeToast()
@@ -252,7 +277,7 @@ void ContentView::activeTabChanged()
     });
     SpotSession* active = mTabs->activeSession();
     UndoCenter::shared().setActive(active ? &active->undoManager() : nullptr);
-    mShowHandTableLarge = false;
+    setShowsHandTableLarge(false);
     mTour->selectedTabChanged(mTabs->activeID());
 }
 

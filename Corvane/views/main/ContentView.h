@@ -28,6 +28,8 @@ class CommandBus;
 class ConfirmationAlert;
 class Executor;
 class FileChooser;
+class FirstLaunch;
+class FirstLaunchPresenter;
 class HeaderBar;
 class MenuBlocks;
 class OnboardingTour;
@@ -42,6 +44,7 @@ class AppSettings;
 class Theme;
 class UpdateOffer;
 class WorkspaceContext;
+class WindowCommands;
 class WorkspaceView;
 
 // The main window's root view, from the top: the header bar, the storage alert band, the spot
@@ -92,6 +95,8 @@ public:
         RangeLibrary* library = nullptr;
         // The workspaces' range-file dialogs; none leaves Export and Import Range without effect.
         FileChooser* files = nullptr;
+        // The first-launch sheet's model; none shows no sheet.
+        FirstLaunch* firstLaunch = nullptr;
     };
 
     explicit ContentView(Services services, QWidget* parent = nullptr);
@@ -116,8 +121,8 @@ public:
     // Shows a toast in the window, afresh even when the text repeats.
     void showToast(Toast::Spec toast);
     // The full-table overlay of the active spot's played hand; a tab switch closes it.
-    bool showsHandTableLarge() const { return mShowHandTableLarge; }
-    void setShowsHandTableLarge(bool shown) { mShowHandTableLarge = shown; }
+    bool showsHandTableLarge() const;
+    void setShowsHandTableLarge(bool shown);
 
     // The tab close request of the close crosses and the Close Tab command: a stored spot is
     // written and closed, an untouched draft goes without asking, any other draft asks first.
@@ -127,8 +132,12 @@ public:
     // The draft whose close question is up.
     SpotSession* draftCloseTarget() const { return mDraftCloseTarget; }
     ConfirmationAlert& draftCloseAlert() const { return *mDraftCloseAlert; }
+    // The window's command observers and the surfaces they open.
+    WindowCommands& commands() const { return *mCommands; }
+    // The first-launch sheet, when the view was given its model.
+    FirstLaunchPresenter* firstLaunchSheet() const { return mFirstLaunch; }
 
-    // The first-launch sheet has closed: a pending tour starts on Home when the sample spot
+    // The first-launch sheet has faded out: a pending tour starts on Home when the sample spot
     // is there, and is dropped otherwise.
     void firstLaunchClosed();
 
@@ -184,10 +193,11 @@ private:
     ToastSlot mToast;
     ToastHost* mToastHost = nullptr;
     ConfirmationAlert* mDraftCloseAlert = nullptr;
+    WindowCommands* mCommands = nullptr;
+    FirstLaunchPresenter* mFirstLaunch = nullptr;
     QPointer<SpotSession> mDraftCloseTarget;
     bool mDraftCloseShown = false;
     std::optional<Uuid> mCloseAfterRename;
-    bool mShowHandTableLarge = false;
     bool mShown = false;
     bool mPainted = false;
 };

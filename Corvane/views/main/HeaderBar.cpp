@@ -128,6 +128,7 @@ QMenu* HeaderBar::buildPanelMenu()
             QAction* toggle = menu->addAction(menuText(entry.title) + u'\t' + displayText(shortcut));
             toggle->setCheckable(true);
             toggle->setData(entry.key);
+            mPanelEntries.append(toggle);
             connect(toggle, &QAction::triggered, this, [this, key = entry.key](bool checked) {
                 if (mServices.blocks)
                     mServices.blocks->setVisible(key, checked);
@@ -139,6 +140,7 @@ QMenu* HeaderBar::buildPanelMenu()
          {PanelMenu::Item::Kind::customize, PanelMenu::Item::Kind::reset}) {
         const PanelMenu::Item item{kind, {}};
         QAction* action = menu->addAction(menuText(PanelMenu::title(item, {})));
+        mPanelEntries.append(action);
         connect(action, &QAction::triggered, this,
                 [this, item] { PanelMenu::perform(item, mServices.bus, mServices.blocks); });
     }
@@ -146,12 +148,21 @@ QMenu* HeaderBar::buildPanelMenu()
     return menu;
 }
 
+void HeaderBar::setGated(bool gated)
+{
+    mGated = gated;
+    mTrailing->setAttribute(Qt::WA_TransparentForMouseEvents, gated);
+    syncPanelMenu();
+}
+
 void HeaderBar::syncPanelMenu()
 {
-    if (!mPanelMenu || !mServices.blocks)
+    if (!mPanelMenu)
         return;
+    for (QAction* entry : std::as_const(mPanelEntries))
+        entry->setEnabled(!mGated);
     for (QAction* action : mPanelMenu->actions()) {
-        if (action->isCheckable())
+        if (action->isCheckable() && mServices.blocks)
             action->setChecked(mServices.blocks->isVisible(action->data().toString()));
     }
 }

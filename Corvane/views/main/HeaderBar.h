@@ -3,12 +3,14 @@
 #include "Corvane/components/design/Symbol.h"
 
 #include <QAbstractButton>
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
+class QAction;
 class QMenu;
 
 namespace corvane {
@@ -89,6 +91,10 @@ public:
     // The panel menu, its block toggles checked as the blocks are visible now.
     QMenu* panelMenu();
 
+    // While the first-launch sheet is up the trailing controls take no clicks and the panel
+    // menu's entries are disabled.
+    void setGated(bool gated);
+    bool isGated() const { return mGated; }
     // Runs the double-click action on the window.
     void doubleClicked();
 
@@ -109,6 +115,9 @@ private:
     HeaderIconButton* mSettingsButton = nullptr;
     QMenu* mPanelMenu = nullptr;
     std::optional<QPoint> mPressedAt;
+    // The block toggles and the panel items, which the gate disables.
+    QList<QAction*> mPanelEntries;
+    bool mGated = false;
 };
 
 } // namespace corvane

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Corvane/app/FirstLaunch.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+class QAbstractButton;
+
+namespace corvane {
+
+class ContentView;
+class InWindowPanelAnchor;
+class Theme;
+
+// The first-launch page until onboarding's own lands: the welcome with its Continue, then the
+// question with one button per answer.
+class FirstLaunchSheet final : public QWidget {
+    Q_OBJECT
+
+public:
+    FirstLaunchSheet(FirstLaunch& model, const Theme& theme, QWidget* parent = nullptr);
+
+    // Continue on the welcome page.
+    QAbstractButton* continueButton() const { return mContinue; }
+    // The answer buttons on the question page, in the order of the answers.
+    const QList<QAbstractButton*>& answerButtons() const { return mAnswers; }
+
+    // Shows the page of the step.
+    void showStep(FirstLaunch::Step step);
+
+private:
+    QWidget* mWelcome = nullptr;
+    QWidget* mQuestion = nullptr;
+    QAbstractButton* mContinue = nullptr;
+    QList<QAbstractButton*> mAnswers;
+};
+
+// Shows the first-launch sheet over the main window while the model's step is not closed: a
+// dimmed sheet that only the model closes, Escape answering skipped. Once closed it fades out,
+// then emits closed(); the header's trailing controls wait for that step too.
+class FirstLaunchPresenter final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr double fadeDuration = 0.25;
+    static inline const QString welcomeLabel = QStringLiteral("Welcome to Corvane");
+    static inline const QString questionLabel = QStringLiteral("Where did you hear about Corvane?");
+
+    FirstLaunchPresenter(ContentView& content, FirstLaunch& model, const Theme& theme);
+
+    InWindowPanelAnchor& anchor() const { return *mAnchor; }
+    FirstLaunchSheet* sheet() const { return mSheet; }
+
+signals:
+    // The sheet has faded out after the step became closed.
+    void closed();
+
+private:
+    void follow(FirstLaunch::Step step);
+
+    ContentView& mContent;
+    FirstLaunch& mModel;
+    InWindowPanelAnchor* mAnchor = nullptr;
+    QPointer<FirstLaunchSheet> mSheet;
+};
+
+} // namespace corvane

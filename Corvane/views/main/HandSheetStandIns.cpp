@@ -1,0 +1,147 @@
+#include "Corvane/views/main/HandSheetStandIns.h"
+
+#include "Corvane/components/design/Palette.h"
+#include "Corvane/components/design/Theme.h"
+#include "Corvane/spots/SpotSession.h"
+#include "Corvane/spots/SpotStore.h"
+#include "Corvane/spots/TabManager.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane {
+
+namespace {
+
+QLabel* standInLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+HHImportSheet::HHImportSheet(std::optional<QUrl> preloadURL, SpotStore&, QWidget* parent)
+    : QDialog(parent), mPreloadURL(std::move(preloadURL))
+{
+    setWindowTitle(u"Import Hand History"_s);
+    setAccessibleName(u"Import Hand History"_s);
+    setWindowModality(Qt::WindowModal);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(standInLabel(u"Import Hand History"_s, this));
+    layout->addWidget(standInLabel(mPreloadURL ? mPreloadURL->toLocalFile() : u"Choose a hand-history file or folder."_s,
+                                   this));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+HandEntrySetupSheet::HandEntrySetupSheet(int initialHanded, std::function<void(const HandEntrySetup::Setup&)> onStart,
+                                         QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(u"New Hand"_s);
+    setAccessibleName(u"New Hand"_s);
+    setWindowModality(Qt::WindowModal);
+    auto* layout = new QFormLayout(this);
+    mHanded = new QSpinBox(this);
+    mHanded->setRange(fewestHanded, mostHanded);
+    mHanded->setValue(initialHanded);
+    mHanded->setAccessibleName(u"Players"_s);
+    layout->addRow(u"Players"_s, mHanded);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    mStart = buttons->addButton(u"Start"_s, QDialogButtonBox::AcceptRole);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this, onStart = std::move(onStart)] {
+        const HandEntrySetup::Setup setup{.handed = mHanded->value()};
+        accept();
+        if (onStart)
+            onStart(setup);
+    });
+    layout->addRow(buttons);
+}
+
+HandEntryAssembly::Plan HandEntryAssembly::spotPlan(const HandEntrySetup::Setup& setup)
+{
+    return Plan{.handed = setup.handed, .name = u"Hand, "_s + QString::number(setup.handed) + u" players"_s};
+}
+
+SpotSession* HandEntryAssembly::start(const Plan& plan, SpotStore& store, TabManager& tabs)
+{
+    SpotSession& session = tabs.newSpot(SpotStartsWith::hero);
+    session.setName(plan.name);
+    if (!store.write(session))
+        return nullptr;
+    return &session;
+}
+
+HandTableOverlay::HandTableOverlay(SpotSession& session, std::function<void()> onClose, const Theme& theme,
+                                   QWidget* parent)
+    : QWidget(parent), mSession(&session), mTheme(theme)
+{
+    setAccessibleName(u"Hand Table"_s);
+    mCard = new QWidget(this);
+    mCard->setAutoFillBackground(true);
+    QPalette palette = mCard->palette();
+    palette.setColor(QPalette::Window, Palette::surface.resolve(theme.appearance()));
+    palette.setColor(QPalette::WindowText, Palette::textPrimary.resolve(theme.appearance()));
+    mCard->setPalette(palette);
+    auto* layout = new QVBoxLayout(mCard);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->addWidget(standInLabel(session.displayName(), mCard));
+    layout->addStretch(1);
+    auto* close = new QPushButton(u"Close"_s, mCard);
+    close->setAccessibleName(u"Close"_s);
+    connect(close, &QPushButton::clicked, this, [onClose = std::move(onClose)] {
+        if (onClose)
+            onClose();
+    });
+    layout->addWidget(close, 0, Qt::AlignRight);
+    mClose = close;
+}
+
+void HandTableOverlay::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Palette::scrim.resolve(mTheme.appearance()));
+}
+
+void HandTableOverlay::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Centred, leaving a margin round the table.
+    const QSize size(std::min(width() - 80, 900), std::min(height() - 80, 560));
+    mCard->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+}
+
+std::optional<QUrl> firstFileURLProvider(const QMimeData& data)
+{
+    for (const QUrl& url : data.urls())
+        if (url.isLocalFile())
+            return url;
+    return std::nullopt;
+}
+
+void handleDroppedURLs(const std::optional<QUrl>& url, bool posting, std::function<void(const QUrl&)> post)
+{
+    if (!url || !url->isLocalFile() || !QFileInfo::exists(url->toLocalFile()))
+        return;
+    if (!posting)
+        return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [url = *url, post = std::move(post)] { post(url); }, Qt::QueuedConnection);
+}
+
+} // namespace corvane

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+class QMimeData;
+class QSpinBox;
+
+namespace corvane {
+
+class SpotSession;
+class SpotStore;
+class TabManager;
+class Theme;
+
+// Stand-ins for the hand-history import, the manual hand setup and the full-table overlay until
+// their own views land: the same inputs and actions, the least content.
+
+// The hand-history import sheet, preloaded with a file or folder when given one.
+class HHImportSheet final : public QDialog {
+    Q_OBJECT
+
+public:
+    HHImportSheet(std::optional<QUrl> preloadURL, SpotStore& store, QWidget* parent = nullptr);
+
+    const std::optional<QUrl>& preloadURL() const { return mPreloadURL; }
+
+private:
+    std::optional<QUrl> mPreloadURL;
+};
+
+// What the manual hand setup hands to its start action.
+struct HandEntrySetup {
+    struct Setup {
+        int handed = 6;
+
+        bool operator==(const Setup&) const = default;
+    };
+};
+
+// The manual hand setup: the table size, then Start.
+class HandEntrySetupSheet final : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int fewestHanded = 2;
+    static constexpr int mostHanded = 9;
+
+    HandEntrySetupSheet(int initialHanded, std::function<void(const HandEntrySetup::Setup&)> onStart,
+                        QWidget* parent = nullptr);
+
+    QSpinBox* handed() const { return mHanded; }
+    QAbstractButton* startButton() const { return mStart; }
+
+private:
+    QSpinBox* mHanded = nullptr;
+    QAbstractButton* mStart = nullptr;
+};
+
+// Turns a setup into a spot and opens it.
+struct HandEntryAssembly {
+    struct Plan {
+        int handed = 6;
+        QString name;
+
+        bool operator==(const Plan&) const = default;
+    };
+
+    static Plan spotPlan(const HandEntrySetup::Setup& setup);
+    // Writes the new spot and opens it in a tab, in front; none when nothing could be written.
+    static SpotSession* start(const Plan& plan, SpotStore& store, TabManager& tabs);
+};
+
+// The full-table overlay of a session's played hand, with its close control.
+class HandTableOverlay final : public QWidget {
+    Q_OBJECT
+
+public:
+    HandTableOverlay(SpotSession& session, std::function<void()> onClose, const Theme& theme,
+                     QWidget* parent = nullptr);
+
+    SpotSession* session() const { return mSession; }
+    QAbstractButton* closeButton() const { return mClose; }
+    // The card in the middle that holds the table.
+    QWidget* card() const { return mCard; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QPointer<SpotSession> mSession;
+    const Theme& mTheme;
+    QWidget* mCard = nullptr;
+    QAbstractButton* mClose = nullptr;
+};
+
+// The first dropped URL that names a local file; none otherwise.
+std::optional<QUrl> firstFileURLProvider(const QMimeData& data);
+// A dropped hand history: nothing without a URL or when it names no file; otherwise, on the next
+// turn of the event loop, post runs with the URL when posting is asked for.
+void handleDroppedURLs(const std::optional<QUrl>& url, bool posting, std::function<void(const QUrl&)> post);
+
+} // namespace corvane

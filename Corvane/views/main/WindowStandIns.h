@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Corvane/components/design/Confirmation.h"
+#include "Corvane/components/design/Toast.h"
+
+#include <QDialog>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringView>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace corvane {
+
+class RangeLibrary;
+class SpotSession;
+class SpotStore;
+class TabManager;
+
+// Stand-ins for what the main window asks of the settings window, the save sheets and the
+// Home search until those are built: the same names and answers, the least behaviour.
+
+// The settings window's panes, by their names.
+enum class SettingsPane : std::uint8_t { appearance, home, spot, analysis, preflop, strengthGroups, privacyAndUpdates };
+
+// The pane of exactly this name ("Preflop", "Privacy & Updates" ...); none for any other text.
+std::optional<SettingsPane> settingsPaneFromName(QStringView name);
+QString settingsPaneName(SettingsPane pane);
+
+// The pane the settings window shows the next time it is shown, which then clears it.
+std::optional<SettingsPane>& requestedSettingsPane();
+
+// The settings window's content: takes the requested pane each time it is shown.
+class SettingsPaneStandIn final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SettingsPaneStandIn(QWidget* parent = nullptr);
+
+    // The pane on show; none when none was asked for.
+    std::optional<SettingsPane> pane() const { return mPane; }
+    // Takes the requested pane now, for a window brought forward while already shown.
+    void takeRequestedPane();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::optional<SettingsPane> mPane;
+};
+
+// Save Spot for the active session: none beeps; a named stored spot is written now and gives
+// the toast (none when the write failed, which the band shows); a draft or an unnamed spot
+// raises the Save Spot sheet for the active tab.
+std::optional<Toast::Spec> requestSaveSpot(SpotSession* active, SpotStore& store, TabManager& tabs,
+                                           const std::function<void()>& beep);
+
+// The save sheets over the main window: the tab manager's raised sheet as a window-modal name
+// dialog. Save Spot names and keeps the tab's spot; Save Range stores the seat being edited in
+// the Range Library and hands its toast over. Cancel, or a save, lowers the sheet.
+class SaveSheetsOverWindow final : public QObject {
+    Q_OBJECT
+
+public:
+    SaveSheetsOverWindow(QWidget& window, TabManager& tabs, SpotStore& store, RangeLibrary* library,
+                         std::function<void(Toast::Spec)> onRangeSaved);
+
+    QDialog* sheet() const { return mSheet; }
+
+private:
+    void sync();
+    void save(const QString& name);
+
+    QWidget& mWindow;
+    TabManager& mTabs;
+    SpotStore& mStore;
+    RangeLibrary* mLibrary = nullptr;
+    std::function<void(Toast::Spec)> mOnRangeSaved;
+    QPointer<QDialog> mSheet;
+};
+
+// The question before one spot is deleted; an empty name reads "Untitled".
+Confirmation deleteSpotPrompt(const QString& name);
+// The question before a selection of count spots is deleted.
+Confirmation deleteSpotsConfirmation(std::int64_t count);
+
+} // namespace corvane
