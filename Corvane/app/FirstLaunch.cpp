@@ -28,7 +28,7 @@ void FirstLaunch::setStep(Step step)
     emit stepChanged(step);
 }
 
-void FirstLaunch::answer(AnalyticsEvent::HeardFrom heardFrom)
+void FirstLaunch::answer(HeardFrom heardFrom)
 {
     mAnswered = heardFrom;
     mDefaults.setBoolean(pendingKey, false);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Corvane/updates/AnalyticsEvent.h"
+#include "Corvane/app/HeardFrom.h"
 
 #include <QObject>
 #include <QString>
@@ -33,8 +33,8 @@ public:
     Preferences& defaults() const { return mDefaults; }
     // The answer to where the user heard of the program (skipped for Escape): the sheet is no
     // longer owed and closes.
-    void answer(AnalyticsEvent::HeardFrom heardFrom);
-    const std::optional<AnalyticsEvent::HeardFrom>& answered() const { return mAnswered; }
+    void answer(HeardFrom heardFrom);
+    const std::optional<HeardFrom>& answered() const { return mAnswered; }
     void openURL(const QUrl& url) const;
 
     // Keys whose presence shows that the program has run for this user before.
@@ -52,7 +52,7 @@ private:
     Step mStep;
     Preferences& mDefaults;
     UrlOpener mOpenURL;
-    std::optional<AnalyticsEvent::HeardFrom> mAnswered;
+    std::optional<HeardFrom> mAnswered;
 };
 
 } // namespace corvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Corvane/app/HeardFrom.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,7 +20,7 @@ struct AnalyticsEvent {
         rangeImported,
         folderOrTagCreated
     };
-    enum class HeardFrom : std::uint8_t { search, ai, x, reddit, forum, video, friend_, other, skipped };
+    using HeardFrom = corvane::HeardFrom;
     // What folderOrTagCreated created.
     enum class Kind : std::uint8_t { folder, tag };
 

@@ -295,7 +295,7 @@ TEST_F(CorvaneAppTest, TheMainWindowCarriesTheMenuBarAndItsMenuState)
     // A new library: the first-launch sheet holds the menus back until it is answered.
     ASSERT_NE(app->firstLaunch().step(), FirstLaunch::Step::closed);
     EXPECT_FALSE(settings->isEnabled());
-    app->firstLaunch().answer(AnalyticsEvent::HeardFrom::skipped);
+    app->firstLaunch().answer(HeardFrom::skipped);
     EXPECT_TRUE(settings->isEnabled());
     settings->trigger();
     const SceneWindow* opened = app->window(u"corvane-settings"_s);

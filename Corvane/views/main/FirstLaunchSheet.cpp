@@ -18,7 +18,6 @@ namespace corvane {
 
 namespace {
 
-using HeardFrom = AnalyticsEvent::HeardFrom;
 
 struct FirstLaunchAnswer {
     HeardFrom heardFrom;
@@ -108,7 +107,7 @@ FirstLaunchPresenter::FirstLaunchPresenter(ContentView& content, FirstLaunch& mo
             mSheet = new FirstLaunchSheet(mModel, theme);
             return mSheet.data();
         },
-        [this] { mModel.answer(AnalyticsEvent::HeardFrom::skipped); },
+        [this] { mModel.answer(HeardFrom::skipped); },
         InWindowPanel::ClosingFade{.duration = fadeDuration, .onClosed = [this] { emit closed(); }, .animate = {}});
     // Only the model closes the sheet: a dismissal while it is owed brings it back, a turn
     // later, as the dismissal may come from the window going away.

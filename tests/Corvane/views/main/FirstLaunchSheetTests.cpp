@@ -100,7 +100,7 @@ TEST_F(FirstLaunchSheetTest, ADimmedSheetThatOnlyTheModelClosesFadesOutBeforeIts
     QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : presenter->sheet();
     QTest::keyClick(focused, Qt::Key_Escape);
     EXPECT_EQ(firstLaunch.step(), FirstLaunch::Step::closed);
-    EXPECT_EQ(firstLaunch.answered(), AnalyticsEvent::HeardFrom::skipped);
+    EXPECT_EQ(firstLaunch.answered(), HeardFrom::skipped);
     EXPECT_FALSE(models.defaults->readsAsTrue(u"firstLaunchSheetPending"_s));
     EXPECT_TRUE(anchor.panel().isFading());
     EXPECT_EQ(closed.count(), 0);
@@ -121,7 +121,7 @@ TEST_F(FirstLaunchSheetTest, TheHeadersTrailingControlsWaitUntilTheSheetIsClosed
     ASSERT_TRUE(presenter->sheet());
     QTest::mouseClick(presenter->sheet()->continueButton(), Qt::LeftButton);
     QTest::mouseClick(presenter->sheet()->answerButtons().first(), Qt::LeftButton);
-    EXPECT_EQ(firstLaunch.answered(), AnalyticsEvent::HeardFrom::search);
+    EXPECT_EQ(firstLaunch.answered(), HeardFrom::search);
     EXPECT_FALSE(header.isGated());
     clickThroughWindow(header.settingsButton());
     EXPECT_EQ(settingsOpened, 1);

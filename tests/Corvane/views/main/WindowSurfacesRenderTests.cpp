@@ -96,7 +96,7 @@ TEST_F(WindowSurfacesRender, EachPanelSheetOverlayAndAlertOverTheWindowInLightAn
             {"first-launch-question", [&] { firstLaunch.setStep(FirstLaunch::Step::question); },
              [] { return nullptr; },
              [&] {
-                 firstLaunch.answer(AnalyticsEvent::HeardFrom::skipped);
+                 firstLaunch.answer(HeardFrom::skipped);
                  QTest::qWait(400);
              }},
             {"full-table", [&] { models.bus.post(Command::openHandTableLarge); }, [] { return nullptr; },
