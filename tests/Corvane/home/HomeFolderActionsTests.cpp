@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-namespace Actions = HomeFolderActions;
+namespace FolderActions = HomeFolderActions;
 
 class HomeFolderActionsTest : public SpotStoreTest {
 protected:
@@ -64,15 +64,15 @@ TEST_F(HomeFolderActionsTest, RenamingTrimsTheNameAndAnExactMatchWritesNothing)
     const auto cash = folderNamed("Cash");
     folderNamed("Tournaments");
     const int before = saves;
-    EXPECT_FALSE(Actions::rename(cash->id(), u"Cash"_s, *store));
-    EXPECT_FALSE(Actions::rename(cash->id(), u" Cash \n"_s, *store));
-    EXPECT_FALSE(Actions::rename(cash->id(), u"   "_s, *store));
-    EXPECT_FALSE(Actions::rename(Uuid::random(), u"Other"_s, *store));
+    EXPECT_FALSE(FolderActions::rename(cash->id(), u"Cash"_s, *store));
+    EXPECT_FALSE(FolderActions::rename(cash->id(), u" Cash \n"_s, *store));
+    EXPECT_FALSE(FolderActions::rename(cash->id(), u"   "_s, *store));
+    EXPECT_FALSE(FolderActions::rename(Uuid::random(), u"Other"_s, *store));
     EXPECT_EQ(saves, before);
-    EXPECT_EQ(reasonsOf([&] { EXPECT_TRUE(Actions::rename(cash->id(), u"CAsh"_s, *store)); }),
+    EXPECT_EQ(reasonsOf([&] { EXPECT_TRUE(FolderActions::rename(cash->id(), u"CAsh"_s, *store)); }),
               std::vector<std::string>{"rename folder"});
     EXPECT_EQ(cash->name(), "CAsh");
-    EXPECT_TRUE(Actions::rename(cash->id(), u" Tournaments "_s, *store));
+    EXPECT_TRUE(FolderActions::rename(cash->id(), u" Tournaments "_s, *store));
     EXPECT_EQ(cash->name(), "Tournaments");
 }
 
@@ -80,20 +80,20 @@ TEST_F(HomeFolderActionsTest, CreatingAFolderAroundASpotWritesTwiceAndRefusesDra
 {
     const auto spot = spotIn("Loose", nullptr);
     const auto draft = spotIn("Draft", nullptr, true);
-    EXPECT_EQ(Actions::createFolder(u" \t"_s, *store), nullptr);
-    EXPECT_EQ(Actions::createFolder(u"New"_s, draft->id(), *store), nullptr);
-    EXPECT_EQ(Actions::createFolder(u"New"_s, Uuid::random(), *store), nullptr);
-    EXPECT_EQ(Actions::createFolder(u"  "_s, spot->id(), *store), nullptr);
+    EXPECT_EQ(FolderActions::createFolder(u" \t"_s, *store), nullptr);
+    EXPECT_EQ(FolderActions::createFolder(u"New"_s, draft->id(), *store), nullptr);
+    EXPECT_EQ(FolderActions::createFolder(u"New"_s, Uuid::random(), *store), nullptr);
+    EXPECT_EQ(FolderActions::createFolder(u"  "_s, spot->id(), *store), nullptr);
     EXPECT_TRUE(folderIDsNow().empty());
 
     std::shared_ptr<FolderModel> created;
-    EXPECT_EQ(reasonsOf([&] { created = Actions::createFolder(u" River study "_s, spot->id(), *store); }),
+    EXPECT_EQ(reasonsOf([&] { created = FolderActions::createFolder(u" River study "_s, spot->id(), *store); }),
               (std::vector<std::string>{"create folder", "assign to folder"}));
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(created->name(), "River study");
     EXPECT_EQ(spot->folderID(), created->id());
-    EXPECT_EQ(Actions::folder(*spot, *store), created);
-    EXPECT_EQ(reasonsOf([&] { EXPECT_NE(Actions::createFolder(u"Empty"_s, *store), nullptr); }),
+    EXPECT_EQ(FolderActions::folder(*spot, *store), created);
+    EXPECT_EQ(reasonsOf([&] { EXPECT_NE(FolderActions::createFolder(u"Empty"_s, *store), nullptr); }),
               std::vector<std::string>{"create folder"});
 }
 
@@ -108,17 +108,17 @@ TEST_F(HomeFolderActionsTest, AssigningRefusesDraftsAndRepeatsTheWriteAndRemovin
     store->deleteFolder(*gone);
     stale->setFolderID(gone->id());
 
-    EXPECT_FALSE(Actions::assign(draft->id(), *cash, *store));
-    EXPECT_FALSE(Actions::assign(Uuid::random(), *cash, *store));
+    EXPECT_FALSE(FolderActions::assign(draft->id(), *cash, *store));
+    EXPECT_FALSE(FolderActions::assign(Uuid::random(), *cash, *store));
     EXPECT_FALSE(draft->folderID());
-    EXPECT_EQ(reasonsOf([&] { EXPECT_TRUE(Actions::assign(filed->id(), *cash, *store)); }),
+    EXPECT_EQ(reasonsOf([&] { EXPECT_TRUE(FolderActions::assign(filed->id(), *cash, *store)); }),
               std::vector<std::string>{"assign to folder"});
 
-    EXPECT_FALSE(Actions::removeFromFolder(loose->id(), *store));
-    EXPECT_FALSE(Actions::removeFromFolder(stale->id(), *store));
+    EXPECT_FALSE(FolderActions::removeFromFolder(loose->id(), *store));
+    EXPECT_FALSE(FolderActions::removeFromFolder(stale->id(), *store));
     EXPECT_EQ(stale->folderID(), gone->id());
-    EXPECT_EQ(Actions::folder(*stale, *store), nullptr);
-    EXPECT_EQ(reasonsOf([&] { EXPECT_TRUE(Actions::removeFromFolder(filed->id(), *store)); }),
+    EXPECT_EQ(FolderActions::folder(*stale, *store), nullptr);
+    EXPECT_EQ(reasonsOf([&] { EXPECT_TRUE(FolderActions::removeFromFolder(filed->id(), *store)); }),
               std::vector<std::string>{"remove from folder"});
     EXPECT_FALSE(filed->folderID());
 }
@@ -135,15 +135,15 @@ TEST_F(HomeFolderActionsTest, ASelectionMovesInIdTextOrderOneWriteEachAndLeavesD
     const std::set<Uuid> selection{spots[0]->id(), spots[1]->id(), spots[2]->id(), draft->id(), Uuid::random()};
 
     std::vector<Uuid> moved;
-    EXPECT_EQ(reasonsOf([&] { moved = Actions::assignSelection(selection, *cash, *store); }),
+    EXPECT_EQ(reasonsOf([&] { moved = FolderActions::assignSelection(selection, *cash, *store); }),
               std::vector<std::string>(3, "assign to folder"));
     EXPECT_EQ(moved, expected);
     EXPECT_FALSE(draft->folderID());
 
-    const auto created = Actions::newFolder(u"Drafts only"_s, {draft->id()}, *store);
+    const auto created = FolderActions::newFolder(u"Drafts only"_s, {draft->id()}, *store);
     ASSERT_NE(created, nullptr);
     EXPECT_TRUE(store->spots(*created).empty());
-    EXPECT_EQ(Actions::newFolder(u" "_s, selection, *store), nullptr);
+    EXPECT_EQ(FolderActions::newFolder(u" "_s, selection, *store), nullptr);
 }
 
 TEST_F(HomeFolderActionsTest, OnlyAFolderWithSpotsAsksAndPlainDeletionLeavesTheSpotsLoose)
@@ -155,16 +155,16 @@ TEST_F(HomeFolderActionsTest, OnlyAFolderWithSpotsAsksAndPlainDeletionLeavesTheS
     spotIn("First", two);
     spotIn("Second", two);
 
-    const auto asked = Actions::deleteConfirmation(one->id(), *store);
-    EXPECT_EQ(asked, (Actions::DeleteConfirmation{one->id(), u"One"_s, 1}));
-    EXPECT_EQ(Actions::deleteMessage(*asked), u"This folder contains 1 spot \u2014 the spot will be deleted as well."_s);
-    EXPECT_EQ(Actions::deleteMessage(*Actions::deleteConfirmation(two->id(), *store)),
+    const auto asked = FolderActions::deleteConfirmation(one->id(), *store);
+    EXPECT_EQ(asked, (FolderActions::DeleteConfirmation{one->id(), u"One"_s, 1}));
+    EXPECT_EQ(FolderActions::deleteMessage(*asked), u"This folder contains 1 spot \u2014 the spot will be deleted as well."_s);
+    EXPECT_EQ(FolderActions::deleteMessage(*FolderActions::deleteConfirmation(two->id(), *store)),
               u"This folder contains 2 spots \u2014 the spots will be deleted as well."_s);
-    EXPECT_EQ(Actions::deleteConfirmation(empty->id(), *store), std::nullopt);
-    EXPECT_EQ(Actions::deleteConfirmation(Uuid::random(), *store), std::nullopt);
+    EXPECT_EQ(FolderActions::deleteConfirmation(empty->id(), *store), std::nullopt);
+    EXPECT_EQ(FolderActions::deleteConfirmation(Uuid::random(), *store), std::nullopt);
 
-    EXPECT_FALSE(Actions::deleteFolder(Uuid::random(), *store));
-    EXPECT_EQ(reasonsOf([&] { EXPECT_TRUE(Actions::deleteFolder(one->id(), *store)); }),
+    EXPECT_FALSE(FolderActions::deleteFolder(Uuid::random(), *store));
+    EXPECT_EQ(reasonsOf([&] { EXPECT_TRUE(FolderActions::deleteFolder(one->id(), *store)); }),
               std::vector<std::string>{"delete folder"});
     EXPECT_FALSE(folderIDsNow().contains(one->id()));
     store->refresh();
@@ -191,7 +191,7 @@ TEST_F(HomeFolderActionsTest, DeletingWithSpotsGoesInBatchesOf25YieldingAfterEac
     std::vector<Uuid> handed;
     int finished = 0;
     const int before = saves;
-    ASSERT_TRUE(Actions::deleteWithSpots(
+    ASSERT_TRUE(FolderActions::deleteWithSpots(
         folder->id(), *store,
         [&](SpotModel& spot) {
             handed.push_back(spot.id());
@@ -199,8 +199,8 @@ TEST_F(HomeFolderActionsTest, DeletingWithSpotsGoesInBatchesOf25YieldingAfterEac
         },
         [&](bool deleted) { finished += deleted ? 1 : 0; }));
     EXPECT_EQ(handed.size(), 25u);
-    EXPECT_FALSE(Actions::deleteWithSpots(folder->id(), *store, [](SpotModel&) {}, {}));
-    EXPECT_FALSE(Actions::deleteFolder(folder->id(), *store));
+    EXPECT_FALSE(FolderActions::deleteWithSpots(folder->id(), *store, [](SpotModel&) {}, {}));
+    EXPECT_FALSE(FolderActions::deleteFolder(folder->id(), *store));
     movedOut->setFolderID(other->id());
 
     std::vector<std::size_t> afterEachTurn;
@@ -224,30 +224,30 @@ TEST_F(HomeFolderActionsTest, DeletingAnEmptyFolderWithItsSpotsFinishesAtOnce)
 {
     const auto folder = folderNamed("Empty");
     int finished = 0;
-    EXPECT_FALSE(Actions::deleteWithSpots(Uuid::random(), *store, [](SpotModel&) {}, [&](bool) { ++finished; }));
-    EXPECT_TRUE(Actions::deleteWithSpots(folder->id(), *store, [](SpotModel&) {}, [&](bool) { ++finished; }));
+    EXPECT_FALSE(FolderActions::deleteWithSpots(Uuid::random(), *store, [](SpotModel&) {}, [&](bool) { ++finished; }));
+    EXPECT_TRUE(FolderActions::deleteWithSpots(folder->id(), *store, [](SpotModel&) {}, [&](bool) { ++finished; }));
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(folderIDsNow().empty());
-    EXPECT_TRUE(Actions::deleteWithSpots(folderNamed("Again")->id(), *store, [](SpotModel&) {}, {}));
+    EXPECT_TRUE(FolderActions::deleteWithSpots(folderNamed("Again")->id(), *store, [](SpotModel&) {}, {}));
 }
 
 TEST_F(HomeFolderActionsTest, TheMoveToMenuMarksTheCurrentFolder)
 {
     const auto cash = folderNamed("Cash");
     const auto mtt = folderNamed("MTT");
-    const Actions::Folders folders{cash, mtt};
+    const FolderActions::Folders folders{cash, mtt};
     const auto loose = spotIn("Loose", nullptr);
     const auto filed = spotIn("Filed", mtt);
     const auto draft = spotIn("Draft", cash, true);
 
-    EXPECT_EQ(Actions::menuModel(*draft, true, folders), Actions::MenuModel::empty);
-    EXPECT_EQ(Actions::menuModel(*loose, false, folders), Actions::MenuModel::empty);
-    EXPECT_EQ(Actions::MenuModel::empty, Actions::MenuModel{});
-    EXPECT_EQ(Actions::menuModel(*loose, true, folders),
-              (Actions::MenuModel{{{cash->id(), u"Cash"_s, false}, {mtt->id(), u"MTT"_s, false}}, false, true}));
-    EXPECT_EQ(Actions::menuModel(*filed, true, folders),
-              (Actions::MenuModel{{{cash->id(), u"Cash"_s, false}, {mtt->id(), u"MTT"_s, true}}, true, true}));
-    EXPECT_EQ(Actions::menuModel(*filed, true, {cash}), (Actions::MenuModel{{{cash->id(), u"Cash"_s, false}}, false, true}));
+    EXPECT_EQ(FolderActions::menuModel(*draft, true, folders), FolderActions::MenuModel::empty);
+    EXPECT_EQ(FolderActions::menuModel(*loose, false, folders), FolderActions::MenuModel::empty);
+    EXPECT_EQ(FolderActions::MenuModel::empty, FolderActions::MenuModel{});
+    EXPECT_EQ(FolderActions::menuModel(*loose, true, folders),
+              (FolderActions::MenuModel{{{cash->id(), u"Cash"_s, false}, {mtt->id(), u"MTT"_s, false}}, false, true}));
+    EXPECT_EQ(FolderActions::menuModel(*filed, true, folders),
+              (FolderActions::MenuModel{{{cash->id(), u"Cash"_s, false}, {mtt->id(), u"MTT"_s, true}}, true, true}));
+    EXPECT_EQ(FolderActions::menuModel(*filed, true, {cash}), (FolderActions::MenuModel{{{cash->id(), u"Cash"_s, false}}, false, true}));
 }
 
 } // namespace

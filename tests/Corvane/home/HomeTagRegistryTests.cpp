@@ -25,8 +25,7 @@ void PrintTo(const Entry& entry, std::ostream* out)
 
 namespace {
 
-using Entry = HomeTagRegistry::Entry;
-using Entries = HomeTagRegistry::Entries;
+using TagEntries = HomeTagRegistry::Entries;
 
 class HomeTagRegistryTest : public ::testing::Test {
 protected:
@@ -46,19 +45,19 @@ TEST_F(HomeTagRegistryTest, TheListCountsEachSpotOncePerTagAndTheKnownFormWins)
 {
     const HomeTagRegistry::TagLists spots{{u"bluff"_s, u"3bet"_s}, {u"BLUFF"_s}, {u"Mono"_s, u" mono "_s}};
     EXPECT_EQ(HomeTagRegistry::entries({u"Bluff"_s, u"river"_s}, spots, HomeTagSort::count, {}),
-              (Entries{{u"Bluff"_s, 2}, {u"3bet"_s, 1}, {u"Mono"_s, 1}, {u"river"_s, 0}}));
+              (TagEntries{{u"Bluff"_s, 2}, {u"3bet"_s, 1}, {u"Mono"_s, 1}, {u"river"_s, 0}}));
     EXPECT_EQ(HomeTagRegistry::entries({u"Bluff"_s, u"river"_s}, spots, HomeTagSort::az, {u"bluff"_s, u"mono"_s}),
-              (Entries{{u"3bet"_s, 1}, {u"river"_s, 0}}));
+              (TagEntries{{u"3bet"_s, 1}, {u"river"_s, 0}}));
 }
 
 TEST_F(HomeTagRegistryTest, TheNameOrderComparesNumbersByValueAndIgnoresCase)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    const Entries unsorted{{u"tag10"_s, 0}, {u"Banana"_s, 5}, {u"tag2"_s, 0}, {u"apple"_s, 1}, {u"Apple"_s, 1}};
-    const Entries byName = HomeTagRegistry::sorted(unsorted, HomeTagSort::az, english);
-    EXPECT_EQ(byName, (Entries{{u"apple"_s, 1}, {u"Apple"_s, 1}, {u"Banana"_s, 5}, {u"tag2"_s, 0}, {u"tag10"_s, 0}}));
+    const TagEntries unsorted{{u"tag10"_s, 0}, {u"Banana"_s, 5}, {u"tag2"_s, 0}, {u"apple"_s, 1}, {u"Apple"_s, 1}};
+    const TagEntries byName = HomeTagRegistry::sorted(unsorted, HomeTagSort::az, english);
+    EXPECT_EQ(byName, (TagEntries{{u"apple"_s, 1}, {u"Apple"_s, 1}, {u"Banana"_s, 5}, {u"tag2"_s, 0}, {u"tag10"_s, 0}}));
     EXPECT_EQ(HomeTagRegistry::sorted(unsorted, HomeTagSort::count, english),
-              (Entries{{u"Banana"_s, 5}, {u"apple"_s, 1}, {u"Apple"_s, 1}, {u"tag2"_s, 0}, {u"tag10"_s, 0}}));
+              (TagEntries{{u"Banana"_s, 5}, {u"apple"_s, 1}, {u"Apple"_s, 1}, {u"tag2"_s, 0}, {u"tag10"_s, 0}}));
 }
 
 TEST_F(HomeTagRegistryTest, ArchivedNamesListWithTheirCountsAndLongTagsAreCutEverywhere)
@@ -67,9 +66,9 @@ TEST_F(HomeTagRegistryTest, ArchivedNamesListWithTheirCountsAndLongTagsAreCutEve
     const QString cut = QString(40, u'x');
     const HomeTagRegistry::TagLists spots{{u"river"_s, longTag}, {u"River"_s}};
     EXPECT_EQ(HomeTagRegistry::entriesOf({u"River"_s, u"gone"_s, longTag, u"  "_s}, spots, HomeTagSort::az),
-              (Entries{{u"gone"_s, 0}, {u"River"_s, 2}, {cut, 1}}));
+              (TagEntries{{u"gone"_s, 0}, {u"River"_s, 2}, {cut, 1}}));
     EXPECT_TRUE(HomeTagRegistry::entriesOf({u" "_s}, spots, HomeTagSort::az).empty());
-    EXPECT_EQ(HomeTagRegistry::entries({longTag}, spots, HomeTagSort::count, {}), (Entries{{u"river"_s, 2}, {cut, 1}}));
+    EXPECT_EQ(HomeTagRegistry::entries({longTag}, spots, HomeTagSort::count, {}), (TagEntries{{u"river"_s, 2}, {cut, 1}}));
     setLists({longTag}, {u"a,b"_s + longTag});
     EXPECT_EQ(HomeTagRegistry::knownTags(*defaults), QStringList{cut});
     EXPECT_EQ(HomeTagRegistry::archivedTags(*defaults), (std::set<QString>{(u"a,b"_s + longTag).left(40)}));
@@ -182,7 +181,7 @@ TEST_F(HomeTagRegistryStoreTest, TheStoreListTakesTheOldestSpotsSpellingAndSugge
     defaults->setStringList(u"homeKnownTags"_s, {u"river"_s});
     defaults->setStringList(u"homeArchivedTags"_s, {u"probe"_s});
     EXPECT_EQ(HomeTagRegistry::entries(*store, HomeTagSort::count, *defaults),
-              (Entries{{u"bluff"_s, 2}, {u"Turn"_s, 2}, {u"DraftTag"_s, 1}, {u"river"_s, 0}}));
+              (TagEntries{{u"bluff"_s, 2}, {u"Turn"_s, 2}, {u"DraftTag"_s, 1}, {u"river"_s, 0}}));
     EXPECT_EQ(HomeTagRegistry::tags(*store).size(), 6);
 
     const QStringList suggested = HomeTagRegistry::suggestions(*editing, *store);
