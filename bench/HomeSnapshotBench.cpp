@@ -1,25 +1,20 @@
 // Home's folders snapshot over a library of 10,000 spots filed into 200 folders, not
 // searching, sorted by name and by pot: the work Home does on every render, so it has to
 // stay well inside a frame (our own target: 10 ms). The library is a copy of the file
-// tools/BenchLibraryGenerator writes, filed into folders and given played hands in the copy:
-//     build/tools/BenchLibraryGenerator build/bench-library.store
-// CORVANE_BENCH_LIBRARY names another file.
+// tools/BenchLibraryGenerator writes (see bench/BenchLibraryCopy.h), filed into folders and given
+// played hands in the copy.
 #include <QCoreApplication>
 
 #include "Corvane/home/HomeFoldersQuery.h"
-#include "Corvane/spots/SpotStore.h"
-#include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/library/FolderModel.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"
-#include "CorvanePersistence/store/ModelContainer.h"
 #include "CorvanePersistence/store/ModelContext.h"
+#include "bench/BenchLibraryCopy.h"
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,29 +25,12 @@ namespace {
 
 constexpr int FOLDER_COUNT = 200;
 
-class NoSink final : public StoreFailureSink {
-public:
-    void storeFailed(const std::string&) override {}
-};
-
-std::filesystem::path generatedLibrary()
-{
-    const char* named = std::getenv("CORVANE_BENCH_LIBRARY");
-    return named && *named ? std::filesystem::path(named) : std::filesystem::path("build/bench-library.store");
-}
-
 // The bench's own copy: every spot filed round-robin into the folders, every other one with
 // a played hand of a varied pot.
 struct FiledLibrary {
-    explicit FiledLibrary(const std::filesystem::path& source)
-        : file(std::filesystem::temp_directory_path() /
-               ("corvane-home-snapshot-bench-" + std::to_string(::getpid()) + ".store"))
+    explicit FiledLibrary(const std::filesystem::path& source) : copy(source, "corvane-home-snapshot-bench")
     {
-        remove();
-        std::filesystem::copy_file(source, file);
-        container = PersistenceController::container(false, file);
-        store = std::make_unique<SpotStore>(*container, AnalyticsRecorder{}, sink);
-        ModelContext& context = container->mainContext();
+        ModelContext& context = copy.container->mainContext();
         for (int index = 0; index < FOLDER_COUNT; ++index)
             context.insert(std::make_shared<FolderModel>(Uuid::random(), "Folder " + std::to_string(index), index,
                                                          std::chrono::system_clock::now(), 1));
@@ -73,28 +51,14 @@ struct FiledLibrary {
         context.save();
         store->refresh();
     }
-    ~FiledLibrary()
-    {
-        store.reset();
-        container.reset();
-        remove();
-    }
 
-    void remove() const
-    {
-        for (const char* suffix : {"", "-wal", "-shm"})
-            std::filesystem::remove(file.string() + suffix);
-    }
-
-    std::filesystem::path file;
-    NoSink sink;
-    std::unique_ptr<ModelContainer> container;
-    std::unique_ptr<SpotStore> store;
+    benchlibrary::StoreOnCopy copy;
+    std::unique_ptr<SpotStore>& store = copy.store;
 };
 
 void BM_HomeSnapshot(benchmark::State& state)
 {
-    const std::filesystem::path source = generatedLibrary();
+    const std::filesystem::path source = benchlibrary::generatedLibrary();
     if (!std::filesystem::exists(source)) {
         state.SkipWithError(("no bench library " + source.string() + ": see the top of bench/HomeSnapshotBench.cpp").c_str());
         return;

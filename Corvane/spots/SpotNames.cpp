@@ -9,11 +9,15 @@ std::weak_ordering compareSpotNames(const QString& first, const QString& second,
     return SpotNameOrder(locale)(first, second);
 }
 
-SpotNameOrder::SpotNameOrder(const QLocale& locale) : mCollator(locale)
+QCollator finderCollator(const QLocale& locale)
 {
-    mCollator.setNumericMode(true);
-    mCollator.setCaseSensitivity(Qt::CaseInsensitive);
+    QCollator collator(locale);
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
 }
+
+SpotNameOrder::SpotNameOrder(const QLocale& locale) : mCollator(finderCollator(locale)) {}
 
 std::weak_ordering SpotNameOrder::operator()(const QString& first, const QString& second) const
 {

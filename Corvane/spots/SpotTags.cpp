@@ -10,6 +10,11 @@ std::vector<std::string> normalizedTags(const std::vector<std::string>& tags)
     return SpotFields::tags(tags);
 }
 
+std::string tagKey(const std::string& tag)
+{
+    return StoredText::folded(StoredText::trimmed(StoredText::prefix(StoredText::trimmed(tag), SpotFields::maxTagLength)));
+}
+
 std::vector<std::string> tagsRemoving(const std::string& tag, const std::vector<std::string>& tags)
 {
     const std::string key = StoredText::folded(StoredText::trimmed(tag));

@@ -1,0 +1,316 @@
+#include "Corvane/home/HomeTagRegistry.h"
+
+#include "Corvane/app/NumberFormat.h"
+#include "Corvane/platform/Preferences.h"
+#include "Corvane/platform/QStringText.h"
+#include "Corvane/spots/SpotNames.h"
+#include "Corvane/spots/SpotStore.h"
+#include "Corvane/spots/SpotTags.h"
+#include "CorvanePersistence/library/SpotModel.h"
+
+#include <QCollator>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <string>
+#include <unordered_set>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane {
+
+namespace {
+
+constexpr std::array<QStringView, 2> tagSortRaws{u"az", u"count"};
+
+std::vector<std::string> tagStrings(const QStringList& tags)
+{
+    std::vector<std::string> strings;
+    strings.reserve(static_cast<std::size_t>(tags.size()));
+    for (const QString& tag : tags)
+        strings.push_back(tag.toStdString());
+    return strings;
+}
+
+QStringList tagTexts(const std::vector<std::string>& tags)
+{
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(tags.size()));
+    for (const std::string& tag : tags)
+        texts.push_back(toQString(tag));
+    return texts;
+}
+
+QStringList storedTags(const Preferences& defaults, const char* key)
+{
+    return HomeTagRegistry::normalized(defaults.stringList(QString::fromLatin1(key)).value_or(QStringList()));
+}
+
+void storeTags(Preferences& defaults, const char* key, const QStringList& tags)
+{
+    defaults.setStringList(QString::fromLatin1(key), HomeTagRegistry::normalized(tags));
+}
+
+// Removes every entry with the name's key from one list, writing it only when it changed.
+bool removeFrom(const char* listKey, const QString& name, Preferences& defaults)
+{
+    const QString wanted = HomeTagRegistry::key(name);
+    QStringList tags = storedTags(defaults, listKey);
+    const auto removed = tags.removeIf([&](const QString& tag) { return HomeTagRegistry::key(tag) == wanted; });
+    if (removed == 0)
+        return false;
+    storeTags(defaults, listKey, tags);
+    return true;
+}
+
+QString spotPhrase(std::int64_t count)
+{
+    return pluralized(u"spot", count);
+}
+
+} // namespace
+
+std::vector<HomeTagSort> HomeTagSort::options()
+{
+    return {az, count};
+}
+
+QString HomeTagSort::rawValue() const
+{
+    return tagSortRaws[static_cast<std::size_t>(mCase)].toString();
+}
+
+std::optional<HomeTagSort> HomeTagSort::fromRawValue(const QString& raw)
+{
+    for (std::size_t index = 0; index < tagSortRaws.size(); ++index)
+        if (raw == tagSortRaws[index])
+            return HomeTagSort(static_cast<Case>(index));
+    return std::nullopt;
+}
+
+HomeTagSort HomeTagSort::load(const Preferences& defaults)
+{
+    const std::optional<QString> raw = defaults.string(QString::fromLatin1(HomeTagRegistry::tagSortKey));
+    const std::optional<HomeTagSort> order = raw ? fromRawValue(*raw) : std::nullopt;
+    return order.value_or(az);
+}
+
+void HomeTagSort::save(Preferences& defaults) const
+{
+    defaults.setString(QString::fromLatin1(HomeTagRegistry::tagSortKey), rawValue());
+}
+
+namespace HomeTagRegistry {
+
+QStringList normalized(const QStringList& tags)
+{
+    return tagTexts(normalizedTags(tagStrings(tags)));
+}
+
+QString key(const QString& tag)
+{
+    return toQString(tagKey(tag.toStdString()));
+}
+
+Entries entries(const SpotStore& store, HomeTagSort sort, const Preferences& defaults)
+{
+    SpotStore::Spots spots = store.recents();
+    std::ranges::stable_sort(spots, [](const auto& first, const auto& second) {
+        if (first->createdAt() != second->createdAt())
+            return first->createdAt() < second->createdAt();
+        return first->id() < second->id();
+    });
+    TagLists tagLists;
+    tagLists.reserve(spots.size());
+    for (const auto& spot : spots)
+        tagLists.push_back(tagTexts(spot->tags()));
+    return entries(knownTags(defaults), tagLists, sort, archivedTags(defaults));
+}
+
+Entries entries(const QStringList& known, const TagLists& tagLists, HomeTagSort sort, const std::set<QString>& archived)
+{
+    std::map<QString, Entry> byKey;
+    QStringList order;
+    const auto meet = [&](const QString& tag) -> Entry& {
+        const QString tagKey = key(tag);
+        const auto [found, isNew] = byKey.try_emplace(tagKey, Entry{tag, 0});
+        if (isNew)
+            order.push_back(tagKey);
+        return found->second;
+    };
+    for (const QString& tag : normalized(known))
+        meet(tag);
+    // normalized drops a spot's repeated spellings, so each spot counts once per tag.
+    for (const QStringList& spotTags : tagLists)
+        for (const QString& tag : normalized(spotTags))
+            ++meet(tag).count;
+    Entries list;
+    for (const QString& tagKey : order)
+        if (!archived.contains(tagKey))
+            list.push_back(byKey.at(tagKey));
+    return sorted(std::move(list), sort);
+}
+
+Entries entriesOf(const QStringList& names, const TagLists& tagLists, HomeTagSort sort)
+{
+    const QStringList listed = normalized(names);
+    if (listed.isEmpty())
+        return {};
+    std::map<QString, std::int64_t> counts;
+    for (const QStringList& spotTags : tagLists)
+        for (const QString& tag : normalized(spotTags))
+            ++counts[key(tag)];
+    Entries list;
+    for (const QString& name : listed) {
+        const auto found = counts.find(key(name));
+        list.push_back({name, found == counts.end() ? 0 : found->second});
+    }
+    return sorted(std::move(list), sort);
+}
+
+Entries sorted(Entries entries, HomeTagSort sort, const QLocale& locale)
+{
+    const QCollator collator = finderCollator(locale);
+    const auto byName = [&](const Entry& first, const Entry& second) {
+        const int compared = collator.compare(first.name, second.name);
+        if (compared != 0)
+            return compared < 0;
+        return first.name.toLower() < second.name.toLower();
+    };
+    if (sort == HomeTagSort::count)
+        std::ranges::stable_sort(entries, [&](const Entry& first, const Entry& second) {
+            if (first.count != second.count)
+                return first.count > second.count;
+            return byName(first, second);
+        });
+    else
+        std::ranges::stable_sort(entries, byName);
+    return entries;
+}
+
+std::set<QString> archivedTags(const Preferences& defaults)
+{
+    std::set<QString> keys;
+    for (const QString& tag : storedTags(defaults, archivedTagsKey))
+        keys.insert(key(tag));
+    return keys;
+}
+
+QStringList knownTags(const Preferences& defaults)
+{
+    return storedTags(defaults, knownTagsKey);
+}
+
+QStringList tags(const SpotStore& store)
+{
+    QStringList all;
+    for (const auto& spot : store.recents())
+        all += tagTexts(spot->tags());
+    return all;
+}
+
+QStringList newTags(const QStringList& proposed, const QStringList& existing, const Preferences& defaults)
+{
+    const QStringList library = normalized(existing + knownTags(defaults) + storedTags(defaults, archivedTagsKey));
+    return normalized(library + proposed).mid(library.size());
+}
+
+QStringList suggestions(const SpotModel& spot, const SpotStore& store)
+{
+    std::unordered_set<std::string> met;
+    for (const std::string& tag : spot.tags())
+        met.insert(tagKey(tag));
+    QStringList found;
+    for (const auto& other : store.recents()) {
+        if (other->isDraft())
+            continue;
+        for (const std::string& tag : other->tags())
+            if (met.insert(tagKey(tag)).second)
+                found.push_back(toQString(tag));
+    }
+    return found;
+}
+
+bool forget(const QString& name, Preferences& defaults)
+{
+    return removeFrom(knownTagsKey, name, defaults);
+}
+
+bool forgetArchived(const QString& name, Preferences& defaults)
+{
+    return removeFrom(archivedTagsKey, name, defaults);
+}
+
+bool archive(const QString& name, Preferences& defaults)
+{
+    const QStringList cleaned = normalized({name});
+    if (cleaned.isEmpty())
+        return false;
+    QStringList archived = storedTags(defaults, archivedTagsKey);
+    const QString wanted = key(cleaned.front());
+    if (std::ranges::any_of(archived, [&](const QString& tag) { return key(tag) == wanted; }))
+        return false;
+    archived.push_back(cleaned.front());
+    storeTags(defaults, archivedTagsKey, archived);
+    forget(cleaned.front(), defaults);
+    return true;
+}
+
+bool restore(const QString& name, Preferences& defaults)
+{
+    const QString wanted = key(name);
+    const QStringList archived = storedTags(defaults, archivedTagsKey);
+    const auto found = std::ranges::find_if(archived, [&](const QString& tag) { return key(tag) == wanted; });
+    if (found == archived.end())
+        return false;
+    const QString archivedForm = *found;
+    forgetArchived(name, defaults);
+    QStringList known = knownTags(defaults);
+    if (std::ranges::none_of(known, [&](const QString& tag) { return key(tag) == wanted; })) {
+        known.push_back(archivedForm);
+        storeTags(defaults, knownTagsKey, known);
+    }
+    return true;
+}
+
+bool renameKnown(const QString& oldName, const QString& newName, Preferences& defaults)
+{
+    const QString oldKey = key(oldName);
+    const QStringList cleaned = normalized({newName});
+    if (cleaned.isEmpty())
+        return false;
+    const QString& renamed = cleaned.front();
+    const bool restored = restore(renamed, defaults);
+    QStringList known = knownTags(defaults);
+    bool replaced = false;
+    for (QString& tag : known)
+        if (key(tag) == oldKey && tag != renamed) {
+            tag = renamed;
+            replaced = true;
+        }
+    if (!replaced)
+        return restored;
+    storeTags(defaults, knownTagsKey, known);
+    return true;
+}
+
+Confirmation DeletePrompt::confirmation() const
+{
+    return {.question = u"Delete \u201C"_s + name + u"\u201D permanently?"_s,
+            .message = spotPhrase(spotCount) + u" will lose the tag. This can't be undone."_s,
+            .answers = {{u"Delete Tag"_s, Confirmation::Answer::Role::destructive},
+                        {u"Cancel"_s, Confirmation::Answer::Role::cancel}}};
+}
+
+QString ArchivePrompt::message() const
+{
+    const QString phrase = spotPhrase(spotCount);
+    return phrase + (phrase == u"1 spot"_s ? u" wears"_s : u" wear"_s) + u" this tag."_s
+           + u" It will disappear from Home, search and the Tags\u2026 editor"_s
+           + u" \u2014 the spots keep it, and you can restore it from Archived tags."_s;
+}
+
+} // namespace HomeTagRegistry
+
+} // namespace corvane

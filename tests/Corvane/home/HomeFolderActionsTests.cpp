@@ -1,0 +1,253 @@
+#include "Corvane/home/HomeFolderActions.h"
+
+#include "CorvanePersistence/library/FolderModel.h"
+#include "CorvanePersistence/store/ModelContext.h"
+#include "tests/Corvane/spots/SpotStoreTestSupport.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace corvane;
+using namespace corvane::spotstoretest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+namespace FolderActions = HomeFolderActions;
+
+class HomeFolderActionsTest : public SpotStoreTest {
+protected:
+    std::shared_ptr<FolderModel> folderNamed(const std::string& name)
+    {
+        return store->createFolder(name, false);
+    }
+
+    std::shared_ptr<SpotModel> spotIn(const std::string& name, const std::shared_ptr<FolderModel>& folder, bool isDraft = false)
+    {
+        auto spot = storedSpot(name);
+        spot->setIsDraft(isDraft);
+        if (folder)
+            spot->setFolderID(folder->id());
+        container->mainContext().save();
+        store->refresh();
+        return spot;
+    }
+
+    // The reasons of the writes the work asks for, read from the failure lines of saves made to fail.
+    std::vector<std::string> reasonsOf(const std::function<void()>& work)
+    {
+        log.clear();
+        failSaves = true;
+        work();
+        failSaves = false;
+        std::vector<std::string> reasons;
+        for (const std::string& line : log) {
+            const auto open = line.find("SAVE FAILED (");
+            if (open != std::string::npos)
+                reasons.push_back(line.substr(open + 13, line.find(')', open) - open - 13));
+        }
+        return reasons;
+    }
+
+    std::set<Uuid> folderIDsNow() { return store->folderIDs(); }
+};
+
+TEST_F(HomeFolderActionsTest, RenamingTrimsTheNameAndAnExactMatchWritesNothing)
+{
+    const auto cash = folderNamed("Cash");
+    folderNamed("Tournaments");
+    const int before = saves;
+    EXPECT_FALSE(FolderActions::rename(cash->id(), u"Cash"_s, *store));
+    EXPECT_FALSE(FolderActions::rename(cash->id(), u" Cash \n"_s, *store));
+    EXPECT_FALSE(FolderActions::rename(cash->id(), u"   "_s, *store));
+    EXPECT_FALSE(FolderActions::rename(Uuid::random(), u"Other"_s, *store));
+    EXPECT_EQ(saves, before);
+    EXPECT_EQ(reasonsOf([&] { EXPECT_TRUE(FolderActions::rename(cash->id(), u"CAsh"_s, *store)); }),
+              std::vector<std::string>{"rename folder"});
+    EXPECT_EQ(cash->name(), "CAsh");
+    EXPECT_TRUE(FolderActions::rename(cash->id(), u" Tournaments "_s, *store));
+    EXPECT_EQ(cash->name(), "Tournaments");
+}
+
+TEST_F(HomeFolderActionsTest, CreatingAFolderAroundASpotWritesTwiceAndRefusesDraftsUnknownIdsAndBlankNames)
+{
+    const auto spot = spotIn("Loose", nullptr);
+    const auto draft = spotIn("Draft", nullptr, true);
+    EXPECT_EQ(FolderActions::createFolder(u" \t"_s, *store), nullptr);
+    EXPECT_EQ(FolderActions::createFolder(u"New"_s, draft->id(), *store), nullptr);
+    EXPECT_EQ(FolderActions::createFolder(u"New"_s, Uuid::random(), *store), nullptr);
+    EXPECT_EQ(FolderActions::createFolder(u"  "_s, spot->id(), *store), nullptr);
+    EXPECT_TRUE(folderIDsNow().empty());
+
+    std::shared_ptr<FolderModel> created;
+    EXPECT_EQ(reasonsOf([&] { created = FolderActions::createFolder(u" River study "_s, spot->id(), *store); }),
+              (std::vector<std::string>{"create folder", "assign to folder"}));
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->name(), "River study");
+    EXPECT_EQ(spot->folderID(), created->id());
+    EXPECT_EQ(FolderActions::folder(*spot, *store), created);
+    EXPECT_EQ(reasonsOf([&] { EXPECT_NE(FolderActions::createFolder(u"Empty"_s, *store), nullptr); }),
+              std::vector<std::string>{"create folder"});
+}
+
+TEST_F(HomeFolderActionsTest, AssigningRefusesDraftsAndRepeatsTheWriteAndRemovingNeedsAnExistingFolder)
+{
+    const auto cash = folderNamed("Cash");
+    const auto gone = folderNamed("Gone");
+    const auto filed = spotIn("Filed", cash);
+    const auto draft = spotIn("Draft", nullptr, true);
+    const auto loose = spotIn("Loose", nullptr);
+    const auto stale = spotIn("Stale", gone);
+    store->deleteFolder(*gone);
+    stale->setFolderID(gone->id());
+
+    EXPECT_FALSE(FolderActions::assign(draft->id(), *cash, *store));
+    EXPECT_FALSE(FolderActions::assign(Uuid::random(), *cash, *store));
+    EXPECT_FALSE(draft->folderID());
+    EXPECT_EQ(reasonsOf([&] { EXPECT_TRUE(FolderActions::assign(filed->id(), *cash, *store)); }),
+              std::vector<std::string>{"assign to folder"});
+
+    EXPECT_FALSE(FolderActions::removeFromFolder(loose->id(), *store));
+    EXPECT_FALSE(FolderActions::removeFromFolder(stale->id(), *store));
+    EXPECT_EQ(stale->folderID(), gone->id());
+    EXPECT_EQ(FolderActions::folder(*stale, *store), nullptr);
+    EXPECT_EQ(reasonsOf([&] { EXPECT_TRUE(FolderActions::removeFromFolder(filed->id(), *store)); }),
+              std::vector<std::string>{"remove from folder"});
+    EXPECT_FALSE(filed->folderID());
+}
+
+TEST_F(HomeFolderActionsTest, ASelectionMovesInIdTextOrderOneWriteEachAndLeavesDraftsOut)
+{
+    const auto cash = folderNamed("Cash");
+    std::vector<std::shared_ptr<SpotModel>> spots{spotIn("A", nullptr), spotIn("B", nullptr), spotIn("C", nullptr)};
+    const auto draft = spotIn("Draft", nullptr, true);
+    std::vector<Uuid> expected;
+    for (const auto& spot : spots)
+        expected.push_back(spot->id());
+    std::ranges::sort(expected, [](const Uuid& a, const Uuid& b) { return a.uuidString() < b.uuidString(); });
+    const std::set<Uuid> selection{spots[0]->id(), spots[1]->id(), spots[2]->id(), draft->id(), Uuid::random()};
+
+    std::vector<Uuid> moved;
+    EXPECT_EQ(reasonsOf([&] { moved = FolderActions::assignSelection(selection, *cash, *store); }),
+              std::vector<std::string>(3, "assign to folder"));
+    EXPECT_EQ(moved, expected);
+    EXPECT_FALSE(draft->folderID());
+
+    const auto created = FolderActions::newFolder(u"Drafts only"_s, {draft->id()}, *store);
+    ASSERT_NE(created, nullptr);
+    EXPECT_TRUE(store->spots(*created).empty());
+    EXPECT_EQ(FolderActions::newFolder(u" "_s, selection, *store), nullptr);
+}
+
+TEST_F(HomeFolderActionsTest, OnlyAFolderWithSpotsAsksAndPlainDeletionLeavesTheSpotsLoose)
+{
+    const auto one = folderNamed("One");
+    const auto two = folderNamed("Two");
+    const auto empty = folderNamed("Empty");
+    const auto single = spotIn("Single", one);
+    spotIn("First", two);
+    spotIn("Second", two);
+
+    const auto asked = FolderActions::deleteConfirmation(one->id(), *store);
+    EXPECT_EQ(asked, (FolderActions::DeleteConfirmation{one->id(), u"One"_s, 1}));
+    EXPECT_EQ(FolderActions::deleteMessage(*asked), u"This folder contains 1 spot \u2014 the spot will be deleted as well."_s);
+    EXPECT_EQ(FolderActions::deleteMessage(*FolderActions::deleteConfirmation(two->id(), *store)),
+              u"This folder contains 2 spots \u2014 the spots will be deleted as well."_s);
+    EXPECT_EQ(FolderActions::deleteConfirmation(empty->id(), *store), std::nullopt);
+    EXPECT_EQ(FolderActions::deleteConfirmation(Uuid::random(), *store), std::nullopt);
+
+    EXPECT_FALSE(FolderActions::deleteFolder(Uuid::random(), *store));
+    EXPECT_EQ(reasonsOf([&] { EXPECT_TRUE(FolderActions::deleteFolder(one->id(), *store)); }),
+              std::vector<std::string>{"delete folder"});
+    EXPECT_FALSE(folderIDsNow().contains(one->id()));
+    store->refresh();
+    EXPECT_EQ(store->recents().size(), 3u);
+    EXPECT_FALSE(single->folderID());
+}
+
+TEST_F(HomeFolderActionsTest, DeletingWithSpotsGoesInBatchesOf25YieldingAfterEachAndWritesOnce)
+{
+    const auto folder = folderNamed("Big");
+    const auto other = folderNamed("Other");
+    for (int index = 0; index < 60; ++index) {
+        auto spot = RecordCreation::firstWriteSpot(std::chrono::system_clock::now());
+        spot->setName("Spot " + std::to_string(index));
+        spot->setFolderID(folder->id());
+        container->mainContext().insert(spot);
+    }
+    container->mainContext().save();
+    store->refresh();
+    const SpotStore::Spots inFolder = store->spots(*folder);
+    ASSERT_EQ(inFolder.size(), 60u);
+    const std::shared_ptr<SpotModel> movedOut = inFolder[40];
+
+    std::vector<Uuid> handed;
+    int finished = 0;
+    const int before = saves;
+    ASSERT_TRUE(FolderActions::deleteWithSpots(
+        folder->id(), *store,
+        [&](SpotModel& spot) {
+            handed.push_back(spot.id());
+            store->deleteSpot(spot);
+        },
+        [&](bool deleted) { finished += deleted ? 1 : 0; }));
+    EXPECT_EQ(handed.size(), 25u);
+    EXPECT_FALSE(FolderActions::deleteWithSpots(folder->id(), *store, [](SpotModel&) {}, {}));
+    EXPECT_FALSE(FolderActions::deleteFolder(folder->id(), *store));
+    movedOut->setFolderID(other->id());
+
+    std::vector<std::size_t> afterEachTurn;
+    for (int turn = 0; turn < 3; ++turn) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        afterEachTurn.push_back(handed.size());
+    }
+    EXPECT_EQ(afterEachTurn, (std::vector<std::size_t>{49, 59, 59}));
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(saves, before + 1);
+    EXPECT_EQ(std::ranges::find(handed, movedOut->id()), handed.end());
+    for (std::size_t index = 0; index < 25; ++index)
+        EXPECT_EQ(handed[index], inFolder[index]->id());
+    EXPECT_FALSE(folderIDsNow().contains(folder->id()));
+    store->refresh();
+    ASSERT_EQ(store->recents().size(), 1u);
+    EXPECT_EQ(store->recents().front()->id(), movedOut->id());
+}
+
+TEST_F(HomeFolderActionsTest, DeletingAnEmptyFolderWithItsSpotsFinishesAtOnce)
+{
+    const auto folder = folderNamed("Empty");
+    int finished = 0;
+    EXPECT_FALSE(FolderActions::deleteWithSpots(Uuid::random(), *store, [](SpotModel&) {}, [&](bool) { ++finished; }));
+    EXPECT_TRUE(FolderActions::deleteWithSpots(folder->id(), *store, [](SpotModel&) {}, [&](bool) { ++finished; }));
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(folderIDsNow().empty());
+    EXPECT_TRUE(FolderActions::deleteWithSpots(folderNamed("Again")->id(), *store, [](SpotModel&) {}, {}));
+}
+
+TEST_F(HomeFolderActionsTest, TheMoveToMenuMarksTheCurrentFolder)
+{
+    const auto cash = folderNamed("Cash");
+    const auto mtt = folderNamed("MTT");
+    const FolderActions::Folders folders{cash, mtt};
+    const auto loose = spotIn("Loose", nullptr);
+    const auto filed = spotIn("Filed", mtt);
+    const auto draft = spotIn("Draft", cash, true);
+
+    EXPECT_EQ(FolderActions::menuModel(*draft, true, folders), FolderActions::MenuModel::empty);
+    EXPECT_EQ(FolderActions::menuModel(*loose, false, folders), FolderActions::MenuModel::empty);
+    EXPECT_EQ(FolderActions::MenuModel::empty, FolderActions::MenuModel{});
+    EXPECT_EQ(FolderActions::menuModel(*loose, true, folders),
+              (FolderActions::MenuModel{{{cash->id(), u"Cash"_s, false}, {mtt->id(), u"MTT"_s, false}}, false, true}));
+    EXPECT_EQ(FolderActions::menuModel(*filed, true, folders),
+              (FolderActions::MenuModel{{{cash->id(), u"Cash"_s, false}, {mtt->id(), u"MTT"_s, true}}, true, true}));
+    EXPECT_EQ(FolderActions::menuModel(*filed, true, {cash}), (FolderActions::MenuModel{{{cash->id(), u"Cash"_s, false}}, false, true}));
+}
+
+} // namespace
