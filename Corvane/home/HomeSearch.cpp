@@ -1,8 +1,10 @@
 #include "Corvane/home/HomeSearch.h"
 
 #include "Corvane/app/SettingsWords.h"
+#include "Corvane/app/NumberFormat.h"
 #include "Corvane/hands/PlayerAliases.h"
 #include "Corvane/home/HomePerf.h"
+#include "Corvane/home/RelativeTime.h"
 #include "Corvane/platform/QStringText.h"
 #include "Corvane/spots/SampleSpot.h"
 #include "Corvane/spots/SpotStore.h"
@@ -10,6 +12,7 @@
 #include "CorvanePersistence/library/FolderModel.h"
 #include "CorvanePersistence/library/SpotImportMeta.h"
 #include "CorvanePersistence/library/SpotModel.h"
+#include "CorvanePersistence/library/SpotReplay.h"
 
 #include <algorithm>
 #include <iterator>
@@ -102,6 +105,65 @@ QStringList importTags(const SpotImportMeta* record)
 bool containsText(QStringView haystack, QStringView lowerText)
 {
     return haystack.toString().toLower().contains(lowerText);
+}
+
+QStringList autoTags(const SpotModel& spot)
+{
+    HomePerf::count(HomePerf::Counter::autoTagLists);
+    return QStringList{streetWord(spot.boardSlots())} + importTags(spot.importMeta().get());
+}
+
+QString autoTagHelp(QStringView tag)
+{
+    const QString reason = tag == u"imported"                     ? u"this spot came from a hand history"_s
+                           : tag == u"tournament" || tag == u"cash" ? u"the game it was imported from"_s
+                                                                    : u"the board’s street"_s;
+    return u"Auto tag: "_s + reason + u". Settings → Home → “Show auto tags” hides them."_s;
+}
+
+QString potText(const QString& meta, const SpotModel& spot)
+{
+    HomePerf::count(HomePerf::Counter::ratioReads);
+    const auto& replay = spot.replay();
+    if (!replay || replay->finalPotChips() <= 0 || replay->bigBlindChips() <= 0)
+        return meta;
+    const auto ratio = NumberFormat::Decimal::of(double(replay->finalPotChips()) / double(replay->bigBlindChips()));
+    if (!ratio)
+        return meta;
+    return meta + u" · "_s + NumberFormat::decimal(*ratio, true).toQString() + u" bb"_s;
+}
+
+QString rowTime(const SpotModel& spot, StoreDate now)
+{
+    return RelativeTime::shortText(spot.updatedAt(), now);
+}
+
+Confirmation deleteSpotPrompt(const QString& name)
+{
+    const QString shown = name.isEmpty() ? u"Untitled"_s : name;
+    return {u"Delete "_s + Confirmation::subjectText(Confirmation::Name{shown}) + u'?',
+            u"This removes the spot everywhere and cannot be undone."_s,
+            {{u"Delete"_s, Confirmation::Answer::Role::destructive}, {u"Cancel"_s, Confirmation::Answer::Role::cancel}}};
+}
+
+Confirmation deleteSpotsConfirmation(std::int64_t count)
+{
+    const bool one = NumberFormat::grouped(count).toQString() == u"1";
+    return {u"Delete "_s + pluralized(u"spot", count) + u'?',
+            u"This removes "_s + (one ? u"it"_s : u"them"_s) + u" everywhere and cannot be undone."_s,
+            {{u"Delete "_s + pluralized(u"Spot", count), Confirmation::Answer::Role::destructive},
+             {u"Cancel"_s, Confirmation::Answer::Role::cancel}}};
+}
+
+EmptyNote emptyNote(std::size_t count, const QString& query, bool storeUnreadable)
+{
+    if (count > 0)
+        return std::monostate{};
+    if (storeUnreadable)
+        return StoreUnreadable{};
+    if (!query.isEmpty())
+        return NoMatch{query};
+    return NoSpots{};
 }
 
 bool SpotTest::operator()(const SpotModel& spot) const

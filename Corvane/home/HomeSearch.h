@@ -6,7 +6,10 @@
 #include "Corvane/home/HomeSearchScopes.h"
 #include "Corvane/home/HomeSpotSort.h"
 #include "CorvaneCore/base/Uuid.h"
+#include "Corvane/components/design/Confirmation.h"
+#include "Corvane/components/design/TypeStyle.h"
 #include "CorvaneCore/preflop/SavedRange.h"
+#include "CorvanePersistence/store/StoreDate.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <variant>
 #include <string>
 #include <vector>
 
@@ -42,6 +46,34 @@ bool containsText(QStringView haystack, QStringView lowerText);
 QString streetWord(const std::vector<std::string>& boardSlots);
 // "imported", then "tournament" or "cash" by the game kind; nothing without a record.
 QStringList importTags(const SpotImportMeta* record);
+
+// The street word, then the import tags: the chips of a row while auto tags show.
+QStringList autoTags(const SpotModel& spot);
+QString autoTagHelp(QStringView tag);
+// The meta text with " · 12.5 bb" when the spot's hand has a pot and a big blind.
+QString potText(const QString& meta, const SpotModel& spot);
+// The age of a row's spot, relative to now.
+QString rowTime(const SpotModel& spot, StoreDate now);
+// Tag and auto-tag chips.
+inline constexpr TypeStyle tagChipStyle{.size = 11, .lineHeight = 14};
+
+Confirmation deleteSpotPrompt(const QString& name);
+Confirmation deleteSpotsConfirmation(std::int64_t count);
+
+// What All spots shows when it lists nothing.
+struct NoMatch {
+    QString query;
+    bool operator==(const NoMatch&) const = default;
+};
+struct StoreUnreadable {
+    bool operator==(const StoreUnreadable&) const = default;
+};
+struct NoSpots {
+    bool operator==(const NoSpots&) const = default;
+};
+using EmptyNote = std::variant<std::monostate, StoreUnreadable, NoMatch, NoSpots>;
+// count: the folder sections plus loose spots on screen.
+EmptyNote emptyNote(std::size_t count, const QString& query, bool storeUnreadable);
 
 // What a run captures for its spot test.
 struct SpotTest {

@@ -1,5 +1,6 @@
 #include "Corvane/home/HomePerf.h"
 #include "Corvane/home/HomeSearch.h"
+#include "Corvane/home/RelativeTime.h"
 
 #include "CorvanePersistence/library/SpotImportMeta.h"
 #include "CorvanePersistence/library/SpotModel.h"
@@ -231,10 +232,97 @@ TEST(HomeSearch, TheWorkIsCountedOnlyWhileTheVariableIsSet)
     HomePerf::setEnabledForTesting(true);
     library.run(u"pot>1"_s);
     library.run({});
+    HomeSearch::autoTags(*library.spots[0]);
+    HomeSearch::potText({}, *library.spots[0]);
     HomePerf::setEnabledForTesting(false);
     EXPECT_EQ(HomePerf::value(HomePerf::Counter::runs), 2u);
     EXPECT_EQ(HomePerf::value(HomePerf::Counter::snapshotBuilds), 2u);
     EXPECT_EQ(HomePerf::value(HomePerf::Counter::spotsGrouped), 4u);
-    EXPECT_EQ(HomePerf::value(HomePerf::Counter::ratioReads), 2u);
+    EXPECT_EQ(HomePerf::value(HomePerf::Counter::ratioReads), 3u);
+    EXPECT_EQ(HomePerf::value(HomePerf::Counter::autoTagLists), 1u);
     HomePerf::reset();
+}
+
+TEST(HomeSearch, RowsNameTheirStreetTheirImportAndTheirPot)
+{
+    EXPECT_EQ(HomeSearch::streetWord({"As", "Kd", "Qh", "?", ""}), u"turn"_s);
+    EXPECT_EQ(HomeSearch::streetWord({"As", "", "Qh", "Jc", "Tc"}), u"preflop"_s);
+    EXPECT_EQ(HomeSearch::streetWord({"As", "Kd", "Qh", "Jc", "Tc", "9c"}), u"river"_s);
+    EXPECT_EQ(HomeSearch::streetWord({"As", "Kd", "Xx"}), u"preflop"_s);
+    EXPECT_EQ(HomeSearch::streetWord({"?", "?", "?"}), u"flop"_s);
+
+    SearchLibrary library;
+    const auto spot = library.add("Spot");
+    spot->setBoardSlots({"As", "Kd", "Qh"});
+    EXPECT_EQ(HomeSearch::autoTags(*spot), QStringList{u"flop"_s});
+    const auto record = library.imported(*spot, "Game", "tournament");
+    EXPECT_EQ(HomeSearch::autoTags(*spot), (QStringList{u"flop"_s, u"imported"_s, u"tournament"_s}));
+    record->setGameKind("mtt");
+    EXPECT_EQ(HomeSearch::importTags(record.get()), QStringList{u"imported"_s});
+    record->setGameKind("cash");
+    EXPECT_EQ(HomeSearch::importTags(record.get()), (QStringList{u"imported"_s, u"cash"_s}));
+    EXPECT_EQ(HomeSearch::importTags(nullptr), QStringList{});
+
+    EXPECT_EQ(HomeSearch::autoTagHelp(u"imported"),
+              u"Auto tag: this spot came from a hand history. Settings → Home → “Show auto tags” hides them."_s);
+    EXPECT_EQ(HomeSearch::autoTagHelp(u"cash"),
+              u"Auto tag: the game it was imported from. Settings → Home → “Show auto tags” hides them."_s);
+    EXPECT_EQ(HomeSearch::autoTagHelp(u"river"),
+              u"Auto tag: the board’s street. Settings → Home → “Show auto tags” hides them."_s);
+
+    EXPECT_EQ(HomeSearch::potText(u"x"_s, *spot), u"x"_s);
+    searchTestPlayed(*spot, 250, 20);
+    EXPECT_EQ(HomeSearch::potText(u"x"_s, *spot), u"x · 12.5 bb"_s);
+    searchTestPlayed(*spot, 2'500'000, 10);
+    EXPECT_EQ(HomeSearch::potText(u"x"_s, *spot), u"x · 250,000 bb"_s);
+    searchTestPlayed(*spot, 250, 0);
+    EXPECT_EQ(HomeSearch::potText(u"x"_s, *spot), u"x"_s);
+    EXPECT_TRUE(HomeSpotSort::potRatios({spot}).empty());
+}
+
+TEST(HomeSearch, RowTimesReadNowUnderOneSecond)
+{
+    using namespace std::chrono_literals;
+    const StoreDate now = searchTestAt(1'000'000);
+    struct Case {
+        StoreDate date;
+        QString text;
+    };
+    const std::vector<Case> cases{
+        {now, u"now"_s},
+        {now - 999ms, u"now"_s},
+        {now + 500ms, u"now"_s},
+        {now - 1s, u"1 sec. ago"_s},
+        {now - 5min, u"5 min. ago"_s},
+        {now - 2h - 59min, u"2 hr. ago"_s},
+        {now - 24h, u"1 day ago"_s},
+        {now - 72h, u"3 days ago"_s},
+        {now - 24h * 14, u"2 wk. ago"_s},
+        {now + 10min, u"in 10 min."_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RelativeTime::shortText(c.date, now), c.text) << c.text.toStdString();
+}
+
+TEST(HomeSearch, DeletePromptsNameTheSpotOrCountTheSelection)
+{
+    using Role = Confirmation::Answer::Role;
+    EXPECT_EQ(HomeSearch::deleteSpotPrompt({}),
+              (Confirmation{u"Delete “Untitled”?"_s, u"This removes the spot everywhere and cannot be undone."_s,
+                            {{u"Delete"_s, Role::destructive}, {u"Cancel"_s, Role::cancel}}}));
+    EXPECT_EQ(HomeSearch::deleteSpotPrompt(u"River"_s).question, u"Delete “River”?"_s);
+    EXPECT_EQ(HomeSearch::deleteSpotsConfirmation(1),
+              (Confirmation{u"Delete 1 spot?"_s, u"This removes it everywhere and cannot be undone."_s,
+                            {{u"Delete 1 Spot"_s, Role::destructive}, {u"Cancel"_s, Role::cancel}}}));
+    EXPECT_EQ(HomeSearch::deleteSpotsConfirmation(3),
+              (Confirmation{u"Delete 3 spots?"_s, u"This removes them everywhere and cannot be undone."_s,
+                            {{u"Delete 3 Spots"_s, Role::destructive}, {u"Cancel"_s, Role::cancel}}}));
+}
+
+TEST(HomeSearch, TheEmptyNoteSaysWhyAllSpotsIsEmpty)
+{
+    EXPECT_EQ(HomeSearch::emptyNote(1, u"x"_s, true), HomeSearch::EmptyNote{});
+    EXPECT_EQ(HomeSearch::emptyNote(0, u"x"_s, true), HomeSearch::EmptyNote{HomeSearch::StoreUnreadable{}});
+    EXPECT_EQ(HomeSearch::emptyNote(0, u"x"_s, false), HomeSearch::EmptyNote{HomeSearch::NoMatch{u"x"_s}});
+    EXPECT_EQ(HomeSearch::emptyNote(0, {}, false), HomeSearch::EmptyNote{HomeSearch::NoSpots{}});
 }
