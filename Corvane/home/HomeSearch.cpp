@@ -30,26 +30,44 @@ Spots keeping(const Spots& spots, const HomeFoldersQuery::SpotTest& test)
     return kept;
 }
 
+// The same test on UTF-8 text, without a copy when it is ASCII.
+bool containsUtf8(const std::string& haystack, QStringView lowerText)
+{
+    const bool ascii = std::all_of(haystack.begin(), haystack.end(), [](char c) { return (unsigned char)c < 0x80; });
+    if (!ascii)
+        return containsText(toQString(haystack), lowerText);
+    const auto lower = [](char c) { return char16_t(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+    const auto size = qsizetype(haystack.size());
+    for (qsizetype start = 0; start + lowerText.size() <= size; ++start) {
+        qsizetype at = 0;
+        while (at < lowerText.size() && lower(haystack[std::size_t(start + at)]) == lowerText[at].unicode())
+            ++at;
+        if (at == lowerText.size())
+            return true;
+    }
+    return false;
+}
+
 bool isTagHit(const SpotModel& spot, const SpotTest& test)
 {
     return std::any_of(spot.tags().begin(), spot.tags().end(), [&](const std::string& tag) {
-        const QString text = toQString(tag);
-        return containsText(text, test.text) && !test.archivedTags.contains(text.trimmed().toLower());
+        return containsUtf8(tag, test.text) && !test.archivedTags.contains(toQString(tag).trimmed().toLower());
     });
 }
 
 bool isAutoTagHit(const SpotModel& spot, const SpotTest& test)
 {
-    if (containsText(streetWord(spot.boardSlots()), test.text))
+    if (streetWord(spot.boardSlots()).contains(test.text))
         return true;
-    const QStringList tags = importTags(spot.importMeta().get());
-    return std::any_of(tags.begin(), tags.end(), [&](const QString& tag) { return containsText(tag, test.text); });
+    const SpotImportMeta* record = spot.importMeta().get();
+    return record && (QStringView(u"imported").contains(test.text)
+                      || ((record->gameKind() == "tournament" || record->gameKind() == "cash")
+                          && containsUtf8(record->gameKind(), test.text)));
 }
 
 bool isTextHit(const SpotModel& spot, const SpotTest& test)
 {
-    const QString name = spot.name().empty() ? u"Untitled"_s : toQString(spot.name());
-    if (containsText(name, test.text))
+    if (spot.name().empty() ? QStringView(u"untitled").contains(test.text) : containsUtf8(spot.name(), test.text))
         return true;
     if (!spot.isDraft() && isTagHit(spot, test))
         return true;
@@ -170,12 +188,13 @@ bool SpotTest::operator()(const SpotModel& spot) const
 {
     if (!searching)
         return true;
-    if (textOn && !isTextHit(spot, *this)) {
-        if (!importedQuery || !spot.importMeta())
+    // The pot test is the cheaper one, and both must hold.
+    if (!predicates.empty()) {
+        const auto found = ratios.find(spot.id());
+        if (!HomePotQuery::passes(predicates, found == ratios.end() ? std::nullopt : std::optional(found->second)))
             return false;
     }
-    const auto found = ratios.find(spot.id());
-    return HomePotQuery::passes(predicates, found == ratios.end() ? std::nullopt : std::optional(found->second));
+    return !textOn || isTextHit(spot, *this) || (importedQuery && spot.importMeta());
 }
 
 Spots Result::hits() const
@@ -266,7 +285,7 @@ Result run(const Spots& published, bool storeUnreadable, const HomeFoldersQuery:
     if (textOn) {
         test->aliasMap = aliasMap(test->text.toStdString());
         for (const auto& record : imports)
-            if (containsText(toQString(record->gameTitle()), test->text))
+            if (containsUtf8(record->gameTitle(), test->text))
                 test->titleHits.insert(record.get());
     }
     const HomeFoldersQuery::SpotTest spotMatches = [test](const SpotModel& spot) { return (*test)(spot); };

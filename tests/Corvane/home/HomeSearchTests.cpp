@@ -103,6 +103,7 @@ TEST(HomeSearch, ASpotIsFoundByNameTagsAutoTagsAndGameTitle)
     flop->setBoardSlots({"As", "Kd", "Qh", "?", ""});
     library.imported(*flop, "Sunday Million", "tournament");
     library.add("Draft study", {"draft tag"}, true);
+    library.add("Ärger im Spiel");
 
     HomeSearch::Input archived;
     archived.archivedTags = {u"bluff"_s};
@@ -112,10 +113,12 @@ TEST(HomeSearch, ASpotIsFoundByNameTagsAutoTagsAndGameTitle)
     EXPECT_EQ(library.hits(u"stud"_s, archived), (Names{"Draft study", "BTN open"}));
     EXPECT_EQ(library.hits(u"draft tag"_s), Names{});
     EXPECT_EQ(library.hits(u"million"_s), (Names{"Turn call"}));
+    EXPECT_EQ(library.hits(u"ÄRGER"_s), (Names{"Ärger im Spiel"}));
+    EXPECT_EQ(library.hits(u"m sp"_s), (Names{"Ärger im Spiel"}));
     EXPECT_EQ(library.hits(u"turn"_s), (Names{"Turn call"}));
 
     // Auto tags match as substrings, but only while shown and never for a draft.
-    EXPECT_EQ(library.hits(u"flop"_s), (Names{"River", "BTN open", ""}));
+    EXPECT_EQ(library.hits(u"flop"_s), (Names{"Ärger im Spiel", "River", "BTN open", ""}));
     EXPECT_EQ(library.hits(u"port"_s), (Names{"Turn call"}));
     EXPECT_EQ(library.hits(u"tournament"_s), (Names{"Turn call"}));
     HomeSearch::Input hidden;
