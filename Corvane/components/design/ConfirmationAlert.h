@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Corvane/components/design/Confirmation.h"
+#include "Corvane/app/Confirmation.h"
 #include "Corvane/components/design/ControlConventions.h"
 
 #include <QList>

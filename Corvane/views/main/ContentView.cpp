@@ -7,7 +7,7 @@
 #include "Corvane/app/ShellZoom.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Banner.h"
-#include "Corvane/components/design/Confirmation.h"
+#include "Corvane/app/Confirmation.h"
 #include "Corvane/components/design/Divider.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/Palette.h"

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "Corvane/components/design/Confirmation.h"
+#include "Corvane/app/Confirmation.h"
 #include "Corvane/components/design/Toast.h"
 #include "Corvane/equity/EquityLiveModel.h"
 #include "Corvane/spots/AnalysisPipeline.h"

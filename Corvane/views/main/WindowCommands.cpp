@@ -5,6 +5,7 @@
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/home/HomeSearch.h"
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/SpotStore.h"
@@ -126,7 +127,7 @@ void WindowCommands::confirmDelete(std::shared_ptr<SpotModel> spot)
     if (!spot)
         return;
     mDeleteTarget = std::move(spot);
-    mDeleteAlert->setConfirmation(deleteSpotPrompt(QString::fromStdString(mDeleteTarget->name())));
+    mDeleteAlert->setConfirmation(HomeSearch::deleteSpotPrompt(QString::fromStdString(mDeleteTarget->name())));
     mShowDeleteAlert = true;
     mDeleteAlert->refresh();
 }
@@ -136,7 +137,7 @@ void WindowCommands::confirmDelete(std::vector<std::shared_ptr<SpotModel>> spots
     if (spots.empty())
         return;
     mDeleteSelection = std::move(spots);
-    mDeleteSelectionAlert->setConfirmation(deleteSpotsConfirmation(std::int64_t(mDeleteSelection.size())));
+    mDeleteSelectionAlert->setConfirmation(HomeSearch::deleteSpotsConfirmation(std::int64_t(mDeleteSelection.size())));
     mShowDeleteSelectionAlert = true;
     mDeleteSelectionAlert->refresh();
 }

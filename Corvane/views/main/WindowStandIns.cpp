@@ -1,6 +1,5 @@
 #include "Corvane/views/main/WindowStandIns.h"
 
-#include "Corvane/app/NumberFormat.h"
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/spots/SpotSession.h"
@@ -140,29 +139,6 @@ void SaveSheetsOverWindow::save(const QString& name)
         return;
     }
     mSheet->accept();
-}
-
-Confirmation deleteSpotPrompt(const QString& name)
-{
-    return Confirmation{
-        .question = u"Delete "_s + quotedName(name) + u"?"_s,
-        .message = u"This removes the spot everywhere and cannot be undone."_s,
-        .answers = {{u"Delete"_s, Confirmation::Answer::Role::destructive},
-                    {u"Cancel"_s, Confirmation::Answer::Role::cancel}},
-    };
-}
-
-Confirmation deleteSpotsConfirmation(std::int64_t count)
-{
-    const QString counted = NumberFormat::grouped(count).toQString();
-    const bool one = counted == u"1"_s;
-    const QString plural = one ? QString() : u"s"_s;
-    return Confirmation{
-        .question = u"Delete "_s + counted + u" spot"_s + plural + u"?"_s,
-        .message = u"This removes "_s + (one ? u"it"_s : u"them"_s) + u" everywhere and cannot be undone."_s,
-        .answers = {{u"Delete "_s + counted + u" Spot"_s + plural, Confirmation::Answer::Role::destructive},
-                    {u"Cancel"_s, Confirmation::Answer::Role::cancel}},
-    };
 }
 
 } // namespace corvane

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Corvane/components/design/Confirmation.h"
+#include "Corvane/app/Confirmation.h"
 #include "Corvane/components/design/Toast.h"
 
 #include <QDialog>
@@ -82,10 +82,5 @@ private:
     std::function<void(Toast::Spec)> mOnRangeSaved;
     QPointer<QDialog> mSheet;
 };
-
-// The question before one spot is deleted; an empty name reads "Untitled".
-Confirmation deleteSpotPrompt(const QString& name);
-// The question before a selection of count spots is deleted.
-Confirmation deleteSpotsConfirmation(std::int64_t count);
 
 } // namespace corvane

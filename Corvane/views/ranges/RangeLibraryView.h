@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "Corvane/components/design/Confirmation.h"
+#include "Corvane/app/Confirmation.h"
 #include "Corvane/ranges/RangeLibraryListModel.h"
 #include "Corvane/ranges/RangeLibrarySheet.h"
 #include "CorvaneCore/base/Uuid.h"

@@ -1,6 +1,6 @@
 #include "Corvane/views/ranges/StrengthGroupsEditorView.h"
 
-#include "Corvane/components/design/Confirmation.h"
+#include "Corvane/app/Confirmation.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Palette.h"

@@ -3,6 +3,7 @@
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
+#include "Corvane/home/HomeSearch.h"
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/spots/SampleSpot.h"
 #include "Corvane/spots/SampleSpotID.h"
@@ -234,18 +235,18 @@ TEST_F(WindowCommandsTest, TheDeleteQuestionsCountAndNameWhatGoes)
     };
     using Role = Confirmation::Answer::Role;
     for (const auto& entry : counts) {
-        const Confirmation asked = deleteSpotsConfirmation(entry.count);
+        const Confirmation asked = HomeSearch::deleteSpotsConfirmation(entry.count);
         EXPECT_EQ(asked.question, entry.question);
         EXPECT_EQ(asked.message, entry.message);
         EXPECT_EQ(asked.answers, (QList<Confirmation::Answer>{{entry.destructive, Role::destructive},
                                                                {u"Cancel"_s, Role::cancel}}));
     }
-    const Confirmation one = deleteSpotPrompt(u"River study"_s);
+    const Confirmation one = HomeSearch::deleteSpotPrompt(u"River study"_s);
     EXPECT_EQ(one.question, u"Delete “River study”?"_s);
     EXPECT_EQ(one.message, u"This removes the spot everywhere and cannot be undone."_s);
     EXPECT_EQ(one.answers,
               (QList<Confirmation::Answer>{{u"Delete"_s, Role::destructive}, {u"Cancel"_s, Role::cancel}}));
-    EXPECT_EQ(deleteSpotPrompt({}).question, u"Delete “Untitled”?"_s);
+    EXPECT_EQ(HomeSearch::deleteSpotPrompt({}).question, u"Delete “Untitled”?"_s);
 }
 
 TEST_F(WindowCommandsTest, ConfirmingASelectionDeletesEachSpotAndClosesItsTabsWhileCancelKeepsThem)

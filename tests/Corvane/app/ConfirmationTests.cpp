@@ -1,4 +1,4 @@
-#include "Corvane/components/design/Confirmation.h"
+#include "Corvane/app/Confirmation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+namespace corvane {
+
+class Preferences;
+
+// What Home's search looks through. A stored value never turns both off.
+struct HomeSearchScopes {
+    enum class Scope { spots, folders };
+    bool spots = true;
+    bool folders = true;
+    bool operator==(const HomeSearchScopes&) const = default;
+
+    static std::vector<Scope> allScopes();
+    // Both on when the key is missing or names neither scope.
+    static HomeSearchScopes load(const Preferences& preferences);
+    void save(Preferences& preferences) const;
+};
+
+inline constexpr auto homeSearchScopesKey = "homeSearchScopes";
+
+} // namespace corvane
