@@ -140,7 +140,7 @@ void SpotPopupFrame::openSettings()
 SpotPopupRow::SpotPopupRow(QString name, SpotOverrideEditor::RowMarks marks, bool isLive,
                            std::optional<QString> whyDimmed, std::function<void()> useDefault, QWidget* control,
                            const Theme& theme, QWidget* parent)
-    : QWidget(parent), mMarks(std::move(marks)), mTheme(theme), mControl(control)
+    : QWidget(parent), mMarks(std::move(marks)), mWhyDimmed(std::move(whyDimmed)), mTheme(theme), mControl(control)
 {
     setMinimumHeight(26);
     auto* row = new QHBoxLayout(this);
@@ -168,13 +168,7 @@ SpotPopupRow::SpotPopupRow(QString name, SpotOverrideEditor::RowMarks marks, boo
     mUseDefault = arrow;
     row->addWidget(place, 0, Qt::AlignVCenter);
     setMarks(mMarks);
-    setEnabled(isLive);
-    if (!isLive) {
-        auto* dim = new QGraphicsOpacityEffect(this);
-        dim->setOpacity(0.45);
-        setGraphicsEffect(dim);
-        setToolTip(plainToolTip(whyDimmed.value_or(QString())));
-    }
+    setLive(isLive);
     setAccessibleName(name);
     connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
 }
@@ -186,6 +180,22 @@ void SpotPopupRow::setMarks(SpotOverrideEditor::RowMarks marks)
         static_cast<SymbolButton*>(mUseDefault)->setHelp(*mMarks.useDefault, *mMarks.useDefault);
     mUseDefault->setVisible(mMarks.useDefault.has_value());
     update();
+}
+
+void SpotPopupRow::setLive(bool isLive)
+{
+    setEnabled(isLive);
+    if (isLive) {
+        setGraphicsEffect(nullptr);
+        setToolTip({});
+        return;
+    }
+    if (!graphicsEffect()) {
+        auto* dim = new QGraphicsOpacityEffect(this);
+        dim->setOpacity(0.45);
+        setGraphicsEffect(dim);
+    }
+    setToolTip(plainToolTip(mWhyDimmed.value_or(QString())));
 }
 
 QRect SpotPopupRow::dotRect() const

@@ -68,6 +68,8 @@ public:
     const SpotOverrideEditor::RowMarks& marks() const { return mMarks; }
     // Shows the marks of the spot's value as it stands now.
     void setMarks(SpotOverrideEditor::RowMarks marks);
+    // A row that is not live is dimmed, takes no clicks and says why in its tooltip.
+    void setLive(bool isLive);
     // The arrow while the row offers one.
     QAbstractButton* useDefaultButton() const { return mMarks.useDefault ? mUseDefault : nullptr; }
     QWidget* control() const { return mControl; }
@@ -78,6 +80,7 @@ protected:
 
 private:
     SpotOverrideEditor::RowMarks mMarks;
+    std::optional<QString> mWhyDimmed;
     const Theme& mTheme;
     QWidget* mDot = nullptr;
     QWidget* mControl = nullptr;

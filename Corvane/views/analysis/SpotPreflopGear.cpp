@@ -1,15 +1,11 @@
 #include "Corvane/views/analysis/SpotPreflopGear.h"
 
-#include "Corvane/components/design/InWindowPanelAnchor.h"
-#include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/PopUpButton.h"
-#include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/spots/SpotPreflopEditor.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/views/analysis/SpotPopupFrame.h"
 
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -19,12 +15,6 @@ using namespace Qt::StringLiterals;
 namespace corvane {
 
 namespace {
-
-SymbolButton::Look gearLook()
-{
-    return {Symbol::gearshape, Palette::textTertiary,
-            [](double ws) { return SymbolButton::side(TypeStyle::caption, ws); }, {}};
-}
 
 // The popup's content: its frame with the preset row, brought up to date whenever the spot's
 // map or the stored groups change, so the marks and the reset switch say what a click would do.
@@ -105,64 +95,35 @@ private:
 
 SpotPreflopGear::SpotPreflopGear(SpotSession& session, Preferences& defaults, std::function<void()> openSettings,
                                  const Theme& theme, QWidget* parent)
-    : SymbolButton(gearLook(), theme, parent), mSession(&session), mDefaults(defaults),
-      mOpenSettings(std::move(openSettings)), mTheme(theme)
+    : SpotOverrideGear(label, SettingsPane::strengthGroups, session, std::move(openSettings), theme, parent),
+      mDefaults(defaults)
 {
     setObjectName(u"spot-preflop-gear"_s);
-    mAnchor = inWindowPopover(this, label, theme, [this] { return makePopup(); });
-    mAnchor->setOnEscape({});
-    connect(this, &QAbstractButton::clicked, this, [this] { setPopupShown(!isPopupShown()); });
-    connect(&session, &SpotSession::analysisShownChanged, this, &SpotPreflopGear::follow);
-    connect(&session, &SpotSession::analysisOverridesChanged, this, &SpotPreflopGear::follow);
     connect(&defaults, &Preferences::changed, this, [this](const QString& key) {
         if (key == StrengthGroupsState::storageKey)
             follow();
     });
-    if (session.analyzer())
-        mBoardWatch = session.analyzer()->boardChanged.connect([this] { follow(); });
     follow();
-}
-
-SpotPreflopGear::~SpotPreflopGear()
-{
-    mBoardWatch.disconnect();
 }
 
 SpotPreflopEditor SpotPreflopGear::editor() const
 {
-    return {*mSession, StrengthGroupsState::load(mDefaults)};
+    return {*session(), StrengthGroupsState::load(mDefaults)};
 }
 
 bool SpotPreflopGear::boardIsEmpty() const
 {
-    if (!mSession)
+    SpotSession* spot = session();
+    if (!spot)
         return false;
-    if (const auto& shown = mSession->analysisShown())
+    if (const auto& shown = spot->analysisShown())
         return shown->inputs.board.empty();
-    return !mSession->analyzer() || mSession->analyzer()->board().empty();
+    return !spot->analyzer() || spot->analyzer()->board().empty();
 }
 
-QRectF SpotPreflopGear::dotRect() const
+bool SpotPreflopGear::differs() const
 {
-    const QRectF symbol = symbolRect();
-    const double side = dotSide * ws();
-    return {symbol.right() - side / 2 + 3 * ws(), symbol.top() - side / 2 - 2 * ws(), side, side};
-}
-
-QSize SpotPreflopGear::sizeHint() const
-{
-    // Room for the dot beyond the symbol's corner.
-    return SymbolButton::sizeHint() + QSize(int(std::ceil(6 * ws())), int(std::ceil(5 * ws())));
-}
-
-bool SpotPreflopGear::isPopupShown() const
-{
-    return mAnchor->isPresented();
-}
-
-void SpotPreflopGear::setPopupShown(bool shown)
-{
-    mAnchor->setPresented(shown);
+    return session() && editor().hasOverride();
 }
 
 SpotPopupFrame* SpotPreflopGear::popupFrame() const
@@ -173,35 +134,9 @@ SpotPopupFrame* SpotPreflopGear::popupFrame() const
 
 QWidget* SpotPreflopGear::makePopup()
 {
-    auto* popup = new PreflopPopup(*mSession, mDefaults, [this] { setPopupShown(false); }, mOpenSettings, mTheme);
+    auto* popup = new PreflopPopup(*session(), mDefaults, [this] { setPopupShown(false); }, openSettingsAction(), theme());
     mPopup = popup;
     return popup;
-}
-
-void SpotPreflopGear::follow()
-{
-    if (!mSession)
-        return;
-    const bool overrides = editor().hasOverride();
-    setHelp(label, overrides ? label + u", differs from Settings"_s : label);
-    const bool shown = boardIsEmpty();
-    if (!shown && isPopupShown())
-        setPopupShown(false);
-    if (!shown || parentWidget())
-        setVisible(shown);
-    update();
-}
-
-void SpotPreflopGear::paintEvent(QPaintEvent* event)
-{
-    SymbolButton::paintEvent(event);
-    if (!mSession || !editor().hasOverride())
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Palette::accent.resolve(mTheme.appearance()));
-    painter.drawEllipse(dotRect());
 }
 
 } // namespace corvane

@@ -23,6 +23,7 @@
 #include "Corvane/views/analysis/DeadCardsBlockView.h"
 #include "Corvane/views/analysis/FiltersBlockView.h"
 #include "Corvane/views/analysis/NotesBlockView.h"
+#include "Corvane/views/analysis/SpotAnalysisGear.h"
 #include "Corvane/views/analysis/SpotPreflopGear.h"
 #include "Corvane/views/analysis/StatsView.h"
 #include "Corvane/views/analysis/SummaryBlock.h"
@@ -395,6 +396,8 @@ QWidget* WorkspaceBlockCards::analysisTools() const
     QHBoxLayout* row = &tools->row();
     row->addWidget(new AnalysisFoldButton(*mFoldScope, mContext.defaults, mContext.theme), 0, Qt::AlignVCenter);
     row->addWidget(new SpotPreflopGear(mContext.session, mContext.defaults, mContext.openSettings, mContext.theme), 0,
+                   Qt::AlignVCenter);
+    row->addWidget(new SpotAnalysisGear(mContext.session, mContext.defaults, mContext.openSettings, mContext.theme), 0,
                    Qt::AlignVCenter);
     return tools;
 }

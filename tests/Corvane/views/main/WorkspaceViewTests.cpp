@@ -22,6 +22,7 @@
 #include "Corvane/analysis/AnalysisTotals.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/poker/CastChip.h"
+#include "Corvane/components/design/MacToggle.h"
 #include "Corvane/views/analysis/BulletNotesEditor.h"
 #include "Corvane/views/analysis/CustomizePanelView.h"
 #include "Corvane/views/analysis/DeadCardsBlockView.h"
@@ -30,6 +31,8 @@
 #include "Corvane/components/poker/CardPicker.h"
 #include "Corvane/components/poker/CardSlotChip.h"
 #include "Corvane/views/analysis/NotesBlockView.h"
+#include "Corvane/views/analysis/SpotAnalysisGear.h"
+#include "Corvane/views/analysis/SpotPopupFrame.h"
 #include "Corvane/equity/EquityRuns.h"
 #include "Corvane/platform/QtExecutor.h"
 #include "Corvane/spots/SampleSpotID.h"
@@ -2294,3 +2297,41 @@ TEST_F(WorkspaceViewTest, ASeatSwitchWhileTheFieldRefillsNeverShowsTheOldSeatsTe
 }
 
 } // namespace workspaceviewtest
+
+TEST_F(WorkspaceViewTest, TheAnalysisGearTurnsTheSampleSpotsBoardPlaysOffForThatSpotOnly)
+{
+    defaults->setBoolean(u"analysisBoardPlays"_s, true);
+    const auto sample = SampleSpot::make(executor, {}, AnalyticsRecorder{}, RangeStore::openRaises());
+    tabs->setActiveID(sample->id());
+    WorkspaceView::Services withAnalysis = services();
+    withAnalysis.compute = AnalysisPipeline::computeAnswer;
+    WorkspaceView view(*sample, std::move(withAnalysis));
+    view.resize(1240, 760);
+    view.show();
+    // The section settings the pipeline asks for, with board plays on or off.
+    const auto sectionsWith = [&](bool boardPlays) {
+        runEventLoopTurns();
+        AnalysisCatalog::SectionSettings settings =
+            AnalysisSettingsReader(*defaults, SpotOverrideLayer::lookup(sample.get()))
+                .sectionSettings(sample->analyzer()->concreteBoard());
+        settings.boardPlays = boardPlays;
+        return AnalysisCatalog::sectionKeyMap(settings);
+    };
+    ASSERT_NE(sectionsWith(true), sectionsWith(false));
+    EXPECT_EQ(view.pipelineHost().sectionKeyMap(), sectionsWith(true));
+
+    auto* gear = view.findChild<SpotAnalysisGear*>(u"spot-analysis-gear"_s);
+    ASSERT_NE(gear, nullptr);
+    ASSERT_TRUE(gear->isVisible());
+    QTest::mouseClick(gear, Qt::LeftButton);
+    runEventLoopTurns();
+    ASSERT_TRUE(gear->popup());
+    auto* toggle = qobject_cast<MacToggle*>(gear->popup()->row("analysisBoardPlays")->control());
+    ASSERT_NE(toggle, nullptr);
+    sample->setHasUnwrittenEdit(false);
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->indicatorRect().center().toPoint());
+    EXPECT_EQ(sample->analysisOverrides(), (SpotOverrides{{"analysisBoardPlays", "false"}}));
+    EXPECT_TRUE(sample->hasUnwrittenEdit());
+    EXPECT_EQ(view.pipelineHost().sectionKeyMap(), sectionsWith(false));
+    EXPECT_EQ(defaults->boolean(u"analysisBoardPlays"_s), true);
+}
