@@ -306,7 +306,7 @@ TEST_F(CorvaneAppTest, TheMainWindowCarriesTheMenuBarAndItsMenuState)
     auto* panes = qobject_cast<const SettingsPaneStandIn*>(opened->content());
     ASSERT_TRUE(panes);
     EXPECT_EQ(panes->pane(), SettingsPane::preflop);
-    EXPECT_EQ(requestedSettingsPane(), std::nullopt);
+    EXPECT_EQ(SettingsPaneRequests::shared().pending(), std::nullopt);
     // The View menu's blocks are the workspace's.
     ASSERT_TRUE(boardBlock);
     EXPECT_TRUE(boardBlock->isChecked());

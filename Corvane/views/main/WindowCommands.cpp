@@ -82,8 +82,8 @@ WindowCommands::~WindowCommands() = default;
 
 void WindowCommands::showSettings(const QVariant& pane)
 {
-    if (const std::optional<SettingsPane> named = settingsPaneFromName(pane.toString()))
-        requestedSettingsPane() = named;
+    if (const std::optional<SettingsPane> named = settingsPaneTexts.find(pane.toString().toStdString()))
+        SettingsPaneRequests::shared().setPending(named);
     if (mOpenSettings)
         mOpenSettings();
 }

@@ -5,7 +5,6 @@
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/TabManager.h"
-#include "CorvaneCore/base/RawValueTable.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -20,31 +19,12 @@ namespace corvane {
 
 namespace {
 
-constexpr auto settingsPaneNames = rawValueTable<SettingsPane>("Appearance", "Home", "Spot", "Analysis", "Preflop",
-                                                               "Strength Groups", "Privacy & Updates");
-
 QString quotedName(const QString& name)
 {
     return u"“"_s + (name.isEmpty() ? u"Untitled"_s : name) + u"”"_s;
 }
 
 } // namespace
-
-std::optional<SettingsPane> settingsPaneFromName(QStringView name)
-{
-    return settingsPaneNames.find(name.toString().toStdString());
-}
-
-QString settingsPaneName(SettingsPane pane)
-{
-    return QString::fromUtf8(settingsPaneNames.text(pane));
-}
-
-std::optional<SettingsPane>& requestedSettingsPane()
-{
-    static std::optional<SettingsPane> requested;
-    return requested;
-}
 
 SettingsPaneStandIn::SettingsPaneStandIn(QWidget* parent) : QWidget(parent)
 {
@@ -59,7 +39,7 @@ void SettingsPaneStandIn::showEvent(QShowEvent* event)
 
 void SettingsPaneStandIn::takeRequestedPane()
 {
-    mPane = std::exchange(requestedSettingsPane(), std::nullopt);
+    mPane = SettingsPaneRequests::shared().takePending();
 }
 
 std::optional<Toast::Spec> requestSaveSpot(SpotSession* active, SpotStore& store, TabManager& tabs,

@@ -1,16 +1,14 @@
 #pragma once
 
-#include "Corvane/app/Confirmation.h"
+#include "Corvane/app/SettingsPane.h"
 #include "Corvane/components/design/Toast.h"
 
 #include <QDialog>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QStringView>
 #include <QWidget>
 
-#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -21,20 +19,10 @@ class SpotSession;
 class SpotStore;
 class TabManager;
 
-// Stand-ins for what the main window asks of the settings window, the save sheets and the
-// Home search until those are built: the same names and answers, the least behaviour.
+// Stand-ins for what the main window asks of the settings window and the save sheets until
+// those are built: the same names and answers, the least behaviour.
 
-// The settings window's panes, by their names.
-enum class SettingsPane : std::uint8_t { appearance, home, spot, analysis, preflop, strengthGroups, privacyAndUpdates };
-
-// The pane of exactly this name ("Preflop", "Privacy & Updates" ...); none for any other text.
-std::optional<SettingsPane> settingsPaneFromName(QStringView name);
-QString settingsPaneName(SettingsPane pane);
-
-// The pane the settings window shows the next time it is shown, which then clears it.
-std::optional<SettingsPane>& requestedSettingsPane();
-
-// The settings window's content: takes the requested pane each time it is shown.
+// The settings window's content: takes the pending pane each time it is shown.
 class SettingsPaneStandIn final : public QWidget {
     Q_OBJECT
 

@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        requestedSettingsPane().reset();
+        SettingsPaneRequests::shared().setPending(std::nullopt);
         library = std::make_unique<RangeLibrary>(*models.container, RangeLibrary::StoreCalls::live(),
                                                  *models.defaults, legacy);
         ContentView::Services services = models.services();
@@ -75,7 +75,7 @@ protected:
         settings.reset();
         content.reset();
         library.reset();
-        requestedSettingsPane().reset();
+        SettingsPaneRequests::shared().setPending(std::nullopt);
         GuiTest::TearDown();
     }
 
@@ -125,7 +125,7 @@ TEST_F(WindowCommandsTest, SettingsOpensOnANamedPaneAndTheRequestIsClearedOnceSh
         std::optional<SettingsPane> pane;
     } cases[] = {
         {u"Preflop"_s, SettingsPane::preflop},
-        {u"Privacy & Updates"_s, SettingsPane::privacyAndUpdates},
+        {u"Privacy & Updates"_s, SettingsPane::privacyUpdates},
         {u"Colours"_s, std::nullopt},
         {u"preflop"_s, std::nullopt},
         {QVariant(), std::nullopt},
@@ -137,7 +137,7 @@ TEST_F(WindowCommandsTest, SettingsOpensOnANamedPaneAndTheRequestIsClearedOnceSh
         EXPECT_EQ(settingsOpened, ++opened);
         ASSERT_TRUE(settings);
         EXPECT_EQ(settings->pane(), entry.pane);
-        EXPECT_EQ(requestedSettingsPane(), std::nullopt);
+        EXPECT_EQ(SettingsPaneRequests::shared().pending(), std::nullopt);
     }
     // The menus post it bare.
     models.bus.post(Command::showSettingsWindow);
