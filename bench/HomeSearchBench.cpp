@@ -65,8 +65,9 @@ void BM_HomeSearch(benchmark::State& state)
         HomeSearch::Input input;
         input.query = u"spot 1 pot>20"_s;
         std::size_t hits = 0;
+        HomeSearch::StoreReads reads(store);
         for (auto _ : state) {
-            const HomeSearch::Result result = HomeSearch::run(store, ranges, input);
+            const HomeSearch::Result result = HomeSearch::run(reads, ranges, input);
             hits = result.hits().size();
             benchmark::DoNotOptimize(result);
         }

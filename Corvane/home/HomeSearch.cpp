@@ -335,10 +335,37 @@ Result run(const Spots& published, bool storeUnreadable, const HomeFoldersQuery:
     return result;
 }
 
-Result run(SpotStore& store, const std::vector<SavedRange>& ranges, const Input& input)
+StoreReads::StoreReads(SpotStore& store)
+    : mStore(store), mChanged(store.changed().connect([this] { mAliasText.reset(); }))
 {
-    return run(store.recents(), store.recentsUnreadable(), store.folders(), store.importRecords(), ranges, input,
-               [&store](const std::string& text) { return PlayerAliases::playerAliasMap(text, store); });
+}
+
+StoreReads::~StoreReads() = default;
+
+const std::optional<Records>& StoreReads::importRecords()
+{
+    const std::pair<int, int> at{mStore.refreshCount(), mStore.persistCount()};
+    if (!mRecords || mRecordsAt != at) {
+        mRecords = mStore.importRecords();
+        mRecordsAt = mRecords ? std::optional(at) : std::nullopt;
+    }
+    return mRecords;
+}
+
+const StoreReads::AliasMap& StoreReads::aliasMap(const std::string& text)
+{
+    if (mAliasText != text) {
+        mAliases = PlayerAliases::playerAliasMap(text, mStore);
+        mAliasText = text;
+    }
+    return mAliases;
+}
+
+Result run(StoreReads& reads, const std::vector<SavedRange>& ranges, const Input& input)
+{
+    SpotStore& store = reads.store();
+    return run(store.recents(), store.recentsUnreadable(), store.folders(), reads.importRecords(), ranges, input,
+               [&reads](const std::string& text) { return reads.aliasMap(text); });
 }
 
 Spots savedRecents(const Spots& published)

@@ -6,6 +6,7 @@
 #include "Corvane/home/HomePotQuery.h"
 #include "Corvane/home/HomeSearchScopes.h"
 #include "Corvane/home/HomeSpotSort.h"
+#include "CorvaneCore/base/Signal.h"
 #include "CorvaneCore/base/Uuid.h"
 #include "CorvaneCore/preflop/SavedRange.h"
 #include "CorvanePersistence/store/StoreDate.h"
@@ -21,6 +22,7 @@
 #include <set>
 #include <variant>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace corvane {
@@ -125,8 +127,31 @@ struct Input {
     bool selecting = false;
 };
 
+// What a search reads of the store, kept between the runs of every render: the import records
+// until the store refreshes or writes again, the players matching one text until the store
+// announces a change. A failed fetch is not kept, so the next run asks again.
+class StoreReads {
+public:
+    using AliasMap = std::map<std::string, std::set<std::string>>;
+
+    explicit StoreReads(SpotStore& store);
+    ~StoreReads();
+
+    SpotStore& store() const { return mStore; }
+    const std::optional<Records>& importRecords();
+    const AliasMap& aliasMap(const std::string& text);
+
+private:
+    SpotStore& mStore;
+    std::optional<std::pair<int, int>> mRecordsAt;
+    std::optional<Records> mRecords;
+    std::optional<std::string> mAliasText;
+    AliasMap mAliases;
+    Signal<>::Connection mChanged;
+};
+
 // ranges: the saved ranges in library order.
-Result run(SpotStore& store, const std::vector<SavedRange>& ranges, const Input& input);
+Result run(StoreReads& reads, const std::vector<SavedRange>& ranges, const Input& input);
 // records: none when their fetch failed.
 Result run(const Spots& published, bool storeUnreadable, const HomeFoldersQuery::Folders& folders,
            const std::optional<Records>& records, const std::vector<SavedRange>& ranges, const Input& input,

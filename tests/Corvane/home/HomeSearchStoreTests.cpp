@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 using namespace corvane;
 using namespace Qt::StringLiterals;
@@ -19,8 +20,12 @@ protected:
     {
         HomeSearch::Input input;
         input.query = query;
-        return HomeSearch::run(*store, {}, input);
+        if (!reads)
+            reads.emplace(*store);
+        return HomeSearch::run(*reads, {}, input);
     }
+
+    std::optional<HomeSearch::StoreReads> reads;
 };
 
 } // namespace
@@ -44,13 +49,19 @@ TEST_F(HomeSearchStoreTest, ImportRecordsGiveUploadsAndTitleHitsAndAFailedFetchG
     ASSERT_EQ(result.hits().size(), 1u);
     EXPECT_EQ(result.hits()[0]->id(), played->id());
 
+    // The records read are kept until the store refreshes or writes.
     failImports = true;
+    EXPECT_EQ(searched(u"million"_s).uploads.size(), 1u);
+    store->refresh();
     const auto failed = searched(u"million"_s);
     EXPECT_TRUE(failed.uploadsUnreadable);
     EXPECT_EQ(failed.importedHands, 0);
     EXPECT_TRUE(failed.uploads.empty());
     EXPECT_TRUE(failed.hits().empty());
     EXPECT_FALSE(failed.storeUnreadable);
+    // A failed read is not kept: the next run reads again.
+    failImports = false;
+    EXPECT_EQ(searched(u"million"_s).uploads.size(), 1u);
 
     // An unreadable store lists what it last published and shows no no-match line.
     failFetches = true;
