@@ -2,6 +2,7 @@
 
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/components/design/ControlConventions.h"
+#include "Corvane/components/design/PaintedPartAccessible.h"
 #include "Corvane/components/design/Theme.h"
 
 #include <QAccessible>
@@ -24,30 +25,18 @@ namespace {
 
 // One card of the grid to assistive technology: a button named after the card, disabled when
 // it cannot be picked, checked when it is marked.
-class CardPickerCellAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class CardPickerCellAccessible : public PaintedPartAccessible<CardPickerGrid>, public QAccessibleActionInterface {
 public:
-    CardPickerCellAccessible(CardPickerGrid* grid, int index) : mGrid(grid), mIndex(index) {}
+    CardPickerCellAccessible(CardPickerGrid* grid, int index) : PaintedPartAccessible(grid), mIndex(index) {}
 
-    bool isValid() const override { return mGrid; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return mGrid ? mGrid->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override
-    {
-        return QAccessible::queryAccessibleInterface(mGrid.data());
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
+    bool isValid() const override { return mHost; }
     QAccessible::Role role() const override { return QAccessible::Button; }
-    void setText(QAccessible::Text, const QString&) override {}
 
     QString text(QAccessible::Text t) const override
     {
-        if (!mGrid)
+        if (!mHost)
             return {};
-        const CardPickerCell& cell = mGrid->cells()[std::size_t(mIndex)];
+        const CardPickerCell& cell = mHost->cells()[std::size_t(mIndex)];
         switch (t) {
         case QAccessible::Name: return QString::fromStdString(cell.card.symbolDescription());
         case QAccessible::Description: return cell.toolTip().value_or(QString());
@@ -57,25 +46,25 @@ public:
 
     QRect rect() const override
     {
-        if (!mGrid)
+        if (!mHost)
             return {};
-        const QRect local = mGrid->cellRect(mIndex).toAlignedRect();
-        return {mGrid->mapToGlobal(local.topLeft()), local.size()};
+        const QRect local = mHost->cellRect(mIndex).toAlignedRect();
+        return {mHost->mapToGlobal(local.topLeft()), local.size()};
     }
 
     QAccessible::State state() const override
     {
         QAccessible::State state;
-        if (!mGrid) {
+        if (!mHost) {
             state.invalid = true;
             return state;
         }
-        const CardPickerCell& cell = mGrid->cells()[std::size_t(mIndex)];
+        const CardPickerCell& cell = mHost->cells()[std::size_t(mIndex)];
         state.disabled = !cell.isPickable();
         state.checkable = cell.cell == CardPickerRules::Cell::marked;
         state.checked = state.checkable;
         state.hotTracked = cell.isHovering;
-        state.invisible = !mGrid->isVisible();
+        state.invisible = !mHost->isVisible();
         return state;
     }
 
@@ -87,21 +76,20 @@ public:
 
     QStringList actionNames() const override
     {
-        if (!mGrid || !mGrid->cells()[std::size_t(mIndex)].isPickable())
+        if (!mHost || !mHost->cells()[std::size_t(mIndex)].isPickable())
             return {};
         return {pressAction()};
     }
 
     void doAction(const QString& name) override
     {
-        if (mGrid && name == pressAction())
-            mGrid->press(CardPickerGrid::cardAt(mIndex));
+        if (mHost && name == pressAction())
+            mHost->press(CardPickerGrid::cardAt(mIndex));
     }
 
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    QPointer<CardPickerGrid> mGrid;
     int mIndex;
 };
 

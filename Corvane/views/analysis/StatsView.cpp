@@ -5,6 +5,7 @@
 #include "Corvane/analysis/HighlightModel.h"
 #include "Corvane/components/design/AccessibleFactory.h"
 #include "Corvane/components/design/Note.h"
+#include "Corvane/components/design/PaintedPartAccessible.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/platform/Preferences.h"
@@ -52,21 +53,12 @@ bool showsBars(SpotSession& session, Preferences& defaults)
 
 // Rows and section figures as screen readers meet them, in drawing order: each row, then each
 // header's figures.
-class StatsViewItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class StatsViewItemAccessible : public PaintedPartAccessible<StatsView>, public QAccessibleActionInterface {
 public:
-    StatsViewItemAccessible(StatsView* view, std::size_t index) : mView(view), mIndex(index) {}
+    StatsViewItemAccessible(StatsView* view, std::size_t index) : PaintedPartAccessible(view), mIndex(index) {}
 
-    bool isValid() const override { return mView && mIndex < itemCount(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return mView ? mView->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(mView.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
+    bool isValid() const override { return mHost && mIndex < itemCount(); }
     QAccessible::Role role() const override { return row() ? QAccessible::TreeItem : QAccessible::Button; }
-    void setText(QAccessible::Text, const QString&) override {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -95,10 +87,10 @@ public:
             local = r->rect;
         else if (const StatsView::Header* h = header())
             local = *h->figures;
-        if (!mView || local.isNull())
+        if (!mHost || local.isNull())
             return {};
         const QRect aligned = local.toAlignedRect();
-        return {mView->mapToGlobal(aligned.topLeft()), aligned.size()};
+        return {mHost->mapToGlobal(aligned.topLeft()), aligned.size()};
     }
 
     QAccessible::State state() const override
@@ -114,7 +106,7 @@ public:
             state.collapsed = r->spec.fold == AnalysisRow::Fold::folded;
             state.selected = r->outlined;
         }
-        state.invisible = !mView->isVisible();
+        state.invisible = !mHost->isVisible();
         return state;
     }
 
@@ -145,19 +137,19 @@ public:
         // The same path a click takes, with no modifier held.
         QPointF at = target.center();
         if (const StatsView::Row* r = row(); r && name == toggleAction()) {
-            const AnalysisRow::Layout rowLayout = AnalysisRow::layout(r->spec, r->rect.width(), mView->ws());
+            const AnalysisRow::Layout rowLayout = AnalysisRow::layout(r->spec, r->rect.width(), mHost->ws());
             if (!rowLayout.chevron)
                 return;
             at = r->rect.topLeft() + rowLayout.chevron->center();
         } else if (name != pressAction()) {
             return;
         }
-        QMouseEvent press(QEvent::MouseButtonPress, at, mView->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+        QMouseEvent press(QEvent::MouseButtonPress, at, mHost->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, mView->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+        QMouseEvent release(QEvent::MouseButtonRelease, at, mHost->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);
-        QCoreApplication::sendEvent(mView, &press);
-        QCoreApplication::sendEvent(mView, &release);
+        QCoreApplication::sendEvent(mHost, &press);
+        QCoreApplication::sendEvent(mHost, &release);
     }
 
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
@@ -165,10 +157,10 @@ public:
 private:
     std::size_t itemCount() const
     {
-        if (!mView)
+        if (!mHost)
             return 0;
-        std::size_t count = mView->currentLayout().rows.size();
-        for (const StatsView::Header& h : mView->currentLayout().headers)
+        std::size_t count = mHost->currentLayout().rows.size();
+        for (const StatsView::Header& h : mHost->currentLayout().headers)
             count += h.figures ? 1 : 0;
         return count;
     }
@@ -176,20 +168,20 @@ private:
     {
         if (!isValid())
             return nullptr;
-        const auto& rows = mView->currentLayout().rows;
+        const auto& rows = mHost->currentLayout().rows;
         return mIndex < rows.size() ? &rows[mIndex] : nullptr;
     }
     const StatsView::Header* header() const
     {
         if (!isValid())
             return nullptr;
-        std::size_t at = mView->currentLayout().rows.size();
-        for (const StatsView::Header& h : mView->currentLayout().headers)
+        std::size_t at = mHost->currentLayout().rows.size();
+        for (const StatsView::Header& h : mHost->currentLayout().headers)
             if (h.figures && at++ == mIndex)
                 return &h;
         return nullptr;
     }
-    QString headerLabel(const StatsView::Header& h) const { return mView->figuresLabel(h); }
+    QString headerLabel(const StatsView::Header& h) const { return mHost->figuresLabel(h); }
     static QString value(const AnalysisRow::Spec& spec)
     {
         QString text = AnalysisRow::shareText(spec) + u' ' + AnalysisRow::countText(spec);
@@ -200,7 +192,6 @@ private:
         return text;
     }
 
-    QPointer<StatsView> mView;
     std::size_t mIndex;
 };
 

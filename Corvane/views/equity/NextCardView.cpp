@@ -2,6 +2,7 @@
 
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/components/design/LiftedSurface.h"
+#include "Corvane/components/design/PaintedPartAccessible.h"
 #include "Corvane/components/design/Shadow.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/components/poker/NextCardCellFace.h"
@@ -32,39 +33,30 @@ namespace {
 
 // One live tile to assistive technology: a button named "Deal " and the card, valued by the
 // readout's first line, that deals the card when pressed.
-class NextCardTileAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class NextCardTileAccessible : public PaintedPartAccessible<NextCardView>, public QAccessibleActionInterface {
 public:
-    NextCardTileAccessible(NextCardView* view, Card card) : mView(view), mCard(card) {}
+    NextCardTileAccessible(NextCardView* view, Card card) : PaintedPartAccessible(view), mCard(card) {}
 
-    bool isValid() const override { return mView && mView->isLive(mCard); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return mView ? mView->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(mView.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
+    bool isValid() const override { return mHost && mHost->isLive(mCard); }
     QAccessible::Role role() const override { return QAccessible::Button; }
-    void setText(QAccessible::Text, const QString&) override {}
 
     QString text(QAccessible::Text t) const override
     {
-        if (!mView)
+        if (!mHost)
             return {};
         switch (t) {
         case QAccessible::Name: return NextCardView::tileName(mCard);
-        case QAccessible::Value: return mView->tileValue(mCard);
+        case QAccessible::Value: return mHost->tileValue(mCard);
         default: return {};
         }
     }
 
     QRect rect() const override
     {
-        if (!mView)
+        if (!mHost)
             return {};
-        const QRect local = mView->tileRect(mCard).toAlignedRect();
-        return {mView->mapToGlobal(local.topLeft()), local.size()};
+        const QRect local = mHost->tileRect(mCard).toAlignedRect();
+        return {mHost->mapToGlobal(local.topLeft()), local.size()};
     }
 
     QAccessible::State state() const override
@@ -74,8 +66,8 @@ public:
             state.invalid = true;
             return state;
         }
-        state.hotTracked = mView->pointed() == mCard;
-        state.invisible = !mView->isVisible();
+        state.hotTracked = mHost->pointed() == mCard;
+        state.invisible = !mHost->isVisible();
         return state;
     }
 
@@ -88,14 +80,13 @@ public:
 
     void doAction(const QString& name) override
     {
-        if (mView && name == pressAction())
-            mView->deal(mCard);
+        if (mHost && name == pressAction())
+            mHost->deal(mCard);
     }
 
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    QPointer<NextCardView> mView;
     Card mCard;
 };
 

@@ -6,6 +6,7 @@
 #include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/LiftedSurface.h"
+#include "Corvane/components/design/PaintedPartAccessible.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Shadow.h"
 #include "Corvane/components/design/Theme.h"
@@ -72,28 +73,19 @@ std::optional<int> headerKeyAt(const RangeGridDrag::Geometry& geometry, const QP
 }
 
 // One cell or header of the grid to assistive technology.
-class MatrixPartAccessible : public QAccessibleInterface {
+class MatrixPartAccessible : public PaintedPartAccessible<MatrixView> {
 public:
-    MatrixPartAccessible(MatrixView* grid, int index) : mGrid(grid), mIndex(index) {}
+    MatrixPartAccessible(MatrixView* grid, int index) : PaintedPartAccessible(grid), mIndex(index) {}
 
-    bool isValid() const override { return mGrid; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return mGrid ? mGrid->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(mGrid.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
+    bool isValid() const override { return mHost; }
     QAccessible::Role role() const override { return isCell() ? QAccessible::Cell : QAccessible::Button; }
-    void setText(QAccessible::Text, const QString&) override {}
 
     QString text(QAccessible::Text t) const override
     {
-        if (!mGrid)
+        if (!mHost)
             return {};
         if (isCell()) {
-            const GridCell::Spec& spec = mGrid->cellSpec(mIndex / lines, mIndex % lines);
+            const GridCell::Spec& spec = mHost->cellSpec(mIndex / lines, mIndex % lines);
             if (t == QAccessible::Name)
                 return MatrixCellSpec::accessibleName(spec);
             if (t == QAccessible::Value)
@@ -105,28 +97,28 @@ public:
                 return (column ? u"Column "_s : u"Row "_s) + rankLetter(line);
         }
         if (t == QAccessible::Description)
-            return mGrid->helpAt(localRect().center()).value_or(QString());
+            return mHost->helpAt(localRect().center()).value_or(QString());
         return {};
     }
 
     QRect rect() const override
     {
-        if (!mGrid)
+        if (!mHost)
             return {};
         const QRect local = localRect().toAlignedRect();
-        return {mGrid->mapToGlobal(local.topLeft()), local.size()};
+        return {mHost->mapToGlobal(local.topLeft()), local.size()};
     }
 
     QAccessible::State state() const override
     {
         QAccessible::State state;
-        if (!mGrid) {
+        if (!mHost) {
             state.invalid = true;
             return state;
         }
-        state.invisible = !mGrid->isVisible();
+        state.invisible = !mHost->isVisible();
         if (isCell()) {
-            const GridCell::Spec& spec = mGrid->cellSpec(mIndex / lines, mIndex % lines);
+            const GridCell::Spec& spec = mHost->cellSpec(mIndex / lines, mIndex % lines);
             state.selectable = true;
             state.selected = spec.isSelected;
             state.checkable = true;
@@ -140,14 +132,13 @@ private:
     bool isCell() const { return mIndex < MatrixView::cellCount; }
     QRectF localRect() const
     {
-        const RangeGridDrag::Geometry& g = mGrid->geometry();
+        const RangeGridDrag::Geometry& g = mHost->geometry();
         if (isCell())
             return g.cellRect(mIndex / lines, mIndex % lines);
         const int line = (mIndex - MatrixView::cellCount) % lines;
         return mIndex < MatrixView::cellCount + lines ? g.columnHeaderRect(line) : g.rowHeaderRect(line);
     }
 
-    QPointer<MatrixView> mGrid;
     int mIndex;
 };
 
