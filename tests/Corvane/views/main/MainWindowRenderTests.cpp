@@ -32,6 +32,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QTest>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -205,6 +206,8 @@ TEST_F(MainWindowScaledChild, DISABLED_RendersAtTheScreenScale)
         };
         shoot(u"home"_s);
         SpotSession& spot = app->tabs().newSpot(SpotStartsWith::hero);
+        // A block grows when its results land, which on a busy machine can be seconds in.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cliptest::clippedTexts(window()).empty(); }, 20000));
         settle(300);
         shoot(u"spot"_s);
         app->tabs().close(spot, false);
