@@ -22,7 +22,6 @@
 #include <memory>
 
 using namespace corvane;
-using namespace corvane::test;
 using namespace Qt::StringLiterals;
 
 namespace strengthgroupspanetest {
