@@ -33,6 +33,7 @@ QString symbolResource(Symbol symbol)
     case Symbol::ellipsis: return u":/icons/ellipsis.svg"_s;
     case Symbol::magnifyingGlass: return u":/icons/magnifyingglass.svg"_s;
     case Symbol::trash: return u":/icons/trash.svg"_s;
+    case Symbol::trayAndArrowUp: return u":/icons/tray.and.arrow.up.svg"_s;
     case Symbol::warningTriangleFill: break;
     }
     return u":/icons/exclamationmark.triangle.fill.svg"_s;

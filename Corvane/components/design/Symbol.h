@@ -36,9 +36,10 @@ enum class Symbol : std::uint8_t {
     ellipsis,
     magnifyingGlass,
     trash,
+    trayAndArrowUp,
 };
 
-inline constexpr std::array<Symbol, 22> allSymbols{
+inline constexpr std::array<Symbol, 23> allSymbols{
     Symbol::arrowDownCircle,         Symbol::xmark,           Symbol::infoCircle,
     Symbol::chevronRight,            Symbol::chevronDown,     Symbol::warningTriangleFill,
     Symbol::line3Horizontal,         Symbol::gearshape,       Symbol::checkmark,
@@ -46,7 +47,7 @@ inline constexpr std::array<Symbol, 22> allSymbols{
     Symbol::rectangleExpandVertical, Symbol::rectangleCompressVertical, Symbol::arrowCounterclockwise,
     Symbol::lockFill,                Symbol::lockOpen,        Symbol::eyeFill,
     Symbol::eyeSlash,                Symbol::ellipsis,        Symbol::magnifyingGlass,
-    Symbol::trash};
+    Symbol::trash,                   Symbol::trayAndArrowUp};
 
 // The symbol's resource path (":/icons/xmark.svg").
 QString symbolResource(Symbol symbol);

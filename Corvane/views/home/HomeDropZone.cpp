@@ -1,0 +1,144 @@
+#include "Corvane/views/home/HomeDropZone.h"
+
+#include "Corvane/components/design/Palette.h"
+#include "Corvane/components/design/Symbol.h"
+#include "Corvane/components/design/TypeStyle.h"
+#include "Corvane/views/home/HomeFittedName.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane {
+
+namespace {
+
+bool isTextFile(const QFileInfo& info)
+{
+    // isFile() follows links and is false for pipes, sockets and devices.
+    return info.suffix().toLower() == u"txt" && info.isFile();
+}
+
+} // namespace
+
+HomeDropZone::HomeDropZone(std::function<void(const QUrl&)> onImport, const Theme& theme, QWidget* parent)
+    : QWidget(parent), mOnImport(std::move(onImport)), mEnv(this, theme)
+{
+    setAcceptDrops(true);
+    setAccessibleName(u"Drop hand histories here"_s);
+    mSymbol = new QLabel(this);
+    mTitle = new HomeFittedName(u"Drop hand histories here"_s, this);
+    mSubtitle = new HomeFittedName(u"GG Poker · .txt or a folder"_s, this);
+    auto* lines = new QVBoxLayout;
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->addWidget(mTitle);
+    lines->addWidget(mSubtitle);
+    auto* row = new QHBoxLayout(this);
+    row->addWidget(mSymbol, 0, Qt::AlignVCenter);
+    row->addLayout(lines, 1);
+    connect(&mEnv, &ControlEnvironment::scaleChanged, this, &HomeDropZone::applyScale);
+    connect(&theme, &Theme::appearanceChanged, this, &HomeDropZone::applyScale);
+    applyScale();
+}
+
+std::optional<QUrl> HomeDropZone::firstFileUrl(const QMimeData& data)
+{
+    for (const QUrl& url : data.urls())
+        if (url.isLocalFile())
+            return url;
+    return std::nullopt;
+}
+
+bool HomeDropZone::holdsHandHistories(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return false;
+    const QFileInfo dropped(url.toLocalFile());
+    if (!dropped.isDir())
+        return isTextFile(dropped);
+    const QFileInfoList entries = QDir(dropped.filePath()).entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+    return std::any_of(entries.begin(), entries.end(), [](const QFileInfo& entry) { return isTextFile(entry); });
+}
+
+void HomeDropZone::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (firstFileUrl(*event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void HomeDropZone::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (firstFileUrl(*event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void HomeDropZone::dropEvent(QDropEvent* event)
+{
+    const std::optional<QUrl> url = firstFileUrl(*event->mimeData());
+    if (!url || !holdsHandHistories(*url)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // The sheet opens after the drop has finished, not inside it.
+    QTimer::singleShot(0, this, [this, dropped = *url] {
+        if (mOnImport)
+            mOnImport(dropped);
+    });
+}
+
+void HomeDropZone::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen dashed(Palette::textTertiary.resolve(mEnv.appearance()), 1);
+    dashed.setDashPattern({3, 3});
+    painter.setPen(dashed);
+    const double radius = 8 * mEnv.ws() - 0.5;
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+void HomeDropZone::applyScale()
+{
+    const double ws = mEnv.ws();
+    const Appearance appearance = mEnv.appearance();
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    row->setContentsMargins(qRound(12 * ws), qRound(10 * ws), qRound(12 * ws), qRound(10 * ws));
+    row->setSpacing(qRound(10 * ws));
+    static_cast<QVBoxLayout*>(row->itemAt(1)->layout())->setSpacing(qRound(ws));
+
+    // The symbol stands in the 15-point heading's line.
+    const int side = qRound(TypeStyle::heading.lineHeightAt(ws));
+    const double glyph = TypeStyle::heading.pixelSize(ws);
+    QPixmap symbol(QSize(side, side) * devicePixelRatioF());
+    symbol.setDevicePixelRatio(devicePixelRatioF());
+    symbol.fill(Qt::transparent);
+    QPainter painter(&symbol);
+    paintSymbol(painter, Symbol::trayAndArrowUp, QRectF((side - glyph) / 2, (side - glyph) / 2, glyph, glyph),
+                Palette::accent.resolve(appearance));
+    painter.end();
+    mSymbol->setPixmap(symbol);
+    mSymbol->setFixedSize(side, side);
+
+    mTitle->setFont(TypeStyle::control.font(ws, QFont::Medium));
+    mSubtitle->setFont(TypeStyle::caption.font(ws));
+    QPalette title = mTitle->palette();
+    title.setColor(QPalette::WindowText, Palette::textPrimary.resolve(appearance));
+    mTitle->setPalette(title);
+    QPalette subtitle = mSubtitle->palette();
+    subtitle.setColor(QPalette::WindowText, Palette::textSecondary.resolve(appearance));
+    mSubtitle->setPalette(subtitle);
+    updateGeometry();
+    update();
+}
+
+} // namespace corvane
