@@ -34,9 +34,9 @@ struct QuickSwitcherAction {
     Uuid id;      // openSpot, openSpotInNewTab, loadRange, showFolderOnHome
     QString text; // loadPreset, searchHome
 
-    // The action of choosing the item: a spot opens, a range or preset loads, a folder shows on
-    // Home and a hand-history entry searches Home.
-    static QuickSwitcherAction choosing(const QuickSwitcherItem& item);
+    // The action of choosing the item: a spot opens (in a new tab when asked), a range or preset
+    // loads whatever newTab says, a folder shows on Home and a hand-history entry searches Home.
+    static QuickSwitcherAction choosing(const QuickSwitcherItem& item, bool newTab = false);
 
     bool operator==(const QuickSwitcherAction&) const = default;
 };

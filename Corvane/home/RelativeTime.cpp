@@ -32,7 +32,7 @@ QString shortText(StoreDate date, StoreDate now)
     const auto delta = std::chrono::duration_cast<std::chrono::seconds>(date - now).count();
     const std::int64_t magnitude = delta < 0 ? -delta : delta;
     if (magnitude < 1)
-        return QStringLiteral("now");
+        return zeroText();
     for (const Unit& unit : units) {
         if (magnitude < unit.seconds)
             continue;
@@ -40,6 +40,11 @@ QString shortText(StoreDate date, StoreDate now)
         const QString amount = QString::number(count) + u' ' + QString::fromUtf16(count == 1 ? unit.one : unit.many);
         return delta < 0 ? amount + QStringLiteral(" ago") : QStringLiteral("in ") + amount;
     }
+    return zeroText();
+}
+
+QString zeroText()
+{
     return QStringLiteral("now");
 }
 

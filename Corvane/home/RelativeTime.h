@@ -11,6 +11,8 @@ namespace corvane {
 namespace RelativeTime {
 
 QString shortText(StoreDate date, StoreDate now);
+// What an interval of nothing reads: "now".
+QString zeroText();
 
 } // namespace RelativeTime
 

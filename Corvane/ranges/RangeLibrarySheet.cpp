@@ -19,12 +19,6 @@ namespace corvane {
 
 namespace {
 
-QString detailText(double count)
-{
-    return countNoun(u"combo", count) + u" \u00B7 "_s +
-           NumberFormat::percent(count / RangeLibrarySheet::fullRangeCombos * 100).toQString();
-}
-
 void appendPresetGroup(RangeLibraryList& list, RangeLibraryList::Section section,
                        const std::vector<SavedRange>& presets, const std::string& foldedNeedle)
 {
@@ -36,7 +30,7 @@ void appendPresetGroup(RangeLibraryList& list, RangeLibraryList::Section section
         group.rows.push_back({
             QuickSwitcherItem::preset(QString::fromStdString(preset.name)),
             label,
-            detailText(RangeLibrary::weightedCount(preset.weights)),
+            RangeLibrarySheet::countDetail(RangeLibrary::weightedCount(preset.weights)),
             preset.weights,
         });
     }
@@ -81,6 +75,11 @@ QString RangeLibrarySheet::presetLabel(QStringView name)
     return label;
 }
 
+QString RangeLibrarySheet::countDetail(double count)
+{
+    return countNoun(u"combo", count) + u" \u00B7 "_s + NumberFormat::percent(count / fullRangeCombos * 100).toQString();
+}
+
 void RangeLibrarySheet::setQuery(const QString& query)
 {
     if (query == mQuery)
@@ -121,7 +120,7 @@ RangeLibraryList RangeLibrarySheet::list() const
         yours.rows.push_back({
             QuickSwitcherItem::range(range->id()),
             QString::fromStdString(range->name()),
-            detailText(RangeLibrary::totalWeight(*range)),
+            RangeLibrarySheet::countDetail(RangeLibrary::totalWeight(*range)),
             RangeLibrary::weights(range->comboWeights()),
         });
     }

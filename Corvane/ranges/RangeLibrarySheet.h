@@ -75,6 +75,8 @@ public:
     static QString emptyLibraryLine();
     // A preset's name as the list shows it: without its "~45%" ending, "3bet" as "3-Bet".
     static QString presetLabel(QStringView name);
+    // "12 combos · 0.9%": a weighted count of combinations and its share of all of them.
+    static QString countDetail(double count);
 
     const QString& query() const { return mQuery; }
     void setQuery(const QString& query);

@@ -1,0 +1,106 @@
+// One keystroke in the quick switcher over a library of 10,000 spots and 200 saved ranges: the
+// Home search for the query and the grouped rows built from it, as the palette reads them on every
+// key, so it has to stay inside a frame (our own target: 16 ms). The queries run from one that
+// lists every spot to one that lists a few, a ranges-only one and the blank query's recents. The
+// library is a copy of the file tools/BenchLibraryGenerator writes (see bench/BenchLibraryCopy.h).
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "Corvane/home/QuickSwitcherModel.h"
+#include "Corvane/platform/Preferences.h"
+#include "Corvane/ranges/RangeLibrary.h"
+#include "CorvaneCore/base/KeyValueStore.h"
+#include "CorvanePersistence/library/RangeModel.h"
+#include "CorvanePersistence/library/SpotModel.h"
+#include "CorvanePersistence/store/ModelContext.h"
+#include "bench/BenchLibraryCopy.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <string>
+
+using namespace corvane;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int RANGE_COUNT = 200;
+
+// A saved range of a few hundred combinations at varied weights.
+RangeModel::ComboWeights benchRangeCombos(int seed)
+{
+    static constexpr std::array<char, 13> ranks{'A', 'K', 'Q', 'J', 'T', '9', '8', '7', '6', '5', '4', '3', '2'};
+    static constexpr std::array<char, 4> suits{'s', 'h', 'd', 'c'};
+    RangeModel::ComboWeights combos;
+    for (std::size_t high = 0; high < ranks.size(); ++high)
+        for (std::size_t low = high; low < ranks.size(); ++low)
+            for (std::size_t first = 0; first < suits.size(); ++first)
+                for (std::size_t second = 0; second < suits.size(); ++second) {
+                    if ((high == low && second <= first) || (high + low + std::size_t(seed)) % 3 != 0)
+                        continue;
+                    const std::string combo{ranks[high], suits[first], ranks[low], suits[second]};
+                    combos.insertOrAssign(combo, double((high * 7 + low + first + std::size_t(seed)) % 10 + 1) / 10);
+                }
+    return combos;
+}
+
+void BM_QuickSwitcherKeystroke(benchmark::State& state)
+{
+    const std::filesystem::path source = benchlibrary::generatedLibrary();
+    if (!std::filesystem::exists(source)) {
+        state.SkipWithError(("no bench library " + source.string() + ": see bench/BenchLibraryCopy.h").c_str());
+        return;
+    }
+    benchlibrary::StoreOnCopy copy(source, "corvane-quick-switcher-bench");
+    SpotStore& store = *copy.store;
+    store.refresh();
+
+    QTemporaryDir dir;
+    Preferences defaults{dir.path() + u"/bench.conf"_s};
+    MemoryKeyValueStore legacy;
+    RangeLibrary library(*copy.container, RangeLibrary::StoreCalls::live(), defaults, legacy);
+    const StoreDate made = std::chrono::system_clock::now();
+    for (int index = 0; index < RANGE_COUNT; ++index)
+        copy.container->mainContext().insert(std::make_shared<RangeModel>(
+            Uuid::random(), "Range " + std::to_string(index), std::vector<std::string>{"btn"}, benchRangeCombos(index),
+            std::nullopt, "", made - std::chrono::minutes{index}, made, 1));
+    copy.container->mainContext().save();
+    library.reloadSavedRanges();
+
+    // What the main window's read does for one query.
+    QuickSwitcherRanges ranges(library);
+    HomeSearch::StoreReads reads(store);
+    const std::vector<SavedRange> presets = QuickSwitcher::builtInPresets();
+    const std::optional<Uuid> excluded = store.recents().front()->id();
+    QuickSwitcherModel model(
+        [&](const QString& query) {
+            HomeSearch::Input input;
+            input.query = query;
+            const HomeSearch::Result result = HomeSearch::run(reads, ranges.searched(), input);
+            return QuickSwitcherModel::list({result, ranges, presets, excluded, std::chrono::system_clock::now()});
+        },
+        {});
+
+    const std::array<QString, 4> queries{u"spot"_s, u"spot 12"_s, u"range 1"_s, u""_s};
+    model.setQuery(queries[std::size_t(state.range(0))]);
+    for (auto _ : state) {
+        model.refresh();
+        benchmark::DoNotOptimize(model.list());
+    }
+    state.counters["rows"] = double(model.list().rowCount());
+}
+BENCHMARK(BM_QuickSwitcherKeystroke)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
