@@ -43,12 +43,13 @@ public:
     const std::optional<Uuid>& excluded() const { return mExcluded; }
 
     HomeSearch::Input input(const QString& query) const;
-    HomeSearch::Result search(const QString& query);
     // An empty query lists the recent saved spots; a search lists the matching spots, saved
     // ranges, presets and folders, and the imported hands to search on Home.
     std::vector<Row> operator()(const QString& query);
 
 private:
+    HomeSearch::Result search(const QString& query);
+
     SpotStore& mStore;
     const RangeLibrary* mLibrary;
     const Preferences& mDefaults;

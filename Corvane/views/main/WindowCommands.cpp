@@ -72,11 +72,6 @@ QuickSwitcherStandIn::QuickSwitcherStandIn(const QString& editing, std::unique_p
 
 QuickSwitcherStandIn::~QuickSwitcherStandIn() = default;
 
-QAbstractItemView* QuickSwitcherStandIn::list() const
-{
-    return mList;
-}
-
 std::optional<int> QuickSwitcherStandIn::lit() const
 {
     const QModelIndex current = mList->currentIndex();

@@ -16,7 +16,6 @@
 #include <optional>
 #include <vector>
 
-class QAbstractItemView;
 class QLineEdit;
 class QListView;
 class QStandardItemModel;
@@ -49,7 +48,6 @@ public:
 
     const QString& editing() const { return mEditing; }
     QLineEdit* field() const { return mField; }
-    QAbstractItemView* list() const;
     SwitcherRead& read() const { return *mRead; }
     const std::vector<SwitcherRead::Row>& rows() const { return mRows; }
     // The lit row's index; none when nothing is listed.
