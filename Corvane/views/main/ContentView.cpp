@@ -24,11 +24,11 @@
 #include "Corvane/spots/StoreBandModel.h"
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/spots/UndoCenter.h"
+#include "Corvane/home/QuickSwitcherPerform.h"
 #include "Corvane/views/home/StartPage.h"
 #include "Corvane/views/main/FirstLaunchSheet.h"
 #include "Corvane/views/main/HeaderBar.h"
 #include "Corvane/views/main/HomeDropTarget.h"
-#include "Corvane/views/main/RangeLibraryLoad.h"
 #include "Corvane/views/main/RangeLibraryPresenter.h"
 #include "Corvane/views/main/TabManagerStripTabs.h"
 #include "Corvane/views/main/WindowCommands.h"
@@ -378,9 +378,8 @@ HomeCallbacks ContentView::makeHomeCallbacks()
         .onManageLibrary = [this] { mBus.post(Command::showRangeLibrary); },
         .onPickRange =
             [this](const std::shared_ptr<RangeModel>& range) {
-                if (range && mLibrary)
-                    loadRangeLibraryChoice(*mTabs, *mLibrary,
-                                           {QuickSwitcherAction::Kind::loadRange, range->id(), {}});
+                if (range)
+                    QuickSwitcher::loadSavedRange(*range, *mTabs);
             },
         .onOpenSpotNewTab =
             [this](const Spot& spot) {

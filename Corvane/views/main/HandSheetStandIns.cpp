@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
-#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -126,14 +125,6 @@ void HandTableOverlay::resizeEvent(QResizeEvent* event)
     // Centred, leaving a margin round the table.
     const QSize size(std::min(width() - 80, 900), std::min(height() - 80, 560));
     mCard->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
-}
-
-std::optional<QUrl> firstFileURLProvider(const QMimeData& data)
-{
-    for (const QUrl& url : data.urls())
-        if (url.isLocalFile())
-            return url;
-    return std::nullopt;
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "Corvane/views/main/HomeDropTarget.h"
 
+#include "Corvane/app/DroppedFiles.h"
+
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/views/main/HandSheetStandIns.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Corvane/app/QuickSwitcherItem.h"
 #include "Corvane/home/HomeSearch.h"
+#include "Corvane/home/QuickSwitcher.h"
 #include "CorvaneCore/base/Uuid.h"
 #include "CorvaneCore/preflop/SavedRange.h"
 #include "CorvanePersistence/store/StoreDate.h"
@@ -17,8 +17,8 @@ namespace corvane {
 
 class Preferences;
 class RangeLibrary;
+class QuickSwitcherRanges;
 class SpotStore;
-class TabManager;
 
 // What the quick switcher lists for a query: Home's search over the whole library, both scopes
 // on and newest change first whatever Home itself is set to, with the auto-tag preference and
@@ -26,13 +26,6 @@ class TabManager;
 // the spot to leave out of the recents are those of that moment. GUI thread only.
 class SwitcherRead {
 public:
-    struct Row {
-        QuickSwitcherItem item;
-        QString name;
-        QString detail;
-        bool operator==(const Row&) const = default;
-    };
-
     // excluded: the stored spot of the tab in front; none on Home and for an unwritten draft.
     SwitcherRead(SpotStore& store, const RangeLibrary* library, const Preferences& defaults,
                  std::optional<Uuid> excluded, std::function<StoreDate()> now);
@@ -45,10 +38,9 @@ public:
     HomeSearch::Input input(const QString& query) const;
     // An empty query lists the recent saved spots; a search lists the matching spots, saved
     // ranges, presets and folders, and the imported hands to search on Home.
-    std::vector<Row> operator()(const QString& query);
+    QuickSwitcher::List operator()(const QString& query);
 
 private:
-    HomeSearch::Result search(const QString& query);
 
     SpotStore& mStore;
     const RangeLibrary* mLibrary;
@@ -57,11 +49,7 @@ private:
     std::function<StoreDate()> mNow;
     std::vector<SavedRange> mPresets;
     std::unique_ptr<HomeSearch::StoreReads> mReads;
+    std::unique_ptr<QuickSwitcherRanges> mRanges;
 };
-
-// What choosing a switcher or Range Library entry does, once its panel is closed: a spot opens
-// in its tab or a new one, a range or preset loads into the seat being edited, and a folder or
-// a hand-history search is left for Home, which comes to the front.
-void performSwitcherAction(TabManager& tabs, const RangeLibrary* library, const QuickSwitcherAction& action);
 
 } // namespace corvane

@@ -6,6 +6,7 @@
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/home/HomeSearch.h"
+#include "Corvane/home/QuickSwitcherPerform.h"
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/SpotStore.h"
@@ -80,9 +81,9 @@ std::optional<int> QuickSwitcherStandIn::lit() const
 
 void QuickSwitcherStandIn::refresh()
 {
-    mRows = (*mRead)(mField->text());
+    mRows = (*mRead)(mField->text()).rows();
     mModel->clear();
-    for (const SwitcherRead::Row& row : mRows) {
+    for (const QuickSwitcher::Row& row : mRows) {
         auto* item = new QStandardItem(row.detail.isEmpty() ? row.name : row.name + u"  ·  "_s + row.detail);
         item->setAccessibleText(row.name);
         mModel->appendRow(item);
@@ -134,7 +135,7 @@ WindowCommands::WindowCommands(Services services)
             switcherSeatLabel(active ? active->activeCast() : 0), std::move(read),
             [this](const QuickSwitcherAction& action) {
                 mSwitcher->setPresented(false);
-                performSwitcherAction(mContent.tabs(), mLibrary, action);
+                QuickSwitcher::perform(action, mContent.tabs(), mLibrary);
             },
             theme);
         return mSwitcherView.data();

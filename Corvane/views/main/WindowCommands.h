@@ -49,7 +49,7 @@ public:
     const QString& editing() const { return mEditing; }
     QLineEdit* field() const { return mField; }
     SwitcherRead& read() const { return *mRead; }
-    const std::vector<SwitcherRead::Row>& rows() const { return mRows; }
+    const std::vector<QuickSwitcher::Row>& rows() const { return mRows; }
     // The lit row's index; none when nothing is listed.
     std::optional<int> lit() const;
 
@@ -62,7 +62,7 @@ private:
     QString mEditing;
     std::unique_ptr<SwitcherRead> mRead;
     Perform mPerform;
-    std::vector<SwitcherRead::Row> mRows;
+    std::vector<QuickSwitcher::Row> mRows;
     QLineEdit* mField = nullptr;
     QListView* mList = nullptr;
     QStandardItemModel* mModel = nullptr;

@@ -18,6 +18,7 @@
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/RangeLibraryPresenter.h"
+#include "Corvane/home/QuickSwitcherPerform.h"
 #include "Corvane/views/main/SwitcherRead.h"
 #include "Corvane/views/main/WindowCommands.h"
 #include "Corvane/views/main/WorkspaceView.h"
@@ -74,7 +75,7 @@ WeightedRange pickedRange(std::initializer_list<const char*> combos)
     return range;
 }
 
-std::vector<QString> rowNames(const std::vector<SwitcherRead::Row>& rows)
+std::vector<QString> rowNames(const std::vector<QuickSwitcher::Row>& rows)
 {
     std::vector<QString> names;
     for (const auto& row : rows)
@@ -89,9 +90,9 @@ void cancel(QMessageBox& box)
             QTest::mouseClick(button, Qt::LeftButton);
 }
 
-bool lists(const std::vector<SwitcherRead::Row>& rows, const QString& name)
+bool lists(const QuickSwitcher::List& list, const QString& name)
 {
-    const auto names = rowNames(rows);
+    const auto names = rowNames(list.rows());
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
@@ -449,8 +450,8 @@ TEST_F(HomeWiringTest, TheSwitcherSearchesSpotsAndFoldersNewestChangeFirstWhatev
     const HomeSearch::Input input = read.input(u"study"_s);
     EXPECT_EQ(input.scopes, HomeSearchScopes{});
     EXPECT_EQ(input.order, HomeSpotSort::lastChanged);
-    EXPECT_EQ(rowNames(read(u"study"_s)), (std::vector<QString>{u"Beta study"_s, u"Alpha study"_s}));
-    EXPECT_EQ(read(u"study"_s).front().detail, u"preflop · 1 hr. ago"_s);
+    EXPECT_EQ(rowNames(read(u"study"_s).rows()), (std::vector<QString>{u"Beta study"_s, u"Alpha study"_s}));
+    EXPECT_EQ(read(u"study"_s).rows().front().detail, u"preflop · 1 hr. ago"_s);
 
     // The flop's street word is an auto tag, searched while auto tags show.
     const QString showAutoTags = u"homeShowAutoTags"_s;
@@ -530,14 +531,14 @@ TEST_F(HomeWiringTest, ThePerformedActionsLoadIntoTheSeatBeingEditedOrLeaveARequ
     EXPECT_EQ(spot->seatModel(1)->weighted(), WeightedRange(grid));
     EXPECT_EQ(spot->heroModel().weighted(), hero);
 
-    performSwitcherAction(tabs(), library.get(), {QuickSwitcherAction::Kind::searchHome, {}, u"btn"_s});
+    QuickSwitcher::perform({QuickSwitcherAction::Kind::searchHome, {}, u"btn"_s}, tabs(), library.get());
     EXPECT_EQ(tabs().activeID(), std::nullopt);
     EXPECT_EQ(content->currentPage(), content->homePage());
     EXPECT_EQ(HomeRequest::shared().pending(), HomeRequest::Request(HomeRequest::Search{u"btn"_s}));
 
     const Uuid folder = Uuid::random();
     tabs().open(sampleSpotID);
-    performSwitcherAction(tabs(), library.get(), {QuickSwitcherAction::Kind::showFolderOnHome, folder, {}});
+    QuickSwitcher::perform({QuickSwitcherAction::Kind::showFolderOnHome, folder, {}}, tabs(), library.get());
     EXPECT_EQ(content->currentPage(), content->homePage());
     EXPECT_EQ(HomeRequest::shared().pending(), HomeRequest::Request(HomeRequest::Folder{folder}));
 }
