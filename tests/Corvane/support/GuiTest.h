@@ -20,7 +20,16 @@ protected:
             qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
         mApp = std::make_unique<QApplication>(sArgc, sArgv);
     }
-    void TearDown() override { mApp.reset(); }
+    void TearDown() override
+    {
+        // Qt stops the thread's animation timer through queued calls once the last animation
+        // has gone; deliver them while this application lives, or the next test's application
+        // inherits a timer that never ticks again.
+        if (mApp)
+            for (int round = 0; round < 3; ++round)
+                QCoreApplication::sendPostedEvents();
+        mApp.reset();
+    }
 
 private:
     // QApplication keeps references to both for its whole life.

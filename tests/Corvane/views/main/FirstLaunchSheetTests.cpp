@@ -83,13 +83,13 @@ TEST_F(FirstLaunchSheetTest, ADimmedSheetThatOnlyTheModelClosesFadesOutBeforeIts
     QSignalSpy closed(presenter, &FirstLaunchPresenter::closed);
     InWindowPanelAnchor& anchor = presenter->anchor();
     ASSERT_TRUE(anchor.isPresented());
-    QTRY_VERIFY(anchor.panel().isShown());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return anchor.panel().isShown(); }));
     EXPECT_EQ(anchor.panel().kind(), InWindowPanel::Kind::dimmedSheet);
     EXPECT_EQ(anchor.panel().label(), u"Welcome to Corvane"_s);
 
     // A dismissal by the window brings it back while it is owed.
     anchor.panel().dismiss();
-    QTRY_VERIFY(anchor.isPresented() && anchor.panel().isShown());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return anchor.isPresented() && anchor.panel().isShown(); }));
 
     ASSERT_TRUE(presenter->sheet());
     QTest::mouseClick(presenter->sheet()->continueButton(), Qt::LeftButton);
@@ -104,7 +104,7 @@ TEST_F(FirstLaunchSheetTest, ADimmedSheetThatOnlyTheModelClosesFadesOutBeforeIts
     EXPECT_FALSE(models.defaults->readsAsTrue(u"firstLaunchSheetPending"_s));
     EXPECT_TRUE(anchor.panel().isFading());
     EXPECT_EQ(closed.count(), 0);
-    QTRY_COMPARE(closed.count(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed.count() == 1; }));
     EXPECT_FALSE(anchor.panel().isShown());
     QTest::qWait(int(FirstLaunchPresenter::fadeDuration * 1000));
     EXPECT_EQ(closed.count(), 1);

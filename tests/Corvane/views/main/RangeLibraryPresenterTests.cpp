@@ -89,7 +89,7 @@ protected:
                 view->list()->scrollTo(view->model().index(entry));
                 QTest::mouseClick(view->list()->viewport(), Qt::LeftButton, {},
                                   view->list()->contentRect(entry).center());
-                QTRY_VERIFY(!presenter->anchor().isPresented());
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !presenter->anchor().isPresented(); }));
                 return;
             }
         FAIL() << "no row " << name.toStdString();

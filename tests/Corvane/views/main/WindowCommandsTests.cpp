@@ -169,7 +169,7 @@ TEST_F(WindowCommandsTest, OpenOnHomeFocusesTheSearchAndOnASpotShowsTheSwitcherF
     EXPECT_EQ(commands().switcherView()->editing(), u"Hero"_s);
 
     QTest::keyClick(commands().switcherView()->field(), Qt::Key_Escape);
-    QTRY_VERIFY(!commands().switcher().isPresented());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !commands().switcher().isPresented(); }));
     tabs().activeSession()->setActiveCast(2);
     models.bus.post(Command::openCommand);
     ASSERT_TRUE(commands().switcherView());
@@ -217,7 +217,7 @@ TEST_F(WindowCommandsTest, AFailedSaveShowsOnlyTheBandLine)
     tabs().open(sampleSpotID);
     models.store->calls.save = [](ModelContext&) { throw std::runtime_error("disk full"); };
     models.bus.post(Command::saveSpot);
-    QTRY_VERIFY(!models.band.alerts().empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !models.band.alerts().empty(); }));
     EXPECT_EQ(toast(), std::nullopt);
     EXPECT_EQ(models.beeps, 0);
 }
@@ -308,7 +308,7 @@ TEST_F(WindowCommandsTest, TheImportSheetIsPreloadedWithTheURLItWasGivenAndForge
 
     QTest::keyClick(sheet, Qt::Key_Escape);
     EXPECT_EQ(commands().importURL(), std::nullopt);
-    QTRY_VERIFY(!sheet);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet; }));
 
     models.bus.post(Command::importHandHistory);
     ASSERT_TRUE(commands().importSheet());
@@ -350,7 +350,7 @@ TEST_F(WindowCommandsTest, TheFullTableCoversTheWindowOnASpotAndClosesByItsContr
 
     QTest::mouseClick(overlay->closeButton(), Qt::LeftButton);
     EXPECT_FALSE(commands().showsHandTableLarge());
-    QTRY_VERIFY(!commands().handTableOverlay());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !commands().handTableOverlay(); }));
 
     models.bus.post(Command::openHandTableLarge);
     ASSERT_TRUE(commands().handTableOverlay());
@@ -359,7 +359,9 @@ TEST_F(WindowCommandsTest, TheFullTableCoversTheWindowOnASpotAndClosesByItsContr
     EXPECT_FALSE(commands().showsHandTableLarge());
 }
 
-TEST(HandDrops, OnlyADroppedFileIsPostedAndOnTheNextTurn)
+using HandDrops = GuiTest;
+
+TEST_F(HandDrops, OnlyADroppedFileIsPostedAndOnTheNextTurn)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"hands.txt"_s);
@@ -378,7 +380,7 @@ TEST(HandDrops, OnlyADroppedFileIsPostedAndOnTheNextTurn)
     handleDroppedURLs(first, false, post);
     handleDroppedURLs(first, true, post);
     EXPECT_TRUE(posted.empty());
-    QTRY_COMPARE(posted.size(), 1u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return posted.size() == 1u; }));
     EXPECT_EQ(posted, std::vector<QUrl>{*first});
 }
 
@@ -399,7 +401,7 @@ TEST_F(WindowCommandsTest, TheSaveSheetsNameADraftAndStoreTheSeatsRangeWithItsTo
     EXPECT_FALSE(draft.isDraft());
     EXPECT_EQ(draft.name(), u"River study"_s);
     EXPECT_EQ(tabs().saveSheets(), SaveSheetPresentation{});
-    QTRY_VERIFY(!sheet);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet; }));
 
     models.bus.post(Command::saveRange);
     sheet = commands().saveSheets().sheet();

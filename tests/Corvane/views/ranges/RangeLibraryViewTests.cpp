@@ -278,7 +278,7 @@ TEST_F(RangeLibraryViewTest, ClicksLoadOnceAndADoubleClickOnASavedRangeRenamesIt
     // A single click waits out the double-click interval.
     QTest::mouseClick(rows, Qt::LeftButton, {}, rowPoint(u"CO Open"_s));
     EXPECT_TRUE(performed.empty());
-    QTRY_COMPARE(performed.size(), 1u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return performed.size() == 1u; }));
     EXPECT_EQ(performed.back(), (QuickSwitcherAction{QuickSwitcherAction::Kind::loadPreset, {}, u"CO Open ~28%"_s}));
 
     QTest::mouseDClick(rows, Qt::LeftButton, {}, rowPoint(u"BTN Open"_s));

@@ -107,7 +107,7 @@ protected:
         panel = StrengthGroupsEditorPanel::open(settings.get(), *prefs, theme, *undo);
         // It shows on the next turn of the event loop, not before open returns.
         ASSERT_FALSE(panel->isVisible());
-        QTRY_VERIFY(panel->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.data()));
         windows.makeKey(panel.data());
     }
@@ -155,7 +155,7 @@ TEST_F(StrengthGroupsEditorPanelTest, IsAModalFramelessPanelOfItsSizeOverTheSett
 TEST_F(StrengthGroupsEditorPanelTest, WithoutAKeyWindowItIsCentredOnItsScreen)
 {
     panel = StrengthGroupsEditorPanel::open(nullptr, *prefs, theme, *undo);
-    QTRY_VERIFY(panel->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }));
     const QRect available = panel->screen()->availableGeometry();
     EXPECT_EQ(panel->surfaceGeometry(), StrengthGroupsEditorPanel::placement(std::nullopt, available));
 }
@@ -193,7 +193,7 @@ TEST_F(StrengthGroupsEditorPanelTest, AfterClosingTheBrushHistoryIsGoneAndASecon
     panel->editor().commitRange(0);
     ASSERT_TRUE(panel->editor().rangeError(0));
     QTest::mouseClick(view().cancelButton(), Qt::LeftButton);
-    QTRY_VERIFY(!panel);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel; }));
     EXPECT_EQ(undo->paneManager(), nullptr);
     EXPECT_EQ(undo->paneWindow(), nullptr);
     EXPECT_EQ(prefs->string(StrengthGroupsState::storageKey), stored);

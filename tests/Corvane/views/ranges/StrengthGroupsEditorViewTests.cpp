@@ -239,7 +239,7 @@ TEST_F(StrengthGroupsEditorViewTest, AddGroupAppendsAnEmptyBrushWithItsNameFocus
     EXPECT_EQ(editor->brushTarget(), Target::group(3));
     EXPECT_TRUE(added->nameField()->isVisible());
     EXPECT_TRUE(added->badge()->isVisible());
-    QTRY_VERIFY(added->nameField()->hasFieldFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return added->nameField()->hasFieldFocus(); }));
     EXPECT_EQ(qobject_cast<QLineEdit*>(added->nameField()->editor())->text(), u"Group 4"_s);
 }
 
@@ -353,7 +353,7 @@ TEST_F(StrengthGroupsEditorViewTest, DeletePresetIsOfferedOnlyForTheUsersOwnPres
     ASSERT_NE(view->deletePresetButton(), nullptr);
     EXPECT_EQ(view->deletePresetButton()->spec().title, u"Delete Preset…"_s);
     QTest::mouseClick(view->deletePresetButton(), Qt::LeftButton);
-    QTRY_VERIFY(view->deleteAlert()->box() && view->deleteAlert()->box()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->deleteAlert()->box() && view->deleteAlert()->box()->isVisible(); }));
     QAbstractButton* confirm = nullptr;
     for (QAbstractButton* button : view->deleteAlert()->box()->buttons())
         if (button->text() == u"Delete"_s)

@@ -117,7 +117,7 @@ TEST_F(StrengthGroupsGridViewTest, NewCellsRepaintOnlyTheTilesThatChanged)
     cells[15].tone = cells[0].tone;
     cells[40].tone = cells[0].tone;
     grid->setCells(cells);
-    QTRY_VERIFY(!recorder.painted.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !recorder.painted.isEmpty(); }));
     EXPECT_EQ(recorder.painted, QRegion(grid->tileRect(15).toAlignedRect()) + grid->tileRect(40).toAlignedRect());
 
     recorder.painted = {};
