@@ -8,6 +8,7 @@
 #include "CorvaneCore/base/ThreadPool.h"
 #include "CorvaneCore/ranges/HandRange.h"
 #include "CorvaneCore/ranges/RangeParser.h"
+#include "bench/support/BenchMain.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -73,9 +74,5 @@ BENCHMARK(editToLandedRound)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Use
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarksIn<QCoreApplication>(argc, argv);
 }

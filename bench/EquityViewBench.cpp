@@ -9,6 +9,7 @@
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/views/equity/EquityView.h"
 #include "CorvaneCore/base/Executor.h"
+#include "bench/support/BenchMain.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -17,10 +18,6 @@
 using namespace corvane;
 
 namespace {
-
-int sArgc = 1;
-char sName[] = "EquityViewBench";
-char* sArgv[] = {sName, nullptr};
 
 void BM_RedrawReadout(benchmark::State& state)
 {
@@ -62,10 +59,5 @@ BENCHMARK(BM_RedrawReadout)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(sArgc, sArgv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarksIn<QApplication>(argc, argv);
 }

@@ -12,6 +12,7 @@
 #include "CorvanePersistence/library/SpotReplay.h"
 #include "CorvanePersistence/store/ModelContainer.h"
 #include "CorvanePersistence/store/ModelContext.h"
+#include "bench/support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -82,9 +83,5 @@ BENCHMARK(BM_HomeSearch)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarksIn<QCoreApplication>(argc, argv);
 }

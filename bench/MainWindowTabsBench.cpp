@@ -18,6 +18,7 @@
 #include "CorvaneCore/preflop/RangeStore.h"
 #include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/store/ModelContainer.h"
+#include "bench/support/BenchMain.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -29,10 +30,6 @@
 using namespace corvane;
 
 namespace {
-
-int sArgc = 1;
-char sName[] = "MainWindowTabsBench";
-char* sArgv[] = {sName, nullptr};
 
 constexpr int tabCount = 10;
 
@@ -134,10 +131,5 @@ BENCHMARK(BM_ResizeStep)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(sArgc, sArgv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarksIn<QApplication>(argc, argv);
 }

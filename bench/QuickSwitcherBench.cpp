@@ -14,6 +14,7 @@
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/store/ModelContext.h"
 #include "bench/BenchLibraryCopy.h"
+#include "bench/support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -98,9 +99,5 @@ BENCHMARK(BM_QuickSwitcherKeystroke)->DenseRange(0, 3)->Unit(benchmark::kMillise
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarksIn<QCoreApplication>(argc, argv);
 }

@@ -11,6 +11,7 @@
 #include "CorvanePersistence/library/RangeModel.h"
 #include "CorvanePersistence/store/ModelContainer.h"
 #include "CorvanePersistence/store/ModelContext.h"
+#include "bench/support/BenchMain.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -25,10 +26,6 @@
 using namespace corvane;
 
 namespace {
-
-int sArgc = 1;
-char sName[] = "RangeLibraryViewBench";
-char* sArgv[] = {sName, nullptr};
 
 void BM_SearchKeystroke(benchmark::State& state)
 {
@@ -66,10 +63,5 @@ BENCHMARK(BM_SearchKeystroke)->Arg(20)->Arg(300)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(sArgc, sArgv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarksIn<QApplication>(argc, argv);
 }

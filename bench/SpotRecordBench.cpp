@@ -13,6 +13,7 @@
 #include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/store/ModelContainer.h"
+#include "bench/support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -183,9 +184,5 @@ BENCHMARK(BM_OpenSpot)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarksIn<QCoreApplication>(argc, argv);
 }

@@ -5,6 +5,7 @@
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/ranges/StrengthGroupsEditor.h"
 #include "Corvane/views/ranges/StrengthGroupsEditorView.h"
+#include "bench/support/BenchMain.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -14,10 +15,6 @@
 using namespace corvane;
 
 namespace {
-
-int sArgc = 1;
-char sName[] = "StrengthGroupsEditorBench";
-char* sArgv[] = {sName, nullptr};
 
 void BM_StrokeSample(benchmark::State& state)
 {
@@ -49,10 +46,5 @@ BENCHMARK(BM_StrokeSample)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(sArgc, sArgv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarksIn<QApplication>(argc, argv);
 }
