@@ -12,6 +12,7 @@
 #include "Corvane/spots/SampleSpot.h"
 #include "Corvane/spots/SampleSpotID.h"
 #include "Corvane/spots/SpotStore.h"
+#include "CorvanePersistence/library/FolderModel.h"
 #include "CorvanePersistence/library/RangeModel.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/startup/StoreMessages.h"
@@ -48,10 +49,11 @@ StartPageController::StartPageController(Services services, QObject* parent)
 
     connect(&mServices.store, &SpotStore::recentsChanged, this, &StartPageController::libraryChanged);
     connect(&mServices.store, &SpotStore::recentsUnreadableChanged, this, &StartPageController::invalidate);
-    connect(&mServices.library, &RangeLibrary::savedRangesChanged, this, [this] {
-        mRanges.reset();
-        invalidate();
-    });
+    if (mServices.library)
+        connect(mServices.library, &RangeLibrary::savedRangesChanged, this, [this] {
+            mRanges.reset();
+            invalidate();
+        });
     // Auto tags, archived tags and the sample note read the preferences on every render.
     connect(&mServices.defaults, &Preferences::changed, this, &StartPageController::invalidate);
     connect(&mServices.requests, &HomeRequest::posted, this, [this] {
@@ -93,10 +95,45 @@ const std::vector<SavedRange>& StartPageController::savedRanges()
 {
     if (!mRanges) {
         mRanges.emplace();
-        for (const auto& range : mServices.library.savedRanges())
-            mRanges->push_back({range->id(), range->name(), RangeLibrary::weights(range->comboWeights())});
+        if (mServices.library)
+            for (const auto& range : mServices.library->savedRanges())
+                mRanges->push_back({range->id(), range->name(), RangeLibrary::weights(range->comboWeights())});
     }
     return *mRanges;
+}
+
+std::vector<HomeBlock> StartPageController::blocks()
+{
+    using Kind = HomeBlock::Kind;
+    const HomeSearch::Result& result = content();
+    auto spotRow = [](Kind kind, const SpotModel& spot, std::optional<Uuid> folderID) {
+        return HomeBlock{kind, folderID, spot.id(),
+                         spot.name().empty() ? QStringLiteral("Untitled") : toQString(spot.name())};
+    };
+    std::vector<HomeBlock> rows{{Kind::searchRow, {}, {}, {}}};
+    if (auto line = result.noMatchLine())
+        rows.push_back({Kind::noMatchNote, {}, {}, std::move(*line)});
+    rows.push_back({Kind::recentsAndDrafts, {}, {}, {}});
+    if (!result.allSpots.starred.empty())
+        rows.push_back({Kind::starred, {}, {}, {}});
+    if (!showsAllSpots())
+        return rows;
+    rows.push_back({Kind::allSpotsHeader, {}, {}, {}});
+    rows.push_back({Kind::listControls, {}, {}, {}});
+    if (auto note = emptyNoteText())
+        rows.push_back({Kind::emptyNote, {}, {}, std::move(*note)});
+    for (const auto& section : result.allSpots.sections) {
+        const Uuid folderID = section.folder->id();
+        rows.push_back({Kind::folderSection, folderID, {}, toQString(section.folder->name())});
+        if (result.searching || mState.openFolders.contains(folderID))
+            for (const auto& spot : section.spots)
+                rows.push_back(spotRow(Kind::folderSpot, *spot, folderID));
+    }
+    if (mState.creatingFolder)
+        rows.push_back({Kind::newFolderEditor, {}, {}, {}});
+    for (const auto& spot : result.allSpots.loose)
+        rows.push_back(spotRow(Kind::looseSpot, *spot, std::nullopt));
+    return rows;
 }
 
 bool StartPageController::showAutoTags() const
@@ -145,7 +182,8 @@ void StartPageController::shown()
     resetViewState();
     mOnScreen = true;
     mServices.store.refresh();
-    mServices.library.reloadSavedRanges();
+    if (mServices.library)
+        mServices.library->reloadSavedRanges();
     mState.openFolders = HomeFoldersQuery::loadOpenFolderIDs(mServices.defaults);
     mState.searchScopes = HomeSearchScopes::load(mServices.defaults);
     mState.spotSort = HomeSpotSort::load(mServices.defaults);

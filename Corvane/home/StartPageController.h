@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Corvane/home/HomeBlocksListModel.h"
 #include "Corvane/home/HomeCallbacks.h"
 #include "Corvane/home/HomeCardProbe.h"
 #include "Corvane/home/HomeFolderActions.h"
@@ -71,7 +72,8 @@ class StartPageController final : public QObject {
 public:
     struct Services {
         SpotStore& store;
-        RangeLibrary& library;
+        // None lists no saved ranges.
+        RangeLibrary* library;
         Preferences& defaults;
         WindowSystem& windows;
         HomeCallbacks callbacks;
@@ -120,6 +122,9 @@ public:
     const HomeSearch::Result& content();
     // How many times content was computed.
     int contentRuns() const { return mContentRuns; }
+
+    // The main column's rows for the content of now.
+    std::vector<HomeBlock> blocks();
 
     // The stored preferences read on every render.
     bool showAutoTags() const;

@@ -13,9 +13,11 @@
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/SpotTabStrip.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/home/HomeRequest.h"
 #include "Corvane/onboarding/OnboardingTour.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/platform/QStringText.h"
+#include "Corvane/platform/WindowSystem.h"
 #include "Corvane/spots/SampleSpot.h"
 #include "Corvane/spots/SampleSpotID.h"
 #include "Corvane/spots/SpotClosing.h"
@@ -99,11 +101,18 @@ ContentView::ContentView(Services services, QWidget* parent)
     mPage = new QWidget(this);
     mPages = new QStackedLayout(mPage);
     mPages->setStackingMode(QStackedLayout::StackOne);
+    HomeCallbacks homeCallbacks;
+    homeCallbacks.onOpenSpot = [this](const HomeCallbacks::Spot& spot) { mTabs->open(spot->id()); };
     mHome = new StartPage(
         StartPage::Services{
             .store = services.spotStore,
+            .library = services.library,
+            .defaults = services.defaults,
+            .windows = *new QtWindowSystem(this),
+            .bus = services.bus,
             .theme = services.theme,
-            .onOpenSpot = [this](const Uuid& spotID) { mTabs->open(spotID); },
+            .callbacks = std::move(homeCallbacks),
+            .requests = HomeRequest::shared(),
         },
         mPage);
     mPages->addWidget(mHome);

@@ -87,7 +87,7 @@ protected:
 
     StartPageController::Services services()
     {
-        return {*store, *library, *defaults, windows, callbacks(), requests, &tour, rigs};
+        return {*store, library.get(), *defaults, windows, callbacks(), requests, &tour, rigs};
     }
 
     std::shared_ptr<FolderModel> folderWith(const std::string& name, const std::vector<std::shared_ptr<SpotModel>>& spots)
