@@ -117,6 +117,10 @@ TEST_F(StartPageTest, ColumnsFollowThePageWidthAndScale)
         const double z = std::max(ws, 1.0);
         EXPECT_EQ(home.actionButton(HomeAction::newSpot)->x(), std::lround(40 * z));
         EXPECT_EQ(home.actionButton(HomeAction::newSpot)->width(), std::lround(232 * z));
+        // The stack spacings follow ws itself, so they halve at 0.5.
+        EXPECT_EQ(home.actionButton(HomeAction::importCrange)->y() -
+                      home.actionButton(HomeAction::newHand)->geometry().bottom() - 1,
+                  std::lround(8 * ws));
     }
 }
 
