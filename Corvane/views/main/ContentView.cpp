@@ -113,6 +113,7 @@ ContentView::ContentView(Services services, QWidget* parent)
             .theme = services.theme,
             .callbacks = std::move(homeCallbacks),
             .requests = HomeRequest::shared(),
+            .tour = mTour,
         },
         mPage);
     mPages->addWidget(mHome);

@@ -6,6 +6,7 @@
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/home/HomeBlocksListModel.h"
+#include "Corvane/spots/SampleSpotID.h"
 #include "Corvane/views/home/HomeActionButton.h"
 #include "tests/Corvane/home/StartPageTestSupport.h"
 
@@ -185,6 +186,26 @@ TEST_F(StartPageTest, EachHeaderActionCallsItsOwnCallbackOnceAndChangesNothingEl
     const int secondGap = home.actionButton(HomeAction::importCrange)->y() -
                           home.actionButton(HomeAction::newHand)->geometry().bottom() - 1;
     EXPECT_EQ(firstGap - secondGap, 6);
+}
+
+TEST_F(StartPageTest, TheSampleLineStandsAboveTheColumnsWhileTheLibraryIsTheUnopenedSample)
+{
+    const auto sample = storedSpot("Sample");
+    sample->setId(sampleSpotID);
+    container->mainContext().save();
+    StartPage& home = shown();
+    for (const double ws : {1.0, 1.5}) {
+        resize(1440, ws);
+        ASSERT_TRUE(home.sampleNote()->isVisible());
+        EXPECT_EQ(home.sampleNote()->y(), std::lround(28 * ws));
+        EXPECT_EQ(home.actionButton(HomeAction::newSpot)->y(),
+                  std::lround(home.sampleNote()->geometry().bottom() + 1 + 24 * ws));
+    }
+    storedSpot("Second");
+    store->refresh();
+    settle();
+    EXPECT_FALSE(home.sampleNote()->isVisible());
+    EXPECT_EQ(home.actionButton(HomeAction::newSpot)->y(), std::lround(28 * 1.5));
 }
 
 TEST_F(StartPageTest, SelectionModeDimsRecentSpotsAndDraftsAndTakesItsClicks)
