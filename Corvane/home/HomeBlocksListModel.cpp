@@ -1,8 +1,8 @@
 #include "Corvane/home/HomeBlocksListModel.h"
 
-#include "Corvane/home/StartPageController.h"
-
 #include <QVariant>
+
+#include <type_traits>
 
 namespace corvane {
 

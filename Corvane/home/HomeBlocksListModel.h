@@ -12,6 +12,9 @@
 
 namespace corvane {
 
+// The scroll identity of the inline new-folder editor's row.
+inline constexpr auto newFolderEditorIdentity = "home.newFolderEditor";
+
 // One row of Home's main column, top to bottom: the search row, the page-wide note, Recent
 // spots and Drafts, Starred, then All spots: its header, its controls, its note, a row per
 // folder section and per spot shown in it, the new-folder editor and the loose spots.
@@ -44,6 +47,7 @@ class HomeBlocksListModel final : public QAbstractListModel {
 
 public:
     enum Role { kindRole = Qt::UserRole + 1, spotIDRole, folderIDRole };
+    // A spot's All spots row, a folder's section, or a named view.
     using Identity = std::variant<HomeCardProbe::Key, Uuid, QString>;
 
     using QAbstractListModel::QAbstractListModel;

@@ -53,14 +53,11 @@ struct TagEditing {
 // Where the page scrolls: a spot card, a folder's section, or a named view.
 struct HomeScroll {
     enum class Align { top, centre };
-    using Identity = std::variant<HomeCardProbe::Key, Uuid, QString>;
-    Identity identity;
+    HomeBlocksListModel::Identity identity;
     Align align = Align::top;
     bool animated = false;
     bool operator==(const HomeScroll&) const = default;
 };
-
-inline constexpr auto newFolderEditorIdentity = "home.newFolderEditor";
 
 // Everything the Home page holds and does, without a widget: the page draws it and forwards
 // input. The view state starts afresh each time Home is shown, as when the page is built again;

@@ -74,7 +74,7 @@ protected:
         settle();
     }
 
-    std::optional<QRect> rowRect(const HomeScroll::Identity& identity) const
+    std::optional<QRect> rowRect(const HomeBlocksListModel::Identity& identity) const
     {
         const auto row = page->blockModel().row(identity);
         if (!row)
