@@ -344,6 +344,45 @@ TEST_F(StartPageControllerTest, NotesTellOfAnEmptyUnreadableOrUnmatchedLibrary)
 
 }
 
+TEST_F(StartPageControllerTest, TheMainColumnsRowsFollowTheContentAndAreFoundByTheirScrollIdentity)
+{
+    using Kind = HomeBlock::Kind;
+    const auto filed = storedSpot("Filed");
+    const auto folder = folderWith("Hands", {filed});
+    const auto loose = storedSpot("");
+    store->refresh();
+    StartPageController& home = shownPage();
+    auto kinds = [&] {
+        std::vector<Kind> shown;
+        for (const HomeBlock& block : home.blocks())
+            shown.push_back(block.kind);
+        return shown;
+    };
+    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::searchRow, Kind::recentsAndDrafts, Kind::allSpotsHeader,
+                                          Kind::listControls, Kind::folderSection, Kind::looseSpot}));
+    // An open folder lists its spots under its row; the editor comes after the sections.
+    HomeFoldersQuery::saveOpenFolderIDs({folder->id()}, *defaults);
+    home.hidden();
+    home.shown();
+    home.beginFolderCreation(std::nullopt, false);
+    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::searchRow, Kind::recentsAndDrafts, Kind::allSpotsHeader,
+                                          Kind::listControls, Kind::folderSection, Kind::folderSpot,
+                                          Kind::newFolderEditor, Kind::looseSpot}));
+    HomeBlocksListModel model;
+    model.setBlocks(home.blocks());
+    using Key = HomeCardProbe::Key;
+    EXPECT_EQ(model.row(folder->id()), 4);
+    EXPECT_EQ(model.row(Key{HomeCardProbe::Section::allSpots, filed->id()}), 5);
+    EXPECT_EQ(model.row(u"home.newFolderEditor"_s), 6);
+    EXPECT_EQ(model.row(Key{HomeCardProbe::Section::allSpots, loose->id()}), 7);
+    EXPECT_EQ(model.index(7).data(Qt::DisplayRole), u"Untitled"_s);
+    EXPECT_FALSE(model.row(Key{HomeCardProbe::Section::starred, loose->id()}));
+    EXPECT_FALSE(model.row(Uuid::random()));
+
+    home.setQuery(u"nothing like it"_s);
+    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::searchRow, Kind::noMatchNote, Kind::recentsAndDrafts}));
+}
+
 TEST_F(StartPageControllerTest, AnEmptyFolderSectionKeepsTheNoteAway)
 {
     folderWith("Empty", {});
