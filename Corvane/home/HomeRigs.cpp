@@ -39,14 +39,14 @@ const Variables& Variables::environment()
     return read;
 }
 
-std::optional<TagEditorStage> tagEditorStage(const QString& spec, const HomeFoldersQuery::Spots& spots)
+std::optional<TagEditorStage> tagEditorStage(const QString& value, const HomeFoldersQuery::Spots& spots)
 {
-    QString name = spec;
+    QString name = value;
     bool inStarred = false;
-    if (const qsizetype mark = spec.indexOf(u'#'); mark >= 0) {
-        const QStringView place = QStringView(spec).mid(mark + 1);
+    if (const qsizetype mark = value.indexOf(u'#'); mark >= 0) {
+        const QStringView place = QStringView(value).mid(mark + 1);
         if (place == u"starred" || place == u"folder") {
-            name = spec.left(mark);
+            name = value.left(mark);
             inStarred = place == u"starred";
         }
     }
@@ -59,12 +59,12 @@ std::optional<TagEditorStage> tagEditorStage(const QString& spec, const HomeFold
     return std::nullopt;
 }
 
-std::optional<std::set<Uuid>> selectedSpotIDs(const QString& spec, const HomeFoldersQuery::Spots& spots)
+std::optional<std::set<Uuid>> selectedSpotIDs(const QString& value, const HomeFoldersQuery::Spots& spots)
 {
-    if (spec == u"1")
+    if (value == u"1")
         return std::nullopt;
     std::set<QString> names;
-    for (const QString& part : spec.split(u','))
+    for (const QString& part : value.split(u','))
         names.insert(part.trimmed());
     std::set<Uuid> ids;
     for (const auto& spot : spots)
@@ -73,11 +73,11 @@ std::optional<std::set<Uuid>> selectedSpotIDs(const QString& spec, const HomeFol
     return ids;
 }
 
-std::optional<DragWashStage> dragWashStage(const QString& spec, const HomeFoldersQuery::Snapshot& snapshot)
+std::optional<DragWashStage> dragWashStage(const QString& value, const HomeFoldersQuery::Snapshot& snapshot)
 {
     static constexpr QStringView emptySuffix = u"#empty";
-    const bool onPlaceholder = spec.endsWith(emptySuffix);
-    const QString name = onPlaceholder ? spec.chopped(emptySuffix.size()) : spec;
+    const bool onPlaceholder = value.endsWith(emptySuffix);
+    const QString name = onPlaceholder ? value.chopped(emptySuffix.size()) : value;
     if (snapshot.loose.empty())
         return std::nullopt;
     for (const auto& folder : snapshot.folders)

@@ -39,13 +39,13 @@ struct DragWashStage {
 
 // "<name>", "<name>#starred" or "<name>#folder": the first spot of that name; none, logged,
 // when no spot has it.
-std::optional<TagEditorStage> tagEditorStage(const QString& spec, const HomeFoldersQuery::Spots& spots);
+std::optional<TagEditorStage> tagEditorStage(const QString& value, const HomeFoldersQuery::Spots& spots);
 // "1" gives none: selection mode with nothing selected. Else the saved spots named by the
 // comma-separated names, possibly none.
-std::optional<std::set<Uuid>> selectedSpotIDs(const QString& spec, const HomeFoldersQuery::Spots& spots);
+std::optional<std::set<Uuid>> selectedSpotIDs(const QString& value, const HomeFoldersQuery::Spots& spots);
 // "<folder>" or "<folder>#empty" over an unfiltered snapshot: the first loose spot dragged
 // over that folder's row or its empty placeholder; none without such a folder or loose spot.
-std::optional<DragWashStage> dragWashStage(const QString& spec, const HomeFoldersQuery::Snapshot& snapshot);
+std::optional<DragWashStage> dragWashStage(const QString& value, const HomeFoldersQuery::Snapshot& snapshot);
 
 } // namespace HomeRigs
 

@@ -475,13 +475,13 @@ TEST_F(StartPageControllerTest, TheSelectRigEntersSelectionModeWithTheNamedSaved
     const auto draft = storedSpotAt("Draft", std::chrono::system_clock::now(), true);
     store->refresh();
     struct Case {
-        QString spec;
+        QString value;
         std::set<Uuid> selected;
     };
-    for (const auto& [spec, selected] : {Case{u"1"_s, {}}, Case{u"Nobody"_s, {}},
+    for (const auto& [value, selected] : {Case{u"1"_s, {}}, Case{u"Nobody"_s, {}},
                                          Case{u" A , Untitled,Draft"_s, {a->id(), b->id()}}}) {
-        SCOPED_TRACE(spec.toStdString());
-        rigs.foldersSelect = spec;
+        SCOPED_TRACE(value.toStdString());
+        rigs.foldersSelect = value;
         controller.reset();
         const auto& selection = shownPage().state().selection;
         EXPECT_TRUE(selection.inMode);
@@ -494,14 +494,14 @@ TEST_F(StartPageControllerTest, TheTagsRigOpensTheNamedSpotsEditorOrLogsWhyNot)
     const auto x = storedSpot("X");
     store->refresh();
     struct Case {
-        QString spec;
+        QString value;
         std::optional<TagEditing> editing;
     };
-    for (const auto& [spec, editing] :
+    for (const auto& [value, editing] :
          {Case{u"X#starred"_s, TagEditing{x->id(), true}}, Case{u"X#folder"_s, TagEditing{x->id(), false}},
           Case{u"X"_s, TagEditing{x->id(), false}}, Case{u"X#other"_s, std::nullopt}}) {
-        SCOPED_TRACE(spec.toStdString());
-        rigs.tagsEditor = spec;
+        SCOPED_TRACE(value.toStdString());
+        rigs.tagsEditor = value;
         controller.reset();
         EXPECT_EQ(shownPage().state().tagEditing, editing);
     }
