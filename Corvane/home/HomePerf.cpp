@@ -10,7 +10,7 @@ namespace corvane::HomePerf {
 
 namespace {
 
-constexpr std::size_t counterCount = 5;
+constexpr std::size_t counterCount = 6;
 
 std::array<std::atomic<std::uint64_t>, counterCount>& counters()
 {

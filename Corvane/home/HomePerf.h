@@ -8,7 +8,8 @@ namespace corvane {
 // Process-wide counts of Home's work, kept only while CORVANE_PERF_HOME is set (read once).
 namespace HomePerf {
 
-enum class Counter { runs, snapshotBuilds, spotsGrouped, ratioReads, autoTagLists };
+// pageNanoseconds: the time the Home page spent computing its content.
+enum class Counter { runs, snapshotBuilds, spotsGrouped, ratioReads, autoTagLists, pageNanoseconds };
 
 bool enabled();
 void count(Counter counter, std::size_t amount = 1);

@@ -1,10 +1,33 @@
 #include "Corvane/onboarding/OnboardingTour.h"
 
+#include "Corvane/spots/SampleSpotID.h"
+
 #include <algorithm>
 
 namespace corvane {
 
-OnboardingTour::OnboardingTour(QObject* parent) : QObject(parent) {}
+OnboardingTour::OnboardingTour(QObject* parent) : HomeTour(parent)
+{
+    connect(this, &OnboardingTour::changed, this, [this] {
+        const auto replay = replaySampleSpotID();
+        if (replay != mReplay) {
+            mReplay = replay;
+            emit replaySampleSpotIDChanged();
+        }
+    });
+}
+
+std::optional<Uuid> OnboardingTour::replaySampleSpotID() const
+{
+    if (mPhase == Phase::home && mTransition == Change::replay)
+        return sampleSpotID;
+    return std::nullopt;
+}
+
+bool OnboardingTour::isSampleCardTarget(const Uuid& spotID, bool enabled, bool excluded) const
+{
+    return enabled && !excluded && mPhase == Phase::home && spotID == sampleSpotID;
+}
 
 void OnboardingTour::start(Change change, Preferences&)
 {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QObject>
-
+#include "Corvane/home/HomeTour.h"
 #include "CorvaneCore/base/Uuid.h"
 
 #include <cstdint>
@@ -16,7 +15,7 @@ class Preferences;
 // phase, whether its coach mark shows, the step it shows and the change it has pending. The
 // tour's own steps and transitions are not here yet: started, it waits on its Home step, and
 // only a dismissal moves it, to its end.
-class OnboardingTour final : public QObject {
+class OnboardingTour final : public HomeTour {
     Q_OBJECT
 
 public:
@@ -61,6 +60,10 @@ public:
     // Ends the tour: no phase, nothing shown or pending.
     void end();
 
+    // The sample spot while the pending change is the replay from Home on the Home step.
+    std::optional<Uuid> replaySampleSpotID() const override;
+    bool isSampleCardTarget(const Uuid& spotID, bool enabled, bool excluded) const override;
+
 signals:
     void changed();
 
@@ -70,6 +73,7 @@ private:
     std::optional<Step> mStep;
     std::optional<Change> mTransition;
     std::optional<Uuid> mTab;
+    std::optional<Uuid> mReplay;
 };
 
 } // namespace corvane

@@ -12,6 +12,7 @@
 #include "Corvane/spots/SampleSpotID.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/TabManager.h"
+#include "Corvane/home/HomeBlocksListModel.h"
 #include "Corvane/views/home/StartPage.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/FirstLaunchSheet.h"
@@ -34,6 +35,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QAbstractItemView>
+#include <QListView>
 #include <QTest>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -254,10 +256,13 @@ TEST_F(RoadChild, DISABLED_WalksTheRoad)
             EXPECT_TRUE(QTest::qWaitFor([&] { return !content.firstLaunchSheet()->anchor().panel().isShown(); }));
 
             auto* home = qobject_cast<StartPage*>(content.homePage());
-            QAbstractItemView* list = home ? home->spotList() : nullptr;
-            EXPECT_TRUE(list && list->model()->rowCount() == 1);
-            if (list && list->model()->rowCount() > 0) {
-                const QModelIndex sample = list->model()->index(0, 0);
+            QAbstractItemView* list = home ? home->blockView() : nullptr;
+            const auto row = home ? home->blockModel().row(HomeCardProbe::Key{HomeCardProbe::Section::allSpots,
+                                                                               sampleSpotID})
+                                  : std::nullopt;
+            EXPECT_TRUE(row);
+            if (list && row) {
+                const QModelIndex sample = list->model()->index(*row, 0);
                 // As the desktop sends it: a click, then the second press as a double-click.
                 const QPoint centre = list->visualRect(sample).center();
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);

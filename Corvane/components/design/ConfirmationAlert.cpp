@@ -76,7 +76,9 @@ QList<QAbstractButton*> answerButtons(QMessageBox& box, const Confirmation& conf
 {
     QList<QAbstractButton*> buttons;
     for (const Confirmation::Answer& answer : confirmation.answers) {
-        QPushButton* button = box.addButton(answer.title, roleOf(answer.role));
+        // A button title takes "&" as a mnemonic mark: "Delete Folder & Spots" keeps its "&".
+        const QString title = QString(answer.title).replace(QStringLiteral("&"), QStringLiteral("&&"));
+        QPushButton* button = box.addButton(title, roleOf(answer.role));
         QObject::connect(button, &QAbstractButton::clicked, &box, [answer, onAnswer] {
             if (onAnswer)
                 onAnswer(answer);

@@ -1,22 +1,35 @@
 #include "Corvane/views/home/StartPage.h"
 
+#include "Corvane/app/CommandBus.h"
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/ConfirmationAlert.h"
+#include "Corvane/components/design/LiftedSurface.h"
+#include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/Palette.h"
+#include "Corvane/components/design/Shadow.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
-#include "Corvane/home/RecentSpotsListModel.h"
+#include "Corvane/home/HomeBlocksListModel.h"
+#include "Corvane/home/HomeHandHistories.h"
 #include "Corvane/spots/SpotStore.h"
-#include "Corvane/views/home/RecentSpotDelegate.h"
-#include "CorvaneCore/base/Uuid.h"
+#include "Corvane/views/home/HomeActionButton.h"
+#include "Corvane/views/home/HomeBlockDelegate.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPainter>
-#include <QVBoxLayout>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+#include <QTimer>
 
 #include <cmath>
-#include <functional>
 #include <utility>
 
 namespace corvane {
@@ -24,56 +37,97 @@ namespace corvane {
 namespace {
 
 // Points at scale 1.
-constexpr double sideMargin = 32;
-constexpr double topMargin = 28;
-constexpr double bottomMargin = 24;
-constexpr double titleGap = 12;
-constexpr double listInset = 4;
-constexpr double cardRadius = 10;
-constexpr double maximumColumnWidth = 720;
+constexpr double pageTop = 28;
+constexpr double pageSide = 40;
+constexpr double columnGap = 28;
+constexpr double actionGap = 8;
+constexpr double afterNewSpot = 4;
+constexpr double sideCardsTop = 30;
+constexpr double sideCardGap = 20;
+constexpr double sideCardHeight = 132;
+constexpr double sampleNoteBottom = 24;
+constexpr double footerSide = 16;
+constexpr double footerEnd = 8;
+constexpr double fieldHeight = 32;
+constexpr double editorSide = 6;
+constexpr double editorEnd = 7;
+constexpr double cardRadius = 12;
+constexpr double dimmed = 0.55;
+constexpr int scrollMilliseconds = 180;
 
-// The surface the list lies on, scroll bar included.
-class ListCard final : public QWidget {
+constexpr std::array allActions{HomeAction::newSpot, HomeAction::newHand, HomeAction::importCrange,
+                                HomeAction::rangeLibrary};
+
+int px(double points)
+{
+    return int(std::lround(points));
+}
+
+// The side card's place: its title over the space the card's own view fills later.
+class SideCardPlace final : public QWidget {
 public:
-    ListCard(const Theme& theme, QWidget* parent) : QWidget(parent), mTheme(theme) {}
+    SideCardPlace(HomeSideCard card, const Theme& theme, QWidget* parent)
+        : QWidget(parent), mCard(card), mTheme(theme)
+    {
+        setAccessibleName(title());
+    }
+
+    HomeSideCard card() const { return mCard; }
+    QString title() const
+    {
+        return mCard == HomeSideCard::ranges ? QStringLiteral("Ranges") : QStringLiteral("Hand Histories");
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
+        const double ws = WorkspaceContext::scaleOf(this);
+        painter.setFont(TypeStyle::heading.font(ws));
+        painter.setPen(Palette::textPrimary.resolve(mTheme.appearance()));
+        painter.drawText(QRectF(rect()).adjusted(16 * ws, 14 * ws, -16 * ws, 0), Qt::AlignLeft | Qt::AlignTop,
+                         title());
+    }
+
+private:
+    HomeSideCard mCard;
+    const Theme& mTheme;
+};
+
+// The floating footer's frame: its own background with a hairline along the top.
+class SelectionFooter final : public QWidget {
+public:
+    SelectionFooter(const Theme& theme, QWidget* parent) : QWidget(parent), mTheme(theme)
+    {
+        setAccessibleName(QStringLiteral("Selection"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
         const Appearance appearance = mTheme.appearance();
-        const double radius = cardRadius * WorkspaceContext::scaleOf(this);
-        painter.setPen(QPen(Palette::border.resolve(appearance), 1));
-        painter.setBrush(Palette::surface.resolve(appearance));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        painter.fillRect(rect(), Palette::windowBackground.resolve(appearance));
+        painter.fillRect(QRect(0, 0, width(), 1), Palette::border.resolve(appearance));
     }
 
 private:
     const Theme& mTheme;
 };
 
-// The list of spots, which opens its current row on Return or Enter.
-class SpotListView final : public QListView {
-public:
-    std::function<void(const QModelIndex&)> onOpen;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        const bool opens = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (opens && currentIndex().isValid()) {
-            onOpen(currentIndex());
-            event->accept();
-            return;
-        }
-        QListView::keyPressEvent(event);
-    }
-};
-
-int scaled(double points, double ws)
+// A block that holds one field, padded as its row asks.
+QWidget* fieldBlock(QLineEdit*& field, const QString& name, double side, double end, double ws)
 {
-    return int(std::lround(points * ws));
+    auto* block = new QWidget;
+    auto* layout = new QHBoxLayout(block);
+    layout->setContentsMargins(px(side * ws), px(end * ws), px(side * ws), px(end * ws));
+    field = new QLineEdit(block);
+    field->setAccessibleName(name);
+    field->setPlaceholderText(name);
+    field->setFixedHeight(px(fieldHeight * ws));
+    field->setFont(TypeStyle::control.font(ws));
+    layout->addWidget(field);
+    return block;
 }
 
 } // namespace
@@ -81,121 +135,394 @@ int scaled(double points, double ws)
 StartPage::StartPage(Services services, QWidget* parent)
     : QWidget(parent), mServices(std::move(services)), mEnv(this, mServices.theme)
 {
-    mModel = new RecentSpotsListModel(mServices.store, this);
+    mController = new StartPageController(
+        StartPageController::Services{mServices.store, mServices.library, mServices.defaults, mServices.windows,
+                                      mServices.callbacks, mServices.requests, mServices.tour, mServices.rigs},
+        this);
 
-    auto* column = new QWidget(this);
-    mTitle = new QLabel(QStringLiteral("Recent"), column);
-    mTitle->setTextFormat(Qt::PlainText);
+    for (std::size_t i = 0; i < allActions.size(); ++i) {
+        const HomeAction action = allActions[i];
+        mActions[i] = new HomeActionButton(action, mServices.theme, this);
+        connect(mActions[i], &QAbstractButton::clicked, this, [this, action] {
+            const HomeCallbacks& owner = mController->callbacks();
+            const std::function<void()>& call = action == HomeAction::newSpot       ? owner.onNewSpot
+                                                : action == HomeAction::newHand     ? owner.onNewHand
+                                                : action == HomeAction::importCrange ? owner.onImportCrange
+                                                                                     : owner.onManageLibrary;
+            if (call)
+                call();
+        });
+    }
 
-    mCard = new ListCard(mServices.theme, column);
-    auto* list = new SpotListView;
-    list->setParent(mCard);
-    list->onOpen = [this](const QModelIndex& index) { open(index); };
-    mList = list;
-    mList->setAccessibleName(QStringLiteral("Recent spots"));
-    mList->setModel(mModel);
-    mDelegate = new RecentSpotDelegate(mServices.theme, *mList);
-    mList->setItemDelegate(mDelegate);
-    mList->setUniformItemSizes(true);
-    mList->setSelectionMode(QAbstractItemView::SingleSelection);
-    mList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    mList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    mList->setFrameShape(QFrame::NoFrame);
-    // The card draws the list's background.
-    mList->viewport()->setAutoFillBackground(false);
-    mList->viewport()->setAttribute(Qt::WA_Hover);
-    auto* cardLayout = new QVBoxLayout(mCard);
-    cardLayout->addWidget(mList);
-    mCard->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    connect(mList, &QAbstractItemView::doubleClicked, this, &StartPage::open);
-    setFocusProxy(mList);
+    mModel = new HomeBlocksListModel(this);
+    mBlocks = new QListView(this);
+    mBlocks->setAccessibleName(QStringLiteral("Home"));
+    mBlocks->setModel(mModel);
+    mDelegate = new HomeBlockDelegate(mServices.theme, *mBlocks);
+    mBlocks->setItemDelegate(mDelegate);
+    mBlocks->setFrameShape(QFrame::NoFrame);
+    mBlocks->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mBlocks->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    mBlocks->setSelectionMode(QAbstractItemView::SingleSelection);
+    mBlocks->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mBlocks->setResizeMode(QListView::Adjust);
+    mBlocks->viewport()->setAutoFillBackground(false);
+    mBlocks->viewport()->setAttribute(Qt::WA_Hover);
+    mBlocks->setAutoFillBackground(false);
+    connect(mBlocks, &QAbstractItemView::doubleClicked, this, &StartPage::openRow);
+    mBlocks->installEventFilter(this);
+    mScrollAnimation = new QPropertyAnimation(mBlocks->verticalScrollBar(), "value", this);
+    mScrollAnimation->setDuration(scrollMilliseconds);
+    mScrollAnimation->setEasingCurve(QEasingCurve::InOutQuad);
 
-    mEmpty = new QLabel(QStringLiteral("No spots yet."), column);
-    mEmpty->setTextFormat(Qt::PlainText);
+    mSampleNote = new QLabel(QStringLiteral("Here's a sample spot to start with. Open it, or start a new one."), this);
+    mSampleNote->setTextFormat(Qt::PlainText);
 
-    auto* columnLayout = new QVBoxLayout(column);
-    columnLayout->setContentsMargins(0, 0, 0, 0);
-    columnLayout->addWidget(mTitle);
-    columnLayout->addWidget(mCard, 1);
-    columnLayout->addWidget(mEmpty);
-    columnLayout->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(column);
+    mFooter = new SelectionFooter(mServices.theme, this);
+    mFooterContent = new QWidget(mFooter);
+    auto* footerLayout = new QHBoxLayout(mFooter);
+    footerLayout->addWidget(mFooterContent);
 
-    connect(mModel, &QAbstractItemModel::modelReset, this, &StartPage::syncEmpty);
-    connect(mModel, &QAbstractItemModel::rowsInserted, this, &StartPage::syncEmpty);
-    connect(mModel, &QAbstractItemModel::rowsRemoved, this, &StartPage::syncEmpty);
-    connect(&mServices.store, &SpotStore::recentsUnreadableChanged, this, &StartPage::syncEmpty);
+    mAlert = new ConfirmationAlert(
+        this, Binding<bool>{[this] { return mAlertShown; },
+                            [this](const bool& shown) {
+                                mAlertShown = shown;
+                                // Gone without an answer: the question is dropped too. An answer
+                                // arrives before this runs and takes the question itself.
+                                if (!shown)
+                                    QTimer::singleShot(0, mController, [this] {
+                                        if (!mAlertShown)
+                                            mController->setFolderDeletePrompt(std::nullopt);
+                                    });
+                            }},
+        [this](const Confirmation::Answer& answer) { mController->answerFolderDelete(answer); });
+    connect(mController, &StartPageController::folderDeletePromptChanged, this, [this] {
+        const auto confirmation = mController->folderDeleteConfirmation();
+        mAlertShown = confirmation.has_value();
+        mAlert->setConfirmation(confirmation);
+        mAlert->refresh();
+    });
+
+    mServices.bus.listen(Command::focusHomeSearch, this, [this] { mController->setSearchFocused(true); });
+
+    connect(mController, &StartPageController::changed, this, &StartPage::sync);
+    connect(mController, &StartPageController::scrollRequested, this, &StartPage::scrollTo);
+    connect(mController, &StartPageController::searchFocusRequested, this, [this] {
+        if (mSearchField)
+            mSearchField->setFocus(Qt::OtherFocusReason);
+    });
+    connect(mController, &StartPageController::newFolderFocusRequested, this, [this] {
+        if (mNewFolderField)
+            mNewFolderField->setFocus(Qt::OtherFocusReason);
+    });
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, &StartPage::applyScale);
     connect(&mServices.theme, &Theme::appearanceChanged, this, &StartPage::applyAppearance);
     applyAppearance();
     applyScale();
-    syncEmpty();
 }
 
-QAbstractItemView* StartPage::spotList() const
+StartPage::~StartPage() = default;
+
+HomeActionButton* StartPage::actionButton(HomeAction action) const
 {
-    return mList;
+    return mActions[std::size_t(action)];
 }
 
-QWidget* StartPage::emptyLine() const
+QWidget* StartPage::blockWidget(HomeBlock::Kind kind) const
 {
-    return mEmpty;
+    const auto found = mBlockWidgets.find(kind);
+    return found == mBlockWidgets.end() ? nullptr : found->second;
+}
+
+QWidget* StartPage::sampleNote() const
+{
+    return mSampleNote;
+}
+
+QWidget* StartPage::selectionFooter() const
+{
+    return mFooter;
+}
+
+void StartPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        mController->shown();
+        sync();
+    }
+}
+
+void StartPage::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        mController->hidden();
+}
+
+// Draws the controller's state of now: the rows, their widgets, the notes and the footer.
+void StartPage::sync()
+{
+    std::vector<HomeBlock> blocks = mController->blocks();
+    if (blocks != mModel->blocks() || mBlockWidgets.empty()) {
+        retireBlockWidgets();
+        mModel->setBlocks(std::move(blocks));
+        syncBlockWidgets();
+    }
+    const HomeSelection::State& selection = mController->state().selection;
+    if (QWidget* recents = blockWidget(HomeBlock::Kind::recentsAndDrafts)) {
+        auto* effect = static_cast<QGraphicsOpacityEffect*>(recents->graphicsEffect());
+        effect->setOpacity(selection.inMode ? dimmed : 1);
+        recents->setAttribute(Qt::WA_TransparentForMouseEvents, selection.inMode);
+    }
+    if (mSearchField && mSearchField->text() != mController->state().query)
+        mSearchField->setText(mController->state().query);
+    mSampleNote->setVisible(mController->showsSampleNote());
+    mFooter->setVisible(!selection.inMode && !selection.ids.empty());
+    syncSideCards();
+    place();
+}
+
+// The model was reset, which took the rows' widgets with it: each row that draws a widget
+// gets a new one.
+void StartPage::syncBlockWidgets()
+{
+    mSearchField = nullptr;
+    mNewFolderField = nullptr;
+    for (int row = 0; row < mModel->rowCount(); ++row) {
+        const HomeBlock& block = mModel->blocks()[std::size_t(row)];
+        if (QWidget* widget = makeBlockWidget(block)) {
+            mBlocks->setIndexWidget(mModel->index(row), widget);
+            mBlockWidgets[block.kind] = widget;
+        }
+    }
+    if (QWidget* focused = mFocusedBlock ? blockWidget(*mFocusedBlock) : nullptr) {
+        auto* field = focused->findChild<QLineEdit*>();
+        (field ? static_cast<QWidget*>(field) : focused)->setFocus(Qt::OtherFocusReason);
+    }
+    // A block with nothing to show yet takes no row: the list would give it a default height.
+    for (int row = 0; row < mModel->rowCount(); ++row)
+        mBlocks->setRowHidden(row, mDelegate->sizeHint({}, mModel->index(row)).height() == 0);
+    mDelegate->rowsResized();
+}
+
+// The view deletes a row's widget only later, so the old ones would show until then.
+// The row that held the keyboard focus hands it to its new widget.
+void StartPage::retireBlockWidgets()
+{
+    mFocusedBlock.reset();
+    const QWidget* focused = QApplication::focusWidget();
+    for (const auto& [kind, widget] : mBlockWidgets) {
+        if (!widget)
+            continue;
+        if (focused && (widget == focused || widget->isAncestorOf(focused)))
+            mFocusedBlock = kind;
+        widget->hide();
+    }
+    mBlockWidgets.clear();
+}
+
+QWidget* StartPage::makeBlockWidget(const HomeBlock& block)
+{
+    const double ws = mEnv.ws();
+    switch (block.kind) {
+    case HomeBlock::Kind::searchRow: {
+        QWidget* row = fieldBlock(mSearchField, QStringLiteral("Search"), 0, 0, ws);
+        mSearchField->setText(mController->state().query);
+        connect(mSearchField, &QLineEdit::textEdited, mController, &StartPageController::setQuery);
+        return row;
+    }
+    case HomeBlock::Kind::noMatchNote:
+    case HomeBlock::Kind::emptyNote:
+        return new Note({block.text, false}, std::nullopt, {}, QStringLiteral("Dismiss"), mServices.theme);
+    case HomeBlock::Kind::recentsAndDrafts: {
+        auto* place = new QWidget;
+        place->setAccessibleName(QStringLiteral("Recent spots and Drafts"));
+        place->setGraphicsEffect(new QGraphicsOpacityEffect(place));
+        place->setFixedHeight(0);
+        return place;
+    }
+    case HomeBlock::Kind::newFolderEditor: {
+        QWidget* row = fieldBlock(mNewFolderField, QStringLiteral("Folder name"), editorSide, editorEnd, ws);
+        mNewFolderField->installEventFilter(this);
+        mNewFolderField->setText(mController->state().newFolderDraft);
+        return row;
+    }
+    default: return nullptr;
+    }
+}
+
+void StartPage::syncSideCards()
+{
+    std::vector<HomeSideCard> shown = mController->content().sideCards();
+    std::vector<HomeSideCard> placed;
+    for (QWidget* place : mSidePlaces)
+        placed.push_back(static_cast<SideCardPlace*>(place)->card());
+    if (placed == shown)
+        return;
+    for (QWidget* place : mSidePlaces)
+        delete place;
+    mSidePlaces.clear();
+    for (const HomeSideCard card : shown) {
+        auto* place = new SideCardPlace(card, mServices.theme, this);
+        place->show();
+        mSidePlaces.push_back(place);
+    }
+}
+
+// Lays the columns out for the page's width: the metrics decide whether the side cards sit
+// in their own column or under the header actions.
+void StartPage::place()
+{
+    const double ws = mEnv.ws();
+    mMetrics = HomeLayout::resolve(width(), ws);
+    const double z = mMetrics.zoom;
+    double top = pageTop * z;
+    if (mSampleNote->isVisible()) {
+        const int noteWidth = std::max(0, width() - px(2 * pageSide * z));
+        const int noteHeight = mSampleNote->heightForWidth(noteWidth);
+        mSampleNote->setGeometry(px(pageSide * z), px(top), noteWidth, noteHeight);
+        top += noteHeight + sampleNoteBottom * ws;
+    }
+    const double left = pageSide * z;
+    double y = top;
+    for (HomeActionButton* button : mActions) {
+        const int height = button->sizeHint().height();
+        button->setGeometry(px(left), px(y), px(mMetrics.leadingWidth), height);
+        y += height + actionGap * ws + (button->isPrimary() ? afterNewSpot * ws : 0);
+    }
+    y -= actionGap * ws;
+    const double middle = left + mMetrics.leadingWidth + columnGap * z;
+    mBlocks->setGeometry(px(middle), px(top), px(mMetrics.mainWidth), std::max(0, height() - px(top)));
+
+    const bool inRightColumn = mMetrics.trailingWidth.has_value();
+    double sideX = inRightColumn ? middle + mMetrics.mainWidth + columnGap * z : left;
+    double sideY = inRightColumn ? top : y + sideCardsTop * z;
+    const double sideWidth = inRightColumn ? *mMetrics.trailingWidth : mMetrics.leadingWidth;
+    for (QWidget* place : mSidePlaces) {
+        const int height = px(sideCardHeight * ws);
+        place->setGeometry(px(sideX), px(sideY), px(sideWidth), height);
+        sideY += height + sideCardGap * ws;
+    }
+
+    if (mFooter->isVisible()) {
+        mFooter->layout()->setContentsMargins(px(footerSide * ws), px(footerEnd * ws), px(footerSide * ws),
+                                              px(footerEnd * ws));
+        const int height = mFooter->layout()->sizeHint().height();
+        mFooter->setGeometry(0, this->height() - height, width(), height);
+        mFooter->raise();
+    }
+    update();
 }
 
 void StartPage::applyScale()
 {
-    const double ws = mEnv.ws();
-    layout()->setContentsMargins(scaled(sideMargin, ws), scaled(topMargin, ws), scaled(sideMargin, ws),
-                                  scaled(bottomMargin, ws));
-    QWidget* column = mCard->parentWidget();
-    column->setMaximumWidth(scaled(maximumColumnWidth, ws));
-    column->layout()->setSpacing(scaled(titleGap, ws));
-    mTitle->setFont(TypeStyle::title.font(ws));
-    mTitle->setFixedHeight(scaled(TypeStyle::title.lineHeight, ws));
-    mEmpty->setFont(TypeStyle::body.font(ws));
-    const int inset = scaled(listInset, ws);
-    mCard->layout()->setContentsMargins(inset, inset, inset, inset);
-    mDelegate->scaleChanged();
-    syncEmpty();
+    mSampleNote->setFont(TypeStyle::control.font(mEnv.ws()));
+    if (mModel->rowCount() > 0) {
+        retireBlockWidgets();
+        syncBlockWidgets();
+    }
+    place();
 }
 
 void StartPage::applyAppearance()
 {
-    const Appearance appearance = mServices.theme.appearance();
-    for (auto [label, color] : {std::pair{mTitle, Palette::textPrimary}, std::pair{mEmpty, Palette::textSecondary}}) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color.resolve(appearance));
-        label->setPalette(palette);
-    }
+    QPalette palette = mSampleNote->palette();
+    palette.setColor(QPalette::WindowText, Palette::textSecondary.resolve(mServices.theme.appearance()));
+    mSampleNote->setPalette(palette);
     update();
-    mCard->update();
 }
 
-// The card is only as tall as the rows, so it ends with the last spot. While the spots
-// cannot be read the page claims nothing about them: the storage alert band says why.
-void StartPage::syncEmpty()
+void StartPage::resizeEvent(QResizeEvent* event)
 {
-    const int rows = mModel->rowCount();
-    mCard->setVisible(rows > 0);
-    mEmpty->setVisible(rows == 0 && !mServices.store.recentsUnreadable());
-    const double ws = mEnv.ws();
-    mCard->setMaximumHeight(rows * scaled(RecentSpotDelegate::rowHeight, ws) + 2 * scaled(listInset, ws));
+    QWidget::resizeEvent(event);
+    place();
+    mDelegate->rowsResized();
 }
 
-void StartPage::open(const QModelIndex& index)
+// Esc that no field or list inside the page took for itself.
+void StartPage::keyPressEvent(QKeyEvent* event)
 {
-    if (!index.isValid() || !mServices.callbacks.onOpenSpot)
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && mController->escape()) {
+        event->accept();
         return;
-    if (const auto spot = mServices.store.spotModel(index.data(RecentSpotsListModel::idRole).value<Uuid>()))
-        mServices.callbacks.onOpenSpot(spot);
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool StartPage::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool escapeKey = (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+                           static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    // The new-folder field takes Esc for itself: it ends the creation, not the selection.
+    if (watched == mNewFolderField && escapeKey) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            mController->cancelFolderCreation();
+        return true;
+    }
+    if (watched == mBlocks && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mBlocks->currentIndex().isValid()) {
+            openRow(mBlocks->currentIndex());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void StartPage::openRow(const QModelIndex& index)
+{
+    const QVariant id = index.data(HomeBlocksListModel::spotIDRole);
+    const HomeCallbacks& owner = mController->callbacks();
+    if (!id.isValid() || !owner.onOpenSpot)
+        return;
+    if (const auto spot = mServices.store.spotModel(id.value<Uuid>()))
+        owner.onOpenSpot(spot);
+}
+
+// Brings a row to the top or the centre of the column; a row that is not there leaves the
+// column where it is.
+void StartPage::scrollTo(const HomeScroll& scroll)
+{
+    sync();
+    const auto row = mModel->row(scroll.identity);
+    if (!row)
+        return;
+    mBlocks->doItemsLayout();
+    QScrollBar* bar = mBlocks->verticalScrollBar();
+    const QRect rect = mBlocks->visualRect(mModel->index(*row));
+    const int offset =
+        scroll.align == HomeScroll::Align::top ? rect.top() : rect.center().y() - mBlocks->viewport()->height() / 2;
+    const int target = std::clamp(bar->value() + offset, bar->minimum(), bar->maximum());
+    mScrollAnimation->stop();
+    if (!scroll.animated) {
+        bar->setValue(target);
+        return;
+    }
+    mScrollAnimation->setStartValue(bar->value());
+    mScrollAnimation->setEndValue(target);
+    mScrollAnimation->start();
 }
 
 void StartPage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Palette::windowBackground.resolve(mServices.theme.appearance()));
+    painter.setRenderHint(QPainter::Antialiasing);
+    const Appearance appearance = mServices.theme.appearance();
+    painter.fillRect(rect(), Palette::canvas.resolve(appearance));
+    const double ws = mEnv.ws();
+    const QColor surface = Palette::surface.resolve(appearance);
+    auto lift = [&](const QRect& geometry, double radius) {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(geometry), radius, radius);
+        LiftedSurface::paint(painter, shape, surface, Shadow::card(), appearance);
+    };
+    for (HomeActionButton* button : mActions)
+        if (!button->isPrimary())
+            lift(button->geometry(), button->radius());
+    for (QWidget* place : mSidePlaces)
+        lift(place->geometry(), cardRadius * ws);
 }
 
 } // namespace corvane

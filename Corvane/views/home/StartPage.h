@@ -1,58 +1,122 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
+#include "Corvane/app/HomeLayout.h"
 #include "Corvane/components/design/ControlConventions.h"
+#include "Corvane/home/HomeAction.h"
 #include "Corvane/home/HomeCallbacks.h"
+#include "Corvane/home/HomeRigs.h"
+#include "Corvane/home/StartPageController.h"
+
+#include <array>
+#include <map>
 
 class QAbstractItemView;
 class QLabel;
+class QLineEdit;
 class QListView;
+class QPropertyAnimation;
 
 namespace corvane {
 
-class RecentSpotDelegate;
-class RecentSpotsListModel;
+class CommandBus;
+class ConfirmationAlert;
+class HomeActionButton;
+class HomeBlockDelegate;
+class HomeBlocksListModel;
+class HomeRequest;
+class HomeTour;
+class Preferences;
+class RangeLibrary;
 class SpotStore;
 class Theme;
+class WindowSystem;
 
-// The Home page as it stands for now: a heading over the library's spots, most recently
-// changed first, drafts included, or a line saying there are none. A double-click or Return
-// on a row opens that spot.
+// The Home page: the header actions on the left, the main column as one item view of blocks
+// in the middle and, on wide pages, the side cards on the right; the sample note above them
+// and the selection footer over the bottom. It draws its controller and forwards input to it.
 class StartPage final : public QWidget {
     Q_OBJECT
 
 public:
     struct Services {
         SpotStore& store;
+        // None lists no saved ranges.
+        RangeLibrary* library;
+        Preferences& defaults;
+        WindowSystem& windows;
+        CommandBus& bus;
         const Theme& theme;
-        // What the page asks of the main window; it opens spots through onOpenSpot.
         HomeCallbacks callbacks;
+        HomeRequest& requests;
+        HomeTour* tour = nullptr;
+        HomeRigs::Variables rigs = HomeRigs::Variables::environment();
     };
 
     explicit StartPage(Services services, QWidget* parent = nullptr);
+    ~StartPage() override;
 
-    // The list of spots, and the line shown instead while the library holds none.
-    QAbstractItemView* spotList() const;
-    QWidget* emptyLine() const;
+    StartPageController& controller() const { return *mController; }
+    // The column sizes of the last layout.
+    const HomeLayout& metrics() const { return mMetrics; }
+
+    HomeActionButton* actionButton(HomeAction action) const;
+    // The main column, whose rows are the model's blocks.
+    QListView* blockView() const { return mBlocks; }
+    HomeBlocksListModel& blockModel() const { return *mModel; }
+    // The widget drawn in a block's row, when the row has one.
+    QWidget* blockWidget(HomeBlock::Kind kind) const;
+    // The side cards' places, in the column that holds them now.
+    const std::vector<QWidget*>& sideCardPlaces() const { return mSidePlaces; }
+    QWidget* sampleNote() const;
+    QWidget* selectionFooter() const;
+    // The footer's place for its content.
+    QWidget* footerContent() const { return mFooterContent; }
+    ConfirmationAlert& folderAlert() const { return *mAlert; }
+    // The eased scroll of the column's bar.
+    QPropertyAnimation* scrollAnimation() const { return mScrollAnimation; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void sync();
+    void syncBlockWidgets();
+    void retireBlockWidgets();
+    void syncSideCards();
+    void place();
     void applyScale();
     void applyAppearance();
-    void syncEmpty();
-    void open(const QModelIndex& index);
+    void scrollTo(const HomeScroll& scroll);
+    void openRow(const QModelIndex& index);
+    QWidget* makeBlockWidget(const HomeBlock& block);
 
     Services mServices;
     ControlEnvironment mEnv;
-    RecentSpotsListModel* mModel = nullptr;
-    QLabel* mTitle = nullptr;
-    QWidget* mCard = nullptr;
-    QListView* mList = nullptr;
-    RecentSpotDelegate* mDelegate = nullptr;
-    QLabel* mEmpty = nullptr;
+    StartPageController* mController = nullptr;
+    HomeLayout mMetrics;
+    std::array<HomeActionButton*, 4> mActions{};
+    HomeBlocksListModel* mModel = nullptr;
+    QListView* mBlocks = nullptr;
+    HomeBlockDelegate* mDelegate = nullptr;
+    std::map<HomeBlock::Kind, QPointer<QWidget>> mBlockWidgets;
+    std::optional<HomeBlock::Kind> mFocusedBlock;
+    std::vector<QWidget*> mSidePlaces;
+    QLabel* mSampleNote = nullptr;
+    QWidget* mFooter = nullptr;
+    QWidget* mFooterContent = nullptr;
+    QLineEdit* mSearchField = nullptr;
+    QLineEdit* mNewFolderField = nullptr;
+    ConfirmationAlert* mAlert = nullptr;
+    bool mAlertShown = false;
+    QPropertyAnimation* mScrollAnimation = nullptr;
 };
 
 } // namespace corvane

@@ -14,9 +14,11 @@
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/SpotTabStrip.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/home/HomeRequest.h"
 #include "Corvane/onboarding/OnboardingTour.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/platform/QStringText.h"
+#include "Corvane/platform/WindowSystem.h"
 #include "Corvane/spots/SampleSpot.h"
 #include "Corvane/spots/SampleSpotID.h"
 #include "Corvane/spots/SpotClosing.h"
@@ -107,8 +109,14 @@ ContentView::ContentView(Services services, QWidget* parent)
     mHome = new StartPage(
         StartPage::Services{
             .store = services.spotStore,
+            .library = services.library,
+            .defaults = services.defaults,
+            .windows = *new QtWindowSystem(this),
+            .bus = services.bus,
             .theme = services.theme,
             .callbacks = mHomeCallbacks,
+            .requests = HomeRequest::shared(),
+            .tour = mTour,
         },
         mPage);
     new HomeDropTarget(*mHome, [this](const QUrl& url) { mBus.post(Command::importHandHistory, url); });

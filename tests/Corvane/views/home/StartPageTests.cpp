@@ -1,75 +1,86 @@
-#include "tests/Corvane/spots/SpotStoreTestSupport.h"
-
-#include "Corvane/app/WorkspaceContext.h"
-#include "Corvane/components/design/ApplicationPalette.h"
-#include "Corvane/components/design/Theme.h"
 #include "Corvane/views/home/StartPage.h"
 
-#include <QAbstractItemView>
+#include "Corvane/app/CommandBus.h"
+#include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/ApplicationPalette.h"
+#include "Corvane/components/design/ConfirmationAlert.h"
+#include "Corvane/components/design/Theme.h"
+#include "Corvane/home/HomeBlocksListModel.h"
+#include "Corvane/spots/SampleSpotID.h"
+#include "Corvane/views/home/HomeActionButton.h"
+#include "tests/Corvane/home/StartPageTestSupport.h"
+
 #include <QAccessible>
 #include <QDir>
+#include <QGraphicsOpacityEffect>
 #include <QImage>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPropertyAnimation>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 using namespace corvane;
-using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
 
-namespace startpagetests {
+namespace startpageviewtests {
 
-const StoreDate tuesday = StoreDate(std::chrono::sys_days(std::chrono::year(2025) / 3 / 11)) + 15h;
-
-// The page in a window of its own whose workspace context the test sets, on a store of the
-// test's own; every spot it opens is noted.
-class StartPageTest : public spotstoretest::SpotStoreTest {
+// The page in a window of its own whose workspace scale the test sets.
+class StartPageTest : public startpagetest::StartPageFixture {
 protected:
     void SetUp() override
     {
-        SpotStoreTest::SetUp();
+        StartPageFixture::SetUp();
         root = std::make_unique<QWidget>();
         context = new WorkspaceContext(root.get());
-        HomeCallbacks callbacks;
-        callbacks.onOpenSpot = [this](const HomeCallbacks::Spot& spot) { opened.push_back(spot->id()); };
-        page = new StartPage({*store, theme, std::move(callbacks)}, root.get());
         auto* layout = new QVBoxLayout(root.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(page);
-        root->resize(900, 560);
-        root->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(root.get()));
+        root->resize(1440, 820);
     }
     void TearDown() override
     {
         root.reset();
-        SpotStoreTest::TearDown();
+        StartPageFixture::TearDown();
     }
 
-    // Four spots, newest first: two named ones, one with markup in its name, an untitled draft
-    // and one whose name is long.
-    std::vector<std::shared_ptr<SpotModel>> storeFourSpots()
+    StartPage& shown()
     {
-        std::vector<std::shared_ptr<SpotModel>> spots{
-            storedSpotAt("BTN vs BB single-raised pot, K72 rainbow", tuesday),
-            storedSpotAt("3-bet pot <b>QJ</b> on A-high boards", tuesday - 26h),
-            storedSpotAt("", tuesday - 24h * 9, true),
-            storedSpotAt("SB squeeze against two callers, deep stacks, where the flop comes low and connected",
-                   tuesday - 24h * 40),
-        };
-        store->refresh();
-        QCoreApplication::processEvents();
-        return spots;
+        page = new StartPage({*store, library.get(), *defaults, windows, bus, theme, callbacks(), requests, &tour,
+                              rigs},
+                             root.get());
+        root->layout()->addWidget(page);
+        root->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(root.get()));
+        // Keyboard focus goes only to the active window.
+        root->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(root.get()));
+        settle();
+        return *page;
     }
 
-    QAbstractItemView& list() const { return *page->spotList(); }
+    void resize(int width, double scale)
+    {
+        context->setScale(scale);
+        root->resize(width, 820);
+        settle();
+    }
 
-    void settle() const { QCoreApplication::processEvents(); }
+    std::optional<QRect> rowRect(const HomeBlocksListModel::Identity& identity) const
+    {
+        const auto row = page->blockModel().row(identity);
+        if (!row)
+            return std::nullopt;
+        return page->blockView()->visualRect(page->blockModel().index(*row));
+    }
 
     static QImage renderOf(QWidget& widget)
     {
@@ -79,120 +90,316 @@ protected:
     }
 
     Theme theme{ThemeMode::light};
+    CommandBus bus;
     std::unique_ptr<QWidget> root;
     WorkspaceContext* context = nullptr;
     StartPage* page = nullptr;
-    std::vector<Uuid> opened;
 };
 
-TEST_F(StartPageTest, OpensTheSpotOfARowOnDoubleClickReturnOrEnter)
+TEST_F(StartPageTest, ColumnsFollowThePageWidthAndScale)
 {
-    const auto spots = storeFourSpots();
-    enum class Input { doubleClick, returnKey, enterKey };
-    for (const auto& [input, row] : {std::pair{Input::doubleClick, 1}, std::pair{Input::returnKey, 2},
-                                     std::pair{Input::enterKey, 0}}) {
-        SCOPED_TRACE(row);
-        opened.clear();
-        const QModelIndex index = list().model()->index(row, 0);
-        if (input == Input::doubleClick) {
-            // As the desktop sends it: the first click, then the second as a double-click.
-            const QPoint centre = list().visualRect(index).center();
-            QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, centre);
-            QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, centre);
-            QTest::mouseRelease(list().viewport(), Qt::LeftButton, {}, centre);
-        } else {
-            list().setFocus();
-            list().setCurrentIndex(index);
-            QTest::keyClick(&list(), input == Input::returnKey ? Qt::Key_Return : Qt::Key_Enter);
+    StartPage& home = shown();
+    struct Case {
+        int width;
+        double ws;
+        bool side;
+        double middle;
+        int columns;
+    };
+    for (const auto& [width, ws, side, middle, columns] :
+         {Case{2000, 1, true, 1332, 2}, Case{2000, 2, false, 1320, 1}, Case{1199, 1, false, 859, 1},
+          Case{1200, 1, true, 532, 1}, Case{330, 1, false, 0, 1}, Case{1440, 0.5, true, 772, 1}}) {
+        SCOPED_TRACE(std::to_string(width) + " at " + std::to_string(ws));
+        resize(width, ws);
+        EXPECT_EQ(home.metrics().trailingWidth.has_value(), side);
+        EXPECT_DOUBLE_EQ(home.metrics().mainWidth, middle);
+        EXPECT_EQ(home.metrics().gridColumns, columns);
+        EXPECT_EQ(home.blockView()->width(), std::lround(middle));
+        const double z = std::max(ws, 1.0);
+        EXPECT_EQ(home.actionButton(HomeAction::newSpot)->x(), std::lround(40 * z));
+        EXPECT_EQ(home.actionButton(HomeAction::newSpot)->width(), std::lround(232 * z));
+        // The stack spacings follow ws itself, so they halve at 0.5.
+        EXPECT_EQ(home.actionButton(HomeAction::importCrange)->y() -
+                      home.actionButton(HomeAction::newHand)->geometry().bottom() - 1,
+                  std::lround(8 * ws));
+    }
+}
+
+TEST_F(StartPageTest, SideCardsSitUnderTheActionsBelow1200AndInTheirOwnColumnFrom1200)
+{
+    StartPage& home = shown();
+    resize(1199, 1);
+    ASSERT_EQ(home.sideCardPlaces().size(), 2u);
+    const QWidget* lastAction = home.actionButton(HomeAction::rangeLibrary);
+    EXPECT_EQ(home.sideCardPlaces()[0]->x(), lastAction->x());
+    EXPECT_EQ(home.sideCardPlaces()[0]->y(), lastAction->geometry().bottom() + 1 + 30);
+    EXPECT_EQ(home.sideCardPlaces()[1]->y(), home.sideCardPlaces()[0]->geometry().bottom() + 1 + 20);
+
+    resize(1200, 1);
+    EXPECT_EQ(home.sideCardPlaces()[0]->x(), home.blockView()->geometry().right() + 1 + 28);
+    EXPECT_EQ(home.sideCardPlaces()[0]->y(), home.blockView()->y());
+    EXPECT_EQ(home.sideCardPlaces()[0]->width(), 300);
+
+    // Searching with no range matching drops the Ranges card; Hand Histories stays.
+    home.controller().setQuery(u"zz"_s);
+    settle();
+    ASSERT_EQ(home.sideCardPlaces().size(), 1u);
+    EXPECT_EQ(home.sideCardPlaces()[0]->accessibleName(), u"Hand Histories"_s);
+}
+
+TEST_F(StartPageTest, EachHeaderActionCallsItsOwnCallbackOnceAndChangesNothingElse)
+{
+    StartPage& home = shown();
+    struct Case {
+        HomeAction action;
+        const char* title;
+        QString shortcut;
+        const char* call;
+        int height;
+    };
+    for (const double ws : {1.0, 1.5}) {
+        resize(1440, ws);
+        for (const auto& [action, title, shortcut, call, height] :
+             {Case{HomeAction::newSpot, "New Spot", u"Ctrl+N"_s, "onNewSpot", 46},
+              Case{HomeAction::newHand, "New Hand…", u"Ctrl+Shift+N"_s, "onNewHand", 36},
+              Case{HomeAction::importCrange, "Import .crange…", u"Ctrl+Shift+I"_s, "onImportCrange", 36},
+              Case{HomeAction::rangeLibrary, "Range Library…", QString(), "onManageLibrary", 36}}) {
+            SCOPED_TRACE(std::string(title) + " at " + std::to_string(ws));
+            HomeActionButton& button = *home.actionButton(action);
+            EXPECT_EQ(button.accessibleName(), QString::fromUtf8(title));
+            EXPECT_EQ(shortcutText(action), shortcut);
+            EXPECT_EQ(button.height(), std::lround(height * ws));
+            EXPECT_EQ(button.toolTip(), action == HomeAction::newSpot
+                                            ? u"Start a fresh untitled spot (Ctrl+N)"_s
+                                            : QString());
+            const auto before = home.controller().state().query;
+            calls.names.clear();
+            QTest::mouseClick(&button, Qt::LeftButton);
+            EXPECT_EQ(calls.names, std::vector<std::string>{call});
+            EXPECT_EQ(home.controller().state().query, before);
+            EXPECT_EQ(home.controller().state().selection, HomeSelection::State{});
         }
-        EXPECT_EQ(opened, std::vector<Uuid>{spots[std::size_t(row)]->id()});
     }
+    // New Spot stands 4 points further from the next button than the others from each other.
+    const int firstGap = home.actionButton(HomeAction::newHand)->y() -
+                         home.actionButton(HomeAction::newSpot)->geometry().bottom() - 1;
+    const int secondGap = home.actionButton(HomeAction::importCrange)->y() -
+                          home.actionButton(HomeAction::newHand)->geometry().bottom() - 1;
+    EXPECT_EQ(firstGap - secondGap, 6);
 }
 
-TEST_F(StartPageTest, ShowsTheEmptyLineOnlyWhileTheLibraryIsReadAndHoldsNoSpots)
+TEST_F(StartPageTest, TheSampleLineStandsAboveTheColumnsWhileTheLibraryIsTheUnopenedSample)
 {
-    EXPECT_TRUE(page->emptyLine()->isVisible());
-    EXPECT_FALSE(list().isVisible());
-
-    storedSpotAt("Flop", tuesday);
-    store->refresh();
-    EXPECT_FALSE(page->emptyLine()->isVisible());
-    EXPECT_TRUE(list().isVisible());
-
-    ASSERT_TRUE(store->deleteSpot(*store->recents().front()));
-    EXPECT_TRUE(page->emptyLine()->isVisible());
-
-    // An unreadable library says nothing about its spots here; the alert band tells why.
-    failFetches = true;
-    store->refresh();
-    ASSERT_TRUE(store->recentsUnreadable());
-    EXPECT_FALSE(page->emptyLine()->isVisible());
-    EXPECT_FALSE(list().isVisible());
-}
-
-TEST_F(StartPageTest, RowsGrowWithTheWorkspaceScale)
-{
-    storeFourSpots();
-    for (const double scale : {1.0, 1.5}) {
-        SCOPED_TRACE(scale);
-        context->setScale(scale);
-        settle();
-        const QRect first = list().visualRect(list().model()->index(0, 0));
-        EXPECT_EQ(first.height(), std::lround(40 * scale));
-        // The list is as tall as its rows.
-        EXPECT_EQ(list().visualRect(list().model()->index(3, 0)).bottom() + 1, list().viewport()->height());
+    const auto sample = storedSpot("Sample");
+    sample->setId(sampleSpotID);
+    container->mainContext().save();
+    StartPage& home = shown();
+    for (const double ws : {1.0, 1.5}) {
+        resize(1440, ws);
+        ASSERT_TRUE(home.sampleNote()->isVisible());
+        EXPECT_EQ(home.sampleNote()->y(), std::lround(28 * ws));
+        EXPECT_EQ(home.actionButton(HomeAction::newSpot)->y(),
+                  std::lround(home.sampleNote()->geometry().bottom() + 1 + 24 * ws));
     }
+    storedSpot("Second");
+    store->refresh();
+    settle();
+    EXPECT_FALSE(home.sampleNote()->isVisible());
+    EXPECT_EQ(home.actionButton(HomeAction::newSpot)->y(), std::lround(28 * 1.5));
 }
 
-TEST_F(StartPageTest, TheListAndItsRowsAreNamedForAssistiveTechnology)
+TEST_F(StartPageTest, SelectionModeDimsRecentSpotsAndDraftsAndTakesItsClicks)
 {
-    storeFourSpots();
-    QAccessibleInterface* named = QAccessible::queryAccessibleInterface(&list());
-    ASSERT_TRUE(named);
-    EXPECT_EQ(named->text(QAccessible::Name), u"Recent spots"_s);
-    ASSERT_EQ(named->childCount(), 4);
-    EXPECT_EQ(named->child(0)->text(QAccessible::Name), u"BTN vs BB single-raised pot, K72 rainbow"_s);
-    EXPECT_EQ(named->child(2)->text(QAccessible::Name), u"Untitled"_s);
+    StartPage& home = shown();
+    auto dimming = [&] {
+        QWidget* recents = home.blockWidget(HomeBlock::Kind::recentsAndDrafts);
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(recents->graphicsEffect());
+        return std::pair{effect->opacity(), recents->testAttribute(Qt::WA_TransparentForMouseEvents)};
+    };
+    EXPECT_EQ(dimming(), std::pair(1.0, false));
+    home.controller().enterSelectionMode();
+    settle();
+    EXPECT_EQ(dimming(), std::pair(0.55, true));
+    home.controller().leaveSelectionMode();
+    settle();
+    EXPECT_EQ(dimming(), std::pair(1.0, false));
 }
 
-TEST_F(StartPageTest, RendersInLightAndDarkAtTwoScales)
+TEST_F(StartPageTest, TheFooterShowsOutsideSelectionModeWithSpotsSelectedAndEscClearsThem)
+{
+    const auto a = storedSpot("A");
+    const auto b = storedSpot("B");
+    StartPage& home = shown();
+    windows.key = root.get();
+    EXPECT_FALSE(home.selectionFooter()->isVisible());
+    home.controller().setSelection({{a->id(), b->id()}, b->id(), false});
+    settle();
+    ASSERT_TRUE(home.selectionFooter()->isVisible());
+    for (const double ws : {1.0, 1.5}) {
+        resize(1440, ws);
+        EXPECT_EQ(home.selectionFooter()->geometry().bottom(), home.height() - 1);
+        EXPECT_EQ(home.selectionFooter()->width(), home.width());
+        EXPECT_EQ(home.selectionFooter()->layout()->contentsMargins(),
+                  QMargins(std::lround(16 * ws), std::lround(8 * ws), std::lround(16 * ws), std::lround(8 * ws)));
+    }
+    home.controller().setSelection({{a->id()}, a->id(), true});
+    settle();
+    EXPECT_FALSE(home.selectionFooter()->isVisible()) << "selection mode has its own controls";
+    home.controller().setSelection({{a->id(), b->id()}, b->id(), false});
+    settle();
+
+    home.blockView()->setFocus();
+    QTest::keyClick(home.blockView(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(home.controller().state().selection, HomeSelection::State{});
+    EXPECT_FALSE(home.selectionFooter()->isVisible());
+}
+
+TEST_F(StartPageTest, TheFolderAlertAsksWithItsOwnButtonsAndEscDeletesNothing)
+{
+    const auto spot = storedSpot("River");
+    const auto folder = folderWith("Hands", {spot});
+    StartPage& home = shown();
+    const auto prompt = HomeFolderActions::deleteConfirmation(folder->id(), *store);
+    home.controller().setFolderDeletePrompt(prompt);
+    QMessageBox* box = home.folderAlert().box();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), u"Delete “Hands” and its 1 spot?"_s);
+    EXPECT_EQ(box->informativeText(), u"This folder contains 1 spot — the spot will be deleted as well."_s);
+    auto destructive = [&] {
+        QAbstractButton* found = nullptr;
+        for (QAbstractButton* button : home.folderAlert().box()->buttons())
+            if (home.folderAlert().box()->buttonRole(button) == QMessageBox::DestructiveRole)
+                found = button;
+        return found;
+    };
+    ASSERT_EQ(box->buttons().size(), 2);
+    ASSERT_TRUE(destructive());
+    // The "&" shows as itself, not as a mnemonic.
+    EXPECT_EQ(destructive()->text(), u"Delete Folder && Spots"_s);
+
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !home.controller().state().folderDeletePrompt; }));
+    settle();
+    EXPECT_TRUE(calls.deleted.empty());
+    EXPECT_FALSE(home.folderAlert().box() && home.folderAlert().box()->isVisible());
+
+    home.controller().setFolderDeletePrompt(prompt);
+    ASSERT_TRUE(home.folderAlert().box());
+    QTest::mouseClick(destructive(), Qt::LeftButton);
+    EXPECT_FALSE(home.controller().state().folderDeletePrompt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->folders().empty(); }, 10000));
+    EXPECT_EQ(calls.deleted, std::vector<Uuid>{spot->id()});
+}
+
+TEST_F(StartPageTest, ASpotRowOpensOnDoubleClickOrReturnAndRowsAreNamed)
+{
+    const auto spot = storedSpot("Flop study");
+    StartPage& home = shown();
+    const auto rect = rowRect(HomeCardProbe::Key{HomeCardProbe::Section::allSpots, spot->id()});
+    ASSERT_TRUE(rect);
+    QTest::mouseClick(home.blockView()->viewport(), Qt::LeftButton, {}, rect->center());
+    QTest::mouseDClick(home.blockView()->viewport(), Qt::LeftButton, {}, rect->center());
+    EXPECT_EQ(calls.names, std::vector<std::string>{"onOpenSpot"});
+    home.blockView()->setFocus();
+    home.blockView()->setCurrentIndex(home.blockView()->indexAt(rect->center()));
+    QTest::keyClick(home.blockView(), Qt::Key_Return);
+    EXPECT_EQ(calls.names.size(), 2u);
+
+    QAccessibleInterface* column = QAccessible::queryAccessibleInterface(home.blockView());
+    ASSERT_TRUE(column);
+    bool named = false;
+    for (int i = 0; i < column->childCount(); ++i)
+        named = named || column->child(i)->text(QAccessible::Name) == u"Flop study"_s;
+    EXPECT_TRUE(named);
+}
+
+TEST_F(StartPageTest, AFolderRequestBringsTheFolderToTheTopOnTheNextTurn)
+{
+    // Twenty folders above it and thirty loose spots below.
+    for (int i = 0; i < 20; ++i)
+        folderWith("Folder " + std::to_string(i), {});
+    const auto folder = folderWith("Hands", {storedSpot("Filed")});
+    for (int i = 0; i < 30; ++i)
+        storedSpot("Loose " + std::to_string(i));
+    requests.post(HomeRequest::Search{u"replaced"_s});
+    requests.post(HomeRequest::Folder{folder->id()});
+    StartPage& home = shown();
+    EXPECT_TRUE(home.controller().state().query.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rowRect(folder->id()) && rowRect(folder->id())->top() == 0; }));
+    EXPECT_GT(home.blockView()->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(StartPageTest, FolderCreationShowsTheEditorFocusedAndCentredAndEscCancelsIt)
+{
+    for (int i = 0; i < 40; ++i)
+        storedSpot("Loose " + std::to_string(i));
+    // Folders come first: the editor goes below them, far enough down to be centred.
+    for (int i = 0; i < 25; ++i)
+        folderWith("Folder " + std::to_string(i), {});
+    StartPage& home = shown();
+    windows.key = root.get();
+    home.controller().beginFolderCreation(std::nullopt, false);
+    home.controller().beginFolderCreation(std::nullopt, false);
+    // The eased scroll, run to its end: the animation clock is not to be waited on.
+    QPropertyAnimation& scroll = *home.scrollAnimation();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroll.state() == QAbstractAnimation::Running || !scroll.endValue().isNull(); }));
+    EXPECT_EQ(scroll.duration(), 180);
+    EXPECT_EQ(scroll.easingCurve().type(), QEasingCurve::InOutQuad);
+    scroll.setCurrentTime(scroll.duration());
+    const auto rect = rowRect(QString::fromLatin1(newFolderEditorIdentity));
+    ASSERT_TRUE(rect);
+    EXPECT_LE(std::abs(rect->center().y() - home.blockView()->viewport()->height() / 2), 1);
+    auto* field = home.blockWidget(HomeBlock::Kind::newFolderEditor)->findChild<QLineEdit*>();
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(home.controller().state().newFolderFocused);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    home.controller().setSelection({{store->recents().front()->id()}, std::nullopt, false});
+    QTest::keyClick(field, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(home.controller().state().creatingFolder);
+    EXPECT_EQ(home.controller().state().selection.ids.size(), 1u) << "the field took Esc for itself";
+}
+
+TEST_F(StartPageTest, TheFocusCommandPutsTheKeysIntoTheSearch)
+{
+    StartPage& home = shown();
+    bus.post(Command::focusHomeSearch);
+    auto* field = home.blockWidget(HomeBlock::Kind::searchRow)->findChild<QLineEdit*>();
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(home.controller().state().searchFocused);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+}
+
+TEST_F(StartPageTest, RendersAtTwoWidthsInLightAndDarkAtTwoScales)
 {
     const ApplicationPalette palette(theme);
-    storeFourSpots();
-    list().setFocus();
-    list().setCurrentIndex(list().model()->index(1, 0));
+    const auto filed = storedSpot("Turn probe after a check-raise");
+    folderWith("Hands", {filed});
+    storedSpot("BTN vs BB single-raised pot, K72 rainbow");
+    storedSpot("SB squeeze against two callers, deep stacks");
+    StartPage& home = shown();
+    home.controller().setSelection({{filed->id()}, filed->id(), false});
     const QString folder = QStringLiteral(CORVANE_RENDER_DIR);
     ASSERT_TRUE(QDir().mkpath(folder));
-    for (const auto& [mode, name] : {std::pair{ThemeMode::light, u"light"_s}, std::pair{ThemeMode::dark, u"dark"_s}}) {
-        theme.setMode(mode);
-        for (const double scale : {1.0, 1.5}) {
-            context->setScale(scale);
-            root->resize(QSize(900, 560) * scale);
-            settle();
-            const QString file = folder + u"/home-start-page-%1-%2x.png"_s.arg(name).arg(scale);
-            SCOPED_TRACE(file.toStdString());
-            EXPECT_TRUE(renderOf(*root).save(file));
-        }
-    }
-    // A library longer than the window scrolls inside its card, which ends above the page's edge.
-    theme.setMode(ThemeMode::dark);
-    context->setScale(1);
-    root->resize(900, 560);
-    for (int i = 0; i < 30; ++i)
-        storedSpotAt("Spot " + std::to_string(i), tuesday - 24h * (50 + i), i % 4 == 0);
-    store->refresh();
-    settle();
-    EXPECT_TRUE(list().verticalScrollBar()->isVisible());
-    const QWidget& card = *list().parentWidget();
-    EXPECT_EQ(card.mapTo(page, QPoint(0, card.height())).y(), page->height() - 24);
-    EXPECT_TRUE(renderOf(*root).save(folder + u"/home-start-page-long-dark.png"_s));
-
-    // The empty library.
-    for (const auto& spot : std::vector(store->recents()))
-        ASSERT_TRUE(store->deleteSpot(*spot));
+    for (const auto& [mode, name] : {std::pair{ThemeMode::light, u"light"_s}, std::pair{ThemeMode::dark, u"dark"_s}})
+        for (const int width : {1199, 1440})
+            for (const double scale : {1.0, 1.5}) {
+                theme.setMode(mode);
+                context->setScale(scale);
+                root->resize(QSize(width, 820) * scale);
+                settle();
+                const QString file = folder + u"/home-page-%1-%2-%3x.png"_s.arg(name).arg(width).arg(scale);
+                SCOPED_TRACE(file.toStdString());
+                EXPECT_TRUE(renderOf(*root).save(file));
+            }
+    // The notes: a search that finds nothing anywhere.
     theme.setMode(ThemeMode::light);
+    context->setScale(1);
+    root->resize(1199, 820);
+    home.controller().setQuery(u"  qq "_s);
     settle();
-    EXPECT_TRUE(renderOf(*root).save(folder + u"/home-start-page-empty.png"_s));
+    EXPECT_TRUE(renderOf(*root).save(folder + u"/home-page-no-match.png"_s));
 }
 
-} // namespace startpagetests
+} // namespace startpageviewtests

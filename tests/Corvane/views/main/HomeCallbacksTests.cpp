@@ -18,7 +18,9 @@
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/RangeLibraryPresenter.h"
+#include "Corvane/home/HomeFoldersQuery.h"
 #include "Corvane/home/QuickSwitcherPerform.h"
+#include "Corvane/views/home/StartPage.h"
 #include "Corvane/views/main/SwitcherRead.h"
 #include "Corvane/views/main/WindowCommands.h"
 #include "Corvane/views/main/WorkspaceView.h"
@@ -135,6 +137,7 @@ protected:
 
     const HomeCallbacks& home() const { return content->homeCallbacks(); }
     TabManager& tabs() const { return content->tabs(); }
+    StartPage& homePage() const { return *static_cast<StartPage*>(content->homePage()); }
     WindowCommands& commands() const { return content->commands(); }
     std::shared_ptr<SpotModel> sample() const { return models.store->spotModel(sampleSpotID); }
     InWindowPanelAnchor& rangeLibraryPanel() const
@@ -534,13 +537,17 @@ TEST_F(HomeWiringTest, ThePerformedActionsLoadIntoTheSeatBeingEditedOrLeaveARequ
     QuickSwitcher::perform({QuickSwitcherAction::Kind::searchHome, {}, u"btn"_s}, tabs(), library.get());
     EXPECT_EQ(tabs().activeID(), std::nullopt);
     EXPECT_EQ(content->currentPage(), content->homePage());
-    EXPECT_EQ(HomeRequest::shared().pending(), HomeRequest::Request(HomeRequest::Search{u"btn"_s}));
+    // Home, in front, takes the request at once.
+    EXPECT_EQ(HomeRequest::shared().pending(), std::nullopt);
+    EXPECT_EQ(homePage().controller().state().query, u"btn"_s);
 
     const Uuid folder = Uuid::random();
     tabs().open(sampleSpotID);
     QuickSwitcher::perform({QuickSwitcherAction::Kind::showFolderOnHome, folder, {}}, tabs(), library.get());
     EXPECT_EQ(content->currentPage(), content->homePage());
-    EXPECT_EQ(HomeRequest::shared().pending(), HomeRequest::Request(HomeRequest::Folder{folder}));
+    EXPECT_EQ(HomeRequest::shared().pending(), std::nullopt);
+    EXPECT_EQ(homePage().controller().state().query, QString());
+    EXPECT_TRUE(HomeFoldersQuery::loadOpenFolderIDs(*models.defaults).contains(folder));
 }
 
 TEST_F(HomeWiringTest, TheRangeLibrarysChoicesCloseItBeforeTheyArePerformed)
@@ -569,7 +576,8 @@ TEST_F(HomeWiringTest, TheRangeLibrarysChoicesCloseItBeforeTheyArePerformed)
     content->findChild<RangeLibraryPresenter*>()->view()->sheet().open(QuickSwitcherItem::handHistories(u"btn"_s));
     EXPECT_EQ(homeWhenClosed, (std::vector<bool>{false, false}));
     EXPECT_EQ(content->currentPage(), content->homePage());
-    EXPECT_EQ(HomeRequest::shared().pending(), HomeRequest::Request(HomeRequest::Search{u"btn"_s}));
+    EXPECT_EQ(HomeRequest::shared().pending(), std::nullopt);
+    EXPECT_EQ(homePage().controller().state().query, u"btn"_s);
 }
 
 TEST_F(HomeWiringTest, CtrlOThenReturnOnADraftsTabOpensTheLitSpotInFront)

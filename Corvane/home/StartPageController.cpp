@@ -1,0 +1,461 @@
+#include "Corvane/home/StartPageController.h"
+
+#include "Corvane/app/SettingsWords.h"
+#include "Corvane/home/HomePerf.h"
+#include "Corvane/home/HomeRequest.h"
+#include "Corvane/home/HomeTagRegistry.h"
+#include "Corvane/home/HomeTour.h"
+#include "Corvane/platform/Preferences.h"
+#include "Corvane/platform/QStringText.h"
+#include "Corvane/platform/WindowSystem.h"
+#include "Corvane/ranges/RangeLibrary.h"
+#include "Corvane/spots/SampleSpot.h"
+#include "Corvane/spots/SampleSpotID.h"
+#include "Corvane/spots/SpotStore.h"
+#include "CorvanePersistence/library/FolderModel.h"
+#include "CorvanePersistence/library/RangeModel.h"
+#include "CorvanePersistence/library/SpotModel.h"
+#include "CorvanePersistence/startup/StoreMessages.h"
+
+#include <QTimer>
+
+#include <chrono>
+#include <utility>
+
+namespace corvane {
+
+namespace {
+
+constexpr auto showAutoTagsKey = "homeShowAutoTags";
+
+std::vector<Uuid> idsOf(const SpotStore::Spots& spots)
+{
+    std::vector<Uuid> ids;
+    ids.reserve(spots.size());
+    for (const auto& spot : spots)
+        ids.push_back(spot->id());
+    return ids;
+}
+
+} // namespace
+
+StartPageController::StartPageController(Services services, QObject* parent)
+    : QObject(parent), mServices(std::move(services)), mReads(mServices.store),
+      mSpotIDs(idsOf(mServices.store.recents()))
+{
+    mState.searchScopes = HomeSearchScopes::load(mServices.defaults);
+    mState.spotSort = HomeSpotSort::load(mServices.defaults);
+    mState.openFolders = HomeFoldersQuery::loadOpenFolderIDs(mServices.defaults);
+
+    connect(&mServices.store, &SpotStore::recentsChanged, this, &StartPageController::libraryChanged);
+    connect(&mServices.store, &SpotStore::recentsUnreadableChanged, this, &StartPageController::invalidate);
+    if (mServices.library)
+        connect(mServices.library, &RangeLibrary::savedRangesChanged, this, [this] {
+            mRanges.reset();
+            invalidate();
+        });
+    // Auto tags, archived tags and the sample note read the preferences on every render.
+    connect(&mServices.defaults, &Preferences::changed, this, &StartPageController::invalidate);
+    connect(&mServices.requests, &HomeRequest::posted, this, [this] {
+        if (mOnScreen)
+            takeRequest();
+    });
+    if (mServices.tour)
+        connect(mServices.tour, &HomeTour::replaySampleSpotIDChanged, this, [this] {
+            if (mOnScreen)
+                replayTour();
+        });
+}
+
+StartPageController::~StartPageController() = default;
+
+const HomeSearch::Result& StartPageController::content()
+{
+    if (mContent)
+        return *mContent;
+    const auto started = std::chrono::steady_clock::now();
+    HomeSearch::Input input;
+    input.query = mState.query;
+    input.scopes = mState.searchScopes;
+    input.order = mState.spotSort;
+    input.showAutoTags = showAutoTags();
+    input.archivedTags = HomeTagRegistry::archivedTags(mServices.defaults);
+    input.selecting = mState.selection.inMode;
+    mContent = HomeSearch::run(mReads, savedRanges(), input);
+    ++mContentRuns;
+    if (HomePerf::enabled()) {
+        const auto elapsed = std::chrono::steady_clock::now() - started;
+        HomePerf::count(HomePerf::Counter::pageNanoseconds,
+                        std::size_t(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count()));
+    }
+    return *mContent;
+}
+
+const std::vector<SavedRange>& StartPageController::savedRanges()
+{
+    if (!mRanges) {
+        mRanges.emplace();
+        if (mServices.library)
+            for (const auto& range : mServices.library->savedRanges())
+                mRanges->push_back({range->id(), range->name(), RangeLibrary::weights(range->comboWeights())});
+    }
+    return *mRanges;
+}
+
+std::vector<HomeBlock> StartPageController::blocks()
+{
+    using Kind = HomeBlock::Kind;
+    const HomeSearch::Result& result = content();
+    auto spotRow = [](Kind kind, const SpotModel& spot, std::optional<Uuid> folderID) {
+        return HomeBlock{kind, folderID, spot.id(),
+                         spot.name().empty() ? QStringLiteral("Untitled") : toQString(spot.name())};
+    };
+    std::vector<HomeBlock> rows{{Kind::searchRow, {}, {}, {}}};
+    if (auto line = result.noMatchLine())
+        rows.push_back({Kind::noMatchNote, {}, {}, std::move(*line)});
+    rows.push_back({Kind::recentsAndDrafts, {}, {}, {}});
+    if (!result.allSpots.starred.empty())
+        rows.push_back({Kind::starred, {}, {}, {}});
+    if (!showsAllSpots())
+        return rows;
+    rows.push_back({Kind::allSpotsHeader, {}, {}, {}});
+    rows.push_back({Kind::listControls, {}, {}, {}});
+    if (auto note = emptyNoteText())
+        rows.push_back({Kind::emptyNote, {}, {}, std::move(*note)});
+    for (const auto& section : result.allSpots.sections) {
+        const Uuid folderID = section.folder->id();
+        rows.push_back({Kind::folderSection, folderID, {}, toQString(section.folder->name())});
+        if (result.searching || mState.openFolders.contains(folderID))
+            for (const auto& spot : section.spots)
+                rows.push_back(spotRow(Kind::folderSpot, *spot, folderID));
+    }
+    if (mState.creatingFolder)
+        rows.push_back({Kind::newFolderEditor, {}, {}, {}});
+    for (const auto& spot : result.allSpots.loose)
+        rows.push_back(spotRow(Kind::looseSpot, *spot, std::nullopt));
+    return rows;
+}
+
+bool StartPageController::showAutoTags() const
+{
+    return mServices.defaults.boolean(QString::fromLatin1(showAutoTagsKey)).value_or(true);
+}
+
+bool StartPageController::spotEverOpened() const
+{
+    return mServices.defaults.readsAsTrue(QString::fromLatin1(SampleSpot::homeSpotEverOpenedKey.data(),
+                                                              qsizetype(SampleSpot::homeSpotEverOpenedKey.size())));
+}
+
+bool StartPageController::showsSampleNote() const
+{
+    if (spotEverOpened() || mServices.store.recentsUnreadable())
+        return false;
+    const auto& spots = mServices.store.recents();
+    return spots.size() == 1 &&
+           (spots.front()->id() == sampleSpotID || spots.front()->id() == SampleSpot::alternateSampleSpotID);
+}
+
+bool StartPageController::showsAllSpots()
+{
+    const HomeSearch::Result& result = content();
+    return !result.searching || result.selecting || result.storeUnreadable || !result.allSpots.sections.empty() ||
+           !result.allSpots.loose.empty();
+}
+
+std::optional<QString> StartPageController::emptyNoteText()
+{
+    const auto& all = content().allSpots;
+    const auto note = HomeSearch::emptyNote(all.sections.size() + all.loose.size(), mState.query,
+                                            mServices.store.recentsUnreadable());
+    if (std::holds_alternative<HomeSearch::StoreUnreadable>(note))
+        return toQString(StoreMessages::spotsNotRead(std::nullopt));
+    if (const auto* noMatch = std::get_if<HomeSearch::NoMatch>(&note))
+        return noMatchLine(u"spots", noMatch->query);
+    if (std::holds_alternative<HomeSearch::NoSpots>(note))
+        return QStringLiteral("No spots.");
+    return std::nullopt;
+}
+
+void StartPageController::shown()
+{
+    resetViewState();
+    mOnScreen = true;
+    mServices.store.refresh();
+    if (mServices.library)
+        mServices.library->reloadSavedRanges();
+    mState.openFolders = HomeFoldersQuery::loadOpenFolderIDs(mServices.defaults);
+    mState.searchScopes = HomeSearchScopes::load(mServices.defaults);
+    mState.spotSort = HomeSpotSort::load(mServices.defaults);
+    applyRigs();
+    takeRequest();
+    replayTour();
+    invalidate();
+}
+
+void StartPageController::hidden()
+{
+    mOnScreen = false;
+}
+
+// What a page built afresh holds; the preferences are read by the caller.
+void StartPageController::resetViewState()
+{
+    const State kept = mState;
+    mState = State{};
+    mState.searchScopes = kept.searchScopes;
+    mState.spotSort = kept.spotSort;
+    mState.openFolders = kept.openFolders;
+    if (kept.folderDeletePrompt)
+        emit folderDeletePromptChanged();
+}
+
+void StartPageController::applyRigs()
+{
+    const HomeRigs::Variables& rigs = mServices.rigs;
+    const auto& spots = mServices.store.recents();
+    if (rigs.dragWash) {
+        HomeSearch::Result unfiltered = HomeSearch::run(mReads, savedRanges(), HomeSearch::Input{});
+        if (const auto stage = HomeRigs::dragWashStage(*rigs.dragWash, unfiltered.allSpots)) {
+            mState.draggingSpotID = stage->draggedSpotID;
+            mState.dropTarget = stage->onPlaceholder ? DropRegion::folderPlaceholder(stage->folderID)
+                                                     : DropRegion::folder(stage->folderID);
+        }
+    }
+    if (rigs.tagsEditor)
+        if (const auto stage = HomeRigs::tagEditorStage(*rigs.tagsEditor, spots))
+            mState.tagEditing = TagEditing{stage->spotID, stage->inStarred};
+    if (rigs.foldersSelect) {
+        enterSelectionMode();
+        if (auto ids = HomeRigs::selectedSpotIDs(*rigs.foldersSelect, spots))
+            mState.selection.ids = std::move(*ids);
+    }
+}
+
+void StartPageController::takeRequest()
+{
+    const auto request = mServices.requests.take();
+    if (!request)
+        return;
+    if (const auto* search = std::get_if<HomeRequest::Search>(&*request)) {
+        setQuery(search->text);
+        return;
+    }
+    const Uuid folderID = std::get<HomeRequest::Folder>(*request).id;
+    setQuery({});
+    nextTurn([this, folderID] { emit scrollRequested({folderID, HomeScroll::Align::top, false}); });
+}
+
+void StartPageController::replayTour()
+{
+    const auto spotID = mServices.tour ? mServices.tour->replaySampleSpotID() : std::nullopt;
+    if (!spotID)
+        return;
+    const auto spot = mServices.store.spotModel(*spotID);
+    if (!spot)
+        return;
+    mState.query.clear();
+    mState.searchFocused = false;
+    if (const auto folderID = spot->folderID())
+        if (mState.openFolders.insert(*folderID).second)
+            storeOpenFolders();
+    mState.replayScrollTarget = HomeCardProbe::Key{HomeCardProbe::Section::allSpots, *spotID};
+    invalidate();
+    scrollToReplayTarget();
+}
+
+void StartPageController::scrollToReplayTarget()
+{
+    const auto key = std::exchange(mState.replayScrollTarget, std::nullopt);
+    if (!key)
+        return;
+    if (const auto spot = mServices.store.spotModel(key->spotID))
+        if (const auto folderID = spot->folderID())
+            emit scrollRequested({*folderID, HomeScroll::Align::top, false});
+    nextTurn([this, key = *key] { emit scrollRequested({key, HomeScroll::Align::centre, false}); });
+}
+
+void StartPageController::setQuery(const QString& query)
+{
+    if (mState.query == query)
+        return;
+    mState.query = query;
+    invalidate();
+}
+
+void StartPageController::setSearchFocused(bool focused)
+{
+    mState.searchFocused = focused;
+    if (focused)
+        emit searchFocusRequested();
+}
+
+bool StartPageController::escape()
+{
+    if (!mServices.windows.keyWindow())
+        return false;
+    setSelection({});
+    return true;
+}
+
+void StartPageController::enterSelectionMode()
+{
+    setSelection({{}, std::nullopt, true});
+    cancelFolderCreation();
+    mState.renamingID.reset();
+    mState.renamingFolderID.reset();
+    mState.tagEditing.reset();
+    invalidate();
+}
+
+void StartPageController::leaveSelectionMode()
+{
+    setSelection({});
+}
+
+void StartPageController::setSelection(HomeSelection::State selection)
+{
+    if (mState.selection == selection)
+        return;
+    mState.selection = std::move(selection);
+    invalidate();
+}
+
+void StartPageController::beginFolderCreation(std::optional<Uuid> spotID, bool movingSelection)
+{
+    const bool wasCreating = mState.creatingFolder;
+    mState.newFolderDraft.clear();
+    mState.pendingFolderSpotID = spotID;
+    mState.pendingSelectionMove = movingSelection;
+    mState.creatingFolder = true;
+    invalidate();
+    nextTurn([this] {
+        mState.newFolderFocused = true;
+        emit newFolderFocusRequested();
+    });
+    // The editor scrolls into view when it appears; a second start leaves it where it is.
+    if (!wasCreating)
+        nextTurn([this] {
+            emit scrollRequested({QString::fromLatin1(newFolderEditorIdentity), HomeScroll::Align::centre, true});
+        });
+}
+
+void StartPageController::cancelFolderCreation()
+{
+    mState.creatingFolder = false;
+    mState.pendingFolderSpotID.reset();
+    mState.pendingSelectionMove = false;
+    mState.newFolderDraft.clear();
+    invalidate();
+}
+
+bool StartPageController::isDropHighlighted(const DropRegion& region) const
+{
+    return mState.dropTarget == region;
+}
+
+// A drag entering one zone may be told before it is told it left the other: a zone turns off
+// only its own light.
+void StartPageController::setDropTargeted(const DropRegion& region, bool targeted)
+{
+    if (targeted)
+        mState.dropTarget = region;
+    else if (mState.dropTarget == region)
+        mState.dropTarget.reset();
+    else
+        return;
+    invalidate();
+}
+
+std::optional<Confirmation> StartPageController::folderDeleteConfirmation() const
+{
+    const auto& prompt = mState.folderDeletePrompt;
+    if (!prompt)
+        return std::nullopt;
+    using Answer = Confirmation::Answer;
+    const QString subject =
+        Confirmation::subjectText(Confirmation::NameAndCount{prompt->name, prompt->spotCount, QStringLiteral("spot")});
+    return Confirmation{QStringLiteral("Delete ") + subject + u'?', HomeFolderActions::deleteMessage(*prompt),
+                        {Answer{QStringLiteral("Delete Folder & Spots"), Answer::Role::destructive},
+                         Answer{QStringLiteral("Cancel"), Answer::Role::cancel}}};
+}
+
+void StartPageController::setFolderDeletePrompt(std::optional<HomeFolderActions::DeleteConfirmation> prompt)
+{
+    if (mState.folderDeletePrompt == prompt)
+        return;
+    mState.folderDeletePrompt = std::move(prompt);
+    emit folderDeletePromptChanged();
+}
+
+void StartPageController::answerFolderDelete(const Confirmation::Answer& answer)
+{
+    const auto prompt = mState.folderDeletePrompt;
+    if (!prompt)
+        return;
+    setFolderDeletePrompt(std::nullopt);
+    if (answer.role == Confirmation::Answer::Role::cancel)
+        return;
+    const Uuid folderID = prompt->folderID;
+    nextTurn([this, folderID] { deleteFolder(folderID, true); });
+}
+
+void StartPageController::deleteFolder(const Uuid& folderID, bool withSpots)
+{
+    QPointer<StartPageController> self(this);
+    auto finished = [self, folderID](bool) {
+        if (!self)
+            return;
+        if (self->mState.openFolders.erase(folderID) > 0)
+            self->storeOpenFolders();
+        self->mServices.store.refresh();
+        self->invalidate();
+    };
+    if (!withSpots) {
+        if (HomeFolderActions::deleteFolder(folderID, mServices.store))
+            finished(true);
+        return;
+    }
+    SpotStore& store = mServices.store;
+    auto deleteSpot = [self, &store](SpotModel& spot) {
+        if (self && self->mServices.callbacks.onDeleteSpotConfirmed)
+            if (const auto shared = store.spotModel(spot.id()))
+                self->mServices.callbacks.onDeleteSpotConfirmed(shared);
+    };
+    HomeFolderActions::deleteWithSpots(folderID, store, std::move(deleteSpot), std::move(finished));
+}
+
+void StartPageController::storeOpenFolders()
+{
+    HomeFoldersQuery::saveOpenFolderIDs(mState.openFolders, mServices.defaults);
+}
+
+// The store's spots came in again: a selected spot that is gone leaves the selection.
+void StartPageController::libraryChanged()
+{
+    std::vector<Uuid> ids = idsOf(mServices.store.recents());
+    if (ids != mSpotIDs) {
+        const std::set<Uuid> present(ids.begin(), ids.end());
+        std::erase_if(mState.selection.ids, [&](const Uuid& id) { return !present.contains(id); });
+        mSpotIDs = std::move(ids);
+    }
+    invalidate();
+}
+
+void StartPageController::invalidate()
+{
+    mContent.reset();
+    if (std::exchange(mChangePending, true))
+        return;
+    nextTurn([this] {
+        mChangePending = false;
+        emit changed();
+    });
+}
+
+void StartPageController::nextTurn(std::function<void()> work)
+{
+    QTimer::singleShot(0, this, std::move(work));
+}
+
+} // namespace corvane

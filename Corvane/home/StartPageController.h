@@ -1,0 +1,200 @@
+#pragma once
+
+#include "Corvane/home/HomeBlocksListModel.h"
+#include "Corvane/home/HomeCallbacks.h"
+#include "Corvane/home/HomeCardProbe.h"
+#include "Corvane/home/HomeFolderActions.h"
+#include "Corvane/home/HomeRigs.h"
+#include "Corvane/home/HomeSearch.h"
+#include "Corvane/home/HomeSearchScopes.h"
+#include "Corvane/home/HomeSelection.h"
+#include "Corvane/home/HomeSpotSort.h"
+#include "CorvaneCore/base/Uuid.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+#include <set>
+#include <variant>
+#include <vector>
+
+namespace corvane {
+
+class HomeRequest;
+class HomeTour;
+class Preferences;
+class RangeLibrary;
+class SpotStore;
+class WindowSystem;
+
+// A drop zone of the Home page; only one lights at a time.
+struct DropRegion {
+    enum class Kind { folder, folderPlaceholder, allTitle, loose };
+    Kind kind = Kind::loose;
+    // Set for the two folder kinds only.
+    std::optional<Uuid> folderID;
+
+    static DropRegion folder(const Uuid& id) { return {Kind::folder, id}; }
+    static DropRegion folderPlaceholder(const Uuid& id) { return {Kind::folderPlaceholder, id}; }
+    static DropRegion allTitle() { return {Kind::allTitle, std::nullopt}; }
+    static DropRegion loose() { return {Kind::loose, std::nullopt}; }
+    bool operator==(const DropRegion&) const = default;
+};
+
+// The spot whose tag editor is open, on its Starred card or on its row in the lists.
+struct TagEditing {
+    Uuid spotID;
+    bool inStarred = false;
+    bool operator==(const TagEditing&) const = default;
+};
+
+// Where the page scrolls: a spot card, a folder's section, or a named view.
+struct HomeScroll {
+    enum class Align { top, centre };
+    HomeBlocksListModel::Identity identity;
+    Align align = Align::top;
+    bool animated = false;
+    bool operator==(const HomeScroll&) const = default;
+};
+
+// Everything the Home page holds and does, without a widget: the page draws it and forwards
+// input. The view state starts afresh each time Home is shown, as when the page is built again;
+// the stored Home preferences are read again then. All on the GUI thread; work left for the
+// next turn of the event loop dies with the controller.
+class StartPageController final : public QObject {
+    Q_OBJECT
+
+public:
+    struct Services {
+        SpotStore& store;
+        // None lists no saved ranges.
+        RangeLibrary* library;
+        Preferences& defaults;
+        WindowSystem& windows;
+        HomeCallbacks callbacks;
+        HomeRequest& requests;
+        // None while no tour runs.
+        HomeTour* tour = nullptr;
+        HomeRigs::Variables rigs = HomeRigs::Variables::environment();
+    };
+
+    // The page's view state; every field starts as written here.
+    struct State {
+        HomeSelection::State selection;
+        QString query;
+        bool searchFocused = false;
+        HomeSearchScopes searchScopes;
+        HomeSpotSort spotSort;
+        std::optional<Uuid> renamingID;
+        QString renameDraft;
+        bool renameFailed = false;
+        bool renameFocused = false;
+        std::set<Uuid> openFolders;
+        std::optional<HomeCardProbe::Key> replayScrollTarget;
+        bool creatingFolder = false;
+        QString newFolderDraft;
+        std::optional<Uuid> pendingFolderSpotID;
+        bool pendingSelectionMove = false;
+        bool newFolderFocused = false;
+        std::optional<HomeFolderActions::DeleteConfirmation> folderDeletePrompt;
+        std::optional<Uuid> renamingFolderID;
+        QString folderNameDraft;
+        bool folderRenameFocused = false;
+        std::optional<TagEditing> tagEditing;
+        std::optional<Uuid> draggingSpotID;
+        std::optional<DropRegion> dropTarget;
+    };
+
+    explicit StartPageController(Services services, QObject* parent = nullptr);
+    ~StartPageController() override;
+
+    const State& state() const { return mState; }
+    const HomeCallbacks& callbacks() const { return mServices.callbacks; }
+    SpotStore& store() const { return mServices.store; }
+
+    // The one search result every part of the page draws from, computed again only after
+    // something it reads changed.
+    const HomeSearch::Result& content();
+    // How many times content was computed.
+    int contentRuns() const { return mContentRuns; }
+
+    // The main column's rows for the content of now.
+    std::vector<HomeBlock> blocks();
+
+    // The stored preferences read on every render.
+    bool showAutoTags() const;
+    bool spotEverOpened() const;
+    // The line over the columns for a library that holds only the never-opened sample spot.
+    bool showsSampleNote() const;
+    // All spots shows unless a search leaves nothing in it.
+    bool showsAllSpots();
+    // The note under the All spots controls, when it has one.
+    std::optional<QString> emptyNoteText();
+
+    // Home came to the front: the view state starts afresh, the library and the preferences
+    // are read again, the developer rigs applied, the switcher's request and the tour's
+    // replay taken.
+    void shown();
+    // Home left the front: a request posted from now on waits for the next show.
+    void hidden();
+
+    void setQuery(const QString& query);
+    void setSearchFocused(bool focused);
+    // Esc that no editor took: clears the selection and leaves selection mode, unless no
+    // window of the application takes the keys. True when it did.
+    bool escape();
+
+    void enterSelectionMode();
+    void leaveSelectionMode();
+    void setSelection(HomeSelection::State selection);
+
+    void beginFolderCreation(std::optional<Uuid> spotID, bool movingSelection);
+    void cancelFolderCreation();
+
+    // The drop zones' highlight: one rule for every zone.
+    bool isDropHighlighted(const DropRegion& region) const;
+    void setDropTargeted(const DropRegion& region, bool targeted);
+
+    // The folder delete question, while it waits for an answer.
+    std::optional<Confirmation> folderDeleteConfirmation() const;
+    void setFolderDeletePrompt(std::optional<HomeFolderActions::DeleteConfirmation> prompt);
+    void answerFolderDelete(const Confirmation::Answer& answer);
+    // Deletes the folder, with its spots through the owner or leaving them loose; then it is
+    // no longer open and the store is read again.
+    void deleteFolder(const Uuid& folderID, bool withSpots);
+
+signals:
+    // Once per turn after anything the page draws changed.
+    void changed();
+    void scrollRequested(const corvane::HomeScroll& scroll);
+    // A focus flag turned true: the page moves the keyboard focus into that field.
+    void searchFocusRequested();
+    void newFolderFocusRequested();
+    void folderDeletePromptChanged();
+
+private:
+    void invalidate();
+    void libraryChanged();
+    void resetViewState();
+    void applyRigs();
+    void takeRequest();
+    void replayTour();
+    void scrollToReplayTarget();
+    void nextTurn(std::function<void()> work);
+    void storeOpenFolders();
+    const std::vector<SavedRange>& savedRanges();
+
+    Services mServices;
+    State mState;
+    HomeSearch::StoreReads mReads;
+    std::optional<HomeSearch::Result> mContent;
+    std::optional<std::vector<SavedRange>> mRanges;
+    std::vector<Uuid> mSpotIDs;
+    int mContentRuns = 0;
+    bool mChangePending = false;
+    bool mOnScreen = false;
+};
+
+} // namespace corvane

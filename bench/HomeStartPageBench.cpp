@@ -1,0 +1,91 @@
+// One keystroke on the Home page over a library of 10,000 spots: the query changes, the page
+// content is computed once and the main column's rows are built from it. The library is a copy of
+// the file tools/BenchLibraryGenerator writes:
+//     build/tools/BenchLibraryGenerator build/bench-library.store
+// CORVANE_BENCH_LIBRARY names another file.
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "Corvane/home/HomeRequest.h"
+#include "Corvane/home/StartPageController.h"
+#include "Corvane/platform/Preferences.h"
+#include "Corvane/platform/WindowSystem.h"
+#include "Corvane/ranges/RangeLibrary.h"
+#include "Corvane/spots/SpotStore.h"
+#include "CorvaneCore/base/KeyValueStore.h"
+#include "CorvanePersistence/PersistenceController.h"
+#include "CorvanePersistence/store/ModelContainer.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+using namespace corvane;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class StartPageBenchSink final : public StoreFailureSink {
+public:
+    void storeFailed(const std::string&) override {}
+};
+
+class StartPageBenchWindows final : public WindowSystem {
+public:
+    QWidget* keyWindow() const override { return nullptr; }
+    QWidget* focusWidget(const QWidget*) const override { return nullptr; }
+    void clearFocus(QWidget*) override {}
+};
+
+void BM_HomeKeystroke(benchmark::State& state)
+{
+    const char* named = std::getenv("CORVANE_BENCH_LIBRARY");
+    const std::filesystem::path source = named && *named ? named : "build/bench-library.store";
+    if (!std::filesystem::exists(source)) {
+        state.SkipWithError(("no bench library " + source.string() + ": see the top of bench/HomeStartPageBench.cpp").c_str());
+        return;
+    }
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("corvane-home-page-bench-" + std::to_string(::getpid()) + ".store");
+    std::filesystem::copy_file(source, file, std::filesystem::copy_options::overwrite_existing);
+    {
+        StartPageBenchSink sink;
+        const auto container = PersistenceController::container(false, file);
+        SpotStore store(*container, AnalyticsRecorder{}, sink);
+        QTemporaryDir dir;
+        Preferences defaults(dir.filePath(u"bench.conf"_s));
+        MemoryKeyValueStore legacy;
+        RangeLibrary library(*container, RangeLibrary::StoreCalls::live(), defaults, legacy);
+        StartPageBenchWindows windows;
+        HomeRequest requests;
+        StartPageController page({store, &library, defaults, windows, {}, requests, nullptr, {}});
+        page.shown();
+        const QString queries[] = {u"s"_s, u"sp"_s, u"spo"_s, u"spot"_s, u"spot 1"_s};
+        std::size_t rows = 0;
+        std::size_t next = 0;
+        for (auto _ : state) {
+            page.setQuery(queries[next++ % std::size(queries)]);
+            rows = page.blocks().size();
+            benchmark::DoNotOptimize(rows);
+        }
+        state.counters["rows"] = double(rows);
+        state.counters["computations"] = double(page.contentRuns());
+    }
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(file.string() + suffix);
+}
+BENCHMARK(BM_HomeKeystroke)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
