@@ -80,7 +80,7 @@ void BM_QuickSwitcherKeystroke(benchmark::State& state)
             HomeSearch::Input input;
             input.query = query;
             const HomeSearch::Result result = HomeSearch::run(reads, ranges.searched(), input);
-            return QuickSwitcherModel::list({result, ranges, presets, excluded, std::chrono::system_clock::now()});
+            return QuickSwitcherModel::list({result, &ranges, presets, excluded, std::chrono::system_clock::now()});
         },
         {});
 

@@ -48,7 +48,7 @@ Group rangeGroup(const QuickSwitcherModel::Sources& sources)
 {
     Group group{Section::ranges, {}};
     for (const SavedRange& range : sources.result.ranges)
-        if (const QuickSwitcherRanges::Facts* facts = sources.ranges.facts(range.id))
+        if (const QuickSwitcherRanges::Facts* facts = sources.ranges ? sources.ranges->facts(range.id) : nullptr)
             group.rows.push_back({QuickSwitcherItem::range(range.id), toQString(range.name), facts->detail, {},
                                   facts->weights});
     for (const SavedRange& preset : sources.result.matchingSavedRanges(sources.presets)) {

@@ -33,7 +33,8 @@ public:
     // What one list is built from.
     struct Sources {
         const HomeSearch::Result& result;
-        QuickSwitcherRanges& ranges;
+        // None without a range library: no saved ranges are listed.
+        QuickSwitcherRanges* ranges;
         // In the order they are listed.
         const std::vector<SavedRange>& presets;
         // Left out of the recent spots: the spot in front.

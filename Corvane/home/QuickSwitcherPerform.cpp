@@ -2,6 +2,7 @@
 
 #include "Corvane/home/HomeFoldersQuery.h"
 #include "Corvane/home/HomeRequest.h"
+#include "Corvane/home/QuickSwitcher.h"
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/spots/SpotStore.h"
@@ -40,7 +41,9 @@ void perform(const QuickSwitcherAction& action, const Targets& targets)
     case Kind::openSpot: targets.tabs.open(action.id); return;
     case Kind::openSpotInNewTab: targets.tabs.openInNewTab(action.id); return;
     case Kind::loadRange: {
-        const auto& ranges = targets.library.savedRanges();
+        if (!targets.library)
+            return;
+        const auto& ranges = targets.library->savedRanges();
         const auto found = std::ranges::find_if(ranges, [&](const auto& range) { return range->id() == action.id; });
         if (found != ranges.end())
             loadSavedRange(**found, targets.tabs);
@@ -57,6 +60,12 @@ void perform(const QuickSwitcherAction& action, const Targets& targets)
     case Kind::showFolderOnHome: showFolder(action.id, targets); return;
     case Kind::searchHome: showOnHome(HomeRequest::Search{action.text}, targets.tabs); return;
     }
+}
+
+void perform(const QuickSwitcherAction& action, TabManager& tabs, const RangeLibrary* library)
+{
+    const std::vector<SavedRange> presets = builtInPresets();
+    perform(action, {tabs, library, presets, tabs.defaults()});
 }
 
 void loadSavedRange(const RangeModel& range, TabManager& tabs)

@@ -20,7 +20,8 @@ namespace QuickSwitcher {
 // What the actions work on.
 struct Targets {
     TabManager& tabs;
-    const RangeLibrary& library;
+    // None: saved ranges do not load.
+    const RangeLibrary* library;
     // Looked up by full name.
     const std::vector<SavedRange>& presets;
     // Where Home keeps its open folders.
@@ -30,6 +31,8 @@ struct Targets {
 // Opens a spot in its tab or a new one, loads a range or preset into the seat being edited,
 // or leaves Home a request (a folder to show, a text to search) and brings Home to the front.
 void perform(const QuickSwitcherAction& action, const Targets& targets);
+// The same with the built-in presets and the preferences the tabs keep, as the window does it.
+void perform(const QuickSwitcherAction& action, TabManager& tabs, const RangeLibrary* library);
 
 // Loads the saved range's combinations into the seat being edited: one "Apply Range" step.
 void loadSavedRange(const RangeModel& range, TabManager& tabs);

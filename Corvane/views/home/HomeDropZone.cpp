@@ -1,5 +1,6 @@
 #include "Corvane/views/home/HomeDropZone.h"
 
+#include "Corvane/app/DroppedFiles.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Symbol.h"
 #include "Corvane/components/design/TypeStyle.h"
@@ -50,14 +51,6 @@ HomeDropZone::HomeDropZone(std::function<void(const QUrl&)> onImport, const Them
     applyScale();
 }
 
-std::optional<QUrl> HomeDropZone::firstFileUrl(const QMimeData& data)
-{
-    for (const QUrl& url : data.urls())
-        if (url.isLocalFile())
-            return url;
-    return std::nullopt;
-}
-
 bool HomeDropZone::holdsHandHistories(const QUrl& url)
 {
     if (!url.isLocalFile())
@@ -71,19 +64,19 @@ bool HomeDropZone::holdsHandHistories(const QUrl& url)
 
 void HomeDropZone::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (firstFileUrl(*event->mimeData()))
+    if (firstFileURLProvider(*event->mimeData()))
         event->acceptProposedAction();
 }
 
 void HomeDropZone::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (firstFileUrl(*event->mimeData()))
+    if (firstFileURLProvider(*event->mimeData()))
         event->acceptProposedAction();
 }
 
 void HomeDropZone::dropEvent(QDropEvent* event)
 {
-    const std::optional<QUrl> url = firstFileUrl(*event->mimeData());
+    const std::optional<QUrl> url = firstFileURLProvider(*event->mimeData());
     if (!url || !holdsHandHistories(*url)) {
         event->ignore();
         return;

@@ -9,7 +9,6 @@
 #include <optional>
 
 class QLabel;
-class QMimeData;
 
 namespace corvane {
 
@@ -24,8 +23,6 @@ class HomeDropZone final : public QWidget {
 public:
     HomeDropZone(std::function<void(const QUrl&)> onImport, const Theme& theme, QWidget* parent = nullptr);
 
-    // The first local file or folder among the dragged URLs.
-    static std::optional<QUrl> firstFileUrl(const QMimeData& data);
     // A ".txt" file in any case, or a folder with one among its direct entries; hidden entries
     // are left out, links are followed and only regular files count, so a pipe named "x.txt"
     // cannot hang the import.

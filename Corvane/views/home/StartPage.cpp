@@ -7,6 +7,7 @@
 #include "Corvane/home/RecentSpotsListModel.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/views/home/RecentSpotDelegate.h"
+#include "CorvaneCore/base/Uuid.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -185,8 +186,10 @@ void StartPage::syncEmpty()
 
 void StartPage::open(const QModelIndex& index)
 {
-    if (index.isValid() && mServices.onOpenSpot)
-        mServices.onOpenSpot(index.data(RecentSpotsListModel::idRole).value<Uuid>());
+    if (!index.isValid() || !mServices.callbacks.onOpenSpot)
+        return;
+    if (const auto spot = mServices.store.spotModel(index.data(RecentSpotsListModel::idRole).value<Uuid>()))
+        mServices.callbacks.onOpenSpot(spot);
 }
 
 void StartPage::paintEvent(QPaintEvent*)

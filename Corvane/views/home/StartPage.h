@@ -3,9 +3,7 @@
 #include <QWidget>
 
 #include "Corvane/components/design/ControlConventions.h"
-#include "CorvaneCore/base/Uuid.h"
-
-#include <functional>
+#include "Corvane/home/HomeCallbacks.h"
 
 class QAbstractItemView;
 class QLabel;
@@ -28,7 +26,8 @@ public:
     struct Services {
         SpotStore& store;
         const Theme& theme;
-        std::function<void(const Uuid&)> onOpenSpot;
+        // What the page asks of the main window; it opens spots through onOpenSpot.
+        HomeCallbacks callbacks;
     };
 
     explicit StartPage(Services services, QWidget* parent = nullptr);

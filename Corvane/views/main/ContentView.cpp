@@ -2,6 +2,7 @@
 
 #include "Corvane/app/AppVersionLabel.h"
 #include "Corvane/app/CommandBus.h"
+#include "Corvane/app/MenuActions.h"
 #include "Corvane/app/MenuAvailability.h"
 #include "Corvane/app/ShellMenuState.h"
 #include "Corvane/app/ShellZoom.h"
@@ -23,13 +24,16 @@
 #include "Corvane/spots/StoreBandModel.h"
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/spots/UndoCenter.h"
+#include "Corvane/home/QuickSwitcherPerform.h"
 #include "Corvane/views/home/StartPage.h"
 #include "Corvane/views/main/FirstLaunchSheet.h"
 #include "Corvane/views/main/HeaderBar.h"
+#include "Corvane/views/main/HomeDropTarget.h"
 #include "Corvane/views/main/RangeLibraryPresenter.h"
 #include "Corvane/views/main/TabManagerStripTabs.h"
 #include "Corvane/views/main/WindowCommands.h"
 #include "Corvane/views/main/WorkspaceView.h"
+#include "CorvanePersistence/library/RangeModel.h"
 #include "CorvanePersistence/library/SpotModel.h"
 
 #include <QApplication>
@@ -99,13 +103,15 @@ ContentView::ContentView(Services services, QWidget* parent)
     mPage = new QWidget(this);
     mPages = new QStackedLayout(mPage);
     mPages->setStackingMode(QStackedLayout::StackOne);
+    mHomeCallbacks = makeHomeCallbacks();
     mHome = new StartPage(
         StartPage::Services{
             .store = services.spotStore,
             .theme = services.theme,
-            .onOpenSpot = [this](const Uuid& spotID) { mTabs->open(spotID); },
+            .callbacks = mHomeCallbacks,
         },
         mPage);
+    new HomeDropTarget(*mHome, [this](const QUrl& url) { mBus.post(Command::importHandHistory, url); });
     mPages->addWidget(mHome);
     mToastHost = new ToastHost(Binding<ToastSlot>::of(mToast), services.theme, mPage);
     mPage->installEventFilter(this);
@@ -137,9 +143,11 @@ ContentView::ContentView(Services services, QWidget* parent)
         .spotStore = services.spotStore,
         .bus = services.bus,
         .theme = services.theme,
+        .defaults = services.defaults,
         .beep = mBeep,
         .openSettings = std::move(services.openSettings),
         .library = services.library,
+        .now = std::move(services.now),
     });
     if (services.library)
         new RangeLibraryPresenter(*this, *services.library, mTheme, services.bus);
@@ -352,6 +360,55 @@ bool ContentView::commitRename(SpotSession& session, const QString& name)
             mTabs->close(session, true);
     }
     return true;
+}
+
+// Home's requests, each one over the tabs, the bus or the window's delete questions.
+HomeCallbacks ContentView::makeHomeCallbacks()
+{
+    using Spot = HomeCallbacks::Spot;
+    return {
+        .onNewSpot = [this] { mTabs->newSpot(std::nullopt); },
+        .onNewHand = [this] { mBus.post(Command::newHandEntry); },
+        .onOpenSpot =
+            [this](const Spot& spot) {
+                if (spot)
+                    mTabs->open(spot->id());
+            },
+        .onImportCrange = [this] { importRangeFromHome(*mTabs, mBus); },
+        .onManageLibrary = [this] { mBus.post(Command::showRangeLibrary); },
+        .onPickRange =
+            [this](const std::shared_ptr<RangeModel>& range) {
+                if (range)
+                    QuickSwitcher::loadSavedRange(*range, *mTabs);
+            },
+        .onOpenSpotNewTab =
+            [this](const Spot& spot) {
+                if (spot)
+                    mTabs->openInNewTab(spot->id());
+            },
+        .onCommitRename =
+            [this](const Spot& spot, const QString& name) {
+                if (spot && mTabs->rename(*spot, name))
+                    return true;
+                mBeep();
+                return false;
+            },
+        .onDuplicateSpot =
+            [this](const Spot& spot) {
+                SpotStore* store = mTabs->store();
+                if (!spot || !store)
+                    return;
+                if (const std::shared_ptr<SpotModel> copy = store->duplicate(*spot))
+                    mTabs->open(copy->id());
+            },
+        .onDeleteSpot = [this](const Spot& spot) { mCommands->confirmDelete(spot); },
+        .onDeleteSpots = [this](const std::vector<Spot>& spots) { mCommands->confirmDelete(spots); },
+        .onDeleteSpotConfirmed =
+            [this](const Spot& spot) {
+                if (spot)
+                    mTabs->deleteSpot(*spot);
+            },
+    };
 }
 
 void ContentView::firstLaunchClosed()

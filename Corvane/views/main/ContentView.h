@@ -7,10 +7,12 @@
 #include "Corvane/app/Confirmation.h"
 #include "Corvane/components/design/Toast.h"
 #include "Corvane/equity/EquityLiveModel.h"
+#include "Corvane/home/HomeCallbacks.h"
 #include "Corvane/spots/AnalysisPipeline.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/updates/AnalyticsRecorder.h"
 #include "CorvaneCore/base/Uuid.h"
+#include "CorvanePersistence/store/StoreDate.h"
 
 #include <functional>
 #include <memory>
@@ -97,6 +99,8 @@ public:
         FileChooser* files = nullptr;
         // The first-launch sheet's model; none shows no sheet.
         FirstLaunch* firstLaunch = nullptr;
+        // The time the quick switcher's rows tell their ages against; none is the clock's.
+        std::function<StoreDate()> now = {};
     };
 
     explicit ContentView(Services services, QWidget* parent = nullptr);
@@ -111,6 +115,8 @@ public:
     // Where Home and the spots' workspaces are stacked.
     QWidget* page() const { return mPage; }
     QWidget* homePage() const { return mHome; }
+    // What Home does to the tabs and spots, as the page was handed it.
+    const HomeCallbacks& homeCallbacks() const { return mHomeCallbacks; }
     // The page in front.
     QWidget* currentPage() const;
     // The workspace of an open spot's tab.
@@ -158,6 +164,7 @@ private:
     void activeTabChanged();
     void listenToTabCommands(CommandBus& bus);
     bool commitRename(SpotSession& session, const QString& name);
+    HomeCallbacks makeHomeCallbacks();
     void setDraftCloseTarget(SpotSession* session);
     void answerDraftClose(const Confirmation::Answer& answer);
     void placeToast();
@@ -189,6 +196,7 @@ private:
     QWidget* mPage = nullptr;
     QStackedLayout* mPages = nullptr;
     QWidget* mHome = nullptr;
+    HomeCallbacks mHomeCallbacks;
     std::unordered_map<Uuid, QPointer<WorkspaceView>> mWorkspaces;
     ToastSlot mToast;
     ToastHost* mToastHost = nullptr;

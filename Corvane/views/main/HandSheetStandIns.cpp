@@ -8,10 +8,11 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
-#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -126,17 +127,25 @@ void HandTableOverlay::resizeEvent(QResizeEvent* event)
     mCard->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
 }
 
-std::optional<QUrl> firstFileURLProvider(const QMimeData& data)
+namespace {
+
+// The path is a file, or a folder with a file somewhere inside it.
+bool holdsAFile(const QString& path)
 {
-    for (const QUrl& url : data.urls())
-        if (url.isLocalFile())
-            return url;
-    return std::nullopt;
+    const QFileInfo info(path);
+    if (!info.isDir())
+        return info.isFile();
+    // Symbolic links are not followed, so a link back up the tree cannot loop; the first
+    // regular file answers, however large the tree.
+    QDirIterator files(path, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    return files.hasNext();
 }
+
+} // namespace
 
 void handleDroppedURLs(const std::optional<QUrl>& url, bool posting, std::function<void(const QUrl&)> post)
 {
-    if (!url || !url->isLocalFile() || !QFileInfo::exists(url->toLocalFile()))
+    if (!url || !url->isLocalFile() || !holdsAFile(url->toLocalFile()))
         return;
     if (!posting)
         return;

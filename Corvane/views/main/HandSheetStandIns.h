@@ -10,7 +10,6 @@
 #include <optional>
 
 class QAbstractButton;
-class QMimeData;
 class QSpinBox;
 
 namespace corvane {
@@ -102,9 +101,7 @@ private:
     QAbstractButton* mClose = nullptr;
 };
 
-// The first dropped URL that names a local file; none otherwise.
-std::optional<QUrl> firstFileURLProvider(const QMimeData& data);
-// A dropped hand history: nothing without a URL or when it names no file; otherwise, on the next
+// A dropped hand history: nothing without a URL or when it holds no file; otherwise, on the next
 // turn of the event loop, post runs with the URL when posting is asked for.
 void handleDroppedURLs(const std::optional<QUrl>& url, bool posting, std::function<void(const QUrl&)> post);
 

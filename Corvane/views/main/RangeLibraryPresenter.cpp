@@ -3,7 +3,7 @@
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/views/main/ContentView.h"
-#include "Corvane/views/main/RangeLibraryLoad.h"
+#include "Corvane/home/QuickSwitcherPerform.h"
 #include "Corvane/views/ranges/RangeLibraryView.h"
 #include "CorvaneCore/preflop/RangeStore.h"
 
@@ -20,7 +20,7 @@ RangeLibraryPresenter::RangeLibraryPresenter(ContentView& content, RangeLibrary&
             mLibrary, RangeStore::openRaises(), RangeStore::defenseRanges(),
             [this](const QuickSwitcherAction& action) {
                 mAnchor->setPresented(false);
-                loadRangeLibraryChoice(mContent.tabs(), mLibrary, action);
+                QuickSwitcher::perform(action, mContent.tabs(), &mLibrary);
             },
             theme);
         return mView.data();

@@ -13,7 +13,8 @@ class RangeLibraryView;
 class Theme;
 
 // Shows the Range Library over the main window's content when the command asks for it: a
-// sheet, not dimmed, named "Range Library". A choice closes the sheet first, then loads.
+// sheet, not dimmed, named "Range Library". A choice closes the sheet first, then is performed
+// as the quick switcher's are.
 class RangeLibraryPresenter final : public QObject {
     Q_OBJECT
 

@@ -2,6 +2,7 @@
 
 #include "Corvane/app/Confirmation.h"
 #include "Corvane/views/main/HandSheetStandIns.h"
+#include "Corvane/views/main/SwitcherRead.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,6 +17,8 @@
 #include <vector>
 
 class QLineEdit;
+class QListView;
+class QStandardItemModel;
 
 namespace corvane {
 
@@ -23,26 +26,46 @@ class CommandBus;
 class ConfirmationAlert;
 class ContentView;
 class InWindowPanelAnchor;
+class Preferences;
 class RangeLibrary;
 class SaveSheetsOverWindow;
 class SpotModel;
 class SpotStore;
 class Theme;
 
-// The quick switcher's content until Home's own lands: the search field and the seat a chosen
-// range loads into.
+// The quick switcher's content until its own view lands: the search field, the rows its read
+// gives for the text with the first one lit, and the seat a chosen range loads into. Up and
+// Down light another row; Return or Enter performs the lit one.
 class QuickSwitcherStandIn final : public QWidget {
     Q_OBJECT
 
 public:
-    QuickSwitcherStandIn(const QString& editing, const Theme& theme, QWidget* parent = nullptr);
+    using Perform = std::function<void(const QuickSwitcherAction&)>;
+
+    QuickSwitcherStandIn(const QString& editing, std::unique_ptr<SwitcherRead> read, Perform perform,
+                         const Theme& theme, QWidget* parent = nullptr);
+    ~QuickSwitcherStandIn() override;
 
     const QString& editing() const { return mEditing; }
     QLineEdit* field() const { return mField; }
+    SwitcherRead& read() const { return *mRead; }
+    const std::vector<QuickSwitcher::Row>& rows() const { return mRows; }
+    // The lit row's index; none when nothing is listed.
+    std::optional<int> lit() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void refresh();
+
     QString mEditing;
+    std::unique_ptr<SwitcherRead> mRead;
+    Perform mPerform;
+    std::vector<QuickSwitcher::Row> mRows;
     QLineEdit* mField = nullptr;
+    QListView* mList = nullptr;
+    QStandardItemModel* mModel = nullptr;
 };
 
 // The seat label of the quick switcher: "Hero" for seat 0, else "Villain " and the seat.
@@ -60,10 +83,14 @@ public:
         SpotStore& spotStore;
         CommandBus& bus;
         const Theme& theme;
+        // The switcher's preferences: whether auto tags show, the archived tags.
+        const Preferences& defaults;
         std::function<void()> beep;
         std::function<void()> openSettings;
         // None keeps no working range.
         RangeLibrary* library = nullptr;
+        // The time the switcher's rows tell their ages against; none is the clock's.
+        std::function<StoreDate()> now = {};
     };
 
     explicit WindowCommands(Services services);
@@ -114,6 +141,8 @@ private:
     std::function<void()> mBeep;
     std::function<void()> mOpenSettings;
     RangeLibrary* mLibrary = nullptr;
+    const Preferences& mDefaults;
+    std::function<StoreDate()> mNow;
 
     InWindowPanelAnchor* mSwitcher = nullptr;
     QPointer<QuickSwitcherStandIn> mSwitcherView;

@@ -50,7 +50,7 @@ protected:
         HomeSearch::Input input;
         input.query = query;
         const HomeSearch::Result result = HomeSearch::run(reads, ranges.searched(), input);
-        return QuickSwitcherModel::list({result, ranges, presets, excluded, now});
+        return QuickSwitcherModel::list({result, &ranges, presets, excluded, now});
     }
 
     std::shared_ptr<RangeModel> saveRange(const std::string& name, RangeModel::ComboWeights combos)

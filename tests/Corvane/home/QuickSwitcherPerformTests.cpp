@@ -45,7 +45,7 @@ protected:
 
     void perform(Kind kind, const Uuid& id = {}, const QString& text = {})
     {
-        QuickSwitcher::perform({kind, id, text}, {*tabs, library, presets, *defaults});
+        QuickSwitcher::perform({kind, id, text}, {*tabs, &library, presets, *defaults});
     }
 
     SpotSession& openStored(const std::string& name)

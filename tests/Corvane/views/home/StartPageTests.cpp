@@ -35,7 +35,9 @@ protected:
         SpotStoreTest::SetUp();
         root = std::make_unique<QWidget>();
         context = new WorkspaceContext(root.get());
-        page = new StartPage({*store, theme, [this](const Uuid& id) { opened.push_back(id); }}, root.get());
+        HomeCallbacks callbacks;
+        callbacks.onOpenSpot = [this](const HomeCallbacks::Spot& spot) { opened.push_back(spot->id()); };
+        page = new StartPage({*store, theme, std::move(callbacks)}, root.get());
         auto* layout = new QVBoxLayout(root.get());
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(page);

@@ -8,7 +8,7 @@
 #include "Corvane/spots/SampleSpotID.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/TabManager.h"
-#include "Corvane/views/main/RangeLibraryLoad.h"
+#include "Corvane/home/QuickSwitcherPerform.h"
 #include "Corvane/views/ranges/RangeLibraryView.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvaneCore/preflop/RangeStore.h"
@@ -159,8 +159,8 @@ TEST_F(RangeLibraryPresenterTest, AChoiceThatIsGoneLoadsNothingAndOpensNoDraft)
 {
     content->tabs().setActiveID(std::nullopt);
     const std::size_t before = content->tabs().sessions().size();
-    loadRangeLibraryChoice(content->tabs(), *library, {QuickSwitcherAction::Kind::loadRange, Uuid::random(), {}});
-    loadRangeLibraryChoice(content->tabs(), *library, {QuickSwitcherAction::Kind::loadPreset, {}, u"CO Open"_s});
+    QuickSwitcher::perform({QuickSwitcherAction::Kind::loadRange, Uuid::random(), {}}, content->tabs(), library.get());
+    QuickSwitcher::perform({QuickSwitcherAction::Kind::loadPreset, {}, u"CO Open"_s}, content->tabs(), library.get());
     EXPECT_EQ(content->tabs().sessions().size(), before);
     EXPECT_FALSE(content->tabs().activeSession());
 }
