@@ -14,7 +14,6 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStringList>
 #include <QTextLayout>
 

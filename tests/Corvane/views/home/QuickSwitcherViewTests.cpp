@@ -541,6 +541,11 @@ TEST_F(QuickSwitcherViewTest, TypingReadsTheListAgainAndLightsItsFirstRow)
     EXPECT_EQ(palette.model().lit(), 0);
     EXPECT_EQ(palette.entries().rowCount(), 4 + 7);
     EXPECT_EQ(palette.list()->height(), 26 * 4 + 40 * 7 + 2);
+    // The panel's card grows with the palette.
+    QWidget* card = anchor->panel().card();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return card->rect().contains(QRect(palette.mapTo(card, QPoint(0, 0)), palette.size())); }, 5000));
 }
 
 TEST_F(QuickSwitcherViewTest, RendersEveryStateInLightAndDarkAtTwoScales)
