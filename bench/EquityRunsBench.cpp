@@ -8,7 +8,7 @@
 #include "CorvaneCore/base/ThreadPool.h"
 #include "CorvaneCore/ranges/HandRange.h"
 #include "CorvaneCore/ranges/RangeParser.h"
-#include "bench/support/BenchMain.h"
+#include "bench/BenchMain.h"
 
 #include <QCoreApplication>
 #include <QObject>

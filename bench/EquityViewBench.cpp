@@ -9,7 +9,7 @@
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/views/equity/EquityView.h"
 #include "CorvaneCore/base/Executor.h"
-#include "bench/support/BenchMain.h"
+#include "bench/BenchMain.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

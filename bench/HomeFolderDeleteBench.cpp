@@ -12,7 +12,7 @@
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/store/ModelContext.h"
 #include "bench/BenchLibraryCopy.h"
-#include "bench/support/BenchMain.h"
+#include "bench/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,7 +12,7 @@
 #include "CorvanePersistence/library/SpotReplay.h"
 #include "CorvanePersistence/store/ModelContainer.h"
 #include "CorvanePersistence/store/ModelContext.h"
-#include "bench/support/BenchMain.h"
+#include "bench/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

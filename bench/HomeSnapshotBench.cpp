@@ -11,7 +11,7 @@
 #include "CorvanePersistence/library/SpotReplay.h"
 #include "CorvanePersistence/store/ModelContext.h"
 #include "bench/BenchLibraryCopy.h"
-#include "bench/support/BenchMain.h"
+#include "bench/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 

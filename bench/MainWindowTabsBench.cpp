@@ -18,7 +18,7 @@
 #include "CorvaneCore/preflop/RangeStore.h"
 #include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/store/ModelContainer.h"
-#include "bench/support/BenchMain.h"
+#include "bench/BenchMain.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -3,18 +3,28 @@
 // key, so it has to stay inside a frame (our own target: 16 ms). The queries run from one that
 // lists every spot to one that lists a few, a ranges-only one and the blank query's recents. The
 // library is a copy of the file tools/BenchLibraryGenerator writes (see bench/BenchLibraryCopy.h).
-#include <QCoreApplication>
+// The palette's bench types "spot" key by key into the shown palette and paints it after each key:
+// the key event, the list read for the query, the list's reset and the painting (our own target:
+// 33 ms a key).
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/MacTextField.h"
+#include "Corvane/components/design/Theme.h"
 #include "Corvane/home/QuickSwitcherModel.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/ranges/RangeLibrary.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvanePersistence/library/RangeModel.h"
 #include "CorvanePersistence/library/SpotModel.h"
+#include "Corvane/views/home/QuickSwitcherView.h"
 #include "CorvanePersistence/store/ModelContext.h"
 #include "bench/BenchLibraryCopy.h"
-#include "bench/support/BenchMain.h"
+#include "bench/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,42 +58,63 @@ RangeModel::ComboWeights benchRangeCombos(int seed)
     return combos;
 }
 
-void BM_QuickSwitcherKeystroke(benchmark::State& state)
+// The library with the bench's saved ranges, and the main window's read over it.
+struct SwitcherBenchLibrary {
+    explicit SwitcherBenchLibrary(const std::filesystem::path& source)
+        : copy(source, "corvane-quick-switcher-bench"), defaults(dir.path() + u"/bench.conf"_s),
+          library(*copy.container, RangeLibrary::StoreCalls::live(), defaults, legacy)
+    {
+        copy.store->refresh();
+        const StoreDate made = std::chrono::system_clock::now();
+        for (int index = 0; index < RANGE_COUNT; ++index)
+            copy.container->mainContext().insert(std::make_shared<RangeModel>(
+                Uuid::random(), "Range " + std::to_string(index), std::vector<std::string>{"btn"},
+                benchRangeCombos(index), std::nullopt, "", made - std::chrono::minutes{index}, made, 1));
+        copy.container->mainContext().save();
+        library.reloadSavedRanges();
+        ranges = std::make_unique<QuickSwitcherRanges>(library);
+        reads = std::make_unique<HomeSearch::StoreReads>(*copy.store);
+        excluded = copy.store->recents().front()->id();
+    }
+
+    QuickSwitcherModel::Read read()
+    {
+        return [this](const QString& query) {
+            HomeSearch::Input input;
+            input.query = query;
+            const HomeSearch::Result result = HomeSearch::run(*reads, ranges->searched(), input);
+            return QuickSwitcherModel::list(
+                {result, ranges.get(), presets, excluded, std::chrono::system_clock::now()});
+        };
+    }
+
+    benchlibrary::StoreOnCopy copy;
+    QTemporaryDir dir;
+    Preferences defaults;
+    MemoryKeyValueStore legacy;
+    RangeLibrary library;
+    std::unique_ptr<QuickSwitcherRanges> ranges;
+    std::unique_ptr<HomeSearch::StoreReads> reads;
+    const std::vector<SavedRange> presets = QuickSwitcher::builtInPresets();
+    std::optional<Uuid> excluded;
+};
+
+std::unique_ptr<SwitcherBenchLibrary> openBenchLibrary(benchmark::State& state)
 {
     const std::filesystem::path source = benchlibrary::generatedLibrary();
     if (!std::filesystem::exists(source)) {
         state.SkipWithError(("no bench library " + source.string() + ": see bench/BenchLibraryCopy.h").c_str());
-        return;
+        return nullptr;
     }
-    benchlibrary::StoreOnCopy copy(source, "corvane-quick-switcher-bench");
-    SpotStore& store = *copy.store;
-    store.refresh();
+    return std::make_unique<SwitcherBenchLibrary>(source);
+}
 
-    QTemporaryDir dir;
-    Preferences defaults{dir.path() + u"/bench.conf"_s};
-    MemoryKeyValueStore legacy;
-    RangeLibrary library(*copy.container, RangeLibrary::StoreCalls::live(), defaults, legacy);
-    const StoreDate made = std::chrono::system_clock::now();
-    for (int index = 0; index < RANGE_COUNT; ++index)
-        copy.container->mainContext().insert(std::make_shared<RangeModel>(
-            Uuid::random(), "Range " + std::to_string(index), std::vector<std::string>{"btn"}, benchRangeCombos(index),
-            std::nullopt, "", made - std::chrono::minutes{index}, made, 1));
-    copy.container->mainContext().save();
-    library.reloadSavedRanges();
-
-    // What the main window's read does for one query.
-    QuickSwitcherRanges ranges(library);
-    HomeSearch::StoreReads reads(store);
-    const std::vector<SavedRange> presets = QuickSwitcher::builtInPresets();
-    const std::optional<Uuid> excluded = store.recents().front()->id();
-    QuickSwitcherModel model(
-        [&](const QString& query) {
-            HomeSearch::Input input;
-            input.query = query;
-            const HomeSearch::Result result = HomeSearch::run(reads, ranges.searched(), input);
-            return QuickSwitcherModel::list({result, &ranges, presets, excluded, std::chrono::system_clock::now()});
-        },
-        {});
+void BM_QuickSwitcherKeystroke(benchmark::State& state)
+{
+    const std::unique_ptr<SwitcherBenchLibrary> bench = openBenchLibrary(state);
+    if (!bench)
+        return;
+    QuickSwitcherModel model(bench->read(), {});
 
     const std::array<QString, 4> queries{u"spot"_s, u"spot 12"_s, u"range 1"_s, u""_s};
     model.setQuery(queries[std::size_t(state.range(0))]);
@@ -95,9 +126,46 @@ void BM_QuickSwitcherKeystroke(benchmark::State& state)
 }
 BENCHMARK(BM_QuickSwitcherKeystroke)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
+// One iteration types the four keys of "spot" into the blank palette, painting it after each.
+void BM_QuickSwitcherPaletteTyping(benchmark::State& state)
+{
+    const std::unique_ptr<SwitcherBenchLibrary> bench = openBenchLibrary(state);
+    if (!bench)
+        return;
+    Theme theme(ThemeMode::light);
+    QWidget window;
+    new WorkspaceContext(&window);
+    auto* view = new QuickSwitcherView(new QuickSwitcherModel(bench->read(), {}), u"Hero"_s, theme, &window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto* field = qobject_cast<QLineEdit*>(view->field()->editor());
+    field->setFocus();
+    QApplication::processEvents();
+    QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        field->clear();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        for (const char key : {'s', 'p', 'o', 't'}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (key - 'a'), Qt::NoModifier, QString(QLatin1Char(key)));
+            QApplication::sendEvent(field, &press);
+            // The list lays its entries out on the next turn of the loop.
+            QApplication::processEvents();
+            if (image.size() != view->size())
+                image = QImage(view->size(), QImage::Format_ARGB32_Premultiplied);
+            view->render(&image);
+        }
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * 4);
+    state.counters["rows"] = double(view->model().list().rowCount());
+}
+BENCHMARK(BM_QuickSwitcherPaletteTyping)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return benchsupport::runBenchmarksIn<QCoreApplication>(argc, argv);
+    return benchsupport::runBenchmarksIn<QApplication>(argc, argv);
 }

@@ -11,7 +11,7 @@
 #include "CorvanePersistence/library/RangeModel.h"
 #include "CorvanePersistence/store/ModelContainer.h"
 #include "CorvanePersistence/store/ModelContext.h"
-#include "bench/support/BenchMain.h"
+#include "bench/BenchMain.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

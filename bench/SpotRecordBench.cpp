@@ -13,7 +13,7 @@
 #include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/store/ModelContainer.h"
-#include "bench/support/BenchMain.h"
+#include "bench/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

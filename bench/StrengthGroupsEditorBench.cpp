@@ -5,7 +5,7 @@
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/ranges/StrengthGroupsEditor.h"
 #include "Corvane/views/ranges/StrengthGroupsEditorView.h"
-#include "bench/support/BenchMain.h"
+#include "bench/BenchMain.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

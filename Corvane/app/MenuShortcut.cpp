@@ -130,6 +130,14 @@ KeyEvent KeyEvent::from(const QKeyEvent& event)
         key.keyCode = slashKeyCode;
     else if (qtKeyCode == Qt::Key_Escape)
         key.keyCode = escapeKeyCode;
+    else if (qtKeyCode == Qt::Key_Return)
+        key.keyCode = returnKeyCode;
+    else if (qtKeyCode == Qt::Key_Enter)
+        key.keyCode = enterKeyCode;
+    else if (qtKeyCode == Qt::Key_Down)
+        key.keyCode = downArrowKeyCode;
+    else if (qtKeyCode == Qt::Key_Up)
+        key.keyCode = upArrowKeyCode;
     return key;
 }
 

@@ -62,9 +62,14 @@ struct KeyEvent {
     static constexpr std::uint32_t functionFlag = 0x800000;
     static constexpr std::uint32_t shortcutFlagsMask = 0x1E0000;
 
-    // Physical key codes: the key that types "/" on a US layout, Escape, and a key the table does not know.
+    // Physical key codes: the key that types "/" on a US layout, Escape, Return, the keypad's Enter,
+    // the Down and Up arrows, and a key the table does not know.
     static constexpr std::uint16_t slashKeyCode = 44;
     static constexpr std::uint16_t escapeKeyCode = 53;
+    static constexpr std::uint16_t returnKeyCode = 36;
+    static constexpr std::uint16_t enterKeyCode = 76;
+    static constexpr std::uint16_t downArrowKeyCode = 125;
+    static constexpr std::uint16_t upArrowKeyCode = 126;
     static constexpr std::uint16_t unknownKeyCode = 0xFFFF;
 
     Type type = Type::other;

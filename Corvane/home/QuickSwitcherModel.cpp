@@ -128,11 +128,17 @@ bool QuickSwitcherModel::press(Key key)
     case Key::down: setLit(count == 0 ? 0 : std::min(mLit + 1, count - 1)); break;
     case Key::open:
     case Key::openInNewTab:
-        if (const QuickSwitcher::Row* row = litRow(); row && mPerform)
-            mPerform(QuickSwitcherAction::choosing(row->item, key == Key::openInNewTab));
+        if (const QuickSwitcher::Row* row = litRow())
+            perform(QuickSwitcherAction::choosing(row->item, key == Key::openInNewTab));
         break;
     }
     return true;
+}
+
+void QuickSwitcherModel::perform(const QuickSwitcherAction& action)
+{
+    if (mPerform)
+        mPerform(action);
 }
 
 QuickSwitcher::List QuickSwitcherModel::list(const Sources& sources)

@@ -64,6 +64,8 @@ public:
     void light(const QuickSwitcherItem& item);
     // Moves the light or performs the lit row's action; every key given is handled.
     bool press(Key key);
+    // Hands a chosen row's action on, as a click does.
+    void perform(const QuickSwitcherAction& action);
 
     // Recent spots for a blank query; else spots, ranges, folders and the hand-history search,
     // each group only with rows.

@@ -34,6 +34,8 @@ QString symbolResource(Symbol symbol)
     case Symbol::magnifyingGlass: return u":/icons/magnifyingglass.svg"_s;
     case Symbol::trash: return u":/icons/trash.svg"_s;
     case Symbol::trayAndArrowUp: return u":/icons/tray.and.arrow.up.svg"_s;
+    case Symbol::folder: return u":/icons/folder.svg"_s;
+    case Symbol::rectangleStack: return u":/icons/rectangle.stack.svg"_s;
     case Symbol::warningTriangleFill: break;
     }
     return u":/icons/exclamationmark.triangle.fill.svg"_s;

@@ -37,9 +37,11 @@ enum class Symbol : std::uint8_t {
     magnifyingGlass,
     trash,
     trayAndArrowUp,
+    folder,
+    rectangleStack,
 };
 
-inline constexpr std::array<Symbol, 23> allSymbols{
+inline constexpr std::array<Symbol, 25> allSymbols{
     Symbol::arrowDownCircle,         Symbol::xmark,           Symbol::infoCircle,
     Symbol::chevronRight,            Symbol::chevronDown,     Symbol::warningTriangleFill,
     Symbol::line3Horizontal,         Symbol::gearshape,       Symbol::checkmark,
@@ -47,7 +49,8 @@ inline constexpr std::array<Symbol, 23> allSymbols{
     Symbol::rectangleExpandVertical, Symbol::rectangleCompressVertical, Symbol::arrowCounterclockwise,
     Symbol::lockFill,                Symbol::lockOpen,        Symbol::eyeFill,
     Symbol::eyeSlash,                Symbol::ellipsis,        Symbol::magnifyingGlass,
-    Symbol::trash,                   Symbol::trayAndArrowUp};
+    Symbol::trash,                   Symbol::trayAndArrowUp,  Symbol::folder,
+    Symbol::rectangleStack};
 
 // The symbol's resource path (":/icons/xmark.svg").
 QString symbolResource(Symbol symbol);

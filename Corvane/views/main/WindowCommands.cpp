@@ -3,7 +3,6 @@
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
-#include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/home/HomeSearch.h"
 #include "Corvane/home/QuickSwitcherPerform.h"
@@ -11,110 +10,17 @@
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/TabManager.h"
+#include "Corvane/views/home/QuickSwitcherView.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/WindowStandIns.h"
 #include "CorvanePersistence/library/SpotModel.h"
 
 #include <QEvent>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListView>
-#include <QStandardItemModel>
-#include <QVBoxLayout>
 
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace corvane {
-
-QuickSwitcherStandIn::QuickSwitcherStandIn(const QString& editing, std::unique_ptr<SwitcherRead> read,
-                                           Perform perform, const Theme& theme, QWidget* parent)
-    : QWidget(parent), mEditing(editing), mRead(std::move(read)), mPerform(std::move(perform))
-{
-    setAccessibleName(u"Open"_s);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    mField = new QLineEdit(this);
-    mField->setPlaceholderText(u"Search spots and ranges"_s);
-    mField->setAccessibleName(u"Search"_s);
-    mField->installEventFilter(this);
-    layout->addWidget(mField);
-    mModel = new QStandardItemModel(this);
-    mList = new QListView(this);
-    mList->setAccessibleName(u"Matches"_s);
-    mList->setModel(mModel);
-    mList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    mList->setSelectionMode(QAbstractItemView::SingleSelection);
-    mList->setFocusPolicy(Qt::NoFocus);
-    mList->setUniformItemSizes(true);
-    mList->setFixedHeight(240);
-    mList->setFrameShape(QFrame::NoFrame);
-    const Appearance appearance = theme.appearance();
-    QPalette rows = mList->palette();
-    rows.setColor(QPalette::Base, Palette::surface.resolve(appearance));
-    rows.setColor(QPalette::Text, Palette::textPrimary.resolve(appearance));
-    rows.setColor(QPalette::Highlight, Palette::accent.resolve(appearance));
-    rows.setColor(QPalette::HighlightedText, Palette::onAccent.resolve(appearance));
-    mList->setPalette(rows);
-    layout->addWidget(mList);
-    auto* seat = new QLabel(u"Ranges load into "_s + editing, this);
-    seat->setTextFormat(Qt::PlainText);
-    QPalette palette = seat->palette();
-    palette.setColor(QPalette::WindowText, Palette::textSecondary.resolve(appearance));
-    seat->setPalette(palette);
-    layout->addWidget(seat);
-    setFixedWidth(520);
-    new OpensOnFieldModifier(this);
-    connect(mField, &QLineEdit::textChanged, this, &QuickSwitcherStandIn::refresh);
-    refresh();
-}
-
-QuickSwitcherStandIn::~QuickSwitcherStandIn() = default;
-
-std::optional<int> QuickSwitcherStandIn::lit() const
-{
-    const QModelIndex current = mList->currentIndex();
-    return current.isValid() ? std::optional(current.row()) : std::nullopt;
-}
-
-void QuickSwitcherStandIn::refresh()
-{
-    mRows = (*mRead)(mField->text()).rows();
-    mModel->clear();
-    for (const QuickSwitcher::Row& row : mRows) {
-        auto* item = new QStandardItem(row.detail.isEmpty() ? row.name : row.name + u"  ·  "_s + row.detail);
-        item->setAccessibleText(row.name);
-        mModel->appendRow(item);
-    }
-    if (!mRows.empty())
-        mList->setCurrentIndex(mModel->index(0, 0));
-}
-
-bool QuickSwitcherStandIn::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != mField || event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const std::optional<int> row = lit();
-    switch (key->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down: {
-        if (!row)
-            return true;
-        const int step = key->key() == Qt::Key_Up ? -1 : 1;
-        mList->setCurrentIndex(mModel->index(std::clamp(*row + step, 0, int(mRows.size()) - 1), 0));
-        return true;
-    }
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (row && mPerform)
-            mPerform(QuickSwitcherAction::choosing(mRows[std::size_t(*row)].item));
-        return true;
-    default: return QWidget::eventFilter(watched, event);
-    }
-}
 
 QString switcherSeatLabel(int seat)
 {
@@ -131,13 +37,16 @@ WindowCommands::WindowCommands(Services services)
         const SpotSession* active = mContent.tabs().activeSession();
         auto read = std::make_unique<SwitcherRead>(mSpotStore, mLibrary, mDefaults,
                                                    active ? active->spotID() : std::nullopt, mNow);
-        mSwitcherView = new QuickSwitcherStandIn(
-            switcherSeatLabel(active ? active->activeCast() : 0), std::move(read),
-            [this](const QuickSwitcherAction& action) {
-                mSwitcher->setPresented(false);
-                QuickSwitcher::perform(action, mContent.tabs(), mLibrary);
-            },
-            theme);
+        // The model's read owns the read; the commands only look at it while the switcher is open.
+        std::shared_ptr<SwitcherRead> shared = std::move(read);
+        mSwitcherRead = shared;
+        auto* model = new QuickSwitcherModel([shared](const QString& query) { return (*shared)(query); },
+                                             [this](const QuickSwitcherAction& action) {
+                                                 mSwitcher->setPresented(false);
+                                                 QuickSwitcher::perform(action, mContent.tabs(), mLibrary);
+                                             });
+        mSwitcherView =
+            new QuickSwitcherView(model, switcherSeatLabel(active ? active->activeCast() : 0), theme);
         return mSwitcherView.data();
     });
     mDeleteAlert = new ConfirmationAlert(&mContent, Binding<bool>::of(mShowDeleteAlert),
@@ -284,6 +193,11 @@ void WindowCommands::syncOverlay()
     mOverlay->setGeometry(mContent.rect());
     mOverlay->show();
     mOverlay->raise();
+}
+
+QuickSwitcherView* WindowCommands::switcherView() const
+{
+    return mSwitcherView;
 }
 
 bool WindowCommands::eventFilter(QObject* watched, QEvent* event)

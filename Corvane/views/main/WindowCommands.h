@@ -16,10 +16,6 @@
 #include <optional>
 #include <vector>
 
-class QLineEdit;
-class QListView;
-class QStandardItemModel;
-
 namespace corvane {
 
 class CommandBus;
@@ -27,46 +23,12 @@ class ConfirmationAlert;
 class ContentView;
 class InWindowPanelAnchor;
 class Preferences;
+class QuickSwitcherView;
 class RangeLibrary;
 class SaveSheetsOverWindow;
 class SpotModel;
 class SpotStore;
 class Theme;
-
-// The quick switcher's content until its own view lands: the search field, the rows its read
-// gives for the text with the first one lit, and the seat a chosen range loads into. Up and
-// Down light another row; Return or Enter performs the lit one.
-class QuickSwitcherStandIn final : public QWidget {
-    Q_OBJECT
-
-public:
-    using Perform = std::function<void(const QuickSwitcherAction&)>;
-
-    QuickSwitcherStandIn(const QString& editing, std::unique_ptr<SwitcherRead> read, Perform perform,
-                         const Theme& theme, QWidget* parent = nullptr);
-    ~QuickSwitcherStandIn() override;
-
-    const QString& editing() const { return mEditing; }
-    QLineEdit* field() const { return mField; }
-    SwitcherRead& read() const { return *mRead; }
-    const std::vector<QuickSwitcher::Row>& rows() const { return mRows; }
-    // The lit row's index; none when nothing is listed.
-    std::optional<int> lit() const;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void refresh();
-
-    QString mEditing;
-    std::unique_ptr<SwitcherRead> mRead;
-    Perform mPerform;
-    std::vector<QuickSwitcher::Row> mRows;
-    QLineEdit* mField = nullptr;
-    QListView* mList = nullptr;
-    QStandardItemModel* mModel = nullptr;
-};
 
 // The seat label of the quick switcher: "Hero" for seat 0, else "Villain " and the seat.
 QString switcherSeatLabel(int seat);
@@ -97,7 +59,9 @@ public:
     ~WindowCommands() override;
 
     InWindowPanelAnchor& switcher() const { return *mSwitcher; }
-    QuickSwitcherStandIn* switcherView() const { return mSwitcherView; }
+    QuickSwitcherView* switcherView() const;
+    // What the open switcher lists from; none while it is closed.
+    const SwitcherRead* switcherRead() const { return mSwitcherRead.lock().get(); }
 
     // Asks before the spot goes; its answer deletes it through the tab manager.
     void confirmDelete(std::shared_ptr<SpotModel> spot);
@@ -145,7 +109,8 @@ private:
     std::function<StoreDate()> mNow;
 
     InWindowPanelAnchor* mSwitcher = nullptr;
-    QPointer<QuickSwitcherStandIn> mSwitcherView;
+    QPointer<QuickSwitcherView> mSwitcherView;
+    std::weak_ptr<SwitcherRead> mSwitcherRead;
     ConfirmationAlert* mDeleteAlert = nullptr;
     ConfirmationAlert* mDeleteSelectionAlert = nullptr;
     bool mShowDeleteAlert = false;

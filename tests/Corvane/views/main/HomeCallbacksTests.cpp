@@ -16,6 +16,8 @@
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/TabManager.h"
+#include "Corvane/components/design/MacTextField.h"
+#include "Corvane/views/home/QuickSwitcherView.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/RangeLibraryPresenter.h"
 #include "Corvane/home/HomeFoldersQuery.h"
@@ -482,32 +484,33 @@ TEST_F(HomeWiringTest, TheSwitcherTakesThePresetsAndTheSpotInFrontWhenItOpens)
 
     tabs().open(sampleSpotID);
     models.bus.post(Command::openCommand);
-    QuickSwitcherStandIn* view = commands().switcherView();
-    ASSERT_TRUE(view);
-    EXPECT_EQ(view->read().excluded(), sampleSpotID);
-    EXPECT_EQ(rowNames(view->rows()), std::vector<QString>{u"River study"_s});
+    QuickSwitcherView* view = commands().switcherView();
+    ASSERT_TRUE(view && commands().switcherRead());
+    EXPECT_EQ(commands().switcherRead()->excluded(), sampleSpotID);
+    EXPECT_EQ(rowNames(view->model().list().rows()), std::vector<QString>{u"River study"_s});
     commands().switcher().setPresented(false);
 
     tabs().newSpot(SpotStartsWith::hero);
     models.bus.post(Command::openCommand);
-    ASSERT_TRUE(commands().switcherView());
-    EXPECT_EQ(commands().switcherView()->read().excluded(), std::nullopt) << "a draft never written";
-    EXPECT_EQ(rowNames(commands().switcherView()->rows()), (std::vector<QString>{sampleName, u"River study"_s}));
+    ASSERT_TRUE(commands().switcherView() && commands().switcherRead());
+    EXPECT_EQ(commands().switcherRead()->excluded(), std::nullopt) << "a draft never written";
+    EXPECT_EQ(rowNames(commands().switcherView()->model().list().rows()),
+              (std::vector<QString>{sampleName, u"River study"_s}));
 }
 
 TEST_F(HomeWiringTest, ChoosingASpotInTheSwitcherClosesItBeforeTheTabOpens)
 {
     tabs().newSpot(SpotStartsWith::hero);
     models.bus.post(Command::openCommand);
-    QuickSwitcherStandIn* view = commands().switcherView();
-    ASSERT_TRUE(view && view->lit());
-    EXPECT_EQ(view->rows()[std::size_t(*view->lit())].item, QuickSwitcherItem::spot(sampleSpotID));
+    QuickSwitcherView* view = commands().switcherView();
+    ASSERT_TRUE(view && view->model().litRow());
+    EXPECT_EQ(view->model().litRow()->item, QuickSwitcherItem::spot(sampleSpotID));
     std::vector<std::string> order;
     QObject::connect(&commands().switcher(), &InWindowPanelAnchor::presentedChanged, content,
                      [&order](bool shown) { order.push_back(shown ? "shown" : "closed"); });
     QObject::connect(&tabs(), &TabManager::activeIDChanged, content, [&order] { order.push_back("tab"); });
 
-    QTest::keyClick(view->field(), Qt::Key_Return);
+    QTest::keyClick(view->field()->editor(), Qt::Key_Return);
     EXPECT_EQ(order, (std::vector<std::string>{"closed", "tab"}));
     ASSERT_TRUE(tabs().activeSession());
     EXPECT_EQ(tabs().activeSession()->spotID(), sampleSpotID);
@@ -521,12 +524,12 @@ TEST_F(HomeWiringTest, ThePerformedActionsLoadIntoTheSeatBeingEditedOrLeaveARequ
     const WeightedRange hero = spot->heroModel().weighted();
     const SavedRange preset = RangeStore::openRaises().front();
     models.bus.post(Command::openCommand);
-    QuickSwitcherStandIn* view = commands().switcherView();
+    QuickSwitcherView* view = commands().switcherView();
     ASSERT_TRUE(view);
-    QTest::keyClicks(view->field(), RangeLibrarySheet::presetLabel(QString::fromStdString(preset.name)));
-    ASSERT_TRUE(view->lit());
-    EXPECT_EQ(view->rows()[std::size_t(*view->lit())].item, QuickSwitcherItem::preset(QString::fromStdString(preset.name)));
-    QTest::keyClick(view->field(), Qt::Key_Return);
+    QTest::keyClicks(view->field()->editor(), RangeLibrarySheet::presetLabel(QString::fromStdString(preset.name)));
+    ASSERT_TRUE(view->model().litRow());
+    EXPECT_EQ(view->model().litRow()->item, QuickSwitcherItem::preset(QString::fromStdString(preset.name)));
+    QTest::keyClick(view->field()->editor(), Qt::Key_Return);
     EXPECT_FALSE(commands().switcher().isPresented());
     EXPECT_EQ(spot->activeCast(), 1);
     HandRange grid;
@@ -585,11 +588,11 @@ TEST_F(HomeWiringTest, CtrlOThenReturnOnADraftsTabOpensTheLitSpotInFront)
     home().onNewSpot();
     QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
     ASSERT_TRUE(commands().switcher().isPresented());
-    const QPointer<QuickSwitcherStandIn> view = commands().switcherView();
+    const QPointer<QuickSwitcherView> view = commands().switcherView();
     ASSERT_TRUE(view);
-    ASSERT_TRUE(QTest::qWaitFor([&view] { return QApplication::focusWidget() == view->field(); }));
-    ASSERT_TRUE(view->lit());
-    EXPECT_EQ(view->rows()[std::size_t(*view->lit())].item, QuickSwitcherItem::spot(sampleSpotID));
+    ASSERT_TRUE(QTest::qWaitFor([&view] { return QApplication::focusWidget() == view->field()->editor(); }));
+    ASSERT_TRUE(view->model().litRow());
+    EXPECT_EQ(view->model().litRow()->item, QuickSwitcherItem::spot(sampleSpotID));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(tabs().activeSession());

@@ -11,6 +11,8 @@
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/TabManager.h"
+#include "Corvane/components/design/MacTextField.h"
+#include "Corvane/views/home/QuickSwitcherView.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/RangeLibraryPresenter.h"
 #include "Corvane/views/main/WindowStandIns.h"
@@ -168,7 +170,7 @@ TEST_F(WindowCommandsTest, OpenOnHomeFocusesTheSearchAndOnASpotShowsTheSwitcherF
     ASSERT_TRUE(commands().switcherView());
     EXPECT_EQ(commands().switcherView()->editing(), u"Hero"_s);
 
-    QTest::keyClick(commands().switcherView()->field(), Qt::Key_Escape);
+    QTest::keyClick(commands().switcherView()->field()->editor(), Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !commands().switcher().isPresented(); }));
     tabs().activeSession()->setActiveCast(2);
     models.bus.post(Command::openCommand);
