@@ -115,6 +115,8 @@ void HomeSideCardSurface::addItem(QWidget* item)
 {
     item->setParent(this);
     mStack->addWidget(item);
+    // Shown now rather than on the layout's next turn, so the card's size counts it at once.
+    item->show();
 }
 
 void HomeSideCardSurface::addRow(QWidget* row)
@@ -273,6 +275,7 @@ void HomeHandHistoriesCard::rebuild()
     const bool more = !mUploads.empty() || mUnreadable;
     zoneInset->setContentsMargins(qRound(10 * ws), qRound(10 * ws), qRound(10 * ws), qRound((more ? 4 : 10) * ws));
     zoneInset->addWidget(mZone);
+    mZone->show();
     mSurface->addItem(zoneHolder);
     if (mUnreadable)
         mSurface->addItem(insetNote(mNote, QString::fromStdString(StoreMessages::importsNotRead(std::nullopt)), mTheme,

@@ -11,9 +11,12 @@
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/home/HomeBlocksListModel.h"
 #include "Corvane/home/HomeHandHistories.h"
+#include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/views/home/HomeActionButton.h"
 #include "Corvane/views/home/HomeBlockDelegate.h"
+#include "Corvane/views/home/HomeSideCards.h"
+#include "CorvanePersistence/library/RangeModel.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -29,6 +32,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -44,14 +48,12 @@ constexpr double actionGap = 8;
 constexpr double afterNewSpot = 4;
 constexpr double sideCardsTop = 30;
 constexpr double sideCardGap = 20;
-constexpr double sideCardHeight = 132;
 constexpr double sampleNoteBottom = 24;
 constexpr double footerSide = 16;
 constexpr double footerEnd = 8;
 constexpr double fieldHeight = 32;
 constexpr double editorSide = 6;
 constexpr double editorEnd = 7;
-constexpr double cardRadius = 12;
 constexpr double dimmed = 0.55;
 constexpr int scrollMilliseconds = 180;
 
@@ -63,36 +65,15 @@ int px(double points)
     return int(std::lround(points));
 }
 
-// The side card's place: its title over the space the card's own view fills later.
-class SideCardPlace final : public QWidget {
-public:
-    SideCardPlace(HomeSideCard card, const Theme& theme, QWidget* parent)
-        : QWidget(parent), mCard(card), mTheme(theme)
-    {
-        setAccessibleName(title());
-    }
-
-    HomeSideCard card() const { return mCard; }
-    QString title() const
-    {
-        return mCard == HomeSideCard::ranges ? QStringLiteral("Ranges") : QStringLiteral("Hand Histories");
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const double ws = WorkspaceContext::scaleOf(this);
-        painter.setFont(TypeStyle::heading.font(ws));
-        painter.setPen(Palette::textPrimary.resolve(mTheme.appearance()));
-        painter.drawText(QRectF(rect()).adjusted(16 * ws, 14 * ws, -16 * ws, 0), Qt::AlignLeft | Qt::AlignTop,
-                         title());
-    }
-
-private:
-    HomeSideCard mCard;
-    const Theme& mTheme;
-};
+std::shared_ptr<RangeModel> savedRange(const RangeLibrary* library, const Uuid& id)
+{
+    if (!library)
+        return nullptr;
+    for (const std::shared_ptr<RangeModel>& range : library->savedRanges())
+        if (range->id() == id)
+            return range;
+    return nullptr;
+}
 
 // The floating footer's frame: its own background with a hairline along the top.
 class SelectionFooter final : public QWidget {
@@ -177,6 +158,19 @@ StartPage::StartPage(Services services, QWidget* parent)
 
     mSampleNote = new QLabel(QStringLiteral("Here's a sample spot to start with. Open it, or start a new one."), this);
     mSampleNote->setTextFormat(Qt::PlainText);
+
+    mRangesCard = new HomeRangesCard(
+        [this](const Uuid& id) {
+            const std::shared_ptr<RangeModel> range = savedRange(mServices.library, id);
+            if (range && mController->callbacks().onPickRange)
+                mController->callbacks().onPickRange(range);
+        },
+        mServices.theme, this);
+    mRangesCard->setAccessibleName(QStringLiteral("Ranges"));
+    mHandsCard = new HomeHandHistoriesCard([this](const QString& text) { mController->setQuery(text); },
+                                           [this](const QUrl& url) { mServices.bus.post(Command::importHandHistory, url); },
+                                           mServices.theme, this);
+    mHandsCard->setAccessibleName(QStringLiteral("Hand Histories"));
 
     mFooter = new SelectionFooter(mServices.theme, this);
     mFooterContent = new QWidget(mFooter);
@@ -354,19 +348,22 @@ QWidget* StartPage::makeBlockWidget(const HomeBlock& block)
 
 void StartPage::syncSideCards()
 {
-    std::vector<HomeSideCard> shown = mController->content().sideCards();
-    std::vector<HomeSideCard> placed;
-    for (QWidget* place : mSidePlaces)
-        placed.push_back(static_cast<SideCardPlace*>(place)->card());
-    if (placed == shown)
-        return;
-    for (QWidget* place : mSidePlaces)
-        delete place;
+    const HomeSearch::Result& content = mController->content();
+    std::vector<HomeRangesCard::Entry> ranges;
+    for (const SavedRange& range : content.ranges) {
+        const std::shared_ptr<RangeModel> model = savedRange(mServices.library, range.id);
+        ranges.push_back({range.id, QString::fromStdString(range.name), model ? RangeLibrary::totalWeight(*model) : 0});
+    }
+    mRangesCard->setContent(content.searching, std::move(ranges));
+    mHandsCard->setContent(content.uploads, content.uploadsUnreadable, std::chrono::system_clock::now());
+
     mSidePlaces.clear();
-    for (const HomeSideCard card : shown) {
-        auto* place = new SideCardPlace(card, mServices.theme, this);
-        place->show();
-        mSidePlaces.push_back(place);
+    mRangesCard->hide();
+    mHandsCard->hide();
+    for (const HomeSideCard card : content.sideCards()) {
+        QWidget* shown = card == HomeSideCard::ranges ? static_cast<QWidget*>(mRangesCard) : mHandsCard;
+        shown->show();
+        mSidePlaces.push_back(shown);
     }
 }
 
@@ -400,7 +397,8 @@ void StartPage::place()
     double sideY = inRightColumn ? top : y + sideCardsTop * z;
     const double sideWidth = inRightColumn ? *mMetrics.trailingWidth : mMetrics.leadingWidth;
     for (QWidget* place : mSidePlaces) {
-        const int height = px(sideCardHeight * ws);
+        // A card with a note wraps it to the width; one of rows alone has its own height.
+        const int height = place->hasHeightForWidth() ? place->heightForWidth(px(sideWidth)) : place->sizeHint().height();
         place->setGeometry(px(sideX), px(sideY), px(sideWidth), height);
         sideY += height + sideCardGap * ws;
     }
@@ -505,24 +503,29 @@ void StartPage::scrollTo(const HomeScroll& scroll)
     mScrollAnimation->start();
 }
 
+bool StartPage::event(QEvent* event)
+{
+    // A side card whose content changed its height asks its parent, the page, to lay it out.
+    if (event->type() == QEvent::LayoutRequest)
+        place();
+    return QWidget::event(event);
+}
+
 void StartPage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const Appearance appearance = mServices.theme.appearance();
     painter.fillRect(rect(), Palette::canvas.resolve(appearance));
-    const double ws = mEnv.ws();
     const QColor surface = Palette::surface.resolve(appearance);
-    auto lift = [&](const QRect& geometry, double radius) {
+    // The side cards lift their own surfaces.
+    for (HomeActionButton* button : mActions) {
+        if (button->isPrimary())
+            continue;
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(geometry), radius, radius);
+        shape.addRoundedRect(QRectF(button->geometry()), button->radius(), button->radius());
         LiftedSurface::paint(painter, shape, surface, Shadow::card(), appearance);
-    };
-    for (HomeActionButton* button : mActions)
-        if (!button->isPrimary())
-            lift(button->geometry(), button->radius());
-    for (QWidget* place : mSidePlaces)
-        lift(place->geometry(), cardRadius * ws);
+    }
 }
 
 } // namespace corvane

@@ -26,6 +26,8 @@ class ConfirmationAlert;
 class HomeActionButton;
 class HomeBlockDelegate;
 class HomeBlocksListModel;
+class HomeHandHistoriesCard;
+class HomeRangesCard;
 class HomeRequest;
 class HomeTour;
 class Preferences;
@@ -68,7 +70,7 @@ public:
     HomeBlocksListModel& blockModel() const { return *mModel; }
     // The widget drawn in a block's row, when the row has one.
     QWidget* blockWidget(HomeBlock::Kind kind) const;
-    // The side cards' places, in the column that holds them now.
+    // The side cards shown, in the column that holds them now.
     const std::vector<QWidget*>& sideCardPlaces() const { return mSidePlaces; }
     QWidget* sampleNote() const;
     QWidget* selectionFooter() const;
@@ -79,6 +81,7 @@ public:
     QPropertyAnimation* scrollAnimation() const { return mScrollAnimation; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -108,6 +111,8 @@ private:
     HomeBlockDelegate* mDelegate = nullptr;
     std::map<HomeBlock::Kind, QPointer<QWidget>> mBlockWidgets;
     std::optional<HomeBlock::Kind> mFocusedBlock;
+    HomeRangesCard* mRangesCard = nullptr;
+    HomeHandHistoriesCard* mHandsCard = nullptr;
     std::vector<QWidget*> mSidePlaces;
     QLabel* mSampleNote = nullptr;
     QWidget* mFooter = nullptr;

@@ -50,6 +50,7 @@ public:
 struct OwnerCalls {
     std::vector<std::string> names;
     std::vector<Uuid> deleted;
+    std::vector<Uuid> picked;
 };
 
 // A Home page's surroundings: a store and a range library on one library file, a preferences
@@ -77,6 +78,7 @@ protected:
         owner.onImportCrange = note("onImportCrange");
         owner.onManageLibrary = note("onManageLibrary");
         owner.onOpenSpot = [this](const HomeCallbacks::Spot&) { calls.names.emplace_back("onOpenSpot"); };
+        owner.onPickRange = [this](const std::shared_ptr<RangeModel>& range) { calls.picked.push_back(range->id()); };
         owner.onDeleteSpotConfirmed = [this](const HomeCallbacks::Spot& spot) {
             calls.names.emplace_back("onDeleteSpotConfirmed");
             calls.deleted.push_back(spot->id());

@@ -8,9 +8,16 @@
 #include "Corvane/home/HomeBlocksListModel.h"
 #include "Corvane/spots/SampleSpotID.h"
 #include "Corvane/views/home/HomeActionButton.h"
+#include "Corvane/views/home/HomeDropZone.h"
+#include "Corvane/views/home/HomeSideCards.h"
+#include "CorvanePersistence/library/RangeModel.h"
 #include "tests/Corvane/home/StartPageTestSupport.h"
 
 #include <QAccessible>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
@@ -145,6 +152,46 @@ TEST_F(StartPageTest, SideCardsSitUnderTheActionsBelow1200AndInTheirOwnColumnFro
     settle();
     ASSERT_EQ(home.sideCardPlaces().size(), 1u);
     EXPECT_EQ(home.sideCardPlaces()[0]->accessibleName(), u"Hand Histories"_s);
+}
+
+TEST_F(StartPageTest, TheSideCardsPickARangeSearchAnUploadAndHandADropToTheImport)
+{
+    const std::shared_ptr<RangeModel> premiums = savedRange("Premiums");
+    library->reloadSavedRanges();
+    std::vector<QUrl> imports;
+    bus.listen(Command::importHandHistory, root.get(), [&imports](const QVariant& url) { imports.push_back(url.toUrl()); });
+    StartPage& home = shown();
+    resize(1440, 1);
+    auto* ranges = home.findChild<HomeRangesCard*>();
+    ASSERT_TRUE(ranges && ranges->isVisible());
+    ASSERT_EQ(ranges->rows().size(), 1u);
+    EXPECT_TRUE(ranges->rows()[0]->text().startsWith(u"Premiums, 1 combo"_s)) << ranges->rows()[0]->text().toStdString();
+    QTest::mouseClick(ranges->rows()[0], Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(calls.picked, std::vector<Uuid>{premiums->id()});
+
+    auto* hands = home.findChild<HomeHandHistoriesCard*>();
+    ASSERT_TRUE(hands && hands->isVisible());
+    QTemporaryDir dir;
+    QFile file(dir.filePath(u"hands.txt"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file.fileName())});
+    HomeDropZone* zone = hands->dropZone();
+    QDragEnterEvent enter(zone->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(zone, &enter);
+    QDropEvent drop(QPointF(zone->rect().center()), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(zone, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !imports.empty(); }));
+    EXPECT_EQ(imports, std::vector<QUrl>{QUrl::fromLocalFile(file.fileName())});
+
+    // The side column lays each card out at the height its content needs.
+    for (QWidget* card : home.sideCardPlaces()) {
+        EXPECT_GT(card->height(), 0);
+        EXPECT_EQ(card->height(), card->hasHeightForWidth() ? card->heightForWidth(card->width())
+                                                            : card->sizeHint().height());
+    }
 }
 
 TEST_F(StartPageTest, EachHeaderActionCallsItsOwnCallbackOnceAndChangesNothingElse)
@@ -388,7 +435,9 @@ TEST_F(StartPageTest, RendersAtTwoWidthsInLightAndDarkAtTwoScales)
                 theme.setMode(mode);
                 context->setScale(scale);
                 root->resize(QSize(width, 820) * scale);
-                settle();
+                // The side cards take their new fonts a turn after the scale.
+                for (int turn = 0; turn < 3; ++turn)
+                    settle();
                 const QString file = folder + u"/home-page-%1-%2-%3x.png"_s.arg(name).arg(width).arg(scale);
                 SCOPED_TRACE(file.toStdString());
                 EXPECT_TRUE(renderOf(*root).save(file));
