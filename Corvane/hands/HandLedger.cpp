@@ -40,6 +40,8 @@ std::optional<HandLedger> HandLedger::settled(const Plan& plan)
     HandLedger ledger(plan);
     for (const auto& [playerID, ante] : SpotReplayStore::antes(plan))
         ledger.mCarried += ledger.post(playerID, ante);
+    if (!fits(ledger.mCarried))
+        return std::nullopt;
     for (const auto& street : plan.streets) {
         ledger.mOpeningPot = street.potChips;
         const bool postsItsBlinds = std::ranges::any_of(
@@ -54,6 +56,11 @@ std::optional<HandLedger> HandLedger::settled(const Plan& plan)
             return std::nullopt;
     }
     return ledger;
+}
+
+bool HandLedger::fits(Chips chips)
+{
+    return chips >= 0 && chips <= std::numeric_limits<std::int64_t>::max();
 }
 
 std::int64_t HandLedger::pot() const
@@ -127,7 +134,7 @@ bool HandLedger::closeStreet()
     mOpeningPot.reset();
     mPosted = 0;
     mVoluntary = 0;
-    return mCarried >= 0 && mCarried <= std::numeric_limits<std::int64_t>::max();
+    return fits(mCarried);
 }
 
 } // namespace corvane

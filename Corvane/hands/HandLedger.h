@@ -17,7 +17,7 @@ class HandLedger {
 public:
     // The ledger of the whole hand: the antes, then every street in turn, each closed. None when
     // the pot is not computable: a negative stack, blind, ante, street pot, action or winner
-    // amount, or a street's pot that does not fit 64 bits.
+    // amount, or antes or a street's pot that do not fit 64 bits.
     static std::optional<HandLedger> settled(const SpotReplayStore::Plan& plan);
 
     // The opening pot when one is set, else the carried pot and the posted chips, plus the
@@ -26,10 +26,13 @@ public:
 
 private:
     // Stored amounts are 64-bit; the ledger sums them 128 bits wide, so that no plan a store can
-    // hold overflows a sum, and checks each street's pot against 64 bits as the street closes.
+    // hold overflows a sum, and checks the antes and each street's pot against 64 bits.
     __extension__ using Chips = __int128;
 
     explicit HandLedger(const SpotReplayStore::Plan& plan);
+
+    // Whether a pot of this size is one a 64-bit amount can hold.
+    static bool fits(Chips chips);
 
     // The blind of the first player at the position, posted by the ledger itself.
     void postBlind(const SpotReplayStore::Plan& plan, std::string_view position, std::int64_t blind);

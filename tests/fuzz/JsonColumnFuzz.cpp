@@ -32,9 +32,12 @@ void roundTrip(std::string_view text)
 }
 
 // Where nlohmann's parser reads the text as a list of texts or of whole numbers, the column
-// reads the same list.
+// reads the same list. nlohmann takes a NUL byte for the end of the input, so such texts are
+// no reference.
 void agreesWithTheReference(std::string_view text)
 {
+    if (text.find('\0') != std::string_view::npos)
+        return;
     const nlohmann::json reference = nlohmann::json::parse(text, nullptr, false);
     if (reference.is_discarded() || !reference.is_array())
         return;

@@ -125,6 +125,9 @@ TEST(HandLedger, FinalPotAtTheSixtyFourBitEdges)
     Plan largestAnte = preflop(5000, 10'000, {act("sb", ReplayVerb::fold)});
     largestAnte.anteChips = most;
     cases.push_back({"a largest ante", largestAnte, 10'000});
+    Plan largestAntes = preflop(most, 150, {act("sb", ReplayVerb::fold)});
+    largestAntes.anteChips = most;
+    cases.push_back({"largest antes from largest stacks", largestAntes, std::nullopt});
     Plan leastAnte = largestAnte;
     leastAnte.anteChips = least;
     cases.push_back({"a least ante", leastAnte, std::nullopt});
