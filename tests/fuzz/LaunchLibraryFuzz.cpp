@@ -13,6 +13,7 @@
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/SpotStoreLaunch.h"
 #include "Corvane/spots/StoreBandModel.h"
+#include "Corvane/spots/TabManager.h"
 #include "CorvaneCore/base/Executor.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvaneCore/cards/HandCombo.h"
@@ -217,6 +218,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto second = services.store.restoreSession(*record, services.executor, {});
         fuzz::check(sameSpot(*first, *second), "a stored spot written back and restored is the same spot");
     }
+
+    QStringList remembered;
+    for (const auto& spot : services.store.fetchOrEmpty<SpotModel>())
+        if (const QString id = QString::fromStdString(spot->id().uuidString());
+            !remembered.contains(id) && services.store.spotModel(spot->id()))
+            remembered.push_back(id);
+    defaults.setString(QString::fromLatin1(openSpotIDsKey), remembered.join(u','));
+    defaults.setString(QString::fromLatin1(activeSpotTabIDKey), remembered.value(0, u"start"_s));
+    TabManager tabs(defaults, services.executor, {}, AnalyticsRecorder{});
+    tabs.setStore(&services.store);
+    tabs.restoreTabs();
+    fuzz::check(tabs.sessions().size() == std::size_t(remembered.size()), "every remembered stored spot reopens");
+    tabs.rememberTabs();
+    fuzz::check(defaults.string(QString::fromLatin1(openSpotIDsKey)) == remembered.join(u','),
+                "reopened tabs are remembered the same");
     QFile::remove(defaults.filePath());
     return 0;
 }
