@@ -152,9 +152,10 @@ void damage(const std::filesystem::path& file, const Pristine& pristine, fuzz::F
     sqlite3_close(database);
 }
 
+// By the name shown: a spot stored without a name is written under the one it shows.
 bool sameSpot(const SpotSession& a, const SpotSession& b)
 {
-    bool same = a.spotID() == b.spotID() && a.name() == b.name() && a.notes() == b.notes()
+    bool same = a.spotID() == b.spotID() && a.displayName() == b.displayName() && a.notes() == b.notes()
              && a.deadCards() == b.deadCards() && a.boardSlots().cardStrings() == b.boardSlots().cardStrings()
              && a.villainsPresent() == b.villainsPresent() && a.activeCast() == b.activeCast()
              && a.isDraft() == b.isDraft();
