@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs from Debian's archive whatever the build and the tests need and is not yet there.
-# Idempotent; run as root (or through sudo) on a fresh Debian machine.
+# Idempotent; run as root (or through sudo) on a fresh Debian machine. With --fuzz it adds
+# what scripts/fuzz.sh needs: clang 16 with its sanitizer and libFuzzer runtimes.
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,9 @@ packages=(
     qt6-wayland qt6-xdgdesktopportal-platformtheme weston
     dbus-daemon at-spi2-core python3-pyatspi
 )
+if [[ ${1:-} == --fuzz ]]; then
+    packages+=(clang-16 libclang-rt-16-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,11 +1,31 @@
 #include "Corvane/hands/HandLedger.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace corvane {
 
 using SpotReplayStore::ActionPlan;
 using SpotReplayStore::Plan;
+
+namespace {
+
+bool hasNegativeAmount(const Plan& plan)
+{
+    const auto negative = [](std::int64_t amount) { return amount < 0; };
+    return negative(plan.smallBlindChips) || negative(plan.bigBlindChips) || negative(plan.anteChips)
+        || std::ranges::any_of(plan.players, [&](const auto& p) { return negative(p.startingStackChips); })
+        || std::ranges::any_of(plan.streets,
+                               [&](const auto& street) {
+                                   return negative(street.potChips)
+                                       || std::ranges::any_of(street.actions, [&](const ActionPlan& action) {
+                                              return negative(action.amountChips);
+                                          });
+                               })
+        || std::ranges::any_of(plan.winners, [&](const auto& w) { return negative(w.amountChips); });
+}
+
+} // namespace
 
 HandLedger::HandLedger(const Plan& plan)
 {
@@ -13,11 +33,15 @@ HandLedger::HandLedger(const Plan& plan)
         mBehind.emplace(player.playerID, player.startingStackChips);
 }
 
-HandLedger HandLedger::settled(const Plan& plan)
+std::optional<HandLedger> HandLedger::settled(const Plan& plan)
 {
+    if (hasNegativeAmount(plan))
+        return std::nullopt;
     HandLedger ledger(plan);
     for (const auto& [playerID, ante] : SpotReplayStore::antes(plan))
         ledger.mCarried += ledger.post(playerID, ante);
+    if (!fits(ledger.mCarried))
+        return std::nullopt;
     for (const auto& street : plan.streets) {
         ledger.mOpeningPot = street.potChips;
         const bool postsItsBlinds = std::ranges::any_of(
@@ -28,14 +52,20 @@ HandLedger HandLedger::settled(const Plan& plan)
         }
         for (const auto& action : street.actions)
             ledger.apply(action);
-        ledger.closeStreet();
+        if (!ledger.closeStreet())
+            return std::nullopt;
     }
     return ledger;
 }
 
+bool HandLedger::fits(Chips chips)
+{
+    return chips >= 0 && chips <= std::numeric_limits<std::int64_t>::max();
+}
+
 std::int64_t HandLedger::pot() const
 {
-    return mOpeningPot.value_or(mCarried + mPosted) + mVoluntary;
+    return std::int64_t(mOpeningPot.value_or(mCarried + mPosted) + mVoluntary);
 }
 
 void HandLedger::postBlind(const Plan& plan, std::string_view position, std::int64_t blind)
@@ -48,7 +78,7 @@ void HandLedger::postBlind(const Plan& plan, std::string_view position, std::int
 
 void HandLedger::apply(const ActionPlan& action)
 {
-    std::int64_t& committed = mCommitted[action.playerID];
+    Chips& committed = mCommitted[action.playerID];
     switch (action.verb) {
     case ReplayVerb::fold:
     case ReplayVerb::check: break;
@@ -59,14 +89,14 @@ void HandLedger::apply(const ActionPlan& action)
         mBehind[action.playerID] -= action.amountChips;
         break;
     case ReplayVerb::raise: {
-        const std::int64_t added = action.amountChips - committed;
+        const Chips added = action.amountChips - committed;
         committed = action.amountChips;
         mVoluntary += added;
         mBehind[action.playerID] -= added;
         break;
     }
     case ReplayVerb::post: {
-        const std::int64_t paid = post(action.playerID, action.amountChips);
+        const Chips paid = post(action.playerID, action.amountChips);
         mCommitted[action.playerID] += paid;
         mPosted += paid;
         break;
@@ -74,19 +104,19 @@ void HandLedger::apply(const ActionPlan& action)
     }
 }
 
-std::int64_t HandLedger::post(const std::string& playerID, std::int64_t amount)
+HandLedger::Chips HandLedger::post(const std::string& playerID, std::int64_t amount)
 {
-    std::int64_t& behind = mBehind[playerID];
-    const std::int64_t paid = std::max<std::int64_t>(0, std::min(amount, behind));
+    Chips& behind = mBehind[playerID];
+    const Chips paid = std::max<Chips>(0, std::min<Chips>(amount, behind));
     behind -= paid;
     return paid;
 }
 
-void HandLedger::closeStreet()
+bool HandLedger::closeStreet()
 {
     const std::string* largest = nullptr;
-    std::int64_t top = 0;
-    std::int64_t second = 0;
+    Chips top = 0;
+    Chips second = 0;
     for (const auto& [playerID, committed] : mCommitted) {
         if (!largest || committed > top) {
             second = largest ? top : 0;
@@ -96,7 +126,7 @@ void HandLedger::closeStreet()
             second = committed;
         }
     }
-    const std::int64_t excess = largest ? std::max<std::int64_t>(0, top - second) : 0;
+    const Chips excess = largest ? std::max<Chips>(0, top - second) : 0;
     if (largest)
         mBehind[*largest] += excess;
     mCarried = mOpeningPot.value_or(mCarried + mPosted) + mVoluntary - excess;
@@ -104,6 +134,7 @@ void HandLedger::closeStreet()
     mOpeningPot.reset();
     mPosted = 0;
     mVoluntary = 0;
+    return fits(mCarried);
 }
 
 } // namespace corvane

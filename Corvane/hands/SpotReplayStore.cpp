@@ -131,9 +131,10 @@ Plan plan(const SpotReplay& replay)
     return plan;
 }
 
-std::int64_t finalPot(const Plan& plan)
+std::optional<std::int64_t> finalPot(const Plan& plan)
 {
-    return HandLedger::settled(plan).pot();
+    const auto ledger = HandLedger::settled(plan);
+    return ledger ? std::optional(ledger->pot()) : std::nullopt;
 }
 
 std::shared_ptr<SpotReplay> attach(const Plan& plan, SpotModel& spot, PlayedHandStore& store, bool writeNow,
@@ -144,7 +145,7 @@ std::shared_ptr<SpotReplay> attach(const Plan& plan, SpotModel& spot, PlayedHand
         context.remove(*old);
     auto replay = newReplay(plan, context);
     if (!plan.streets.empty())
-        replay->setFinalPotChips(pot(plan));
+        replay->setFinalPotChips(pot(plan).value_or(0));
     spot.setReplay(replay);
     if (writeNow)
         store.persist("attach replay");
@@ -182,9 +183,19 @@ std::int64_t backfillFinalPots(PlayedHandStore& store, const FinalPot& pot)
         return 0;
 
     const auto start = std::chrono::steady_clock::now();
-    for (const auto& replay : missing)
-        replay->setFinalPotChips(pot(plan(*replay)));
-    const auto count = std::int64_t(missing.size());
+    std::int64_t count = 0;
+    for (const auto& replay : missing) {
+        if (const auto worked = pot(plan(*replay))) {
+            replay->setFinalPotChips(*worked);
+            ++count;
+        } else {
+            SystemLog::write(fmt::format("[SpotReplayStore] the final pot of replay {} cannot be worked out (a "
+                                         "negative amount or a pot beyond 64 bits); it stays 0",
+                                         replay->persistentModelID().key));
+        }
+    }
+    if (count == 0)
+        return 0;
     store.persist(fmt::format("backfill final pots ({})", count));
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
     SystemLog::write(

@@ -88,12 +88,13 @@ struct Plan {
 // amount, each sort stable.
 Plan plan(const SpotReplay& replay);
 
-// The pot of the chip ledger once the whole plan is settled.
-std::int64_t finalPot(const Plan& plan);
-using FinalPot = std::function<std::int64_t(const Plan&)>;
+// The pot of the chip ledger once the whole plan is settled; none when it is not computable
+// (a negative amount, or a pot beyond 64 bits).
+std::optional<std::int64_t> finalPot(const Plan& plan);
+using FinalPot = std::function<std::optional<std::int64_t>(const Plan&)>;
 
 // Writes the plan as the spot's replay, deleting the old one with its rows, and works out
-// its final pot (0 for a plan without streets). With writeNow the store saves under "attach
+// its final pot (0 for a plan without streets or whose pot is not computable). With writeNow the store saves under "attach
 // replay"; an import passes it off and saves its whole batch once.
 std::shared_ptr<SpotReplay> attach(const Plan& plan, SpotModel& spot, PlayedHandStore& store, bool writeNow,
                                    const FinalPot& pot = finalPot);
@@ -107,7 +108,8 @@ std::string importReason(std::int64_t hands, std::int64_t replays);
 void resetCursor(const PlayedHandSession& session, PlayedHandStore& store);
 
 // Fills in the final pot of every stored replay that has streets and a final pot of 0, with
-// one save and one log line; the number filled. A failed fetch fills nothing.
+// one save and one log line; the number filled. A failed fetch fills nothing; a replay whose
+// pot is not computable keeps 0 and gets a log line of its own.
 std::int64_t backfillFinalPots(PlayedHandStore& store, const FinalPot& pot = finalPot);
 
 // 0 to 3 for "preflop", "flop", "turn", "river" (exactly), 4 for any other text.

@@ -2,6 +2,7 @@
 
 #include "CorvanePersistence/startup/SystemLog.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSettings>
@@ -33,15 +34,41 @@ bool Preferences::contains(const QString& key) const
 }
 
 // The value as the file keeps it. A value written in this run still has its own type in
-// memory; turning it into text makes it read exactly as it will after a restart.
+// memory; turning it into text makes it read exactly as it will after a restart. A hand edit
+// that leaves commas unquoted reads as a list, split at them; joined again it is the text
+// that was written.
 std::optional<QString> Preferences::text(const QString& key) const
 {
     const QVariant value = mSettings->value(key);
     switch (value.typeId()) {
     case QMetaType::QString: return value.toString();
     case QMetaType::Bool: return value.toBool() ? u"true"_s : u"false"_s;
+    case QMetaType::QStringList: return value.toStringList().join(u',');
     default: return std::nullopt;
     }
+}
+
+std::optional<QString> Preferences::writtenText(const QString& key) const
+{
+    const int type = mSettings->value(key).typeId();
+    if (type == QMetaType::UnknownType || type == QMetaType::QString || type == QMetaType::Bool)
+        return std::nullopt;
+    QFile file(mSettings->fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray name = key.toUtf8();
+    bool inGeneral = true;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.startsWith('[')) {
+            inGeneral = line == "[General]";
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (inGeneral && equals > 0 && line.first(equals).trimmed() == name)
+            return QString::fromUtf8(line.sliced(equals + 1).trimmed());
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> Preferences::string(const QString& key) const

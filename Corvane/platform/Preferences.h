@@ -15,8 +15,8 @@ namespace corvane {
 // changes, with a signal per changed key (QSettings has none).
 //
 // The file keeps every value as text, so a read never trusts the stored type: a Boolean is
-// "true" or "false", and a stored list is no text at all. Reads of missing or mistyped values
-// give nothing and never fail.
+// "true" or "false", and a list the file format split at unquoted commas is its items joined
+// with ",". Reads of missing or mistyped values give nothing and never fail.
 class Preferences final : public QObject {
     Q_OBJECT
 
@@ -28,6 +28,10 @@ public:
 
     bool contains(const QString& key) const;
     std::optional<QString> string(const QString& key) const;
+    // A value the file format does not keep as one text (a hand edit with unquoted commas or
+    // quotes, or an "@" form) as it is written on its line of the file; nothing for a value
+    // kept as text, a missing one, or one not on a line of the [General] section.
+    std::optional<QString> writtenText(const QString& key) const;
     // The stored Boolean; nothing for any other value.
     std::optional<bool> boolean(const QString& key) const;
     // True for a stored Boolean true or a non-zero whole number, false for anything else,

@@ -182,7 +182,11 @@ void keepAside(Preferences& defaults, const QString& text, bool readable)
 
 StrengthGroupsState StrengthGroupsState::load(Preferences& defaults)
 {
-    const std::optional<QString> text = defaults.string(storageKey);
+    // The file format drops the quotes of a document written into the file by hand and splits
+    // it at its commas; the line as written is the document.
+    std::optional<QString> text = defaults.writtenText(storageKey);
+    if (!text)
+        text = defaults.string(storageKey);
     if (!text)
         return fallback(defaults);
     Reading reading = read(*text);

@@ -2,6 +2,10 @@
 #include "CorvanePersistence/store/JsonColumn.h"
 #include "tests/fuzz/FuzzInput.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,11 +31,37 @@ void roundTrip(std::string_view text)
                 "a written column reads back as itself");
 }
 
+// Where nlohmann's parser reads the text as a list of texts or of whole numbers, the column
+// reads the same list. nlohmann takes a NUL byte for the end of the input, so such texts are
+// no reference.
+void agreesWithTheReference(std::string_view text)
+{
+    if (text.find('\0') != std::string_view::npos)
+        return;
+    const nlohmann::json reference = nlohmann::json::parse(text, nullptr, false);
+    if (reference.is_discarded() || !reference.is_array())
+        return;
+    if (std::ranges::all_of(reference, [](const nlohmann::json& item) { return item.is_string(); })) {
+        std::vector<std::string> value;
+        fuzz::check(JsonColumn::read(text, value) && value == reference.get<std::vector<std::string>>(),
+                    "a list of texts reads as nlohmann reads it");
+    }
+    if (std::ranges::all_of(reference, [](const nlohmann::json& item) { return item.is_number_integer(); })
+        && std::ranges::all_of(reference, [](const nlohmann::json& item) {
+               return !item.is_number_unsigned() || item.get<std::uint64_t>() <= std::uint64_t(INT64_MAX);
+           })) {
+        std::vector<std::int64_t> value;
+        fuzz::check(JsonColumn::read(text, value) && value == reference.get<std::vector<std::int64_t>>(),
+                    "a list of whole numbers reads as nlohmann reads it");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    agreesWithTheReference(text);
     roundTrip<std::vector<std::string>>(text);
     roundTrip<std::vector<std::int64_t>>(text);
     roundTrip<std::vector<double>>(text);

@@ -96,6 +96,18 @@ TEST(WorkspaceBlocks, StoredOrderComesFirstThenTheMissingBlocksInTableOrder)
     }
 }
 
+// Written by hand into the settings file, the keys joined with commas are no quoted text; they
+// still order the blocks.
+TEST(WorkspaceBlocks, AnOrderWrittenByHandWithCommasOrdersTheBlocks)
+{
+    PreferencesFile file;
+    file.write("blockOrder=blockNotesVisible, blockEquityVisible,blockHandVisible\n");
+    const auto prefs = file.open();
+    EXPECT_EQ(Blocks::orderedKeys(prefs->string(Blocks::orderKey).value_or(QString())),
+              (QStringList{notesBlock, equityBlock, handBlock, boardBlock, analysisBlock, filtersBlock, groupsBlock,
+                           nextCardBlock, deadBlock}));
+}
+
 TEST(WorkspaceBlocks, AMoveRewritesOnlyTheMovedPlaces)
 {
     // Notes up one place among the movable blocks.

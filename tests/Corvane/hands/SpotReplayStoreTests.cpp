@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <fmt/format.h>
+#include <limits>
 #include <regex>
 
 using namespace corvane;
@@ -373,5 +375,38 @@ TEST(SpotReplayStore, BackfillFillsMissingFinalPotsOnce)
     EXPECT_EQ(backfillFinalPots(store), 0);
     EXPECT_EQ(store.persistReasons.size(), 2u);
     EXPECT_EQ(lines.size(), 2u);
+    SystemLog::setSink({});
+}
+
+TEST(SpotReplayStore, BackfillLeavesAPotThatDoesNotFitAtZeroAndGoesOn)
+{
+    std::vector<std::string> lines;
+    SystemLog::setSink([&](const std::string& line) { lines.push_back(line); });
+    TestStore store;
+    Plan huge = raisedPot();
+    huge.streets[1].actions = {{"Bob", ReplayVerb::bet, 5'000'000'000'000'000'000, false},
+                               {"Cy", ReplayVerb::call, 5'000'000'000'000'000'000, false}};
+    auto overflowing = storedSpot(store, huge);
+    Plan negative = raisedPot();
+    negative.players[0].startingStackChips = std::numeric_limits<std::int64_t>::min();
+    auto negativeStack = storedSpot(store, negative);
+    auto fine = storedSpot(store, raisedPot());
+    for (const auto& spot : {overflowing, negativeStack, fine})
+        spot->replay()->setFinalPotChips(0);
+    store.mainContext().save();
+
+    EXPECT_EQ(backfillFinalPots(store), 1);
+    EXPECT_EQ(overflowing->replay()->finalPotChips(), 0);
+    EXPECT_EQ(negativeStack->replay()->finalPotChips(), 0);
+    EXPECT_EQ(fine->replay()->finalPotChips(), 650);
+    EXPECT_EQ(store.persistReasons, Texts{"backfill final pots (1)"});
+    ASSERT_EQ(lines.size(), 3u);
+    for (const auto& spot : {overflowing, negativeStack}) {
+        const std::string named =
+            fmt::format("[SpotReplayStore] the final pot of replay {} cannot be worked out",
+                        spot->replay()->persistentModelID().key);
+        EXPECT_EQ(std::ranges::count_if(lines, [&](const std::string& line) { return line.starts_with(named); }), 1)
+            << named;
+    }
     SystemLog::setSink({});
 }

@@ -29,8 +29,9 @@ TEST(Preferences, ReadsEachValueByTheTypeAsked)
         {"value=yes", u"yes"_s, std::nullopt, false},
         {"value=1x", u"1x"_s, std::nullopt, false},
         {"value=", u""_s, std::nullopt, false},
-        // The file format turns an unquoted comma into a list, which is no text.
-        {"value=Light, Dark", std::nullopt, std::nullopt, false},
+        // The file format turns an unquoted comma into a list; it reads as its items joined.
+        {"value=Light, Dark", u"Light,Dark"_s, std::nullopt, false},
+        {"value=a,,b,", u"a,,b,"_s, std::nullopt, false},
         {"value=@ByteArray(true)", std::nullopt, std::nullopt, false},
         {"other=true", std::nullopt, std::nullopt, false},
     };

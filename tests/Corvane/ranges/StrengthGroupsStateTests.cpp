@@ -167,6 +167,39 @@ TEST_F(StrengthGroupsStateTest, AnUndecodableDocumentIsKeptAsideBeforeTheFallbac
     EXPECT_EQ(log.lines()[1], migrationLine);
 }
 
+// A hand edit of the settings file that leaves the document unquoted: the file format drops
+// its quotes and splits it at its commas, but the line as written opens.
+TEST_F(StrengthGroupsStateTest, AnUnquotedDocumentInTheFileOpensAtLaunch)
+{
+    file.write(R"(preflopStrengthGroups={"schemaVersion":1,"buckets":[{"name":"A","range":"AA, KK"},)"
+               R"({"name":"B","range":"QQ"}],"remainderName":"Rest","userPresets":[]})"
+               "\n");
+    reopen();
+
+    const StrengthGroupsState state = StrengthGroupsState::prepareAtLaunch(*prefs);
+
+    ASSERT_EQ(state.buckets.size(), 2u);
+    EXPECT_EQ(state.buckets[0], (Bucket{u"A"_s, u"AA, KK"_s}));
+    EXPECT_EQ(state.remainderName, u"Rest"_s);
+    EXPECT_FALSE(prefs->contains(StrengthGroupsState::backupKey));
+}
+
+// A value the file format reads as another type is no document; its text is kept before the
+// defaults replace it.
+TEST_F(StrengthGroupsStateTest, AStoredValueOfAnotherTypeIsKeptAsideBeforeTheDefaults)
+{
+    file.write("preflopStrengthGroups=@ByteArray({\"buckets\":[]})\n");
+    reopen();
+
+    const StrengthGroupsState state = StrengthGroupsState::load(*prefs);
+
+    EXPECT_EQ(prefs->string(StrengthGroupsState::backupKey), uR"(@ByteArray({"buckets":[]}))"_s);
+    EXPECT_NE(StrengthGroupsState::read(*stored()).state, std::nullopt);
+    EXPECT_EQ(StrengthGroupsState::read(*stored()).state, state);
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_TRUE(log.lines()[0].starts_with("[StrengthGroups] the stored strength groups could not be read"));
+}
+
 TEST_F(StrengthGroupsStateTest, UnreadableEntriesAreLeftOutAndTheWholeTextKept)
 {
     const QString text =

@@ -1,17 +1,24 @@
 #include "Corvane/spots/SpotStoreLaunch.h"
 
 #include "Corvane/platform/Preferences.h"
+#include "Corvane/hands/SpotReplayStore.h"
+#include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/SpotStore.h"
 #include "CorvaneCore/ranges/HandRange.h"
 #include "CorvanePersistence/library/RangeConversions.h"
 #include "CorvanePersistence/library/SpotMemberModel.h"
 #include "CorvanePersistence/library/SpotModel.h"
+#include "CorvanePersistence/library/SpotReplay.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <map>
+#include <string>
 
 using namespace corvane;
 using namespace corvane::spotstoretest;
@@ -159,3 +166,57 @@ TEST_F(SpotStoreLaunchTest, QuitSettlesWhatAnOpenBatchOwes)
 }
 
 } // namespace
+
+// A library whose stored amounts reach the ends of 64 bits: a street pot stored as the REAL
+// -5.6e283 reads as the least whole number, and two calls of 5e18 sum past the most. Neither
+// pot is worked out, each keeps 0 with a line naming its replay, and the launch goes on to
+// fill in the sound hand.
+TEST_F(SpotStoreLaunchTest, FinalPotsThatCannotBeWorkedOutStayZeroAndTheLaunchGoesOn)
+{
+    using namespace SpotReplayStore;
+    const auto hand = [](std::int64_t call) {
+        Plan plan;
+        plan.smallBlindChips = 50;
+        plan.bigBlindChips = 100;
+        plan.players = {{"a", 1, "SB", 5'000'000'000'000'000'000, false, {}, {}},
+                        {"b", 2, "BB", 5'000'000'000'000'000'000, false, {}, {}}};
+        plan.streets = {{HHStreet::preflop, {}, 150, {{"a", ReplayVerb::call, 50, false}, {"b", ReplayVerb::check, 0, false}}},
+                        {HHStreet::flop, {"Ah", "7d", "2c"}, 200, {{"b", ReplayVerb::bet, call, false}, {"a", ReplayVerb::call, call, false}}}};
+        return plan;
+    };
+    const auto attached = [&](const std::string& name, const Plan& plan) {
+        auto spot = storedSpot(name);
+        const auto replay = attach(plan, *spot, *store, true);
+        replay->setFinalPotChips(0);
+        container->mainContext().save();
+        return replay->persistentModelID().key;
+    };
+    const std::int64_t realPot = attached("Real pot", hand(100));
+    const std::int64_t hugeCalls = attached("Huge calls", hand(5'000'000'000'000'000'000));
+    const std::int64_t sound = attached("Sound", hand(100));
+    reopen();
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(libraryFile().c_str(), &database), SQLITE_OK);
+    const std::string damage = "UPDATE ZREPLAYSTREET SET ZPOTCHIPS = -5.6e283 WHERE Z_PK = (SELECT Z_TARGET FROM "
+                               "ZSPOTREPLAY_STREETS WHERE Z_OWNER = " + std::to_string(realPot) + " LIMIT 1)";
+    ASSERT_EQ(sqlite3_exec(database, damage.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_changes(database), 1);
+    sqlite3_close(database);
+    reopen();
+    log.clear();
+
+    SpotStoreLaunch launch(*store, [] { return std::unique_ptr<SpotSession>(); });
+    launch.backfillFinalPots();
+    launch.refresh();
+
+    std::map<std::int64_t, std::int64_t> pots;
+    for (const auto& replay : store->fetchOrEmpty<SpotReplay>())
+        pots[replay->persistentModelID().key] = replay->finalPotChips();
+    EXPECT_EQ(pots, (std::map<std::int64_t, std::int64_t>{{realPot, 0}, {hugeCalls, 0}, {sound, 400}}));
+    for (const std::int64_t key : {realPot, hugeCalls})
+        EXPECT_EQ(std::ranges::count(log, "[SpotReplayStore] the final pot of replay " + std::to_string(key)
+                                              + " cannot be worked out (a negative amount or a pot beyond 64 bits); "
+                                                "it stays 0"),
+                  1);
+    EXPECT_EQ(store->recents().size(), 3u);
+}
