@@ -34,7 +34,6 @@ HomeListControls::HomeListControls(StartPageController& controller, const Theme&
             mScopes->refresh();
         }),
         {u"Search in"_s, MacControlSize::regular, 0, true, std::nullopt, std::nullopt}, theme, this);
-    mScopes->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     std::vector<PopUpButton::Choice<HomeSpotSort>> choices;
     for (const HomeSpotSort order : HomeSpotSort::options())
@@ -48,7 +47,6 @@ HomeListControls::HomeListControls(StartPageController& controller, const Theme&
                             {u"Sort"_s, MacControlSize::regular, true, true, std::nullopt,
                              u"Sort All Spots: the same order inside folders and out"_s},
                             theme, this);
-    mSort->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     mLayout = new QHBoxLayout(this);
     mLayout->setContentsMargins(0, 0, 0, 0);
@@ -65,9 +63,13 @@ void HomeListControls::refresh()
     mSort->refresh();
 }
 
+// Both controls keep their own size even when the row is narrower than the two: only the
+// space between them gives way.
 void HomeListControls::applyScale()
 {
     mLayout->setSpacing(int(std::lround(rowSpacing * mEnv.ws())));
+    mScopes->setFixedSize(mScopes->sizeHint());
+    mSort->setFixedSize(mSort->sizeHint());
 }
 
 } // namespace corvane

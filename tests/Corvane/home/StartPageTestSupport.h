@@ -50,6 +50,7 @@ public:
 struct OwnerCalls {
     std::vector<std::string> names;
     std::vector<Uuid> deleted;
+    std::vector<Uuid> opened;
 };
 
 // A Home page's surroundings: a store and a range library on one library file, a preferences
@@ -76,7 +77,10 @@ protected:
         owner.onNewHand = note("onNewHand");
         owner.onImportCrange = note("onImportCrange");
         owner.onManageLibrary = note("onManageLibrary");
-        owner.onOpenSpot = [this](const HomeCallbacks::Spot&) { calls.names.emplace_back("onOpenSpot"); };
+        owner.onOpenSpot = [this](const HomeCallbacks::Spot& spot) {
+            calls.names.emplace_back("onOpenSpot");
+            calls.opened.push_back(spot->id());
+        };
         owner.onDeleteSpotConfirmed = [this](const HomeCallbacks::Spot& spot) {
             calls.names.emplace_back("onDeleteSpotConfirmed");
             calls.deleted.push_back(spot->id());
