@@ -2,6 +2,7 @@
 
 #include "Corvane/components/design/ApplicationPalette.h"
 #include "Corvane/components/design/MacTextField.h"
+#include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/home/HomeFoldersQuery.h"
 #include "tests/Corvane/views/home/StartPageViewTestSupport.h"
@@ -56,6 +57,11 @@ TEST_F(HomeSearchRowTest, TheRowIsTheGlassTheFieldAndTheShortcutWithTheirTexts)
         EXPECT_EQ(row.shortcut()->geometry().right(), row.width() - 1);
         EXPECT_EQ(row.width(), home.blockView()->viewport()->width());
         EXPECT_EQ(row.shortcut()->font(), TypeStyle::caption.font(ws));
+    }
+    for (const ThemeMode mode : {ThemeMode::dark, ThemeMode::light}) {
+        theme.setMode(mode);
+        EXPECT_EQ(row.shortcut()->palette().color(QPalette::WindowText),
+                  Palette::textSecondary.resolve(theme.appearance()));
     }
 }
 
