@@ -50,6 +50,7 @@ TEST_F(HomeSearchRowTest, TheRowIsTheGlassTheFieldAndTheShortcutWithTheirTexts)
     for (const double ws : {1.0, 1.5}) {
         SCOPED_TRACE(ws);
         resize(1440, ws);
+        EXPECT_TRUE(row.isVisible());
         // Glass, field, shortcut, 8 × ws apart, the field taking what the two others leave.
         EXPECT_EQ(row.glass()->x(), 0);
         EXPECT_EQ(field.x() - row.glass()->geometry().right() - 1, std::lround(8 * ws));
