@@ -1,9 +1,26 @@
 // One Home search over a library of 10,000 spots with a text and a pot filter: the run Home
-// makes on every keystroke, so it has to stay inside a frame (our own target: 8 ms). The
-// library is a copy of the file tools/BenchLibraryGenerator writes, given played hands:
+// makes on every keystroke, so it has to stay inside a frame (our own target: 8 ms); and
+// "spot 9" typed key by key into the Home page's search field, from the key event to the page
+// painted at 1440 x 900 (our own target: 16 ms a key). The library is a copy of the file
+// tools/BenchLibraryGenerator writes, given played hands:
 //     build/tools/BenchLibraryGenerator build/bench-library.store
 // CORVANE_BENCH_LIBRARY names another file.
-#include <QCoreApplication>
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include "Corvane/app/CommandBus.h"
+#include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/MacTextField.h"
+#include "Corvane/components/design/Theme.h"
+#include "Corvane/home/HomeRequest.h"
+#include "Corvane/platform/Preferences.h"
+#include "Corvane/platform/WindowSystem.h"
+#include "Corvane/ranges/RangeLibrary.h"
+#include "Corvane/views/home/HomeSearchRow.h"
+#include "Corvane/views/home/StartPage.h"
+#include "CorvaneCore/base/KeyValueStore.h"
 
 #include "Corvane/home/HomeSearch.h"
 #include "Corvane/spots/SpotStore.h"
@@ -79,9 +96,77 @@ void BM_HomeSearch(benchmark::State& state)
 }
 BENCHMARK(BM_HomeSearch)->Unit(benchmark::kMillisecond);
 
+class SearchBenchWindows final : public WindowSystem {
+public:
+    QWidget* keyWindow() const override { return nullptr; }
+    QWidget* focusWidget(const QWidget*) const override { return nullptr; }
+    void clearFocus(QWidget*) override {}
+};
+
+// One iteration types the six keys of "spot 9" into the blank field; after each the page takes
+// its turn (the content, the rows) and is painted.
+void BM_HomeSearchTyping(benchmark::State& state)
+{
+    const char* named = std::getenv("CORVANE_BENCH_LIBRARY");
+    const std::filesystem::path source = named && *named ? named : "build/bench-library.store";
+    if (!std::filesystem::exists(source)) {
+        state.SkipWithError(("no bench library " + source.string() + ": see the top of bench/HomeSearchBench.cpp").c_str());
+        return;
+    }
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("corvane-home-typing-bench-" + std::to_string(::getpid()) + ".store");
+    std::filesystem::copy_file(source, file, std::filesystem::copy_options::overwrite_existing);
+    {
+        SearchBenchSink sink;
+        const auto container = PersistenceController::container(false, file);
+        SpotStore store(*container, AnalyticsRecorder{}, sink);
+        QTemporaryDir dir;
+        Preferences defaults(dir.filePath(u"bench.conf"_s));
+        MemoryKeyValueStore legacy;
+        RangeLibrary library(*container, RangeLibrary::StoreCalls::live(), defaults, legacy);
+        SearchBenchWindows windows;
+        CommandBus bus;
+        Theme theme(ThemeMode::light);
+        HomeRequest requests;
+        QWidget window;
+        new WorkspaceContext(&window);
+        auto* page = new StartPage({store, &library, defaults, windows, bus, theme, {}, requests}, &window);
+        page->resize(1440, 900);
+        window.resize(1440, 900);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QApplication::processEvents();
+        QWidget* field = page->searchRow()->field()->editor();
+        field->setFocus();
+        QApplication::processEvents();
+        QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+        const std::pair<Qt::Key, char> keys[] = {{Qt::Key_S, 's'}, {Qt::Key_P, 'p'},     {Qt::Key_O, 'o'},
+                                                 {Qt::Key_T, 't'}, {Qt::Key_Space, ' '}, {Qt::Key_9, '9'}};
+        for (auto _ : state) {
+            state.PauseTiming();
+            page->controller().setQuery({});
+            QApplication::processEvents();
+            state.ResumeTiming();
+            for (const auto& [key, text] : keys) {
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QLatin1Char(text)));
+                QApplication::sendEvent(field, &press);
+                // The page draws its new content on the next turn of the loop.
+                QApplication::processEvents();
+                window.render(&image);
+            }
+        }
+        state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(std::size(keys)));
+        state.counters["rows"] = double(page->blockModel().rowCount());
+        state.counters["computations"] = double(page->controller().contentRuns());
+    }
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(file.string() + suffix);
+}
+BENCHMARK(BM_HomeSearchTyping)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return benchsupport::runBenchmarksIn<QCoreApplication>(argc, argv);
+    return benchsupport::runBenchmarksIn<QApplication>(argc, argv);
 }

@@ -13,6 +13,16 @@ std::vector<HomeSearchScopes::Scope> HomeSearchScopes::allScopes()
     return {Scope::spots, Scope::folders};
 }
 
+QString HomeSearchScopes::title(Scope scope)
+{
+    return scope == Scope::spots ? u"Spots"_s : u"Folders"_s;
+}
+
+QString HomeSearchScopes::help(Scope scope)
+{
+    return u"Include "_s + title(scope).toLower() + u" in the search (one of the two stays on)"_s;
+}
+
 HomeSearchScopes HomeSearchScopes::load(const Preferences& preferences)
 {
     const auto stored = preferences.stringList(QString::fromLatin1(homeSearchScopesKey));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <vector>
 
 namespace corvane {
@@ -14,6 +16,9 @@ struct HomeSearchScopes {
     bool operator==(const HomeSearchScopes&) const = default;
 
     static std::vector<Scope> allScopes();
+    // The "Search in" segment's title and help.
+    static QString title(Scope scope);
+    static QString help(Scope scope);
     // Both on when the key is missing or names neither scope.
     static HomeSearchScopes load(const Preferences& preferences);
     void save(Preferences& preferences) const;

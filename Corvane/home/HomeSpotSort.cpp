@@ -20,6 +20,7 @@ namespace {
 __extension__ using Product = unsigned __int128;
 
 constexpr std::array<QStringView, 5> raws{u"lastOpened", u"created", u"lastChanged", u"az", u"pot"};
+constexpr std::array<QStringView, 5> titles{u"Last opened", u"Created", u"Last changed", u"A-Z", u"Pot (bb)"};
 
 // What one spot is sorted by, read once per sort.
 struct SortKey {
@@ -77,6 +78,11 @@ std::vector<HomeSpotSort> HomeSpotSort::options()
 QString HomeSpotSort::rawValue() const
 {
     return raws[static_cast<std::size_t>(mCase)].toString();
+}
+
+QString HomeSpotSort::title() const
+{
+    return titles[static_cast<std::size_t>(mCase)].toString();
 }
 
 std::optional<HomeSpotSort> HomeSpotSort::fromRawValue(const QString& raw)

@@ -40,6 +40,8 @@ public:
     // All five, in the sort menu's order.
     static std::vector<HomeSpotSort> options();
     QString rawValue() const;
+    // The sort menu's text.
+    QString title() const;
     static std::optional<HomeSpotSort> fromRawValue(const QString& raw);
 
     // The stored order; lastChanged when the key is missing or unknown.

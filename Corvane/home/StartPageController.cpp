@@ -290,6 +290,41 @@ void StartPageController::setSearchFocused(bool focused)
         emit searchFocusRequested();
 }
 
+void StartPageController::openFirstSearchHit()
+{
+    const auto id = content().firstHitID();
+    if (!id || !mServices.callbacks.onOpenSpot)
+        return;
+    if (const auto spot = mServices.store.spotModel(*id))
+        mServices.callbacks.onOpenSpot(spot);
+}
+
+bool StartPageController::searchScopeIsOn(HomeSearchScopes::Scope scope) const
+{
+    return scope == HomeSearchScopes::Scope::spots ? mState.searchScopes.spots : mState.searchScopes.folders;
+}
+
+void StartPageController::toggleSearchScope(HomeSearchScopes::Scope scope)
+{
+    HomeSearchScopes proposed = mState.searchScopes;
+    bool& toggled = scope == HomeSearchScopes::Scope::spots ? proposed.spots : proposed.folders;
+    toggled = !toggled;
+    if (!proposed.spots && !proposed.folders)
+        return;
+    mState.searchScopes = proposed;
+    proposed.save(mServices.defaults);
+    invalidate();
+}
+
+void StartPageController::chooseSort(HomeSpotSort sort)
+{
+    if (sort == mState.spotSort)
+        return;
+    mState.spotSort = sort;
+    sort.save(mServices.defaults);
+    invalidate();
+}
+
 bool StartPageController::escape()
 {
     if (!mServices.windows.keyWindow())

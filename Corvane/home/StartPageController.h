@@ -142,6 +142,15 @@ public:
 
     void setQuery(const QString& query);
     void setSearchFocused(bool focused);
+    // Return in the search field: opens the first hit of the content for the query as it is
+    // now, even within the turn it was typed in.
+    void openFirstSearchHit();
+    bool searchScopeIsOn(HomeSearchScopes::Scope scope) const;
+    // The last scope that is on stays on; a change is stored at once.
+    void toggleSearchScope(HomeSearchScopes::Scope scope);
+    HomeSpotSort currentSort() const { return mState.spotSort; }
+    // Stores a new order; the one shown already writes nothing.
+    void chooseSort(HomeSpotSort sort);
     // Esc that no editor took: clears the selection and leaves selection mode, unless no
     // window of the application takes the keys. True when it did.
     bool escape();

@@ -23,6 +23,8 @@ constexpr double controlsRow = 28;
 constexpr double listRow = 40;
 constexpr double rowInset = 12;
 
+constexpr auto keptRowProperty = "corvaneKeptRow";
+
 using Kind = HomeBlock::Kind;
 
 Kind kindOf(const QModelIndex& index)
@@ -105,6 +107,20 @@ void HomeBlockDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetricsF(font).elidedText(text, Qt::ElideRight, area.width()));
     painter->restore();
+}
+
+void HomeBlockDelegate::keepAcrossResets(QWidget& widget)
+{
+    widget.setProperty(keptRowProperty, true);
+}
+
+void HomeBlockDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
+{
+    if (editor->property(keptRowProperty).toBool()) {
+        editor->hide();
+        return;
+    }
+    QStyledItemDelegate::destroyEditor(editor, index);
 }
 
 void HomeBlockDelegate::rowsResized()

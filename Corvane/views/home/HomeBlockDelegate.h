@@ -23,6 +23,11 @@ public:
     // The workspace scale or the column's width changed: every row is measured again.
     void rowsResized();
 
+    // A row widget the page keeps across the model's resets: the view only hides it, so the
+    // search field keeps its cursor and its typing while the rows under it change.
+    static void keepAcrossResets(QWidget& widget);
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+
 private:
     double ws() const;
 

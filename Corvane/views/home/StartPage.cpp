@@ -4,6 +4,7 @@
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/LiftedSurface.h"
+#include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Shadow.h"
@@ -15,6 +16,8 @@
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/views/home/HomeActionButton.h"
 #include "Corvane/views/home/HomeBlockDelegate.h"
+#include "Corvane/views/home/HomeListControls.h"
+#include "Corvane/views/home/HomeSearchRow.h"
 #include "Corvane/views/home/HomeSideCards.h"
 #include "CorvanePersistence/library/RangeModel.h"
 
@@ -202,8 +205,8 @@ StartPage::StartPage(Services services, QWidget* parent)
     connect(mController, &StartPageController::changed, this, &StartPage::sync);
     connect(mController, &StartPageController::scrollRequested, this, &StartPage::scrollTo);
     connect(mController, &StartPageController::searchFocusRequested, this, [this] {
-        if (mSearchField)
-            mSearchField->setFocus(Qt::OtherFocusReason);
+        if (mSearchRow)
+            mSearchRow->field()->editor()->setFocus(Qt::OtherFocusReason);
     });
     connect(mController, &StartPageController::newFolderFocusRequested, this, [this] {
         if (mNewFolderField)
@@ -226,6 +229,16 @@ QWidget* StartPage::blockWidget(HomeBlock::Kind kind) const
 {
     const auto found = mBlockWidgets.find(kind);
     return found == mBlockWidgets.end() ? nullptr : found->second;
+}
+
+HomeSearchRow* StartPage::searchRow() const
+{
+    return mSearchRow;
+}
+
+HomeListControls* StartPage::listControls() const
+{
+    return mListControls;
 }
 
 QWidget* StartPage::sampleNote() const
@@ -269,8 +282,10 @@ void StartPage::sync()
         effect->setOpacity(selection.inMode ? dimmed : 1);
         recents->setAttribute(Qt::WA_TransparentForMouseEvents, selection.inMode);
     }
-    if (mSearchField && mSearchField->text() != mController->state().query)
-        mSearchField->setText(mController->state().query);
+    if (mSearchRow)
+        mSearchRow->refresh();
+    if (mListControls)
+        mListControls->refresh();
     mSampleNote->setVisible(mController->showsSampleNote());
     mFooter->setVisible(!selection.inMode && !selection.ids.empty());
     syncSideCards();
@@ -281,7 +296,6 @@ void StartPage::sync()
 // gets a new one.
 void StartPage::syncBlockWidgets()
 {
-    mSearchField = nullptr;
     mNewFolderField = nullptr;
     for (int row = 0; row < mModel->rowCount(); ++row) {
         const HomeBlock& block = mModel->blocks()[std::size_t(row)];
@@ -320,12 +334,18 @@ QWidget* StartPage::makeBlockWidget(const HomeBlock& block)
 {
     const double ws = mEnv.ws();
     switch (block.kind) {
-    case HomeBlock::Kind::searchRow: {
-        QWidget* row = fieldBlock(mSearchField, QStringLiteral("Search"), 0, 0, ws);
-        mSearchField->setText(mController->state().query);
-        connect(mSearchField, &QLineEdit::textEdited, mController, &StartPageController::setQuery);
-        return row;
-    }
+    case HomeBlock::Kind::searchRow:
+        if (!mSearchRow) {
+            mSearchRow = new HomeSearchRow(*mController, mServices.theme);
+            HomeBlockDelegate::keepAcrossResets(*mSearchRow);
+        }
+        return mSearchRow;
+    case HomeBlock::Kind::listControls:
+        if (!mListControls) {
+            mListControls = new HomeListControls(*mController, mServices.theme);
+            HomeBlockDelegate::keepAcrossResets(*mListControls);
+        }
+        return mListControls;
     case HomeBlock::Kind::noMatchNote:
     case HomeBlock::Kind::emptyNote:
         return new Note({block.text, false}, std::nullopt, {}, QStringLiteral("Dismiss"), mServices.theme);

@@ -27,7 +27,9 @@ class HomeActionButton;
 class HomeBlockDelegate;
 class HomeBlocksListModel;
 class HomeHandHistoriesCard;
+class HomeListControls;
 class HomeRangesCard;
+class HomeSearchRow;
 class HomeRequest;
 class HomeTour;
 class Preferences;
@@ -70,6 +72,9 @@ public:
     HomeBlocksListModel& blockModel() const { return *mModel; }
     // The widget drawn in a block's row, when the row has one.
     QWidget* blockWidget(HomeBlock::Kind kind) const;
+    // The search row and the All spots controls, made once and kept while the rows change.
+    HomeSearchRow* searchRow() const;
+    HomeListControls* listControls() const;
     // The side cards shown, in the column that holds them now.
     const std::vector<QWidget*>& sideCardPlaces() const { return mSidePlaces; }
     QWidget* sampleNote() const;
@@ -117,7 +122,8 @@ private:
     QLabel* mSampleNote = nullptr;
     QWidget* mFooter = nullptr;
     QWidget* mFooterContent = nullptr;
-    QLineEdit* mSearchField = nullptr;
+    QPointer<HomeSearchRow> mSearchRow;
+    QPointer<HomeListControls> mListControls;
     QLineEdit* mNewFolderField = nullptr;
     ConfirmationAlert* mAlert = nullptr;
     bool mAlertShown = false;

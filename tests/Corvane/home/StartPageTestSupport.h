@@ -51,6 +51,7 @@ struct OwnerCalls {
     std::vector<std::string> names;
     std::vector<Uuid> deleted;
     std::vector<Uuid> picked;
+    std::vector<Uuid> opened;
 };
 
 // A Home page's surroundings: a store and a range library on one library file, a preferences
@@ -77,7 +78,10 @@ protected:
         owner.onNewHand = note("onNewHand");
         owner.onImportCrange = note("onImportCrange");
         owner.onManageLibrary = note("onManageLibrary");
-        owner.onOpenSpot = [this](const HomeCallbacks::Spot&) { calls.names.emplace_back("onOpenSpot"); };
+        owner.onOpenSpot = [this](const HomeCallbacks::Spot& spot) {
+            calls.names.emplace_back("onOpenSpot");
+            calls.opened.push_back(spot->id());
+        };
         owner.onPickRange = [this](const std::shared_ptr<RangeModel>& range) { calls.picked.push_back(range->id()); };
         owner.onDeleteSpotConfirmed = [this](const HomeCallbacks::Spot& spot) {
             calls.names.emplace_back("onDeleteSpotConfirmed");

@@ -11,7 +11,7 @@
 #include "Corvane/views/home/HomeDropZone.h"
 #include "Corvane/views/home/HomeSideCards.h"
 #include "CorvanePersistence/library/RangeModel.h"
-#include "tests/Corvane/home/StartPageTestSupport.h"
+#include "tests/Corvane/views/home/StartPageViewTestSupport.h"
 
 #include <QAccessible>
 #include <QDragEnterEvent>
@@ -41,67 +41,7 @@ using namespace Qt::StringLiterals;
 
 namespace startpageviewtests {
 
-// The page in a window of its own whose workspace scale the test sets.
-class StartPageTest : public startpagetest::StartPageFixture {
-protected:
-    void SetUp() override
-    {
-        StartPageFixture::SetUp();
-        root = std::make_unique<QWidget>();
-        context = new WorkspaceContext(root.get());
-        auto* layout = new QVBoxLayout(root.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        root->resize(1440, 820);
-    }
-    void TearDown() override
-    {
-        root.reset();
-        StartPageFixture::TearDown();
-    }
-
-    StartPage& shown()
-    {
-        page = new StartPage({*store, library.get(), *defaults, windows, bus, theme, callbacks(), requests, &tour,
-                              rigs},
-                             root.get());
-        root->layout()->addWidget(page);
-        root->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(root.get()));
-        // Keyboard focus goes only to the active window.
-        root->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(root.get()));
-        settle();
-        return *page;
-    }
-
-    void resize(int width, double scale)
-    {
-        context->setScale(scale);
-        root->resize(width, 820);
-        settle();
-    }
-
-    std::optional<QRect> rowRect(const HomeBlocksListModel::Identity& identity) const
-    {
-        const auto row = page->blockModel().row(identity);
-        if (!row)
-            return std::nullopt;
-        return page->blockView()->visualRect(page->blockModel().index(*row));
-    }
-
-    static QImage renderOf(QWidget& widget)
-    {
-        QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
-        widget.render(&image);
-        return image;
-    }
-
-    Theme theme{ThemeMode::light};
-    CommandBus bus;
-    std::unique_ptr<QWidget> root;
-    WorkspaceContext* context = nullptr;
-    StartPage* page = nullptr;
-};
+using startpageviewtest::StartPageTest;
 
 TEST_F(StartPageTest, ColumnsFollowThePageWidthAndScale)
 {
