@@ -302,7 +302,7 @@ TEST_F(StartPageTest, ASpotRowOpensOnAClickOrReturnAndRowsAreNamed)
     EXPECT_EQ(calls.names, std::vector<std::string>{"onOpenSpot"});
     // The double-click's second press adds nothing to the click before it.
     QTest::mouseDClick(home.blockView()->viewport(), Qt::LeftButton, {}, rect->center());
-    calls.names.resize(1);
+    EXPECT_EQ(calls.names.size(), 1u);
     home.blockView()->setFocus();
     home.blockView()->setCurrentIndex(home.blockView()->indexAt(rect->center()));
     QTest::keyClick(home.blockView(), Qt::Key_Return);
