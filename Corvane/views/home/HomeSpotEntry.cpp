@@ -80,6 +80,24 @@ double HomeSpotEntry::height(const HomeEntryContent& entry, double ws)
     return std::max({minimumHeight * ws, text, MiniBoardRow::size(ws).height()});
 }
 
+HomeSpotEntry::Look HomeSpotEntry::look(const HomeEntryContent& entry, Appearance appearance)
+{
+    const QColor accent = Palette::accent.resolve(appearance);
+    Look look;
+    look.opacity = entry.dimmed ? dimmedOpacity : 1;
+    if (entry.isMarkedInMode) {
+        look.fill = Palette::accentSoft.resolve(appearance);
+        look.wash = Qt::transparent;
+        look.border = withAlpha(accent, markedBorder);
+        look.borderWidth = 1;
+        return look;
+    }
+    look.fill = Palette::surface.resolve(appearance);
+    look.wash = withAlpha(accent, entry.isSelected ? selectedWash : 0);
+    look.border = withAlpha(accent, entry.isSelected ? selectedBorder : 0);
+    return look;
+}
+
 HomeSpotEntry::Layout HomeSpotEntry::layout(const HomeEntryContent& entry, const QRectF& card, double ws)
 {
     Layout parts;
@@ -116,21 +134,18 @@ void HomeSpotEntry::paint(QPainter& painter, const HomeEntryContent& entry, cons
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (entry.dimmed)
-        painter.setOpacity(painter.opacity() * dimmedOpacity);
+    const Look colours = look(entry, appearance);
+    painter.setOpacity(painter.opacity() * colours.opacity);
 
-    const QColor accent = Palette::accent.resolve(appearance);
     const QPainterPath shape = cardShape(layout.card, radius * ws);
-    const bool selectedByClick = entry.isSelected && !entry.isMarkedInMode;
-    const QColor fill = (entry.isMarkedInMode ? Palette::accentSoft : Palette::surface).resolve(appearance);
-    LiftedSurface::paint(painter, shape, fill, Shadow::card(), appearance);
-    if (selectedByClick)
-        painter.fillPath(shape, withAlpha(accent, selectedWash));
-    if (entry.isSelected) {
+    LiftedSurface::paint(painter, shape, colours.fill, Shadow::card(), appearance);
+    if (colours.wash.alpha() > 0)
+        painter.fillPath(shape, colours.wash);
+    if (colours.border.alpha() > 0) {
         // Inset by half the line so it lies inside the card.
-        const double width = entry.isMarkedInMode ? 1 : 1.5;
+        const double width = colours.borderWidth;
         const QRectF inner = layout.card.adjusted(width / 2, width / 2, -width / 2, -width / 2);
-        painter.setPen(QPen(withAlpha(accent, entry.isMarkedInMode ? markedBorder : selectedBorder), width));
+        painter.setPen(QPen(colours.border, width));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(cardShape(inner, radius * ws - width / 2));
     }
@@ -215,7 +230,7 @@ bool HomeSpotEntry::helpEvent(QHelpEvent* event, QAbstractItemView* view, const 
     if (!entry || event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const QString tip = toolTipAt(*entry, layout(*entry, QRectF(option.rect), ws()), event->pos());
-    QToolTip::showText(event->globalPos(), tip, view->viewport(), option.rect);
+    QToolTip::showText(event->globalPos(), plainToolTip(tip), view->viewport(), option.rect);
     return true;
 }
 
@@ -225,7 +240,7 @@ HomeSpotCard::HomeSpotCard(HomeEntryContent entry, const Theme& theme, StartPage
     : QWidget(parent), mEntry(std::move(entry)), mTheme(theme), mEnv(this, theme), mPage(page)
 {
     setAccessibleName(HomeSpotEntry::accessibleName(mEntry));
-    setToolTip(HomeEntryContent::toolTip());
+    setToolTip(plainToolTip(HomeEntryContent::toolTip()));
     // A label takes no clicks, so they reach the card; while cut its tooltip wins over the card's.
     mName = new HomeFittedName(mEntry.name, this);
     mName->setAccessibleName(mEntry.name);

@@ -5,6 +5,7 @@
 #include "Corvane/home/HomeEntryContent.h"
 #include "Corvane/views/home/HomeNameLine.h"
 
+#include <QColor>
 #include <QRectF>
 #include <QStyledItemDelegate>
 #include <QWidget>
@@ -36,6 +37,17 @@ public:
         std::vector<QRectF> dots;
     };
 
+    // The surface's colours from the selection: a click selection washes and outlines it, a
+    // mark in selection mode fills it with the accent wash.
+    struct Look {
+        QColor fill;
+        QColor wash;
+        QColor border;
+        double borderWidth = 1.5;
+        double opacity = 1;
+        bool operator==(const Look&) const = default;
+    };
+
     // Points at scale 1.
     static constexpr double minimumHeight = 58;
     static constexpr double radius = 12;
@@ -50,6 +62,7 @@ public:
     static HomeNameLine::Content nameContent(const HomeEntryContent& entry);
     static QFont dateFont(double ws);
     static double height(const HomeEntryContent& entry, double ws);
+    static Look look(const HomeEntryContent& entry, Appearance appearance);
     static Layout layout(const HomeEntryContent& entry, const QRectF& card, double ws);
     // The surface, the board, the date line and the dots; the name line too unless a label
     // shows it.
