@@ -10,6 +10,7 @@
 #include "Corvane/home/HomeBlocksListModel.h"
 #include "Corvane/views/home/HomeFittedName.h"
 #include "Corvane/views/home/StartPage.h"
+#include "CorvanePersistence/library/SpotMemberModel.h"
 #include "tests/Corvane/home/StartPageTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
 
@@ -114,6 +115,25 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(root.get()));
         settle();
         return *home;
+    }
+
+    // A stored spot with a board and seats.
+    std::shared_ptr<SpotModel> seatedSpot(const std::string& name, std::vector<std::string> board,
+                                          const std::vector<std::int64_t>& seats, std::vector<std::string> tags = {})
+    {
+        auto spot = RecordCreation::firstWriteSpot(std::chrono::system_clock::now() - std::chrono::minutes(5));
+        spot->setName(name);
+        spot->setBoardSlots(std::move(board));
+        spot->setTags(std::move(tags));
+        std::vector<std::shared_ptr<SpotMemberModel>> members;
+        for (const std::int64_t slot : seats) {
+            members.push_back(std::make_shared<SpotMemberModel>());
+            members.back()->setSlot(slot);
+        }
+        spot->setMembers(members);
+        container->mainContext().insert(spot);
+        container->mainContext().save();
+        return spot;
     }
 
     QRect spotRow(const std::shared_ptr<SpotModel>& spot) const
@@ -323,9 +343,10 @@ TEST_F(HomeSpotEntryTest, ARowTellsItsCutNameOverTheNameAndItsHelpElsewhereAsPla
 TEST_F(HomeSpotEntryTest, RendersBothFormsInEachStateLightAndDarkAtTwoScales)
 {
     const ApplicationPalette palette(theme);
-    const auto plain = storedSpot("BTN vs BB single-raised pot, K72 rainbow", {"3bet", "study"});
-    const auto ctrl = storedSpot("Turn probe after a check-raise");
-    const auto marked = storedSpot("SB squeeze against two callers");
+    const auto plain = seatedSpot("BTN vs BB single-raised pot, K72 rainbow", {"Kh", "7d", "2c", "", ""}, {0, 1},
+                                  {"3bet", "study"});
+    const auto ctrl = seatedSpot("Turn probe after a check-raise", {"As", "Kd", "?", "Tc", ""}, {0, 1, 2, 3});
+    const auto marked = seatedSpot("SB squeeze against two callers", {"Qs", "Jh", "9d", "4c", "2s"}, {0, 3});
     const auto draft = storedSpotAt("Draft of a river bluff", std::chrono::system_clock::now(), true);
     const auto cut = storedSpot(std::string("A very long spot name that cannot fit in the row at all, ") +
                                     "not even on a wide page, so it is cut",
@@ -345,7 +366,7 @@ TEST_F(HomeSpotEntryTest, RendersBothFormsInEachStateLightAndDarkAtTwoScales)
                 column->addWidget(new HomeSpotCard(*HomeEntryContent::build(pageController(), spot->id(), false, false,
                                                                             std::chrono::system_clock::now()),
                                                    theme, pageController(), &cards));
-            cards.resize(int(320 * ws), int(3 * 90 * ws));
+            cards.resize(int(440 * ws), int(3 * 90 * ws));
             cards.show();
             settle();
             QImage image(cards.size(), QImage::Format_ARGB32_Premultiplied);
@@ -364,6 +385,8 @@ TEST_F(HomeSpotEntryTest, RendersBothFormsInEachStateLightAndDarkAtTwoScales)
             root->resize(QSize(1199, 820) * ws);
             for (const bool selecting : {false, true}) {
                 shown.controller().setSelection({{ctrl->id(), marked->id()}, ctrl->id(), selecting});
+                // Drafts are listed only by a search.
+                shown.controller().setQuery(selecting ? u"r"_s : QString());
                 settle();
                 QImage image(root->size(), QImage::Format_ARGB32_Premultiplied);
                 root->render(&image);
@@ -373,7 +396,7 @@ TEST_F(HomeSpotEntryTest, RendersBothFormsInEachStateLightAndDarkAtTwoScales)
                 EXPECT_TRUE(image.save(file)) << file.toStdString();
             }
         }
-    (void)draft;
+    EXPECT_TRUE(shown.blockModel().row(HomeCardProbe::Key{HomeCardProbe::Section::allSpots, draft->id()}));
 }
 
 } // namespace homespotentrytests
