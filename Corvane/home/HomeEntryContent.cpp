@@ -55,6 +55,7 @@ std::optional<HomeEntryContent> HomeEntryContent::build(StartPageController& pag
     entry.isMarkedInMode = state.selection.inMode && entry.isSelected;
     entry.dimmed = state.selection.inMode && isListRow && entry.isDraft;
     entry.tourAnchor = page.tour() && page.tour()->isSampleCardTarget(spotID, isListRow, inStarred);
+    entry.tagPanelOpen = entry.selectable && state.tagEditing == TagEditing{spotID, inStarred};
 
     entry.boardSlots = spot->boardSlots();
     if (entry.continueHere) {

@@ -33,6 +33,8 @@ struct HomeEntryContent {
     bool dimmed = false;
     // The guided tour points at this entry.
     bool tourAnchor = false;
+    // The spot's tag panel stands on this entry: the saved row where Tags… was chosen.
+    bool tagPanelOpen = false;
 
     std::vector<std::string> boardSlots;
     // The name, "Untitled" or "Continue where you left off".

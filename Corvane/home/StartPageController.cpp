@@ -405,6 +405,14 @@ void StartPageController::dragSpot(const Uuid& spotID, const std::function<void(
     invalidate();
 }
 
+void StartPageController::tagPanelClosed(const TagEditing& panel)
+{
+    if (mState.tagEditing != panel)
+        return;
+    mState.tagEditing.reset();
+    invalidate();
+}
+
 void StartPageController::beginFolderCreation(std::optional<Uuid> spotID, bool movingSelection)
 {
     const bool wasCreating = mState.creatingFolder;

@@ -177,6 +177,10 @@ public:
     // returns however the drag ended.
     void dragSpot(const Uuid& spotID, const std::function<void()>& drag);
 
+    // The tag panel of the entry closed itself: no spot's tags are edited any more. A panel
+    // that was not the open one changes nothing.
+    void tagPanelClosed(const TagEditing& panel);
+
     void beginFolderCreation(std::optional<Uuid> spotID, bool movingSelection);
     void cancelFolderCreation();
 

@@ -102,6 +102,9 @@ protected:
 
     std::set<Uuid> selected() { return page().state().selection.ids; }
 
+    // The rename field and the menu's Tags… set these fields; until they land the test does.
+    StartPageController::State& stateToStage() { return const_cast<StartPageController::State&>(page().state()); }
+
     EntryTestTour pointing;
     std::unique_ptr<StartPageController> controller;
     std::vector<std::vector<Uuid>> handed;
@@ -236,6 +239,24 @@ TEST_F(HomeEntryContentTest, EachBuildIsCountedAndTimedOnlyWhileTheTimingSwitchI
     EXPECT_GT(HomePerf::value(HomePerf::Counter::pageNanoseconds), 0u);
 }
 
+TEST_F(HomeEntryContentTest, TheTagPanelStandsOnlyOnTheEntryWhereTagsWasChosen)
+{
+    const auto spot = storedSpot("Tagged");
+    const auto draft = storedSpotAt("Draft", std::chrono::system_clock::now(), true);
+    stateToStage().tagEditing = TagEditing{spot->id(), true};
+    EXPECT_TRUE(entry(spot, true, true).tagPanelOpen);
+    EXPECT_FALSE(entry(spot, true).tagPanelOpen) << "its row in All spots";
+    EXPECT_FALSE(entry(spot, false).tagPanelOpen);
+    stateToStage().tagEditing = TagEditing{draft->id(), false};
+    EXPECT_FALSE(entry(draft, true).tagPanelOpen);
+
+    stateToStage().tagEditing = TagEditing{spot->id(), false};
+    page().tagPanelClosed(TagEditing{spot->id(), true});
+    EXPECT_EQ(page().state().tagEditing, (TagEditing{spot->id(), false})) << "another panel's close";
+    page().tagPanelClosed(TagEditing{spot->id(), false});
+    EXPECT_FALSE(page().state().tagEditing);
+}
+
 // The clicks.
 
 TEST_F(HomeEntryContentTest, APlainClickOpensAndCtrlTogglesBeforeShift)
@@ -307,7 +328,7 @@ TEST_F(HomeEntryContentTest, TheSpotBeingRenamedIgnoresClicks)
 {
     const auto spot = storedSpot("Renaming");
     page();
-    const_cast<StartPageController::State&>(page().state()).renamingID = spot->id();
+    stateToStage().renamingID = spot->id();
     for (const auto keys : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier)})
         click(spot, keys);
     EXPECT_TRUE(opened.empty());
