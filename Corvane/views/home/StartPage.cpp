@@ -277,6 +277,8 @@ void StartPage::sync()
         mModel->setBlocks(std::move(blocks));
         syncBlockWidgets();
     }
+    // The painted rows draw the selection and the store's spots of now.
+    mBlocks->viewport()->update();
     const HomeSelection::State& selection = mController->state().selection;
     if (QWidget* recents = blockWidget(HomeBlock::Kind::recentsAndDrafts)) {
         auto* effect = static_cast<QGraphicsOpacityEffect*>(recents->graphicsEffect());
