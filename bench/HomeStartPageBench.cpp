@@ -1,11 +1,13 @@
 // One keystroke on the Home page over a library of 10,000 spots: the query changes, the page
-// content is computed once and the main column's rows are built from it. The library is a copy of
+// content is computed once and the main column's rows are built from it; and the entries of one
+// screenful of spot rows, built as each paint builds them. The library is a copy of
 // the file tools/BenchLibraryGenerator writes:
 //     build/tools/BenchLibraryGenerator build/bench-library.store
 // CORVANE_BENCH_LIBRARY names another file.
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "Corvane/home/HomeEntryContent.h"
 #include "Corvane/home/HomeRequest.h"
 #include "Corvane/home/StartPageController.h"
 #include "Corvane/platform/Preferences.h"
@@ -19,8 +21,10 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 using namespace corvane;
@@ -40,7 +44,8 @@ public:
     void clearFocus(QWidget*) override {}
 };
 
-void BM_HomeKeystroke(benchmark::State& state)
+// Runs the bench on a page over a copy of the bench library.
+void onBenchPage(benchmark::State& state, const std::function<void(StartPageController&)>& bench)
 {
     const char* named = std::getenv("CORVANE_BENCH_LIBRARY");
     const std::filesystem::path source = named && *named ? named : "build/bench-library.store";
@@ -63,6 +68,15 @@ void BM_HomeKeystroke(benchmark::State& state)
         HomeRequest requests;
         StartPageController page({store, &library, defaults, windows, {}, requests, nullptr, {}});
         page.shown();
+        bench(page);
+    }
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(file.string() + suffix);
+}
+
+void BM_HomeKeystroke(benchmark::State& state)
+{
+    onBenchPage(state, [&](StartPageController& page) {
         const QString queries[] = {u"s"_s, u"sp"_s, u"spo"_s, u"spot"_s, u"spot 1"_s};
         std::size_t rows = 0;
         std::size_t next = 0;
@@ -73,11 +87,26 @@ void BM_HomeKeystroke(benchmark::State& state)
         }
         state.counters["rows"] = double(rows);
         state.counters["computations"] = double(page.contentRuns());
-    }
-    for (const char* suffix : {"", "-wal", "-shm"})
-        std::filesystem::remove(file.string() + suffix);
+    });
 }
 BENCHMARK(BM_HomeKeystroke)->Unit(benchmark::kMillisecond);
+
+// Twenty loose rows, about what a window shows.
+void BM_HomeScreenOfEntries(benchmark::State& state)
+{
+    onBenchPage(state, [&](StartPageController& page) {
+        std::vector<Uuid> shown;
+        for (const HomeBlock& block : page.blocks())
+            if (block.kind == HomeBlock::Kind::looseSpot && shown.size() < 20)
+                shown.push_back(*block.spotID);
+        const StoreDate now = std::chrono::system_clock::now();
+        for (auto _ : state)
+            for (const Uuid& id : shown)
+                benchmark::DoNotOptimize(HomeEntryContent::build(page, id, true, false, now));
+        state.counters["entries"] = double(shown.size());
+    });
+}
+BENCHMARK(BM_HomeScreenOfEntries)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -10,7 +10,7 @@ namespace corvane::HomePerf {
 
 namespace {
 
-constexpr std::size_t counterCount = 6;
+constexpr std::size_t counterCount = std::size_t(Counter::castLookups) + 1;
 
 std::array<std::atomic<std::uint64_t>, counterCount>& counters()
 {

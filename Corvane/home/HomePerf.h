@@ -8,8 +8,17 @@ namespace corvane {
 // Process-wide counts of Home's work, kept only while CORVANE_PERF_HOME is set (read once).
 namespace HomePerf {
 
-// pageNanoseconds: the time the Home page spent computing its content.
-enum class Counter { runs, snapshotBuilds, spotsGrouped, ratioReads, autoTagLists, pageNanoseconds };
+// pageNanoseconds: the time the Home page spent computing its content and building its entries.
+enum class Counter {
+    runs,
+    snapshotBuilds,
+    spotsGrouped,
+    ratioReads,
+    autoTagLists,
+    pageNanoseconds,
+    entryBuilds,
+    castLookups,
+};
 
 bool enabled();
 void count(Counter counter, std::size_t amount = 1);

@@ -15,6 +15,7 @@
 #include "CorvanePersistence/library/SpotReplay.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 
 namespace corvane::HomeSearch {
@@ -153,6 +154,9 @@ QString potText(const QString& meta, const SpotModel& spot)
 
 QString rowTime(const SpotModel& spot, StoreDate now)
 {
+    // An age under a second, or a change dated ahead of the clock, reads as the zero text.
+    if (now - spot.updatedAt() < std::chrono::seconds(1))
+        return RelativeTime::zeroText();
     return RelativeTime::shortText(spot.updatedAt(), now);
 }
 

@@ -53,7 +53,7 @@ QStringList autoTags(const SpotModel& spot);
 QString autoTagHelp(QStringView tag);
 // The meta text with " · 12.5 bb" when the spot's hand has a pot and a big blind.
 QString potText(const QString& meta, const SpotModel& spot);
-// The age of a row's spot, relative to now.
+// The age of a row's spot, relative to now; "now" under a second or ahead of the clock.
 QString rowTime(const SpotModel& spot, StoreDate now);
 
 Confirmation deleteSpotPrompt(const QString& name);

@@ -2,6 +2,7 @@
 
 #include "Corvane/app/NumberFormat.h"
 #include "Corvane/home/HomePotQuery.h"
+#include "Corvane/home/HomeSearch.h"
 #include "Corvane/home/RelativeTime.h"
 #include "Corvane/platform/QStringText.h"
 #include "Corvane/ranges/RangeLibrary.h"
@@ -25,9 +26,7 @@ using QuickSwitcher::Section;
 
 Row spotRow(const SpotModel& spot, StoreDate now)
 {
-    // An age under a second, or a change dated ahead of the clock, reads as the zero text.
-    const QString age = now - spot.updatedAt() >= std::chrono::seconds(1) ? RelativeTime::shortText(spot.updatedAt(), now)
-                                                                          : RelativeTime::zeroText();
+    const QString age = HomeSearch::rowTime(spot, now);
     return {QuickSwitcherItem::spot(spot.id()),
             spot.name().empty() ? u"Untitled"_s : toQString(spot.name()),
             HomeSearch::streetWord(spot.boardSlots()) + u" \u00B7 "_s + age,

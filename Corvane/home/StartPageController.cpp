@@ -1,5 +1,6 @@
 #include "Corvane/home/StartPageController.h"
 
+#include "Corvane/app/NumberFormat.h"
 #include "Corvane/app/SettingsWords.h"
 #include "Corvane/home/HomePerf.h"
 #include "Corvane/home/HomeRequest.h"
@@ -79,7 +80,7 @@ const HomeSearch::Result& StartPageController::content()
     input.scopes = mState.searchScopes;
     input.order = mState.spotSort;
     input.showAutoTags = showAutoTags();
-    input.archivedTags = HomeTagRegistry::archivedTags(mServices.defaults);
+    input.archivedTags = archivedTags();
     input.selecting = mState.selection.inMode;
     mContent = HomeSearch::run(mReads, savedRanges(), input);
     ++mContentRuns;
@@ -139,6 +140,11 @@ std::vector<HomeBlock> StartPageController::blocks()
 bool StartPageController::showAutoTags() const
 {
     return mServices.defaults.boolean(QString::fromLatin1(showAutoTagsKey)).value_or(true);
+}
+
+std::set<QString> StartPageController::archivedTags() const
+{
+    return HomeTagRegistry::archivedTags(mServices.defaults);
 }
 
 bool StartPageController::spotEverOpened() const
@@ -356,6 +362,92 @@ void StartPageController::setSelection(HomeSelection::State selection)
     invalidate();
 }
 
+std::shared_ptr<SpotModel> StartPageController::listedSpot(const Uuid& id)
+{
+    if (mListedSpots.empty())
+        for (const auto& spot : mServices.store.recents())
+            mListedSpots.emplace(spot->id(), spot);
+    const auto found = mListedSpots.find(id);
+    if (found == mListedSpots.end() || found->second->isDeleted() || !found->second->modelContext())
+        return nullptr;
+    return found->second;
+}
+
+void StartPageController::handleEntryClick(const Uuid& spotID, bool selectable, Qt::KeyboardModifiers modifiers)
+{
+    if (mState.renamingID == spotID)
+        return;
+    const auto spot = listedSpot(spotID);
+    if (!spot)
+        return;
+    if (mState.selection.inMode) {
+        if (selectable)
+            toggleSelection(spotID);
+        return;
+    }
+    if (modifiers & Qt::ControlModifier) {
+        toggleSelection(spotID);
+    } else if (modifiers & Qt::ShiftModifier) {
+        mState.selection.extend(spotID, content().visibleSpots(mState.openFolders));
+        invalidate();
+    } else if (mServices.callbacks.onOpenSpot) {
+        mServices.callbacks.onOpenSpot(spot);
+    }
+}
+
+void StartPageController::toggleSelection(const Uuid& spotID)
+{
+    mState.selection.toggle(spotID);
+    invalidate();
+}
+
+std::vector<std::shared_ptr<SpotModel>> StartPageController::selectedSpots() const
+{
+    std::vector<std::shared_ptr<SpotModel>> spots;
+    for (const auto& spot : mServices.store.recents())
+        if (mState.selection.ids.contains(spot->id()))
+            spots.push_back(spot);
+    return spots;
+}
+
+void StartPageController::deleteSelected()
+{
+    if (mServices.callbacks.onDeleteSpots)
+        mServices.callbacks.onDeleteSpots(selectedSpots());
+}
+
+void StartPageController::clearSelection()
+{
+    HomeSelection::State cleared;
+    cleared.inMode = mState.selection.inMode;
+    setSelection(std::move(cleared));
+}
+
+QString StartPageController::selectionCountText() const
+{
+    return NumberFormat::grouped(std::int64_t(mState.selection.ids.size())).toQString() + QStringLiteral(" selected");
+}
+
+void StartPageController::dragSpot(const Uuid& spotID, const std::function<void()>& drag)
+{
+    mState.draggingSpotID = spotID;
+    invalidate();
+    QPointer<StartPageController> self(this);
+    drag();
+    if (!self)
+        return;
+    mState.draggingSpotID.reset();
+    invalidate();
+}
+
+void StartPageController::tagPanelClosed(const TagEditing& panel)
+{
+    if (mState.tagEditing != panel)
+        return;
+    mState.tagEditing.reset();
+    invalidate();
+}
+
 void StartPageController::beginFolderCreation(std::optional<Uuid> spotID, bool movingSelection)
 {
     const bool wasCreating = mState.creatingFolder;
@@ -474,6 +566,7 @@ void StartPageController::libraryChanged()
         std::erase_if(mState.selection.ids, [&](const Uuid& id) { return !present.contains(id); });
         mSpotIDs = std::move(ids);
     }
+    mListedSpots.clear();
     invalidate();
 }
 

@@ -15,6 +15,10 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
 #include <optional>
 #include <set>
 #include <variant>
@@ -26,6 +30,7 @@ class HomeRequest;
 class HomeTour;
 class Preferences;
 class RangeLibrary;
+class SpotModel;
 class SpotStore;
 class WindowSystem;
 
@@ -113,6 +118,7 @@ public:
     const State& state() const { return mState; }
     const HomeCallbacks& callbacks() const { return mServices.callbacks; }
     SpotStore& store() const { return mServices.store; }
+    HomeTour* tour() const { return mServices.tour; }
 
     // The one search result every part of the page draws from, computed again only after
     // something it reads changed.
@@ -125,6 +131,7 @@ public:
 
     // The stored preferences read on every render.
     bool showAutoTags() const;
+    std::set<QString> archivedTags() const;
     bool spotEverOpened() const;
     // The line over the columns for a library that holds only the never-opened sample spot.
     bool showsSampleNote() const;
@@ -158,6 +165,30 @@ public:
     void enterSelectionMode();
     void leaveSelectionMode();
     void setSelection(HomeSelection::State selection);
+
+    // The store's listed spot of this id; none once it is gone, deleted or detached.
+    std::shared_ptr<SpotModel> listedSpot(const Uuid& id);
+
+    // A single click on a spot entry, with the modifiers of the click: nothing on the spot
+    // being renamed or one gone since; in selection mode a selectable entry toggles; else
+    // Ctrl toggles, Shift extends in on-screen order, a plain click opens the spot.
+    void handleEntryClick(const Uuid& spotID, bool selectable, Qt::KeyboardModifiers modifiers);
+    void toggleSelection(const Uuid& spotID);
+    // The selected spots still in the store, in the store's order.
+    std::vector<std::shared_ptr<SpotModel>> selectedSpots() const;
+    // Hands the selection to the owner, which asks first; the selection stays.
+    void deleteSelected();
+    // Empties the selection and its anchor; selection mode is left as it is.
+    void clearSelection();
+    // "12,345 selected".
+    QString selectionCountText() const;
+    // Runs a drag of the spot: draggingSpotID is set while drag runs, and cleared when it
+    // returns however the drag ended.
+    void dragSpot(const Uuid& spotID, const std::function<void()>& drag);
+
+    // The tag panel of the entry closed itself: no spot's tags are edited any more. A panel
+    // that was not the open one changes nothing.
+    void tagPanelClosed(const TagEditing& panel);
 
     void beginFolderCreation(std::optional<Uuid> spotID, bool movingSelection);
     void cancelFolderCreation();
@@ -201,6 +232,7 @@ private:
     std::optional<HomeSearch::Result> mContent;
     std::optional<std::vector<SavedRange>> mRanges;
     std::vector<Uuid> mSpotIDs;
+    std::unordered_map<Uuid, std::shared_ptr<SpotModel>> mListedSpots;
     int mContentRuns = 0;
     bool mChangePending = false;
     bool mOnScreen = false;

@@ -5,6 +5,7 @@
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/home/HomeBlocksListModel.h"
+#include "Corvane/views/home/HomeSpotEntry.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
@@ -22,6 +23,7 @@ constexpr double titleRow = 24;
 constexpr double controlsRow = 28;
 constexpr double listRow = 40;
 constexpr double rowInset = 12;
+constexpr double rowRadius = 8;
 
 constexpr auto keptRowProperty = "corvaneKeptRow";
 
@@ -32,6 +34,11 @@ Kind kindOf(const QModelIndex& index)
     return Kind(index.data(HomeBlocksListModel::kindRole).toInt());
 }
 
+bool isSpotRow(Kind kind)
+{
+    return kind == Kind::folderSpot || kind == Kind::looseSpot;
+}
+
 // The space above a block: Starred and All spots stand apart from what is over them.
 double topPadding(Kind kind)
 {
@@ -40,9 +47,15 @@ double topPadding(Kind kind)
 
 } // namespace
 
-HomeBlockDelegate::HomeBlockDelegate(const Theme& theme, QAbstractItemView& view)
-    : QStyledItemDelegate(&view), mTheme(theme), mView(view)
+HomeBlockDelegate::HomeBlockDelegate(const Theme& theme, StartPageController& page, QAbstractItemView& view)
+    : QStyledItemDelegate(&view), mTheme(theme), mView(view), mSpotEntry(new HomeSpotEntry(theme, page, view))
 {
+    mSpotEntry->setParent(this);
+}
+
+QRect HomeBlockDelegate::entryRect(const QRect& row) const
+{
+    return row.adjusted(0, 0, 0, -int(std::lround(blockGap * ws())));
 }
 
 double HomeBlockDelegate::ws() const
@@ -56,13 +69,15 @@ QSize HomeBlockDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex
     const Kind kind = kindOf(index);
     const int width = mView.viewport()->width();
     double height = 0;
-    if (QWidget* widget = mView.indexWidget(index))
+    if (isSpotRow(kind))
+        height = mSpotEntry->sizeHint({}, index).height();
+    else if (QWidget* widget = mView.indexWidget(index))
         height = widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
     else if (kind == Kind::listControls)
         height = controlsRow * scale;
     else if (kind == Kind::starred || kind == Kind::allSpotsHeader)
         height = titleRow * scale;
-    else if (kind == Kind::folderSection || kind == Kind::folderSpot || kind == Kind::looseSpot)
+    else if (kind == Kind::folderSection)
         height = listRow * scale;
     if (height <= 0)
         return {width, 0};
@@ -72,6 +87,12 @@ QSize HomeBlockDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex
 void HomeBlockDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const Kind kind = kindOf(index);
+    if (isSpotRow(kind)) {
+        QStyleOptionViewItem entry = option;
+        entry.rect = entryRect(option.rect);
+        mSpotEntry->paint(painter, entry, index);
+        return;
+    }
     const double scale = ws();
     const Appearance appearance = mTheme.appearance();
     QRectF area = QRectF(option.rect).adjusted(0, topPadding(kind) * scale, 0, -blockGap * scale);
@@ -80,21 +101,17 @@ void HomeBlockDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     switch (kind) {
     case Kind::starred: text = QStringLiteral("Starred"); break;
     case Kind::allSpotsHeader: text = QStringLiteral("All spots"); break;
-    case Kind::folderSection:
-    case Kind::folderSpot:
-    case Kind::looseSpot: {
+    case Kind::folderSection: {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         const bool current = option.state & QStyle::State_Selected || option.state & QStyle::State_MouseOver;
         painter->setPen(Qt::NoPen);
         painter->setBrush((current ? Palette::surfaceHover : Palette::surface).resolve(appearance));
-        painter->drawRoundedRect(area, 8 * scale, 8 * scale);
+        painter->drawRoundedRect(area, rowRadius * scale, rowRadius * scale);
         painter->restore();
-        const double inset = (kind == Kind::folderSpot ? 2 : 1) * rowInset * scale;
-        area.adjust(inset, 0, -rowInset * scale, 0);
+        area.adjust(rowInset * scale, 0, -rowInset * scale, 0);
         text = index.data(Qt::DisplayRole).toString();
-        if (kind == Kind::folderSection)
-            font = TypeStyle::bodyStrong.font(scale);
+        font = TypeStyle::bodyStrong.font(scale);
         break;
     }
     default: return;
@@ -121,6 +138,16 @@ void HomeBlockDelegate::destroyEditor(QWidget* editor, const QModelIndex& index)
         return;
     }
     QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+bool HomeBlockDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index)
+{
+    if (!isSpotRow(kindOf(index)))
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QStyleOptionViewItem entry = option;
+    entry.rect = entryRect(option.rect);
+    return mSpotEntry->helpEvent(event, view, entry, index);
 }
 
 void HomeBlockDelegate::rowsResized()

@@ -6,19 +6,28 @@ class QAbstractItemView;
 
 namespace corvane {
 
+class HomeSpotEntry;
+class StartPageController;
 class Theme;
 
 // Sizes and paints the rows of Home's main column. A row that holds a widget is as tall as the
-// widget at the column's width; the section titles, folder rows and spot rows are painted
-// here until their own views take them over. Every row ends with the column's 8-point gap.
+// widget at the column's width; spot rows are the spot entry's; the section titles and folder
+// rows are painted here until their own views take them over. Every row ends with the
+// column's 8-point gap.
 class HomeBlockDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
-    HomeBlockDelegate(const Theme& theme, QAbstractItemView& view);
+    HomeBlockDelegate(const Theme& theme, StartPageController& page, QAbstractItemView& view);
+
+    HomeSpotEntry& spotEntry() const { return *mSpotEntry; }
+    // The spot entry's own rectangle in a row: the row without its gap.
+    QRect entryRect(const QRect& row) const;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
     // The workspace scale or the column's width changed: every row is measured again.
     void rowsResized();
@@ -33,6 +42,7 @@ private:
 
     const Theme& mTheme;
     QAbstractItemView& mView;
+    HomeSpotEntry* mSpotEntry = nullptr;
 };
 
 } // namespace corvane

@@ -12,6 +12,7 @@
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/home/HomeBlocksListModel.h"
 #include "Corvane/home/HomeHandHistories.h"
+#include "Corvane/platform/QStringText.h"
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/views/home/HomeActionButton.h"
@@ -19,9 +20,11 @@
 #include "Corvane/views/home/HomeListControls.h"
 #include "Corvane/views/home/HomeSearchRow.h"
 #include "Corvane/views/home/HomeSideCards.h"
+#include "Corvane/views/home/HomeSpotEntry.h"
 #include "CorvanePersistence/library/RangeModel.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -29,9 +32,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -54,6 +60,7 @@ constexpr double sideCardGap = 20;
 constexpr double sampleNoteBottom = 24;
 constexpr double footerSide = 16;
 constexpr double footerEnd = 8;
+constexpr double footerSpacing = 14;
 constexpr double fieldHeight = 32;
 constexpr double editorSide = 6;
 constexpr double editorEnd = 7;
@@ -142,7 +149,7 @@ StartPage::StartPage(Services services, QWidget* parent)
     mBlocks = new QListView(this);
     mBlocks->setAccessibleName(QStringLiteral("Home"));
     mBlocks->setModel(mModel);
-    mDelegate = new HomeBlockDelegate(mServices.theme, *mBlocks);
+    mDelegate = new HomeBlockDelegate(mServices.theme, *mController, *mBlocks);
     mBlocks->setItemDelegate(mDelegate);
     mBlocks->setFrameShape(QFrame::NoFrame);
     mBlocks->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -153,8 +160,8 @@ StartPage::StartPage(Services services, QWidget* parent)
     mBlocks->viewport()->setAutoFillBackground(false);
     mBlocks->viewport()->setAttribute(Qt::WA_Hover);
     mBlocks->setAutoFillBackground(false);
-    connect(mBlocks, &QAbstractItemView::doubleClicked, this, &StartPage::openRow);
     mBlocks->installEventFilter(this);
+    mBlocks->viewport()->installEventFilter(this);
     mScrollAnimation = new QPropertyAnimation(mBlocks->verticalScrollBar(), "value", this);
     mScrollAnimation->setDuration(scrollMilliseconds);
     mScrollAnimation->setEasingCurve(QEasingCurve::InOutQuad);
@@ -179,6 +186,7 @@ StartPage::StartPage(Services services, QWidget* parent)
     mFooterContent = new QWidget(mFooter);
     auto* footerLayout = new QHBoxLayout(mFooter);
     footerLayout->addWidget(mFooterContent);
+    buildFooter();
 
     mAlert = new ConfirmationAlert(
         this, Binding<bool>{[this] { return mAlertShown; },
@@ -276,6 +284,8 @@ void StartPage::sync()
         mModel->setBlocks(std::move(blocks));
         syncBlockWidgets();
     }
+    // The painted rows draw the selection and the store's spots of now.
+    mBlocks->viewport()->update();
     const HomeSelection::State& selection = mController->state().selection;
     if (QWidget* recents = blockWidget(HomeBlock::Kind::recentsAndDrafts)) {
         auto* effect = static_cast<QGraphicsOpacityEffect*>(recents->graphicsEffect());
@@ -288,6 +298,7 @@ void StartPage::sync()
         mListControls->refresh();
     mSampleNote->setVisible(mController->showsSampleNote());
     mFooter->setVisible(!selection.inMode && !selection.ids.empty());
+    mFooterCount->setText(mController->selectionCountText());
     syncSideCards();
     place();
 }
@@ -366,6 +377,50 @@ QWidget* StartPage::makeBlockWidget(const HomeBlock& block)
     }
 }
 
+void StartPage::buildFooter()
+{
+    auto* layout = new QHBoxLayout(mFooterContent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    mFooterCount = new QLabel(mFooterContent);
+    mFooterCount->setTextFormat(Qt::PlainText);
+    auto button = [this](const QString& title, auto action) {
+        auto* made = new QPushButton(title, mFooterContent);
+        made->setFlat(true);
+        made->setCursor(Qt::PointingHandCursor);
+        connect(made, &QPushButton::clicked, mController, action);
+        return made;
+    };
+    mFooterDelete = button(QStringLiteral("Delete"), &StartPageController::deleteSelected);
+    mFooterCancel = button(QStringLiteral("Cancel"), &StartPageController::clearSelection);
+    mFooterHint = new QLabel(QStringLiteral("Ctrl-click: toggle · Shift-click: range · Esc: clear"), mFooterContent);
+    mFooterHint->setTextFormat(Qt::PlainText);
+    layout->addWidget(mFooterCount);
+    layout->addWidget(mFooterDelete);
+    layout->addWidget(mFooterCancel);
+    layout->addStretch(1);
+    layout->addWidget(mFooterHint);
+    styleFooter();
+}
+
+// Every text of the footer is the 11-point style, the weight changed where it stands out.
+void StartPage::styleFooter()
+{
+    const double ws = mEnv.ws();
+    const Appearance appearance = mServices.theme.appearance();
+    static_cast<QHBoxLayout*>(mFooterContent->layout())->setSpacing(px(footerSpacing * ws));
+    auto style = [&](QWidget* widget, std::optional<QFont::Weight> weight, const NamedColor& colour,
+                     QPalette::ColorRole role) {
+        widget->setFont(TypeStyle::caption.font(ws, weight));
+        QPalette palette = widget->palette();
+        palette.setColor(role, colour.resolve(appearance));
+        widget->setPalette(palette);
+    };
+    style(mFooterCount, QFont::DemiBold, Palette::textPrimary, QPalette::WindowText);
+    style(mFooterDelete, QFont::Medium, Palette::danger, QPalette::ButtonText);
+    style(mFooterCancel, std::nullopt, Palette::textPrimary, QPalette::ButtonText);
+    style(mFooterHint, std::nullopt, Palette::textSecondary, QPalette::WindowText);
+}
+
 void StartPage::syncSideCards()
 {
     const HomeSearch::Result& content = mController->content();
@@ -436,6 +491,7 @@ void StartPage::place()
 void StartPage::applyScale()
 {
     mSampleNote->setFont(TypeStyle::control.font(mEnv.ws()));
+    styleFooter();
     if (mModel->rowCount() > 0) {
         retireBlockWidgets();
         syncBlockWidgets();
@@ -448,6 +504,7 @@ void StartPage::applyAppearance()
     QPalette palette = mSampleNote->palette();
     palette.setColor(QPalette::WindowText, Palette::textSecondary.resolve(mServices.theme.appearance()));
     mSampleNote->setPalette(palette);
+    styleFooter();
     update();
 }
 
@@ -479,6 +536,18 @@ bool StartPage::eventFilter(QObject* watched, QEvent* event)
             mController->cancelFolderCreation();
         return true;
     }
+    if (watched == mBlocks->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            if (entryMouseEvent(static_cast<QMouseEvent*>(event)))
+                return true;
+            break;
+        default: break;
+        }
+    }
     if (watched == mBlocks && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mBlocks->currentIndex().isValid()) {
@@ -487,6 +556,66 @@ bool StartPage::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// A click reads its own modifiers. The second press of a double-click and its release do
+// nothing more: the first click has acted already.
+bool StartPage::entryMouseEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    const QModelIndex index = mBlocks->indexAt(at);
+    const bool onEntry = index.isValid() && index.data(HomeBlocksListModel::spotIDRole).isValid() &&
+                         mDelegate->entryRect(mBlocks->visualRect(index)).contains(at);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        mIgnoreRelease = false;
+        mPressedRow = onEntry && event->button() == Qt::LeftButton ? QPersistentModelIndex(index) : QPersistentModelIndex();
+        mPressedAt = at;
+        return false;
+    case QEvent::MouseButtonDblClick:
+        mIgnoreRelease = true;
+        return onEntry;
+    case QEvent::MouseMove:
+        if (mPressedRow.isValid() && (event->buttons() & Qt::LeftButton) &&
+            (at - mPressedAt).manhattanLength() >= QApplication::startDragDistance()) {
+            const QModelIndex pressed = mPressedRow;
+            mPressedRow = QPersistentModelIndex();
+            dragSpot(pressed);
+            return true;
+        }
+        return false;
+    case QEvent::MouseButtonRelease: {
+        const QPersistentModelIndex pressed = std::exchange(mPressedRow, QPersistentModelIndex());
+        if (event->button() != Qt::LeftButton || std::exchange(mIgnoreRelease, false) || !onEntry ||
+            pressed != index)
+            return false;
+        const auto entry = mDelegate->spotEntry().entryAt(index);
+        if (entry)
+            mController->handleEntryClick(entry->key.spotID, entry->selectable, event->modifiers());
+        return false;
+    }
+    default: return false;
+    }
+}
+
+// Only a saved row with folders to drop it on drags, outside selection mode; it carries the
+// spot's id as upper-case text.
+void StartPage::dragSpot(const QModelIndex& index)
+{
+    const auto entry = mDelegate->spotEntry().entryAt(index);
+    if (!entry || !entry->canDrag)
+        return;
+    const Uuid id = entry->key.spotID;
+    QPointer<QWidget> source = mBlocks->viewport();
+    mController->dragSpot(id, [source, id] {
+        if (!source)
+            return;
+        auto* drag = new QDrag(source);
+        auto* data = new QMimeData;
+        data->setText(toQString(id.uuidString()).toUpper());
+        drag->setMimeData(data);
+        drag->exec(Qt::MoveAction | Qt::CopyAction);
+    });
 }
 
 void StartPage::openRow(const QModelIndex& index)

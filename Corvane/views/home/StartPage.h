@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QWidget>
 
@@ -18,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPropertyAnimation;
+class QPushButton;
 
 namespace corvane {
 
@@ -79,8 +81,12 @@ public:
     const std::vector<QWidget*>& sideCardPlaces() const { return mSidePlaces; }
     QWidget* sampleNote() const;
     QWidget* selectionFooter() const;
-    // The footer's place for its content.
+    // The footer's place for its content: the count, Delete, Cancel and the hint.
     QWidget* footerContent() const { return mFooterContent; }
+    QLabel* footerCount() const { return mFooterCount; }
+    QPushButton* footerDelete() const { return mFooterDelete; }
+    QPushButton* footerCancel() const { return mFooterCancel; }
+    QLabel* footerHint() const { return mFooterHint; }
     ConfirmationAlert& folderAlert() const { return *mAlert; }
     // The eased scroll of the column's bar.
     QPropertyAnimation* scrollAnimation() const { return mScrollAnimation; }
@@ -104,6 +110,11 @@ private:
     void applyAppearance();
     void scrollTo(const HomeScroll& scroll);
     void openRow(const QModelIndex& index);
+    void buildFooter();
+    void styleFooter();
+    // Clicks and drags on the spot rows of the column.
+    bool entryMouseEvent(QMouseEvent* event);
+    void dragSpot(const QModelIndex& index);
     QWidget* makeBlockWidget(const HomeBlock& block);
 
     Services mServices;
@@ -124,6 +135,13 @@ private:
     QWidget* mFooterContent = nullptr;
     QPointer<HomeSearchRow> mSearchRow;
     QPointer<HomeListControls> mListControls;
+    QLabel* mFooterCount = nullptr;
+    QPushButton* mFooterDelete = nullptr;
+    QPushButton* mFooterCancel = nullptr;
+    QLabel* mFooterHint = nullptr;
+    QPersistentModelIndex mPressedRow;
+    QPoint mPressedAt;
+    bool mIgnoreRelease = false;
     QLineEdit* mNewFolderField = nullptr;
     ConfirmationAlert* mAlert = nullptr;
     bool mAlertShown = false;

@@ -279,15 +279,17 @@ TEST_F(StartPageTest, TheFolderAlertAsksWithItsOwnButtonsAndEscDeletesNothing)
     EXPECT_EQ(calls.deleted, std::vector<Uuid>{spot->id()});
 }
 
-TEST_F(StartPageTest, ASpotRowOpensOnDoubleClickOrReturnAndRowsAreNamed)
+TEST_F(StartPageTest, ASpotRowOpensOnAClickOrReturnAndRowsAreNamed)
 {
     const auto spot = storedSpot("Flop study");
     StartPage& home = shown();
     const auto rect = rowRect(HomeCardProbe::Key{HomeCardProbe::Section::allSpots, spot->id()});
     ASSERT_TRUE(rect);
     QTest::mouseClick(home.blockView()->viewport(), Qt::LeftButton, {}, rect->center());
-    QTest::mouseDClick(home.blockView()->viewport(), Qt::LeftButton, {}, rect->center());
     EXPECT_EQ(calls.names, std::vector<std::string>{"onOpenSpot"});
+    // The double-click's second press adds nothing to the click before it.
+    QTest::mouseDClick(home.blockView()->viewport(), Qt::LeftButton, {}, rect->center());
+    EXPECT_EQ(calls.names.size(), 1u);
     home.blockView()->setFocus();
     home.blockView()->setCurrentIndex(home.blockView()->indexAt(rect->center()));
     QTest::keyClick(home.blockView(), Qt::Key_Return);

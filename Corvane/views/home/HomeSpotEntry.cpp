@@ -1,0 +1,307 @@
+#include "Corvane/views/home/HomeSpotEntry.h"
+
+#include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/LiftedSurface.h"
+#include "Corvane/components/design/Palette.h"
+#include "Corvane/components/design/Shadow.h"
+#include "Corvane/components/design/TypeStyle.h"
+#include "Corvane/components/poker/MiniBoardRow.h"
+#include "Corvane/home/HomeBlocksListModel.h"
+#include "Corvane/home/StartPageController.h"
+#include "Corvane/views/home/HomeFittedName.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane {
+
+namespace {
+
+constexpr CardColorMode boardDeck = CardColorMode::twoColor;
+constexpr double selectedWash = 0.07;
+constexpr double selectedBorder = 0.9;
+constexpr double markedBorder = 0.55;
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(float(color.alphaF() * alpha));
+    return color;
+}
+
+const NamedColor& seatColor(int seat)
+{
+    switch (seat) {
+    case 1: return Palette::villain1;
+    case 2: return Palette::villain2;
+    case 3: return Palette::villain3;
+    default: return Palette::accent;
+    }
+}
+
+QPainterPath cardShape(const QRectF& rect, double radius)
+{
+    QPainterPath shape;
+    shape.addRoundedRect(rect, radius, radius);
+    return shape;
+}
+
+StoreDate now()
+{
+    return std::chrono::system_clock::now();
+}
+
+} // namespace
+
+HomeNameLine::Content HomeSpotEntry::nameContent(const HomeEntryContent& entry)
+{
+    return {entry.name, entry.isUntitled, entry.showsDraftBadge, entry.chips};
+}
+
+QFont HomeSpotEntry::dateFont(double ws)
+{
+    return TypeStyle::row.font(ws, std::nullopt, true);
+}
+
+double HomeSpotEntry::height(const HomeEntryContent& entry, double ws)
+{
+    // The name line is as tall as its tallest chip; the width does not change that.
+    const double nameLine = HomeNameLine::layout(nameContent(entry), 0, ws).height;
+    const double text = nameLine + lineSpacing * ws + TypeStyle::row.lineHeightAt(ws);
+    return std::max({minimumHeight * ws, text, MiniBoardRow::size(ws).height()});
+}
+
+HomeSpotEntry::Look HomeSpotEntry::look(const HomeEntryContent& entry, Appearance appearance)
+{
+    const QColor accent = Palette::accent.resolve(appearance);
+    Look look;
+    look.opacity = entry.dimmed ? dimmedOpacity : 1;
+    if (entry.isMarkedInMode) {
+        look.fill = Palette::accentSoft.resolve(appearance);
+        look.wash = Qt::transparent;
+        look.border = withAlpha(accent, markedBorder);
+        look.borderWidth = 1;
+        return look;
+    }
+    look.fill = Palette::surface.resolve(appearance);
+    look.wash = withAlpha(accent, entry.isSelected ? selectedWash : 0);
+    look.border = withAlpha(accent, entry.isSelected ? selectedBorder : 0);
+    return look;
+}
+
+HomeSpotEntry::Layout HomeSpotEntry::layout(const HomeEntryContent& entry, const QRectF& card, double ws)
+{
+    Layout parts;
+    parts.card = card;
+    const double middle = card.center().y();
+    const QSizeF board = MiniBoardRow::size(ws);
+    parts.board = QRectF(QPointF(card.left() + leading * ws, middle - board.height() / 2), board);
+
+    double right = card.right() - trailing * ws;
+    const double side = dotSide * ws;
+    const auto count = double(entry.seats.size());
+    if (count > 0) {
+        double x = right - count * side - (count - 1) * dotSpacing * ws;
+        const double textRight = x - spacing * ws;
+        for (std::size_t i = 0; i < entry.seats.size(); ++i) {
+            parts.dots.emplace_back(x, middle - side / 2, side, side);
+            x += side + dotSpacing * ws;
+        }
+        right = textRight;
+    }
+
+    const double left = parts.board.right() + spacing * ws;
+    const double width = std::max(0.0, right - left);
+    parts.name = HomeNameLine::layout(nameContent(entry), width, ws);
+    const double dateHeight = TypeStyle::row.lineHeightAt(ws);
+    const double top = middle - (parts.name.height + lineSpacing * ws + dateHeight) / 2;
+    parts.nameLine = QPointF(left, top);
+    parts.date = QRectF(left, top + parts.name.height + lineSpacing * ws, width, dateHeight);
+    return parts;
+}
+
+void HomeSpotEntry::paint(QPainter& painter, const HomeEntryContent& entry, const Layout& layout, double ws,
+                          Appearance appearance, bool withName)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const Look colours = look(entry, appearance);
+    painter.setOpacity(painter.opacity() * colours.opacity);
+
+    const QPainterPath shape = cardShape(layout.card, radius * ws);
+    LiftedSurface::paint(painter, shape, colours.fill, Shadow::card(), appearance);
+    if (colours.wash.alpha() > 0)
+        painter.fillPath(shape, colours.wash);
+    if (colours.border.alpha() > 0) {
+        // Inset by half the line so it lies inside the card.
+        const double width = colours.borderWidth;
+        const QRectF inner = layout.card.adjusted(width / 2, width / 2, -width / 2, -width / 2);
+        painter.setPen(QPen(colours.border, width));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(cardShape(inner, radius * ws - width / 2));
+    }
+
+    MiniBoardRow::paint(painter, layout.board.topLeft(), entry.boardSlots, ws, appearance, boardDeck);
+    if (withName)
+        HomeNameLine::paint(painter, layout.nameLine, nameContent(entry), layout.name, ws, appearance);
+    const QFont date = dateFont(ws);
+    painter.setFont(date);
+    painter.setPen(Palette::textSecondary.resolve(appearance));
+    painter.drawText(layout.date, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     QFontMetricsF(date).elidedText(entry.dateLine, Qt::ElideRight, layout.date.width()));
+
+    painter.setPen(Qt::NoPen);
+    for (std::size_t i = 0; i < layout.dots.size(); ++i) {
+        painter.setBrush(seatColor(entry.seats[i]).resolve(appearance));
+        painter.drawEllipse(layout.dots[i]);
+    }
+    painter.restore();
+}
+
+QString HomeSpotEntry::toolTipAt(const HomeEntryContent& entry, const Layout& layout, const QPointF& point)
+{
+    const QPointF inLine = point - layout.nameLine;
+    return HomeNameLine::toolTipAt(nameContent(entry), layout.name, inLine).value_or(HomeEntryContent::toolTip());
+}
+
+QString HomeSpotEntry::accessibleName(const HomeEntryContent& entry)
+{
+    QStringList parts{entry.name};
+    if (entry.showsDraftBadge)
+        parts << HomeNameLine::badgeText();
+    for (const HomeTagsRow::Chip& chip : entry.chips)
+        parts << chip.text;
+    parts << entry.dateLine << MiniBoardRow::accessibleName(entry.boardSlots);
+    return parts.join(u", "_s);
+}
+
+// The delegate of the list rows.
+
+HomeSpotEntry::HomeSpotEntry(const Theme& theme, StartPageController& page, QAbstractItemView& view)
+    : QStyledItemDelegate(&view), mTheme(theme), mPage(page), mView(view)
+{
+}
+
+double HomeSpotEntry::ws() const
+{
+    return WorkspaceContext::scaleOf(&mView);
+}
+
+std::optional<HomeEntryContent> HomeSpotEntry::entryAt(const QModelIndex& index) const
+{
+    const QVariant id = index.data(HomeBlocksListModel::spotIDRole);
+    if (!id.isValid())
+        return std::nullopt;
+    const auto kind = HomeBlock::Kind(index.data(HomeBlocksListModel::kindRole).toInt());
+    const bool isListRow = kind == HomeBlock::Kind::folderSpot || kind == HomeBlock::Kind::looseSpot;
+    return HomeEntryContent::build(mPage, id.value<Uuid>(), isListRow, false, now());
+}
+
+QSize HomeSpotEntry::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    const auto entry = entryAt(index);
+    if (!entry)
+        return {mView.viewport()->width(), 0};
+    return {mView.viewport()->width(), int(std::lround(height(*entry, ws())))};
+}
+
+void HomeSpotEntry::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto entry = entryAt(index);
+    if (!entry)
+        return;
+    const double scale = ws();
+    paint(*painter, *entry, layout(*entry, QRectF(option.rect), scale), scale, mTheme.appearance(), true);
+}
+
+bool HomeSpotEntry::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                              const QModelIndex& index)
+{
+    const auto entry = entryAt(index);
+    if (!entry || event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString tip = toolTipAt(*entry, layout(*entry, QRectF(option.rect), ws()), event->pos());
+    QToolTip::showText(event->globalPos(), plainToolTip(tip), view->viewport(), option.rect);
+    return true;
+}
+
+// The card form.
+
+HomeSpotCard::HomeSpotCard(HomeEntryContent entry, const Theme& theme, StartPageController& page, QWidget* parent)
+    : QWidget(parent), mEntry(std::move(entry)), mTheme(theme), mEnv(this, theme), mPage(page)
+{
+    setAccessibleName(HomeSpotEntry::accessibleName(mEntry));
+    setToolTip(plainToolTip(HomeEntryContent::toolTip()));
+    // A label takes no clicks, so they reach the card; while cut its tooltip wins over the card's.
+    mName = new HomeFittedName(mEntry.name, this);
+    mName->setAccessibleName(mEntry.name);
+    connect(&mEnv, &ControlEnvironment::scaleChanged, this, &HomeSpotCard::restyle);
+    connect(&mTheme, &Theme::appearanceChanged, this, &HomeSpotCard::restyle);
+    restyle();
+}
+
+QRectF HomeSpotCard::cardRect() const
+{
+    const QMarginsF room = LiftedSurface::margins(Shadow::card());
+    return QRectF(rect()).marginsRemoved(room);
+}
+
+QSize HomeSpotCard::sizeHint() const
+{
+    const QMarginsF room = LiftedSurface::margins(Shadow::card());
+    const double scale = mEnv.ws();
+    return QSize(int(std::lround(260 * scale + room.left() + room.right())),
+                 int(std::lround(HomeSpotEntry::height(mEntry, scale) + room.top() + room.bottom())));
+}
+
+void HomeSpotCard::place()
+{
+    const HomeSpotEntry::Layout parts = HomeSpotEntry::layout(mEntry, cardRect(), mEnv.ws());
+    mName->setGeometry(QRectF(parts.nameLine, QSizeF(parts.date.width(), parts.name.height)).toAlignedRect());
+}
+
+void HomeSpotCard::resizeEvent(QResizeEvent*)
+{
+    place();
+}
+
+void HomeSpotCard::restyle()
+{
+    const double scale = mEnv.ws();
+    mName->setFont(HomeNameLine::nameFont(scale));
+    QPalette colours = mName->palette();
+    colours.setColor(QPalette::WindowText,
+                     (mEntry.isUntitled ? Palette::textSecondary : Palette::textPrimary).resolve(mTheme.appearance()));
+    mName->setPalette(colours);
+    updateGeometry();
+    place();
+    update();
+}
+
+void HomeSpotCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const double scale = mEnv.ws();
+    HomeSpotEntry::paint(painter, mEntry, HomeSpotEntry::layout(mEntry, cardRect(), scale), scale,
+                         mTheme.appearance(), false);
+}
+
+void HomeSpotCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    mPage.handleEntryClick(mEntry.key.spotID, mEntry.selectable, event->modifiers());
+}
+
+} // namespace corvane

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "Corvane/components/design/ControlConventions.h"
+#include "Corvane/components/design/Theme.h"
+#include "Corvane/home/HomeEntryContent.h"
+#include "Corvane/views/home/HomeNameLine.h"
+
+#include <QColor>
+#include <QRectF>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QAbstractItemView;
+
+namespace corvane {
+
+class HomeFittedName;
+class StartPageController;
+
+// One spot on Home, as a card in Recent spots and Drafts or as a list row: the mini board, the
+// name line over the date line, and the cast's seat dots on a raised rounded surface whose
+// fill, wash and border follow the selection. The list rows are painted by this delegate, so a
+// long list costs no widget per row; the few cards are HomeSpotCard widgets.
+class HomeSpotEntry final : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    struct Layout {
+        QRectF card;
+        QRectF board;
+        QPointF nameLine;
+        HomeNameLine::Layout name;
+        QRectF date;
+        std::vector<QRectF> dots;
+    };
+
+    // The surface's colours from the selection: a click selection washes and outlines it, a
+    // mark in selection mode fills it with the accent wash.
+    struct Look {
+        QColor fill;
+        QColor wash;
+        QColor border;
+        double borderWidth = 1.5;
+        double opacity = 1;
+        bool operator==(const Look&) const = default;
+    };
+
+    // Points at scale 1.
+    static constexpr double minimumHeight = 58;
+    static constexpr double radius = 12;
+    static constexpr double leading = 14;
+    static constexpr double trailing = 16;
+    static constexpr double spacing = 14;
+    static constexpr double lineSpacing = 3;
+    static constexpr double dotSide = 8;
+    static constexpr double dotSpacing = 5;
+    static constexpr double dimmedOpacity = 0.55;
+
+    static HomeNameLine::Content nameContent(const HomeEntryContent& entry);
+    static QFont dateFont(double ws);
+    static double height(const HomeEntryContent& entry, double ws);
+    static Look look(const HomeEntryContent& entry, Appearance appearance);
+    static Layout layout(const HomeEntryContent& entry, const QRectF& card, double ws);
+    // The surface, the board, the date line and the dots; the name line too unless a label
+    // shows it.
+    static void paint(QPainter& painter, const HomeEntryContent& entry, const Layout& layout, double ws,
+                      Appearance appearance, bool withName);
+    // The full name over a cut name, an auto tag's help over its chip, the entry's help elsewhere.
+    static QString toolTipAt(const HomeEntryContent& entry, const Layout& layout, const QPointF& point);
+    // The name, the date line and the board, for a screen reader.
+    static QString accessibleName(const HomeEntryContent& entry);
+
+    HomeSpotEntry(const Theme& theme, StartPageController& page, QAbstractItemView& view);
+
+    // The entry of a spot row of the view; none once the store no longer lists the spot.
+    std::optional<HomeEntryContent> entryAt(const QModelIndex& index) const;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+private:
+    double ws() const;
+
+    const Theme& mTheme;
+    StartPageController& mPage;
+    QAbstractItemView& mView;
+};
+
+// The card form of a spot entry, for the few cards of Recent spots and Drafts. Its name is a
+// fitted label, so a cut name shows its full text over the label while the card's help covers
+// the rest; a click goes to the page's click handling.
+class HomeSpotCard final : public QWidget {
+    Q_OBJECT
+
+public:
+    HomeSpotCard(HomeEntryContent entry, const Theme& theme, StartPageController& page, QWidget* parent = nullptr);
+
+    const HomeEntryContent& entry() const { return mEntry; }
+    HomeFittedName* nameLabel() const { return mName; }
+    // The surface inside the room the shadow keeps around it.
+    QRectF cardRect() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void restyle();
+    void place();
+
+    HomeEntryContent mEntry;
+    const Theme& mTheme;
+    ControlEnvironment mEnv;
+    StartPageController& mPage;
+    HomeFittedName* mName = nullptr;
+};
+
+} // namespace corvane
