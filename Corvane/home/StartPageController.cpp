@@ -448,6 +448,63 @@ void StartPageController::tagPanelClosed(const TagEditing& panel)
     invalidate();
 }
 
+void StartPageController::editTags(const TagEditing& panel)
+{
+    mState.tagEditing = panel;
+    invalidate();
+}
+
+void StartPageController::startRename(const SpotModel& spot)
+{
+    mState.renameDraft = spot.name().empty() ? QStringLiteral("Untitled") : toQString(spot.name());
+    mState.renameFailed = false;
+    mState.renamingID = spot.id();
+    mState.renameFocused = false;
+    invalidate();
+    const Uuid id = spot.id();
+    nextTurn([this, id] {
+        if (mState.renamingID != id)
+            return;
+        mState.renameFocused = true;
+        emit renameFocusRequested();
+    });
+}
+
+void StartPageController::setRenameDraft(const QString& text)
+{
+    if (text == mState.renameDraft)
+        return;
+    mState.renameDraft = text;
+    mState.renameFailed = false;
+    invalidate();
+}
+
+bool StartPageController::commitRename()
+{
+    const std::optional<Uuid> id = mState.renamingID;
+    if (!id)
+        return false;
+    const std::shared_ptr<SpotModel> spot = listedSpot(*id);
+    const HomeCallbacks& owner = mServices.callbacks;
+    if (spot && owner.onCommitRename && owner.onCommitRename(spot, mState.renameDraft)) {
+        mState.renamingID.reset();
+        mState.renameFocused = false;
+    } else {
+        mState.renameFailed = true;
+    }
+    invalidate();
+    return !mState.renamingID;
+}
+
+void StartPageController::cancelRename()
+{
+    if (!mState.renamingID)
+        return;
+    mState.renamingID.reset();
+    mState.renameFocused = false;
+    invalidate();
+}
+
 void StartPageController::beginFolderCreation(std::optional<Uuid> spotID, bool movingSelection)
 {
     const bool wasCreating = mState.creatingFolder;

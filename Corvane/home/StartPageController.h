@@ -189,6 +189,19 @@ public:
     // The tag panel of the entry closed itself: no spot's tags are edited any more. A panel
     // that was not the open one changes nothing.
     void tagPanelClosed(const TagEditing& panel);
+    // Tags… on an entry: the spot's tag panel opens on it.
+    void editTags(const TagEditing& panel);
+
+    // Rename… on a spot: its field opens with the stored name, "Untitled" for none, without a
+    // reason, and takes the keys on the next turn. A field open on another spot closes unwritten.
+    void startRename(const SpotModel& spot);
+    // Each change of the field's text takes the reason away.
+    void setRenameDraft(const QString& text);
+    // Return in the field: the owner renames the spot with the text as typed. True when the
+    // spot bears the name and the field closed; else the field stays with its reason.
+    bool commitRename();
+    // Esc in the field: it closes and nothing is written.
+    void cancelRename();
 
     void beginFolderCreation(std::optional<Uuid> spotID, bool movingSelection);
     void cancelFolderCreation();
@@ -212,6 +225,7 @@ signals:
     // A focus flag turned true: the page moves the keyboard focus into that field.
     void searchFocusRequested();
     void newFolderFocusRequested();
+    void renameFocusRequested();
     void folderDeletePromptChanged();
 
 private:

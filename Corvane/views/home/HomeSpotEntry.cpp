@@ -220,7 +220,9 @@ void HomeSpotEntry::paint(QPainter* painter, const QStyleOptionViewItem& option,
     if (!entry)
         return;
     const double scale = ws();
-    paint(*painter, *entry, layout(*entry, QRectF(option.rect), scale), scale, mTheme.appearance(), true);
+    // The rename field stands over the name line of the spot being renamed.
+    const bool renaming = mPage.state().renamingID == entry->key.spotID;
+    paint(*painter, *entry, layout(*entry, QRectF(option.rect), scale), scale, mTheme.appearance(), !renaming);
 }
 
 bool HomeSpotEntry::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

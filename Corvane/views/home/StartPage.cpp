@@ -17,6 +17,7 @@
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/views/home/HomeActionButton.h"
 #include "Corvane/views/home/HomeBlockDelegate.h"
+#include "Corvane/views/home/HomeEntryEditing.h"
 #include "Corvane/views/home/HomeListControls.h"
 #include "Corvane/views/home/HomeSearchRow.h"
 #include "Corvane/views/home/HomeSideCards.h"
@@ -151,6 +152,8 @@ StartPage::StartPage(Services services, QWidget* parent)
     mBlocks->setModel(mModel);
     mDelegate = new HomeBlockDelegate(mServices.theme, *mController, *mBlocks);
     mBlocks->setItemDelegate(mDelegate);
+    mEditing = new HomeEntryEditing(
+        {*mController, *mBlocks, *mDelegate, mServices.store, mServices.defaults, mServices.theme}, this);
     mBlocks->setFrameShape(QFrame::NoFrame);
     mBlocks->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mBlocks->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -165,6 +168,7 @@ StartPage::StartPage(Services services, QWidget* parent)
     mScrollAnimation = new QPropertyAnimation(mBlocks->verticalScrollBar(), "value", this);
     mScrollAnimation->setDuration(scrollMilliseconds);
     mScrollAnimation->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(mBlocks->verticalScrollBar(), &QScrollBar::valueChanged, mEditing, &HomeEntryEditing::sync);
 
     mSampleNote = new QLabel(QStringLiteral("Here's a sample spot to start with. Open it, or start a new one."), this);
     mSampleNote->setTextFormat(Qt::PlainText);
@@ -485,6 +489,10 @@ void StartPage::place()
         mFooter->setGeometry(0, this->height() - height, width(), height);
         mFooter->raise();
     }
+    // The field and the panel stand on a row: the rows are laid out first.
+    if (mEditing->isActive())
+        mBlocks->doItemsLayout();
+    mEditing->sync();
     update();
 }
 
@@ -545,6 +553,12 @@ bool StartPage::eventFilter(QObject* watched, QEvent* event)
             if (entryMouseEvent(static_cast<QMouseEvent*>(event)))
                 return true;
             break;
+        case QEvent::ContextMenu: {
+            const auto* menu = static_cast<QContextMenuEvent*>(event);
+            if (mEditing->contextMenu(menu->pos(), menu->globalPos()))
+                return true;
+            break;
+        }
         default: break;
         }
     }

@@ -28,6 +28,7 @@ class ConfirmationAlert;
 class HomeActionButton;
 class HomeBlockDelegate;
 class HomeBlocksListModel;
+class HomeEntryEditing;
 class HomeHandHistoriesCard;
 class HomeListControls;
 class HomeRangesCard;
@@ -74,6 +75,8 @@ public:
     HomeBlocksListModel& blockModel() const { return *mModel; }
     // The widget drawn in a block's row, when the row has one.
     QWidget* blockWidget(HomeBlock::Kind kind) const;
+    // The spot menu, the rename field and the tag panel of the column's entries.
+    HomeEntryEditing& entryEditing() const { return *mEditing; }
     // The search row and the All spots controls, made once and kept while the rows change.
     HomeSearchRow* searchRow() const;
     HomeListControls* listControls() const;
@@ -125,6 +128,7 @@ private:
     HomeBlocksListModel* mModel = nullptr;
     QListView* mBlocks = nullptr;
     HomeBlockDelegate* mDelegate = nullptr;
+    HomeEntryEditing* mEditing = nullptr;
     std::map<HomeBlock::Kind, QPointer<QWidget>> mBlockWidgets;
     std::optional<HomeBlock::Kind> mFocusedBlock;
     HomeRangesCard* mRangesCard = nullptr;

@@ -6,6 +6,7 @@
 #include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/LiftedSurface.h"
+#include "Corvane/components/design/MenuItemStyle.h"
 #include "Corvane/components/design/PaintedPartAccessible.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Shadow.h"
@@ -570,6 +571,7 @@ void MatrixView::openMenu(int row, int col, const QPoint& globalPos)
     delete mMenu.data();
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    MenuItemStyle::apply(*menu, mEnv.theme());
     menu->setAccessibleName(ClassMeta::label(row, col));
     const auto addItem = [this, row, col](QMenu& into, const MatrixCellMenu::Item& item, const auto& self) -> void {
         using Kind = MatrixCellMenu::Item::Kind;
@@ -586,7 +588,7 @@ void MatrixView::openMenu(int row, int col, const QPoint& globalPos)
         QAction* action = into.addAction(item.title);
         action->setEnabled(item.enabled);
         if (item.destructive)
-            action->setProperty("destructive", true);
+            MenuItemStyle::markDestructive(*action);
         connect(action, &QAction::triggered, this, [this, item, row, col] {
             if (item.command == MatrixCellMenu::Command::adjustFrequency)
                 openFrequency(row, col);

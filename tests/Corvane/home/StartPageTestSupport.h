@@ -7,6 +7,7 @@
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/platform/WindowSystem.h"
 #include "Corvane/ranges/RangeLibrary.h"
+#include "Corvane/spots/SpotClosing.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvanePersistence/library/FolderModel.h"
 #include "CorvanePersistence/library/RangeModel.h"
@@ -52,6 +53,9 @@ struct OwnerCalls {
     std::vector<Uuid> deleted;
     std::vector<Uuid> picked;
     std::vector<Uuid> opened;
+    // The spots handed with the other calls on a spot, in order.
+    std::vector<Uuid> spots;
+    std::vector<QString> renames;
 };
 
 // A Home page's surroundings: a store and a range library on one library file, a preferences
@@ -83,6 +87,32 @@ protected:
             calls.opened.push_back(spot->id());
         };
         owner.onPickRange = [this](const std::shared_ptr<RangeModel>& range) { calls.picked.push_back(range->id()); };
+        auto spotNote = [this](const char* name) {
+            return [this, name](const HomeCallbacks::Spot& spot) {
+                calls.names.emplace_back(name);
+                calls.spots.push_back(spot->id());
+            };
+        };
+        owner.onOpenSpotNewTab = spotNote("onOpenSpotNewTab");
+        owner.onDuplicateSpot = spotNote("onDuplicateSpot");
+        owner.onDeleteSpot = spotNote("onDeleteSpot");
+        owner.onDeleteSpots = [this](const std::vector<HomeCallbacks::Spot>& spots) {
+            calls.names.emplace_back("onDeleteSpots");
+            for (const HomeCallbacks::Spot& spot : spots)
+                calls.spots.push_back(spot->id());
+        };
+        // The window's rule in short: a blank name or another spot's is refused.
+        owner.onCommitRename = [this](const HomeCallbacks::Spot& spot, const QString& name) {
+            calls.renames.push_back(name);
+            const QString trimmed = trimmedSpotName(name);
+            if (trimmed.isEmpty() || store->isNameTaken(trimmed, spot->id()))
+                return false;
+            spot->setName(trimmed.toStdString());
+            spot->setIsDraft(false);
+            store->persist("rename");
+            store->refresh();
+            return true;
+        };
         owner.onDeleteSpotConfirmed = [this](const HomeCallbacks::Spot& spot) {
             calls.names.emplace_back("onDeleteSpotConfirmed");
             calls.deleted.push_back(spot->id());
