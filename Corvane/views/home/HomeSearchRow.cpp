@@ -68,6 +68,8 @@ HomeSearchRow::HomeSearchRow(StartPageController& controller, const Theme& theme
     mField->editor()->installEventFilter(this);
     mShortcut = new QLabel(shortcutText(), this);
     mShortcut->setTextFormat(Qt::PlainText);
+    // In the column's rows a label would take the view's text role, which the appearance leaves dark.
+    mShortcut->setForegroundRole(QPalette::WindowText);
     mLayout->addWidget(mGlass, 0, Qt::AlignVCenter);
     mLayout->addWidget(mField, 1, Qt::AlignVCenter);
     mLayout->addWidget(mShortcut, 0, Qt::AlignVCenter);

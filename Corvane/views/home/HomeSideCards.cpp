@@ -265,12 +265,13 @@ void HomeHandHistoriesCard::rebuild()
     setInk(*showAllText, Palette::accent, appearance);
     mShowAll->setVisible(!mUploads.empty());
 
-    // The zone lives on through rebuilds so a drop in flight keeps its target.
-    mZone->setParent(nullptr);
+    // The zone lives on through rebuilds so a drop in flight keeps its target. It stays inside
+    // the card meanwhile, so it keeps the workspace scale and its size changes reach the page.
+    mZone->setParent(this);
     mSurface->clear();
     mNote = nullptr;
     mRows.clear();
-    auto* zoneHolder = new QWidget;
+    auto* zoneHolder = new QWidget(mSurface);
     auto* zoneInset = new QVBoxLayout(zoneHolder);
     const bool more = !mUploads.empty() || mUnreadable;
     zoneInset->setContentsMargins(qRound(10 * ws), qRound(10 * ws), qRound(10 * ws), qRound((more ? 4 : 10) * ws));

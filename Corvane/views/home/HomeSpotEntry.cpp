@@ -130,7 +130,7 @@ HomeSpotEntry::Layout HomeSpotEntry::layout(const HomeEntryContent& entry, const
 }
 
 void HomeSpotEntry::paint(QPainter& painter, const HomeEntryContent& entry, const Layout& layout, double ws,
-                          Appearance appearance, bool withName)
+                          Appearance appearance, bool withName, bool withDate)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -153,11 +153,13 @@ void HomeSpotEntry::paint(QPainter& painter, const HomeEntryContent& entry, cons
     MiniBoardRow::paint(painter, layout.board.topLeft(), entry.boardSlots, ws, appearance, boardDeck);
     if (withName)
         HomeNameLine::paint(painter, layout.nameLine, nameContent(entry), layout.name, ws, appearance);
-    const QFont date = dateFont(ws);
-    painter.setFont(date);
-    painter.setPen(Palette::textSecondary.resolve(appearance));
-    painter.drawText(layout.date, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QFontMetricsF(date).elidedText(entry.dateLine, Qt::ElideRight, layout.date.width()));
+    if (withDate) {
+        const QFont date = dateFont(ws);
+        painter.setFont(date);
+        painter.setPen(Palette::textSecondary.resolve(appearance));
+        painter.drawText(layout.date, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         QFontMetricsF(date).elidedText(entry.dateLine, Qt::ElideRight, layout.date.width()));
+    }
 
     painter.setPen(Qt::NoPen);
     for (std::size_t i = 0; i < layout.dots.size(); ++i) {
@@ -220,9 +222,11 @@ void HomeSpotEntry::paint(QPainter* painter, const QStyleOptionViewItem& option,
     if (!entry)
         return;
     const double scale = ws();
-    // The rename field stands over the name line of the spot being renamed.
+    // The rename field stands over the name line of the spot being renamed, its reason over the
+    // date line.
     const bool renaming = mPage.state().renamingID == entry->key.spotID;
-    paint(*painter, *entry, layout(*entry, QRectF(option.rect), scale), scale, mTheme.appearance(), !renaming);
+    paint(*painter, *entry, layout(*entry, QRectF(option.rect), scale), scale, mTheme.appearance(), !renaming,
+          !renaming || !mPage.state().renameFailed);
 }
 
 bool HomeSpotEntry::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

@@ -65,9 +65,9 @@ public:
     static Look look(const HomeEntryContent& entry, Appearance appearance);
     static Layout layout(const HomeEntryContent& entry, const QRectF& card, double ws);
     // The surface, the board, the date line and the dots; the name line too unless a label
-    // shows it.
+    // shows it, and the date line unless a field's reason stands there.
     static void paint(QPainter& painter, const HomeEntryContent& entry, const Layout& layout, double ws,
-                      Appearance appearance, bool withName);
+                      Appearance appearance, bool withName, bool withDate = true);
     // The full name over a cut name, an auto tag's help over its chip, the entry's help elsewhere.
     static QString toolTipAt(const HomeEntryContent& entry, const Layout& layout, const QPointF& point);
     // The name, the date line and the board, for a screen reader.

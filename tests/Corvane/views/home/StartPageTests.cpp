@@ -126,11 +126,19 @@ TEST_F(StartPageTest, TheSideCardsPickARangeSearchAnUploadAndHandADropToTheImpor
     EXPECT_TRUE(QTest::qWaitFor([&] { return !imports.empty(); }));
     EXPECT_EQ(imports, std::vector<QUrl>{QUrl::fromLocalFile(file.fileName())});
 
-    // The side column lays each card out at the height its content needs.
-    for (QWidget* card : home.sideCardPlaces()) {
-        EXPECT_GT(card->height(), 0);
-        EXPECT_EQ(card->height(), card->hasHeightForWidth() ? card->heightForWidth(card->width())
-                                                            : card->sizeHint().height());
+    // The side column lays each card out at the height its content needs, again after the
+    // scale changes under it.
+    for (const double ws : {1.0, 1.5}) {
+        resize(1200, ws);
+        const auto fitted = [&home] {
+            return std::ranges::all_of(home.sideCardPlaces(), [](QWidget* card) {
+                return card->height() > 0 && card->height() == (card->hasHeightForWidth()
+                                                                     ? card->heightForWidth(card->width())
+                                                                     : card->sizeHint().height());
+            });
+        };
+        // Each level of a card asks the one above on the next turn.
+        EXPECT_TRUE(QTest::qWaitFor(fitted, 2000)) << "at " << ws;
     }
 }
 

@@ -1,0 +1,278 @@
+#include "Corvane/views/home/HomeEntryEditing.h"
+
+#include "Corvane/components/design/ApplicationPalette.h"
+#include "Corvane/components/design/InWindowPanelAnchor.h"
+#include "Corvane/components/design/MacTextField.h"
+#include "Corvane/components/design/MenuItemStyle.h"
+#include "Corvane/components/design/Palette.h"
+#include "Corvane/home/HomeFoldersQuery.h"
+#include "Corvane/views/home/HomeBlockDelegate.h"
+#include "Corvane/views/home/HomeDropZone.h"
+#include "Corvane/views/home/HomeSpotEntry.h"
+#include "Corvane/views/home/SpotTagEditor.h"
+#include "tests/Corvane/views/home/StartPageViewTestSupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using namespace Qt::StringLiterals;
+
+namespace homeentryeditingtests {
+
+QStringList titlesOf(const QMenu& menu)
+{
+    QStringList titles;
+    for (const QAction* action : menu.actions())
+        titles.push_back(action->isSeparator() ? u"—"_s : action->text());
+    return titles;
+}
+
+QAction* actionOf(const QMenu& menu, const QString& text)
+{
+    for (QAction* action : menu.actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+class HomeEntryEditingTest : public startpageviewtest::StartPageTest {
+protected:
+    // The spot's row, loose or in an open folder.
+    QPoint rowCentre(const std::shared_ptr<SpotModel>& spot) const
+    {
+        const HomeBlocksListModel& model = page->blockModel();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex index = model.index(row, 0);
+            if (index.data(HomeBlocksListModel::spotIDRole).value<Uuid>() == spot->id())
+                return page->blockView()->visualRect(index).center();
+        }
+        ADD_FAILURE() << "no row for " << spot->name();
+        return {};
+    }
+    void openFolders(const std::vector<std::shared_ptr<FolderModel>>& folders)
+    {
+        std::set<Uuid> ids;
+        for (const auto& folder : folders)
+            ids.insert(folder->id());
+        HomeFoldersQuery::saveOpenFolderIDs(ids, *defaults);
+    }
+
+    // A right-click as the window delivers it, so the platform's context-menu event follows.
+    QMenu* rightClick(const std::shared_ptr<SpotModel>& spot)
+    {
+        QWidget* viewport = page->blockView()->viewport();
+        const QPoint at = viewport->mapTo(root.get(), rowCentre(spot));
+        QTest::mouseClick(root->windowHandle(), Qt::RightButton, {}, at);
+        settle();
+        QMenu* menu = page->entryEditing().menu();
+        return menu && menu->isVisible() ? menu : nullptr;
+    }
+
+    void choose(const std::shared_ptr<SpotModel>& spot, const QString& text)
+    {
+        QMenu* menu = rightClick(spot);
+        ASSERT_NE(menu, nullptr);
+        QAction* action = actionOf(*menu, text);
+        ASSERT_NE(action, nullptr) << text.toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        settle();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !page->entryEditing().menu(); }));
+    }
+
+    MacTextField* renameField()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            MacTextField* field = page->entryEditing().renameField();
+            return field && field->isVisible() && field->editor()->hasFocus();
+        }));
+        return page->entryEditing().renameField();
+    }
+
+    static QLineEdit& lineOf(MacTextField& field) { return *static_cast<QLineEdit*>(field.editor()); }
+
+    void render(QWidget& widget, const QString& name)
+    {
+        QDir().mkpath(QStringLiteral(CORVANE_RENDER_DIR));
+        QImage image(widget.size() * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(Palette::windowBackground.resolve(theme.appearance()));
+        widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        EXPECT_TRUE(image.save(QStringLiteral(CORVANE_RENDER_DIR) + u"/"_s + name + u".png"_s));
+    }
+};
+
+TEST_F(HomeEntryEditingTest, ARightClickOnASpotRowOpensItsMenuExceptInSelectionMode)
+{
+    const auto spot = storedSpot("River");
+    openFolders({folderWith("A", {}), folderWith("R&D", {spot})});
+    shown();
+    QMenu* menu = rightClick(spot);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(titlesOf(*menu), (QStringList{u"Open"_s, u"Open in New Tab"_s, u"—"_s, u"Select"_s, u"—"_s,
+                                            u"Rename…"_s, u"Duplicate"_s, u"Tags…"_s, u"—"_s, u"Move to"_s,
+                                            u"New Folder…"_s, u"Remove from folder"_s, u"—"_s, u"Delete…"_s}));
+    EXPECT_TRUE(MenuItemStyle::isDestructive(*actionOf(*menu, u"Delete…"_s)));
+    QMenu* moveTo = actionOf(*menu, u"Move to"_s)->menu();
+    ASSERT_NE(moveTo, nullptr);
+    // A folder's "&" is shown, not taken as a mnemonic; the current folder carries the checkmark.
+    EXPECT_EQ(titlesOf(*moveTo), (QStringList{u"A"_s, u"R&&D"_s}));
+    EXPECT_TRUE(moveTo->actions()[0]->icon().isNull());
+    EXPECT_FALSE(moveTo->actions()[1]->icon().isNull());
+    menu->close();
+    settle();
+
+    page->controller().enterSelectionMode();
+    settle();
+    EXPECT_EQ(rightClick(spot), nullptr);
+}
+
+TEST_F(HomeEntryEditingTest, OpenAndDeleteFromTheMenuCallTheOwnerOnce)
+{
+    const auto spot = storedSpot("River");
+    shown();
+    choose(spot, u"Open in New Tab"_s);
+    choose(spot, u"Delete…"_s);
+    EXPECT_EQ(calls.names, (std::vector<std::string>{"onOpenSpotNewTab", "onDeleteSpot"}));
+    EXPECT_EQ(calls.spots, (std::vector<Uuid>{spot->id(), spot->id()}));
+    EXPECT_NE(store->spotModel(spot->id()), nullptr);
+}
+
+TEST_F(HomeEntryEditingTest, RenameTurnsTheNameLineIntoAFieldThatSaysWhyANameIsRefused)
+{
+    const auto spot = storedSpot("");
+    storedSpot("Turn probe");
+    shown();
+    for (const double ws : {1.0, 1.5}) {
+        resize(1440, ws);
+        choose(spot, u"Rename…"_s);
+        MacTextField* field = renameField();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->spec().label, u"Spot name"_s);
+        EXPECT_EQ(lineOf(*field).text(), u"Untitled"_s);
+        EXPECT_EQ(field->width(), qRound(206 * ws));
+        // Over the name line of its row.
+        const auto entry = page->blockView()->indexAt(rowCentre(spot));
+        EXPECT_TRUE(page->blockView()->visualRect(entry).contains(field->geometry().center()));
+
+        lineOf(*field).selectAll();
+        QTest::keyClick(field->editor(), Qt::Key_Backspace);
+        QTest::keyClick(field->editor(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(field->spec().error, u"Enter a name."_s);
+        QTest::keyClicks(field->editor(), u"t"_s);
+        settle();
+        EXPECT_EQ(field->spec().error, std::nullopt);
+        QTest::keyClicks(field->editor(), u"URN PROBE"_s);
+        QTest::keyClick(field->editor(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(field->spec().error, u"That name is taken."_s);
+
+        // A click elsewhere on the page leaves the field open.
+        QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(4, page->height() - 4));
+        settle();
+        EXPECT_TRUE(page->entryEditing().renameField());
+        // Esc keeps the old name and reaches no further.
+        field->editor()->setFocus();
+        QTest::keyClick(field->editor(), Qt::Key_Escape);
+        settle();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !page->entryEditing().renameField(); }));
+        EXPECT_EQ(spot->name(), "");
+    }
+
+    choose(spot, u"Rename…"_s);
+    MacTextField* field = renameField();
+    ASSERT_NE(field, nullptr);
+    lineOf(*field).selectAll();
+    QTest::keyClicks(field->editor(), u"  Flop study "_s);
+    QTest::keyClick(field->editor(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(calls.renames.back(), u"  Flop study "_s);
+    EXPECT_EQ(spot->name(), "Flop study");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !page->entryEditing().renameField(); }));
+}
+
+TEST_F(HomeEntryEditingTest, TagsOpensThePanelOnTheRowAndItsFieldAddsATag)
+{
+    const auto spot = storedSpot("River", {"bluff"});
+    storedSpot("Other", {"Turn"});
+    shown();
+    choose(spot, u"Tags…"_s);
+    InWindowPanelAnchor* panel = page->entryEditing().tagPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->panel().isShown(); }));
+    auto* editor = root->findChild<SpotTagEditor*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->field()->hasFieldFocus(); }));
+    QTest::keyClicks(editor->field()->editor(), u"River probe"_s);
+    QTest::keyClick(editor->field()->editor(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(spot->tags(), (std::vector<std::string>{"bluff", "River probe"}));
+    render(*root, u"home-tag-panel-1x-light"_s);
+
+    // Selection mode closes the panel.
+    page->controller().enterSelectionMode();
+    settle();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isPresented(); }));
+    EXPECT_FALSE(page->controller().state().tagEditing);
+}
+
+TEST_F(HomeEntryEditingTest, RendersTheMenusInLightAndDarkAtTwoScales)
+{
+    const auto spot = storedSpot("River");
+    openFolders({folderWith("A", {}), folderWith("B", {spot})});
+    const auto other = storedSpot("Turn");
+    shown();
+    page->controller().handleEntryClick(other->id(), true, Qt::ControlModifier);
+    // Menus take the application's palette, as in the running program.
+    const ApplicationPalette palette(theme);
+    for (const auto& [mode, name] : {std::pair{ThemeMode::light, u"light"_s}, std::pair{ThemeMode::dark, u"dark"_s}})
+        for (const double ws : {1.0, 1.5}) {
+            theme.setMode(mode);
+            resize(1440, ws);
+            QMenu* menu = rightClick(spot);
+            ASSERT_NE(menu, nullptr);
+            render(*menu, u"home-spot-menu-%1x-%2"_s.arg(ws).arg(name));
+            QMenu* moveTo = actionOf(*menu, u"Move to"_s)->menu();
+            moveTo->popup(menu->mapToGlobal(menu->rect().topRight()));
+            settle();
+            render(*moveTo, u"home-spot-menu-move-to-%1x-%2"_s.arg(ws).arg(name));
+            moveTo->close();
+            menu->close();
+            settle();
+        }
+}
+
+TEST_F(HomeEntryEditingTest, RendersTheRenameFieldWithAndWithoutAReasonInLightAndDarkAtTwoScales)
+{
+    const auto spot = storedSpot("River probe", {"bluff"});
+    storedSpot("Turn");
+    shown();
+    for (const auto& [mode, name] : {std::pair{ThemeMode::light, u"light"_s}, std::pair{ThemeMode::dark, u"dark"_s}})
+        for (const double ws : {1.0, 1.5}) {
+            theme.setMode(mode);
+            resize(1200, ws);
+            choose(spot, u"Rename…"_s);
+            MacTextField* field = renameField();
+            ASSERT_NE(field, nullptr);
+            render(*root, u"home-rename-field-%1x-%2"_s.arg(ws).arg(name));
+            // The drop zone, kept through its card's rebuild, has grown with the scale too.
+            const auto* zone = root->findChild<HomeDropZone*>();
+            ASSERT_NE(zone, nullptr);
+            EXPECT_EQ(zone->height(), zone->sizeHint().height()) << "at " << ws;
+            lineOf(*field).selectAll();
+            QTest::keyClicks(field->editor(), u"turn"_s);
+            QTest::keyClick(field->editor(), Qt::Key_Return);
+            settle();
+            render(*root, u"home-rename-field-reason-%1x-%2"_s.arg(ws).arg(name));
+            QTest::keyClick(field->editor(), Qt::Key_Escape);
+            settle();
+        }
+}
+
+} // namespace homeentryeditingtests
