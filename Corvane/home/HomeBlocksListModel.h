@@ -17,7 +17,8 @@ inline constexpr auto newFolderEditorIdentity = "home.newFolderEditor";
 
 // One row of Home's main column, top to bottom: the search row, the page-wide note, Recent
 // spots and Drafts, Starred, then All spots: its header, its controls, its note, a row per
-// folder section and per spot shown in it, the new-folder editor and the loose spots.
+// folder section and per spot shown in it (or the drop placeholder of an open empty one), the
+// new-folder editor and the loose spots.
 struct HomeBlock {
     enum class Kind {
         searchRow,
@@ -29,6 +30,7 @@ struct HomeBlock {
         emptyNote,
         folderSection,
         folderSpot,
+        folderPlaceholder,
         newFolderEditor,
         looseSpot,
     };

@@ -126,9 +126,12 @@ std::vector<HomeBlock> StartPageController::blocks()
     for (const auto& section : result.allSpots.sections) {
         const Uuid folderID = section.folder->id();
         rows.push_back({Kind::folderSection, folderID, {}, toQString(section.folder->name())});
-        if (result.searching || mState.openFolders.contains(folderID))
-            for (const auto& spot : section.spots)
-                rows.push_back(spotRow(Kind::folderSpot, *spot, folderID));
+        if (!result.searching && !mState.openFolders.contains(folderID))
+            continue;
+        if (section.spots.empty())
+            rows.push_back({Kind::folderPlaceholder, folderID, {}, QStringLiteral("Drop spots here")});
+        for (const auto& spot : section.spots)
+            rows.push_back(spotRow(Kind::folderSpot, *spot, folderID));
     }
     if (mState.creatingFolder)
         rows.push_back({Kind::newFolderEditor, {}, {}, {}});
@@ -476,9 +479,40 @@ void StartPageController::cancelFolderCreation()
     invalidate();
 }
 
+bool StartPageController::isFolderOpen(const Uuid& folderID)
+{
+    return content().searching || mState.openFolders.contains(folderID);
+}
+
+qsizetype StartPageController::folderSpotCount(const Uuid& folderID)
+{
+    for (const auto& section : content().allSpots.sections)
+        if (section.folder->id() == folderID)
+            return qsizetype(section.spots.size());
+    return 0;
+}
+
+void StartPageController::toggleFolder(const Uuid& folderID, bool allAtOnce)
+{
+    std::set<Uuid>& open = mState.openFolders;
+    const bool wasOpen = open.contains(folderID);
+    if (allAtOnce) {
+        open.clear();
+        if (!wasOpen)
+            for (const auto& folder : content().allSpots.folders)
+                open.insert(folder->id());
+    } else if (wasOpen) {
+        open.erase(folderID);
+    } else {
+        open.insert(folderID);
+    }
+    storeOpenFolders();
+    invalidate();
+}
+
 bool StartPageController::isDropHighlighted(const DropRegion& region) const
 {
-    return mState.dropTarget == region;
+    return mState.draggingSpotID && mState.dropTarget == region;
 }
 
 // A drag entering one zone may be told before it is told it left the other: a zone turns off

@@ -190,10 +190,19 @@ public:
     // that was not the open one changes nothing.
     void tagPanelClosed(const TagEditing& panel);
 
+    // A folder shows open while searching or while the open set holds it.
+    bool isFolderOpen(const Uuid& folderID);
+    // The spots a folder's section lists now.
+    qsizetype folderSpotCount(const Uuid& folderID);
+    // A click on a folder's row toggles it; with allAtOnce (Alt held) an open folder closes
+    // every folder and a closed one opens every folder of the library. Stored every time.
+    void toggleFolder(const Uuid& folderID, bool allAtOnce);
+
     void beginFolderCreation(std::optional<Uuid> spotID, bool movingSelection);
     void cancelFolderCreation();
 
-    // The drop zones' highlight: one rule for every zone.
+    // The drop zones' highlight: one rule for every zone, and only while a spot of the page
+    // is dragged.
     bool isDropHighlighted(const DropRegion& region) const;
     void setDropTargeted(const DropRegion& region, bool targeted);
 

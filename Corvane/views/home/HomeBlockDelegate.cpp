@@ -7,8 +7,13 @@
 #include "Corvane/home/HomeBlocksListModel.h"
 #include "Corvane/views/home/HomeSpotEntry.h"
 
+#include "Corvane/components/design/ControlConventions.h"
+#include "Corvane/home/StartPageController.h"
+
 #include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -21,9 +26,7 @@ constexpr double blockGap = 8;
 constexpr double sectionTop = 18;
 constexpr double titleRow = 24;
 constexpr double controlsRow = 28;
-constexpr double listRow = 40;
-constexpr double rowInset = 12;
-constexpr double rowRadius = 8;
+constexpr double folderIndent = 20;
 
 constexpr auto keptRowProperty = "corvaneKeptRow";
 
@@ -39,6 +42,11 @@ bool isSpotRow(Kind kind)
     return kind == Kind::folderSpot || kind == Kind::looseSpot;
 }
 
+Uuid folderOf(const QModelIndex& index)
+{
+    return index.data(HomeBlocksListModel::folderIDRole).value<Uuid>();
+}
+
 // The space above a block: Starred and All spots stand apart from what is over them.
 double topPadding(Kind kind)
 {
@@ -48,7 +56,8 @@ double topPadding(Kind kind)
 } // namespace
 
 HomeBlockDelegate::HomeBlockDelegate(const Theme& theme, StartPageController& page, QAbstractItemView& view)
-    : QStyledItemDelegate(&view), mTheme(theme), mView(view), mSpotEntry(new HomeSpotEntry(theme, page, view))
+    : QStyledItemDelegate(&view), mTheme(theme), mPage(page), mView(view),
+      mSpotEntry(new HomeSpotEntry(theme, page, view))
 {
     mSpotEntry->setParent(this);
 }
@@ -56,6 +65,22 @@ HomeBlockDelegate::HomeBlockDelegate(const Theme& theme, StartPageController& pa
 QRect HomeBlockDelegate::entryRect(const QRect& row) const
 {
     return row.adjusted(0, 0, 0, -int(std::lround(blockGap * ws())));
+}
+
+QRect HomeBlockDelegate::contentRect(const QModelIndex& index) const
+{
+    QRect rect = entryRect(mView.visualRect(index));
+    const Kind kind = kindOf(index);
+    if (kind == Kind::folderSpot || kind == Kind::folderPlaceholder)
+        rect.setLeft(rect.left() + int(std::lround(folderIndent * ws())));
+    return rect;
+}
+
+HomeFolderRow::Content HomeBlockDelegate::folderRow(const QModelIndex& index, bool hovering) const
+{
+    const Uuid id = folderOf(index);
+    return {index.data(Qt::DisplayRole).toString(), mPage.folderSpotCount(id), mPage.isFolderOpen(id), hovering,
+            mPage.isDropHighlighted(DropRegion::folder(id))};
 }
 
 double HomeBlockDelegate::ws() const
@@ -78,7 +103,9 @@ QSize HomeBlockDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex
     else if (kind == Kind::starred || kind == Kind::allSpotsHeader)
         height = titleRow * scale;
     else if (kind == Kind::folderSection)
-        height = listRow * scale;
+        height = HomeFolderRow::height(scale);
+    else if (kind == Kind::folderPlaceholder)
+        height = HomeFolderPlaceholder::height(scale);
     if (height <= 0)
         return {width, 0};
     return {width, int(std::lround(height + (topPadding(kind) + blockGap) * scale))};
@@ -87,37 +114,35 @@ QSize HomeBlockDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex
 void HomeBlockDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const Kind kind = kindOf(index);
+    QStyleOptionViewItem inside = option;
+    inside.rect = kind == Kind::folderSpot || kind == Kind::folderPlaceholder
+                      ? contentRect(index).translated(0, option.rect.top() - mView.visualRect(index).top())
+                      : entryRect(option.rect);
     if (isSpotRow(kind)) {
-        QStyleOptionViewItem entry = option;
-        entry.rect = entryRect(option.rect);
-        mSpotEntry->paint(painter, entry, index);
+        mSpotEntry->paint(painter, inside, index);
         return;
     }
     const double scale = ws();
     const Appearance appearance = mTheme.appearance();
+    if (kind == Kind::folderSection) {
+        const HomeFolderRow::Content row = folderRow(index, option.state & QStyle::State_MouseOver);
+        HomeFolderRow::paint(*painter, row, HomeFolderRow::layout(row, QRectF(inside.rect), scale), scale, appearance);
+        return;
+    }
+    if (kind == Kind::folderPlaceholder) {
+        HomeFolderPlaceholder::paint(*painter, QRectF(inside.rect),
+                                     mPage.isDropHighlighted(DropRegion::folderPlaceholder(folderOf(index))), scale,
+                                     appearance);
+        return;
+    }
     QRectF area = QRectF(option.rect).adjusted(0, topPadding(kind) * scale, 0, -blockGap * scale);
     QString text;
-    QFont font = TypeStyle::body.font(scale);
     switch (kind) {
     case Kind::starred: text = QStringLiteral("Starred"); break;
     case Kind::allSpotsHeader: text = QStringLiteral("All spots"); break;
-    case Kind::folderSection: {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        const bool current = option.state & QStyle::State_Selected || option.state & QStyle::State_MouseOver;
-        painter->setPen(Qt::NoPen);
-        painter->setBrush((current ? Palette::surfaceHover : Palette::surface).resolve(appearance));
-        painter->drawRoundedRect(area, rowRadius * scale, rowRadius * scale);
-        painter->restore();
-        area.adjust(rowInset * scale, 0, -rowInset * scale, 0);
-        text = index.data(Qt::DisplayRole).toString();
-        font = TypeStyle::bodyStrong.font(scale);
-        break;
-    }
     default: return;
     }
-    if (kind == Kind::starred || kind == Kind::allSpotsHeader)
-        font = TypeStyle::heading.font(scale);
+    const QFont font = TypeStyle::heading.font(scale);
     painter->save();
     painter->setFont(font);
     painter->setPen(Palette::textPrimary.resolve(appearance));
@@ -143,10 +168,18 @@ void HomeBlockDelegate::destroyEditor(QWidget* editor, const QModelIndex& index)
 bool HomeBlockDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                                   const QModelIndex& index)
 {
-    if (!isSpotRow(kindOf(index)))
+    const Kind kind = kindOf(index);
+    if (kind == Kind::folderSection && event->type() == QEvent::ToolTip) {
+        const HomeFolderRow::Content row = folderRow(index, false);
+        const QRectF rect(entryRect(option.rect));
+        const QString tip = HomeFolderRow::toolTipAt(row, HomeFolderRow::layout(row, rect, ws()), event->pos());
+        QToolTip::showText(event->globalPos(), plainToolTip(tip), view->viewport(), option.rect);
+        return true;
+    }
+    if (!isSpotRow(kind))
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     QStyleOptionViewItem entry = option;
-    entry.rect = entryRect(option.rect);
+    entry.rect = contentRect(index);
     return mSpotEntry->helpEvent(event, view, entry, index);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Corvane/views/home/HomeFolderRow.h"
+
 #include <QStyledItemDelegate>
 
 class QAbstractItemView;
@@ -12,8 +14,7 @@ class Theme;
 
 // Sizes and paints the rows of Home's main column. A row that holds a widget is as tall as the
 // widget at the column's width; spot rows are the spot entry's; the section titles and folder
-// rows are painted here until their own views take them over. Every row ends with the
-// column's 8-point gap.
+// rows are painted here. Every row ends with the column's 8-point gap.
 class HomeBlockDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -23,6 +24,10 @@ public:
     HomeSpotEntry& spotEntry() const { return *mSpotEntry; }
     // The spot entry's own rectangle in a row: the row without its gap.
     QRect entryRect(const QRect& row) const;
+    // What a row paints inside it: the row without its gap, and a folder's spots and
+    // placeholder indented under its header.
+    QRect contentRect(const QModelIndex& index) const;
+    HomeFolderRow::Content folderRow(const QModelIndex& index, bool hovering) const;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -41,6 +46,7 @@ private:
     double ws() const;
 
     const Theme& mTheme;
+    StartPageController& mPage;
     QAbstractItemView& mView;
     HomeSpotEntry* mSpotEntry = nullptr;
 };

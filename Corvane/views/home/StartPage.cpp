@@ -564,17 +564,20 @@ bool StartPage::entryMouseEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
     const QModelIndex index = mBlocks->indexAt(at);
-    const bool onEntry = index.isValid() && index.data(HomeBlocksListModel::spotIDRole).isValid() &&
-                         mDelegate->entryRect(mBlocks->visualRect(index)).contains(at);
+    const bool inside = index.isValid() && mDelegate->contentRect(index).contains(at);
+    const bool onEntry = inside && index.data(HomeBlocksListModel::spotIDRole).isValid();
+    const bool onFolder =
+        inside && HomeBlock::Kind(index.data(HomeBlocksListModel::kindRole).toInt()) == HomeBlock::Kind::folderSection;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         mIgnoreRelease = false;
-        mPressedRow = onEntry && event->button() == Qt::LeftButton ? QPersistentModelIndex(index) : QPersistentModelIndex();
+        mPressedRow = (onEntry || onFolder) && event->button() == Qt::LeftButton ? QPersistentModelIndex(index)
+                                                                                 : QPersistentModelIndex();
         mPressedAt = at;
         return false;
     case QEvent::MouseButtonDblClick:
         mIgnoreRelease = true;
-        return onEntry;
+        return onEntry || onFolder;
     case QEvent::MouseMove:
         if (mPressedRow.isValid() && (event->buttons() & Qt::LeftButton) &&
             (at - mPressedAt).manhattanLength() >= QApplication::startDragDistance()) {
@@ -586,9 +589,15 @@ bool StartPage::entryMouseEvent(QMouseEvent* event)
         return false;
     case QEvent::MouseButtonRelease: {
         const QPersistentModelIndex pressed = std::exchange(mPressedRow, QPersistentModelIndex());
-        if (event->button() != Qt::LeftButton || std::exchange(mIgnoreRelease, false) || !onEntry ||
+        if (event->button() != Qt::LeftButton || std::exchange(mIgnoreRelease, false) || !(onEntry || onFolder) ||
             pressed != index)
             return false;
+        if (onFolder) {
+            const Uuid folderID = index.data(HomeBlocksListModel::folderIDRole).value<Uuid>();
+            if (mController->state().renamingFolderID != folderID)
+                mController->toggleFolder(folderID, event->modifiers() & Qt::AltModifier);
+            return false;
+        }
         const auto entry = mDelegate->spotEntry().entryAt(index);
         if (entry)
             mController->handleEntryClick(entry->key.spotID, entry->selectable, event->modifiers());
