@@ -20,6 +20,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -115,8 +116,19 @@ std::vector<HomeBlock> StartPageController::blocks()
     if (auto line = result.noMatchLine())
         rows.push_back({Kind::noMatchNote, {}, {}, std::move(*line)});
     rows.push_back({Kind::recentsAndDrafts, {}, {}, {}});
-    if (!result.allSpots.starred.empty())
+    const auto& starred = result.allSpots.starred;
+    if (!starred.empty())
         rows.push_back({Kind::starred, {}, {}, {}});
+    for (std::size_t first = 0; first < starred.size(); first += std::size_t(mCardColumns)) {
+        HomeBlock row{Kind::starredRow, {}, {}, {}};
+        QStringList names;
+        for (std::size_t i = first; i < std::min(starred.size(), first + std::size_t(mCardColumns)); ++i) {
+            row.spotIDs.push_back(starred[i]->id());
+            names << spotRow(Kind::starredRow, *starred[i], std::nullopt).text;
+        }
+        row.text = names.join(QStringLiteral(", "));
+        rows.push_back(std::move(row));
+    }
     if (!showsAllSpots())
         return rows;
     rows.push_back({Kind::allSpotsHeader, {}, {}, {}});
@@ -138,6 +150,16 @@ std::vector<HomeBlock> StartPageController::blocks()
     for (const auto& spot : result.allSpots.loose)
         rows.push_back(spotRow(Kind::looseSpot, *spot, std::nullopt));
     return rows;
+}
+
+void StartPageController::setCardGrid(int columns, double zoom)
+{
+    columns = std::max(1, columns);
+    if (columns == mCardColumns && zoom == mCardZoom)
+        return;
+    mCardColumns = columns;
+    mCardZoom = zoom;
+    invalidate();
 }
 
 bool StartPageController::showAutoTags() const
@@ -482,6 +504,18 @@ void StartPageController::cancelFolderCreation()
 bool StartPageController::isFolderOpen(const Uuid& folderID)
 {
     return content().searching || mState.openFolders.contains(folderID);
+}
+
+void StartPageController::toggleStar(const Uuid& spotID, bool isStarred)
+{
+    const auto spot = listedSpot(spotID);
+    if (!spot)
+        return;
+    if (isStarred)
+        mServices.store.unstar(*spot);
+    else
+        mServices.store.star(*spot, std::chrono::system_clock::now());
+    mServices.store.refresh();
 }
 
 qsizetype StartPageController::folderSpotCount(const Uuid& folderID)

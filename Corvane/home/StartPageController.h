@@ -128,6 +128,10 @@ public:
 
     // The main column's rows for the content of now.
     std::vector<HomeBlock> blocks();
+    // The card grids' columns and zoom of the page's layout; the Starred rows hold that many.
+    void setCardGrid(int columns, double zoom);
+    int cardColumns() const { return mCardColumns; }
+    double cardZoom() const { return mCardZoom; }
 
     // The stored preferences read on every render.
     bool showAutoTags() const;
@@ -190,6 +194,10 @@ public:
     // that was not the open one changes nothing.
     void tagPanelClosed(const TagEditing& panel);
 
+    // The star toggle of a row: unstars a spot that showed starred, else stars it now; then
+    // the store is read again.
+    void toggleStar(const Uuid& spotID, bool isStarred);
+
     // A folder shows open while searching or while the open set holds it.
     bool isFolderOpen(const Uuid& folderID);
     // The spots a folder's section lists now.
@@ -243,6 +251,8 @@ private:
     std::vector<Uuid> mSpotIDs;
     std::unordered_map<Uuid, std::shared_ptr<SpotModel>> mListedSpots;
     int mContentRuns = 0;
+    int mCardColumns = 1;
+    double mCardZoom = 1;
     bool mChangePending = false;
     bool mOnScreen = false;
 };

@@ -27,6 +27,9 @@ constexpr double sectionTop = 18;
 constexpr double titleRow = 24;
 constexpr double controlsRow = 28;
 constexpr double folderIndent = 20;
+constexpr double starredHeaderSpacing = 6;
+constexpr double titleBottom = 4;
+constexpr double cellSpacing = 8;
 
 constexpr auto keptRowProperty = "corvaneKeptRow";
 
@@ -76,6 +79,36 @@ QRect HomeBlockDelegate::contentRect(const QModelIndex& index) const
     return rect;
 }
 
+std::vector<HomeBlockDelegate::Cell> HomeBlockDelegate::cells(const QModelIndex& index) const
+{
+    const Kind kind = kindOf(index);
+    if (isSpotRow(kind))
+        return {{index.data(HomeBlocksListModel::spotIDRole).value<Uuid>(), false, contentRect(index)}};
+    if (kind != Kind::starredRow)
+        return {};
+    // The grid's columns share the width; a short last row keeps their width, leading.
+    const QRect row = contentRect(index);
+    const int columns = mPage.cardColumns();
+    const double spacing = cellSpacing * mPage.cardZoom();
+    const double width = (row.width() - spacing * (columns - 1)) / columns;
+    std::vector<Cell> made;
+    int column = 0;
+    for (const QVariant& id : index.data(HomeBlocksListModel::spotIDsRole).toList()) {
+        const double left = row.left() + column++ * (width + spacing);
+        made.push_back({id.value<Uuid>(), true,
+                        QRect(int(std::lround(left)), row.top(), int(std::lround(width)), row.height())});
+    }
+    return made;
+}
+
+std::optional<HomeBlockDelegate::Cell> HomeBlockDelegate::cellAt(const QModelIndex& index, const QPoint& at) const
+{
+    for (const Cell& cell : cells(index))
+        if (cell.rect.contains(at))
+            return cell;
+    return std::nullopt;
+}
+
 HomeFolderRow::Content HomeBlockDelegate::folderRow(const QModelIndex& index, bool hovering) const
 {
     const Uuid id = folderOf(index);
@@ -96,11 +129,19 @@ QSize HomeBlockDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex
     double height = 0;
     if (isSpotRow(kind))
         height = mSpotEntry->sizeHint({}, index).height();
+    else if (kind == Kind::starredRow) {
+        for (const QVariant& id : index.data(HomeBlocksListModel::spotIDsRole).toList())
+            if (const auto entry = mSpotEntry->entry(id.value<Uuid>(), true, true, false))
+                height = std::max(height, HomeSpotEntry::height(*entry, scale));
+    }
     else if (QWidget* widget = mView.indexWidget(index))
         height = widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
     else if (kind == Kind::listControls)
         height = controlsRow * scale;
-    else if (kind == Kind::starred || kind == Kind::allSpotsHeader)
+    else if (kind == Kind::starred)
+        height = std::max(TypeStyle::caption.lineHeightAt(scale), TypeStyle::eyebrow.lineHeightAt(scale)) +
+                  titleBottom * scale;
+    else if (kind == Kind::allSpotsHeader)
         height = titleRow * scale;
     else if (kind == Kind::folderSection)
         height = HomeFolderRow::height(scale);
@@ -124,6 +165,17 @@ void HomeBlockDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
     const double scale = ws();
     const Appearance appearance = mTheme.appearance();
+    if (kind == Kind::starredRow) {
+        const QPoint shift(0, option.rect.top() - mView.visualRect(index).top());
+        for (const Cell& cell : cells(index))
+            if (const auto entry = mSpotEntry->entry(cell.spotID, true, true, mSpotEntry->isHovered(cell.rect)))
+                mSpotEntry->paintEntry(*painter, *entry, QRectF(cell.rect.translated(shift)));
+        return;
+    }
+    if (kind == Kind::starred) {
+        paintStarredHeader(*painter, QRectF(option.rect).adjusted(0, topPadding(kind) * scale, 0, -blockGap * scale));
+        return;
+    }
     if (kind == Kind::folderSection) {
         const HomeFolderRow::Content row = folderRow(index, option.state & QStyle::State_MouseOver);
         HomeFolderRow::paint(*painter, row, HomeFolderRow::layout(row, QRectF(inside.rect), scale), scale, appearance);
@@ -138,7 +190,6 @@ void HomeBlockDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     QRectF area = QRectF(option.rect).adjusted(0, topPadding(kind) * scale, 0, -blockGap * scale);
     QString text;
     switch (kind) {
-    case Kind::starred: text = QStringLiteral("Starred"); break;
     case Kind::allSpotsHeader: text = QStringLiteral("All spots"); break;
     default: return;
     }
@@ -149,6 +200,27 @@ void HomeBlockDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetricsF(font).elidedText(text, Qt::ElideRight, area.width()));
     painter->restore();
+}
+
+// "★ STARRED": the amber star, then the title in the section title style.
+void HomeBlockDelegate::paintStarredHeader(QPainter& painter, const QRectF& area) const
+{
+    const double scale = ws();
+    const Appearance appearance = mTheme.appearance();
+    const QRectF line = area.adjusted(0, 0, 0, -titleBottom * scale);
+    const QFont star = TypeStyle::caption.font(scale);
+    const QString starText = QStringLiteral("★");
+    const double starWidth = QFontMetricsF(star).horizontalAdvance(starText);
+    painter.save();
+    painter.setFont(star);
+    painter.setPen(Palette::warning.resolve(appearance));
+    painter.drawText(QRectF(line.left(), line.top(), starWidth, line.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     starText);
+    painter.setFont(TypeStyle::eyebrow.font(scale));
+    painter.setPen(Palette::textSecondary.resolve(appearance));
+    painter.drawText(line.adjusted(starWidth + starredHeaderSpacing * scale, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("STARRED"));
+    painter.restore();
 }
 
 void HomeBlockDelegate::keepAcrossResets(QWidget& widget)
@@ -176,11 +248,12 @@ bool HomeBlockDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, co
         QToolTip::showText(event->globalPos(), plainToolTip(tip), view->viewport(), option.rect);
         return true;
     }
-    if (!isSpotRow(kind))
+    const auto cell = event->type() == QEvent::ToolTip ? cellAt(index, event->pos()) : std::nullopt;
+    const auto entry = cell ? mSpotEntry->entry(cell->spotID, true, cell->inStarred, true) : std::nullopt;
+    if (!entry)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    QStyleOptionViewItem entry = option;
-    entry.rect = contentRect(index);
-    return mSpotEntry->helpEvent(event, view, entry, index);
+    mSpotEntry->showToolTip(*event, *entry, QRectF(cell->rect), cell->rect);
+    return true;
 }
 
 void HomeBlockDelegate::rowsResized()

@@ -2,7 +2,12 @@
 
 #include "Corvane/views/home/HomeFolderRow.h"
 
+#include "CorvaneCore/base/Uuid.h"
+
 #include <QStyledItemDelegate>
+
+#include <optional>
+#include <vector>
 
 class QAbstractItemView;
 
@@ -29,6 +34,15 @@ public:
     QRect contentRect(const QModelIndex& index) const;
     HomeFolderRow::Content folderRow(const QModelIndex& index, bool hovering) const;
 
+    // One spot entry of a row, where it stands in the viewport.
+    struct Cell {
+        Uuid spotID;
+        bool inStarred = false;
+        QRect rect;
+    };
+    std::vector<Cell> cells(const QModelIndex& index) const;
+    std::optional<Cell> cellAt(const QModelIndex& index, const QPoint& at) const;
+
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
@@ -44,6 +58,7 @@ public:
 
 private:
     double ws() const;
+    void paintStarredHeader(QPainter& painter, const QRectF& area) const;
 
     const Theme& mTheme;
     StartPageController& mPage;

@@ -448,6 +448,7 @@ void StartPage::place()
 {
     const double ws = mEnv.ws();
     mMetrics = HomeLayout::resolve(width(), ws);
+    mController->setCardGrid(mMetrics.gridColumns, mMetrics.zoom);
     const double z = mMetrics.zoom;
     double top = pageTop * z;
     if (mSampleNote->isVisible()) {
@@ -538,6 +539,15 @@ bool StartPage::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == mBlocks->viewport()) {
         switch (event->type()) {
+        case QEvent::HoverEnter:
+        case QEvent::HoverMove:
+            mDelegate->spotEntry().setHoverPoint(static_cast<QHoverEvent*>(event)->position().toPoint());
+            mBlocks->viewport()->update();
+            break;
+        case QEvent::HoverLeave:
+            mDelegate->spotEntry().setHoverPoint(std::nullopt);
+            mBlocks->viewport()->update();
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
@@ -564,10 +574,11 @@ bool StartPage::entryMouseEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
     const QModelIndex index = mBlocks->indexAt(at);
-    const bool inside = index.isValid() && mDelegate->contentRect(index).contains(at);
-    const bool onEntry = inside && index.data(HomeBlocksListModel::spotIDRole).isValid();
-    const bool onFolder =
-        inside && HomeBlock::Kind(index.data(HomeBlocksListModel::kindRole).toInt()) == HomeBlock::Kind::folderSection;
+    const auto cell = index.isValid() ? mDelegate->cellAt(index, at) : std::nullopt;
+    const bool onEntry = cell.has_value();
+    const bool onFolder = index.isValid() && mDelegate->contentRect(index).contains(at) &&
+                          HomeBlock::Kind(index.data(HomeBlocksListModel::kindRole).toInt()) ==
+                              HomeBlock::Kind::folderSection;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         mIgnoreRelease = false;
@@ -583,7 +594,8 @@ bool StartPage::entryMouseEvent(QMouseEvent* event)
             (at - mPressedAt).manhattanLength() >= QApplication::startDragDistance()) {
             const QModelIndex pressed = mPressedRow;
             mPressedRow = QPersistentModelIndex();
-            dragSpot(pressed);
+            if (const auto dragged = mDelegate->cellAt(pressed, mPressedAt))
+                dragSpot(dragged->spotID, dragged->inStarred);
             return true;
         }
         return false;
@@ -598,8 +610,13 @@ bool StartPage::entryMouseEvent(QMouseEvent* event)
                 mController->toggleFolder(folderID, event->modifiers() & Qt::AltModifier);
             return false;
         }
-        const auto entry = mDelegate->spotEntry().entryAt(index);
-        if (entry)
+        const auto entry = mDelegate->spotEntry().entry(cell->spotID, true, cell->inStarred, true);
+        if (!entry)
+            return false;
+        if (entry->showsStar &&
+            HomeSpotEntry::layout(*entry, QRectF(cell->rect), mEnv.ws()).star.contains(QPointF(at)))
+            mController->toggleStar(entry->key.spotID, entry->isStarred);
+        else
             mController->handleEntryClick(entry->key.spotID, entry->selectable, event->modifiers());
         return false;
     }
@@ -609,9 +626,9 @@ bool StartPage::entryMouseEvent(QMouseEvent* event)
 
 // Only a saved row with folders to drop it on drags, outside selection mode; it carries the
 // spot's id as upper-case text.
-void StartPage::dragSpot(const QModelIndex& index)
+void StartPage::dragSpot(const Uuid& spotID, bool inStarred)
 {
-    const auto entry = mDelegate->spotEntry().entryAt(index);
+    const auto entry = mDelegate->spotEntry().entry(spotID, true, inStarred, true);
     if (!entry || !entry->canDrag)
         return;
     const Uuid id = entry->key.spotID;

@@ -114,7 +114,7 @@ private:
     void styleFooter();
     // Clicks and drags on the spot rows of the column.
     bool entryMouseEvent(QMouseEvent* event);
-    void dragSpot(const QModelIndex& index);
+    void dragSpot(const Uuid& spotID, bool inStarred);
     QWidget* makeBlockWidget(const HomeBlock& block);
 
     Services mServices;
