@@ -17,6 +17,7 @@
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/views/home/HomeActionButton.h"
 #include "Corvane/views/home/HomeBlockDelegate.h"
+#include "Corvane/views/home/HomeCardGrid.h"
 #include "Corvane/views/home/HomeListControls.h"
 #include "Corvane/views/home/HomeSearchRow.h"
 #include "Corvane/views/home/HomeSideCards.h"
@@ -283,6 +284,17 @@ void StartPage::sync()
         retireBlockWidgets();
         mModel->setBlocks(std::move(blocks));
         syncBlockWidgets();
+    } else if (auto* grid = static_cast<HomeCardGrid*>(blockWidget(HomeBlock::Kind::recentsAndDrafts))) {
+        // The cards follow the content in place; their row is measured again when it grows
+        // or shrinks.
+        const int width = mBlocks->viewport()->width();
+        const int before = grid->heightForWidth(width);
+        grid->refresh();
+        if (grid->heightForWidth(width) != before) {
+            const auto row = mModel->firstRow(HomeBlock::Kind::recentsAndDrafts);
+            mBlocks->setRowHidden(*row, grid->heightForWidth(width) == 0);
+            mDelegate->rowsResized();
+        }
     }
     // The painted rows draw the selection and the store's spots of now.
     mBlocks->viewport()->update();
@@ -290,6 +302,8 @@ void StartPage::sync()
     if (QWidget* recents = blockWidget(HomeBlock::Kind::recentsAndDrafts)) {
         auto* effect = static_cast<QGraphicsOpacityEffect*>(recents->graphicsEffect());
         effect->setOpacity(selection.inMode ? dimmed : 1);
+        // An effect draws through a pixmap of its own; at full opacity the cards draw directly.
+        effect->setEnabled(selection.inMode);
         recents->setAttribute(Qt::WA_TransparentForMouseEvents, selection.inMode);
     }
     if (mSearchRow)
@@ -361,11 +375,9 @@ QWidget* StartPage::makeBlockWidget(const HomeBlock& block)
     case HomeBlock::Kind::emptyNote:
         return new Note({block.text, false}, std::nullopt, {}, QStringLiteral("Dismiss"), mServices.theme);
     case HomeBlock::Kind::recentsAndDrafts: {
-        auto* place = new QWidget;
-        place->setAccessibleName(QStringLiteral("Recent spots and Drafts"));
-        place->setGraphicsEffect(new QGraphicsOpacityEffect(place));
-        place->setFixedHeight(0);
-        return place;
+        auto* grid = new HomeCardGrid(*mController, mServices.theme);
+        grid->setGraphicsEffect(new QGraphicsOpacityEffect(grid));
+        return grid;
     }
     case HomeBlock::Kind::newFolderEditor: {
         QWidget* row = fieldBlock(mNewFolderField, QStringLiteral("Folder name"), editorSide, editorEnd, ws);
