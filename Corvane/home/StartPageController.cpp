@@ -1,5 +1,6 @@
 #include "Corvane/home/StartPageController.h"
 
+#include "Corvane/app/DroppedFiles.h"
 #include "Corvane/app/NumberFormat.h"
 #include "Corvane/app/SettingsWords.h"
 #include "Corvane/home/HomePerf.h"
@@ -18,6 +19,7 @@
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/startup/StoreMessages.h"
 
+#include <QMimeData>
 #include <QTimer>
 
 #include <algorithm>
@@ -559,6 +561,46 @@ void StartPageController::setDropTargeted(const DropRegion& region, bool targete
         mState.dropTarget.reset();
     else
         return;
+    invalidate();
+}
+
+bool StartPageController::acceptDrop(const QMimeData& data, std::optional<Uuid> folderID,
+                                     const std::function<void(const QUrl&)>& importFile)
+{
+    if (!mState.draggingSpotID) {
+        const auto file = firstFileURLProvider(data);
+        if (!file)
+            return false;
+        nextTurn([importFile, url = *file] { importFile(url); });
+        return true;
+    }
+    if (data.formats().isEmpty())
+        return false;
+    // The source forgets the dragged spot once the drag returns: the id is checked now.
+    std::optional<Uuid> checked = Uuid::parse(data.text().toStdString());
+    if (checked != mState.draggingSpotID)
+        checked.reset();
+    nextTurn([this, checked, folderID] { finishSpotDrop(checked, folderID); });
+    return true;
+}
+
+void StartPageController::finishSpotDrop(std::optional<Uuid> spotID, std::optional<Uuid> folderID)
+{
+    SpotStore& store = mServices.store;
+    if (spotID && folderID) {
+        std::shared_ptr<FolderModel> folder;
+        for (const auto& listed : content().allSpots.folders)
+            if (listed->id() == *folderID)
+                folder = listed;
+        if (folder && HomeFolderActions::assign(*spotID, *folder, store)) {
+            if (mState.openFolders.insert(*folderID).second)
+                storeOpenFolders();
+            store.refresh();
+        }
+    } else if (spotID && HomeFolderActions::removeFromFolder(*spotID, store)) {
+        store.refresh();
+    }
+    mState.draggingSpotID.reset();
     invalidate();
 }
 

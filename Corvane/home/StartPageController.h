@@ -24,6 +24,9 @@
 #include <variant>
 #include <vector>
 
+class QMimeData;
+class QUrl;
+
 namespace corvane {
 
 class HomeRequest;
@@ -213,6 +216,17 @@ public:
     // is dragged.
     bool isDropHighlighted(const DropRegion& region) const;
     void setDropTargeted(const DropRegion& region, bool targeted);
+
+    // A drop on one of the page's zones, into a folder or, without one, out of its folder. Told
+    // apart by whether a spot of the page is dragged: without one it is outside content,
+    // handed to importFile on the next turn when it carries a file (true), else refused. A
+    // spot drop checks its text against the dragged spot at once, is taken, and files the
+    // spot on the next turn; without text it is refused.
+    bool acceptDrop(const QMimeData& data, std::optional<Uuid> folderID,
+                    const std::function<void(const QUrl&)>& importFile);
+    // Files the checked spot, when there is one, into the folder or out of its folder; the
+    // drag is over either way.
+    void finishSpotDrop(std::optional<Uuid> spotID, std::optional<Uuid> folderID);
 
     // The folder delete question, while it waits for an answer.
     std::optional<Confirmation> folderDeleteConfirmation() const;

@@ -76,6 +76,7 @@ QRect HomeBlockDelegate::contentRect(const QModelIndex& index) const
     const Kind kind = kindOf(index);
     if (kind == Kind::folderSpot || kind == Kind::folderPlaceholder)
         rect.setLeft(rect.left() + int(std::lround(folderIndent * ws())));
+    rect.setTop(rect.top() + int(std::lround(topPadding(kind) * ws())));
     return rect;
 }
 

@@ -29,8 +29,8 @@ public:
     HomeSpotEntry& spotEntry() const { return *mSpotEntry; }
     // The spot entry's own rectangle in a row: the row without its gap.
     QRect entryRect(const QRect& row) const;
-    // What a row paints inside it: the row without its gap, and a folder's spots and
-    // placeholder indented under its header.
+    // What a row paints inside it: the row without its gap or the room over a section's
+    // title, and a folder's spots and placeholder indented under its header.
     QRect contentRect(const QModelIndex& index) const;
     HomeFolderRow::Content folderRow(const QModelIndex& index, bool hovering) const;
 

@@ -18,6 +18,7 @@
 #include "Corvane/views/home/HomeActionButton.h"
 #include "Corvane/views/home/HomeBlockDelegate.h"
 #include "Corvane/views/home/HomeCardGrid.h"
+#include "Corvane/views/home/HomeDropTargets.h"
 #include "Corvane/views/home/HomeListControls.h"
 #include "Corvane/views/home/HomeSearchRow.h"
 #include "Corvane/views/home/HomeSideCards.h"
@@ -152,6 +153,9 @@ StartPage::StartPage(Services services, QWidget* parent)
     mBlocks->setModel(mModel);
     mDelegate = new HomeBlockDelegate(mServices.theme, *mController, *mBlocks);
     mBlocks->setItemDelegate(mDelegate);
+    mDropTargets = new HomeDropTargets(
+        *mBlocks, *mDelegate, *mController,
+        [this](const QUrl& url) { mServices.bus.post(Command::importHandHistory, url); }, mServices.theme);
     mBlocks->setFrameShape(QFrame::NoFrame);
     mBlocks->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mBlocks->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -28,6 +28,7 @@ class ConfirmationAlert;
 class HomeActionButton;
 class HomeBlockDelegate;
 class HomeBlocksListModel;
+class HomeDropTargets;
 class HomeHandHistoriesCard;
 class HomeListControls;
 class HomeRangesCard;
@@ -72,6 +73,7 @@ public:
     // The main column, whose rows are the model's blocks.
     QListView* blockView() const { return mBlocks; }
     HomeBlocksListModel& blockModel() const { return *mModel; }
+    HomeDropTargets& dropTargets() const { return *mDropTargets; }
     // The widget drawn in a block's row, when the row has one.
     QWidget* blockWidget(HomeBlock::Kind kind) const;
     // The search row and the All spots controls, made once and kept while the rows change.
@@ -125,6 +127,7 @@ private:
     HomeBlocksListModel* mModel = nullptr;
     QListView* mBlocks = nullptr;
     HomeBlockDelegate* mDelegate = nullptr;
+    HomeDropTargets* mDropTargets = nullptr;
     std::map<HomeBlock::Kind, QPointer<QWidget>> mBlockWidgets;
     std::optional<HomeBlock::Kind> mFocusedBlock;
     HomeRangesCard* mRangesCard = nullptr;
