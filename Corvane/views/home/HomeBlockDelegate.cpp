@@ -128,13 +128,8 @@ QSize HomeBlockDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex
     const Kind kind = kindOf(index);
     const int width = mView.viewport()->width();
     double height = 0;
-    if (isSpotRow(kind))
+    if (isSpotRow(kind) || kind == Kind::starredRow)
         height = mSpotEntry->sizeHint({}, index).height();
-    else if (kind == Kind::starredRow) {
-        for (const QVariant& id : index.data(HomeBlocksListModel::spotIDsRole).toList())
-            if (const auto entry = mSpotEntry->entry(id.value<Uuid>(), true, true, false))
-                height = std::max(height, HomeSpotEntry::height(*entry, scale));
-    }
     else if (QWidget* widget = mView.indexWidget(index))
         height = widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
     else if (kind == Kind::listControls)

@@ -80,6 +80,15 @@ double HomeSpotEntry::height(const HomeEntryContent& entry, double ws)
     return std::max({minimumHeight * ws, text, MiniBoardRow::size(ws).height()});
 }
 
+double HomeSpotEntry::listRowHeight(double ws)
+{
+    HomeEntryContent tallest;
+    tallest.isListRow = true;
+    tallest.showsDraftBadge = true;
+    tallest.chips = {{u"tag"_s, false}, {u"auto"_s, true}};
+    return height(tallest, ws);
+}
+
 HomeSpotEntry::Look HomeSpotEntry::look(const HomeEntryContent& entry, Appearance appearance)
 {
     const QColor accent = Palette::accent.resolve(appearance);
@@ -242,12 +251,9 @@ void HomeSpotEntry::showToolTip(const QHelpEvent& event, const HomeEntryContent&
     QToolTip::showText(event.globalPos(), plainToolTip(tip), mView.viewport(), area);
 }
 
-QSize HomeSpotEntry::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
+QSize HomeSpotEntry::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    const auto entry = entryAt(index);
-    if (!entry)
-        return {mView.viewport()->width(), 0};
-    return {mView.viewport()->width(), int(std::lround(height(*entry, ws())))};
+    return {mView.viewport()->width(), int(std::lround(listRowHeight(ws())))};
 }
 
 void HomeSpotEntry::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

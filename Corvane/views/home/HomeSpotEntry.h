@@ -66,6 +66,9 @@ public:
     static HomeNameLine::Content nameContent(const HomeEntryContent& entry);
     static QFont dateFont(double ws);
     static double height(const HomeEntryContent& entry, double ws);
+    // Every list row's height: that of a row with a badge and both kinds of chip, so a long
+    // list is measured without building its entries.
+    static double listRowHeight(double ws);
     static Look look(const HomeEntryContent& entry, Appearance appearance);
     static Layout layout(const HomeEntryContent& entry, const QRectF& card, double ws);
     // The surface, the board, the date line and the dots; the name line too unless a label
