@@ -1,7 +1,10 @@
 #include "Corvane/views/home/StartPage.h"
 
+#include "Corvane/home/HomeEntryContent.h"
+#include "Corvane/views/home/HomeSpotEntry.h"
 #include "CorvanePersistence/library/FolderModel.h"
 #include "CorvanePersistence/library/RecordCreation.h"
+#include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/views/home/StartPageViewTestSupport.h"
 
 #include <QListView>
@@ -69,6 +72,34 @@ TEST_F(HomeListScaleTest, TenThousandLooseSpotsMakeNoWidgetPerRowAndScrollsLandA
         settle();
         EXPECT_EQ(rowRect(folder->id())->top(), 0);
     }
+}
+
+} // namespace homelistscaletests
+
+namespace homelistscaletests {
+
+class HomeListRowHeight : public GuiTest {};
+
+TEST_F(HomeListRowHeight, EveryListRowIsAsTallAsTheTallestNameLineMakesOne)
+{
+    struct Case {
+        std::string name;
+        bool badge;
+        std::vector<HomeTagsRow::Chip> chips;
+    };
+    for (const double ws : {1.0, 1.5, 3.0})
+        for (const auto& [name, badge, chips] :
+             {Case{"plain", false, {}}, Case{"a tag", false, {{u"3bet"_s, false}}},
+              Case{"an auto tag", false, {{u"flop"_s, true}}}, Case{"a draft", true, {}},
+              Case{"all", true, {{u"3bet"_s, false}, {u"flop"_s, true}}}}) {
+            SCOPED_TRACE(name + " at " + std::to_string(ws));
+            HomeEntryContent entry;
+            entry.isListRow = true;
+            entry.name = u"Turn probe"_s;
+            entry.showsDraftBadge = badge;
+            entry.chips = chips;
+            EXPECT_DOUBLE_EQ(HomeSpotEntry::height(entry, ws), HomeSpotEntry::listRowHeight(ws));
+        }
 }
 
 } // namespace homelistscaletests
