@@ -211,7 +211,7 @@ TEST_F(HomeFolderRowTest, RendersClosedOpenHoveredAndEmptyFoldersLightAndDarkAtT
     const ApplicationPalette palette(theme);
     const auto river = folderWith("River spots", {storedSpot("River probe on a paired board")});
     folderWith(std::string("A folder whose name is far too long to be shown whole in the row, ") +
-                   "so it is cut and its count stays in sight",
+                   "so it is cut and its count stays in sight, even on the widest page there is at all",
                {});
     const auto empty = folderWith("Empty", {});
     const auto lit = folderWith("Lit while a spot is dragged over it", {});
