@@ -84,20 +84,6 @@ protected:
         settle();
         settle();
     }
-
-    // The reasons of the writes the work asks for, read from the lines of saves made to fail.
-    std::vector<std::string> failedWritesOf(const std::function<void()>& work)
-    {
-        log.clear();
-        failSaves = true;
-        work();
-        failSaves = false;
-        std::vector<std::string> reasons;
-        for (const std::string& line : log)
-            if (const auto open = line.find("SAVE FAILED ("); open != std::string::npos)
-                reasons.push_back(line.substr(open + 13, line.find(')', open) - open - 13));
-        return reasons;
-    }
 };
 
 TEST_F(HomeStarredTest, TheLatestStarComesFirstEqualDatesByIdTextAndDraftsNever)
@@ -144,7 +130,7 @@ TEST_F(HomeStarredTest, TheStarTogglesWithItsHelpAndTheLastUnstarRemovesTheSecti
     EXPECT_FALSE(showsStarredHeader());
     const QPoint hollow = starOf(spot, Section::allSpots);
     EXPECT_EQ(toolTipAt(hollow), plainToolTip(u"Star — pins this spot atop the list, newest first"_s));
-    EXPECT_EQ(failedWritesOf([&] { clickAt(hollow); }), std::vector<std::string>{"star spot"});
+    EXPECT_EQ(reasonsOf([&] { clickAt(hollow); }), std::vector<std::string>{"star spot"});
     spot->setStarredAt(std::nullopt);
     store->refresh();
     settle();
@@ -159,7 +145,7 @@ TEST_F(HomeStarredTest, TheStarTogglesWithItsHelpAndTheLastUnstarRemovesTheSecti
     EXPECT_EQ(toolTipAt(starOf(spot, Section::allSpots)), plainToolTip(u"Unstar — removes this spot from STARRED"_s));
     const QPoint amber = starOf(spot, Section::starred);
     EXPECT_EQ(toolTipAt(amber), plainToolTip(u"Unstar — removes this spot from STARRED"_s));
-    EXPECT_EQ(failedWritesOf([&] { clickAt(amber); }), std::vector<std::string>{"unstar spot"});
+    EXPECT_EQ(reasonsOf([&] { clickAt(amber); }), std::vector<std::string>{"unstar spot"});
     spot->setStarredAt(std::chrono::system_clock::now());
     store->refresh();
     settle();
