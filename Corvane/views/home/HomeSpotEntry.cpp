@@ -82,11 +82,18 @@ double HomeSpotEntry::height(const HomeEntryContent& entry, double ws)
 
 double HomeSpotEntry::listRowHeight(double ws)
 {
+    // The column asks once per row at each layout; the scale rarely changes.
+    static double measuredAt = 0;
+    static double measured = 0;
+    if (ws == measuredAt)
+        return measured;
     HomeEntryContent tallest;
     tallest.isListRow = true;
     tallest.showsDraftBadge = true;
     tallest.chips = {{u"tag"_s, false}, {u"auto"_s, true}};
-    return height(tallest, ws);
+    measured = height(tallest, ws);
+    measuredAt = ws;
+    return measured;
 }
 
 HomeSpotEntry::Look HomeSpotEntry::look(const HomeEntryContent& entry, Appearance appearance)
