@@ -2,6 +2,7 @@
 
 #include <QVariant>
 
+#include <algorithm>
 #include <type_traits>
 
 namespace corvane {
@@ -43,7 +44,10 @@ std::optional<int> HomeBlocksListModel::row(const Identity& identity) const
             [&](const auto& wanted) {
                 using T = std::decay_t<decltype(wanted)>;
                 if constexpr (std::is_same_v<T, HomeCardProbe::Key>)
-                    return wanted.section == HomeCardProbe::Section::allSpots && block.spotID == wanted.spotID &&
+                    return wanted.section == HomeCardProbe::Section::starred
+                               ? block.kind == HomeBlock::Kind::starredRow &&
+                                     std::ranges::find(block.spotIDs, wanted.spotID) != block.spotIDs.end()
+                               : wanted.section == HomeCardProbe::Section::allSpots && block.spotID == wanted.spotID &&
                            (block.kind == HomeBlock::Kind::looseSpot || block.kind == HomeBlock::Kind::folderSpot);
                 else if constexpr (std::is_same_v<T, Uuid>)
                     return block.kind == HomeBlock::Kind::folderSection && block.folderID == wanted;
@@ -82,6 +86,12 @@ QVariant HomeBlocksListModel::data(const QModelIndex& index, int role) const
     case kindRole: return int(block.kind);
     case spotIDRole: return block.spotID ? QVariant::fromValue(*block.spotID) : QVariant();
     case folderIDRole: return block.folderID ? QVariant::fromValue(*block.folderID) : QVariant();
+    case spotIDsRole: {
+        QVariantList ids;
+        for (const Uuid& id : block.spotIDs)
+            ids.push_back(QVariant::fromValue(id));
+        return ids;
+    }
     default: return {};
     }
 }

@@ -16,19 +16,22 @@ namespace corvane {
 inline constexpr auto newFolderEditorIdentity = "home.newFolderEditor";
 
 // One row of Home's main column, top to bottom: the search row, the page-wide note, Recent
-// spots and Drafts, Starred, then All spots: its header, its controls, its note, a row per
-// folder section and per spot shown in it, the new-folder editor and the loose spots.
+// spots and Drafts, Starred and its rows of cells, then All spots: its header, its controls, its note, a row per
+// folder section and per spot shown in it (or the drop placeholder of an open empty one), the
+// new-folder editor and the loose spots.
 struct HomeBlock {
     enum class Kind {
         searchRow,
         noMatchNote,
         recentsAndDrafts,
         starred,
+        starredRow,
         allSpotsHeader,
         listControls,
         emptyNote,
         folderSection,
         folderSpot,
+        folderPlaceholder,
         newFolderEditor,
         looseSpot,
     };
@@ -37,6 +40,8 @@ struct HomeBlock {
     std::optional<Uuid> spotID;
     // The note's text, the folder's or the spot's name.
     QString text;
+    // A row of the Starred grid: its spots, left to right.
+    std::vector<Uuid> spotIDs = {};
     bool operator==(const HomeBlock&) const = default;
 };
 
@@ -46,7 +51,7 @@ class HomeBlocksListModel final : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    enum Role { kindRole = Qt::UserRole + 1, spotIDRole, folderIDRole };
+    enum Role { kindRole = Qt::UserRole + 1, spotIDRole, folderIDRole, spotIDsRole };
     // A spot's All spots row, a folder's section, or a named view.
     using Identity = std::variant<HomeCardProbe::Key, Uuid, QString>;
 

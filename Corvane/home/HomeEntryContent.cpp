@@ -56,6 +56,9 @@ std::optional<HomeEntryContent> HomeEntryContent::build(StartPageController& pag
     entry.dimmed = state.selection.inMode && isListRow && entry.isDraft;
     entry.tourAnchor = page.tour() && page.tour()->isSampleCardTarget(spotID, isListRow, inStarred);
     entry.tagPanelOpen = entry.selectable && state.tagEditing == TagEditing{spotID, inStarred};
+    entry.hasLeadingControl = entry.selectable;
+    entry.showsStar = entry.selectable && !state.selection.inMode;
+    entry.isStarred = spot->starredAt().has_value();
 
     entry.boardSlots = spot->boardSlots();
     if (entry.continueHere) {
@@ -82,6 +85,12 @@ std::optional<HomeEntryContent> HomeEntryContent::build(StartPageController& pag
 QString HomeEntryContent::toolTip()
 {
     return u"Open this spot (focuses its tab if already open) · Right-click: open / rename / duplicate / delete"_s;
+}
+
+QString HomeEntryContent::starToolTip(bool isStarred)
+{
+    return isStarred ? u"Unstar — removes this spot from STARRED"_s
+                     : u"Star — pins this spot atop the list, newest first"_s;
 }
 
 } // namespace corvane

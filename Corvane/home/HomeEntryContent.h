@@ -35,6 +35,12 @@ struct HomeEntryContent {
     bool tourAnchor = false;
     // The spot's tag panel stands on this entry: the saved row where Tags… was chosen.
     bool tagPanelOpen = false;
+    // A saved spot's list row leads with a control: the star, or the mark in selection mode.
+    bool hasLeadingControl = false;
+    bool showsStar = false;
+    bool isStarred = false;
+    // The pointer is over the entry; the view sets it.
+    bool hovering = false;
 
     std::vector<std::string> boardSlots;
     // The name, "Untitled" or "Continue where you left off".
@@ -52,6 +58,8 @@ struct HomeEntryContent {
                                                  bool inStarred, StoreDate now);
     // The entry's own tooltip, wherever no cut name or auto tag has one.
     static QString toolTip();
+    // The star toggle's help for a spot starred or not.
+    static QString starToolTip(bool isStarred);
 };
 
 } // namespace corvane

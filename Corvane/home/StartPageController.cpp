@@ -1,5 +1,6 @@
 #include "Corvane/home/StartPageController.h"
 
+#include "Corvane/app/DroppedFiles.h"
 #include "Corvane/app/NumberFormat.h"
 #include "Corvane/app/SettingsWords.h"
 #include "Corvane/home/HomePerf.h"
@@ -18,8 +19,10 @@
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/startup/StoreMessages.h"
 
+#include <QMimeData>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -115,8 +118,19 @@ std::vector<HomeBlock> StartPageController::blocks()
     if (auto line = result.noMatchLine())
         rows.push_back({Kind::noMatchNote, {}, {}, std::move(*line)});
     rows.push_back({Kind::recentsAndDrafts, {}, {}, {}});
-    if (!result.allSpots.starred.empty())
+    const auto& starred = result.allSpots.starred;
+    if (!starred.empty())
         rows.push_back({Kind::starred, {}, {}, {}});
+    for (std::size_t first = 0; first < starred.size(); first += std::size_t(mCardColumns)) {
+        HomeBlock row{Kind::starredRow, {}, {}, {}};
+        QStringList names;
+        for (std::size_t i = first; i < std::min(starred.size(), first + std::size_t(mCardColumns)); ++i) {
+            row.spotIDs.push_back(starred[i]->id());
+            names << spotRow(Kind::starredRow, *starred[i], std::nullopt).text;
+        }
+        row.text = names.join(QStringLiteral(", "));
+        rows.push_back(std::move(row));
+    }
     if (!showsAllSpots())
         return rows;
     rows.push_back({Kind::allSpotsHeader, {}, {}, {}});
@@ -126,15 +140,28 @@ std::vector<HomeBlock> StartPageController::blocks()
     for (const auto& section : result.allSpots.sections) {
         const Uuid folderID = section.folder->id();
         rows.push_back({Kind::folderSection, folderID, {}, toQString(section.folder->name())});
-        if (result.searching || mState.openFolders.contains(folderID))
-            for (const auto& spot : section.spots)
-                rows.push_back(spotRow(Kind::folderSpot, *spot, folderID));
+        if (!result.searching && !mState.openFolders.contains(folderID))
+            continue;
+        if (section.spots.empty())
+            rows.push_back({Kind::folderPlaceholder, folderID, {}, QStringLiteral("Drop spots here")});
+        for (const auto& spot : section.spots)
+            rows.push_back(spotRow(Kind::folderSpot, *spot, folderID));
     }
     if (mState.creatingFolder)
         rows.push_back({Kind::newFolderEditor, {}, {}, {}});
     for (const auto& spot : result.allSpots.loose)
         rows.push_back(spotRow(Kind::looseSpot, *spot, std::nullopt));
     return rows;
+}
+
+void StartPageController::setCardGrid(int columns, double zoom)
+{
+    columns = std::max(1, columns);
+    if (columns == mCardColumns && zoom == mCardZoom)
+        return;
+    mCardColumns = columns;
+    mCardZoom = zoom;
+    invalidate();
 }
 
 bool StartPageController::showAutoTags() const
@@ -533,9 +560,52 @@ void StartPageController::cancelFolderCreation()
     invalidate();
 }
 
+bool StartPageController::isFolderOpen(const Uuid& folderID)
+{
+    return content().searching || mState.openFolders.contains(folderID);
+}
+
+void StartPageController::toggleStar(const Uuid& spotID, bool isStarred)
+{
+    const auto spot = listedSpot(spotID);
+    if (!spot)
+        return;
+    if (isStarred)
+        mServices.store.unstar(*spot);
+    else
+        mServices.store.star(*spot, std::chrono::system_clock::now());
+    mServices.store.refresh();
+}
+
+qsizetype StartPageController::folderSpotCount(const Uuid& folderID)
+{
+    for (const auto& section : content().allSpots.sections)
+        if (section.folder->id() == folderID)
+            return qsizetype(section.spots.size());
+    return 0;
+}
+
+void StartPageController::toggleFolder(const Uuid& folderID, bool allAtOnce)
+{
+    std::set<Uuid>& open = mState.openFolders;
+    const bool wasOpen = open.contains(folderID);
+    if (allAtOnce) {
+        open.clear();
+        if (!wasOpen)
+            for (const auto& folder : content().allSpots.folders)
+                open.insert(folder->id());
+    } else if (wasOpen) {
+        open.erase(folderID);
+    } else {
+        open.insert(folderID);
+    }
+    storeOpenFolders();
+    invalidate();
+}
+
 bool StartPageController::isDropHighlighted(const DropRegion& region) const
 {
-    return mState.dropTarget == region;
+    return mState.draggingSpotID && mState.dropTarget == region;
 }
 
 // A drag entering one zone may be told before it is told it left the other: a zone turns off
@@ -548,6 +618,46 @@ void StartPageController::setDropTargeted(const DropRegion& region, bool targete
         mState.dropTarget.reset();
     else
         return;
+    invalidate();
+}
+
+bool StartPageController::acceptDrop(const QMimeData& data, std::optional<Uuid> folderID,
+                                     const std::function<void(const QUrl&)>& importFile)
+{
+    if (!mState.draggingSpotID) {
+        const auto file = firstFileURLProvider(data);
+        if (!file)
+            return false;
+        nextTurn([importFile, url = *file] { importFile(url); });
+        return true;
+    }
+    if (data.formats().isEmpty())
+        return false;
+    // The source forgets the dragged spot once the drag returns: the id is checked now.
+    std::optional<Uuid> checked = Uuid::parse(data.text().toStdString());
+    if (checked != mState.draggingSpotID)
+        checked.reset();
+    nextTurn([this, checked, folderID] { finishSpotDrop(checked, folderID); });
+    return true;
+}
+
+void StartPageController::finishSpotDrop(std::optional<Uuid> spotID, std::optional<Uuid> folderID)
+{
+    SpotStore& store = mServices.store;
+    if (spotID && folderID) {
+        std::shared_ptr<FolderModel> folder;
+        for (const auto& listed : content().allSpots.folders)
+            if (listed->id() == *folderID)
+                folder = listed;
+        if (folder && HomeFolderActions::assign(*spotID, *folder, store)) {
+            if (mState.openFolders.insert(*folderID).second)
+                storeOpenFolders();
+            store.refresh();
+        }
+    } else if (spotID && HomeFolderActions::removeFromFolder(*spotID, store)) {
+        store.refresh();
+    }
+    mState.draggingSpotID.reset();
     invalidate();
 }
 

@@ -24,6 +24,9 @@
 #include <variant>
 #include <vector>
 
+class QMimeData;
+class QUrl;
+
 namespace corvane {
 
 class HomeRequest;
@@ -128,6 +131,10 @@ public:
 
     // The main column's rows for the content of now.
     std::vector<HomeBlock> blocks();
+    // The card grids' columns and zoom of the page's layout; the Starred rows hold that many.
+    void setCardGrid(int columns, double zoom);
+    int cardColumns() const { return mCardColumns; }
+    double cardZoom() const { return mCardZoom; }
 
     // The stored preferences read on every render.
     bool showAutoTags() const;
@@ -203,12 +210,36 @@ public:
     // Esc in the field: it closes and nothing is written.
     void cancelRename();
 
+    // The star toggle of a row: unstars a spot that showed starred, else stars it now; then
+    // the store is read again.
+    void toggleStar(const Uuid& spotID, bool isStarred);
+
+    // A folder shows open while searching or while the open set holds it.
+    bool isFolderOpen(const Uuid& folderID);
+    // The spots a folder's section lists now.
+    qsizetype folderSpotCount(const Uuid& folderID);
+    // A click on a folder's row toggles it; with allAtOnce (Alt held) an open folder closes
+    // every folder and a closed one opens every folder of the library. Stored every time.
+    void toggleFolder(const Uuid& folderID, bool allAtOnce);
+
     void beginFolderCreation(std::optional<Uuid> spotID, bool movingSelection);
     void cancelFolderCreation();
 
-    // The drop zones' highlight: one rule for every zone.
+    // The drop zones' highlight: one rule for every zone, and only while a spot of the page
+    // is dragged.
     bool isDropHighlighted(const DropRegion& region) const;
     void setDropTargeted(const DropRegion& region, bool targeted);
+
+    // A drop on one of the page's zones, into a folder or, without one, out of its folder. Told
+    // apart by whether a spot of the page is dragged: without one it is outside content,
+    // handed to importFile on the next turn when it carries a file (true), else refused. A
+    // spot drop checks its text against the dragged spot at once, is taken, and files the
+    // spot on the next turn; without text it is refused.
+    bool acceptDrop(const QMimeData& data, std::optional<Uuid> folderID,
+                    const std::function<void(const QUrl&)>& importFile);
+    // Files the checked spot, when there is one, into the folder or out of its folder; the
+    // drag is over either way.
+    void finishSpotDrop(std::optional<Uuid> spotID, std::optional<Uuid> folderID);
 
     // The folder delete question, while it waits for an answer.
     std::optional<Confirmation> folderDeleteConfirmation() const;
@@ -248,6 +279,8 @@ private:
     std::vector<Uuid> mSpotIDs;
     std::unordered_map<Uuid, std::shared_ptr<SpotModel>> mListedSpots;
     int mContentRuns = 0;
+    int mCardColumns = 1;
+    double mCardZoom = 1;
     bool mChangePending = false;
     bool mOnScreen = false;
 };

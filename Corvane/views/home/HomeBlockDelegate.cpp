@@ -7,8 +7,13 @@
 #include "Corvane/home/HomeBlocksListModel.h"
 #include "Corvane/views/home/HomeSpotEntry.h"
 
+#include "Corvane/components/design/ControlConventions.h"
+#include "Corvane/home/StartPageController.h"
+
 #include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -21,9 +26,10 @@ constexpr double blockGap = 8;
 constexpr double sectionTop = 18;
 constexpr double titleRow = 24;
 constexpr double controlsRow = 28;
-constexpr double listRow = 40;
-constexpr double rowInset = 12;
-constexpr double rowRadius = 8;
+constexpr double folderIndent = 20;
+constexpr double starredHeaderSpacing = 6;
+constexpr double titleBottom = 4;
+constexpr double cellSpacing = 8;
 
 constexpr auto keptRowProperty = "corvaneKeptRow";
 
@@ -39,6 +45,11 @@ bool isSpotRow(Kind kind)
     return kind == Kind::folderSpot || kind == Kind::looseSpot;
 }
 
+Uuid folderOf(const QModelIndex& index)
+{
+    return index.data(HomeBlocksListModel::folderIDRole).value<Uuid>();
+}
+
 // The space above a block: Starred and All spots stand apart from what is over them.
 double topPadding(Kind kind)
 {
@@ -48,7 +59,8 @@ double topPadding(Kind kind)
 } // namespace
 
 HomeBlockDelegate::HomeBlockDelegate(const Theme& theme, StartPageController& page, QAbstractItemView& view)
-    : QStyledItemDelegate(&view), mTheme(theme), mView(view), mSpotEntry(new HomeSpotEntry(theme, page, view))
+    : QStyledItemDelegate(&view), mTheme(theme), mPage(page), mView(view),
+      mSpotEntry(new HomeSpotEntry(theme, page, view))
 {
     mSpotEntry->setParent(this);
 }
@@ -56,6 +68,53 @@ HomeBlockDelegate::HomeBlockDelegate(const Theme& theme, StartPageController& pa
 QRect HomeBlockDelegate::entryRect(const QRect& row) const
 {
     return row.adjusted(0, 0, 0, -int(std::lround(blockGap * ws())));
+}
+
+QRect HomeBlockDelegate::contentRect(const QModelIndex& index) const
+{
+    QRect rect = entryRect(mView.visualRect(index));
+    const Kind kind = kindOf(index);
+    if (kind == Kind::folderSpot || kind == Kind::folderPlaceholder)
+        rect.setLeft(rect.left() + int(std::lround(folderIndent * ws())));
+    rect.setTop(rect.top() + int(std::lround(topPadding(kind) * ws())));
+    return rect;
+}
+
+std::vector<HomeBlockDelegate::Cell> HomeBlockDelegate::cells(const QModelIndex& index) const
+{
+    const Kind kind = kindOf(index);
+    if (isSpotRow(kind))
+        return {{index.data(HomeBlocksListModel::spotIDRole).value<Uuid>(), false, contentRect(index)}};
+    if (kind != Kind::starredRow)
+        return {};
+    // The grid's columns share the width; a short last row keeps their width, leading.
+    const QRect row = contentRect(index);
+    const int columns = mPage.cardColumns();
+    const double spacing = cellSpacing * mPage.cardZoom();
+    const double width = (row.width() - spacing * (columns - 1)) / columns;
+    std::vector<Cell> made;
+    int column = 0;
+    for (const QVariant& id : index.data(HomeBlocksListModel::spotIDsRole).toList()) {
+        const double left = row.left() + column++ * (width + spacing);
+        made.push_back({id.value<Uuid>(), true,
+                        QRect(int(std::lround(left)), row.top(), int(std::lround(width)), row.height())});
+    }
+    return made;
+}
+
+std::optional<HomeBlockDelegate::Cell> HomeBlockDelegate::cellAt(const QModelIndex& index, const QPoint& at) const
+{
+    for (const Cell& cell : cells(index))
+        if (cell.rect.contains(at))
+            return cell;
+    return std::nullopt;
+}
+
+HomeFolderRow::Content HomeBlockDelegate::folderRow(const QModelIndex& index, bool hovering) const
+{
+    const Uuid id = folderOf(index);
+    return {index.data(Qt::DisplayRole).toString(), mPage.folderSpotCount(id), mPage.isFolderOpen(id), hovering,
+            mPage.isDropHighlighted(DropRegion::folder(id))};
 }
 
 double HomeBlockDelegate::ws() const
@@ -69,16 +128,21 @@ QSize HomeBlockDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex
     const Kind kind = kindOf(index);
     const int width = mView.viewport()->width();
     double height = 0;
-    if (isSpotRow(kind))
+    if (isSpotRow(kind) || kind == Kind::starredRow)
         height = mSpotEntry->sizeHint({}, index).height();
     else if (QWidget* widget = mView.indexWidget(index))
         height = widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
     else if (kind == Kind::listControls)
         height = controlsRow * scale;
-    else if (kind == Kind::starred || kind == Kind::allSpotsHeader)
+    else if (kind == Kind::starred)
+        height = std::max(TypeStyle::caption.lineHeightAt(scale), TypeStyle::eyebrow.lineHeightAt(scale)) +
+                  titleBottom * scale;
+    else if (kind == Kind::allSpotsHeader)
         height = titleRow * scale;
     else if (kind == Kind::folderSection)
-        height = listRow * scale;
+        height = HomeFolderRow::height(scale);
+    else if (kind == Kind::folderPlaceholder)
+        height = HomeFolderPlaceholder::height(scale);
     if (height <= 0)
         return {width, 0};
     return {width, int(std::lround(height + (topPadding(kind) + blockGap) * scale))};
@@ -87,43 +151,72 @@ QSize HomeBlockDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex
 void HomeBlockDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const Kind kind = kindOf(index);
+    QStyleOptionViewItem inside = option;
+    inside.rect = kind == Kind::folderSpot || kind == Kind::folderPlaceholder
+                      ? contentRect(index).translated(0, option.rect.top() - mView.visualRect(index).top())
+                      : entryRect(option.rect);
     if (isSpotRow(kind)) {
-        QStyleOptionViewItem entry = option;
-        entry.rect = entryRect(option.rect);
-        mSpotEntry->paint(painter, entry, index);
+        mSpotEntry->paint(painter, inside, index);
         return;
     }
     const double scale = ws();
     const Appearance appearance = mTheme.appearance();
+    if (kind == Kind::starredRow) {
+        const QPoint shift(0, option.rect.top() - mView.visualRect(index).top());
+        for (const Cell& cell : cells(index))
+            if (const auto entry = mSpotEntry->entry(cell.spotID, true, true, mSpotEntry->isHovered(cell.rect)))
+                mSpotEntry->paintEntry(*painter, *entry, QRectF(cell.rect.translated(shift)));
+        return;
+    }
+    if (kind == Kind::starred) {
+        paintStarredHeader(*painter, QRectF(option.rect).adjusted(0, topPadding(kind) * scale, 0, -blockGap * scale));
+        return;
+    }
+    if (kind == Kind::folderSection) {
+        const HomeFolderRow::Content row = folderRow(index, option.state & QStyle::State_MouseOver);
+        HomeFolderRow::paint(*painter, row, HomeFolderRow::layout(row, QRectF(inside.rect), scale), scale, appearance);
+        return;
+    }
+    if (kind == Kind::folderPlaceholder) {
+        HomeFolderPlaceholder::paint(*painter, QRectF(inside.rect),
+                                     mPage.isDropHighlighted(DropRegion::folderPlaceholder(folderOf(index))), scale,
+                                     appearance);
+        return;
+    }
     QRectF area = QRectF(option.rect).adjusted(0, topPadding(kind) * scale, 0, -blockGap * scale);
     QString text;
-    QFont font = TypeStyle::body.font(scale);
     switch (kind) {
-    case Kind::starred: text = QStringLiteral("Starred"); break;
     case Kind::allSpotsHeader: text = QStringLiteral("All spots"); break;
-    case Kind::folderSection: {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        const bool current = option.state & QStyle::State_Selected || option.state & QStyle::State_MouseOver;
-        painter->setPen(Qt::NoPen);
-        painter->setBrush((current ? Palette::surfaceHover : Palette::surface).resolve(appearance));
-        painter->drawRoundedRect(area, rowRadius * scale, rowRadius * scale);
-        painter->restore();
-        area.adjust(rowInset * scale, 0, -rowInset * scale, 0);
-        text = index.data(Qt::DisplayRole).toString();
-        font = TypeStyle::bodyStrong.font(scale);
-        break;
-    }
     default: return;
     }
-    if (kind == Kind::starred || kind == Kind::allSpotsHeader)
-        font = TypeStyle::heading.font(scale);
+    const QFont font = TypeStyle::heading.font(scale);
     painter->save();
     painter->setFont(font);
     painter->setPen(Palette::textPrimary.resolve(appearance));
     painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetricsF(font).elidedText(text, Qt::ElideRight, area.width()));
     painter->restore();
+}
+
+// "★ STARRED": the amber star, then the title in the section title style.
+void HomeBlockDelegate::paintStarredHeader(QPainter& painter, const QRectF& area) const
+{
+    const double scale = ws();
+    const Appearance appearance = mTheme.appearance();
+    const QRectF line = area.adjusted(0, 0, 0, -titleBottom * scale);
+    const QFont star = TypeStyle::caption.font(scale);
+    const QString starText = QStringLiteral("★");
+    const double starWidth = QFontMetricsF(star).horizontalAdvance(starText);
+    painter.save();
+    painter.setFont(star);
+    painter.setPen(Palette::warning.resolve(appearance));
+    painter.drawText(QRectF(line.left(), line.top(), starWidth, line.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     starText);
+    painter.setFont(TypeStyle::eyebrow.font(scale));
+    painter.setPen(Palette::textSecondary.resolve(appearance));
+    painter.drawText(line.adjusted(starWidth + starredHeaderSpacing * scale, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("STARRED"));
+    painter.restore();
 }
 
 void HomeBlockDelegate::keepAcrossResets(QWidget& widget)
@@ -143,11 +236,20 @@ void HomeBlockDelegate::destroyEditor(QWidget* editor, const QModelIndex& index)
 bool HomeBlockDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                                   const QModelIndex& index)
 {
-    if (!isSpotRow(kindOf(index)))
+    const Kind kind = kindOf(index);
+    if (kind == Kind::folderSection && event->type() == QEvent::ToolTip) {
+        const HomeFolderRow::Content row = folderRow(index, false);
+        const QRectF rect(entryRect(option.rect));
+        const QString tip = HomeFolderRow::toolTipAt(row, HomeFolderRow::layout(row, rect, ws()), event->pos());
+        QToolTip::showText(event->globalPos(), plainToolTip(tip), view->viewport(), option.rect);
+        return true;
+    }
+    const auto cell = event->type() == QEvent::ToolTip ? cellAt(index, event->pos()) : std::nullopt;
+    const auto entry = cell ? mSpotEntry->entry(cell->spotID, true, cell->inStarred, true) : std::nullopt;
+    if (!entry)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    QStyleOptionViewItem entry = option;
-    entry.rect = entryRect(option.rect);
-    return mSpotEntry->helpEvent(event, view, entry, index);
+    mSpotEntry->showToolTip(*event, *entry, QRectF(cell->rect), cell->rect);
+    return true;
 }
 
 void HomeBlockDelegate::rowsResized()

@@ -1,6 +1,13 @@
 #pragma once
 
+#include "Corvane/views/home/HomeFolderRow.h"
+
+#include "CorvaneCore/base/Uuid.h"
+
 #include <QStyledItemDelegate>
+
+#include <optional>
+#include <vector>
 
 class QAbstractItemView;
 
@@ -12,8 +19,7 @@ class Theme;
 
 // Sizes and paints the rows of Home's main column. A row that holds a widget is as tall as the
 // widget at the column's width; spot rows are the spot entry's; the section titles and folder
-// rows are painted here until their own views take them over. Every row ends with the
-// column's 8-point gap.
+// rows are painted here. Every row ends with the column's 8-point gap.
 class HomeBlockDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -23,6 +29,19 @@ public:
     HomeSpotEntry& spotEntry() const { return *mSpotEntry; }
     // The spot entry's own rectangle in a row: the row without its gap.
     QRect entryRect(const QRect& row) const;
+    // What a row paints inside it: the row without its gap or the room over a section's
+    // title, and a folder's spots and placeholder indented under its header.
+    QRect contentRect(const QModelIndex& index) const;
+    HomeFolderRow::Content folderRow(const QModelIndex& index, bool hovering) const;
+
+    // One spot entry of a row, where it stands in the viewport.
+    struct Cell {
+        Uuid spotID;
+        bool inStarred = false;
+        QRect rect;
+    };
+    std::vector<Cell> cells(const QModelIndex& index) const;
+    std::optional<Cell> cellAt(const QModelIndex& index, const QPoint& at) const;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -39,8 +58,10 @@ public:
 
 private:
     double ws() const;
+    void paintStarredHeader(QPainter& painter, const QRectF& area) const;
 
     const Theme& mTheme;
+    StartPageController& mPage;
     QAbstractItemView& mView;
     HomeSpotEntry* mSpotEntry = nullptr;
 };

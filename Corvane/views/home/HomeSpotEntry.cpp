@@ -80,6 +80,22 @@ double HomeSpotEntry::height(const HomeEntryContent& entry, double ws)
     return std::max({minimumHeight * ws, text, MiniBoardRow::size(ws).height()});
 }
 
+double HomeSpotEntry::listRowHeight(double ws)
+{
+    // The column asks once per row at each layout; the scale rarely changes.
+    static double measuredAt = 0;
+    static double measured = 0;
+    if (ws == measuredAt)
+        return measured;
+    HomeEntryContent tallest;
+    tallest.isListRow = true;
+    tallest.showsDraftBadge = true;
+    tallest.chips = {{u"tag"_s, false}, {u"auto"_s, true}};
+    measured = height(tallest, ws);
+    measuredAt = ws;
+    return measured;
+}
+
 HomeSpotEntry::Look HomeSpotEntry::look(const HomeEntryContent& entry, Appearance appearance)
 {
     const QColor accent = Palette::accent.resolve(appearance);
@@ -104,7 +120,13 @@ HomeSpotEntry::Layout HomeSpotEntry::layout(const HomeEntryContent& entry, const
     parts.card = card;
     const double middle = card.center().y();
     const QSizeF board = MiniBoardRow::size(ws);
-    parts.board = QRectF(QPointF(card.left() + leading * ws, middle - board.height() / 2), board);
+    double start = card.left() + leading * ws;
+    if (entry.hasLeadingControl) {
+        const double glyph = TypeStyle::body.lineHeightAt(ws);
+        parts.star = QRectF(start, middle - glyph / 2, starWidth * ws, glyph);
+        start = parts.star.right() + spacing * ws;
+    }
+    parts.board = QRectF(QPointF(start, middle - board.height() / 2), board);
 
     double right = card.right() - trailing * ws;
     const double side = dotSide * ws;
@@ -150,6 +172,12 @@ void HomeSpotEntry::paint(QPainter& painter, const HomeEntryContent& entry, cons
         painter.drawPath(cardShape(inner, radius * ws - width / 2));
     }
 
+    // The hollow star keeps its room while hidden, so the row does not shift when it shows.
+    if (entry.showsStar && (entry.isStarred || entry.hovering)) {
+        painter.setFont(TypeStyle::body.font(ws));
+        painter.setPen((entry.isStarred ? Palette::warning : Palette::textTertiary).resolve(appearance));
+        painter.drawText(layout.star, Qt::AlignCenter, entry.isStarred ? u"★"_s : u"☆"_s);
+    }
     MiniBoardRow::paint(painter, layout.board.topLeft(), entry.boardSlots, ws, appearance, boardDeck);
     if (withName)
         HomeNameLine::paint(painter, layout.nameLine, nameContent(entry), layout.name, ws, appearance);
@@ -171,6 +199,8 @@ void HomeSpotEntry::paint(QPainter& painter, const HomeEntryContent& entry, cons
 
 QString HomeSpotEntry::toolTipAt(const HomeEntryContent& entry, const Layout& layout, const QPointF& point)
 {
+    if (entry.showsStar && layout.star.contains(point))
+        return HomeEntryContent::starToolTip(entry.isStarred);
     const QPointF inLine = point - layout.nameLine;
     return HomeNameLine::toolTipAt(nameContent(entry), layout.name, inLine).value_or(HomeEntryContent::toolTip());
 }
@@ -208,25 +238,44 @@ std::optional<HomeEntryContent> HomeSpotEntry::entryAt(const QModelIndex& index)
     return HomeEntryContent::build(mPage, id.value<Uuid>(), isListRow, false, now());
 }
 
-QSize HomeSpotEntry::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
+std::optional<HomeEntryContent> HomeSpotEntry::entry(const Uuid& spotID, bool isListRow, bool inStarred,
+                                                    bool hovering) const
 {
-    const auto entry = entryAt(index);
-    if (!entry)
-        return {mView.viewport()->width(), 0};
-    return {mView.viewport()->width(), int(std::lround(height(*entry, ws())))};
+    auto made = HomeEntryContent::build(mPage, spotID, isListRow, inStarred, now());
+    if (made)
+        made->hovering = hovering;
+    return made;
+}
+
+void HomeSpotEntry::paintEntry(QPainter& painter, const HomeEntryContent& entry, const QRectF& card) const
+{
+    const double scale = ws();
+    // The rename field stands over the name line of the spot being renamed, its reason over the
+    // date line.
+    const bool renaming = mPage.state().renamingID == entry.key.spotID;
+    paint(painter, entry, layout(entry, card, scale), scale, mTheme.appearance(), !renaming,
+          !renaming || !mPage.state().renameFailed);
+}
+
+void HomeSpotEntry::showToolTip(const QHelpEvent& event, const HomeEntryContent& entry, const QRectF& card,
+                                const QRect& area) const
+{
+    const QString tip = toolTipAt(entry, layout(entry, card, ws()), event.pos());
+    QToolTip::showText(event.globalPos(), plainToolTip(tip), mView.viewport(), area);
+}
+
+QSize HomeSpotEntry::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    return {mView.viewport()->width(), int(std::lround(listRowHeight(ws())))};
 }
 
 void HomeSpotEntry::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const auto entry = entryAt(index);
+    auto entry = entryAt(index);
     if (!entry)
         return;
-    const double scale = ws();
-    // The rename field stands over the name line of the spot being renamed, its reason over the
-    // date line.
-    const bool renaming = mPage.state().renamingID == entry->key.spotID;
-    paint(*painter, *entry, layout(*entry, QRectF(option.rect), scale), scale, mTheme.appearance(), !renaming,
-          !renaming || !mPage.state().renameFailed);
+    entry->hovering = isHovered(option.rect);
+    paintEntry(*painter, *entry, QRectF(option.rect));
 }
 
 bool HomeSpotEntry::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
@@ -235,8 +284,7 @@ bool HomeSpotEntry::helpEvent(QHelpEvent* event, QAbstractItemView* view, const 
     const auto entry = entryAt(index);
     if (!entry || event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const QString tip = toolTipAt(*entry, layout(*entry, QRectF(option.rect), ws()), event->pos());
-    QToolTip::showText(event->globalPos(), plainToolTip(tip), view->viewport(), option.rect);
+    showToolTip(*event, *entry, QRectF(option.rect), option.rect);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QAbstractItemView;
+class QHelpEvent;
 
 namespace corvane {
 
@@ -30,6 +31,8 @@ class HomeSpotEntry final : public QStyledItemDelegate {
 public:
     struct Layout {
         QRectF card;
+        // The leading control's frame; empty without one.
+        QRectF star;
         QRectF board;
         QPointF nameLine;
         HomeNameLine::Layout name;
@@ -58,10 +61,14 @@ public:
     static constexpr double dotSide = 8;
     static constexpr double dotSpacing = 5;
     static constexpr double dimmedOpacity = 0.55;
+    static constexpr double starWidth = 18;
 
     static HomeNameLine::Content nameContent(const HomeEntryContent& entry);
     static QFont dateFont(double ws);
     static double height(const HomeEntryContent& entry, double ws);
+    // Every list row's height: that of a row with a badge and both kinds of chip, so a long
+    // list is measured without building its entries.
+    static double listRowHeight(double ws);
     static Look look(const HomeEntryContent& entry, Appearance appearance);
     static Layout layout(const HomeEntryContent& entry, const QRectF& card, double ws);
     // The surface, the board, the date line and the dots; the name line too unless a label
@@ -77,6 +84,14 @@ public:
 
     // The entry of a spot row of the view; none once the store no longer lists the spot.
     std::optional<HomeEntryContent> entryAt(const QModelIndex& index) const;
+    // The entry of one spot of the view, hovered or not.
+    std::optional<HomeEntryContent> entry(const Uuid& spotID, bool isListRow, bool inStarred, bool hovering) const;
+    void paintEntry(QPainter& painter, const HomeEntryContent& entry, const QRectF& card) const;
+    void showToolTip(const QHelpEvent& event, const HomeEntryContent& entry, const QRectF& card,
+                     const QRect& area) const;
+    // The pointer's place over the view, written on its hover moves; none once it left.
+    void setHoverPoint(std::optional<QPoint> point) { mHoverAt = point; }
+    bool isHovered(const QRect& card) const { return mHoverAt && card.contains(*mHoverAt); }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -89,6 +104,7 @@ private:
     const Theme& mTheme;
     StartPageController& mPage;
     QAbstractItemView& mView;
+    std::optional<QPoint> mHoverAt;
 };
 
 // The card form of a spot entry, for the few cards of Recent spots and Drafts. Its name is a

@@ -17,6 +17,8 @@
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/views/home/HomeActionButton.h"
 #include "Corvane/views/home/HomeBlockDelegate.h"
+#include "Corvane/views/home/HomeCardGrid.h"
+#include "Corvane/views/home/HomeDropTargets.h"
 #include "Corvane/views/home/HomeEntryEditing.h"
 #include "Corvane/views/home/HomeListControls.h"
 #include "Corvane/views/home/HomeSearchRow.h"
@@ -154,6 +156,9 @@ StartPage::StartPage(Services services, QWidget* parent)
     mBlocks->setItemDelegate(mDelegate);
     mEditing = new HomeEntryEditing(
         {*mController, *mBlocks, *mDelegate, mServices.store, mServices.defaults, mServices.theme}, this);
+    mDropTargets = new HomeDropTargets(
+        *mBlocks, *mDelegate, *mController,
+        [this](const QUrl& url) { mServices.bus.post(Command::importHandHistory, url); }, mServices.theme);
     mBlocks->setFrameShape(QFrame::NoFrame);
     mBlocks->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mBlocks->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -287,6 +292,17 @@ void StartPage::sync()
         retireBlockWidgets();
         mModel->setBlocks(std::move(blocks));
         syncBlockWidgets();
+    } else if (auto* grid = static_cast<HomeCardGrid*>(blockWidget(HomeBlock::Kind::recentsAndDrafts))) {
+        // The cards follow the content in place; their row is measured again when it grows
+        // or shrinks.
+        const int width = mBlocks->viewport()->width();
+        const int before = grid->heightForWidth(width);
+        grid->refresh();
+        if (grid->heightForWidth(width) != before) {
+            const auto row = mModel->firstRow(HomeBlock::Kind::recentsAndDrafts);
+            mBlocks->setRowHidden(*row, grid->heightForWidth(width) == 0);
+            mDelegate->rowsResized();
+        }
     }
     // The painted rows draw the selection and the store's spots of now.
     mBlocks->viewport()->update();
@@ -294,6 +310,8 @@ void StartPage::sync()
     if (QWidget* recents = blockWidget(HomeBlock::Kind::recentsAndDrafts)) {
         auto* effect = static_cast<QGraphicsOpacityEffect*>(recents->graphicsEffect());
         effect->setOpacity(selection.inMode ? dimmed : 1);
+        // An effect draws through a pixmap of its own; at full opacity the cards draw directly.
+        effect->setEnabled(selection.inMode);
         recents->setAttribute(Qt::WA_TransparentForMouseEvents, selection.inMode);
     }
     if (mSearchRow)
@@ -365,11 +383,9 @@ QWidget* StartPage::makeBlockWidget(const HomeBlock& block)
     case HomeBlock::Kind::emptyNote:
         return new Note({block.text, false}, std::nullopt, {}, QStringLiteral("Dismiss"), mServices.theme);
     case HomeBlock::Kind::recentsAndDrafts: {
-        auto* place = new QWidget;
-        place->setAccessibleName(QStringLiteral("Recent spots and Drafts"));
-        place->setGraphicsEffect(new QGraphicsOpacityEffect(place));
-        place->setFixedHeight(0);
-        return place;
+        auto* grid = new HomeCardGrid(*mController, mServices.theme);
+        grid->setGraphicsEffect(new QGraphicsOpacityEffect(grid));
+        return grid;
     }
     case HomeBlock::Kind::newFolderEditor: {
         QWidget* row = fieldBlock(mNewFolderField, QStringLiteral("Folder name"), editorSide, editorEnd, ws);
@@ -452,6 +468,7 @@ void StartPage::place()
 {
     const double ws = mEnv.ws();
     mMetrics = HomeLayout::resolve(width(), ws);
+    mController->setCardGrid(mMetrics.gridColumns, mMetrics.zoom);
     const double z = mMetrics.zoom;
     double top = pageTop * z;
     if (mSampleNote->isVisible()) {
@@ -546,6 +563,15 @@ bool StartPage::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == mBlocks->viewport()) {
         switch (event->type()) {
+        case QEvent::HoverEnter:
+        case QEvent::HoverMove:
+            mDelegate->spotEntry().setHoverPoint(static_cast<QHoverEvent*>(event)->position().toPoint());
+            mBlocks->viewport()->update();
+            break;
+        case QEvent::HoverLeave:
+            mDelegate->spotEntry().setHoverPoint(std::nullopt);
+            mBlocks->viewport()->update();
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
@@ -578,33 +604,49 @@ bool StartPage::entryMouseEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
     const QModelIndex index = mBlocks->indexAt(at);
-    const bool onEntry = index.isValid() && index.data(HomeBlocksListModel::spotIDRole).isValid() &&
-                         mDelegate->entryRect(mBlocks->visualRect(index)).contains(at);
+    const auto cell = index.isValid() ? mDelegate->cellAt(index, at) : std::nullopt;
+    const bool onEntry = cell.has_value();
+    const bool onFolder = index.isValid() && mDelegate->contentRect(index).contains(at) &&
+                          HomeBlock::Kind(index.data(HomeBlocksListModel::kindRole).toInt()) ==
+                              HomeBlock::Kind::folderSection;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         mIgnoreRelease = false;
-        mPressedRow = onEntry && event->button() == Qt::LeftButton ? QPersistentModelIndex(index) : QPersistentModelIndex();
+        mPressedRow = (onEntry || onFolder) && event->button() == Qt::LeftButton ? QPersistentModelIndex(index)
+                                                                                 : QPersistentModelIndex();
         mPressedAt = at;
         return false;
     case QEvent::MouseButtonDblClick:
         mIgnoreRelease = true;
-        return onEntry;
+        return onEntry || onFolder;
     case QEvent::MouseMove:
         if (mPressedRow.isValid() && (event->buttons() & Qt::LeftButton) &&
             (at - mPressedAt).manhattanLength() >= QApplication::startDragDistance()) {
             const QModelIndex pressed = mPressedRow;
             mPressedRow = QPersistentModelIndex();
-            dragSpot(pressed);
+            if (const auto dragged = mDelegate->cellAt(pressed, mPressedAt))
+                dragSpot(dragged->spotID, dragged->inStarred);
             return true;
         }
         return false;
     case QEvent::MouseButtonRelease: {
         const QPersistentModelIndex pressed = std::exchange(mPressedRow, QPersistentModelIndex());
-        if (event->button() != Qt::LeftButton || std::exchange(mIgnoreRelease, false) || !onEntry ||
+        if (event->button() != Qt::LeftButton || std::exchange(mIgnoreRelease, false) || !(onEntry || onFolder) ||
             pressed != index)
             return false;
-        const auto entry = mDelegate->spotEntry().entryAt(index);
-        if (entry)
+        if (onFolder) {
+            const Uuid folderID = index.data(HomeBlocksListModel::folderIDRole).value<Uuid>();
+            if (mController->state().renamingFolderID != folderID)
+                mController->toggleFolder(folderID, event->modifiers() & Qt::AltModifier);
+            return false;
+        }
+        const auto entry = mDelegate->spotEntry().entry(cell->spotID, true, cell->inStarred, true);
+        if (!entry)
+            return false;
+        if (entry->showsStar &&
+            HomeSpotEntry::layout(*entry, QRectF(cell->rect), mEnv.ws()).star.contains(QPointF(at)))
+            mController->toggleStar(entry->key.spotID, entry->isStarred);
+        else
             mController->handleEntryClick(entry->key.spotID, entry->selectable, event->modifiers());
         return false;
     }
@@ -614,9 +656,9 @@ bool StartPage::entryMouseEvent(QMouseEvent* event)
 
 // Only a saved row with folders to drop it on drags, outside selection mode; it carries the
 // spot's id as upper-case text.
-void StartPage::dragSpot(const QModelIndex& index)
+void StartPage::dragSpot(const Uuid& spotID, bool inStarred)
 {
-    const auto entry = mDelegate->spotEntry().entryAt(index);
+    const auto entry = mDelegate->spotEntry().entry(spotID, true, inStarred, true);
     if (!entry || !entry->canDrag)
         return;
     const Uuid id = entry->key.spotID;

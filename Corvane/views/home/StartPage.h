@@ -28,6 +28,7 @@ class ConfirmationAlert;
 class HomeActionButton;
 class HomeBlockDelegate;
 class HomeBlocksListModel;
+class HomeDropTargets;
 class HomeEntryEditing;
 class HomeHandHistoriesCard;
 class HomeListControls;
@@ -73,6 +74,7 @@ public:
     // The main column, whose rows are the model's blocks.
     QListView* blockView() const { return mBlocks; }
     HomeBlocksListModel& blockModel() const { return *mModel; }
+    HomeDropTargets& dropTargets() const { return *mDropTargets; }
     // The widget drawn in a block's row, when the row has one.
     QWidget* blockWidget(HomeBlock::Kind kind) const;
     // The spot menu, the rename field and the tag panel of the column's entries.
@@ -117,7 +119,7 @@ private:
     void styleFooter();
     // Clicks and drags on the spot rows of the column.
     bool entryMouseEvent(QMouseEvent* event);
-    void dragSpot(const QModelIndex& index);
+    void dragSpot(const Uuid& spotID, bool inStarred);
     QWidget* makeBlockWidget(const HomeBlock& block);
 
     Services mServices;
@@ -129,6 +131,7 @@ private:
     QListView* mBlocks = nullptr;
     HomeBlockDelegate* mDelegate = nullptr;
     HomeEntryEditing* mEditing = nullptr;
+    HomeDropTargets* mDropTargets = nullptr;
     std::map<HomeBlock::Kind, QPointer<QWidget>> mBlockWidgets;
     std::optional<HomeBlock::Kind> mFocusedBlock;
     HomeRangesCard* mRangesCard = nullptr;

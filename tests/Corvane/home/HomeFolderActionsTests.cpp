@@ -40,22 +40,6 @@ protected:
         return spot;
     }
 
-    // The reasons of the writes the work asks for, read from the failure lines of saves made to fail.
-    std::vector<std::string> reasonsOf(const std::function<void()>& work)
-    {
-        log.clear();
-        failSaves = true;
-        work();
-        failSaves = false;
-        std::vector<std::string> reasons;
-        for (const std::string& line : log) {
-            const auto open = line.find("SAVE FAILED (");
-            if (open != std::string::npos)
-                reasons.push_back(line.substr(open + 13, line.find(')', open) - open - 13));
-        }
-        return reasons;
-    }
-
     std::set<Uuid> folderIDsNow() { return store->folderIDs(); }
 };
 

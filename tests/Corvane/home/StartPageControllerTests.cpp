@@ -437,10 +437,14 @@ TEST_F(StartPageControllerTest, OnlyTheZoneADragLastEnteredStaysLit)
     const DropRegion a = DropRegion::folder(Uuid::random());
     const DropRegion b = DropRegion::folder(Uuid::random());
     home.setDropTargeted(a, true);
-    home.setDropTargeted(b, true);
-    home.setDropTargeted(a, false);
-    EXPECT_FALSE(home.isDropHighlighted(a));
-    EXPECT_TRUE(home.isDropHighlighted(b));
+    EXPECT_FALSE(home.isDropHighlighted(a)) << "no spot of the page is dragged";
+    home.dragSpot(Uuid::random(), [&] {
+        home.setDropTargeted(b, true);
+        home.setDropTargeted(a, false);
+        EXPECT_FALSE(home.isDropHighlighted(a));
+        EXPECT_TRUE(home.isDropHighlighted(b));
+    });
+    EXPECT_FALSE(home.isDropHighlighted(b)) << "the drag is over";
     home.setDropTargeted(b, false);
     EXPECT_FALSE(home.state().dropTarget);
     EXPECT_NE(DropRegion::folder(*a.folderID), DropRegion::folderPlaceholder(*a.folderID));

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +99,22 @@ protected:
         spot->setIsDraft(isDraft);
         container->mainContext().save();
         return spot;
+    }
+
+    // The reasons of the writes the work asks for, read from the failure lines of saves made to fail.
+    std::vector<std::string> reasonsOf(const std::function<void()>& work)
+    {
+        log.clear();
+        failSaves = true;
+        work();
+        failSaves = false;
+        std::vector<std::string> reasons;
+        for (const std::string& line : log) {
+            const auto open = line.find("SAVE FAILED (");
+            if (open != std::string::npos)
+                reasons.push_back(line.substr(open + 13, line.find(')', open) - open - 13));
+        }
+        return reasons;
     }
 
     int spotCreatedEvents() const

@@ -330,11 +330,13 @@ TEST_F(HomeSpotEntryTest, ARowTellsItsCutNameOverTheNameAndItsHelpElsewhereAsPla
     StartPage& shown = page();
     const QRect row = spotRow(marked);
     ASSERT_GE(row.height(), 58);
-    const QString overName = toolTipAt(QPoint(row.left() + 14 + int(MiniBoardRow::size(1).width()) + 14 + 20,
+    // The row leads with its star, 18 wide, before the board.
+    const int board = row.left() + 14 + 18 + 14;
+    const QString overName = toolTipAt(QPoint(board + int(MiniBoardRow::size(1).width()) + 14 + 20,
                                               row.center().y() - 8));
     EXPECT_TRUE(overName.contains(u"&lt;b&gt;x&lt;/b&gt;"_s)) << overName.toStdString();
     EXPECT_FALSE(overName.contains(u"<b>"_s));
-    const QString elsewhere = toolTipAt(QPoint(row.left() + 20, row.center().y()));
+    const QString elsewhere = toolTipAt(QPoint(board + 6, row.center().y()));
     EXPECT_EQ(elsewhere, plainToolTip(HomeEntryContent::toolTip()));
     QToolTip::hideText();
     (void)shown;
