@@ -26,6 +26,7 @@
 
 namespace corvane {
 
+class FolderModel;
 class HomeRequest;
 class HomeTour;
 class Preferences;
@@ -165,6 +166,11 @@ public:
     void enterSelectionMode();
     void leaveSelectionMode();
     void setSelection(HomeSelection::State selection);
+    // Files the selection's saved spots into the folder in one save and leaves selection mode;
+    // an empty selection does nothing.
+    void moveSelection(const Uuid& folderID);
+    // Opens the new-folder field, for the selection or for an empty folder.
+    void startNewFolder(bool movingSelection);
 
     // The store's listed spot of this id; none once it is gone, deleted or detached.
     std::shared_ptr<SpotModel> listedSpot(const Uuid& id);
@@ -192,6 +198,22 @@ public:
 
     void beginFolderCreation(std::optional<Uuid> spotID, bool movingSelection);
     void cancelFolderCreation();
+    void setNewFolderDraft(const QString& draft);
+    // The field losing the keys commits it; gaining them changes nothing.
+    void setNewFolderFocused(bool focused);
+    // Closes the field, then makes the folder from the trimmed draft, with the pending spot or
+    // the selection in it, and opens it. Nothing once the field is closed: the focus loss
+    // after Return or Esc comes to this too.
+    void commitNewFolder();
+
+    void beginFolderRename(const Uuid& folderID);
+    void setFolderNameDraft(const QString& draft);
+    void setFolderRenameFocused(bool focused, const Uuid& folderID);
+    // Only while that folder is the one renamed; a refused name is dropped silently.
+    void commitFolderRename(const Uuid& folderID);
+    void cancelFolderRename();
+    // Asks first when the folder holds spots; an empty one goes on the next turn.
+    void requestFolderDelete(const Uuid& folderID);
 
     // The drop zones' highlight: one rule for every zone.
     bool isDropHighlighted(const DropRegion& region) const;
@@ -202,7 +224,8 @@ public:
     void setFolderDeletePrompt(std::optional<HomeFolderActions::DeleteConfirmation> prompt);
     void answerFolderDelete(const Confirmation::Answer& answer);
     // Deletes the folder, with its spots through the owner or leaving them loose; then it is
-    // no longer open and the store is read again.
+    // no longer open and the store is read again. A deletion with spots runs on over several
+    // turns and finishes also when the controller is gone by then.
     void deleteFolder(const Uuid& folderID, bool withSpots);
 
 signals:
@@ -212,6 +235,7 @@ signals:
     // A focus flag turned true: the page moves the keyboard focus into that field.
     void searchFocusRequested();
     void newFolderFocusRequested();
+    void folderRenameFocusRequested();
     void folderDeletePromptChanged();
 
 private:
@@ -224,6 +248,8 @@ private:
     void scrollToReplayTarget();
     void nextTurn(std::function<void()> work);
     void storeOpenFolders();
+    void openNewFolder(const Uuid& folderID);
+    std::shared_ptr<FolderModel> storedFolder(const Uuid& folderID) const;
     const std::vector<SavedRange>& savedRanges();
 
     Services mServices;
