@@ -100,7 +100,6 @@ void HomeBlockDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     QFont font = TypeStyle::body.font(scale);
     switch (kind) {
     case Kind::starred: text = QStringLiteral("Starred"); break;
-    case Kind::allSpotsHeader: text = QStringLiteral("All spots"); break;
     case Kind::folderSection: {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
@@ -116,7 +115,7 @@ void HomeBlockDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
     default: return;
     }
-    if (kind == Kind::starred || kind == Kind::allSpotsHeader)
+    if (kind == Kind::starred)
         font = TypeStyle::heading.font(scale);
     painter->save();
     painter->setFont(font);
@@ -138,6 +137,14 @@ void HomeBlockDelegate::destroyEditor(QWidget* editor, const QModelIndex& index)
         return;
     }
     QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+void HomeBlockDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                             const QModelIndex& index) const
+{
+    QStyleOptionViewItem below = option;
+    below.rect.setTop(option.rect.top() + int(std::lround(topPadding(kindOf(index)) * ws())));
+    QStyledItemDelegate::updateEditorGeometry(editor, below, index);
 }
 
 bool HomeBlockDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

@@ -36,6 +36,9 @@ public:
     // search field keeps its cursor and its typing while the rows under it change.
     static void keepAcrossResets(QWidget& widget);
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+    // A row widget stands below the space its row keeps above it.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
 
 private:
     double ws() const;

@@ -16,6 +16,7 @@
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/views/home/HomeActionButton.h"
+#include "Corvane/views/home/HomeAllSpotsHeader.h"
 #include "Corvane/views/home/HomeBlockDelegate.h"
 #include "Corvane/views/home/HomeListControls.h"
 #include "Corvane/views/home/HomeSearchRow.h"
@@ -249,6 +250,11 @@ HomeListControls* StartPage::listControls() const
     return mListControls;
 }
 
+HomeAllSpotsHeader* StartPage::allSpotsHeader() const
+{
+    return mAllSpotsHeader;
+}
+
 QWidget* StartPage::sampleNote() const
 {
     return mSampleNote;
@@ -296,6 +302,8 @@ void StartPage::sync()
         mSearchRow->refresh();
     if (mListControls)
         mListControls->refresh();
+    if (mAllSpotsHeader)
+        mAllSpotsHeader->refresh();
     mSampleNote->setVisible(mController->showsSampleNote());
     mFooter->setVisible(!selection.inMode && !selection.ids.empty());
     mFooterCount->setText(mController->selectionCountText());
@@ -351,6 +359,12 @@ QWidget* StartPage::makeBlockWidget(const HomeBlock& block)
             HomeBlockDelegate::keepAcrossResets(*mSearchRow);
         }
         return mSearchRow;
+    case HomeBlock::Kind::allSpotsHeader:
+        if (!mAllSpotsHeader) {
+            mAllSpotsHeader = new HomeAllSpotsHeader(*mController, mServices.theme);
+            HomeBlockDelegate::keepAcrossResets(*mAllSpotsHeader);
+        }
+        return mAllSpotsHeader;
     case HomeBlock::Kind::listControls:
         if (!mListControls) {
             mListControls = new HomeListControls(*mController, mServices.theme);

@@ -26,6 +26,7 @@ namespace corvane {
 class CommandBus;
 class ConfirmationAlert;
 class HomeActionButton;
+class HomeAllSpotsHeader;
 class HomeBlockDelegate;
 class HomeBlocksListModel;
 class HomeHandHistoriesCard;
@@ -77,6 +78,7 @@ public:
     // The search row and the All spots controls, made once and kept while the rows change.
     HomeSearchRow* searchRow() const;
     HomeListControls* listControls() const;
+    HomeAllSpotsHeader* allSpotsHeader() const;
     // The side cards shown, in the column that holds them now.
     const std::vector<QWidget*>& sideCardPlaces() const { return mSidePlaces; }
     QWidget* sampleNote() const;
@@ -135,6 +137,7 @@ private:
     QWidget* mFooterContent = nullptr;
     QPointer<HomeSearchRow> mSearchRow;
     QPointer<HomeListControls> mListControls;
+    QPointer<HomeAllSpotsHeader> mAllSpotsHeader;
     QLabel* mFooterCount = nullptr;
     QPushButton* mFooterDelete = nullptr;
     QPushButton* mFooterCancel = nullptr;
