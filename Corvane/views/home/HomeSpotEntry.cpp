@@ -62,6 +62,16 @@ StoreDate now()
 
 } // namespace
 
+QString HomeSpotEntry::markText(bool isSelected)
+{
+    return isSelected ? u"●"_s : u"○"_s;
+}
+
+const NamedColor& HomeSpotEntry::markColor(bool isSelected)
+{
+    return isSelected ? Palette::accent : Palette::textTertiary;
+}
+
 HomeNameLine::Content HomeSpotEntry::nameContent(const HomeEntryContent& entry)
 {
     return {entry.name, entry.isUntitled, entry.showsDraftBadge, entry.chips};
@@ -103,8 +113,14 @@ HomeSpotEntry::Layout HomeSpotEntry::layout(const HomeEntryContent& entry, const
     Layout parts;
     parts.card = card;
     const double middle = card.center().y();
+    double start = card.left() + leading * ws;
+    if (entry.showsMark) {
+        const double markHeight = TypeStyle::body.lineHeightAt(ws);
+        parts.mark = QRectF(start, middle - markHeight / 2, markWidth * ws, markHeight);
+        start = parts.mark->right() + spacing * ws;
+    }
     const QSizeF board = MiniBoardRow::size(ws);
-    parts.board = QRectF(QPointF(card.left() + leading * ws, middle - board.height() / 2), board);
+    parts.board = QRectF(QPointF(start, middle - board.height() / 2), board);
 
     double right = card.right() - trailing * ws;
     const double side = dotSide * ws;
@@ -150,6 +166,11 @@ void HomeSpotEntry::paint(QPainter& painter, const HomeEntryContent& entry, cons
         painter.drawPath(cardShape(inner, radius * ws - width / 2));
     }
 
+    if (layout.mark) {
+        painter.setFont(TypeStyle::body.font(ws));
+        painter.setPen(markColor(entry.isSelected).resolve(appearance));
+        painter.drawText(*layout.mark, Qt::AlignCenter | Qt::TextSingleLine, markText(entry.isSelected));
+    }
     MiniBoardRow::paint(painter, layout.board.topLeft(), entry.boardSlots, ws, appearance, boardDeck);
     if (withName)
         HomeNameLine::paint(painter, layout.nameLine, nameContent(entry), layout.name, ws, appearance);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Corvane/components/design/ControlConventions.h"
+#include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/home/HomeEntryContent.h"
 #include "Corvane/views/home/HomeNameLine.h"
@@ -30,6 +31,8 @@ class HomeSpotEntry final : public QStyledItemDelegate {
 public:
     struct Layout {
         QRectF card;
+        // The selection mark's frame, in selection mode only.
+        std::optional<QRectF> mark;
         QRectF board;
         QPointF nameLine;
         HomeNameLine::Layout name;
@@ -58,6 +61,12 @@ public:
     static constexpr double dotSide = 8;
     static constexpr double dotSpacing = 5;
     static constexpr double dimmedOpacity = 0.55;
+    static constexpr double markWidth = 18;
+
+    // "●" for a selected spot, else "○".
+    static QString markText(bool isSelected);
+    // Accent when selected, else tertiary text.
+    static const NamedColor& markColor(bool isSelected);
 
     static HomeNameLine::Content nameContent(const HomeEntryContent& entry);
     static QFont dateFont(double ws);
