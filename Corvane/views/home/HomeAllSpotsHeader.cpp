@@ -116,6 +116,9 @@ HomeAllSpotsHeader::HomeAllSpotsHeader(StartPageController& controller, const Th
     mLayout->addStretch(1);
     for (QWidget* control : std::initializer_list<QWidget*>{mSelect, mNewFolder, mChip, mMoveTo, mDone})
         mLayout->addWidget(control, 0, Qt::AlignVCenter);
+    // A click leaves the keys where they are, so Done does not end a folder name being typed.
+    for (QWidget* control : std::initializer_list<QWidget*>{mSelect, mNewFolder, mMoveTo, mDone})
+        control->setFocusPolicy(Qt::TabFocus);
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, &HomeAllSpotsHeader::applyScale);
     applyScale();
     refresh();

@@ -18,6 +18,7 @@
 #include "Corvane/views/home/HomeActionButton.h"
 #include "Corvane/views/home/HomeAllSpotsHeader.h"
 #include "Corvane/views/home/HomeBlockDelegate.h"
+#include "Corvane/views/home/HomeFolderNameField.h"
 #include "Corvane/views/home/HomeListControls.h"
 #include "Corvane/views/home/HomeSearchRow.h"
 #include "Corvane/views/home/HomeSideCards.h"
@@ -62,9 +63,6 @@ constexpr double sampleNoteBottom = 24;
 constexpr double footerSide = 16;
 constexpr double footerEnd = 8;
 constexpr double footerSpacing = 14;
-constexpr double fieldHeight = 32;
-constexpr double editorSide = 6;
-constexpr double editorEnd = 7;
 constexpr double dimmed = 0.55;
 constexpr int scrollMilliseconds = 180;
 
@@ -106,21 +104,6 @@ protected:
 private:
     const Theme& mTheme;
 };
-
-// A block that holds one field, padded as its row asks.
-QWidget* fieldBlock(QLineEdit*& field, const QString& name, double side, double end, double ws)
-{
-    auto* block = new QWidget;
-    auto* layout = new QHBoxLayout(block);
-    layout->setContentsMargins(px(side * ws), px(end * ws), px(side * ws), px(end * ws));
-    field = new QLineEdit(block);
-    field->setAccessibleName(name);
-    field->setPlaceholderText(name);
-    field->setFixedHeight(px(fieldHeight * ws));
-    field->setFont(TypeStyle::control.font(ws));
-    layout->addWidget(field);
-    return block;
-}
 
 } // namespace
 
@@ -218,8 +201,8 @@ StartPage::StartPage(Services services, QWidget* parent)
             mSearchRow->field()->editor()->setFocus(Qt::OtherFocusReason);
     });
     connect(mController, &StartPageController::newFolderFocusRequested, this, [this] {
-        if (mNewFolderField)
-            mNewFolderField->setFocus(Qt::OtherFocusReason);
+        if (mNewFolderEditor)
+            mNewFolderEditor->nameField()->editor()->setFocus(Qt::OtherFocusReason);
     });
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, &StartPage::applyScale);
     connect(&mServices.theme, &Theme::appearanceChanged, this, &StartPage::applyAppearance);
@@ -304,6 +287,9 @@ void StartPage::sync()
         mListControls->refresh();
     if (mAllSpotsHeader)
         mAllSpotsHeader->refresh();
+    // A field started again over the one shown starts empty.
+    if (mNewFolderEditor)
+        mNewFolderEditor->nameField()->field()->refresh();
     mSampleNote->setVisible(mController->showsSampleNote());
     mFooter->setVisible(!selection.inMode && !selection.ids.empty());
     mFooterCount->setText(mController->selectionCountText());
@@ -315,7 +301,7 @@ void StartPage::sync()
 // gets a new one.
 void StartPage::syncBlockWidgets()
 {
-    mNewFolderField = nullptr;
+    mNewFolderEditor = nullptr;
     for (int row = 0; row < mModel->rowCount(); ++row) {
         const HomeBlock& block = mModel->blocks()[std::size_t(row)];
         if (QWidget* widget = makeBlockWidget(block)) {
@@ -351,7 +337,6 @@ void StartPage::retireBlockWidgets()
 
 QWidget* StartPage::makeBlockWidget(const HomeBlock& block)
 {
-    const double ws = mEnv.ws();
     switch (block.kind) {
     case HomeBlock::Kind::searchRow:
         if (!mSearchRow) {
@@ -382,10 +367,8 @@ QWidget* StartPage::makeBlockWidget(const HomeBlock& block)
         return place;
     }
     case HomeBlock::Kind::newFolderEditor: {
-        QWidget* row = fieldBlock(mNewFolderField, QStringLiteral("Folder name"), editorSide, editorEnd, ws);
-        mNewFolderField->installEventFilter(this);
-        mNewFolderField->setText(mController->state().newFolderDraft);
-        return row;
+        mNewFolderEditor = new HomeNewFolderEditor(*mController, mServices.theme);
+        return mNewFolderEditor;
     }
     default: return nullptr;
     }
@@ -541,15 +524,6 @@ void StartPage::keyPressEvent(QKeyEvent* event)
 
 bool StartPage::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool escapeKey = (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
-                           static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
-    // The new-folder field takes Esc for itself: it ends the creation, not the selection.
-    if (watched == mNewFolderField && escapeKey) {
-        event->accept();
-        if (event->type() == QEvent::KeyPress)
-            mController->cancelFolderCreation();
-        return true;
-    }
     if (watched == mBlocks->viewport()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:

@@ -31,6 +31,7 @@ class HomeBlockDelegate;
 class HomeBlocksListModel;
 class HomeHandHistoriesCard;
 class HomeListControls;
+class HomeNewFolderEditor;
 class HomeRangesCard;
 class HomeSearchRow;
 class HomeRequest;
@@ -145,7 +146,7 @@ private:
     QPersistentModelIndex mPressedRow;
     QPoint mPressedAt;
     bool mIgnoreRelease = false;
-    QLineEdit* mNewFolderField = nullptr;
+    QPointer<HomeNewFolderEditor> mNewFolderEditor;
     ConfirmationAlert* mAlert = nullptr;
     bool mAlertShown = false;
     QPropertyAnimation* mScrollAnimation = nullptr;

@@ -54,7 +54,18 @@ protected:
         return titles;
     }
 
-    QAction* moveMenuItem(int position) { return header().moveTo()->menu()->actions().at(position); }
+    // Chooses an item as a click does: the menu closes, then the item acts.
+    void chooseFromMoveMenu(int position)
+    {
+        QMenu& menu = *header().moveTo()->menu();
+        QAction* item = menu.actions().at(position);
+        menu.close();
+        // The offscreen platform leaves the closed menu the active window.
+        root->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(root.get()));
+        item->trigger();
+        settle();
+    }
 };
 
 TEST_F(HomeAllSpotsHeaderTest, OutOfTheModeItOffersSelectAndNewFolderAndInItTheChipMoveToAndDone)
@@ -132,8 +143,7 @@ TEST_F(HomeAllSpotsHeaderTest, MoveToListsTheFoldersAsWrittenThenNewFolderAndFil
         title.replace(u"&&"_s, u"&"_s);
     EXPECT_EQ(folders, (QStringList{u"R&D"_s, u"Blinds"_s})) << "in the folders' own order";
     EXPECT_EQ(titles.mid(2), (QStringList{u"—"_s, u"New folder…"_s}));
-    moveMenuItem(titles.indexOf(u"R&&D"_s))->trigger();
-    settle();
+    chooseFromMoveMenu(int(titles.indexOf(u"R&&D"_s)));
     EXPECT_EQ(flop->folderID(), rd->id());
     EXPECT_FALSE(home.controller().state().selection.inMode);
 }
@@ -147,8 +157,10 @@ TEST_F(HomeAllSpotsHeaderTest, NewFolderFromMoveToKeepsTheModeWhileTypingAndOnly
     home.controller().toggleSelection(flop->id());
     settle();
     moveMenu();
-    moveMenuItem(0)->trigger();
-    settle();
+    chooseFromMoveMenu(0);
+    auto* field = home.blockWidget(HomeBlock::Kind::newFolderEditor)->findChild<QLineEdit*>();
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
     EXPECT_TRUE(home.controller().state().creatingFolder);
     EXPECT_TRUE(home.controller().state().pendingSelectionMove);
     EXPECT_TRUE(home.controller().state().selection.inMode);
@@ -156,8 +168,8 @@ TEST_F(HomeAllSpotsHeaderTest, NewFolderFromMoveToKeepsTheModeWhileTypingAndOnly
 
     click(header().done());
     EXPECT_TRUE(home.controller().state().creatingFolder) << "Done leaves the field alone";
-    home.blockView()->setFocus();
-    QTest::keyClick(home.blockView(), Qt::Key_Escape);
+    // Esc that reaches the page, not the field, which takes its own.
+    QTest::keyClick(&home, Qt::Key_Escape);
     settle();
     EXPECT_TRUE(home.controller().state().creatingFolder) << "so does Esc on the page";
 
