@@ -7,6 +7,7 @@
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/home/StartPageController.h"
+#include "Corvane/views/home/HomeFolderDeleteCross.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -30,9 +31,6 @@ constexpr double chevronWidth = 10;
 constexpr double slotSpacing = 8;
 constexpr double slotSide = 6;
 constexpr double slotEnd = 7;
-
-// The chevron and the cross are set in the 11-point semibold style.
-constexpr TypeStyle symbolStyle{.size = 11, .lineHeight = 14, .weight = QFont::DemiBold};
 
 int px(double points)
 {
@@ -157,7 +155,7 @@ void HomeNewFolderEditor::applyScale()
     const double ws = mEnv.ws();
     mLayout->setContentsMargins(px(slotSide * ws), px(slotEnd * ws), px(slotSide * ws), px(slotEnd * ws));
     mLayout->setSpacing(px(slotSpacing * ws));
-    mChevron->setFixedSize(px(chevronWidth * ws), px(SymbolButton::side(symbolStyle, ws)));
+    mChevron->setFixedSize(px(chevronWidth * ws), px(SymbolButton::side(HomeFolderDeleteCross::symbolStyle, ws)));
 }
 
 void HomeNewFolderEditor::paintEvent(QPaintEvent*)
@@ -165,7 +163,7 @@ void HomeNewFolderEditor::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame(chevronRect());
-    const double side = SymbolButton::side(symbolStyle, mEnv.ws());
+    const double side = SymbolButton::side(HomeFolderDeleteCross::symbolStyle, mEnv.ws());
     const QRectF symbol(frame.center().x() - side / 2, frame.center().y() - side / 2, side, side);
     // Always turned a quarter, so it points down.
     painter.translate(symbol.center());
