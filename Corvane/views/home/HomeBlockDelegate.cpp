@@ -58,6 +58,12 @@ QRect HomeBlockDelegate::entryRect(const QRect& row) const
     return row.adjusted(0, 0, 0, -int(std::lround(blockGap * ws())));
 }
 
+QRect HomeBlockDelegate::folderNameRect(const QRect& row) const
+{
+    const double scale = ws();
+    return QRectF(row).adjusted(rowInset * scale, 0, -rowInset * scale, -blockGap * scale).toAlignedRect();
+}
+
 double HomeBlockDelegate::ws() const
 {
     return WorkspaceContext::scaleOf(&mView);

@@ -23,6 +23,8 @@ public:
     HomeSpotEntry& spotEntry() const { return *mSpotEntry; }
     // The spot entry's own rectangle in a row: the row without its gap.
     QRect entryRect(const QRect& row) const;
+    // Where a folder row shows its name, and the rename field over it.
+    QRect folderNameRect(const QRect& row) const;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

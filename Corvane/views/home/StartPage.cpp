@@ -147,6 +147,7 @@ StartPage::StartPage(Services services, QWidget* parent)
     mBlocks->installEventFilter(this);
     mBlocks->viewport()->installEventFilter(this);
     mScrollAnimation = new QPropertyAnimation(mBlocks->verticalScrollBar(), "value", this);
+    connect(mBlocks->verticalScrollBar(), &QScrollBar::valueChanged, this, &StartPage::syncFolderRename);
     mScrollAnimation->setDuration(scrollMilliseconds);
     mScrollAnimation->setEasingCurve(QEasingCurve::InOutQuad);
 
@@ -200,6 +201,10 @@ StartPage::StartPage(Services services, QWidget* parent)
         if (mSearchRow)
             mSearchRow->field()->editor()->setFocus(Qt::OtherFocusReason);
     });
+    connect(mController, &StartPageController::folderRenameFocusRequested, this, [this] {
+        if (mFolderRename)
+            mFolderRename->editor()->setFocus(Qt::OtherFocusReason);
+    });
     connect(mController, &StartPageController::newFolderFocusRequested, this, [this] {
         if (mNewFolderEditor)
             mNewFolderEditor->nameField()->editor()->setFocus(Qt::OtherFocusReason);
@@ -231,6 +236,11 @@ HomeSearchRow* StartPage::searchRow() const
 HomeListControls* StartPage::listControls() const
 {
     return mListControls;
+}
+
+HomeFolderNameField* StartPage::folderRenameField() const
+{
+    return mFolderRename;
 }
 
 HomeAllSpotsHeader* StartPage::allSpotsHeader() const
@@ -290,6 +300,7 @@ void StartPage::sync()
     // A field started again over the one shown starts empty.
     if (mNewFolderEditor)
         mNewFolderEditor->nameField()->field()->refresh();
+    syncFolderRename();
     mSampleNote->setVisible(mController->showsSampleNote());
     mFooter->setVisible(!selection.inMode && !selection.ids.empty());
     mFooterCount->setText(mController->selectionCountText());
@@ -416,6 +427,32 @@ void StartPage::styleFooter()
     style(mFooterDelete, QFont::Medium, Palette::danger, QPalette::ButtonText);
     style(mFooterCancel, std::nullopt, Palette::textPrimary, QPalette::ButtonText);
     style(mFooterHint, std::nullopt, Palette::textSecondary, QPalette::WindowText);
+}
+
+// The rename field stands over the folder's name in the column; it goes when the rename ends
+// or the folder's row does.
+void StartPage::syncFolderRename()
+{
+    const auto& renaming = mController->state().renamingFolderID;
+    const auto row = renaming ? mModel->row(*renaming) : std::nullopt;
+    if (!row || mFolderRenameID != renaming) {
+        if (mFolderRename) {
+            mFolderRename->hide();
+            mFolderRename->deleteLater();
+        }
+        mFolderRenameID.reset();
+    }
+    if (!row)
+        return;
+    if (!mFolderRename) {
+        mFolderRename = HomeFolderNameField::forRename(*mController, *renaming, mServices.theme, mBlocks->viewport());
+        mFolderRenameID = renaming;
+        mFolderRename->show();
+    }
+    const QRect name = mDelegate->folderNameRect(mBlocks->visualRect(mModel->index(*row)));
+    const int height = mFolderRename->sizeHint().height();
+    mFolderRename->move(name.left(), name.center().y() - height / 2);
+    mFolderRename->resize(mFolderRename->width(), height);
 }
 
 void StartPage::syncSideCards()
@@ -562,6 +599,12 @@ bool StartPage::entryMouseEvent(QMouseEvent* event)
         return false;
     case QEvent::MouseButtonDblClick:
         mIgnoreRelease = true;
+        if (index.isValid() && HomeBlock::Kind(index.data(HomeBlocksListModel::kindRole).toInt()) ==
+                                   HomeBlock::Kind::folderSection &&
+            mDelegate->folderNameRect(mBlocks->visualRect(index)).contains(at)) {
+            mController->beginFolderRename(index.data(HomeBlocksListModel::folderIDRole).value<Uuid>());
+            return true;
+        }
         return onEntry;
     case QEvent::MouseMove:
         if (mPressedRow.isValid() && (event->buttons() & Qt::LeftButton) &&

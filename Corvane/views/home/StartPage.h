@@ -30,6 +30,7 @@ class HomeAllSpotsHeader;
 class HomeBlockDelegate;
 class HomeBlocksListModel;
 class HomeHandHistoriesCard;
+class HomeFolderNameField;
 class HomeListControls;
 class HomeNewFolderEditor;
 class HomeRangesCard;
@@ -91,6 +92,8 @@ public:
     QPushButton* footerCancel() const { return mFooterCancel; }
     QLabel* footerHint() const { return mFooterHint; }
     ConfirmationAlert& folderAlert() const { return *mAlert; }
+    // The field over the name of the folder being renamed, while one is.
+    HomeFolderNameField* folderRenameField() const;
     // The eased scroll of the column's bar.
     QPropertyAnimation* scrollAnimation() const { return mScrollAnimation; }
 
@@ -108,6 +111,7 @@ private:
     void syncBlockWidgets();
     void retireBlockWidgets();
     void syncSideCards();
+    void syncFolderRename();
     void place();
     void applyScale();
     void applyAppearance();
@@ -147,6 +151,8 @@ private:
     QPoint mPressedAt;
     bool mIgnoreRelease = false;
     QPointer<HomeNewFolderEditor> mNewFolderEditor;
+    QPointer<HomeFolderNameField> mFolderRename;
+    std::optional<Uuid> mFolderRenameID;
     ConfirmationAlert* mAlert = nullptr;
     bool mAlertShown = false;
     QPropertyAnimation* mScrollAnimation = nullptr;

@@ -216,3 +216,52 @@ TEST_F(HomeFolderNameFieldTest, RendersTheNewFolderAndRenameFieldsInLightAndDark
 }
 
 } // namespace homefoldernamefieldtests
+
+namespace homefoldernamefieldtests {
+
+TEST_F(HomeFolderNameFieldTest, ADoubleClickOnAFolderNameOpensItsRenameFieldFocusedAndReturnRenamesIt)
+{
+    const auto hands = folderWith("Hands", {});
+    folderWith("River", {});
+    const auto flop = storedSpot("Flop");
+    StartPage& home = shown();
+    windows.key = root.get();
+    const HomeSelection::State selected{{flop->id()}, flop->id(), false};
+    struct Case {
+        const char* what;
+        QString typed;
+        std::optional<Qt::Key> key;
+        std::string expected;
+    };
+    for (const Case& c : {Case{"Return", u"  Flops "_s, Qt::Key_Return, "Flops"},
+                          Case{"Esc", u"Turns"_s, Qt::Key_Escape, "Flops"},
+                          Case{"another field takes the keys", u"River"_s, std::nullopt, "River"}}) {
+        SCOPED_TRACE(c.what);
+        home.controller().setSelection(selected);
+        const auto row = rowRect(hands->id());
+        ASSERT_TRUE(row);
+        QTest::mouseDClick(home.blockView()->viewport(), Qt::LeftButton, {}, row->center());
+        settle();
+        HomeFolderNameField* rename = home.folderRenameField();
+        ASSERT_TRUE(rename);
+        EXPECT_EQ(home.controller().state().renamingFolderID, hands->id());
+        EXPECT_EQ(rename->width(), 190);
+        EXPECT_TRUE(row->contains(rename->geometry().center()));
+        auto* editor = qobject_cast<QLineEdit*>(rename->editor());
+        EXPECT_EQ(editor->text(), QString::fromStdString(hands->name()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus(); }));
+        editor->selectAll();
+        QTest::keyClicks(editor, c.typed);
+        if (c.key)
+            QTest::keyClick(editor, *c.key);
+        else
+            home.searchRow()->field()->editor()->setFocus(Qt::MouseFocusReason);
+        settle();
+        EXPECT_FALSE(home.controller().state().renamingFolderID);
+        EXPECT_FALSE(home.folderRenameField() && home.folderRenameField()->isVisible());
+        EXPECT_EQ(hands->name(), c.expected);
+        EXPECT_EQ(home.controller().state().selection, selected) << "Esc stayed in the field";
+    }
+}
+
+} // namespace homefoldernamefieldtests
