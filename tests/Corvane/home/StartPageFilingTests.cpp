@@ -46,21 +46,6 @@ protected:
         return ids;
     }
 
-    // A folder of that many saved spots, written in one save.
-    std::shared_ptr<FolderModel> folderOf(const std::string& name, int count)
-    {
-        const auto folder = folderWith(name, {});
-        for (int i = 0; i < count; ++i) {
-            auto spot = RecordCreation::firstWriteSpot(std::chrono::system_clock::now());
-            spot->setName("S" + std::to_string(i));
-            spot->setFolderID(folder->id());
-            container->mainContext().insert(spot);
-        }
-        container->mainContext().save();
-        store->refresh();
-        return folder;
-    }
-
     // Types a name into an open new-folder field and commits it as Return does.
     void commitName(StartPageController& home, const QString& name)
     {
@@ -316,7 +301,7 @@ TEST_F(StartPageFilingTest, AFolderWithSpotsAsksAndCancelLeavesItOpenOrClosedAsI
 TEST_F(StartPageFilingTest, TenThousandSpotsAreCountedGroupedAndDeleted25AtATime)
 {
     constexpr int count = 10000;
-    const auto folder = folderOf("Big", count);
+    const auto folder = folderOfSpots("Big", count);
     HomeFoldersQuery::saveOpenFolderIDs({folder->id()}, *defaults);
     StartPageController& home = shownPage();
     home.requestFolderDelete(folder->id());
@@ -334,7 +319,7 @@ TEST_F(StartPageFilingTest, TenThousandSpotsAreCountedGroupedAndDeleted25AtATime
 
 TEST_F(StartPageFilingTest, ADeletionOutlivesItsPageAndStillUpdatesTheStoredOpenFolders)
 {
-    const auto folder = folderOf("Long", 1000);
+    const auto folder = folderOfSpots("Long", 1000);
     const auto other = folderWith("Kept", {});
     HomeFoldersQuery::saveOpenFolderIDs({folder->id(), other->id()}, *defaults);
     StartPageController& home = shownPage();
