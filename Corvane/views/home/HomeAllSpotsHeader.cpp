@@ -8,6 +8,7 @@
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/home/StartPageController.h"
 #include "Corvane/platform/QStringText.h"
+#include "Corvane/views/home/HomeFolderNameField.h"
 #include "Corvane/views/home/HomeSideCards.h"
 #include "CorvanePersistence/library/FolderModel.h"
 
@@ -116,9 +117,11 @@ HomeAllSpotsHeader::HomeAllSpotsHeader(StartPageController& controller, const Th
     mLayout->addStretch(1);
     for (QWidget* control : std::initializer_list<QWidget*>{mSelect, mNewFolder, mChip, mMoveTo, mDone})
         mLayout->addWidget(control, 0, Qt::AlignVCenter);
-    // A click leaves the keys where they are, so Done does not end a folder name being typed.
+    // A click leaves the keys where they are, so Done does not end a folder name being typed:
+    // the buttons take them only by Tab, and the row hands them back.
     for (QWidget* control : std::initializer_list<QWidget*>{mSelect, mNewFolder, mMoveTo, mDone})
         control->setFocusPolicy(Qt::TabFocus);
+    HomeFolderNameField::leavesKeysInField(*this);
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, &HomeAllSpotsHeader::applyScale);
     applyScale();
     refresh();

@@ -32,6 +32,8 @@ constexpr double slotSpacing = 8;
 constexpr double slotSide = 6;
 constexpr double slotEnd = 7;
 
+constexpr auto leavesKeysProperty = "corvaneLeavesKeysInField";
+
 int px(double points)
 {
     return int(std::lround(points));
@@ -65,6 +67,12 @@ HomeFolderNameField* HomeFolderNameField::forRename(StartPageController& control
                     [page] { page->cancelFolderRename(); },
                     [page, folderID] { page->setFolderRenameFocused(false, folderID); }};
     return new HomeFolderNameField(std::nullopt, std::move(actions), theme, parent);
+}
+
+void HomeFolderNameField::leavesKeysInField(QWidget& widget)
+{
+    widget.setFocusPolicy(Qt::ClickFocus);
+    widget.setProperty(leavesKeysProperty, true);
 }
 
 QWidget* HomeFolderNameField::editor() const
@@ -103,10 +111,8 @@ bool HomeFolderNameField::eventFilter(QObject* watched, QEvent* event)
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || !editor()->isVisible())
             break;
-        // A click on the rows or the buttons around the field, which take no keys on the Mac,
-        // leaves them in the field: the column the field stands in only took them for the click.
         QWidget* taker = QApplication::focusWidget();
-        if (reason == Qt::MouseFocusReason && taker && taker->isAncestorOf(this)) {
+        if (reason == Qt::MouseFocusReason && taker && taker->property(leavesKeysProperty).toBool()) {
             QTimer::singleShot(0, editor(), [field = QPointer<QWidget>(editor())] {
                 if (field && field->isVisible())
                     field->setFocus(Qt::OtherFocusReason);

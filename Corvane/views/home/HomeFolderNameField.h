@@ -37,6 +37,10 @@ public:
     static HomeFolderNameField* forRename(StartPageController& controller, const Uuid& folderID, const Theme& theme,
                                           QWidget* parent = nullptr);
 
+    // A click on this widget, which takes the keys only for a moment, leaves them in the field:
+    // a row of buttons, which on the Mac take no keys from a click.
+    static void leavesKeysInField(QWidget& widget);
+
     MacTextField* field() const { return mField; }
     QWidget* editor() const;
 

@@ -3,6 +3,8 @@
 #include "Corvane/components/design/ApplicationPalette.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Palette.h"
+#include "Corvane/views/home/HomeAllSpotsHeader.h"
+#include "Corvane/components/design/PushButton.h"
 #include "Corvane/views/home/HomeSearchRow.h"
 #include "tests/Corvane/views/home/StartPageViewTestSupport.h"
 
@@ -114,7 +116,7 @@ TEST_F(HomeFolderNameFieldTest, EscAndBlankNamesOnlyCloseTheFieldAndEscStaysInIt
     }
 }
 
-TEST_F(HomeFolderNameFieldTest, ARowClickKeepsTheNameBeingTypedAndAnotherFieldTakingTheKeysCommitsIt)
+TEST_F(HomeFolderNameFieldTest, AClickOnARowCommitsTheNameWhileTheHeadersButtonsLeaveItBeingTyped)
 {
     const auto flop = storedSpot("Flop");
     const auto turn = storedSpot("Turn");
@@ -124,18 +126,24 @@ TEST_F(HomeFolderNameFieldTest, ARowClickKeepsTheNameBeingTypedAndAnotherFieldTa
     QLineEdit* field = openField(true);
     ASSERT_TRUE(field);
     QTest::keyClicks(field, u"Batch"_s);
+    HomeAllSpotsHeader* header = home.allSpotsHeader();
+    ASSERT_TRUE(header);
+    QTest::mouseClick(header->done(), Qt::LeftButton, {}, header->done()->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); })) << "the header hands the keys back";
+    EXPECT_TRUE(home.controller().state().creatingFolder);
+    EXPECT_TRUE(folderNames().empty());
+    home.controller().enterSelectionMode();
+    home.controller().startNewFolder(false);
+    field = openField(false);
+    ASSERT_TRUE(field);
+    QTest::keyClicks(field, u"Batch"_s);
+
     const auto row = rowRect(HomeCardProbe::Key{HomeCardProbe::Section::allSpots, turn->id()});
     ASSERT_TRUE(row);
     QTest::mouseClick(home.blockView()->viewport(), Qt::LeftButton, {}, row->center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
-    EXPECT_EQ(home.controller().state().selection.ids.size(), 2u) << "the click still selects";
-    EXPECT_TRUE(folderNames().empty());
-
-    home.searchRow()->field()->editor()->setFocus(Qt::MouseFocusReason);
     settle();
     EXPECT_EQ(folderNames(), std::vector<std::string>{"Batch"});
-    EXPECT_EQ(home.controller().state().selection, HomeSelection::State{});
-    EXPECT_EQ(store->spots(*store->folders().front()).size(), 2u);
+    EXPECT_FALSE(home.controller().state().creatingFolder);
 }
 
 TEST_F(HomeFolderNameFieldTest, TheRenameFieldShowsTheNameCommitsOnReturnOrFocusLossAndEscKeepsTheOldName)
