@@ -53,6 +53,7 @@ std::optional<HomeEntryContent> HomeEntryContent::build(StartPageController& pag
     }
     entry.isSelected = state.selection.ids.contains(spotID);
     entry.isMarkedInMode = state.selection.inMode && entry.isSelected;
+    entry.showsMark = state.selection.inMode && entry.selectable;
     entry.dimmed = state.selection.inMode && isListRow && entry.isDraft;
     entry.tourAnchor = page.tour() && page.tour()->isSampleCardTarget(spotID, isListRow, inStarred);
     entry.tagPanelOpen = entry.selectable && state.tagEditing == TagEditing{spotID, inStarred};

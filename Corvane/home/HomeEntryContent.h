@@ -29,6 +29,8 @@ struct HomeEntryContent {
     bool continueHere = false;
     bool isSelected = false;
     bool isMarkedInMode = false;
+    // A saved spot's list row in selection mode leads with its selection mark.
+    bool showsMark = false;
     // A draft's list row while selection mode is on.
     bool dimmed = false;
     // The guided tour points at this entry.

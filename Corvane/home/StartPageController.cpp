@@ -381,6 +381,34 @@ void StartPageController::leaveSelectionMode()
     setSelection({});
 }
 
+std::shared_ptr<FolderModel> StartPageController::storedFolder(const Uuid& folderID) const
+{
+    for (const auto& folder : mServices.store.folders())
+        if (folder->id() == folderID)
+            return folder;
+    return nullptr;
+}
+
+void StartPageController::moveSelection(const Uuid& folderID)
+{
+    if (mState.selection.ids.empty())
+        return;
+    const auto folder = storedFolder(folderID);
+    if (!folder)
+        return;
+    // One save for the whole selection, however many spots it holds.
+    SpotStore::WriteBatch batch = mServices.store.openWriteBatch();
+    HomeFolderActions::assignSelection(mState.selection.ids, *folder, mServices.store);
+    batch.end();
+    setSelection({});
+    mServices.store.refresh();
+}
+
+void StartPageController::startNewFolder(bool movingSelection)
+{
+    beginFolderCreation(std::nullopt, movingSelection);
+}
+
 void StartPageController::setSelection(HomeSelection::State selection)
 {
     if (mState.selection == selection)
@@ -554,6 +582,7 @@ void StartPageController::beginFolderCreation(std::optional<Uuid> spotID, bool m
 void StartPageController::cancelFolderCreation()
 {
     mState.creatingFolder = false;
+    mState.newFolderFocused = false;
     mState.pendingFolderSpotID.reset();
     mState.pendingSelectionMove = false;
     mState.newFolderDraft.clear();
@@ -601,6 +630,106 @@ void StartPageController::toggleFolder(const Uuid& folderID, bool allAtOnce)
     }
     storeOpenFolders();
     invalidate();
+}
+
+void StartPageController::setNewFolderDraft(const QString& draft)
+{
+    mState.newFolderDraft = draft;
+}
+
+void StartPageController::setNewFolderFocused(bool focused)
+{
+    mState.newFolderFocused = focused;
+    if (!focused)
+        commitNewFolder();
+}
+
+void StartPageController::commitNewFolder()
+{
+    if (!mState.creatingFolder)
+        return;
+    const QString name = mState.newFolderDraft;
+    const auto spotID = mState.pendingFolderSpotID;
+    const bool movingSelection = mState.pendingSelectionMove;
+    cancelFolderCreation();
+    SpotStore& store = mServices.store;
+    std::shared_ptr<FolderModel> folder;
+    if (movingSelection) {
+        SpotStore::WriteBatch batch = store.openWriteBatch();
+        folder = HomeFolderActions::newFolder(name, mState.selection.ids, store);
+        batch.end();
+        if (folder)
+            setSelection({});
+    } else if (spotID) {
+        folder = HomeFolderActions::createFolder(name, *spotID, store);
+    } else {
+        folder = HomeFolderActions::createFolder(name, store);
+    }
+    if (folder)
+        openNewFolder(folder->id());
+}
+
+void StartPageController::openNewFolder(const Uuid& folderID)
+{
+    if (mState.openFolders.insert(folderID).second)
+        storeOpenFolders();
+    mServices.store.refresh();
+    invalidate();
+}
+
+void StartPageController::beginFolderRename(const Uuid& folderID)
+{
+    const auto folder = storedFolder(folderID);
+    if (!folder)
+        return;
+    mState.folderNameDraft = toQString(folder->name());
+    mState.renamingFolderID = folderID;
+    invalidate();
+    nextTurn([this, folderID] {
+        if (mState.renamingFolderID != folderID)
+            return;
+        mState.folderRenameFocused = true;
+        emit folderRenameFocusRequested();
+    });
+}
+
+void StartPageController::setFolderNameDraft(const QString& draft)
+{
+    mState.folderNameDraft = draft;
+}
+
+void StartPageController::setFolderRenameFocused(bool focused, const Uuid& folderID)
+{
+    mState.folderRenameFocused = focused;
+    if (!focused)
+        commitFolderRename(folderID);
+}
+
+void StartPageController::commitFolderRename(const Uuid& folderID)
+{
+    if (mState.renamingFolderID != folderID)
+        return;
+    mState.renamingFolderID.reset();
+    mState.folderRenameFocused = false;
+    invalidate();
+    if (HomeFolderActions::rename(folderID, mState.folderNameDraft, mServices.store))
+        mServices.store.refresh();
+}
+
+void StartPageController::cancelFolderRename()
+{
+    mState.renamingFolderID.reset();
+    mState.folderRenameFocused = false;
+    invalidate();
+}
+
+void StartPageController::requestFolderDelete(const Uuid& folderID)
+{
+    if (auto prompt = HomeFolderActions::deleteConfirmation(folderID, mServices.store)) {
+        setFolderDeletePrompt(std::move(prompt));
+        return;
+    }
+    nextTurn([this, folderID] { deleteFolder(folderID, false); });
 }
 
 bool StartPageController::isDropHighlighted(const DropRegion& region) const
@@ -694,27 +823,33 @@ void StartPageController::answerFolderDelete(const Confirmation::Answer& answer)
     nextTurn([this, folderID] { deleteFolder(folderID, true); });
 }
 
+// The deletion with spots runs on in the store's turns, past the page when a tab opens
+// meanwhile: it holds the store, the preferences and the owner's callback, never the page.
 void StartPageController::deleteFolder(const Uuid& folderID, bool withSpots)
 {
+    SpotStore& store = mServices.store;
+    Preferences& defaults = mServices.defaults;
     QPointer<StartPageController> self(this);
-    auto finished = [self, folderID](bool) {
-        if (!self)
-            return;
-        if (self->mState.openFolders.erase(folderID) > 0)
-            self->storeOpenFolders();
-        self->mServices.store.refresh();
-        self->invalidate();
+    auto finished = [self, &store, &defaults, folderID](bool) {
+        if (self) {
+            if (self->mState.openFolders.erase(folderID) > 0)
+                self->storeOpenFolders();
+        } else if (std::set<Uuid> stored = HomeFoldersQuery::loadOpenFolderIDs(defaults); stored.erase(folderID) > 0) {
+            HomeFoldersQuery::saveOpenFolderIDs(stored, defaults);
+        }
+        store.refresh();
+        if (self)
+            self->invalidate();
     };
     if (!withSpots) {
-        if (HomeFolderActions::deleteFolder(folderID, mServices.store))
+        if (HomeFolderActions::deleteFolder(folderID, store))
             finished(true);
         return;
     }
-    SpotStore& store = mServices.store;
-    auto deleteSpot = [self, &store](SpotModel& spot) {
-        if (self && self->mServices.callbacks.onDeleteSpotConfirmed)
+    auto deleteSpot = [onDelete = mServices.callbacks.onDeleteSpotConfirmed, &store](SpotModel& spot) {
+        if (onDelete)
             if (const auto shared = store.spotModel(spot.id()))
-                self->mServices.callbacks.onDeleteSpotConfirmed(shared);
+                onDelete(shared);
     };
     HomeFolderActions::deleteWithSpots(folderID, store, std::move(deleteSpot), std::move(finished));
 }

@@ -29,6 +29,7 @@ class QUrl;
 
 namespace corvane {
 
+class FolderModel;
 class HomeRequest;
 class HomeTour;
 class Preferences;
@@ -172,6 +173,11 @@ public:
     void enterSelectionMode();
     void leaveSelectionMode();
     void setSelection(HomeSelection::State selection);
+    // Files the selection's saved spots into the folder in one save and leaves selection mode;
+    // an empty selection does nothing.
+    void moveSelection(const Uuid& folderID);
+    // Opens the new-folder field, for the selection or for an empty folder.
+    void startNewFolder(bool movingSelection);
 
     // The store's listed spot of this id; none once it is gone, deleted or detached.
     std::shared_ptr<SpotModel> listedSpot(const Uuid& id);
@@ -224,6 +230,22 @@ public:
 
     void beginFolderCreation(std::optional<Uuid> spotID, bool movingSelection);
     void cancelFolderCreation();
+    void setNewFolderDraft(const QString& draft);
+    // The field losing the keys commits it; gaining them changes nothing.
+    void setNewFolderFocused(bool focused);
+    // Closes the field, then makes the folder from the trimmed draft, with the pending spot or
+    // the selection in it, and opens it. Nothing once the field is closed: the focus loss
+    // after Return or Esc comes to this too.
+    void commitNewFolder();
+
+    void beginFolderRename(const Uuid& folderID);
+    void setFolderNameDraft(const QString& draft);
+    void setFolderRenameFocused(bool focused, const Uuid& folderID);
+    // Only while that folder is the one renamed; a refused name is dropped silently.
+    void commitFolderRename(const Uuid& folderID);
+    void cancelFolderRename();
+    // Asks first when the folder holds spots; an empty one goes on the next turn.
+    void requestFolderDelete(const Uuid& folderID);
 
     // The drop zones' highlight: one rule for every zone, and only while a spot of the page
     // is dragged.
@@ -246,7 +268,8 @@ public:
     void setFolderDeletePrompt(std::optional<HomeFolderActions::DeleteConfirmation> prompt);
     void answerFolderDelete(const Confirmation::Answer& answer);
     // Deletes the folder, with its spots through the owner or leaving them loose; then it is
-    // no longer open and the store is read again.
+    // no longer open and the store is read again. A deletion with spots runs on over several
+    // turns and finishes also when the controller is gone by then.
     void deleteFolder(const Uuid& folderID, bool withSpots);
 
 signals:
@@ -257,6 +280,7 @@ signals:
     void searchFocusRequested();
     void newFolderFocusRequested();
     void renameFocusRequested();
+    void folderRenameFocusRequested();
     void folderDeletePromptChanged();
 
 private:
@@ -269,6 +293,8 @@ private:
     void scrollToReplayTarget();
     void nextTurn(std::function<void()> work);
     void storeOpenFolders();
+    void openNewFolder(const Uuid& folderID);
+    std::shared_ptr<FolderModel> storedFolder(const Uuid& folderID) const;
     const std::vector<SavedRange>& savedRanges();
 
     Services mServices;

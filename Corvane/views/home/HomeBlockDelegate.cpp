@@ -1,5 +1,7 @@
 #include "Corvane/views/home/HomeBlockDelegate.h"
 
+#include "Corvane/views/home/HomeFolderDeleteCross.h"
+
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
@@ -117,6 +119,20 @@ HomeFolderRow::Content HomeBlockDelegate::folderRow(const QModelIndex& index, bo
             mPage.isDropHighlighted(DropRegion::folder(id))};
 }
 
+std::optional<QRectF> HomeBlockDelegate::deleteCross(const QModelIndex& index, bool rowHovered) const
+{
+    const Uuid id = folderOf(index);
+    if (!HomeFolderDeleteCross::shows(rowHovered, mPage.state().renamingFolderID == id))
+        return std::nullopt;
+    const HomeFolderRow::Layout parts = HomeFolderRow::layout(folderRow(index, rowHovered), QRectF(contentRect(index)), ws());
+    return HomeFolderDeleteCross::frame(parts.trailing.center(), ws());
+}
+
+QRect HomeBlockDelegate::folderNameRect(const QModelIndex& index) const
+{
+    return HomeFolderRow::layout(folderRow(index, false), QRectF(contentRect(index)), ws()).name.toAlignedRect();
+}
+
 double HomeBlockDelegate::ws() const
 {
     return WorkspaceContext::scaleOf(&mView);
@@ -174,7 +190,13 @@ void HomeBlockDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
     if (kind == Kind::folderSection) {
         const HomeFolderRow::Content row = folderRow(index, option.state & QStyle::State_MouseOver);
-        HomeFolderRow::paint(*painter, row, HomeFolderRow::layout(row, QRectF(inside.rect), scale), scale, appearance);
+        const HomeFolderRow::Layout parts = HomeFolderRow::layout(row, QRectF(inside.rect), scale);
+        HomeFolderRow::paint(*painter, row, parts, scale, appearance);
+        if (const auto cross = deleteCross(index, row.hovering)) {
+            const QRectF frame = cross->translated(0, option.rect.top() - mView.visualRect(index).top());
+            HomeFolderDeleteCross::paint(*painter, frame, mSpotEntry->isHovered(cross->toAlignedRect()), appearance,
+                                         scale);
+        }
         return;
     }
     if (kind == Kind::folderPlaceholder) {
@@ -183,19 +205,6 @@ void HomeBlockDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                                      appearance);
         return;
     }
-    QRectF area = QRectF(option.rect).adjusted(0, topPadding(kind) * scale, 0, -blockGap * scale);
-    QString text;
-    switch (kind) {
-    case Kind::allSpotsHeader: text = QStringLiteral("All spots"); break;
-    default: return;
-    }
-    const QFont font = TypeStyle::heading.font(scale);
-    painter->save();
-    painter->setFont(font);
-    painter->setPen(Palette::textPrimary.resolve(appearance));
-    painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetricsF(font).elidedText(text, Qt::ElideRight, area.width()));
-    painter->restore();
 }
 
 // "★ STARRED": the amber star, then the title in the section title style.
@@ -231,6 +240,14 @@ void HomeBlockDelegate::destroyEditor(QWidget* editor, const QModelIndex& index)
         return;
     }
     QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+void HomeBlockDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                             const QModelIndex& index) const
+{
+    QStyleOptionViewItem below = option;
+    below.rect.setTop(option.rect.top() + int(std::lround(topPadding(kindOf(index)) * ws())));
+    QStyledItemDelegate::updateEditorGeometry(editor, below, index);
 }
 
 bool HomeBlockDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

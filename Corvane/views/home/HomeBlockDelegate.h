@@ -42,6 +42,10 @@ public:
     };
     std::vector<Cell> cells(const QModelIndex& index) const;
     std::optional<Cell> cellAt(const QModelIndex& index, const QPoint& at) const;
+    // Where a folder row shows its name, and the rename field over it.
+    QRect folderNameRect(const QModelIndex& index) const;
+    // The delete cross of a folder row in the viewport, while the row shows it.
+    std::optional<QRectF> deleteCross(const QModelIndex& index, bool rowHovered) const;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -55,6 +59,9 @@ public:
     // search field keeps its cursor and its typing while the rows under it change.
     static void keepAcrossResets(QWidget& widget);
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+    // A row widget stands below the space its row keeps above it.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
 
 private:
     double ws() const;

@@ -62,6 +62,16 @@ StoreDate now()
 
 } // namespace
 
+QString HomeSpotEntry::markText(bool isSelected)
+{
+    return isSelected ? u"●"_s : u"○"_s;
+}
+
+const NamedColor& HomeSpotEntry::markColor(bool isSelected)
+{
+    return isSelected ? Palette::accent : Palette::textTertiary;
+}
+
 HomeNameLine::Content HomeSpotEntry::nameContent(const HomeEntryContent& entry)
 {
     return {entry.name, entry.isUntitled, entry.showsDraftBadge, entry.chips};
@@ -121,9 +131,12 @@ HomeSpotEntry::Layout HomeSpotEntry::layout(const HomeEntryContent& entry, const
     const double middle = card.center().y();
     const QSizeF board = MiniBoardRow::size(ws);
     double start = card.left() + leading * ws;
+    // A saved row leads with one control: the star, or the selection mark in selection mode.
     if (entry.hasLeadingControl) {
         const double glyph = TypeStyle::body.lineHeightAt(ws);
         parts.star = QRectF(start, middle - glyph / 2, starWidth * ws, glyph);
+        if (entry.showsMark)
+            parts.mark = parts.star;
         start = parts.star.right() + spacing * ws;
     }
     parts.board = QRectF(QPointF(start, middle - board.height() / 2), board);
@@ -172,8 +185,13 @@ void HomeSpotEntry::paint(QPainter& painter, const HomeEntryContent& entry, cons
         painter.drawPath(cardShape(inner, radius * ws - width / 2));
     }
 
-    // The hollow star keeps its room while hidden, so the row does not shift when it shows.
-    if (entry.showsStar && (entry.isStarred || entry.hovering)) {
+    // The mark in selection mode, else the star; the hollow star keeps its room while hidden,
+    // so the row does not shift when it shows.
+    if (layout.mark) {
+        painter.setFont(TypeStyle::body.font(ws));
+        painter.setPen(markColor(entry.isSelected).resolve(appearance));
+        painter.drawText(*layout.mark, Qt::AlignCenter | Qt::TextSingleLine, markText(entry.isSelected));
+    } else if (entry.showsStar && (entry.isStarred || entry.hovering)) {
         painter.setFont(TypeStyle::body.font(ws));
         painter.setPen((entry.isStarred ? Palette::warning : Palette::textTertiary).resolve(appearance));
         painter.drawText(layout.star, Qt::AlignCenter, entry.isStarred ? u"★"_s : u"☆"_s);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Corvane/components/design/ControlConventions.h"
+#include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/home/HomeEntryContent.h"
 #include "Corvane/views/home/HomeNameLine.h"
@@ -33,6 +34,8 @@ public:
         QRectF card;
         // The leading control's frame; empty without one.
         QRectF star;
+        // The same frame while it holds the selection mark, in selection mode only.
+        std::optional<QRectF> mark;
         QRectF board;
         QPointF nameLine;
         HomeNameLine::Layout name;
@@ -62,6 +65,11 @@ public:
     static constexpr double dotSpacing = 5;
     static constexpr double dimmedOpacity = 0.55;
     static constexpr double starWidth = 18;
+
+    // "●" for a selected spot, else "○".
+    static QString markText(bool isSelected);
+    // Accent when selected, else tertiary text.
+    static const NamedColor& markColor(bool isSelected);
 
     static HomeNameLine::Content nameContent(const HomeEntryContent& entry);
     static QFont dateFont(double ws);

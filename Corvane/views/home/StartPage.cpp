@@ -16,10 +16,12 @@
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/views/home/HomeActionButton.h"
+#include "Corvane/views/home/HomeAllSpotsHeader.h"
 #include "Corvane/views/home/HomeBlockDelegate.h"
 #include "Corvane/views/home/HomeCardGrid.h"
 #include "Corvane/views/home/HomeDropTargets.h"
 #include "Corvane/views/home/HomeEntryEditing.h"
+#include "Corvane/views/home/HomeFolderNameField.h"
 #include "Corvane/views/home/HomeListControls.h"
 #include "Corvane/views/home/HomeSearchRow.h"
 #include "Corvane/views/home/HomeSideCards.h"
@@ -64,9 +66,6 @@ constexpr double sampleNoteBottom = 24;
 constexpr double footerSide = 16;
 constexpr double footerEnd = 8;
 constexpr double footerSpacing = 14;
-constexpr double fieldHeight = 32;
-constexpr double editorSide = 6;
-constexpr double editorEnd = 7;
 constexpr double dimmed = 0.55;
 constexpr int scrollMilliseconds = 180;
 
@@ -108,21 +107,6 @@ protected:
 private:
     const Theme& mTheme;
 };
-
-// A block that holds one field, padded as its row asks.
-QWidget* fieldBlock(QLineEdit*& field, const QString& name, double side, double end, double ws)
-{
-    auto* block = new QWidget;
-    auto* layout = new QHBoxLayout(block);
-    layout->setContentsMargins(px(side * ws), px(end * ws), px(side * ws), px(end * ws));
-    field = new QLineEdit(block);
-    field->setAccessibleName(name);
-    field->setPlaceholderText(name);
-    field->setFixedHeight(px(fieldHeight * ws));
-    field->setFont(TypeStyle::control.font(ws));
-    layout->addWidget(field);
-    return block;
-}
 
 } // namespace
 
@@ -171,6 +155,7 @@ StartPage::StartPage(Services services, QWidget* parent)
     mBlocks->installEventFilter(this);
     mBlocks->viewport()->installEventFilter(this);
     mScrollAnimation = new QPropertyAnimation(mBlocks->verticalScrollBar(), "value", this);
+    connect(mBlocks->verticalScrollBar(), &QScrollBar::valueChanged, this, &StartPage::syncFolderRename);
     mScrollAnimation->setDuration(scrollMilliseconds);
     mScrollAnimation->setEasingCurve(QEasingCurve::InOutQuad);
     connect(mBlocks->verticalScrollBar(), &QScrollBar::valueChanged, mEditing, &HomeEntryEditing::sync);
@@ -225,9 +210,13 @@ StartPage::StartPage(Services services, QWidget* parent)
         if (mSearchRow)
             mSearchRow->field()->editor()->setFocus(Qt::OtherFocusReason);
     });
+    connect(mController, &StartPageController::folderRenameFocusRequested, this, [this] {
+        if (mFolderRename)
+            mFolderRename->editor()->setFocus(Qt::OtherFocusReason);
+    });
     connect(mController, &StartPageController::newFolderFocusRequested, this, [this] {
-        if (mNewFolderField)
-            mNewFolderField->setFocus(Qt::OtherFocusReason);
+        if (mNewFolderEditor)
+            mNewFolderEditor->nameField()->editor()->setFocus(Qt::OtherFocusReason);
     });
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, &StartPage::applyScale);
     connect(&mServices.theme, &Theme::appearanceChanged, this, &StartPage::applyAppearance);
@@ -256,6 +245,16 @@ HomeSearchRow* StartPage::searchRow() const
 HomeListControls* StartPage::listControls() const
 {
     return mListControls;
+}
+
+HomeFolderNameField* StartPage::folderRenameField() const
+{
+    return mFolderRename;
+}
+
+HomeAllSpotsHeader* StartPage::allSpotsHeader() const
+{
+    return mAllSpotsHeader;
 }
 
 QWidget* StartPage::sampleNote() const
@@ -318,6 +317,12 @@ void StartPage::sync()
         mSearchRow->refresh();
     if (mListControls)
         mListControls->refresh();
+    if (mAllSpotsHeader)
+        mAllSpotsHeader->refresh();
+    // A field started again over the one shown starts empty.
+    if (mNewFolderEditor)
+        mNewFolderEditor->nameField()->field()->refresh();
+    syncFolderRename();
     mSampleNote->setVisible(mController->showsSampleNote());
     mFooter->setVisible(!selection.inMode && !selection.ids.empty());
     mFooterCount->setText(mController->selectionCountText());
@@ -329,7 +334,7 @@ void StartPage::sync()
 // gets a new one.
 void StartPage::syncBlockWidgets()
 {
-    mNewFolderField = nullptr;
+    mNewFolderEditor = nullptr;
     for (int row = 0; row < mModel->rowCount(); ++row) {
         const HomeBlock& block = mModel->blocks()[std::size_t(row)];
         if (QWidget* widget = makeBlockWidget(block)) {
@@ -365,7 +370,6 @@ void StartPage::retireBlockWidgets()
 
 QWidget* StartPage::makeBlockWidget(const HomeBlock& block)
 {
-    const double ws = mEnv.ws();
     switch (block.kind) {
     case HomeBlock::Kind::searchRow:
         if (!mSearchRow) {
@@ -373,6 +377,12 @@ QWidget* StartPage::makeBlockWidget(const HomeBlock& block)
             HomeBlockDelegate::keepAcrossResets(*mSearchRow);
         }
         return mSearchRow;
+    case HomeBlock::Kind::allSpotsHeader:
+        if (!mAllSpotsHeader) {
+            mAllSpotsHeader = new HomeAllSpotsHeader(*mController, mServices.theme);
+            HomeBlockDelegate::keepAcrossResets(*mAllSpotsHeader);
+        }
+        return mAllSpotsHeader;
     case HomeBlock::Kind::listControls:
         if (!mListControls) {
             mListControls = new HomeListControls(*mController, mServices.theme);
@@ -388,10 +398,8 @@ QWidget* StartPage::makeBlockWidget(const HomeBlock& block)
         return grid;
     }
     case HomeBlock::Kind::newFolderEditor: {
-        QWidget* row = fieldBlock(mNewFolderField, QStringLiteral("Folder name"), editorSide, editorEnd, ws);
-        mNewFolderField->installEventFilter(this);
-        mNewFolderField->setText(mController->state().newFolderDraft);
-        return row;
+        mNewFolderEditor = new HomeNewFolderEditor(*mController, mServices.theme);
+        return mNewFolderEditor;
     }
     default: return nullptr;
     }
@@ -439,6 +447,32 @@ void StartPage::styleFooter()
     style(mFooterDelete, QFont::Medium, Palette::danger, QPalette::ButtonText);
     style(mFooterCancel, std::nullopt, Palette::textPrimary, QPalette::ButtonText);
     style(mFooterHint, std::nullopt, Palette::textSecondary, QPalette::WindowText);
+}
+
+// The rename field stands over the folder's name in the column; it goes when the rename ends
+// or the folder's row does.
+void StartPage::syncFolderRename()
+{
+    const auto& renaming = mController->state().renamingFolderID;
+    const auto row = renaming ? mModel->row(*renaming) : std::nullopt;
+    if (!row || mFolderRenameID != renaming) {
+        if (mFolderRename) {
+            mFolderRename->hide();
+            mFolderRename->deleteLater();
+        }
+        mFolderRenameID.reset();
+    }
+    if (!row)
+        return;
+    if (!mFolderRename) {
+        mFolderRename = HomeFolderNameField::forRename(*mController, *renaming, mServices.theme, mBlocks->viewport());
+        mFolderRenameID = renaming;
+        mFolderRename->show();
+    }
+    const QRect name = mDelegate->folderNameRect(mModel->index(*row));
+    const int height = mFolderRename->sizeHint().height();
+    mFolderRename->move(name.left(), name.center().y() - height / 2);
+    mFolderRename->resize(mFolderRename->width(), height);
 }
 
 void StartPage::syncSideCards()
@@ -552,15 +586,6 @@ void StartPage::keyPressEvent(QKeyEvent* event)
 
 bool StartPage::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool escapeKey = (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
-                           static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
-    // The new-folder field takes Esc for itself: it ends the creation, not the selection.
-    if (watched == mNewFolderField && escapeKey) {
-        event->accept();
-        if (event->type() == QEvent::KeyPress)
-            mController->cancelFolderCreation();
-        return true;
-    }
     if (watched == mBlocks->viewport()) {
         switch (event->type()) {
         case QEvent::HoverEnter:
@@ -618,6 +643,10 @@ bool StartPage::entryMouseEvent(QMouseEvent* event)
         return false;
     case QEvent::MouseButtonDblClick:
         mIgnoreRelease = true;
+        if (onFolder && mDelegate->folderNameRect(index).contains(at)) {
+            mController->beginFolderRename(index.data(HomeBlocksListModel::folderIDRole).value<Uuid>());
+            return true;
+        }
         return onEntry || onFolder;
     case QEvent::MouseMove:
         if (mPressedRow.isValid() && (event->buttons() & Qt::LeftButton) &&
@@ -636,7 +665,9 @@ bool StartPage::entryMouseEvent(QMouseEvent* event)
             return false;
         if (onFolder) {
             const Uuid folderID = index.data(HomeBlocksListModel::folderIDRole).value<Uuid>();
-            if (mController->state().renamingFolderID != folderID)
+            if (const auto cross = mDelegate->deleteCross(index, true); cross && cross->contains(QPointF(at)))
+                mController->requestFolderDelete(folderID);
+            else if (mController->state().renamingFolderID != folderID)
                 mController->toggleFolder(folderID, event->modifiers() & Qt::AltModifier);
             return false;
         }

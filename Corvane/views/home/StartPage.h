@@ -26,12 +26,15 @@ namespace corvane {
 class CommandBus;
 class ConfirmationAlert;
 class HomeActionButton;
+class HomeAllSpotsHeader;
 class HomeBlockDelegate;
 class HomeBlocksListModel;
 class HomeDropTargets;
 class HomeEntryEditing;
 class HomeHandHistoriesCard;
+class HomeFolderNameField;
 class HomeListControls;
+class HomeNewFolderEditor;
 class HomeRangesCard;
 class HomeSearchRow;
 class HomeRequest;
@@ -82,6 +85,7 @@ public:
     // The search row and the All spots controls, made once and kept while the rows change.
     HomeSearchRow* searchRow() const;
     HomeListControls* listControls() const;
+    HomeAllSpotsHeader* allSpotsHeader() const;
     // The side cards shown, in the column that holds them now.
     const std::vector<QWidget*>& sideCardPlaces() const { return mSidePlaces; }
     QWidget* sampleNote() const;
@@ -93,6 +97,8 @@ public:
     QPushButton* footerCancel() const { return mFooterCancel; }
     QLabel* footerHint() const { return mFooterHint; }
     ConfirmationAlert& folderAlert() const { return *mAlert; }
+    // The field over the name of the folder being renamed, while one is.
+    HomeFolderNameField* folderRenameField() const;
     // The eased scroll of the column's bar.
     QPropertyAnimation* scrollAnimation() const { return mScrollAnimation; }
 
@@ -110,6 +116,7 @@ private:
     void syncBlockWidgets();
     void retireBlockWidgets();
     void syncSideCards();
+    void syncFolderRename();
     void place();
     void applyScale();
     void applyAppearance();
@@ -142,6 +149,7 @@ private:
     QWidget* mFooterContent = nullptr;
     QPointer<HomeSearchRow> mSearchRow;
     QPointer<HomeListControls> mListControls;
+    QPointer<HomeAllSpotsHeader> mAllSpotsHeader;
     QLabel* mFooterCount = nullptr;
     QPushButton* mFooterDelete = nullptr;
     QPushButton* mFooterCancel = nullptr;
@@ -149,7 +157,9 @@ private:
     QPersistentModelIndex mPressedRow;
     QPoint mPressedAt;
     bool mIgnoreRelease = false;
-    QLineEdit* mNewFolderField = nullptr;
+    QPointer<HomeNewFolderEditor> mNewFolderEditor;
+    QPointer<HomeFolderNameField> mFolderRename;
+    std::optional<Uuid> mFolderRenameID;
     ConfirmationAlert* mAlert = nullptr;
     bool mAlertShown = false;
     QPropertyAnimation* mScrollAnimation = nullptr;

@@ -136,6 +136,21 @@ protected:
         return folder;
     }
 
+    // A folder of that many saved spots, written in one save.
+    std::shared_ptr<FolderModel> folderOfSpots(const std::string& name, int count)
+    {
+        const auto folder = folderWith(name, {});
+        for (int i = 0; i < count; ++i) {
+            auto spot = RecordCreation::firstWriteSpot(std::chrono::system_clock::now());
+            spot->setName("S" + std::to_string(i));
+            spot->setFolderID(folder->id());
+            container->mainContext().insert(spot);
+        }
+        container->mainContext().save();
+        store->refresh();
+        return folder;
+    }
+
     std::shared_ptr<RangeModel> savedRange(const std::string& name)
     {
         const StoreDate made = std::chrono::system_clock::now();

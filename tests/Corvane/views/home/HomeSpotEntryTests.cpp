@@ -219,6 +219,51 @@ TEST_F(HomeSpotEntryLayout, TheSelectionChoosesFillWashBorderAndADraftRowDims)
     }
 }
 
+TEST_F(HomeSpotEntryLayout, InSelectionModeTheMarkLeadsTheRowAndTheBoardMovesAfterIt)
+{
+    for (const double ws : {1.0, 1.5}) {
+        SCOPED_TRACE(ws);
+        HomeEntryContent entry = entryOfTest({0});
+        entry.showsMark = true;
+        const QRectF card(10, 20, 600, HomeSpotEntry::height(entry, ws));
+        const HomeSpotEntry::Layout parts = HomeSpotEntry::layout(entry, card, ws);
+        ASSERT_TRUE(parts.mark);
+        EXPECT_DOUBLE_EQ(parts.mark->left(), card.left() + 14 * ws);
+        EXPECT_DOUBLE_EQ(parts.mark->width(), 18 * ws);
+        EXPECT_DOUBLE_EQ(parts.mark->center().y(), card.center().y());
+        EXPECT_DOUBLE_EQ(parts.board.left(), parts.mark->right() + 14 * ws);
+    }
+    EXPECT_FALSE(HomeSpotEntry::layout(entryOfTest({}), QRectF(0, 0, 600, 58), 1).mark);
+    EXPECT_EQ(HomeSpotEntry::markText(true), u"●"_s);
+    EXPECT_EQ(HomeSpotEntry::markText(false), u"○"_s);
+    EXPECT_EQ(HomeSpotEntry::markColor(true), Palette::accent);
+    EXPECT_EQ(HomeSpotEntry::markColor(false), Palette::textTertiary);
+}
+
+TEST_F(HomeSpotEntryTest, OnlyASavedListRowInSelectionModeShowsTheMark)
+{
+    const auto saved = storedSpot("Saved");
+    const auto draft = storedSpotAt("Draft", std::chrono::system_clock::now(), true);
+    StartPageController& home = pageController();
+    struct Case {
+        const char* what;
+        std::shared_ptr<SpotModel> spot;
+        bool isListRow;
+        bool inMode;
+        bool shows;
+    };
+    for (const Case& c : {Case{"saved row in the mode", saved, true, true, true},
+                          Case{"saved row out of it", saved, true, false, false},
+                          Case{"draft row in the mode", draft, true, true, false},
+                          Case{"card in the mode", saved, false, true, false}}) {
+        SCOPED_TRACE(c.what);
+        home.setSelection({{}, std::nullopt, c.inMode});
+        const auto entry = HomeEntryContent::build(home, c.spot->id(), c.isListRow, false, std::chrono::system_clock::now());
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->showsMark, c.shows);
+    }
+}
+
 TEST_F(HomeSpotEntryTest, ACardsNameIsCutOnlyWhenItDoesNotFitAndThenTellsItsFullName)
 {
     const auto spot = storedSpot("BTN vs BB single-raised pot");
