@@ -4,6 +4,7 @@
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/views/home/HomeAllSpotsHeader.h"
+#include "Corvane/views/home/HomeBlockDelegate.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/views/home/HomeSearchRow.h"
 #include "tests/Corvane/views/home/StartPageViewTestSupport.h"
@@ -248,7 +249,10 @@ TEST_F(HomeFolderNameFieldTest, ADoubleClickOnAFolderNameOpensItsRenameFieldFocu
         home.controller().setSelection(selected);
         const auto row = rowRect(hands->id());
         ASSERT_TRUE(row);
-        QTest::mouseDClick(home.blockView()->viewport(), Qt::LeftButton, {}, row->center());
+        const auto& delegate = *static_cast<HomeBlockDelegate*>(home.blockView()->itemDelegate());
+        const QRect name = delegate.folderNameRect(home.blockView()->indexAt(row->center()));
+        ASSERT_TRUE(row->contains(name));
+        QTest::mouseDClick(home.blockView()->viewport(), Qt::LeftButton, {}, name.center());
         settle();
         HomeFolderNameField* rename = home.folderRenameField();
         ASSERT_TRUE(rename);

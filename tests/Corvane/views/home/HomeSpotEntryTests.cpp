@@ -224,6 +224,7 @@ TEST_F(HomeSpotEntryLayout, InSelectionModeTheMarkLeadsTheRowAndTheBoardMovesAft
     for (const double ws : {1.0, 1.5}) {
         SCOPED_TRACE(ws);
         HomeEntryContent entry = entryOfTest({0});
+        entry.hasLeadingControl = true;
         entry.showsMark = true;
         const QRectF card(10, 20, 600, HomeSpotEntry::height(entry, ws));
         const HomeSpotEntry::Layout parts = HomeSpotEntry::layout(entry, card, ws);
