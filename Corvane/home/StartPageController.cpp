@@ -509,6 +509,11 @@ void StartPageController::editTags(const TagEditing& panel)
     invalidate();
 }
 
+void StartPageController::requestEntryMenu(const HomeSpotMenu::Entry& entry, const QPoint& globalAt)
+{
+    emit entryMenuRequested(entry, globalAt);
+}
+
 void StartPageController::startRename(const SpotModel& spot)
 {
     mState.renameDraft = spot.name().empty() ? QStringLiteral("Untitled") : toQString(spot.name());

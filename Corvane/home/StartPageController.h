@@ -8,6 +8,7 @@
 #include "Corvane/home/HomeSearch.h"
 #include "Corvane/home/HomeSearchScopes.h"
 #include "Corvane/home/HomeSelection.h"
+#include "Corvane/home/HomeSpotMenu.h"
 #include "Corvane/home/HomeSpotSort.h"
 #include "CorvaneCore/base/Uuid.h"
 
@@ -204,6 +205,8 @@ public:
     void tagPanelClosed(const TagEditing& panel);
     // Tags… on an entry: the spot's tag panel opens on it.
     void editTags(const TagEditing& panel);
+    // A right-click on an entry that is a widget of its own, a card: the page opens its menu.
+    void requestEntryMenu(const HomeSpotMenu::Entry& entry, const QPoint& globalAt);
 
     // Rename… on a spot: its field opens with the stored name, "Untitled" for none, without a
     // reason, and takes the keys on the next turn. A field open on another spot closes unwritten.
@@ -280,6 +283,7 @@ signals:
     void searchFocusRequested();
     void newFolderFocusRequested();
     void renameFocusRequested();
+    void entryMenuRequested(const corvane::HomeSpotMenu::Entry& entry, const QPoint& globalAt);
     void folderRenameFocusRequested();
     void folderDeletePromptChanged();
 

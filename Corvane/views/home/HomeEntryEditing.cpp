@@ -45,6 +45,8 @@ bool isReturn(const QKeyEvent& key)
 
 HomeEntryEditing::HomeEntryEditing(Services services, QObject* parent) : QObject(parent), mServices(services)
 {
+    connect(&mServices.page, &StartPageController::entryMenuRequested, this,
+            [this](const HomeSpotMenu::Entry& entry, const QPoint& globalAt) { openMenu(entry, globalAt); });
     connect(&mServices.page, &StartPageController::renameFocusRequested, this, [this] {
         syncRenameField();
         if (mRenameField)
@@ -62,27 +64,23 @@ double HomeEntryEditing::ws() const
     return WorkspaceContext::scaleOf(&mServices.column);
 }
 
-std::optional<QModelIndex> HomeEntryEditing::rowOf(const Uuid& spotID) const
+std::optional<QRect> HomeEntryEditing::entryRect(const Uuid& spotID, bool inStarred) const
 {
     const QAbstractItemModel& model = *mServices.column.model();
-    for (int row = 0; row < model.rowCount(); ++row) {
-        const QModelIndex index = model.index(row, 0);
-        const QVariant id = index.data(HomeBlocksListModel::spotIDRole);
-        if (id.isValid() && id.value<Uuid>() == spotID)
-            return index;
-    }
+    for (int row = 0; row < model.rowCount(); ++row)
+        for (const HomeBlockDelegate::Cell& cell : mServices.delegate.cells(model.index(row, 0)))
+            if (cell.spotID == spotID && cell.inStarred == inStarred)
+                return cell.rect;
     return std::nullopt;
 }
 
 bool HomeEntryEditing::contextMenu(const QPoint& at, const QPoint& globalAt)
 {
     const QModelIndex index = mServices.column.indexAt(at);
-    if (!index.isValid() || !mServices.delegate.entryRect(mServices.column.visualRect(index)).contains(at))
+    const auto cell = index.isValid() ? mServices.delegate.cellAt(index, at) : std::nullopt;
+    if (!cell)
         return false;
-    const auto entry = mServices.delegate.spotEntry().entryAt(index);
-    if (!entry)
-        return false;
-    openMenu({entry->key.spotID, entry->isListRow, false}, globalAt);
+    openMenu({cell->spotID, true, cell->inStarred}, globalAt);
     return true;
 }
 
@@ -143,8 +141,9 @@ void HomeEntryEditing::sync()
 void HomeEntryEditing::syncRenameField()
 {
     const StartPageController::State& state = mServices.page.state();
-    const std::optional<QModelIndex> row = state.renamingID ? rowOf(*state.renamingID) : std::nullopt;
-    const auto entry = row ? mServices.delegate.spotEntry().entryAt(*row) : std::nullopt;
+    const std::optional<QRect> place = state.renamingID ? entryRect(*state.renamingID, false) : std::nullopt;
+    const auto entry =
+        place ? mServices.delegate.spotEntry().entry(*state.renamingID, true, false, false) : std::nullopt;
     if (!entry || mRenaming != state.renamingID) {
         // Another spot's Rename… or the end of renaming: the old field goes unwritten.
         if (mRenameField) {
@@ -178,8 +177,7 @@ void HomeEntryEditing::syncRenameField()
     } else if (mRenameField->spec() != spec) {
         mRenameField->setSpec(spec);
     }
-    const HomeSpotEntry::Layout parts = HomeSpotEntry::layout(
-        *entry, QRectF(mServices.delegate.entryRect(mServices.column.visualRect(*row))), scale);
+    const HomeSpotEntry::Layout parts = HomeSpotEntry::layout(*entry, QRectF(*place), scale);
     const int height = mRenameField->sizeHint().height();
     const double box = height - MacTextField::errorReserve(spec, scale);
     const double top = parts.nameLine.y() + (parts.name.height - box) / 2;
@@ -192,7 +190,7 @@ void HomeEntryEditing::syncRenameField()
 void HomeEntryEditing::syncTagPanel()
 {
     const std::optional<TagEditing>& wanted = mServices.page.state().tagEditing;
-    const std::optional<QModelIndex> row = wanted ? rowOf(wanted->spotID) : std::nullopt;
+    const std::optional<QRect> row = wanted ? entryRect(wanted->spotID, wanted->inStarred) : std::nullopt;
     if (mTagShown && (mTagShown != wanted || !row)) {
         // Closed from outside: no dismissal to report.
         const TagEditing closing = *std::exchange(mTagShown, std::nullopt);
@@ -219,7 +217,7 @@ void HomeEntryEditing::syncTagPanel()
                 mServices.page.tagPanelClosed(*std::exchange(mTagShown, std::nullopt));
         });
     }
-    mTagPresenting->setGeometry(mServices.delegate.entryRect(mServices.column.visualRect(*row)));
+    mTagPresenting->setGeometry(*row);
     mTagPresenting->show();
     if (!mTagShown) {
         mTagShown = wanted;

@@ -60,8 +60,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The list row of the spot; none while it is not listed.
-    std::optional<QModelIndex> rowOf(const Uuid& spotID) const;
+    // Where the spot's entry stands in the viewport, on its Starred copy or on its own row;
+    // none while it is not listed there.
+    std::optional<QRect> entryRect(const Uuid& spotID, bool inStarred) const;
     void syncRenameField();
     void syncTagPanel();
     double ws() const;

@@ -11,6 +11,7 @@
 #include "Corvane/views/home/HomeFittedName.h"
 
 #include <QAbstractItemView>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -365,6 +366,12 @@ void HomeSpotCard::paintEvent(QPaintEvent*)
     const double scale = mEnv.ws();
     HomeSpotEntry::paint(painter, mEntry, HomeSpotEntry::layout(mEntry, cardRect(), scale), scale,
                          mTheme.appearance(), false);
+}
+
+void HomeSpotCard::contextMenuEvent(QContextMenuEvent* event)
+{
+    mPage.requestEntryMenu({mEntry.key.spotID, false, false}, event->globalPos());
+    event->accept();
 }
 
 void HomeSpotCard::mouseReleaseEvent(QMouseEvent* event)

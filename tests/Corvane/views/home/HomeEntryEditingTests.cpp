@@ -7,6 +7,7 @@
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/home/HomeFoldersQuery.h"
 #include "Corvane/views/home/HomeBlockDelegate.h"
+#include "Corvane/views/home/HomeCardGrid.h"
 #include "Corvane/views/home/HomeDropZone.h"
 #include "Corvane/views/home/HomeSpotEntry.h"
 #include "Corvane/views/home/SpotTagEditor.h"
@@ -220,6 +221,52 @@ TEST_F(HomeEntryEditingTest, TagsOpensThePanelOnTheRowAndItsFieldAddsATag)
     settle();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isPresented(); }));
     EXPECT_FALSE(page->controller().state().tagEditing);
+}
+
+TEST_F(HomeEntryEditingTest, ACardOffersNoTagsAndAStarredCopyOpensTheTagPanelOnItself)
+{
+    std::vector<std::shared_ptr<SpotModel>> spots;
+    for (const char* name : {"Flop", "Turn", "River"})
+        spots.push_back(storedSpot(name));
+    openFolders({folderWith("Hands", {spots[2]})});
+    store->star(*spots[2], std::chrono::system_clock::now());
+    store->refresh();
+    shown();
+    auto* grid = root->findChild<HomeCardGrid*>();
+    ASSERT_TRUE(grid && !grid->recentCards().empty());
+    HomeSpotCard* card = grid->recentCards().front();
+    QTest::mouseClick(root->windowHandle(), Qt::RightButton, {}, card->mapTo(root.get(), card->rect().center()));
+    settle();
+    QMenu* menu = page->entryEditing().menu();
+    ASSERT_TRUE(menu && menu->isVisible());
+    EXPECT_EQ(titlesOf(*menu), (QStringList{u"Open"_s, u"Open in New Tab"_s, u"—"_s, u"Select"_s, u"—"_s,
+                                            u"Rename…"_s, u"Duplicate"_s, u"—"_s, u"Delete…"_s}));
+    menu->close();
+    settle();
+
+    // The Starred copy of the filed spot: its own menu, and the panel stands on that copy.
+    const auto& delegate = *static_cast<HomeBlockDelegate*>(page->blockView()->itemDelegate());
+    std::optional<QRect> starred;
+    for (int row = 0; row < page->blockModel().rowCount() && !starred; ++row)
+        for (const HomeBlockDelegate::Cell& cell : delegate.cells(page->blockModel().index(row, 0)))
+            if (cell.inStarred && cell.spotID == spots[2]->id())
+                starred = cell.rect;
+    ASSERT_TRUE(starred);
+    QWidget* viewport = page->blockView()->viewport();
+    QTest::mouseClick(root->windowHandle(), Qt::RightButton, {}, viewport->mapTo(root.get(), starred->center()));
+    settle();
+    menu = page->entryEditing().menu();
+    ASSERT_TRUE(menu && menu->isVisible());
+    QAction* tags = actionOf(*menu, u"Tags…"_s);
+    ASSERT_NE(tags, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(tags).center());
+    settle();
+    EXPECT_EQ(page->controller().state().tagEditing, (TagEditing{spots[2]->id(), true}));
+    InWindowPanelAnchor* panel = page->entryEditing().tagPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->panel().isShown(); }));
+    EXPECT_EQ(root->findChildren<SpotTagEditor*>().size(), 1);
+    EXPECT_EQ(panel->presenting()->geometry(), *starred);
 }
 
 TEST_F(HomeEntryEditingTest, RendersTheMenusInLightAndDarkAtTwoScales)

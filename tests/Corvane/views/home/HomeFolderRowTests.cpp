@@ -4,6 +4,8 @@
 #include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/home/HomeFoldersQuery.h"
+#include "Corvane/views/home/HomeBlockDelegate.h"
+#include "Corvane/views/home/HomeFolderDeleteCross.h"
 #include "tests/Corvane/views/home/StartPageViewTestSupport.h"
 
 #include <QDir>
@@ -204,6 +206,33 @@ TEST_F(HomeFolderRowTest, AnOpenEmptyFolderShowsThePlaceholderUntilItsFirstSpot)
     settle();
     EXPECT_FALSE(page->blockModel().firstRow(HomeBlock::Kind::folderPlaceholder));
     EXPECT_TRUE(page->blockModel().row(HomeCardProbe::Key{HomeCardProbe::Section::allSpots, spot->id()}));
+}
+
+TEST_F(HomeFolderRowTest, TheCrossUnderThePointerDeletesAnEmptyFolderAndAsksForOneWithSpots)
+{
+    const auto empty = folderWith("Empty", {});
+    const auto hands = folderWith("Hands", {storedSpot("Filed")});
+    shown();
+    const auto& delegate = *static_cast<HomeBlockDelegate*>(page->blockView()->itemDelegate());
+    const auto crossOf = [&](const std::shared_ptr<FolderModel>& folder) {
+        const QModelIndex index = page->blockView()->indexAt(folderRow(folder).center());
+        EXPECT_FALSE(delegate.deleteCross(index, false)) << "a row away from the pointer shows no cross";
+        return delegate.deleteCross(index, true).value_or(QRectF()).center().toPoint();
+    };
+    EXPECT_EQ(HomeFolderDeleteCross::help(u"Hands"_s), u"Delete “Hands” and its spots"_s);
+
+    QTest::mouseClick(page->blockView()->viewport(), Qt::LeftButton, {}, crossOf(hands));
+    settle();
+    ASSERT_TRUE(page->controller().folderDeleteConfirmation());
+    EXPECT_TRUE(open().empty()) << "the click on the cross does not toggle the folder";
+    page->controller().setFolderDeletePrompt(std::nullopt);
+
+    QTest::mouseClick(page->blockView()->viewport(), Qt::LeftButton, {}, crossOf(empty));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const auto folders = store->folders();
+        return std::ranges::none_of(folders, [&](const auto& folder) { return folder->id() == empty->id(); });
+    }));
+    EXPECT_EQ(store->folders().size(), 1u);
 }
 
 TEST_F(HomeFolderRowTest, RendersClosedOpenHoveredAndEmptyFoldersLightAndDarkAtTwoScales)
