@@ -39,7 +39,7 @@ std::atomic<int> faultEvent{0};
 std::atomic<long long> heartbeat{0};
 std::uint64_t faultSeed = 0;
 int faultEvents = 0;
-char lastEvent[200] = "none yet";
+char lastEventText[200] = "none yet";
 char faultLine[400];
 
 void writeFaultLine(const char* cause)
@@ -47,7 +47,7 @@ void writeFaultLine(const char* cause)
     const int length = std::snprintf(faultLine, sizeof faultLine,
                                      "monkey: %s at event %d of seed %llu (last: %s); run it again with "
                                      "scripts/monkey.sh %d %llu\n",
-                                     cause, faultEvent.load(), static_cast<unsigned long long>(faultSeed), lastEvent,
+                                     cause, faultEvent.load(), static_cast<unsigned long long>(faultSeed), lastEventText,
                                      faultEvents, static_cast<unsigned long long>(faultSeed));
     if (length > 0)
         [[maybe_unused]] const auto written = ::write(STDERR_FILENO, faultLine, std::strlen(faultLine));
@@ -81,14 +81,23 @@ const std::array<QKeySequence::StandardKey, 12> standardShortcuts{
     QKeySequence::Paste,   QKeySequence::Delete, QKeySequence::SelectAll, QKeySequence::Find,
     QKeySequence::NextChild, QKeySequence::PreviousChild, QKeySequence::ZoomIn, QKeySequence::ZoomOut};
 
-// Press and release apart: the press may close the window, and QTest's click would then send
-// the release to it all the same.
-template <typename Key>
-void pressAndRelease(QPointer<QWindow>& window, Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+// A key press and release as the platform sends them, shortcuts first. QTest's own key functions
+// go on sending to a window that one of their events closed.
+void pressAndRelease(QPointer<QWindow>& window, int key, Qt::KeyboardModifiers modifiers, const QString& text = {})
 {
-    QTest::keyPress(window, key, modifiers);
-    if (window)
-        QTest::keyRelease(window, key, modifiers);
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        if (!window)
+            return;
+        qt_handleKeyEvent(window, type, key, modifiers, text);
+        QCoreApplication::processEvents();
+    }
+}
+
+void pressAndRelease(QPointer<QWindow>& window, char character)
+{
+    const bool upper = character >= 'A' && character <= 'Z';
+    const int key = character >= 'a' && character <= 'z' ? Qt::Key_A + (character - 'a') : character;
+    pressAndRelease(window, key, upper ? Qt::ShiftModifier : Qt::NoModifier, QString(QLatin1Char(character)));
 }
 
 bool isOurs(const QWidget& widget)
@@ -164,6 +173,11 @@ Driver::Driver(QWidget& mainWindow, std::uint64_t seed, int events, std::functio
 }
 
 Driver::~Driver() = default;
+
+std::string Driver::lastEvent()
+{
+    return lastEventText;
+}
 
 void Driver::start()
 {
@@ -246,7 +260,7 @@ Qt::KeyboardModifiers Driver::randomModifiers()
 void Driver::note(const char* what, QPoint at)
 {
     faultEvent = mFigures.events;
-    std::snprintf(lastEvent, sizeof lastEvent, "%s at %d,%d", what, at.x(), at.y());
+    std::snprintf(lastEventText, sizeof lastEventText, "%s at %d,%d", what, at.x(), at.y());
     ++heartbeat;
 }
 
@@ -323,7 +337,7 @@ void Driver::type(QWindow& window)
     const int count = pick(8) + 1;
     for (int index = 0; index < count && target; ++index) {
         if (pick(6) == 0)
-            pressAndRelease(target, typedKeys[pick(static_cast<int>(typedKeys.size()))]);
+            pressAndRelease(target, typedKeys[pick(static_cast<int>(typedKeys.size()))], Qt::NoModifier);
         else
             pressAndRelease(target, typedCharacters[pick(static_cast<int>(typedCharacters.size()))]);
     }
@@ -351,7 +365,10 @@ std::vector<QKeySequence> Driver::shortcuts() const
 
 void Driver::shortcut(QWindow& window)
 {
-    const std::vector<QKeySequence> all = shortcuts();
+    // Walking every widget for them costs more than the event; they are gathered again at each check.
+    if (mShortcuts.empty())
+        mShortcuts = shortcuts();
+    const std::vector<QKeySequence>& all = mShortcuts;
     if (all.empty())
         return;
     const QKeySequence sequence = all[pick(static_cast<int>(all.size()))];
@@ -394,7 +411,7 @@ void Driver::answerWaiting()
     if (focus)
         QTest::mouseRelease(focus, Qt::LeftButton);
     if (focus)
-        pressAndRelease(focus, Qt::Key_Escape);
+        pressAndRelease(focus, Qt::Key_Escape, Qt::NoModifier);
 }
 
 void Driver::closeWaiting()
@@ -416,6 +433,7 @@ void Driver::check()
 {
     mChecking = true;
     ++mFigures.checks;
+    mShortcuts.clear();
     note("checking");
 
     bool answered = false;

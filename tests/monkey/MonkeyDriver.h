@@ -40,6 +40,9 @@ public:
 
     void start();
     const Figures& figures() const { return mFigures; }
+    // The last event sent, for a report.
+    static std::string lastEvent();
+    bool isDone() const { return mDone; }
     const std::vector<std::string>& faults() const { return mFaults; }
     // Closes every popup and modal dialog that is open.
     void closeWaiting();
@@ -79,6 +82,7 @@ private:
     bool mDone = false;
     bool mChecking = false;
     std::set<std::string> mOutside;
+    std::vector<QKeySequence> mShortcuts;
     Figures mFigures;
     std::vector<std::string> mFaults;
     std::chrono::steady_clock::time_point mStarted;

@@ -131,6 +131,11 @@ int main(int argc, char** argv)
         });
         app->requestQuit();
     });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, [&driver] {
+        if (!driver.isDone())
+            std::printf("monkey: the window quit at event %d (last: %s)\n", driver.figures().events,
+                        monkey::Driver::lastEvent().c_str());
+    });
     driver.start();
     const int status = QApplication::exec();
     closer.stop();
