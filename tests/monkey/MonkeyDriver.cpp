@@ -257,10 +257,24 @@ Qt::KeyboardModifiers Driver::randomModifiers()
     return pick(4) == 0 ? modifierChoices[pick(static_cast<int>(modifierChoices.size()))] : Qt::NoModifier;
 }
 
-void Driver::note(const char* what, QPoint at)
+void Driver::note(const char* what, QPoint at, Qt::KeyboardModifiers modifiers)
 {
     faultEvent = mFigures.events;
-    std::snprintf(lastEventText, sizeof lastEventText, "%s at %d,%d", what, at.x(), at.y());
+    const QWidget* top = mTop;
+    const QWidget* under = top ? top->childAt(at) : nullptr;
+    const char* className = under ? under->metaObject()->className() : top ? top->metaObject()->className() : "-";
+    const QByteArray keys = QKeySequence(QKeyCombination(modifiers, Qt::Key_unknown)).toString().toUtf8();
+    std::snprintf(lastEventText, sizeof lastEventText, "%s%s%s at %d,%d on %s", what,
+                  modifiers ? " with " : "", modifiers ? keys.constData() : "", at.x(), at.y(), className);
+    ++heartbeat;
+}
+
+void Driver::noteKeys(const char* what)
+{
+    faultEvent = mFigures.events;
+    const QWidget* focus = QApplication::focusWidget();
+    std::snprintf(lastEventText, sizeof lastEventText, "%s into %s", what,
+                  focus ? focus->metaObject()->className() : "no focus");
     ++heartbeat;
 }
 
@@ -269,6 +283,8 @@ void Driver::sendOne(QWidget& top)
     QPointer<QWindow> window = top.windowHandle();
     if (!window)
         return;
+    const QPointer<QWidget> outerTop = mTop;
+    mTop = &top;
     ++mFigures.events;
     ++mDepth;
     const QPoint at = randomPoint(top);
@@ -276,8 +292,9 @@ void Driver::sendOne(QWidget& top)
     if (roll < 40) {
         click(*window, at);
     } else if (roll < 48) {
-        note("double click", at);
-        QTest::mouseDClick(window, Qt::LeftButton, randomModifiers(), at);
+        const Qt::KeyboardModifiers modifiers = randomModifiers();
+        note("double click", at, modifiers);
+        QTest::mouseDClick(window, Qt::LeftButton, modifiers, at);
     } else if (roll < 56) {
         drag(*window, at, randomPoint(top));
     } else if (roll < 64) {
@@ -290,6 +307,7 @@ void Driver::sendOne(QWidget& top)
     } else {
         shortcut(*window);
     }
+    mTop = outerTop;
     --mDepth;
 }
 
@@ -297,7 +315,7 @@ void Driver::click(QWindow& window, QPoint at)
 {
     const Qt::MouseButton button = pick(8) == 0 ? Qt::RightButton : Qt::LeftButton;
     const Qt::KeyboardModifiers modifiers = randomModifiers();
-    note(button == Qt::RightButton ? "right click" : "click", at);
+    note(button == Qt::RightButton ? "right click" : "click", at, modifiers);
     QPointer<QWindow> target(&window);
     QTest::mousePress(target, button, modifiers, at);
     if (target)
@@ -306,9 +324,9 @@ void Driver::click(QWindow& window, QPoint at)
 
 void Driver::drag(QWindow& window, QPoint from, QPoint to)
 {
-    note("drag", from);
     QPointer<QWindow> target(&window);
     const Qt::KeyboardModifiers modifiers = randomModifiers();
+    note("drag", from, modifiers);
     QTest::mousePress(target, Qt::LeftButton, modifiers, from);
     constexpr int steps = 4;
     for (int step = 1; step <= steps && target; ++step)
@@ -319,20 +337,21 @@ void Driver::drag(QWindow& window, QPoint from, QPoint to)
 
 void Driver::wheel(QWidget& top, QPoint at)
 {
-    note("wheel", at);
     QPointer<QWidget> target = top.childAt(at);
     if (!target)
         target = &top;
     const int steps = (pick(3) + 1) * (pick(2) ? 1 : -1);
     const QPoint angle = pick(5) == 0 ? QPoint(120 * steps, 0) : QPoint(0, 120 * steps);
+    const Qt::KeyboardModifiers modifiers = randomModifiers();
+    note("wheel", at, modifiers);
     QWheelEvent event(target->mapFrom(&top, at), top.mapToGlobal(QPointF(at)), QPoint(), angle, Qt::NoButton,
-                      randomModifiers(), Qt::NoScrollPhase, false);
+                      modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &event);
 }
 
 void Driver::type(QWindow& window)
 {
-    note("typing");
+    noteKeys("typing");
     QPointer<QWindow> target = QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : &window;
     const int count = pick(8) + 1;
     for (int index = 0; index < count && target; ++index) {
@@ -373,7 +392,7 @@ void Driver::shortcut(QWindow& window)
         return;
     const QKeySequence sequence = all[pick(static_cast<int>(all.size()))];
     const QByteArray text = sequence.toString().toUtf8();
-    note(text.constData());
+    noteKeys(text.constData());
     QPointer<QWindow> target = QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : &window;
     const QKeyCombination combination = sequence[0];
     pressAndRelease(target, combination.key(), combination.keyboardModifiers());

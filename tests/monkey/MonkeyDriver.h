@@ -67,10 +67,13 @@ private:
     void type(QWindow& window);
     void shortcut(QWindow& window);
     std::vector<QKeySequence> shortcuts() const;
-    void note(const char* what, QPoint at = {});
+    void noteKeys(const char* what);
+    void note(const char* what, QPoint at = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     int pick(int below) { return std::uniform_int_distribution(0, below - 1)(mRandom); }
 
     QPointer<QWidget> mMainWindow;
+    // The window the event in hand goes to.
+    QPointer<QWidget> mTop;
     std::mt19937_64 mRandom;
     std::mt19937_64 mAnswerRandom;
     int mEvents;
