@@ -263,9 +263,13 @@ void Driver::note(const char* what, QPoint at, Qt::KeyboardModifiers modifiers)
     const QWidget* top = mTop;
     const QWidget* under = top ? top->childAt(at) : nullptr;
     const char* className = under ? under->metaObject()->className() : top ? top->metaObject()->className() : "-";
-    const QByteArray keys = QKeySequence(QKeyCombination(modifiers, Qt::Key_unknown)).toString().toUtf8();
-    std::snprintf(lastEventText, sizeof lastEventText, "%s%s%s at %d,%d on %s", what,
-                  modifiers ? " with " : "", modifiers ? keys.constData() : "", at.x(), at.y(), className);
+    std::string keys;
+    for (const auto& [modifier, name] : {std::pair{Qt::ControlModifier, "Ctrl"}, std::pair{Qt::ShiftModifier, "Shift"},
+                                         std::pair{Qt::AltModifier, "Alt"}, std::pair{Qt::MetaModifier, "Meta"}})
+        if (modifiers.testFlag(modifier))
+            keys += (keys.empty() ? " with " : "+") + std::string(name);
+    std::snprintf(lastEventText, sizeof lastEventText, "%s%s at %d,%d on %s", what, keys.c_str(), at.x(), at.y(),
+                  className);
     ++heartbeat;
 }
 
