@@ -37,6 +37,7 @@ using namespace std::chrono_literals;
 // What the fault report needs, written by the GUI thread and read by a signal handler.
 std::atomic<int> faultEvent{0};
 std::atomic<long long> heartbeat{0};
+std::atomic<bool> watching{true};
 std::uint64_t faultSeed = 0;
 int faultEvents = 0;
 char lastEventText[200] = "none yet";
@@ -152,6 +153,8 @@ void watchForFaults(std::uint64_t seed, int events)
         auto since = std::chrono::steady_clock::now();
         for (;;) {
             std::this_thread::sleep_for(500ms);
+            if (!watching)
+                return;
             const long long now = heartbeat.load();
             if (now != seen) {
                 seen = now;
@@ -163,6 +166,11 @@ void watchForFaults(std::uint64_t seed, int events)
             }
         }
     }).detach();
+}
+
+void stopWatching()
+{
+    watching = false;
 }
 
 Driver::Driver(QWidget& mainWindow, std::uint64_t seed, int events, std::function<void()> finished)
@@ -404,7 +412,7 @@ void Driver::shortcut(QWindow& window)
 
 void Driver::answerWaiting()
 {
-    ++mWaitingAnswers;
+    ++mFigures.answers;
     // Answers come as the clock allows, so they draw on numbers of their own and leave the
     // main input as the seed gives it.
     const auto pick = [this](int below) { return std::uniform_int_distribution(0, below - 1)(mAnswerRandom); };
@@ -439,6 +447,7 @@ void Driver::answerWaiting()
 
 void Driver::closeWaiting()
 {
+    ++heartbeat;
     for (int round = 0; round < 20; ++round) {
         QWidget* popup = QApplication::activePopupWidget();
         QWidget* modal = QApplication::activeModalWidget();

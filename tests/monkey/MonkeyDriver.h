@@ -33,6 +33,8 @@ public:
         int checks = 0;
         std::chrono::milliseconds slowestAnswer{0};
         int lateAnswers = 0;
+        // Popups, dialogs and loops of their own that waited for a person and were answered.
+        int answers = 0;
     };
 
     Driver(QWidget& mainWindow, std::uint64_t seed, int events, std::function<void()> finished);
@@ -80,7 +82,6 @@ private:
     std::function<void()> mFinished;
     QTimer mTimer;
     int mDepth = 0;
-    int mWaitingAnswers = 0;
     int mStuckLooks = 0;
     bool mDone = false;
     bool mChecking = false;
@@ -94,5 +95,7 @@ private:
 // Prints the seed and the event a fault happened at when the process dies of a signal, an
 // assertion or a sanitizer report, and ends a run that stops answering for the hang limit.
 void watchForFaults(std::uint64_t seed, int events);
+// The run is over: from here on a slow end is no hang.
+void stopWatching();
 
 } // namespace monkey

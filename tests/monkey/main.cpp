@@ -139,6 +139,7 @@ int main(int argc, char** argv)
     driver.start();
     const int status = QApplication::exec();
     closer.stop();
+    monkey::stopWatching();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     for (const QString& scheme : {u"http"_s, u"https"_s, u"mailto"_s, u"file"_s})
         QDesktopServices::unsetUrlHandler(scheme);
@@ -157,10 +158,11 @@ int main(int argc, char** argv)
 
     const auto& figures = driver.figures();
     std::printf("monkey: seed %llu: %d events in %.1f s; slowest event-loop answer %lld ms (%d over %lld ms); "
-                "%d library writes; %lld spots in the library, %zu shown spots checked; %d addresses taken\n",
+                "%d waiting windows answered; %d library writes; %lld spots in the library, %zu shown spots checked; "
+                "%d addresses taken\n",
                 static_cast<unsigned long long>(seed), figures.events, seconds,
                 static_cast<long long>(figures.slowestAnswer.count()), figures.lateAnswers,
-                static_cast<long long>(monkey::Driver::lateAnswer.count()), persists, static_cast<long long>(stored),
+                static_cast<long long>(monkey::Driver::lateAnswer.count()), figures.answers, persists, static_cast<long long>(stored),
                 shown.size(), urls.opened());
     for (const std::string& fault : faults)
         std::printf("monkey: FAULT: %s\n", fault.c_str());
