@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <csignal>
@@ -178,6 +179,28 @@ Driver::Driver(QWidget& mainWindow, std::uint64_t seed, int events, std::functio
 {
     mTimer.setInterval(0);
     connect(&mTimer, &QTimer::timeout, this, &Driver::tick);
+    mainWindow.installEventFilter(this);
+    // The run quits only at its end: the Quit item and its key do nothing till then.
+    int held = 0;
+    for (QAction* action : mainWindow.findChildren<QAction*>()) {
+        const auto shortcuts = action->shortcuts();
+        if (std::any_of(shortcuts.begin(), shortcuts.end(), quits)) {
+            action->blockSignals(true);
+            ++held;
+        }
+    }
+    if (held == 0)
+        mFaults.push_back("the window has no Quit item to hold back");
+}
+
+bool Driver::eventFilter(QObject* watched, QEvent* event)
+{
+    // Closing the main window quits; until the run's end the window stays.
+    if (watched == mMainWindow && event->type() == QEvent::Close && !mDone) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 Driver::~Driver() = default;

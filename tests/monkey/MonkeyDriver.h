@@ -54,6 +54,9 @@ public:
     static constexpr std::chrono::milliseconds lateAnswer{250};
     static std::chrono::milliseconds hangLimit();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void tick();
     void answerTick();
