@@ -24,6 +24,7 @@
 #include <cstring>
 #include <set>
 #include <thread>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" void __sanitizer_set_death_callback(void (*callback)());
@@ -436,9 +437,15 @@ void Driver::shortcut(QWindow& window)
 void Driver::answerWaiting()
 {
     ++mFigures.answers;
-    // Answers come as the clock allows, so they draw on numbers of their own and leave the
-    // main input as the seed gives it.
-    const auto pick = [this](int below) { return std::uniform_int_distribution(0, below - 1)(mAnswerRandom); };
+    // Answers come as the clock allows, so they and the input they send draw on numbers of their
+    // own and leave the main input as the seed gives it.
+    std::mt19937_64* const outer = std::exchange(mDraw, &mAnswerRandom);
+    answer();
+    mDraw = outer;
+}
+
+void Driver::answer()
+{
     QWidget* popup = QApplication::activePopupWidget();
     QWidget* modal = QApplication::activeModalWidget();
     QWidget* waiting = popup ? popup : modal;

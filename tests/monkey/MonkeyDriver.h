@@ -62,6 +62,7 @@ private:
     void answerTick();
     void sendOne(QWidget& top);
     void answerWaiting();
+    void answer();
     void check();
     QWidget* randomTop();
     QPoint randomPoint(const QWidget& top);
@@ -74,13 +75,15 @@ private:
     std::vector<QKeySequence> shortcuts() const;
     void noteKeys(const char* what);
     void note(const char* what, QPoint at = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    int pick(int below) { return std::uniform_int_distribution(0, below - 1)(mRandom); }
+    int pick(int below) { return std::uniform_int_distribution(0, below - 1)(*mDraw); }
 
     QPointer<QWidget> mMainWindow;
     // The window the event in hand goes to.
     QPointer<QWidget> mTop;
     std::mt19937_64 mRandom;
     std::mt19937_64 mAnswerRandom;
+    // The stream the event in hand draws on.
+    std::mt19937_64* mDraw = &mRandom;
     int mEvents;
     std::function<void()> mFinished;
     QTimer mTimer;
