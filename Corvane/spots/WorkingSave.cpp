@@ -4,6 +4,7 @@
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/SpotStore.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <utility>
@@ -13,7 +14,9 @@ namespace corvane {
 std::function<void()> WorkingSave::timerWait(std::chrono::milliseconds interval, Qt::TimerType type,
                                              std::function<void()> resume)
 {
-    auto* timer = new QTimer;
+    // The application owns it, so a wait the quit leaves running, or cancels too late for its
+    // deleteLater, goes with the application.
+    auto* timer = new QTimer(QCoreApplication::instance());
     timer->setSingleShot(true);
     timer->setTimerType(type);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, resume = std::move(resume)] {

@@ -159,6 +159,10 @@ std::vector<QRectF> TabStrip::itemRects() const
     const double room = width() - pad.left() - pad.right();
     // Too narrow: every spot tab gives up the same share of what it can give.
     const double share = total > room && give > 0 ? std::min(1.0, (total - room) / give) : 0;
+    // Narrower still than every spot tab's least width: they give up the rest in equal parts, so
+    // no tab and not the "＋" lies past the strip's end, out of reach.
+    const qsizetype spotCount = mSpotTabs.size();
+    const double squeeze = spotCount > 0 && total - give > room ? (total - give - room) / double(spotCount) : 0;
 
     std::vector<QRectF> rects;
     const double row = rowHeight();
@@ -167,7 +171,8 @@ std::vector<QRectF> TabStrip::itemRects() const
         const QWidget* item = all[i];
         double w = widths[std::size_t(i)];
         if (item != mHome && item != mNewSpot)
-            w -= share * std::max(0, item->sizeHint().width() - item->minimumSizeHint().width());
+            w = std::max(0.0, w - share * std::max(0, item->sizeHint().width() - item->minimumSizeHint().width()) -
+                                  squeeze);
         const double h = item->sizeHint().height();
         rects.emplace_back(x, pad.top() + (row - h) / 2, w, h);
         x += w + spacing();

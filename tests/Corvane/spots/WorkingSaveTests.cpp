@@ -6,6 +6,10 @@
 #include "Corvane/spots/SpotSession.h"
 #include "tests/Corvane/spots/PipelineTestSupport.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
+#include "tests/Corvane/support/GuiTest.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -122,3 +126,23 @@ TEST_F(WorkingSaveTest, AFeedGoneBeforeItsTurnSendsNothing)
 }
 
 } // namespace
+
+using WorkingSaveTimerWait = GuiTest;
+
+TEST_F(WorkingSaveTimerWait, AWaitTheQuitLeavesRunningOrCancelledGoesWithTheApplication)
+{
+    const auto timers = [] { return qApp->findChildren<QTimer*>(Qt::FindDirectChildrenOnly).size(); };
+    const auto before = timers();
+    int resumed = 0;
+    const auto cancelRunning = WorkingSave::timerWait(std::chrono::hours(1), Qt::CoarseTimer, [&] { ++resumed; });
+    const auto cancelled = WorkingSave::timerWait(std::chrono::hours(1), Qt::CoarseTimer, [&] { ++resumed; });
+    cancelled();
+    // Neither the running wait nor the cancelled one's pending deletion is left without an owner.
+    EXPECT_EQ(timers(), before + 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(timers(), before + 1);
+    cancelRunning();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(timers(), before);
+    EXPECT_EQ(resumed, 0);
+}

@@ -421,10 +421,37 @@ TEST_F(TabStripTest, ManyTabsNeverWrapButGiveWay)
     for (const QRectF& rect : rects)
         EXPECT_DOUBLE_EQ(rect.center().y(), rects[0].center().y());
     EXPECT_LE(rects.back().right(), 900 - 12 + 0.01);
-    strip.show();
+    // Shown in its window, so the strip lays its tabs out at that width.
+    show();
     const QString shown = tabs[0]->shownTitle();
     EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
     EXPECT_FALSE(shown.contains(u'\n'));
+}
+
+TEST_F(TabStripTest, TabsBeyondTheirLeastWidthsShareTheRowAndStayInReach)
+{
+    TabStrip strip(
+        false, [] {}, [] {}, theme, window.get());
+    const int stripWidth = 900;
+    for (const int count : {1, 30, 60}) {
+        SCOPED_TRACE(count);
+        QList<TabStripTab*> tabs;
+        for (int i = 0; i < count; ++i)
+            tabs.append(new TabStripTab(spotSpec(u"Spot %1"_s.arg(i)), {[] {}, [] {}, {}, {}, {}}, theme));
+        strip.setSpotTabs(tabs);
+        strip.resize(stripWidth, strip.sizeHint().height());
+        const std::vector<QRectF> rects = strip.itemRects();
+        ASSERT_EQ(rects.size(), std::size_t(count + 2));
+        // The "＋" last, inside the right padding; every item after the one before it.
+        EXPECT_LE(rects.back().right(), stripWidth - 12 + 0.01);
+        for (std::size_t i = 1; i < rects.size(); ++i)
+            EXPECT_GE(rects[i].left(), rects[i - 1].right());
+        // The Home tab and the "＋" keep their widths.
+        EXPECT_DOUBLE_EQ(rects.front().width(), strip.homeTab()->sizeHint().width());
+        EXPECT_DOUBLE_EQ(rects.back().width(), strip.newSpotButton()->sizeHint().width());
+        strip.setSpotTabs({});
+        qDeleteAll(tabs);
+    }
 }
 
 TEST_F(TabStripTest, TheSpotStripFollowsTheTabsAndActsOnThem)

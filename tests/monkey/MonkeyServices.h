@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Corvane/platform/FileChooser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <random>
+
+namespace monkey {
+
+// Takes the addresses the window would hand to a browser or a mail program.
+class UrlSink final : public QObject {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void open(const QUrl&) { ++mOpened; }
+    int opened() const { return mOpened; }
+
+private:
+    int mOpened = 0;
+};
+
+// Answers the file dialogs in the throwaway folder: a cancel, or one of its files for an open
+// (a range file of noise, an empty file, a few lines of text), or a new name for a save.
+class FolderFileChooser final : public corvane::FileChooser {
+public:
+    FolderFileChooser(const QString& folder, std::uint64_t seed) : mFolder(folder), mRandom(seed)
+    {
+        QDir().mkpath(mFolder);
+        std::string noise(512, '\0');
+        for (char& byte : noise)
+            byte = static_cast<char>(std::uniform_int_distribution(0, 255)(mRandom));
+        write(QStringLiteral("noise.crange"), QByteArray::fromStdString(noise));
+        write(QStringLiteral("empty.txt"), {});
+        write(QStringLiteral("hands.txt"), "PokerStars Hand #1: Hold'em No Limit ($0.05/$0.10)\nSeat 1: Hero\n\n");
+    }
+
+    void choose(QWidget& window, const corvane::FileChoice& choice, Chosen chosen) override
+    {
+        const int roll = std::uniform_int_distribution(0, 3)(mRandom);
+        if (roll == 0)
+            return;
+        QString path;
+        if (choice.mode == corvane::FileChoice::Mode::save)
+            path = mFolder + QStringLiteral("/saved-%1").arg(++mSaves);
+        else
+            path = mFolder + (roll == 1   ? QStringLiteral("/noise.crange")
+                              : roll == 2 ? QStringLiteral("/empty.txt")
+                                          : QStringLiteral("/hands.txt"));
+        // As a dialog does: later, and only while its window is there.
+        QTimer::singleShot(0, &window, [chosen = std::move(chosen), path] { chosen(path); });
+    }
+
+private:
+    void write(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(mFolder + u'/' + name);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    }
+
+    QString mFolder;
+    std::mt19937_64 mRandom;
+    int mSaves = 0;
+};
+
+} // namespace monkey

@@ -1,0 +1,172 @@
+// A seeded run of random input over the whole window on a throwaway library, ending with the
+// gated quit and a look at the library it leaves:
+//     CorvaneMonkey [events, 3000 unless given] [seed, a new one unless given]
+// Prints the seed first; the same seed sends the same input again.
+
+#include "Corvane/CorvaneApp.h"
+#include "Corvane/spots/SampleSpotID.h"
+#include "Corvane/spots/SpotStore.h"
+#include "Corvane/views/main/MainWindow.h"
+#include "CorvanePersistence/library/SpotModel.h"
+#include "CorvanePersistence/store/ModelContainer.h"
+#include "tests/monkey/MonkeyDriver.h"
+#include "tests/monkey/MonkeyLibrary.h"
+#include "tests/monkey/MonkeyServices.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+using namespace corvane;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int generatedSpots = 200;
+constexpr int quitLimitMs = 30000;
+
+// Home, settings, data and the library all in a folder of the run's own, removed at its end, so
+// the run never reads or writes a user's.
+bool useThrowawayHome(const QTemporaryDir& root)
+{
+    if (!root.isValid())
+        return false;
+    for (const char* folder : {"home", "config", "data", "cache", "runtime"})
+        if (!QDir(root.path()).mkpath(QString::fromLatin1(folder)))
+            return false;
+    QFile::setPermissions(root.filePath(u"runtime"_s),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const auto set = [&](const char* name, const QString& value) { qputenv(name, value.toLocal8Bit()); };
+    set("HOME", root.filePath(u"home"_s));
+    set("XDG_CONFIG_HOME", root.filePath(u"config"_s));
+    set("XDG_DATA_HOME", root.filePath(u"data"_s));
+    set("XDG_CACHE_HOME", root.filePath(u"cache"_s));
+    set("XDG_RUNTIME_DIR", root.filePath(u"runtime"_s));
+    set("CORVANE_STORE_URL", root.filePath(u"Monkey.store"_s));
+    set("CORVANE_DEFAULTS_SUITE", u"monkey"_s);
+    // The offscreen screen is 800 by 800, smaller than the window's least size: a desktop's.
+    if (qEnvironmentVariable("QT_QPA_PLATFORM", u"offscreen"_s) == u"offscreen"_s) {
+        QFile screens(root.filePath(u"screens.json"_s));
+        if (!screens.open(QIODevice::WriteOnly) ||
+            screens.write(R"({"screens": [{"name": "monkey", "x": 0, "y": 0, "width": 1920, "height": 1200,
+                             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") < 0)
+            return false;
+        set("QT_QPA_PLATFORM", u"offscreen:configfile="_s + screens.fileName());
+    }
+    return true;
+}
+
+bool holdsTheSample(const SpotStore& store)
+{
+    for (const auto& spot : store.recents())
+        if (spot->id() == sampleSpotID)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int events = argc > 1 ? std::atoi(argv[1]) : 3000;
+    const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : std::random_device{}();
+    if (events < 1) {
+        std::fprintf(stderr, "usage: CorvaneMonkey [events] [seed]\n");
+        return 2;
+    }
+    std::printf("monkey: seed %llu, %d events (scripts/monkey.sh %d %llu runs it again)\n",
+                static_cast<unsigned long long>(seed), events, events, static_cast<unsigned long long>(seed));
+    std::fflush(stdout);
+
+    QTemporaryDir root;
+    if (!useThrowawayHome(root)) {
+        std::fprintf(stderr, "monkey: could not make a throwaway home\n");
+        return 1;
+    }
+    const std::string library = root.filePath(u"Monkey.store"_s).toStdString();
+    monkey::watchForFaults(seed, events);
+
+    QApplication application(argc, argv);
+    CorvaneApp::configure(application);
+    monkey::UrlSink urls;
+    for (const QString& scheme : {u"http"_s, u"https"_s, u"mailto"_s, u"file"_s})
+        QDesktopServices::setUrlHandler(scheme, &urls, "open");
+
+    CorvaneApp::Environment environment = CorvaneApp::Environment::live();
+    environment.fileChooser = std::make_shared<monkey::FolderFileChooser>(root.filePath(u"files"_s), seed);
+    auto app = CorvaneApp::launch(std::move(environment));
+    if (!app) {
+        std::fprintf(stderr, "monkey: the application did not start\n");
+        return 1;
+    }
+    MainWindow& window = app->mainWindow();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitFor([&] { return holdsTheSample(app->spots()); })) {
+        std::fprintf(stderr, "monkey: the window did not show the sample spot\n");
+        return 1;
+    }
+    std::mt19937_64 libraryRandom(seed);
+    monkey::addGeneratedSpots(app->container()->mainContext(), libraryRandom, generatedSpots);
+    app->spots().refresh();
+    const int persistsBefore = app->spots().persistCount();
+
+    const auto started = std::chrono::steady_clock::now();
+    QTimer closer;
+    monkey::Driver driver(window, seed, events, [&] {
+        // Whatever the quit itself asks is answered too, and a quit that never ends fails.
+        QObject::connect(&closer, &QTimer::timeout, &driver, [&driver] { driver.closeWaiting(); });
+        closer.start(100);
+        QTimer::singleShot(quitLimitMs, [] {
+            std::fprintf(stderr, "monkey: the quit did not end within %d ms\n", quitLimitMs);
+            std::_Exit(1);
+        });
+        app->requestQuit();
+    });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, [&driver] {
+        if (!driver.isDone())
+            std::printf("monkey: the window quit at event %d (last: %s)\n", driver.figures().events,
+                        monkey::Driver::lastEvent().c_str());
+    });
+    driver.start();
+    const int status = QApplication::exec();
+    closer.stop();
+    monkey::stopWatching();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    for (const QString& scheme : {u"http"_s, u"https"_s, u"mailto"_s, u"file"_s})
+        QDesktopServices::unsetUrlHandler(scheme);
+
+    const monkey::ShownSpots shown = monkey::shownSpots(app->tabs(), app->spots());
+    const int persists = app->spots().persistCount() - persistsBefore;
+    app.reset();
+    std::int64_t stored = 0;
+    std::vector<std::string> faults = driver.faults();
+    if (driver.figures().events < events)
+        faults.push_back("the run ended after " + std::to_string(driver.figures().events) + " events");
+    for (std::string& fault : monkey::checkLibrary(library, shown, &stored))
+        faults.push_back(std::move(fault));
+    if (status != 0)
+        faults.push_back("the event loop ended with status " + std::to_string(status));
+
+    const auto& figures = driver.figures();
+    std::printf("monkey: seed %llu: %d events in %.1f s; slowest event-loop answer %lld ms (%d over %lld ms); "
+                "%d waiting windows answered; %d library writes; %lld spots in the library, %zu shown spots checked; "
+                "%d addresses taken\n",
+                static_cast<unsigned long long>(seed), figures.events, seconds,
+                static_cast<long long>(figures.slowestAnswer.count()), figures.lateAnswers,
+                static_cast<long long>(monkey::Driver::lateAnswer.count()), figures.answers, persists, static_cast<long long>(stored),
+                shown.size(), urls.opened());
+    for (const std::string& fault : faults)
+        std::printf("monkey: FAULT: %s\n", fault.c_str());
+    std::printf("monkey: %s\n", faults.empty() ? "passed" : "failed");
+    std::fflush(stdout);
+    return faults.empty() ? 0 : 1;
+}
