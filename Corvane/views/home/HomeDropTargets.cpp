@@ -28,8 +28,8 @@ using Kind = HomeBlock::Kind;
 
 HomeDropTargets::HomeDropTargets(QListView& view, const HomeBlockDelegate& delegate, StartPageController& page,
                                  std::function<void(const QUrl&)> importFile, const Theme& theme)
-    : QObject(&view), mView(view), mDelegate(delegate), mPage(page), mImportFile(std::move(importFile)),
-      mTheme(theme)
+    : QObject(&view), mView(view), mViewport(view.viewport()), mDelegate(delegate), mPage(page),
+      mImportFile(std::move(importFile)), mTheme(theme)
 {
     mView.viewport()->setAcceptDrops(true);
     mView.viewport()->installEventFilter(this);
@@ -98,7 +98,7 @@ void HomeDropTargets::target(const std::optional<Zone>& zone)
 
 bool HomeDropTargets::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != mView.viewport())
+    if (watched != mViewport)
         return false;
     switch (event->type()) {
     case QEvent::DragEnter:

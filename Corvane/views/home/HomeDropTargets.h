@@ -10,6 +10,7 @@
 
 class QListView;
 class QPoint;
+class QWidget;
 
 namespace corvane {
 
@@ -46,6 +47,8 @@ private:
     const HomeBlocksListModel& model() const;
 
     QListView& mView;
+    // Kept from the start: the filter still hears the viewport while the view is torn down.
+    const QWidget* const mViewport;
     const HomeBlockDelegate& mDelegate;
     StartPageController& mPage;
     std::function<void(const QUrl&)> mImportFile;

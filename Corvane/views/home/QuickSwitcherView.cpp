@@ -434,6 +434,7 @@ QuickSwitcherView::QuickSwitcherView(QuickSwitcherModel* model, QString editing,
     mList->setModel(mEntries);
     mDelegate = new QuickSwitcherDelegate(*mModel, *mEntries, mEditing, theme, *mList);
     mList->setItemDelegate(mDelegate);
+    mListViewport = mList->viewport();
     mList->viewport()->installEventFilter(this);
     connect(mList, &QAbstractItemView::entered, this, [this](const QModelIndex& index) {
         if (const Row* row = mEntries->row(index.row()))
@@ -611,7 +612,7 @@ void QuickSwitcherView::hideEvent(QHideEvent* event)
 
 bool QuickSwitcherView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == mList->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == mListViewport && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && click(mouse->position().toPoint(), mouse->modifiers()))
             return true;

@@ -176,6 +176,8 @@ private:
     ControlEnvironment mEnv;
     MacTextField* mField = nullptr;
     QListView* mList = nullptr;
+    // Kept from the start: the filter still hears the viewport while the list is torn down.
+    const QWidget* mListViewport = nullptr;
     QuickSwitcherListModel* mEntries = nullptr;
     QuickSwitcherDelegate* mDelegate = nullptr;
     Note* mNote = nullptr;

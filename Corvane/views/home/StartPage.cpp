@@ -153,6 +153,7 @@ StartPage::StartPage(Services services, QWidget* parent)
     mBlocks->viewport()->setAttribute(Qt::WA_Hover);
     mBlocks->setAutoFillBackground(false);
     mBlocks->installEventFilter(this);
+    mBlocksViewport = mBlocks->viewport();
     mBlocks->viewport()->installEventFilter(this);
     mScrollAnimation = new QPropertyAnimation(mBlocks->verticalScrollBar(), "value", this);
     connect(mBlocks->verticalScrollBar(), &QScrollBar::valueChanged, this, &StartPage::syncFolderRename);
@@ -586,7 +587,7 @@ void StartPage::keyPressEvent(QKeyEvent* event)
 
 bool StartPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == mBlocks->viewport()) {
+    if (watched == mBlocksViewport) {
         switch (event->type()) {
         case QEvent::HoverEnter:
         case QEvent::HoverMove:

@@ -136,6 +136,8 @@ private:
     std::array<HomeActionButton*, 4> mActions{};
     HomeBlocksListModel* mModel = nullptr;
     QListView* mBlocks = nullptr;
+    // Kept from the start: the filter still hears the viewport while the list is torn down.
+    const QWidget* mBlocksViewport = nullptr;
     HomeBlockDelegate* mDelegate = nullptr;
     HomeEntryEditing* mEditing = nullptr;
     HomeDropTargets* mDropTargets = nullptr;
