@@ -112,6 +112,25 @@ std::optional<HomeBlockDelegate::Cell> HomeBlockDelegate::cellAt(const QModelInd
     return std::nullopt;
 }
 
+std::optional<QRectF> HomeBlockDelegate::starRect(const Cell& cell) const
+{
+    const auto entry = mSpotEntry->entry(cell.spotID, true, cell.inStarred, true);
+    if (!entry || !entry->showsStar)
+        return std::nullopt;
+    return HomeSpotEntry::layout(*entry, QRectF(cell.rect), ws()).star;
+}
+
+void HomeBlockDelegate::click(const Cell& cell, bool onStar, Qt::KeyboardModifiers modifiers) const
+{
+    const auto entry = mSpotEntry->entry(cell.spotID, true, cell.inStarred, true);
+    if (!entry)
+        return;
+    if (onStar && entry->showsStar)
+        mPage.toggleStar(entry->key.spotID, entry->isStarred);
+    else
+        mPage.handleEntryClick(entry->key.spotID, entry->selectable, modifiers);
+}
+
 HomeFolderRow::Content HomeBlockDelegate::folderRow(const QModelIndex& index, bool hovering) const
 {
     const Uuid id = folderOf(index);

@@ -42,6 +42,10 @@ public:
     };
     std::vector<Cell> cells(const QModelIndex& index) const;
     std::optional<Cell> cellAt(const QModelIndex& index, const QPoint& at) const;
+    // The star toggle of a cell in the viewport, while the cell shows one.
+    std::optional<QRectF> starRect(const Cell& cell) const;
+    // A click on a cell: on its star it stars or unstars the spot, elsewhere the entry takes it.
+    void click(const Cell& cell, bool onStar, Qt::KeyboardModifiers modifiers) const;
     // Where a folder row shows its name, and the rename field over it.
     QRect folderNameRect(const QModelIndex& index) const;
     // The delete cross of a folder row in the viewport, while the row shows it.

@@ -133,7 +133,7 @@ StartPage::StartPage(Services services, QWidget* parent)
     }
 
     mModel = new HomeBlocksListModel(this);
-    mBlocks = new QListView(this);
+    mBlocks = new HomeBlocksView(this);
     mBlocks->setAccessibleName(QStringLiteral("Home"));
     mBlocks->setModel(mModel);
     mDelegate = new HomeBlockDelegate(mServices.theme, *mController, *mBlocks);
@@ -329,6 +329,7 @@ void StartPage::sync()
     mFooterCount->setText(mController->selectionCountText());
     syncSideCards();
     place();
+    mBlocks->partsChanged();
 }
 
 // The model was reset, which took the rows' widgets with it: each row that draws a widget
@@ -351,6 +352,7 @@ void StartPage::syncBlockWidgets()
     for (int row = 0; row < mModel->rowCount(); ++row)
         mBlocks->setRowHidden(row, mDelegate->sizeHint({}, mModel->index(row)).height() == 0);
     mDelegate->rowsResized();
+    mBlocks->partsChanged();
 }
 
 // The view deletes a row's widget only later, so the old ones would show until then.
@@ -672,14 +674,8 @@ bool StartPage::entryMouseEvent(QMouseEvent* event)
                 mController->toggleFolder(folderID, event->modifiers() & Qt::AltModifier);
             return false;
         }
-        const auto entry = mDelegate->spotEntry().entry(cell->spotID, true, cell->inStarred, true);
-        if (!entry)
-            return false;
-        if (entry->showsStar &&
-            HomeSpotEntry::layout(*entry, QRectF(cell->rect), mEnv.ws()).star.contains(QPointF(at)))
-            mController->toggleStar(entry->key.spotID, entry->isStarred);
-        else
-            mController->handleEntryClick(entry->key.spotID, entry->selectable, event->modifiers());
+        const auto star = mDelegate->starRect(*cell);
+        mDelegate->click(*cell, star && star->contains(QPointF(at)), event->modifiers());
         return false;
     }
     default: return false;

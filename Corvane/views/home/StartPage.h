@@ -10,6 +10,7 @@
 #include "Corvane/home/HomeCallbacks.h"
 #include "Corvane/home/HomeRigs.h"
 #include "Corvane/home/StartPageController.h"
+#include "Corvane/views/home/HomeBlocksView.h"
 
 #include <array>
 #include <map>
@@ -17,7 +18,6 @@
 class QAbstractItemView;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QPropertyAnimation;
 class QPushButton;
 
@@ -135,7 +135,7 @@ private:
     HomeLayout mMetrics;
     std::array<HomeActionButton*, 4> mActions{};
     HomeBlocksListModel* mModel = nullptr;
-    QListView* mBlocks = nullptr;
+    HomeBlocksView* mBlocks = nullptr;
     // Kept from the start: the filter still hears the viewport while the list is torn down.
     const QWidget* mBlocksViewport = nullptr;
     HomeBlockDelegate* mDelegate = nullptr;
