@@ -42,6 +42,7 @@ const Identifiers& memberIdentitySweep(ModelContext& context)
     Identifiers identifiers;
     try {
         const std::vector<PersistentIdentifier> read = gSweep(context);
+        identifiers.reserve(read.size());
         identifiers.insert(read.begin(), read.end());
         gFailureLogged = false;
     } catch (const std::exception& error) {

@@ -204,11 +204,17 @@ std::vector<PersistentIdentifier> ModelContext::fetchIdentifiers(const EntitySch
     const EntityTable& table = mContainer->table(index);
     std::vector<PersistentIdentifier> identifiers;
     if (table.exists()) {
+        // Only records deleted since the last save are left out, and they are all in mDeleted:
+        // looking each row up in the identity map would cost more than the read itself.
+        std::unordered_set<std::int64_t> deleted;
+        for (const PersistentRecord* record : mDeleted)
+            if (&record->entity() == &entity && record->mStoreIdentifier != 0 &&
+                record->mState == PersistentRecord::State::deletionPending)
+                deleted.insert(record->mKey);
         auto& rows = mContainer->database().statement(table.selectKeys);
         while (rows.step()) {
             const std::int64_t key = rows.columnInt64(0);
-            const auto record = find(index, key);
-            if (!record || record->mState != PersistentRecord::State::deletionPending)
+            if (!deleted.contains(key))
                 identifiers.push_back({mContainer->storeIdentifier(), &entity, key, false});
         }
     }

@@ -80,6 +80,29 @@ QByteArray cacheKey(const QPainterPath& devicePath, const QColor& color, double 
     return key;
 }
 
+// The inner half of a stroke twice as wide is a border of the ring's width inside the shape.
+// Cutting the stroke by the shape costs more than painting it, and a list paints the same shape
+// row after row, so the cut is kept per shape, moved to its place.
+QPainterPath ringPath(const QPainterPath& shape, double width)
+{
+    const QPointF corner = shape.boundingRect().topLeft();
+    const QPainterPath atOrigin = shape.translated(-corner);
+    static QCache<QByteArray, QPainterPath> cache(256);
+    QByteArray key;
+    {
+        QDataStream stream(&key, QIODevice::WriteOnly);
+        stream << atOrigin << width;
+    }
+    if (const QPainterPath* cached = cache.object(key))
+        return cached->translated(corner);
+    QPainterPathStroker stroker;
+    stroker.setWidth(2 * width);
+    stroker.setJoinStyle(Qt::MiterJoin);
+    const QPainterPath ring = stroker.createStroke(atOrigin).intersected(atOrigin);
+    cache.insert(key, new QPainterPath(ring));
+    return ring.translated(corner);
+}
+
 } // namespace
 
 QImage dropImage(const QPainterPath& shape, const QColor& color, double sigma, double pixelRatio,
@@ -151,13 +174,8 @@ void paint(QPainter& painter, const QPainterPath& shape, const QColor& fill, con
         painter.drawImage(origin + QPointF(drop.x, drop.y), image);
     }
     painter.fillPath(shape, fill);
-    for (const Shadow::Ring& ring : shadow.ringLayers(dark, 1)) {
-        // The inner half of a stroke twice as wide is a border of the ring's width inside the shape.
-        QPainterPathStroker stroker;
-        stroker.setWidth(2 * ring.width);
-        stroker.setJoinStyle(Qt::MiterJoin);
-        painter.fillPath(stroker.createStroke(shape).intersected(shape), ring.layer.color());
-    }
+    for (const Shadow::Ring& ring : shadow.ringLayers(dark, 1))
+        painter.fillPath(ringPath(shape, ring.width), ring.layer.color());
     painter.restore();
 }
 

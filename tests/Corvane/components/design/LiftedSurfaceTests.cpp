@@ -76,6 +76,32 @@ TEST_F(LiftedSurfaceTest, PaintsTheShadowBelowAndTheFillOnTop)
     EXPECT_EQ(image.pixel(2, 2), QColor(Qt::white).rgb());
 }
 
+// The ring's cut is kept per shape: the same shape elsewhere gets the same ring, moved.
+TEST_F(LiftedSurfaceTest, TheRingLiesInsideTheShapeAndFollowsItToAnotherPlace)
+{
+    const QColor fill(0x40, 0x40, 0x40);
+    auto painted = [&](double x, double y) {
+        QImage image(240, 160, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QPainterPath shape;
+        shape.addRoundedRect(x, y, 60, 40, 8, 8);
+        // Rings only, without drops, so the two pictures compare edge to edge.
+        const Shadow rings{{{0, 0, 0, 2, false, 255, 0, 0, 1.0}}, {}};
+        LiftedSurface::paint(painter, shape, fill, rings, Appearance::light);
+        return image;
+    };
+    const QImage first = painted(20, 20);
+    const QImage second = painted(150, 90);
+    EXPECT_EQ(first.copy(20, 20, 60, 40), second.copy(150, 90, 60, 40));
+    // A 2-wide red border inside the shape's edge, the fill in the middle, nothing outside.
+    EXPECT_EQ(second.pixel(151, 110), qRgb(255, 0, 0));
+    EXPECT_EQ(second.pixel(180, 110), fill.rgb());
+    EXPECT_EQ(second.pixel(147, 110), QColor(Qt::white).rgb());
+    EXPECT_EQ(second.pixel(180, 129), qRgb(255, 0, 0));
+    EXPECT_EQ(second.pixel(180, 131), QColor(Qt::white).rgb());
+}
+
 TEST(LiftedSurface, MarginsCoverBothAppearances)
 {
     const QMarginsF margins = LiftedSurface::margins(Shadow::floating());
