@@ -2,7 +2,9 @@
 // copy of the library tools/BenchLibraryGenerator writes (see bench/BenchLibraryCopy.h) with
 // every third spot starred: loose, or filed into 200 folders of 50 with 20 of them open.
 // Opening Home (build, appearance work, content, layout, first paint), scrolling All spots a
-// viewport at a time, and a star toggle (write, refresh, content, repaint).
+// viewport at a time (every row painted anew) and a wheel notch at a time (the view moves what
+// it showed and paints the rows that come in), and a star toggle (write, refresh, content,
+// repaint).
 //     QT_QPA_PLATFORM=offscreen build/bench/HomePageBench
 #include "BenchLibraryCopy.h"
 
@@ -25,6 +27,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -162,6 +165,32 @@ void BM_HomePageScrollStep(benchmark::State& state)
     });
 }
 
+void BM_HomePageWheelStep(benchmark::State& state)
+{
+    onPage(state, [&](PageLibrary& library, Window& window) {
+        auto page = library.page(window.root);
+        page->show();
+        paint(*page);
+        QWidget* viewport = page->blockView()->viewport();
+        QScrollBar* bar = page->blockView()->verticalScrollBar();
+        const QPointF at = viewport->rect().center();
+        const int before = bar->value();
+        for (auto _ : state) {
+            if (bar->value() >= bar->maximum()) {
+                state.PauseTiming();
+                bar->setValue(0);
+                paint(*page);
+                state.ResumeTiming();
+            }
+            QWheelEvent notch(at, viewport->mapToGlobal(at), {}, {0, -QWheelEvent::DefaultDeltasPerStep},
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(viewport, &notch);
+            QCoreApplication::processEvents();
+        }
+        state.counters["pixels a notch"] = double(bar->value() - before) / double(state.iterations());
+    });
+}
+
 void BM_HomePageStarToggle(benchmark::State& state)
 {
     onPage(state, [&](PageLibrary& library, Window& window) {
@@ -185,6 +214,7 @@ void pageArguments(benchmark::internal::Benchmark* bench)
 
 BENCHMARK(BM_HomePageOpen)->Apply(pageArguments)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_HomePageScrollStep)->Apply(pageArguments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomePageWheelStep)->Apply(pageArguments)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomePageStarToggle)->Apply(pageArguments)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

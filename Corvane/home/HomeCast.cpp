@@ -3,12 +3,15 @@
 #include "CorvanePersistence/library/SpotMemberModel.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/startup/SystemLog.h"
+#include "CorvanePersistence/store/ModelContainer.h"
 #include "CorvanePersistence/store/ModelContext.h"
 
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,36 +27,60 @@ std::vector<PersistentIdentifier> readIdentifiers(ModelContext& context)
 
 // All of it is touched on the GUI thread only.
 Sweep gSweep = readIdentifiers;
-std::optional<Identifiers> gCached;
+// The set every call of this turn shares.
+std::shared_ptr<const Identifiers> gTurn;
+// The last read that named stored members only, and the container's member rows it was read
+// at. Reading 40,000 keys takes most of a frame, and while no member came, went or was saved
+// (saving renames a new member) a read would give the same set: a turn then takes it over.
+struct Kept {
+    std::uint64_t store = 0;
+    std::uint64_t rowSet = 0;
+    std::shared_ptr<const Identifiers> identifiers;
+};
+std::optional<Kept> gKept;
 bool gFailureLogged = false;
 
-} // namespace
-
-void setSweep(Sweep sweep)
+std::shared_ptr<const Identifiers> read(ModelContext& context, const Kept& at)
 {
-    gSweep = sweep ? std::move(sweep) : Sweep(readIdentifiers);
-    gCached.reset();
-}
-
-const Identifiers& memberIdentitySweep(ModelContext& context)
-{
-    if (gCached)
-        return *gCached;
-    Identifiers identifiers;
+    auto identifiers = std::make_shared<Identifiers>();
     try {
         const std::vector<PersistentIdentifier> read = gSweep(context);
-        identifiers.reserve(read.size());
-        identifiers.insert(read.begin(), read.end());
+        identifiers->reserve(read.size());
+        identifiers->insert(read.begin(), read.end());
         gFailureLogged = false;
+        if (std::ranges::none_of(read, &PersistentIdentifier::isTemporary))
+            gKept = Kept{at.store, at.rowSet, identifiers};
     } catch (const std::exception& error) {
         // A frame after frame of failures would repeat the same line many times a second.
         if (!gFailureLogged)
             SystemLog::write(std::string("[HomeCast] member identity sweep failed: ") + error.what());
         gFailureLogged = true;
     }
-    gCached = std::move(identifiers);
-    QTimer::singleShot(0, [] { gCached.reset(); });
-    return *gCached;
+    return identifiers;
+}
+
+} // namespace
+
+void setSweep(Sweep sweep)
+{
+    gSweep = sweep ? std::move(sweep) : Sweep(readIdentifiers);
+    gTurn.reset();
+    gKept.reset();
+}
+
+const Identifiers& memberIdentitySweep(ModelContext& context)
+{
+    if (gTurn)
+        return *gTurn;
+    const Kept at{context.container().storeIdentifier(), context.rowSetVersion(SpotMemberModel::entity()), {}};
+    if (gKept && gKept->store == at.store && gKept->rowSet == at.rowSet) {
+        gTurn = gKept->identifiers;
+    } else {
+        gKept.reset();
+        gTurn = read(context, at);
+    }
+    QTimer::singleShot(0, [] { gTurn.reset(); });
+    return *gTurn;
 }
 
 std::vector<int> castSlots(const SpotModel& spot)

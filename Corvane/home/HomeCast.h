@@ -12,8 +12,9 @@ class ModelContext;
 class SpotModel;
 
 // The seats of a stored spot as Home shows them, checked against the members the store
-// still holds. The members' identifiers are read once per event-loop turn, however many
-// cards draw their seats in it.
+// still holds. The members' identifiers are read at most once per event-loop turn, however
+// many cards draw their seats in it, and a later turn reads them again only once the store's
+// members have changed.
 namespace HomeCast {
 
 using Identifiers = std::unordered_set<PersistentIdentifier>;

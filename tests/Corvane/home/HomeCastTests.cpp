@@ -102,7 +102,7 @@ TEST_F(HomeCastTest, AMemberTheStoreNoLongerHoldsIsLeftOut)
     EXPECT_EQ(HomeCast::castSlots(*spot), (std::vector<int>{0, 2}));
 }
 
-TEST_F(HomeCastTest, OneTurnReadsTheMembersOnceAndTheNextReadsThemAgain)
+TEST_F(HomeCastTest, OneTurnReadsTheMembersOnceAndALaterTurnOnlyOnceTheyChanged)
 {
     const auto first = storedSpot({0, 1});
     const auto second = storedSpot({0, 2});
@@ -113,7 +113,26 @@ TEST_F(HomeCastTest, OneTurnReadsTheMembersOnceAndTheNextReadsThemAgain)
     EXPECT_EQ(reads, 1);
     nextTurn();
     HomeCast::castSlots(*first);
+    EXPECT_EQ(reads, 1) << "nothing changed since";
+
+    // A new member unsaved, then saved under its own key, then one removed: each is read.
+    auto added = std::make_shared<SpotMemberModel>();
+    added->setSlot(3);
+    container->mainContext().insert(added);
+    nextTurn();
+    HomeCast::castSlots(*first);
     EXPECT_EQ(reads, 2);
+    container->mainContext().save();
+    nextTurn();
+    HomeCast::castSlots(*first);
+    EXPECT_EQ(reads, 3);
+    nextTurn();
+    HomeCast::castSlots(*first);
+    EXPECT_EQ(reads, 3);
+    container->mainContext().remove(*second->members()->front());
+    nextTurn();
+    EXPECT_EQ(HomeCast::castSlots(*second), (std::vector<int>{2}));
+    EXPECT_EQ(reads, 4);
 }
 
 TEST_F(HomeCastTest, AFailedReadShowsNoSeatsAndIsLoggedOnceUntilAReadSucceeds)
@@ -129,6 +148,8 @@ TEST_F(HomeCastTest, AFailedReadShowsNoSeatsAndIsLoggedOnceUntilAReadSucceeds)
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"[HomeCast] member identity sweep failed: disk I/O error"}));
     failReads = false;
     EXPECT_EQ(HomeCast::castSlots(*spot), (std::vector<int>{0, 1}));
+    // A new spot's members make the next turn read again.
+    storedSpot({0, 2});
     nextTurn();
     failReads = true;
     HomeCast::castSlots(*spot);
