@@ -118,6 +118,14 @@ void paint(StartPage& page)
     page.blockView()->viewport()->repaint();
 }
 
+std::unique_ptr<StartPage> shownPage(PageLibrary& library, Window& window)
+{
+    auto page = library.page(window.root);
+    page->show();
+    paint(*page);
+    return page;
+}
+
 // range(0): 1 filed into folders, 0 loose; range(1): the workspace scale in tenths.
 void onPage(benchmark::State& state, const std::function<void(PageLibrary&, Window&)>& bench)
 {
@@ -137,9 +145,7 @@ void BM_HomePageOpen(benchmark::State& state)
 {
     onPage(state, [&](PageLibrary& library, Window& window) {
         for (auto _ : state) {
-            auto page = library.page(window.root);
-            page->show();
-            paint(*page);
+            auto page = shownPage(library, window);
             state.PauseTiming();
             page.reset();
             QCoreApplication::processEvents();
@@ -151,9 +157,7 @@ void BM_HomePageOpen(benchmark::State& state)
 void BM_HomePageScrollStep(benchmark::State& state)
 {
     onPage(state, [&](PageLibrary& library, Window& window) {
-        auto page = library.page(window.root);
-        page->show();
-        paint(*page);
+        auto page = shownPage(library, window);
         QScrollBar* bar = page->blockView()->verticalScrollBar();
         const int step = page->blockView()->viewport()->height();
         for (auto _ : state) {
@@ -168,9 +172,7 @@ void BM_HomePageScrollStep(benchmark::State& state)
 void BM_HomePageWheelStep(benchmark::State& state)
 {
     onPage(state, [&](PageLibrary& library, Window& window) {
-        auto page = library.page(window.root);
-        page->show();
-        paint(*page);
+        auto page = shownPage(library, window);
         QWidget* viewport = page->blockView()->viewport();
         QScrollBar* bar = page->blockView()->verticalScrollBar();
         const QPointF at = viewport->rect().center();
@@ -194,9 +196,7 @@ void BM_HomePageWheelStep(benchmark::State& state)
 void BM_HomePageStarToggle(benchmark::State& state)
 {
     onPage(state, [&](PageLibrary& library, Window& window) {
-        auto page = library.page(window.root);
-        page->show();
-        paint(*page);
+        auto page = shownPage(library, window);
         const auto spot = library.copy.store->recents().at(1);
         for (auto _ : state) {
             page->controller().toggleStar(spot->id(), spot->starredAt().has_value());
