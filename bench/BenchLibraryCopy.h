@@ -8,11 +8,13 @@
 #include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/store/ModelContainer.h"
 
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace corvane::benchlibrary {
@@ -26,6 +28,17 @@ inline std::filesystem::path generatedLibrary()
 {
     const char* named = std::getenv("CORVANE_BENCH_LIBRARY");
     return named && *named ? std::filesystem::path(named) : std::filesystem::path("build/bench-library.store");
+}
+
+// The generated library, or none when there is no such file: the bench is then skipped with a
+// line that says where to read how to make it.
+inline std::optional<std::filesystem::path> generatedLibraryFor(benchmark::State& state)
+{
+    const std::filesystem::path source = generatedLibrary();
+    if (std::filesystem::exists(source))
+        return source;
+    state.SkipWithError(("no bench library " + source.string() + ": see bench/BenchLibraryCopy.h").c_str());
+    return std::nullopt;
 }
 
 struct StoreOnCopy {

@@ -14,6 +14,7 @@
 #include "CorvanePersistence/library/FolderModel.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "bench/BenchLibraryCopy.h"
+#include "bench/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,12 +34,10 @@ public:
 
 void BM_MoveEverySpotIntoAFolder(benchmark::State& state)
 {
-    const std::filesystem::path source = benchlibrary::generatedLibrary();
-    if (!std::filesystem::exists(source)) {
-        state.SkipWithError(("no bench library " + source.string() + ": see the top of bench/HomeFilingBench.cpp").c_str());
+    const auto source = benchlibrary::generatedLibraryFor(state);
+    if (!source)
         return;
-    }
-    benchlibrary::StoreOnCopy copy(source, "corvane-home-filing-bench");
+    benchlibrary::StoreOnCopy copy(*source, "corvane-home-filing-bench");
     SpotStore& store = *copy.store;
     QTemporaryDir dir;
     Preferences defaults(dir.filePath(u"bench.conf"_s));
@@ -76,9 +75,5 @@ BENCHMARK(BM_MoveEverySpotIntoAFolder)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarksIn<QCoreApplication>(argc, argv);
 }

@@ -49,16 +49,14 @@ double millisecondsSince(std::chrono::steady_clock::time_point start)
 
 void BM_DeleteFolderWithSpots(benchmark::State& state)
 {
-    const std::filesystem::path source = benchlibrary::generatedLibrary();
-    if (!std::filesystem::exists(source)) {
-        state.SkipWithError(("no bench library " + source.string() + ": see the top of bench/HomeFolderDeleteBench.cpp").c_str());
+    const auto source = benchlibrary::generatedLibraryFor(state);
+    if (!source)
         return;
-    }
     double maxStretch = 0;
     double lastTurn = 0;
     double spots = 0;
     for (auto _ : state) {
-        OneFolderLibrary library(source);
+        OneFolderLibrary library(*source);
         SpotStore& store = *library.copy.store;
         spots = static_cast<double>(store.spots(*library.folder).size());
         bool finished = false;

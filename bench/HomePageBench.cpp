@@ -5,8 +5,9 @@
 // viewport at a time (every row painted anew) and a wheel notch at a time (the view moves what
 // it showed and paints the rows that come in), and a star toggle (write, refresh, content,
 // repaint).
-//     QT_QPA_PLATFORM=offscreen build/bench/HomePageBench
+//     build/bench/HomePageBench
 #include "BenchLibraryCopy.h"
+#include "BenchMain.h"
 
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/WorkspaceContext.h"
@@ -129,12 +130,10 @@ std::unique_ptr<StartPage> shownPage(PageLibrary& library, Window& window)
 // range(0): 1 filed into folders, 0 loose; range(1): the workspace scale in tenths.
 void onPage(benchmark::State& state, const std::function<void(PageLibrary&, Window&)>& bench)
 {
-    const auto source = benchlibrary::generatedLibrary();
-    if (!std::filesystem::exists(source)) {
-        state.SkipWithError(("no bench library " + source.string() + ": see bench/BenchLibraryCopy.h").c_str());
+    const auto source = benchlibrary::generatedLibraryFor(state);
+    if (!source)
         return;
-    }
-    PageLibrary library(state.range(0) == 1, source);
+    PageLibrary library(state.range(0) == 1, *source);
     Window window(double(state.range(1)) / 10);
     window.root.show();
     bench(library, window);
@@ -221,9 +220,5 @@ BENCHMARK(BM_HomePageStarToggle)->Apply(pageArguments)->Unit(benchmark::kMillise
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarksIn<QApplication>(argc, argv);
 }

@@ -2,9 +2,7 @@
 // makes on every keystroke, so it has to stay inside a frame (our own target: 8 ms); and
 // "spot 9" typed key by key into the Home page's search field, from the key event to the page
 // painted at 1440 x 900 (our own target: 16 ms a key). The library is a copy of the file
-// tools/BenchLibraryGenerator writes, given played hands:
-//     build/tools/BenchLibraryGenerator build/bench-library.store
-// CORVANE_BENCH_LIBRARY names another file.
+// tools/BenchLibraryGenerator writes (see bench/BenchLibraryCopy.h), given played hands.
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -24,17 +22,15 @@
 
 #include "Corvane/home/HomeSearch.h"
 #include "Corvane/spots/SpotStore.h"
-#include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"
 #include "CorvanePersistence/store/ModelContainer.h"
 #include "CorvanePersistence/store/ModelContext.h"
+#include "bench/BenchLibraryCopy.h"
 #include "bench/BenchMain.h"
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -44,55 +40,39 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class SearchBenchSink final : public StoreFailureSink {
-public:
-    void storeFailed(const std::string&) override {}
-};
-
 void BM_HomeSearch(benchmark::State& state)
 {
-    const char* named = std::getenv("CORVANE_BENCH_LIBRARY");
-    const std::filesystem::path source = named && *named ? named : "build/bench-library.store";
-    if (!std::filesystem::exists(source)) {
-        state.SkipWithError(("no bench library " + source.string() + ": see the top of bench/HomeSearchBench.cpp").c_str());
+    const auto source = benchlibrary::generatedLibraryFor(state);
+    if (!source)
         return;
-    }
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("corvane-home-search-bench-" + std::to_string(::getpid()) + ".store");
-    std::filesystem::copy_file(source, file, std::filesystem::copy_options::overwrite_existing);
-    {
-        SearchBenchSink sink;
-        const auto container = PersistenceController::container(false, file);
-        SpotStore store(*container, AnalyticsRecorder{}, sink);
-        store.refresh();
-        int index = 0;
-        // Every other spot played, with a varied pot.
-        for (const auto& spot : store.recents()) {
-            if (index++ % 2 == 0) {
-                auto replay = std::make_shared<SpotReplay>();
-                replay->setBigBlindChips(20 + index % 7);
-                replay->setFinalPotChips(100 + (index * 37) % 5000);
-                spot->setReplay(replay);
-            }
+    benchlibrary::StoreOnCopy copy(*source, "corvane-home-search-bench");
+    SpotStore& store = *copy.store;
+    store.refresh();
+    int index = 0;
+    // Every other spot played, with a varied pot.
+    for (const auto& spot : store.recents()) {
+        if (index++ % 2 == 0) {
+            auto replay = std::make_shared<SpotReplay>();
+            replay->setBigBlindChips(20 + index % 7);
+            replay->setFinalPotChips(100 + (index * 37) % 5000);
+            spot->setReplay(replay);
         }
-        container->mainContext().save();
-        store.refresh();
+    }
+    copy.container->mainContext().save();
+    store.refresh();
 
-        const std::vector<SavedRange> ranges{{Uuid::random(), "BTN Open ~45%", {}},
-                                             {Uuid::random(), "BTN vs CO 3bet Call", {}}};
-        HomeSearch::Input input;
-        input.query = u"spot 1 pot>20"_s;
-        std::size_t hits = 0;
-        HomeSearch::StoreReads reads(store);
-        for (auto _ : state) {
-            const HomeSearch::Result result = HomeSearch::run(reads, ranges, input);
-            hits = result.hits().size();
-            benchmark::DoNotOptimize(result);
-        }
-        state.counters["hits"] = double(hits);
+    const std::vector<SavedRange> ranges{{Uuid::random(), "BTN Open ~45%", {}},
+                                         {Uuid::random(), "BTN vs CO 3bet Call", {}}};
+    HomeSearch::Input input;
+    input.query = u"spot 1 pot>20"_s;
+    std::size_t hits = 0;
+    HomeSearch::StoreReads reads(store);
+    for (auto _ : state) {
+        const HomeSearch::Result result = HomeSearch::run(reads, ranges, input);
+        hits = result.hits().size();
+        benchmark::DoNotOptimize(result);
     }
-    for (const char* suffix : {"", "-wal", "-shm"})
-        std::filesystem::remove(file.string() + suffix);
+    state.counters["hits"] = double(hits);
 }
 BENCHMARK(BM_HomeSearch)->Unit(benchmark::kMillisecond);
 
@@ -107,60 +87,49 @@ public:
 // its turn (the content, the rows) and is painted.
 void BM_HomeSearchTyping(benchmark::State& state)
 {
-    const char* named = std::getenv("CORVANE_BENCH_LIBRARY");
-    const std::filesystem::path source = named && *named ? named : "build/bench-library.store";
-    if (!std::filesystem::exists(source)) {
-        state.SkipWithError(("no bench library " + source.string() + ": see the top of bench/HomeSearchBench.cpp").c_str());
+    const auto source = benchlibrary::generatedLibraryFor(state);
+    if (!source)
         return;
-    }
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("corvane-home-typing-bench-" + std::to_string(::getpid()) + ".store");
-    std::filesystem::copy_file(source, file, std::filesystem::copy_options::overwrite_existing);
-    {
-        SearchBenchSink sink;
-        const auto container = PersistenceController::container(false, file);
-        SpotStore store(*container, AnalyticsRecorder{}, sink);
-        QTemporaryDir dir;
-        Preferences defaults(dir.filePath(u"bench.conf"_s));
-        MemoryKeyValueStore legacy;
-        RangeLibrary library(*container, RangeLibrary::StoreCalls::live(), defaults, legacy);
-        SearchBenchWindows windows;
-        CommandBus bus;
-        Theme theme(ThemeMode::light);
-        HomeRequest requests;
-        QWidget window;
-        new WorkspaceContext(&window);
-        auto* page = new StartPage({store, &library, defaults, windows, bus, theme, {}, requests}, &window);
-        page->resize(1440, 900);
-        window.resize(1440, 900);
-        window.show();
-        QApplication::setActiveWindow(&window);
+    benchlibrary::StoreOnCopy copy(*source, "corvane-home-typing-bench");
+    SpotStore& store = *copy.store;
+    QTemporaryDir dir;
+    Preferences defaults(dir.filePath(u"bench.conf"_s));
+    MemoryKeyValueStore legacy;
+    RangeLibrary library(*copy.container, RangeLibrary::StoreCalls::live(), defaults, legacy);
+    SearchBenchWindows windows;
+    CommandBus bus;
+    Theme theme(ThemeMode::light);
+    HomeRequest requests;
+    QWidget window;
+    new WorkspaceContext(&window);
+    auto* page = new StartPage({store, &library, defaults, windows, bus, theme, {}, requests}, &window);
+    page->resize(1440, 900);
+    window.resize(1440, 900);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    QWidget* field = page->searchRow()->field()->editor();
+    field->setFocus();
+    QApplication::processEvents();
+    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+    const std::pair<Qt::Key, char> keys[] = {{Qt::Key_S, 's'}, {Qt::Key_P, 'p'},     {Qt::Key_O, 'o'},
+                                             {Qt::Key_T, 't'}, {Qt::Key_Space, ' '}, {Qt::Key_9, '9'}};
+    for (auto _ : state) {
+        state.PauseTiming();
+        page->controller().setQuery({});
         QApplication::processEvents();
-        QWidget* field = page->searchRow()->field()->editor();
-        field->setFocus();
-        QApplication::processEvents();
-        QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
-        const std::pair<Qt::Key, char> keys[] = {{Qt::Key_S, 's'}, {Qt::Key_P, 'p'},     {Qt::Key_O, 'o'},
-                                                 {Qt::Key_T, 't'}, {Qt::Key_Space, ' '}, {Qt::Key_9, '9'}};
-        for (auto _ : state) {
-            state.PauseTiming();
-            page->controller().setQuery({});
+        state.ResumeTiming();
+        for (const auto& [key, text] : keys) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QLatin1Char(text)));
+            QApplication::sendEvent(field, &press);
+            // The page draws its new content on the next turn of the loop.
             QApplication::processEvents();
-            state.ResumeTiming();
-            for (const auto& [key, text] : keys) {
-                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QLatin1Char(text)));
-                QApplication::sendEvent(field, &press);
-                // The page draws its new content on the next turn of the loop.
-                QApplication::processEvents();
-                window.render(&image);
-            }
+            window.render(&image);
         }
-        state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(std::size(keys)));
-        state.counters["rows"] = double(page->blockModel().rowCount());
-        state.counters["computations"] = double(page->controller().contentRuns());
     }
-    for (const char* suffix : {"", "-wal", "-shm"})
-        std::filesystem::remove(file.string() + suffix);
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(std::size(keys)));
+    state.counters["rows"] = double(page->blockModel().rowCount());
+    state.counters["computations"] = double(page->controller().contentRuns());
 }
 BENCHMARK(BM_HomeSearchTyping)->Unit(benchmark::kMillisecond);
 

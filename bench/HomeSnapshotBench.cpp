@@ -59,12 +59,10 @@ struct FiledLibrary {
 
 void BM_HomeSnapshot(benchmark::State& state)
 {
-    const std::filesystem::path source = benchlibrary::generatedLibrary();
-    if (!std::filesystem::exists(source)) {
-        state.SkipWithError(("no bench library " + source.string() + ": see the top of bench/HomeSnapshotBench.cpp").c_str());
+    const auto source = benchlibrary::generatedLibraryFor(state);
+    if (!source)
         return;
-    }
-    FiledLibrary library(source);
+    FiledLibrary library(*source);
     const HomeSpotSort order = state.range(0) == 0 ? HomeSpotSort::az : HomeSpotSort::pot;
     const auto& spots = library.store->recents();
     const auto folders = library.store->folders();

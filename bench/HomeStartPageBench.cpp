@@ -1,9 +1,7 @@
 // One keystroke on the Home page over a library of 10,000 spots: the query changes, the page
 // content is computed once and the main column's rows are built from it; and the entries of one
 // screenful of spot rows, built as each paint builds them. The library is a copy of
-// the file tools/BenchLibraryGenerator writes:
-//     build/tools/BenchLibraryGenerator build/bench-library.store
-// CORVANE_BENCH_LIBRARY names another file.
+// the file tools/BenchLibraryGenerator writes (see bench/BenchLibraryCopy.h).
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
@@ -15,27 +13,20 @@
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/spots/SpotStore.h"
 #include "CorvaneCore/base/KeyValueStore.h"
-#include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/store/ModelContainer.h"
+#include "bench/BenchLibraryCopy.h"
+#include "bench/BenchMain.h"
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <string>
 
 using namespace corvane;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class StartPageBenchSink final : public StoreFailureSink {
-public:
-    void storeFailed(const std::string&) override {}
-};
 
 class StartPageBenchWindows final : public WindowSystem {
 public:
@@ -47,31 +38,19 @@ public:
 // Runs the bench on a page over a copy of the bench library.
 void onBenchPage(benchmark::State& state, const std::function<void(StartPageController&)>& bench)
 {
-    const char* named = std::getenv("CORVANE_BENCH_LIBRARY");
-    const std::filesystem::path source = named && *named ? named : "build/bench-library.store";
-    if (!std::filesystem::exists(source)) {
-        state.SkipWithError(("no bench library " + source.string() + ": see the top of bench/HomeStartPageBench.cpp").c_str());
+    const auto source = benchlibrary::generatedLibraryFor(state);
+    if (!source)
         return;
-    }
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("corvane-home-page-bench-" + std::to_string(::getpid()) + ".store");
-    std::filesystem::copy_file(source, file, std::filesystem::copy_options::overwrite_existing);
-    {
-        StartPageBenchSink sink;
-        const auto container = PersistenceController::container(false, file);
-        SpotStore store(*container, AnalyticsRecorder{}, sink);
-        QTemporaryDir dir;
-        Preferences defaults(dir.filePath(u"bench.conf"_s));
-        MemoryKeyValueStore legacy;
-        RangeLibrary library(*container, RangeLibrary::StoreCalls::live(), defaults, legacy);
-        StartPageBenchWindows windows;
-        HomeRequest requests;
-        StartPageController page({store, &library, defaults, windows, {}, requests, nullptr, {}});
-        page.shown();
-        bench(page);
-    }
-    for (const char* suffix : {"", "-wal", "-shm"})
-        std::filesystem::remove(file.string() + suffix);
+    benchlibrary::StoreOnCopy copy(*source, "corvane-home-page-bench");
+    QTemporaryDir dir;
+    Preferences defaults(dir.filePath(u"bench.conf"_s));
+    MemoryKeyValueStore legacy;
+    RangeLibrary library(*copy.container, RangeLibrary::StoreCalls::live(), defaults, legacy);
+    StartPageBenchWindows windows;
+    HomeRequest requests;
+    StartPageController page({*copy.store, &library, defaults, windows, {}, requests, nullptr, {}});
+    page.shown();
+    bench(page);
 }
 
 void BM_HomeKeystroke(benchmark::State& state)
@@ -112,9 +91,5 @@ BENCHMARK(BM_HomeScreenOfEntries)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarksIn<QCoreApplication>(argc, argv);
 }

@@ -101,12 +101,10 @@ struct SwitcherBenchLibrary {
 
 std::unique_ptr<SwitcherBenchLibrary> openBenchLibrary(benchmark::State& state)
 {
-    const std::filesystem::path source = benchlibrary::generatedLibrary();
-    if (!std::filesystem::exists(source)) {
-        state.SkipWithError(("no bench library " + source.string() + ": see bench/BenchLibraryCopy.h").c_str());
+    const auto source = benchlibrary::generatedLibraryFor(state);
+    if (!source)
         return nullptr;
-    }
-    return std::make_unique<SwitcherBenchLibrary>(source);
+    return std::make_unique<SwitcherBenchLibrary>(*source);
 }
 
 void BM_QuickSwitcherKeystroke(benchmark::State& state)
