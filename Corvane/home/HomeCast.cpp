@@ -44,11 +44,11 @@ std::shared_ptr<const Identifiers> read(ModelContext& context, const Kept& at)
 {
     auto identifiers = std::make_shared<Identifiers>();
     try {
-        const std::vector<PersistentIdentifier> read = gSweep(context);
-        identifiers->reserve(read.size());
-        identifiers->insert(read.begin(), read.end());
+        const std::vector<PersistentIdentifier> keys = gSweep(context);
+        identifiers->reserve(keys.size());
+        identifiers->insert(keys.begin(), keys.end());
         gFailureLogged = false;
-        if (std::ranges::none_of(read, &PersistentIdentifier::isTemporary))
+        if (std::ranges::none_of(keys, &PersistentIdentifier::isTemporary))
             gKept = Kept{at.store, at.rowSet, identifiers};
     } catch (const std::exception& error) {
         // A frame after frame of failures would repeat the same line many times a second.

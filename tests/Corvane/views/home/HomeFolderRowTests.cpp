@@ -10,10 +10,8 @@
 
 #include <QDir>
 #include <QFontMetricsF>
-#include <QHelpEvent>
 #include <QListView>
 #include <QTest>
-#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -54,15 +52,6 @@ protected:
         for (const HomeBlock& block : page->blockModel().blocks())
             shown.push_back(block.kind);
         return shown;
-    }
-
-    QString toolTipAt(const QPoint& at)
-    {
-        QHelpEvent help(QEvent::ToolTip, at, page->blockView()->viewport()->mapToGlobal(at));
-        QCoreApplication::sendEvent(page->blockView()->viewport(), &help);
-        const QString text = QToolTip::text();
-        QToolTip::hideText();
-        return text;
     }
 };
 

@@ -9,10 +9,8 @@
 #include "tests/Corvane/views/home/StartPageViewTestSupport.h"
 
 #include <QDir>
-#include <QHelpEvent>
 #include <QListView>
 #include <QTest>
-#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -67,15 +65,6 @@ protected:
             }
         ADD_FAILURE() << "no cell of the spot";
         return {};
-    }
-
-    QString toolTipAt(const QPoint& at)
-    {
-        QHelpEvent help(QEvent::ToolTip, at, page->blockView()->viewport()->mapToGlobal(at));
-        QCoreApplication::sendEvent(page->blockView()->viewport(), &help);
-        const QString text = QToolTip::text();
-        QToolTip::hideText();
-        return text;
     }
 
     void clickAt(const QPoint& at)

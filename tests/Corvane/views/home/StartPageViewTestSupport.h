@@ -7,9 +7,12 @@
 #include "Corvane/views/home/StartPage.h"
 #include "tests/Corvane/home/StartPageTestSupport.h"
 
+#include <QCoreApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QListView>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -63,6 +66,16 @@ protected:
         if (!row)
             return std::nullopt;
         return page->blockView()->visualRect(page->blockModel().index(*row));
+    }
+
+    // The tooltip the column shows at a point of its viewport; the tip is hidden again.
+    QString toolTipAt(const QPoint& at)
+    {
+        QHelpEvent help(QEvent::ToolTip, at, page->blockView()->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(page->blockView()->viewport(), &help);
+        const QString text = QToolTip::text();
+        QToolTip::hideText();
+        return text;
     }
 
     static QImage renderOf(QWidget& widget)
