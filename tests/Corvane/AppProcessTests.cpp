@@ -294,6 +294,12 @@ TEST_F(RoadChild, DISABLED_WalksTheRoad)
                 EXPECT_EQ(content.currentPage(), content.homePage());
                 press(window, Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier);
                 EXPECT_EQ(tabs.activeID(), spot->id());
+                // The tab steps may outlast the working save's wait on a loaded machine; the
+                // edit made again here is still unwritten when Ctrl+Q comes, so quitting writes it.
+                press(window, Qt::Key_Z, Qt::ControlModifier);
+                EXPECT_FALSE(fullRange(*spot));
+                press(window, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+                EXPECT_TRUE(fullRange(*spot));
                 EXPECT_TRUE(spot->hasUnwrittenEdit());
             }
         } else {
