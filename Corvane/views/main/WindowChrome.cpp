@@ -43,7 +43,7 @@ WindowChromeInstaller::WindowChromeInstaller(QWidget& window, QWidget& content, 
         };
     mProxy.setAnyShape(anyShape);
     mQuiet.setSingleShot(true);
-    mQuiet.setInterval(quietPeriod);
+    mQuiet.setInterval(mDesktop.quietPeriod);
     connect(&mQuiet, &QTimer::timeout, this, &WindowChromeInstaller::settle);
     window.installEventFilter(this);
     content.installEventFilter(this);

@@ -23,6 +23,8 @@ struct ChromeDesktop {
     std::function<std::optional<QRect>()> visibleArea = {};
     // Shift is held down now.
     std::function<bool()> shiftHeld = {};
+    // How long no further resize comes before a resize counts as over.
+    std::chrono::milliseconds quietPeriod{150};
 };
 
 // Keeps the main window in the shapes the shape rules allow and tells the views inside it about
@@ -39,8 +41,6 @@ class WindowChromeInstaller final : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds quietPeriod{150};
-
     WindowChromeInstaller(QWidget& window, QWidget& content, WorkspaceContext& context, bool anyShape,
                           ChromeDesktop desktop = {});
 

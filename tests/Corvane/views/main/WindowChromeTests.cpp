@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using namespace corvane;
 using namespace Qt::StringLiterals;
 
@@ -39,6 +41,7 @@ protected:
             ChromeDesktop{
                 .visibleArea = [this] { return visible; },
                 .shiftHeld = [this] { return shift; },
+                .quietPeriod = quietPeriod,
             });
         window->move(50, 40);
         window->show();
@@ -78,6 +81,7 @@ protected:
 
     std::unique_ptr<windowtest::WindowModels> models;
     std::optional<QRect> visible = QRect(0, 0, 2560, 1400);
+    std::chrono::milliseconds quietPeriod = ChromeDesktop{}.quietPeriod;
     bool shift = false;
     std::unique_ptr<MainWindow> window;
 };
@@ -98,6 +102,9 @@ TEST_F(WindowChromeTest, OpensWithItsContentAtTheDefaultSizeAndKeepsTheMinimum)
 
 TEST_F(WindowChromeTest, ConformsATooWideWindowToTheVisibleAreaWithItsTopEdgeKept)
 {
+    // The conform acts on the sizes as resized, before any quiet period would answer them,
+    // however slowly the steps run.
+    quietPeriod = std::chrono::hours(1);
     open();
     visible = areaForContent(QRect(0, 0, 1440, 900));
     window->resize(window->size() + (QSize(3000, 700) - content()));
