@@ -27,8 +27,45 @@ struct HandState {
     bool reachedSummary = false;
     std::optional<std::string> heroName;
     HHSeatIndex seatNames;
+    // The runs, after the first, of a hand dealt more than once ("SECOND", "THIRD"), in the
+    // order their street lines came.
+    std::vector<std::string_view> runsNotKept;
     ParsedHand hand;
 };
+
+// Tables that deal an all-in hand more than once write each run's streets and showdown under an
+// ordinal: "*** FIRST FLOP *** [...]", "*** SECOND RIVER *** ...", "*** FIRST SHOWDOWN ***".
+constexpr std::string_view runOrdinals[] = {"FIRST", "SECOND", "THIRD", "FOURTH"};
+
+struct RunMarker {
+    std::string_view ordinal;
+    std::string_view section; // "FLOP *** [...]", "SHOWDOWN ***", ...
+};
+
+std::optional<RunMarker> runMarker(std::string_view line)
+{
+    const std::string_view rest = line.substr(4);
+    for (const std::string_view ordinal : runOrdinals) {
+        if (!rest.starts_with(ordinal) || rest.substr(ordinal.size()).substr(0, 1) != " ")
+            continue;
+        const std::string_view section = rest.substr(ordinal.size() + 1);
+        for (const std::string_view known : {"FLOP *** ", "TURN *** ", "RIVER *** ", "SHOWDOWN ***"})
+            if (section.starts_with(known))
+                return RunMarker{ordinal, section};
+    }
+    return std::nullopt;
+}
+
+// The summary's lines of a hand dealt more than once: "Hand was run two times" and each run's
+// "FIRST Board [...]". Like "Board [", they add nothing the street lines did not give.
+bool isRunSummaryLine(std::string_view line)
+{
+    if (line.starts_with("Hand was run "))
+        return true;
+    return std::ranges::any_of(runOrdinals, [&](std::string_view ordinal) {
+        return line.starts_with(ordinal) && line.substr(ordinal.size()).starts_with(" Board [");
+    });
+}
 
 std::optional<std::string> firstCardOfLastGroup(std::string_view line)
 {
@@ -60,6 +97,15 @@ std::optional<ClosingCards> closingCards(std::string_view text)
 
 void readSection(std::string_view line, std::string_view id, HandState& state, HHNoteLog& log)
 {
+    if (const auto run = runMarker(line)) {
+        // The first run is the hand's board, and every run's showdown leads to its collect lines.
+        if (run->ordinal == runOrdinals[0] || run->section.starts_with("SHOWDOWN ***")) {
+            readSection("*** " + std::string(run->section), id, state, log);
+        } else if (std::ranges::find(state.runsNotKept, run->ordinal) == state.runsNotKept.end()) {
+            state.runsNotKept.push_back(run->ordinal);
+        }
+        return;
+    }
     if (line.starts_with("*** HOLE CARDS ***"))
         return;
     if (line.starts_with("*** FLOP *** ")) {
@@ -201,7 +247,7 @@ void readLine(std::string_view line, std::string_view id, HandState& state, HHNo
         readUncalledBet(line, state);
         return;
     }
-    if (line.starts_with("Board [") || (state.afterShowdown && line.starts_with("Seat ")))
+    if (line.starts_with("Board [") || isRunSummaryLine(line) || (state.afterShowdown && line.starts_with("Seat ")))
         return;
     readPlayerLine(line, id, state, log);
 }
@@ -218,6 +264,9 @@ std::optional<ParsedHand> parseHand(std::span<const std::string_view> lines, HHN
     for (const std::string_view line : lines.subspan(1))
         if (!line.empty())
             readLine(line, header->id, state, log);
+    if (!state.runsNotKept.empty())
+        log.add({"hand ", HHNoteLog::quote(header->id), ": run more than once; the first run's board is kept, the ",
+                 HHText::join(state.runsNotKept, ", "), " run(s) skipped"});
 
     ParsedHand& hand = state.hand;
     // A file cut off mid-hand: what was read has no pot and no winners, so none of it is kept.

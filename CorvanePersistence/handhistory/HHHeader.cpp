@@ -88,7 +88,9 @@ std::optional<Header> parseTournamentHeader(std::string_view id, std::chrono::sy
     const std::size_t open = levelPart.find('(');
     if (!levelPart.starts_with("Level") || open == std::string_view::npos || !levelPart.ends_with(')'))
         return std::nullopt;
-    const auto level = parseDecimal(levelPart.substr(5, open - 5));
+    // The 2020 client writes "Level2 (60/120)", later ones "Level2(60/120)": the number reads
+    // without the spaces around it.
+    const auto level = parseDecimal(HHText::trimBlanks(levelPart.substr(5, open - 5)));
     if (!level)
         return std::nullopt;
     const std::string_view blinds = levelPart.substr(open + 1, levelPart.size() - open - 2);

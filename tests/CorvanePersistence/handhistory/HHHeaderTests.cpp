@@ -81,7 +81,6 @@ TEST(HHHeader, ReadsCashAndTournamentForms)
         {"Poker Hand #TM54: Tournament #9, Turbo - Level3(10-20) - 2024/01/05 21:07:03", std::nullopt},
         {"Poker Hand #TM55: Tournament #9, Turbo - Level3($10/20) - 2024/01/05 21:07:03", std::nullopt},
         {"Poker Hand #TM56: Tournament #9, Turbo - level3(10/20) - 2024/01/05 21:07:03", std::nullopt},
-        {"Poker Hand #TM57: Tournament #9, Turbo - Level 3(10/20) - 2024/01/05 21:07:03", std::nullopt},
         {"Poker Hand #C1: Hold'em No Limit (2/5) - 2024/01/05 21:07:03", std::nullopt},
         {"Poker Hand #C2: Hold'em No Limit $0.02/$0.05 - 2024/01/05 21:07:03", std::nullopt},
         {"Poker Hand #C3: ($0.02/$0.05) - 2024/01/05 21:07:03", std::nullopt},
@@ -97,4 +96,41 @@ TEST(HHHeader, ReadsCashAndTournamentForms)
         SCOPED_TRACE(std::string(c.line));
         EXPECT_EQ(HHParser::parseHeader(c.line), c.header);
     }
+}
+
+TEST(HHHeader, ReadsTheLevelWithOrWithoutSpacesAroundItsNumber)
+{
+    struct Case {
+        std::string_view levelPart;
+        std::optional<std::int64_t> level;
+        std::int64_t small = 0;
+        std::int64_t big = 0;
+        std::int64_t ante = 0;
+    };
+    const Case cases[] = {
+        {"Level2 (60/120)", 2, 60, 120},
+        {"Level10 (1,000/2,000)", 10, 1000, 2000},
+        {"Level 3 (100/200)", 3, 100, 200},
+        {"Level 3(10/20)", 3, 10, 20},
+        {"Level7(350/700(100))", 7, 350, 700, 100},
+        {"Level18(1,250/2,500)", 18, 1250, 2500},
+        {"Level (60/120)", std::nullopt},
+        {"Level(60/120)", std::nullopt},
+        {"Level 3 4 (60/120)", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::string line = "Poker Hand #TM9: Tournament #12, Daily Special $250 Hold'em No Limit - " +
+                                 std::string(c.levelPart) + " - 2024/01/05 21:07:03";
+        SCOPED_TRACE(line);
+        const auto header = HHParser::parseHeader(line);
+        if (!c.level) {
+            EXPECT_EQ(header, std::nullopt);
+            continue;
+        }
+        EXPECT_EQ(header, tournament("TM9", "Daily Special $250", *c.level, c.small, c.big, c.ante, "12"));
+    }
+    // A name that ends in spaces keeps them; the level after it reads as usual.
+    EXPECT_EQ(HHParser::parseHeader("Poker Hand #TM8: Tournament #5, Night   Hold'em No Limit - Level14(300/600) - "
+                                    "2024/01/05 21:07:03"),
+              tournament("TM8", "Night  ", 14, 300, 600, 0, "5"));
 }
