@@ -1,119 +1,527 @@
 #include "Corvane/hands/HandBlockDisplay.h"
 
+#include "Corvane/analysis/BoardGhosts.h"
 #include "Corvane/app/NumberFormat.h"
+#include "Corvane/hands/HandLedger.h"
+#include "CorvaneCore/cards/Card.h"
+#include "CorvaneCore/cards/HandCombo.h"
+#include "CorvanePersistence/rangefiles/ComboCoding.h"
 
 #include <algorithm>
-#include <cctype>
-#include <map>
+#include <limits>
+#include <set>
+#include <string_view>
 
 namespace corvane {
 
+using SpotReplayStore::ActionPlan;
+using SpotReplayStore::Plan;
+using SpotReplayStore::PlayerPlan;
+using SpotReplayStore::StreetPlan;
+
 namespace {
 
-std::string bigBlinds(std::int64_t chips, std::int64_t bigBlind)
+__extension__ using Wide = __int128;
+
+// amount ÷ divisor (at least 1) as the exact decimal that NumberFormat::decimal rounds: three
+// fraction digits and a fourth that is 1 when a remainder is left, which keeps its half-up
+// rounding at one or two decimals and its "<0.01" for a tiny positive. A quotient too long for
+// that is rounded half up to tenths, the digit decimal rounds at from 1 up; none when even its
+// tenths go past 64 bits.
+std::optional<NumberFormat::Decimal> exactQuotient(std::int64_t amount, std::int64_t divisor)
 {
-    const double value = bigBlind > 0 ? double(chips) / double(bigBlind) : double(chips);
-    return std::string(NumberFormat::plainNumber(value).view());
+    const bool negative = amount < 0;
+    const Wide magnitude = negative ? -Wide(amount) : Wide(amount);
+    const auto signedDecimal = [negative](Wide m, int exponent) -> std::optional<NumberFormat::Decimal> {
+        if (m > Wide(std::numeric_limits<std::int64_t>::max()))
+            return std::nullopt;
+        return NumberFormat::Decimal{negative ? -std::int64_t(m) : std::int64_t(m), exponent};
+    };
+    const Wide thousandths = magnitude * 1000;
+    if (const auto exact = signedDecimal(thousandths / divisor * 10 + (thousandths % divisor != 0 ? 1 : 0), -4))
+        return exact;
+    return signedDecimal((magnitude * 20 + divisor) / (Wide(divisor) * 2), -1);
 }
 
-std::string title(HHStreet street)
+// amount ÷ divisor rounded half up to a whole number, halves away from zero.
+std::int64_t roundedQuotient(std::int64_t amount, std::int64_t divisor)
 {
-    std::string text(rawValue(street));
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    const Wide twice = Wide(amount) * 2;
+    const Wide rounded = (amount < 0 ? twice - divisor : twice + divisor) / (Wide(divisor) * 2);
+    return std::int64_t(rounded);
+}
+
+std::string text(const NumberFormat::Text& text)
+{
+    return std::string(text.view());
+}
+
+std::string upper(std::string_view name)
+{
+    std::string text(name);
+    std::ranges::transform(text, text.begin(), [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
     return text;
+}
+
+std::string joined(const std::vector<std::string>& parts, std::string_view separator)
+{
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            text += separator;
+        text += parts[i];
+    }
+    return text;
+}
+
+const PlayerPlan* firstPlayer(const Plan& plan, const std::string& playerID)
+{
+    const auto found = std::ranges::find(plan.players, playerID, &PlayerPlan::playerID);
+    return found == plan.players.end() ? nullptr : &*found;
+}
+
+bool anyShown(const Plan& plan)
+{
+    return std::ranges::any_of(plan.players, [](const PlayerPlan& p) { return !p.shownCards.empty(); });
+}
+
+// The entry of a player as the who map shows it, the bare ID for a player it lacks.
+HandBlockDisplay::Entry entryOf(const std::map<std::string, HandBlockDisplay::Who>& who, const std::string& playerID)
+{
+    HandBlockDisplay::Entry entry;
+    if (const auto found = who.find(playerID); found != who.end()) {
+        entry.who = found->second.name;
+        entry.isHero = found->second.isHero;
+        entry.isAliased = found->second.isAliased;
+        entry.renameTarget = found->second.renameTarget;
+    } else {
+        entry.who = playerID;
+    }
+    return entry;
+}
+
+std::string actionText(const ActionPlan& action, std::int64_t bigBlind)
+{
+    switch (action.verb) {
+    case ReplayVerb::fold: return "Fold";
+    case ReplayVerb::check: return "Check";
+    case ReplayVerb::call: return "Call";
+    case ReplayVerb::bet: return "Bet " + HandBlockDisplay::bbNumber(action.amountChips, bigBlind);
+    case ReplayVerb::raise: return "Raise " + HandBlockDisplay::bbNumber(action.amountChips, bigBlind);
+    case ReplayVerb::post: break;
+    }
+    return {};
+}
+
+HandBlockDisplay::Row lastRow(const Plan& plan, const HandLedger& ledger,
+                              const std::map<std::string, HandBlockDisplay::Who>& who)
+{
+    const bool cents = plan.moneyUnit == HHMoneyUnit::cents;
+    HandBlockDisplay::Row row;
+    row.title = anyShown(plan) ? "SHOWDOWN" : "HAND OVER";
+    row.potChips = ledger.pot();
+    row.pot = HandBlockDisplay::bbText(row.potChips, cents, plan.bigBlindChips);
+    for (const std::string& playerID : HandBlockDisplay::finalRowOrder(plan)) {
+        const PlayerPlan& player = *firstPlayer(plan, playerID);
+        HandBlockDisplay::Entry entry = entryOf(who, playerID);
+        entry.isHero = player.isHero;
+        const std::string shown
+            = player.shownCards.empty() ? std::string() : "shows " + HandBlockDisplay::cardsWithSuitSymbols(player.shownCards);
+        std::string tail;
+        if (const auto won = ledger.winnings.find(playerID); won != ledger.winnings.end()) {
+            tail = (shown.empty() ? "" : " · ") + std::string("wins ")
+                 + HandBlockDisplay::bbText(won->second.value(), cents, plan.bigBlindChips);
+            entry.isWinner = true;
+        }
+        entry.text = shown + tail;
+        entry.stack = HandBlockDisplay::bbNumber(ledger.stack(playerID), plan.bigBlindChips);
+        if (!shown.empty())
+            entry.shows = HandBlockDisplay::Shows{player.shownCards, tail};
+        row.entries.push_back(std::move(entry));
+    }
+    return row;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string entriesText(std::int64_t entries)
+{
+    const std::string count = text(NumberFormat::grouped(entries));
+    return count + (count == "1" ? " entry" : " entries");
 }
 
 } // namespace
 
-std::vector<HandBlockDisplay::CompactRow> HandBlockDisplay::compactRows(const HandBlockContent& content)
+std::map<std::string, HandBlockDisplay::Who> HandBlockDisplay::whoMap(const Plan& plan, const Aliases& aliases,
+                                                                      const std::string& source)
 {
-    const SpotReplayStore::Plan& plan = content.plan;
-    std::map<std::string, const SpotReplayStore::PlayerPlan*> players;
-    std::map<std::string, std::int64_t> behind;
-    for (const SpotReplayStore::PlayerPlan& player : plan.players) {
-        players[player.playerID] = &player;
-        behind[player.playerID] = player.startingStackChips;
+    std::map<std::string, Who> who;
+    for (const PlayerPlan& player : plan.players) {
+        const std::string& base = player.position.empty() ? player.playerID : player.position;
+        Who shown;
+        if (player.isHero) {
+            shown.name = player.position.empty() ? "H" : player.position + " (H)";
+            shown.feltName = player.position.empty() ? "You" : "You·" + player.position;
+            shown.isHero = true;
+        } else {
+            const auto alias = aliases.find(player.playerID);
+            shown.isAliased = alias != aliases.end();
+            shown.name = shown.isAliased ? alias->second + "·" + base : base;
+            shown.feltName = shown.name;
+            if (!source.empty())
+                shown.renameTarget = AliasRenameTarget{source, player.playerID, base};
+        }
+        who[player.playerID] = std::move(shown);
     }
-    std::vector<CompactRow> rows;
-    std::int64_t flat = 0;
-    for (const SpotReplayStore::StreetPlan& street : plan.streets) {
-        CompactRow row{title(street.street), street.boardSlice, {}, street.street};
-        // What each player has put in on this street, for a raise's total.
-        std::map<std::string, std::int64_t> committed;
-        for (const SpotReplayStore::ActionPlan& action : street.actions) {
-            const std::int64_t index = flat++;
-            std::int64_t paid = 0;
-            if (action.verb == ReplayVerb::raise)
-                paid = std::max<std::int64_t>(0, action.amountChips - committed[action.playerID]);
-            else if (action.verb != ReplayVerb::fold && action.verb != ReplayVerb::check)
-                paid = action.amountChips;
-            committed[action.playerID] += paid;
-            behind[action.playerID] -= paid;
+    return who;
+}
+
+std::map<std::string, std::string> HandBlockDisplay::displayNames(const Plan& plan, const Aliases& aliases,
+                                                                  const std::string& source)
+{
+    std::map<std::string, std::string> names;
+    for (auto& [playerID, who] : whoMap(plan, aliases, source))
+        names.emplace(playerID, std::move(who.name));
+    return names;
+}
+
+std::vector<HandBlockDisplay::Row> HandBlockDisplay::rows(const Plan& plan, const Aliases& aliases,
+                                                          const std::string& source)
+{
+    const std::map<std::string, Who> who = whoMap(plan, aliases, source);
+    const bool cents = plan.moneyUnit == HHMoneyUnit::cents;
+    HandLedger ledger(plan);
+    std::vector<Row> rows;
+    for (const StreetPlan& street : plan.streets) {
+        ledger.begin(street.street, street.potChips, street.actions);
+        Row row;
+        for (const ActionPlan& action : street.actions) {
+            ledger.apply(action);
             if (action.verb == ReplayVerb::post)
                 continue;
-            const auto found = players.find(action.playerID);
-            const SpotReplayStore::PlayerPlan* player = found == players.end() ? nullptr : found->second;
-            StripPill pill;
-            const auto alias = content.aliases.find(action.playerID);
-            pill.position = alias != content.aliases.end() ? alias->second
-                            : player && !player->position.empty() ? player->position
-                                                                    : action.playerID;
-            pill.isHero = player && player->isHero;
-            if (!content.aliasSource.empty())
-                pill.renameTarget = AliasRenameTarget{content.aliasSource, action.playerID,
-                                                      player ? player->position : std::string()};
-            pill.stack = bigBlinds(std::max<std::int64_t>(0, behind[action.playerID]), plan.bigBlindChips);
-            switch (action.verb) {
-            case ReplayVerb::fold: pill.act = "Fold"; break;
-            case ReplayVerb::check: pill.act = "Check"; break;
-            case ReplayVerb::call: pill.act = "Call"; break;
-            case ReplayVerb::bet: pill.act = "Bet " + bigBlinds(action.amountChips, plan.bigBlindChips); break;
-            case ReplayVerb::raise: pill.act = "Raise " + bigBlinds(action.amountChips, plan.bigBlindChips); break;
-            case ReplayVerb::post: break;
-            }
-            pill.isAggression = action.verb == ReplayVerb::bet || action.verb == ReplayVerb::raise;
-            pill.action = index;
-            pill.street = street.street;
-            row.pills.push_back(std::move(pill));
+            Entry entry = entryOf(who, action.playerID);
+            entry.stack = bbNumber(ledger.stack(action.playerID), plan.bigBlindChips);
+            entry.text = actionText(action, plan.bigBlindChips);
+            row.entries.push_back(std::move(entry));
         }
+        row.title = upper(rawValue(street.street));
+        row.boardSlice = street.boardSlice;
+        row.potChips = ledger.opening.value_or(ledger.carried + ledger.posted).value();
+        row.pot = bbText(row.potChips, cents, plan.bigBlindChips);
+        row.street = street.street;
         rows.push_back(std::move(row));
+        ledger.closeStreet();
     }
+    ledger.finish(plan);
+    if (!ledger.winnings.empty() || anyShown(plan))
+        rows.push_back(lastRow(plan, ledger, who));
     return rows;
 }
 
-HandBlockDisplay::Strip HandBlockDisplay::stripPills(const std::vector<CompactRow>& rows,
-                                                     std::optional<HHStreet> cursorStreet,
-                                                     std::optional<std::int64_t> cursorAction)
+std::string HandBlockDisplay::bbNumber(std::int64_t amount, std::int64_t bigBlind)
 {
-    Strip strip;
-    std::vector<std::size_t> pills;
-    for (const CompactRow& row : rows) {
-        strip.elements.emplace_back(row.name);
-        for (const StripPill& pill : row.pills) {
-            pills.push_back(strip.elements.size());
-            strip.elements.emplace_back(pill);
+    if (bigBlind < 1)
+        return text(NumberFormat::grouped(amount));
+    if (const auto quotient = exactQuotient(amount, bigBlind))
+        return text(NumberFormat::decimal(*quotient, true));
+    // Tenths past 64 bits: the whole big blinds, a tenth being below what the text can show.
+    return text(NumberFormat::grouped(roundedQuotient(amount, bigBlind)));
+}
+
+std::string HandBlockDisplay::bbText(std::int64_t amount, bool cents, std::int64_t bigBlind)
+{
+    const std::string bigBlinds = bbNumber(amount, bigBlind) + " bb";
+    return cents ? text(NumberFormat::dollars(amount)) + " · " + bigBlinds : bigBlinds;
+}
+
+std::vector<std::string> HandBlockDisplay::finalRowOrder(const Plan& plan)
+{
+    std::set<std::string> winners;
+    for (const SpotReplayStore::WinnerPlan& winner : plan.winners)
+        winners.insert(winner.playerID);
+    std::vector<std::string> order;
+    for (const PlayerPlan& player : plan.players)
+        if (!player.shownCards.empty() && !winners.contains(player.playerID))
+            order.push_back(player.playerID);
+    for (const PlayerPlan& player : plan.players)
+        if (winners.contains(player.playerID))
+            order.push_back(player.playerID);
+    return order;
+}
+
+std::string HandBlockDisplay::cardsWithSuitSymbols(const std::vector<std::string>& cards)
+{
+    static const std::map<char, std::string_view> symbols{{'s', "♠"}, {'h', "♥"}, {'d', "♦"}, {'c', "♣"}};
+    std::string text;
+    for (const std::string& card : cards) {
+        const auto symbol = card.size() == 2 ? symbols.find(card[1]) : symbols.end();
+        if (symbol == symbols.end()) {
+            text += card;
+        } else {
+            text += card[0];
+            text += symbol->second;
         }
     }
-    if (pills.empty() || (!cursorStreet && !cursorAction))
-        return strip;
-    const auto pillAt = [&strip](std::size_t index) -> const StripPill& {
-        return std::get<StripPill>(strip.elements[index]);
-    };
-    if (cursorAction)
-        for (const std::size_t index : pills)
-            if (pillAt(index).action == cursorAction) {
-                strip.cursor = index;
-                return strip;
-            }
-    strip.cursor = pills.back();
-    if (cursorStreet) {
-        for (auto it = pills.rbegin(); it != pills.rend(); ++it)
-            if (const std::optional<HHStreet> street = pillAt(*it).street; street && *street <= *cursorStreet) {
-                strip.cursor = *it;
-                break;
-            }
+    return text;
+}
+
+std::vector<HandBlockDisplay::CompactRow> HandBlockDisplay::compactRows(const std::vector<Row>& rows)
+{
+    std::vector<CompactRow> compact;
+    compact.reserve(rows.size());
+    for (const Row& row : rows)
+        compact.push_back(compactRow(row));
+    return compact;
+}
+
+HandBlockDisplay::CompactRow HandBlockDisplay::compactRow(const Row& row)
+{
+    CompactRow compact{row.street ? row.title.substr(0, 3) : "SD", row.boardSlice, compactPot(row.pot), {}, row.street};
+    for (const Entry& entry : row.entries) {
+        std::string act;
+        if (entry.text == "Fold")
+            act = "f";
+        else if (entry.text == "Check")
+            act = "x";
+        else if (entry.text == "Call")
+            act = "c";
+        else if (startsWith(entry.text, "Bet "))
+            act = "b" + entry.text.substr(4);
+        else if (startsWith(entry.text, "Raise "))
+            act = "r" + entry.text.substr(6);
+        else
+            act = entry.text;
+        compact.acts.push_back({entry.who, entry.isHero, std::move(act)});
     }
-    return strip;
+    return compact;
+}
+
+std::string HandBlockDisplay::compactPot(const std::string& pot)
+{
+    std::string shortPot = pot.substr(0, pot.find(" · "));
+    if (shortPot.ends_with(" bb"))
+        shortPot.resize(shortPot.size() - 3);
+    return shortPot;
+}
+
+std::string HandBlockDisplay::plainText(const std::vector<Row>& rows)
+{
+    std::vector<std::string> texts;
+    for (const Row& row : rows) {
+        std::string header = row.title;
+        if (row.street)
+            header += " " + joined(row.boardSlice, " ");
+        header += " (pot " + row.pot + ")\n";
+        std::vector<std::string> lines;
+        for (const Entry& entry : row.entries)
+            lines.push_back("  " + entry.who + " (" + entry.stack + ") " + entry.text);
+        if (row.entries.empty() && !row.boardSlice.empty())
+            lines.emplace_back("  all-in · runout");
+        texts.push_back(header + joined(lines, "\n"));
+    }
+    return joined(texts, "\n");
+}
+
+std::string HandBlockDisplay::oneLineText(const std::vector<Row>& rows)
+{
+    std::vector<std::string> texts;
+    for (const CompactRow& row : compactRows(rows)) {
+        std::string line = row.name;
+        if (row.street)
+            line += " " + joined(row.boardSlice, "");
+        line += " (" + row.pot + ") ";
+        std::vector<std::string> acts;
+        for (const CompactAct& act : row.acts)
+            acts.push_back(act.who + ":" + act.text);
+        if (row.acts.empty() && !row.boardSlice.empty())
+            acts.emplace_back("all-in · runout");
+        texts.push_back(line + joined(acts, " "));
+    }
+    return joined(texts, " | ");
+}
+
+std::vector<HandBlockDisplay::StripElement> HandBlockDisplay::stripElements(const Plan& plan,
+                                                                            const std::vector<Row>& rows)
+{
+    std::vector<StripElement> elements;
+    std::int64_t flat = 0;
+    for (std::size_t i = 0; i < plan.streets.size(); ++i) {
+        const StreetPlan& street = plan.streets[i];
+        if (i >= rows.size() || rows[i].street != street.street)
+            break;
+        const Row& row = rows[i];
+        elements.emplace_back(row.title);
+        std::size_t k = 0;
+        for (const ActionPlan& action : street.actions) {
+            if (action.verb != ReplayVerb::post && k < row.entries.size()) {
+                const Entry& entry = row.entries[k++];
+                elements.emplace_back(StripPill{entry.who, entry.isHero, entry.renameTarget, entry.stack, entry.text,
+                                                action.verb == ReplayVerb::bet || action.verb == ReplayVerb::raise,
+                                                flat, street.street});
+            }
+            ++flat;
+        }
+    }
+    if (rows.size() == plan.streets.size() + 1) {
+        const Row& last = rows.back();
+        elements.emplace_back(last.title);
+        for (const Entry& entry : last.entries)
+            elements.emplace_back(StripPill{entry.who, entry.isHero, entry.renameTarget, entry.stack, entry.text,
+                                            false, std::nullopt, std::nullopt});
+    }
+    return elements;
+}
+
+std::optional<std::size_t> HandBlockDisplay::currentStripIndex(const std::vector<StripElement>& elements,
+                                                               std::optional<std::int64_t> action,
+                                                               std::optional<HHStreet> street)
+{
+    std::vector<std::size_t> pills;
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        if (std::holds_alternative<StripPill>(elements[i]))
+            pills.push_back(i);
+    if (pills.empty())
+        return std::nullopt;
+    const auto pillAt = [&](std::size_t index) -> const StripPill& { return std::get<StripPill>(elements[index]); };
+    if (action)
+        for (const std::size_t index : pills)
+            if (pillAt(index).action == action)
+                return index;
+    if (street)
+        for (auto it = pills.rbegin(); it != pills.rend(); ++it)
+            if (const std::optional<HHStreet> pillStreet = pillAt(*it).street; pillStreet && *pillStreet <= *street)
+                return *it;
+    return pills.back();
+}
+
+HandBlockDisplay::MetaLine HandBlockDisplay::metaLine(bool isCash, const std::string& gameTitle,
+                                                      const std::optional<std::string>& summaryName,
+                                                      std::int64_t entries, std::int64_t bountyCents, const Plan& plan,
+                                                      bool isManual)
+{
+    MetaLine line;
+    if (const auto hero = std::ranges::find_if(plan.players, &PlayerPlan::isHero); hero != plan.players.end())
+        line.heroCards = hero->holeCards;
+    const std::int64_t sb = plan.smallBlindChips;
+    const std::int64_t bb = plan.bigBlindChips;
+    const std::int64_t ante = plan.anteChips;
+    std::vector<Piece>& pieces = line.pieces;
+    if (isManual) {
+        if (bb <= 0)
+            return line;
+        pieces.push_back({bbNumber(sb, bb) + "/" + bbNumber(bb, bb) + " bb", false});
+        if (ante > 0)
+            pieces.push_back({"ante " + bbNumber(ante, bb), false});
+        return line;
+    }
+    if (isCash) {
+        if (!gameTitle.empty())
+            pieces.push_back({gameTitle, true});
+        return line;
+    }
+    const std::string& title = summaryName ? *summaryName : gameTitle;
+    if (!title.empty())
+        pieces.push_back({title, true});
+    if (summaryName) {
+        if (bountyCents >= 1)
+            pieces.push_back({"PKO", false});
+        if (entries >= 1)
+            pieces.push_back({entriesText(entries), true});
+    }
+    if (plan.level >= 1)
+        pieces.push_back({"L" + std::to_string(plan.level), false});
+    if (bb >= 1) {
+        std::string blinds = text(NumberFormat::compact(sb)) + "/" + text(NumberFormat::compact(bb));
+        if (ante >= 1)
+            blinds += " (" + text(NumberFormat::compact(ante)) + ")";
+        pieces.push_back({std::move(blinds), false});
+    }
+    return line;
+}
+
+std::string HandBlockDisplay::overlayTitle(const Plan& plan)
+{
+    std::vector<std::string> holeCards;
+    if (const auto hero = std::ranges::find_if(plan.players, &PlayerPlan::isHero); hero != plan.players.end())
+        holeCards = hero->holeCards;
+    std::string cards = joined(holeCards, "");
+    if (holeCards.size() == 2) {
+        const std::optional<Card> first = Card::from(holeCards[0]);
+        const std::optional<Card> second = Card::from(holeCards[1]);
+        if (first && second && *first != *second)
+            cards = ComboCoding::string(HandCombo(*first, *second));
+    }
+    const std::string street(plan.streets.empty() ? rawValue(HHStreet::preflop) : rawValue(plan.streets.back().street));
+    return cards.empty() ? street : cards + " · " + street;
+}
+
+std::string HandBlockDisplay::overlaySubtitle(bool isCash, const std::string& gameTitle,
+                                              const std::optional<std::string>& summaryName, std::int64_t entries)
+{
+    if (isCash)
+        return gameTitle;
+    std::vector<std::string> parts;
+    if (const std::string& title = summaryName ? *summaryName : gameTitle; !title.empty())
+        parts.push_back(title);
+    if (summaryName && entries >= 1)
+        parts.push_back(entriesText(entries));
+    return joined(parts, " · ");
+}
+
+std::int64_t HandBlockDisplay::rowIndex(std::optional<HHStreet> street, const std::vector<Row>& rows)
+{
+    if (street)
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].street == street)
+                return std::int64_t(i);
+    return std::int64_t(rows.size()) - 1;
+}
+
+std::vector<std::string> HandBlockDisplay::board(std::optional<HHStreet> street, const Plan& plan)
+{
+    if (plan.streets.empty())
+        return {};
+    if (street)
+        for (const StreetPlan& played : plan.streets)
+            if (played.street == *street)
+                return played.boardSlice;
+    return plan.streets.back().boardSlice;
+}
+
+// The Board block's ghosts are these cards: one rule, kept with the ghosts.
+std::array<std::optional<std::string>, 5> HandBlockDisplay::futureBoard(std::optional<HHStreet> street,
+                                                                       const Plan& plan)
+{
+    BoardGhosts::Plan ghosts{street, {}};
+    for (const StreetPlan& played : plan.streets)
+        ghosts.streets.push_back({played.street, played.boardSlice});
+    return BoardGhosts::cardsOf(ghosts);
+}
+
+std::optional<HHStreet> HandBlockDisplay::streetOfBoardCard(int slot, const Plan& plan)
+{
+    for (const StreetPlan& played : plan.streets)
+        if (std::ssize(played.boardSlice) > slot)
+            return played.street;
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> HandBlockDisplay::lastActionIndex(std::optional<HHStreet> street, const Plan& plan)
+{
+    if (!street)
+        return std::nullopt;
+    std::int64_t counted = 0;
+    for (const StreetPlan& played : plan.streets) {
+        if (played.street > *street)
+            break;
+        counted += std::int64_t(played.actions.size());
+    }
+    if (counted < 1)
+        return std::nullopt;
+    return counted - 1;
 }
 
 } // namespace corvane

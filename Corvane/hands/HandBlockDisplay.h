@@ -1,9 +1,11 @@
 #pragma once
 
-#include "Corvane/hands/HandBlockContent.h"
+#include "Corvane/hands/SpotReplayStore.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -11,67 +13,215 @@
 
 namespace corvane {
 
-// What the views of a played hand show of it, worked out from its content. The action strip's
-// pieces for now: the rows of the hand, one per street, and the strip's elements with the one
-// at the replay cursor.
+// What the views of a played hand show of it, worked out from its replay plan: the players'
+// names, the rows of the hand (one per street and one for the showdown or the end), the copy
+// texts, the action strip's elements, the header texts and the street lookups. Plain values and
+// pure functions, usable from any thread; nothing fails.
+//
+// Amounts are whole numbers in the plan's unit, cents for a cash game. Shown in big blinds they
+// are divided exactly; with a big blind below 1 the whole amount stands in for the big blinds.
 namespace HandBlockDisplay {
 
-// The player whose alias a pill's position may rename: the alias source and the player there.
+// Player ID to alias label.
+using Aliases = std::map<std::string, std::string>;
+
+// The player an alias edit refers to: the hand's alias source and the player there.
 struct AliasRenameTarget {
     std::string sourceID;
     std::string playerID;
+    // The player's position, or the player ID when the position is empty.
     std::string position;
 
     bool operator==(const AliasRenameTarget&) const = default;
 };
 
-// One action of a street on the strip.
-struct StripPill {
-    // The player's alias, else the seat's position, else the player's name.
-    std::string position;
-    // Big blinds behind after the action.
-    std::string stack;
-    // "Fold", "Check", "Call", "Bet 2.5", "Raise 7.5" (big blinds).
-    std::string act;
+// How one player is shown.
+struct Who {
+    // In rows, entries, pills and captions: "BTN (H)", "Reg·SB", "CO".
+    std::string name;
+    // On a felt seat: "You·BTN" for the Hero, else the name.
+    std::string feltName;
     bool isHero = false;
-    bool isAggression = false;
+    bool isAliased = false;
+    // None for the Hero and for a hand without an alias source.
     std::optional<AliasRenameTarget> renameTarget;
-    // The action's flat index over every street, posts included.
-    std::optional<std::int64_t> action;
-    std::optional<HHStreet> street;
 
-    bool operator==(const StripPill&) const = default;
+    bool operator==(const Who&) const = default;
 };
 
-// A street of the hand: its title ("PREFLOP", "FLOP", "TURN", "RIVER") and the pills of its
-// actions other than the posts.
+// The shown cards of a showdown entry.
+struct Shows {
+    std::vector<std::string> cards;
+    // What follows the cards: " · wins " and the amount for a winner, else empty.
+    std::string tail;
+
+    bool operator==(const Shows&) const = default;
+};
+
+// One line of a row.
+struct Entry {
+    // The player's name, or the bare player ID of a player the plan does not list.
+    std::string who;
+    bool isHero = false;
+    // The stack after the action, in big blinds without a unit.
+    std::string stack;
+    // "Fold", "Check", "Call", "Bet 2", "Raise 7.5"; on the last row "shows A♠K♦ · wins …".
+    std::string text;
+    // Only on the last row, for a player who won chips.
+    bool isWinner = false;
+    bool isAliased = false;
+    std::optional<AliasRenameTarget> renameTarget;
+    std::optional<Shows> shows;
+
+    bool operator==(const Entry&) const = default;
+};
+
+// One street of the hand, or the last row.
+struct Row {
+    // "PREFLOP", "FLOP", "TURN", "RIVER"; "SHOWDOWN" or "HAND OVER" for the last row.
+    std::string title;
+    // The whole board so far; empty on the last row.
+    std::vector<std::string> boardSlice;
+    // The pot as the street opens (the final pot on the last row), as an amount text.
+    std::string pot;
+    std::int64_t potChips = 0;
+    // One per action other than the posts; the showdown entries on the last row.
+    std::vector<Entry> entries;
+    // None on the last row.
+    std::optional<HHStreet> street;
+
+    bool operator==(const Row&) const = default;
+};
+
+// Everyone in the plan, a later player with the same ID replacing an earlier one. The Hero is
+// its position and " (H)" ("H" without one), on the felt "You·" and the position ("You"); anyone
+// else is the position (the player ID without one), after the alias label and "·" when the
+// aliases hold one. With a source, everyone but the Hero can be renamed.
+std::map<std::string, Who> whoMap(const SpotReplayStore::Plan& plan, const Aliases& aliases,
+                                  const std::string& source);
+// The names of whoMap alone.
+std::map<std::string, std::string> displayNames(const SpotReplayStore::Plan& plan, const Aliases& aliases,
+                                                const std::string& source);
+// A row per street plan, in plan order, then the last row when somebody won or showed cards.
+std::vector<Row> rows(const SpotReplayStore::Plan& plan, const Aliases& aliases, const std::string& source);
+
+// An amount in big blinds, without a unit: "2.5", "15", "12,500"; the whole amount when the
+// big blind is below 1.
+std::string bbNumber(std::int64_t amount, std::int64_t bigBlind);
+// The amount text of a pot or a win: "15 bb"; for cents "$3.00 · 3 bb".
+std::string bbText(std::int64_t amount, bool cents, std::int64_t bigBlind);
+// The players of the last row: those who showed and did not win, then the winners, each in
+// plan order.
+std::vector<std::string> finalRowOrder(const SpotReplayStore::Plan& plan);
+// The cards written together, each two-character code with a suit letter as its rank and the
+// suit's symbol ("A♠K♦"); any other code as it is.
+std::string cardsWithSuitSymbols(const std::vector<std::string>& cards);
+
+// One entry of a compact row.
+struct CompactAct {
+    std::string who;
+    bool isHero = false;
+    // "f", "x", "c", "b2", "r7.5"; showdown texts as they are.
+    std::string text;
+
+    bool operator==(const CompactAct&) const = default;
+};
+
+// A row in the short form of the line mode.
 struct CompactRow {
+    // "PRE", "FLO", "TUR", "RIV"; "SD" for the last row.
     std::string name;
     std::vector<std::string> boardSlice;
-    std::vector<StripPill> pills;
+    // The big blinds alone, or the dollars alone for a cash game.
+    std::string pot;
+    std::vector<CompactAct> acts;
     std::optional<HHStreet> street;
 
     bool operator==(const CompactRow&) const = default;
 };
 
-// A street mark (its title) or a pill.
-using StripElement = std::variant<std::string, StripPill>;
+std::vector<CompactRow> compactRows(const std::vector<Row>& rows);
+CompactRow compactRow(const Row& row);
+// A pot text up to its first " · ", without its " bb".
+std::string compactPot(const std::string& pot);
+// The copy text of the text and table modes: per row a header line ("FLOP Ah 7d 2c (pot 6 bb)")
+// and a line per entry ("  BTN (H) (97) Raise 3"), rows joined by a line break.
+std::string plainText(const std::vector<Row>& rows);
+// The copy text of the line mode: the compact rows ("FLO Ah7d2c (6) BB:x BTN:b2") joined by " | ".
+std::string oneLineText(const std::vector<Row>& rows);
 
-struct Strip {
-    std::vector<StripElement> elements;
-    // The element at the cursor; none without a cursor.
-    std::optional<std::size_t> cursor;
+// One pill of the action strip.
+struct StripPill {
+    // The entry's who, the player's display name.
+    std::string position;
+    bool isHero = false;
+    std::optional<AliasRenameTarget> renameTarget;
+    // The entry's stack.
+    std::string stack;
+    // The entry's text.
+    std::string act;
+    // A bet or a raise.
+    bool isAggression = false;
+    // The action's flat index over every street plan, posts included; none on showdown pills.
+    std::optional<std::int64_t> action;
+    // None on showdown pills.
+    std::optional<HHStreet> street;
 
-    bool operator==(const Strip&) const = default;
+    bool operator==(const StripPill&) const = default;
 };
 
-std::vector<CompactRow> compactRows(const HandBlockContent& content);
+// A street mark (a row's title) or a pill.
+using StripElement = std::variant<std::string, StripPill>;
 
-// The marks and pills in order. The cursor's action picks the pill of that action; a cursor
-// on a post, or a street alone, picks the last pill not after the cursor's street, else the
-// last pill.
-Strip stripPills(const std::vector<CompactRow>& rows, std::optional<HHStreet> cursorStreet,
-                 std::optional<std::int64_t> cursorAction);
+// A mark and the pills of each street while the rows follow the street plans, then the last
+// row's mark and pills. The rows are those of the same plan and aliases.
+std::vector<StripElement> stripElements(const SpotReplayStore::Plan& plan, const std::vector<Row>& rows);
+// The pill to highlight: the one of the cursor's action; else the last one not after the
+// cursor's street, else the last one; none without pills.
+std::optional<std::size_t> currentStripIndex(const std::vector<StripElement>& elements,
+                                             std::optional<std::int64_t> action, std::optional<HHStreet> street);
+
+// A piece of the header, drawn bold or regular.
+struct Piece {
+    std::string text;
+    bool bold = false;
+
+    bool operator==(const Piece&) const = default;
+};
+
+struct MetaLine {
+    // The Hero's hole cards; none without a Hero.
+    std::vector<std::string> heroCards;
+    std::vector<Piece> pieces;
+
+    bool operator==(const MetaLine&) const = default;
+};
+
+// The header: for a hand entered by hand the blinds and ante in big blinds ("0.5/1 bb",
+// "ante 0.1"); for a cash game its bold title; for a tournament the bold title (the summary's
+// name when there is one), with a summary "PKO" and the bold field ("1 entry"), then the level
+// ("L12") and the blinds ("1.5k/3k (400)").
+MetaLine metaLine(bool isCash, const std::string& gameTitle, const std::optional<std::string>& summaryName,
+                  std::int64_t entries, std::int64_t bountyCents, const SpotReplayStore::Plan& plan, bool isManual);
+// The Hero's cards, higher first when they read as two different cards, " · " and the last
+// street's name ("AhKd · river"); the street alone without Hero cards.
+std::string overlayTitle(const SpotReplayStore::Plan& plan);
+// The game title for a cash game; else the title and the field joined by " · ".
+std::string overlaySubtitle(bool isCash, const std::string& gameTitle, const std::optional<std::string>& summaryName,
+                            std::int64_t entries);
+
+// The first row of the street; for none, or a street no row has, the last row (-1 without rows).
+std::int64_t rowIndex(std::optional<HHStreet> street, const std::vector<Row>& rows);
+// The board of the first street plan of the street; for none, or a street the plan lacks, the
+// last street plan's; no cards without street plans.
+std::vector<std::string> board(std::optional<HHStreet> street, const SpotReplayStore::Plan& plan);
+// Per board slot, the card the hand deals after the street; five empty slots for none.
+std::array<std::optional<std::string>, 5> futureBoard(std::optional<HHStreet> street,
+                                                     const SpotReplayStore::Plan& plan);
+// The street that deals the board slot: the first street plan whose board reaches it.
+std::optional<HHStreet> streetOfBoardCard(int slot, const SpotReplayStore::Plan& plan);
+// The flat index of the last action on or before the street; none for no street or no action.
+std::optional<std::int64_t> lastActionIndex(std::optional<HHStreet> street, const SpotReplayStore::Plan& plan);
 
 } // namespace HandBlockDisplay
 

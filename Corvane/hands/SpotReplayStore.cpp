@@ -25,6 +25,21 @@ namespace {
 
 constexpr int unknownStreet = int(allHHStreets.size());
 
+bool hasNegativeAmount(const Plan& plan)
+{
+    const auto negative = [](std::int64_t amount) { return amount < 0; };
+    return negative(plan.smallBlindChips) || negative(plan.bigBlindChips) || negative(plan.anteChips)
+        || std::ranges::any_of(plan.players, [&](const auto& p) { return negative(p.startingStackChips); })
+        || std::ranges::any_of(plan.streets,
+                               [&](const auto& street) {
+                                   return negative(street.potChips)
+                                       || std::ranges::any_of(street.actions, [&](const ActionPlan& action) {
+                                              return negative(action.amountChips);
+                                          });
+                               })
+        || std::ranges::any_of(plan.winners, [&](const auto& w) { return negative(w.amountChips); });
+}
+
 PlayerPlan playerPlan(const ReplayPlayer& player)
 {
     return {player.playerID(), player.seat(),      player.position(),  player.startingStackChips(),
@@ -133,8 +148,12 @@ Plan plan(const SpotReplay& replay)
 
 std::optional<std::int64_t> finalPot(const Plan& plan)
 {
-    const auto ledger = HandLedger::settled(plan);
-    return ledger ? std::optional(ledger->pot()) : std::nullopt;
+    if (hasNegativeAmount(plan))
+        return std::nullopt;
+    const HandLedger ledger = HandLedger::settled(plan);
+    if (ledger.mPotLeft64Bits)
+        return std::nullopt;
+    return ledger.pot();
 }
 
 std::shared_ptr<SpotReplay> attach(const Plan& plan, SpotModel& spot, PlayedHandStore& store, bool writeNow,

@@ -1,6 +1,7 @@
 // The chip ledger over plans whose amounts are anything 64 bits hold, as a damaged library or
 // an import gives them: two to four players, up to four streets of up to sixteen actions, each
 // amount 64 bits of the input.
+#include "Corvane/hands/HandLedger.h"
 #include "Corvane/hands/SpotReplayStore.h"
 #include "tests/fuzz/FuzzInput.h"
 
@@ -61,6 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Plan plan = readPlan(input);
     const auto pot = finalPot(plan);
     fuzz::check(!pot || *pot >= 0, "a worked-out pot is never negative");
+    // The ledger settles every plan; its 64-bit reads stop at the limits rather than wrap.
+    const HandLedger ledger = HandLedger::settled(plan);
+    fuzz::check(!ledger.street && ledger.isSettled, "a settled ledger has no open street");
+    fuzz::check(!pot || ledger.pot() == *pot, "a worked-out pot is the settled ledger's");
+    for (const auto& player : plan.players)
+        (void)ledger.stack(player.playerID);
     bool anyNegative = plan.smallBlindChips < 0 || plan.bigBlindChips < 0 || plan.anteChips < 0;
     for (const auto& player : plan.players)
         anyNegative = anyNegative || player.startingStackChips < 0;

@@ -1,5 +1,6 @@
 #include "Corvane/views/hands/HandBlockView.h"
 
+#include "Corvane/hands/HandBlockDisplay.h"
 #include "Corvane/hands/PlayedHandStore.h"
 #include "Corvane/spots/SpotSession.h"
 #include "CorvanePersistence/library/SpotModel.h"
@@ -26,40 +27,16 @@ void storeCursor(std::optional<HHStreet> street, std::int64_t action, const Spot
         store.persist("set replay cursor");
     }
     // The board is set without the manual-edit callback, which would clear the cursor again.
-    session.boardSlots().setBoard(HandBlockView::boardAt(street, plan));
+    session.boardSlots().setBoard(HandBlockDisplay::board(street, plan));
     session.boardSlots().pushToAnalyzer();
 }
 
 } // namespace
 
-std::int64_t HandBlockView::lastActionIndex(std::optional<HHStreet> street, const SpotReplayStore::Plan& plan)
-{
-    if (!street)
-        return -1;
-    std::int64_t seen = 0;
-    for (const SpotReplayStore::StreetPlan& played : plan.streets) {
-        if (played.street > *street)
-            break;
-        seen += std::int64_t(played.actions.size());
-    }
-    return seen - 1;
-}
-
-std::vector<std::string> HandBlockView::boardAt(std::optional<HHStreet> street, const SpotReplayStore::Plan& plan)
-{
-    if (plan.streets.empty())
-        return {};
-    if (street)
-        for (const SpotReplayStore::StreetPlan& played : plan.streets)
-            if (played.street == *street)
-                return played.boardSlice;
-    return plan.streets.back().boardSlice;
-}
-
 void HandBlockView::setReplayCursor(std::optional<HHStreet> street, const SpotReplayStore::Plan& plan,
                                     SpotSession& session, PlayedHandStore& store)
 {
-    storeCursor(street, lastActionIndex(street, plan), plan, session, store);
+    storeCursor(street, HandBlockDisplay::lastActionIndex(street, plan).value_or(-1), plan, session, store);
 }
 
 void HandBlockView::setReplayCursor(std::optional<std::int64_t> actionIndex, const SpotReplayStore::Plan& plan,

@@ -26,12 +26,6 @@ public:
     // one past the last action clears it.
     static void setReplayCursor(std::optional<std::int64_t> actionIndex, const SpotReplayStore::Plan& plan,
                                 SpotSession& session, PlayedHandStore& store);
-
-    // The flat index of the last action at or before the street; -1 without one.
-    static std::int64_t lastActionIndex(std::optional<HHStreet> street, const SpotReplayStore::Plan& plan);
-    // The board slice of the first street of the plan equal to the street; the last street's
-    // for none or a street the plan lacks; empty for a plan without streets.
-    static std::vector<std::string> boardAt(std::optional<HHStreet> street, const SpotReplayStore::Plan& plan);
 };
 
 } // namespace corvane

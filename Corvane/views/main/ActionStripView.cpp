@@ -237,10 +237,13 @@ bool ActionStripView::isDrawn(const std::optional<HandBlockContent>& content, bo
 void ActionStripView::setContent(const std::optional<HandBlockContent>& content, bool shown, bool entryOpen)
 {
     mDrawn = isDrawn(content, shown, entryOpen);
-    HandBlockDisplay::Strip strip;
-    if (mDrawn)
-        strip = HandBlockDisplay::stripPills(HandBlockDisplay::compactRows(*content), content->plan.cursorStreet,
-                                             content->plan.cursorAction);
+    Strip strip;
+    if (mDrawn) {
+        const SpotReplayStore::Plan& plan = content->plan;
+        strip.elements = HandBlockDisplay::stripElements(
+            plan, HandBlockDisplay::rows(plan, content->aliases, content->aliasSource));
+        strip.current = HandBlockDisplay::currentStripIndex(strip.elements, plan.cursorAction, plan.cursorStreet);
+    }
     setVisible(mDrawn);
     if (mBuiltFor != strip) {
         mBuiltFor = strip;
@@ -266,7 +269,7 @@ void ActionStripView::rebuild()
         delete item;
     }
     mRenamePop.reset();
-    const std::optional<std::size_t> cursor = mStrip.cursor;
+    const std::optional<std::size_t> cursor = mStrip.current;
     for (std::size_t k = 0; k < mStrip.elements.size(); ++k) {
         const HandBlockDisplay::StripElement& element = mStrip.elements[k];
         if (const auto* mark = std::get_if<std::string>(&element)) {

@@ -6,8 +6,10 @@
 #include <QWidget>
 
 #include "Corvane/components/design/ControlConventions.h"
+#include "Corvane/hands/HandBlockContent.h"
 #include "Corvane/hands/HandBlockDisplay.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -84,6 +86,14 @@ public:
     // The replay cursor to the action at the flat index.
     using MoveCursor = std::function<void(std::optional<std::int64_t> action)>;
 
+    // The strip's elements and the one at the replay cursor.
+    struct Strip {
+        std::vector<HandBlockDisplay::StripElement> elements;
+        std::optional<std::size_t> current;
+
+        bool operator==(const Strip&) const = default;
+    };
+
     static const QString shownKey;
 
     ActionStripView(const Theme& theme, MoveCursor moveCursor, QWidget* parent = nullptr);
@@ -92,7 +102,7 @@ public:
     // Rebuilds the elements only when the strip they make differs.
     void setContent(const std::optional<HandBlockContent>& content, bool shown, bool entryOpen);
 
-    const HandBlockDisplay::Strip& strip() const { return mStrip; }
+    const Strip& strip() const { return mStrip; }
     std::vector<ActionStripPill*> pills() const;
     // The open alias popover's state; none while it is closed.
     const std::optional<AliasRenamePop::State>& renamePop() const { return mRenamePop; }
@@ -113,8 +123,8 @@ private:
     ControlEnvironment mEnv;
     MoveCursor mMoveCursor;
     bool mDrawn = false;
-    std::optional<HandBlockDisplay::Strip> mBuiltFor;
-    HandBlockDisplay::Strip mStrip;
+    std::optional<Strip> mBuiltFor;
+    Strip mStrip;
     std::optional<AliasRenamePop::State> mRenamePop;
     QScrollArea* mScroll = nullptr;
     QWidget* mRow = nullptr;

@@ -107,10 +107,15 @@ TEST_F(ActionStripViewTest, ThePillsBeforeTheCursorAreDimmedAndItsOwnIsCurrent)
     }
     EXPECT_EQ(pills[2]->key(), u"strip4"_s);
 
+    // Without a cursor the strip stands at the end of the hand.
     HandBlockContent uncursored = test::stripHand();
     strip->setContent(uncursored, true, false);
-    for (ActionStripPill* pill : strip->pills())
-        EXPECT_FALSE(pill->isCurrent() || pill->isDimmed());
+    const std::vector<ActionStripPill*> ended = strip->pills();
+    for (std::size_t i = 0; i < ended.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ended[i]->isCurrent(), i + 1 == ended.size());
+        EXPECT_EQ(ended[i]->isDimmed(), i + 1 < ended.size());
+    }
 }
 
 TEST_F(ActionStripViewTest, APositionClickOpensTheRenameOnlyWithATargetAndTheRestMovesTheCursor)
@@ -123,12 +128,16 @@ TEST_F(ActionStripViewTest, APositionClickOpensTheRenameOnlyWithATargetAndTheRes
     QTest::mouseClick(raise, Qt::LeftButton, {}, QPoint(raise->width() - 4, raise->height() / 2));
     EXPECT_EQ(moves, (std::vector<std::optional<std::int64_t>>{2}));
 
+    // With an alias source every player but the Hero can be renamed.
     showHand("T123");
     raise = strip->pills()[0];
     QTest::mouseClick(raise, Qt::LeftButton, {}, raise->positionRect().center().toPoint());
+    EXPECT_FALSE(strip->renamePop());
+    ActionStripPill* call = strip->pills()[1];
+    QTest::mouseClick(call, Qt::LeftButton, {}, call->positionRect().center().toPoint());
     ASSERT_TRUE(strip->renamePop());
-    EXPECT_EQ(strip->renamePop()->key, u"strip1"_s);
-    EXPECT_EQ(strip->renamePop()->target.playerID, "hero");
+    EXPECT_EQ(strip->renamePop()->key, u"strip2"_s);
+    EXPECT_EQ(strip->renamePop()->target.playerID, "villain");
     EXPECT_EQ(moves.size(), 1u);
 }
 
