@@ -282,6 +282,7 @@ TEST_F(CorvaneAppTest, TheMainWindowCarriesTheMenuBarAndItsMenuState)
     EXPECT_FALSE(ShellMenuState::shared().availability().spotInFront);
 
     QAction* settings = nullptr;
+    QAction* settingsWindow = nullptr;
     QAction* boardBlock = nullptr;
     QAction* quit = nullptr;
     QAction* newTab = nullptr;
@@ -289,6 +290,8 @@ TEST_F(CorvaneAppTest, TheMainWindowCarriesTheMenuBarAndItsMenuState)
         for (QAction* item : menu->menu()->actions()) {
             if (item->text() == u"Settings\u2026"_s)
                 settings = item;
+            if (item->text() == u"Corvane Settings"_s)
+                settingsWindow = item;
             if (item->text() == u"Board"_s)
                 boardBlock = item;
             if (item->text() == u"Quit"_s)
@@ -305,8 +308,14 @@ TEST_F(CorvaneAppTest, TheMainWindowCarriesTheMenuBarAndItsMenuState)
     // A new library: the first-launch sheet holds the menus back until it is answered.
     ASSERT_NE(app->firstLaunch().step(), FirstLaunch::Step::closed);
     EXPECT_FALSE(settings->isEnabled());
+    // Nor can the Window menu open the settings window then.
+    ASSERT_TRUE(settingsWindow);
+    EXPECT_FALSE(settingsWindow->isEnabled());
+    settingsWindow->trigger();
+    EXPECT_FALSE(app->window(u"corvane-settings"_s));
     app->firstLaunch().answer(HeardFrom::skipped);
     EXPECT_TRUE(settings->isEnabled());
+    EXPECT_TRUE(settingsWindow->isEnabled());
     settings->trigger();
     const SceneWindow* opened = app->window(u"corvane-settings"_s);
     ASSERT_TRUE(opened);

@@ -1,6 +1,7 @@
 #include "Corvane/views/settings/CorvaneSettingsView.h"
 
 #include "Corvane/app/KeyViews.h"
+#include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Note.h"
@@ -97,7 +98,63 @@ CorvaneSettingsView::CorvaneSettingsView(Services services, QWidget* parent)
             &CorvaneSettingsView::takePendingPane);
     connect(&mTheme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
     mList->select(mPane);
+    makeAlerts();
     showPane();
+}
+
+void CorvaneSettingsView::makeAlerts()
+{
+    const auto flag = [](std::function<bool()> shown, std::function<void()> clear) {
+        return Binding<bool>{std::move(shown), [clear = std::move(clear)](const bool& on) {
+                                 if (!on)
+                                     clear();
+                             }};
+    };
+    mArchiveAlert = new ConfirmationAlert(
+        this, flag([this] { return mArchivePrompt.has_value(); }, [this] { mArchivePrompt.reset(); }),
+        [this](const Confirmation::Answer& answer) {
+            // The prompt is already cleared when the answer comes: the action runs on a copy.
+            if (answer.role == Confirmation::Answer::Role::plain && mPromptActions.archive && mArchiveAsked)
+                mPromptActions.archive(*mArchiveAsked);
+        });
+    mDeleteAlert = new ConfirmationAlert(
+        this, flag([this] { return mDeletePrompt.has_value(); }, [this] { mDeletePrompt.reset(); }),
+        [this](const Confirmation::Answer& answer) {
+            if (answer.role == Confirmation::Answer::Role::destructive && mPromptActions.deleteForGood && mDeleteAsked)
+                mPromptActions.deleteForGood(*mDeleteAsked);
+        });
+    mUpdatesAlert = new ConfirmationAlert(
+        this, flag([this] { return mUpdatesAnswer.has_value(); }, [this] { mUpdatesAnswer.reset(); }),
+        [](const Confirmation::Answer&) {});
+}
+
+void CorvaneSettingsView::setArchivePrompt(std::optional<HomeTagRegistry::ArchivePrompt> prompt)
+{
+    mArchivePrompt = prompt;
+    mArchiveAsked = prompt;
+    std::optional<Confirmation> shown;
+    if (prompt)
+        shown = Confirmation{.question = u"Archive \u201C"_s + prompt->name + u"\u201D?"_s,
+                             .message = prompt->message(),
+                             .answers = {{u"Archive"_s, Confirmation::Answer::Role::plain},
+                                         {u"Cancel"_s, Confirmation::Answer::Role::cancel}}};
+    mArchiveAlert->setConfirmation(shown);
+    mArchiveAlert->refresh();
+}
+
+void CorvaneSettingsView::setDeletePrompt(std::optional<HomeTagRegistry::DeletePrompt> prompt)
+{
+    mDeletePrompt = prompt;
+    mDeleteAsked = prompt;
+    mDeleteAlert->setConfirmation(prompt ? std::optional(prompt->confirmation()) : std::nullopt);
+    mDeleteAlert->refresh();
+}
+
+void CorvaneSettingsView::setUpdatesAnswer(std::optional<Confirmation> answer)
+{
+    mUpdatesAnswer = answer;
+    mUpdatesAlert->setConfirmation(answer);
+    mUpdatesAlert->refresh();
 }
 
 CorvaneSettingsView::~CorvaneSettingsView() = default;
@@ -176,6 +233,7 @@ void CorvaneSettingsView::setQuery(const QString& query)
     if (query == mQuery)
         return;
     mQuery = query;
+    mMatching = mWords.matchingPanes(query);
     mSearch->refresh();
     switchForQuery();
     showPane();
@@ -186,19 +244,18 @@ void CorvaneSettingsView::switchForQuery()
 {
     if (SettingsWords::normalizedQuery(mQuery).isEmpty())
         return;
-    const std::set<SettingsPane> matching = mWords.matchingPanes(mQuery);
-    if (!matching.contains(mPane) && matching.size() == 1)
-        setPane(*matching.begin());
+    if (!mMatching.contains(mPane) && mMatching.size() == 1)
+        setPane(*mMatching.begin());
 }
 
 bool CorvaneSettingsView::noMatches() const
 {
-    return !SettingsWords::normalizedQuery(mQuery).isEmpty() && mWords.matchingPanes(mQuery).empty();
+    return !SettingsWords::normalizedQuery(mQuery).isEmpty() && mMatching.empty();
 }
 
 std::optional<QString> CorvaneSettingsView::noMatchLine() const
 {
-    return mWords.noMatchLine(mQuery);
+    return noMatches() ? mWords.noMatchLine(mQuery) : std::nullopt;
 }
 
 bool CorvaneSettingsView::rowMatches(QStringView keywords) const
@@ -245,7 +302,7 @@ void CorvaneSettingsView::showPane()
 
 void CorvaneSettingsView::markMatches()
 {
-    mModel->setMatched(mWords.matchingPanes(mQuery), mPane);
+    mModel->setMatched(mMatching, mPane);
 }
 
 void CorvaneSettingsView::showEvent(QShowEvent* event)

@@ -3,6 +3,7 @@
 #include "Corvane/app/SettingsPane.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/PopUpButton.h"
+#include "Corvane/home/HomeTagRegistry.h"
 #include "Corvane/settings/SettingsStoredValues.h"
 #include "Corvane/settings/SettingsWords.h"
 
@@ -14,11 +15,13 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
 namespace corvane {
 
+class ConfirmationAlert;
 class MacTextField;
 class Note;
 class Preferences;
@@ -98,6 +101,24 @@ public:
     };
     TagManagerState& tagManager() { return mTagManager; }
 
+    // The alerts over the whole window. An archive or delete prompt shows while it is set; its
+    // confirming answer goes to the pane's action, and any way of closing clears it. The update
+    // check's answer shows until it is dismissed.
+    struct PromptActions {
+        std::function<void(const HomeTagRegistry::ArchivePrompt&)> archive;
+        std::function<void(const HomeTagRegistry::DeletePrompt&)> deleteForGood;
+    };
+    void setPromptActions(PromptActions actions) { mPromptActions = std::move(actions); }
+    void setArchivePrompt(std::optional<HomeTagRegistry::ArchivePrompt> prompt);
+    void setDeletePrompt(std::optional<HomeTagRegistry::DeletePrompt> prompt);
+    void setUpdatesAnswer(std::optional<Confirmation> answer);
+    const std::optional<HomeTagRegistry::ArchivePrompt>& archivePrompt() const { return mArchivePrompt; }
+    const std::optional<HomeTagRegistry::DeletePrompt>& deletePrompt() const { return mDeletePrompt; }
+    const std::optional<Confirmation>& updatesAnswer() const { return mUpdatesAnswer; }
+    ConfirmationAlert& archiveAlert() const { return *mArchiveAlert; }
+    ConfirmationAlert& deleteAlert() const { return *mDeleteAlert; }
+    ConfirmationAlert& updatesAlert() const { return *mUpdatesAlert; }
+
 signals:
     void paneChanged(corvane::SettingsPane pane);
     void queryChanged(const QString& query);
@@ -111,12 +132,15 @@ private:
     void switchForQuery();
     void showPane();
     void markMatches();
+    void makeAlerts();
 
     const Theme& mTheme;
     SettingsStoredValues mValues;
     SettingsWords mWords;
     SettingsPane mPane = SettingsPane::appearance;
     QString mQuery;
+    // The panes the query matches.
+    std::set<SettingsPane> mMatching;
     TagManagerState mTagManager;
     std::array<PaneContent, 7> mContents;
     SettingsPaneListModel* mModel = nullptr;
@@ -125,6 +149,16 @@ private:
     SettingsPaneList* mList = nullptr;
     SettingsPaneFrame* mFrame = nullptr;
     Note* mNote = nullptr;
+    PromptActions mPromptActions;
+    std::optional<HomeTagRegistry::ArchivePrompt> mArchivePrompt;
+    std::optional<HomeTagRegistry::DeletePrompt> mDeletePrompt;
+    // The prompts as last asked, for the answer that comes after the alert cleared them.
+    std::optional<HomeTagRegistry::ArchivePrompt> mArchiveAsked;
+    std::optional<HomeTagRegistry::DeletePrompt> mDeleteAsked;
+    std::optional<Confirmation> mUpdatesAnswer;
+    ConfirmationAlert* mArchiveAlert = nullptr;
+    ConfirmationAlert* mDeleteAlert = nullptr;
+    ConfirmationAlert* mUpdatesAlert = nullptr;
 };
 
 } // namespace corvane

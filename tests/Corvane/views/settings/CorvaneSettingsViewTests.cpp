@@ -1,6 +1,7 @@
 #include "Corvane/views/settings/CorvaneSettingsView.h"
 
 #include "Corvane/app/SettingsPane.h"
+#include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/Theme.h"
@@ -11,7 +12,9 @@
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QTest>
 
@@ -233,4 +236,46 @@ TEST_F(CorvaneSettingsViewTest, PanesContentGoesUnderTheNoteAndFollowsTheQuery)
     ASSERT_TRUE(view->noMatchNote());
     EXPECT_EQ(view->noMatchNote()->parentWidget(), view->paneFrame()->column());
     EXPECT_EQ(view->noMatchNote()->geometry().topLeft(), QPoint(24, 2));
+}
+
+TEST_F(CorvaneSettingsViewTest, TheRootAlertsShowWhileTheirPromptIsSetAndOnlyAConfirmingAnswerActs)
+{
+    std::vector<QString> archived;
+    std::vector<QString> deleted;
+    view->setPromptActions({[&archived](const HomeTagRegistry::ArchivePrompt& p) { archived.push_back(p.name); },
+                            [&deleted](const HomeTagRegistry::DeletePrompt& p) { deleted.push_back(p.name); }});
+    const auto button = [](ConfirmationAlert& alert, const QString& title) -> QAbstractButton* {
+        if (QMessageBox* box = alert.box())
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == title)
+                    return b;
+        return nullptr;
+    };
+
+    view->setArchivePrompt(HomeTagRegistry::ArchivePrompt{u"<b>river</b>"_s, 3});
+    ASSERT_TRUE(view->archiveAlert().box());
+    EXPECT_EQ(view->archiveAlert().box()->text(), u"Archive “<b>river</b>”?"_s);
+    EXPECT_EQ(view->archiveAlert().box()->textFormat(), Qt::PlainText);
+    ASSERT_TRUE(button(view->archiveAlert(), u"Cancel"_s));
+    QTest::mouseClick(button(view->archiveAlert(), u"Cancel"_s), Qt::LeftButton);
+    EXPECT_EQ(view->archivePrompt(), std::nullopt);
+    EXPECT_TRUE(archived.empty());
+    view->setArchivePrompt(HomeTagRegistry::ArchivePrompt{u"turn"_s, 1});
+    ASSERT_TRUE(button(view->archiveAlert(), u"Archive"_s));
+    QTest::mouseClick(button(view->archiveAlert(), u"Archive"_s), Qt::LeftButton);
+    EXPECT_EQ(archived, std::vector<QString>{u"turn"_s});
+    EXPECT_EQ(view->archivePrompt(), std::nullopt);
+
+    view->setDeletePrompt(HomeTagRegistry::DeletePrompt{u"flop"_s, 2});
+    ASSERT_TRUE(button(view->deleteAlert(), u"Delete Tag"_s));
+    QTest::mouseClick(button(view->deleteAlert(), u"Delete Tag"_s), Qt::LeftButton);
+    EXPECT_EQ(deleted, std::vector<QString>{u"flop"_s});
+    EXPECT_EQ(view->deletePrompt(), std::nullopt);
+
+    view->setUpdatesAnswer(Confirmation{.question = u"You’re up to date"_s,
+                                        .message = u"Corvane 1.4 is the newest version."_s,
+                                        .answers = {{u"OK"_s, Confirmation::Answer::Role::plain}}});
+    ASSERT_TRUE(button(view->updatesAlert(), u"OK"_s));
+    QTest::mouseClick(button(view->updatesAlert(), u"OK"_s), Qt::LeftButton);
+    EXPECT_EQ(view->updatesAnswer(), std::nullopt);
 }
