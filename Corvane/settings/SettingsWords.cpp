@@ -1,6 +1,7 @@
 #include "Corvane/settings/SettingsWords.h"
 
 #include "Corvane/app/SettingsWords.h"
+#include "Corvane/home/HomeSearch.h"
 
 #include <QUrl>
 
@@ -309,19 +310,12 @@ QString settingsFeedHost()
 
 QString SettingsWords::trimmedQuery(QStringView query)
 {
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    qsizetype start = 0;
-    qsizetype end = query.size();
-    while (start < end && blank(query[start]))
-        ++start;
-    while (end > start && blank(query[end - 1]))
-        --end;
-    return query.sliced(start, end - start).toString();
+    return HomeSearch::trimmedOfBlanks(query);
 }
 
 QString SettingsWords::normalizedQuery(QStringView query)
 {
-    return trimmedQuery(query).toLower();
+    return HomeSearch::searchKey(query);
 }
 
 } // namespace corvane

@@ -279,3 +279,14 @@ TEST_F(CorvaneSettingsViewTest, TheRootAlertsShowWhileTheirPromptIsSetAndOnlyACo
     QTest::mouseClick(button(view->updatesAlert(), u"OK"_s), Qt::LeftButton);
     EXPECT_EQ(view->updatesAnswer(), std::nullopt);
 }
+
+TEST_F(CorvaneSettingsViewTest, TabGoesFromTheSearchFieldToThePaneList)
+{
+    searchEditor()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return searchEditor()->hasFocus(); }));
+    QTest::keyClick(searchEditor(), Qt::Key_Tab);
+    EXPECT_TRUE(view->paneList()->hasFocus());
+    QTest::keyClick(view->paneList(), Qt::Key_Down);
+    EXPECT_EQ(view->pane(), SettingsPane::home);
+    EXPECT_EQ(view->paneList()->model()->index(1, 0).data(Qt::AccessibleTextRole).toString(), u"Home"_s);
+}
