@@ -34,7 +34,6 @@
 #include "Corvane/views/main/MainMenuServices.h"
 #include "Corvane/views/main/MainWindow.h"
 #include "Corvane/views/main/SceneWindow.h"
-#include "Corvane/views/main/WindowStandIns.h"
 #include "Corvane/views/settings/CorvaneSettingsView.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvaneCore/base/ThreadPool.h"

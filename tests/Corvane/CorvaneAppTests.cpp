@@ -15,7 +15,6 @@
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/MainWindow.h"
-#include "Corvane/views/main/WindowStandIns.h"
 #include "Corvane/views/main/SceneWindow.h"
 #include "Corvane/views/main/WorkspaceView.h"
 #include "Corvane/views/settings/CorvaneSettingsView.h"
