@@ -11,7 +11,6 @@
 #include "Corvane/app/UnsavedEdits.h"
 #include "Corvane/spots/SampleSpotID.h"
 #include "Corvane/spots/SpotSession.h"
-#include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/home/HomeBlocksListModel.h"
 #include "Corvane/views/home/StartPage.h"
