@@ -6,6 +6,7 @@
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/views/settings/SettingsPaneFrame.h"
+#include "Corvane/views/settings/SettingsRow.h"
 #include "Corvane/views/settings/SettingsSection.h"
 #include "Corvane/views/settings/SettingsSidebar.h"
 #include "Corvane/views/settings/SettingsText.h"
@@ -289,4 +290,41 @@ TEST_F(CorvaneSettingsViewTest, TabGoesFromTheSearchFieldToThePaneList)
     QTest::keyClick(view->paneList(), Qt::Key_Down);
     EXPECT_EQ(view->pane(), SettingsPane::home);
     EXPECT_EQ(view->paneList()->model()->index(1, 0).data(Qt::AccessibleTextRole).toString(), u"Home"_s);
+}
+
+namespace {
+
+// Counts the paints and layout requests of every widget while it is installed.
+class SettingsViewWorkCounter final : public QObject {
+public:
+    int events = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched->isWidgetType() && (event->type() == QEvent::Paint || event->type() == QEvent::LayoutRequest))
+            ++events;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(CorvaneSettingsViewTest, ASettledWindowDoesNoWork)
+{
+    view->setPaneContent(SettingsPane::appearance, [](SettingsPaneFrame& frame, CorvaneSettingsView& shown) {
+        frame.addContent(new SettingsSection(u"Rows"_s,
+                                             {new SettingsRow(u"Theme"_s, std::nullopt, true, nullptr, shown.theme()),
+                                              new SettingsRow(u"Card colors"_s, u"Suits"_s, true, nullptr,
+                                                              shown.theme())},
+                                             nullptr, nullptr, shown.theme()));
+    });
+    typeQuery(u"theme"_s);
+    view->repaint();
+    QTest::qWait(100);
+    SettingsViewWorkCounter counter;
+    qApp->installEventFilter(&counter);
+    QTest::qWait(300);
+    qApp->removeEventFilter(&counter);
+    EXPECT_EQ(counter.events, 0);
 }
