@@ -34,7 +34,7 @@
 #include "Corvane/views/main/MainMenuServices.h"
 #include "Corvane/views/main/MainWindow.h"
 #include "Corvane/views/main/SceneWindow.h"
-#include "Corvane/views/main/WindowStandIns.h"
+#include "Corvane/views/settings/CorvaneSettingsView.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvaneCore/base/ThreadPool.h"
 #include "CorvaneCore/board/BoardAnalyzer.h"
@@ -274,13 +274,20 @@ void CorvaneApp::showAbout()
 
 SceneWindow* CorvaneApp::openWindow(const QString& identifier)
 {
+    const bool isSettings = identifier == WindowScenes::settings().identifier;
     SceneWindow* shown = window(identifier);
+    // A closed settings window is gone: the next opening makes it afresh, on the pane asked
+    // for or Appearance, with an empty search.
+    if (shown && isSettings && !shown->isVisible()) {
+        mSceneWindows.erase(identifier);
+        shown = nullptr;
+    }
     if (!shown) {
         const WindowScene* scene = WindowScenes::find(identifier);
         if (!scene)
             return nullptr;
-        // The settings window takes the requested pane each time it is shown.
-        QWidget* content = identifier == WindowScenes::settings().identifier ? new SettingsPaneStandIn : new QWidget;
+        QWidget* content = isSettings ? new CorvaneSettingsView({*mEnvironment.defaults, *mTheme, settingsFeedHost()})
+                                      : new QWidget;
         auto made = std::make_unique<SceneWindow>(*scene, content, *mTheme);
         shown = made.get();
         mSceneWindows.emplace(identifier, std::move(made));
@@ -289,8 +296,9 @@ SceneWindow* CorvaneApp::openWindow(const QString& identifier)
     shown->show();
     shown->raise();
     shown->activateWindow();
-    if (auto* settings = qobject_cast<SettingsPaneStandIn*>(shown->content()); settings && wasShown)
-        settings->takeRequestedPane();
+    // A window already open takes the pane asked for as it comes forward.
+    if (auto* settings = qobject_cast<CorvaneSettingsView*>(shown->content()); settings && wasShown)
+        settings->takePendingPane();
     return shown;
 }
 

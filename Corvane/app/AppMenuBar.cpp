@@ -228,6 +228,12 @@ void AppMenuBar::fillWindow(QMenu& menu)
             menu, TabMenu::title(item), tabKeys(item),
             [item](const MenuAvailability& a) { return TabMenu::isEnabled(item, a); },
             [this, item] { TabMenu::post(item, mBus); });
+    // The settings window, held back like Settings… while the first-launch sheet is up.
+    menu.addSeparator();
+    addItem(menu, u"Corvane Settings"_s, {}, unlessWelcome, [this] {
+        if (mHooks.openSettings)
+            mHooks.openSettings();
+    });
 }
 
 void AppMenuBar::fillHelp(QMenu& menu)

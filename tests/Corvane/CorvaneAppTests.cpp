@@ -7,6 +7,7 @@
 #include "Corvane/app/UnsavedEdits.h"
 #include "Corvane/app/WindowShapeRules.h"
 #include "Corvane/components/design/Banner.h"
+#include "Corvane/components/design/MacTextField.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/spots/SampleSpotID.h"
 #include "Corvane/spots/SpotStore.h"
@@ -14,9 +15,9 @@
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/MainWindow.h"
-#include "Corvane/views/main/WindowStandIns.h"
 #include "Corvane/views/main/SceneWindow.h"
 #include "Corvane/views/main/WorkspaceView.h"
+#include "Corvane/views/settings/CorvaneSettingsView.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvaneCore/board/BoardAnalyzer.h"
 #include "CorvanePersistence/PersistenceController.h"
@@ -33,7 +34,9 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -142,10 +145,12 @@ TEST_F(CorvaneAppTest, OpensTheSingleWindowsByTheirIdentifiers)
         QString title;
         QSize size;
         QSize minimum;
+        // A closed settings window is made afresh on its next opening; the gallery is kept.
+        bool madeAfresh;
     };
     const Case cases[] = {
-        {u"corvane-settings"_s, u"Corvane Settings"_s, QSize(760, 560), QSize(680, 470)},
-        {u"component-gallery"_s, u"Components"_s, QSize(760, 860), QSize(0, 0)},
+        {u"corvane-settings"_s, u"Corvane Settings"_s, QSize(760, 560), QSize(680, 470), true},
+        {u"component-gallery"_s, u"Components"_s, QSize(760, 860), QSize(0, 0), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.identifier.toStdString());
@@ -156,8 +161,12 @@ TEST_F(CorvaneAppTest, OpensTheSingleWindowsByTheirIdentifiers)
         EXPECT_EQ(window->windowTitle(), c.title);
         EXPECT_EQ(window->size(), c.size);
         EXPECT_EQ(window->minimumSize(), c.minimum);
+        const QPointer<SceneWindow> closed = window;
         window->close();
-        EXPECT_EQ(app->openWindow(c.identifier), window);
+        SceneWindow* again = app->openWindow(c.identifier);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(closed.isNull(), c.madeAfresh);
+        EXPECT_TRUE(again->isVisible());
     }
     EXPECT_FALSE(app->openWindow(u""_s));
     EXPECT_FALSE(app->openWindow(u"corvane-main"_s));
@@ -272,6 +281,7 @@ TEST_F(CorvaneAppTest, TheMainWindowCarriesTheMenuBarAndItsMenuState)
     EXPECT_FALSE(ShellMenuState::shared().availability().spotInFront);
 
     QAction* settings = nullptr;
+    QAction* settingsWindow = nullptr;
     QAction* boardBlock = nullptr;
     QAction* quit = nullptr;
     QAction* newTab = nullptr;
@@ -279,6 +289,8 @@ TEST_F(CorvaneAppTest, TheMainWindowCarriesTheMenuBarAndItsMenuState)
         for (QAction* item : menu->menu()->actions()) {
             if (item->text() == u"Settings\u2026"_s)
                 settings = item;
+            if (item->text() == u"Corvane Settings"_s)
+                settingsWindow = item;
             if (item->text() == u"Board"_s)
                 boardBlock = item;
             if (item->text() == u"Quit"_s)
@@ -295,21 +307,75 @@ TEST_F(CorvaneAppTest, TheMainWindowCarriesTheMenuBarAndItsMenuState)
     // A new library: the first-launch sheet holds the menus back until it is answered.
     ASSERT_NE(app->firstLaunch().step(), FirstLaunch::Step::closed);
     EXPECT_FALSE(settings->isEnabled());
+    // Nor can the Window menu open the settings window then.
+    ASSERT_TRUE(settingsWindow);
+    EXPECT_FALSE(settingsWindow->isEnabled());
+    settingsWindow->trigger();
+    EXPECT_FALSE(app->window(u"corvane-settings"_s));
     app->firstLaunch().answer(HeardFrom::skipped);
     EXPECT_TRUE(settings->isEnabled());
+    EXPECT_TRUE(settingsWindow->isEnabled());
     settings->trigger();
     const SceneWindow* opened = app->window(u"corvane-settings"_s);
     ASSERT_TRUE(opened);
     EXPECT_TRUE(opened->isVisible());
     // Asked for again with a pane, the window already shown takes it.
     CommandBus::shared().post(Command::showSettingsWindow, u"Preflop"_s);
-    auto* panes = qobject_cast<const SettingsPaneStandIn*>(opened->content());
+    auto* panes = qobject_cast<const CorvaneSettingsView*>(opened->content());
     ASSERT_TRUE(panes);
     EXPECT_EQ(panes->pane(), SettingsPane::preflop);
     EXPECT_EQ(SettingsPaneRequests::shared().pending(), std::nullopt);
     // The View menu's blocks are the workspace's.
     ASSERT_TRUE(boardBlock);
     EXPECT_TRUE(boardBlock->isChecked());
+}
+
+TEST_F(CorvaneAppTest, TheSettingsWindowFollowsPaneRequestsAndOpensAfreshOnceClosed)
+{
+    SettingsPaneRequests::shared().setPending(std::nullopt);
+    const auto app = CorvaneApp::launch(environment(library()));
+    ASSERT_TRUE(app);
+    app->firstLaunch().answer(HeardFrom::skipped);
+    QCoreApplication::processEvents();
+    const auto shownView = [&app]() -> CorvaneSettingsView* {
+        SceneWindow* window = app->window(u"corvane-settings"_s);
+        return window && window->isVisible() ? qobject_cast<CorvaneSettingsView*>(window->content()) : nullptr;
+    };
+    CommandBus::shared().post(Command::showSettingsWindow, u"Preflop"_s);
+    ASSERT_TRUE(shownView());
+    EXPECT_EQ(shownView()->pane(), SettingsPane::preflop);
+    EXPECT_EQ(SettingsPaneRequests::shared().pending(), std::nullopt);
+    EXPECT_EQ(shownView()->window()->size(), QSize(760, 560));
+    // An open window follows a request for another pane, and ignores one for no pane.
+    CommandBus::shared().post(Command::showSettingsWindow, u"Strength Groups"_s);
+    EXPECT_EQ(shownView()->pane(), SettingsPane::strengthGroups);
+    EXPECT_EQ(SettingsPaneRequests::shared().pending(), std::nullopt);
+    CommandBus::shared().post(Command::showSettingsWindow, u"Nope"_s);
+    EXPECT_EQ(shownView()->pane(), SettingsPane::strengthGroups);
+    // A pane asked for from an override editor switches the open window too.
+    SettingsPaneRequests::shared().request(SettingsPane::analysis);
+    EXPECT_EQ(shownView()->pane(), SettingsPane::analysis);
+    EXPECT_EQ(SettingsPaneRequests::shared().pending(), std::nullopt);
+    // Opening it again from the menu keeps the pane and the search.
+    shownView()->setQuery(u"ranking"_s);
+    EXPECT_EQ(shownView()->pane(), SettingsPane::preflop);
+    app->openWindow(u"corvane-settings"_s);
+    EXPECT_EQ(shownView()->pane(), SettingsPane::preflop);
+    EXPECT_EQ(shownView()->query(), u"ranking"_s);
+
+    // Ctrl+W closes it; the next opening starts on Appearance with an empty search.
+    QWidget* window = shownView()->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(shownView()->searchField()->editor(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&shownView] { return !shownView(); }));
+    app->openWindow(u"corvane-settings"_s);
+    ASSERT_TRUE(shownView());
+    EXPECT_EQ(shownView()->pane(), SettingsPane::appearance);
+    EXPECT_TRUE(shownView()->query().isEmpty());
+    // The window refuses to shrink below its minimum.
+    shownView()->window()->resize(600, 400);
+    EXPECT_EQ(shownView()->window()->size(), QSize(680, 470));
 }
 
 TEST_F(CorvaneAppTest, SwitchingAnyShapeOffConformsTheMainWindow)

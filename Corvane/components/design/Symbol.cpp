@@ -36,6 +36,12 @@ QString symbolResource(Symbol symbol)
     case Symbol::trayAndArrowUp: return u":/icons/tray.and.arrow.up.svg"_s;
     case Symbol::folder: return u":/icons/folder.svg"_s;
     case Symbol::rectangleStack: return u":/icons/rectangle.stack.svg"_s;
+    case Symbol::house: return u":/icons/house.svg"_s;
+    case Symbol::circleLefthalfFilled: return u":/icons/circle.lefthalf.filled.svg"_s;
+    case Symbol::rectangleInsetFilled: return u":/icons/rectangle.inset.filled.svg"_s;
+    case Symbol::listBulletRectangle: return u":/icons/list.bullet.rectangle.svg"_s;
+    case Symbol::chartBarDocHorizontal: return u":/icons/chart.bar.doc.horizontal.svg"_s;
+    case Symbol::squareStack3dUp: return u":/icons/square.stack.3d.up.svg"_s;
     case Symbol::warningTriangleFill: break;
     }
     return u":/icons/exclamationmark.triangle.fill.svg"_s;

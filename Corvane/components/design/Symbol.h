@@ -39,9 +39,15 @@ enum class Symbol : std::uint8_t {
     trayAndArrowUp,
     folder,
     rectangleStack,
+    house,
+    circleLefthalfFilled,
+    rectangleInsetFilled,
+    listBulletRectangle,
+    chartBarDocHorizontal,
+    squareStack3dUp,
 };
 
-inline constexpr std::array<Symbol, 25> allSymbols{
+inline constexpr std::array<Symbol, 31> allSymbols{
     Symbol::arrowDownCircle,         Symbol::xmark,           Symbol::infoCircle,
     Symbol::chevronRight,            Symbol::chevronDown,     Symbol::warningTriangleFill,
     Symbol::line3Horizontal,         Symbol::gearshape,       Symbol::checkmark,
@@ -50,7 +56,9 @@ inline constexpr std::array<Symbol, 25> allSymbols{
     Symbol::lockFill,                Symbol::lockOpen,        Symbol::eyeFill,
     Symbol::eyeSlash,                Symbol::ellipsis,        Symbol::magnifyingGlass,
     Symbol::trash,                   Symbol::trayAndArrowUp,  Symbol::folder,
-    Symbol::rectangleStack};
+    Symbol::rectangleStack,          Symbol::house,           Symbol::circleLefthalfFilled,
+    Symbol::rectangleInsetFilled,    Symbol::listBulletRectangle, Symbol::chartBarDocHorizontal,
+    Symbol::squareStack3dUp};
 
 // The symbol's resource path (":/icons/xmark.svg").
 QString symbolResource(Symbol symbol);

@@ -1,6 +1,7 @@
 #include "Corvane/views/main/WindowCommands.h"
 
 #include "Corvane/app/CommandBus.h"
+#include "Corvane/app/SettingsPane.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/Theme.h"

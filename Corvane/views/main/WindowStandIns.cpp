@@ -26,22 +26,6 @@ QString quotedName(const QString& name)
 
 } // namespace
 
-SettingsPaneStandIn::SettingsPaneStandIn(QWidget* parent) : QWidget(parent)
-{
-    setAccessibleName(u"Settings"_s);
-}
-
-void SettingsPaneStandIn::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    takeRequestedPane();
-}
-
-void SettingsPaneStandIn::takeRequestedPane()
-{
-    mPane = SettingsPaneRequests::shared().takePending();
-}
-
 std::optional<Toast::Spec> requestSaveSpot(SpotSession* active, SpotStore& store, TabManager& tabs,
                                            const std::function<void()>& beep)
 {

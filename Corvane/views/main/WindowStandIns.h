@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Corvane/app/SettingsPane.h"
 #include "Corvane/components/design/Toast.h"
 
 #include <QDialog>
@@ -21,25 +20,6 @@ class TabManager;
 
 // Stand-ins for what the main window asks of the settings window and the save sheets until
 // those are built: the same names and answers, the least behaviour.
-
-// The settings window's content: takes the pending pane each time it is shown.
-class SettingsPaneStandIn final : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit SettingsPaneStandIn(QWidget* parent = nullptr);
-
-    // The pane on show; none when none was asked for.
-    std::optional<SettingsPane> pane() const { return mPane; }
-    // Takes the requested pane now, for a window brought forward while already shown.
-    void takeRequestedPane();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    std::optional<SettingsPane> mPane;
-};
 
 // Save Spot for the active session: none beeps; a named stored spot is written now and gives
 // the toast (none when the write failed, which the band shows); a draft or an unnamed spot

@@ -179,7 +179,8 @@ TEST_F(MenuBarTest, MenusTitlesAndShortcuts)
          u"Next Card | Ctrl+9"_s, u"Reset Layout"_s, u"---"_s, u"Theme >"_s},
         {u"Select All Hands | Ctrl+Shift+A"_s, u"Clear Range | Ctrl+D"_s, u"Invert Range | Ctrl+I"_s},
         {u"Minimize | Ctrl+M"_s, u"Zoom"_s, u"---"_s, u"Show Home | Ctrl+Shift+H"_s,
-         u"Show Previous Tab | Ctrl+Alt+Left, Ctrl+PgUp"_s, u"Show Next Tab | Ctrl+Alt+Right, Ctrl+PgDown"_s},
+         u"Show Previous Tab | Ctrl+Alt+Left, Ctrl+PgUp"_s, u"Show Next Tab | Ctrl+Alt+Right, Ctrl+PgDown"_s,
+         u"---"_s, u"Corvane Settings"_s},
         {u"Corvane Help"_s, u"Take the Tour"_s, u"Shortcuts | Ctrl+/"_s, u"---"_s, u"Send Feedback\u2026"_s,
          u"Corvane on X"_s, u"Corvane on Reddit"_s, u"---"_s, u"Check for Updates\u2026"_s, u"---"_s,
          u"About Corvane"_s},
@@ -246,6 +247,7 @@ TEST_F(MenuBarTest, EnablementMatrix)
         {u"Show Home"_s, withSpot},
         {u"Show Previous Tab"_s, "00111"},
         {u"Show Next Tab"_s, "00111"},
+        {u"Corvane Settings"_s, allButWelcome},
         {u"Corvane Help"_s, allButWelcome},
         {u"Take the Tour"_s, allButWelcome},
         {u"Shortcuts"_s, allButWelcome},
@@ -300,11 +302,11 @@ TEST_F(MenuBarTest, ItemsPostTheirCommands)
 
     posted.clear();
     for (const char16_t* title : {u"Quit", u"Settings\u2026", u"About Corvane", u"Check for Updates\u2026",
-                                  u"Corvane Help", u"Send Feedback\u2026"})
+                                  u"Corvane Help", u"Send Feedback\u2026", u"Corvane Settings"})
         item(bar(), QString::fromUtf16(title))->trigger();
     EXPECT_TRUE(posted.empty());
     EXPECT_EQ(quits, 1);
-    EXPECT_EQ(settingsOpened, 1);
+    EXPECT_EQ(settingsOpened, 2);
     EXPECT_EQ(aboutShown, 1);
     EXPECT_EQ(updateChecks, 1);
     ASSERT_EQ(opened.size(), 2u);

@@ -16,6 +16,7 @@
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/RangeLibraryPresenter.h"
 #include "Corvane/views/main/WindowStandIns.h"
+#include "Corvane/views/settings/CorvaneSettingsView.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvaneCore/preflop/RangeStore.h"
 #include "CorvanePersistence/library/RecordCreation.h"
@@ -45,8 +46,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The main window's content over a library file with the sample spot; the settings window is a
-// stand-in shown on each request.
+// The main window's content over a library file with the sample spot; each request opens a new
+// settings view, as a settings window that was closed.
 class WindowCommandsTest : public GuiTest {
 protected:
     void SetUp() override
@@ -59,7 +60,8 @@ protected:
         services.library = library.get();
         services.openSettings = [this] {
             ++settingsOpened;
-            settings = std::make_unique<SettingsPaneStandIn>();
+            settings = std::make_unique<CorvaneSettingsView>(
+                CorvaneSettingsView::Services{*models.defaults, models.theme, {}});
             settings->show();
         };
         content = std::make_unique<ContentView>(services);
@@ -115,7 +117,7 @@ protected:
     MemoryKeyValueStore legacy;
     std::unique_ptr<RangeLibrary> library;
     std::unique_ptr<ContentView> content;
-    std::unique_ptr<SettingsPaneStandIn> settings;
+    std::unique_ptr<CorvaneSettingsView> settings;
     int settingsOpened = 0;
 };
 
@@ -125,13 +127,13 @@ TEST_F(WindowCommandsTest, SettingsOpensOnANamedPaneAndTheRequestIsClearedOnceSh
 {
     const struct {
         QVariant argument;
-        std::optional<SettingsPane> pane;
+        SettingsPane pane;
     } cases[] = {
         {u"Preflop"_s, SettingsPane::preflop},
         {u"Privacy & Updates"_s, SettingsPane::privacyUpdates},
-        {u"Colours"_s, std::nullopt},
-        {u"preflop"_s, std::nullopt},
-        {QVariant(), std::nullopt},
+        {u"Colours"_s, SettingsPane::appearance},
+        {u"preflop"_s, SettingsPane::appearance},
+        {QVariant(), SettingsPane::appearance},
     };
     int opened = 0;
     for (const auto& entry : cases) {
@@ -145,7 +147,7 @@ TEST_F(WindowCommandsTest, SettingsOpensOnANamedPaneAndTheRequestIsClearedOnceSh
     // The menus post it bare.
     models.bus.post(Command::showSettingsWindow);
     EXPECT_EQ(settingsOpened, opened + 1);
-    EXPECT_EQ(settings->pane(), std::nullopt);
+    EXPECT_EQ(settings->pane(), SettingsPane::appearance);
 }
 
 TEST_F(WindowCommandsTest, OpenOnHomeFocusesTheSearchAndOnASpotShowsTheSwitcherForTheSeatBeingEdited)

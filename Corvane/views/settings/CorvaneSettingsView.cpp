@@ -1,0 +1,320 @@
+#include "Corvane/views/settings/CorvaneSettingsView.h"
+
+#include "Corvane/app/KeyViews.h"
+#include "Corvane/components/design/ConfirmationAlert.h"
+#include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/MacTextField.h"
+#include "Corvane/components/design/Note.h"
+#include "Corvane/components/design/Symbol.h"
+#include "Corvane/components/design/Theme.h"
+#include "Corvane/components/design/TypeStyle.h"
+#include "Corvane/views/settings/SettingsPaneFrame.h"
+#include "Corvane/views/settings/SettingsSidebar.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane {
+
+namespace {
+
+QString settingsPaneTitle(SettingsPane pane)
+{
+    const std::string_view name = rawValue(pane);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// The magnifying glass before the search field, at the caption size.
+class SettingsSearchMark final : public QWidget {
+public:
+    SettingsSearchMark(const Theme& theme, QWidget* parent) : QWidget(parent), mTheme(theme)
+    {
+        setFixedSize(int(std::ceil(TypeStyle::caption.size)), int(std::ceil(TypeStyle::caption.size)));
+        connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        paintSymbol(painter, Symbol::magnifyingGlass, QRectF(rect()),
+                    Palette::textSecondary.resolve(mTheme.appearance()));
+    }
+
+private:
+    const Theme& mTheme;
+};
+
+// The sidebar's fill up to the window's edges, with the separator along its right edge.
+class SettingsSidebarFill final : public QWidget {
+public:
+    SettingsSidebarFill(const Theme& theme, QWidget* parent) : QWidget(parent), mTheme(theme)
+    {
+        connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const Appearance appearance = mTheme.appearance();
+        painter.fillRect(rect(), Palette::windowBackground.resolve(appearance));
+        painter.fillRect(QRect(width() - 1, 0, 1, height()), Palette::border.resolve(appearance));
+    }
+
+private:
+    const Theme& mTheme;
+};
+
+} // namespace
+
+CorvaneSettingsView::CorvaneSettingsView(Services services, QWidget* parent)
+    : QWidget(parent), mTheme(services.theme), mValues(services.defaults), mWords(services.feedHost)
+{
+    setObjectName(u"CorvaneSettingsView"_s);
+    setMinimumSize(minimumSize);
+    // The window's blocks keep their own size whatever scale surrounds them.
+    new WorkspaceContext(this);
+    new ClosesWindowOnCmdW(this);
+    // A new window shows the pane asked for, and leaves the request for its first showing.
+    if (const std::optional<SettingsPane> pending = SettingsPaneRequests::shared().pending())
+        mPane = *pending;
+
+    auto* root = new QHBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    mSidebar = makeSidebar();
+    root->addWidget(mSidebar);
+    mFrame = new SettingsPaneFrame(settingsPaneTitle(mPane), mTheme, this);
+    root->addWidget(mFrame, 1);
+    setTabOrder(mSearch->editor(), mList);
+
+    connect(&SettingsPaneRequests::shared(), &SettingsPaneRequests::paneRequested, this,
+            &CorvaneSettingsView::takePendingPane);
+    connect(&mTheme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
+    mList->select(mPane);
+    makeAlerts();
+    showPane();
+}
+
+void CorvaneSettingsView::makeAlerts()
+{
+    const auto flag = [](std::function<bool()> shown, std::function<void()> clear) {
+        return Binding<bool>{std::move(shown), [clear = std::move(clear)](const bool& on) {
+                                 if (!on)
+                                     clear();
+                             }};
+    };
+    mArchiveAlert = new ConfirmationAlert(
+        this, flag([this] { return mArchivePrompt.has_value(); }, [this] { mArchivePrompt.reset(); }),
+        [this](const Confirmation::Answer& answer) {
+            // The prompt is already cleared when the answer comes: the action runs on a copy.
+            if (answer.role == Confirmation::Answer::Role::plain && mPromptActions.archive && mArchiveAsked)
+                mPromptActions.archive(*mArchiveAsked);
+        });
+    mDeleteAlert = new ConfirmationAlert(
+        this, flag([this] { return mDeletePrompt.has_value(); }, [this] { mDeletePrompt.reset(); }),
+        [this](const Confirmation::Answer& answer) {
+            if (answer.role == Confirmation::Answer::Role::destructive && mPromptActions.deleteForGood && mDeleteAsked)
+                mPromptActions.deleteForGood(*mDeleteAsked);
+        });
+    mUpdatesAlert = new ConfirmationAlert(
+        this, flag([this] { return mUpdatesAnswer.has_value(); }, [this] { mUpdatesAnswer.reset(); }),
+        [](const Confirmation::Answer&) {});
+}
+
+void CorvaneSettingsView::setArchivePrompt(std::optional<HomeTagRegistry::ArchivePrompt> prompt)
+{
+    mArchivePrompt = prompt;
+    mArchiveAsked = prompt;
+    std::optional<Confirmation> shown;
+    if (prompt)
+        shown = Confirmation{.question = u"Archive \u201C"_s + prompt->name + u"\u201D?"_s,
+                             .message = prompt->message(),
+                             .answers = {{u"Archive"_s, Confirmation::Answer::Role::plain},
+                                         {u"Cancel"_s, Confirmation::Answer::Role::cancel}}};
+    mArchiveAlert->setConfirmation(shown);
+    mArchiveAlert->refresh();
+}
+
+void CorvaneSettingsView::setDeletePrompt(std::optional<HomeTagRegistry::DeletePrompt> prompt)
+{
+    mDeletePrompt = prompt;
+    mDeleteAsked = prompt;
+    mDeleteAlert->setConfirmation(prompt ? std::optional(prompt->confirmation()) : std::nullopt);
+    mDeleteAlert->refresh();
+}
+
+void CorvaneSettingsView::setUpdatesAnswer(std::optional<Confirmation> answer)
+{
+    mUpdatesAnswer = answer;
+    mUpdatesAlert->setConfirmation(answer);
+    mUpdatesAlert->refresh();
+}
+
+CorvaneSettingsView::~CorvaneSettingsView() = default;
+
+QWidget* CorvaneSettingsView::makeSidebar()
+{
+    auto* sidebar = new SettingsSidebarFill(mTheme, this);
+    sidebar->setFixedWidth(sidebarWidth);
+    auto* column = new QVBoxLayout(sidebar);
+    // The search row stands in the top bar, level with the pane's title; the list under it.
+    column->setContentsMargins(0, (topBarHeight - searchRowHeight) / 2, 0, 0);
+    column->setSpacing(0);
+
+    auto* search = new QWidget(sidebar);
+    search->setFixedHeight(searchRowHeight);
+    auto* line = new QHBoxLayout(search);
+    line->setContentsMargins(sidebarInset, 0, sidebarInset, 0);
+    line->setSpacing(searchSpacing);
+    line->addWidget(new SettingsSearchMark(mTheme, search), 0, Qt::AlignVCenter);
+    mSearch = new MacTextField({[this] { return mQuery; }, [this](const QString& typed) { setQuery(typed); }},
+                               MacTextField::Spec{.label = u"Search settings"_s,
+                                                  .prompt = u"Search settings\u2026"_s,
+                                                  .kind = MacTextField::Kind::text,
+                                                  .size = MacControlSize::small,
+                                                  .error = std::nullopt,
+                                                  .alignment = std::nullopt,
+                                                  .isEnabled = true,
+                                                  .whyDisabled = std::nullopt,
+                                                  .help = std::nullopt,
+                                                  .wraps = false,
+                                                  .ringsError = false},
+                               mTheme, search);
+    line->addWidget(mSearch, 1, Qt::AlignVCenter);
+    column->addWidget(search);
+    column->addSpacing((topBarHeight - searchRowHeight) / 2);
+
+    mModel = new SettingsPaneListModel(this);
+    mList = new SettingsPaneList(*mModel, mTheme, sidebar);
+    auto* list = new QWidget(sidebar);
+    auto* inset = new QVBoxLayout(list);
+    inset->setContentsMargins(sidebarInset - 1, 0, sidebarInset - 1, 0);
+    inset->addWidget(mList);
+    column->addWidget(list, 1);
+    connect(mList, &SettingsPaneList::paneChosen, this, &CorvaneSettingsView::setPane);
+    connect(mList, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        choosePane(SettingsPaneListModel::paneAt(index.row()));
+    });
+    return sidebar;
+}
+
+void CorvaneSettingsView::setPane(SettingsPane pane)
+{
+    if (pane == mPane)
+        return;
+    mPane = pane;
+    mList->select(pane);
+    mFrame->setTitle(settingsPaneTitle(pane));
+    showPane();
+    emit paneChanged(pane);
+}
+
+void CorvaneSettingsView::choosePane(SettingsPane pane)
+{
+    setPane(pane);
+    mList->setFocus(Qt::MouseFocusReason);
+}
+
+void CorvaneSettingsView::takePendingPane()
+{
+    if (const std::optional<SettingsPane> pending = SettingsPaneRequests::shared().takePending())
+        setPane(*pending);
+}
+
+void CorvaneSettingsView::setQuery(const QString& query)
+{
+    if (query == mQuery)
+        return;
+    mQuery = query;
+    mMatching = mWords.matchingPanes(query);
+    mSearch->refresh();
+    switchForQuery();
+    showPane();
+    emit queryChanged(query);
+}
+
+void CorvaneSettingsView::switchForQuery()
+{
+    if (SettingsWords::normalizedQuery(mQuery).isEmpty())
+        return;
+    if (!mMatching.contains(mPane) && mMatching.size() == 1)
+        setPane(*mMatching.begin());
+}
+
+bool CorvaneSettingsView::noMatches() const
+{
+    return !SettingsWords::normalizedQuery(mQuery).isEmpty() && mMatching.empty();
+}
+
+std::optional<QString> CorvaneSettingsView::noMatchLine() const
+{
+    return noMatches() ? mWords.noMatchLine(mQuery) : std::nullopt;
+}
+
+bool CorvaneSettingsView::rowMatches(QStringView keywords) const
+{
+    return SettingsWords::normalizedQuery(mQuery).isEmpty() || mWords.matches(keywords, mQuery);
+}
+
+std::optional<NamedColor> CorvaneSettingsView::rowWash(QStringView keywords) const
+{
+    return mWords.matches(keywords, mQuery) ? std::optional(Palette::accentSoft) : std::nullopt;
+}
+
+std::vector<PopUpButton::Choice<QString>> CorvaneSettingsView::popUpChoices(std::string_view settingKey) const
+{
+    std::vector<PopUpButton::Choice<QString>> choices;
+    for (const AnalysisCatalog::Choice& choice : SettingsWords::rowForSetting(settingKey).choices)
+        choices.push_back({QString::fromUtf8(choice.raw.data(), static_cast<qsizetype>(choice.raw.size())),
+                           QString::fromUtf8(choice.label.data(), static_cast<qsizetype>(choice.label.size())),
+                           std::nullopt});
+    return choices;
+}
+
+void CorvaneSettingsView::setPaneContent(SettingsPane pane, PaneContent content)
+{
+    mContents[static_cast<std::size_t>(pane)] = std::move(content);
+    if (pane == mPane)
+        showPane();
+}
+
+void CorvaneSettingsView::showPane()
+{
+    mFrame->setUpdatesEnabled(false);
+    mFrame->clearContent();
+    mNote = nullptr;
+    if (const std::optional<QString> line = noMatchLine()) {
+        mNote = new Note({*line, false}, std::nullopt, {}, {}, mTheme);
+        mFrame->addContent(mNote);
+    }
+    if (const PaneContent& content = mContents[static_cast<std::size_t>(mPane)])
+        content(*mFrame, *this);
+    mFrame->setUpdatesEnabled(true);
+    markMatches();
+}
+
+void CorvaneSettingsView::markMatches()
+{
+    mModel->setMatched(mMatching, mPane);
+}
+
+void CorvaneSettingsView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    takePendingPane();
+}
+
+void CorvaneSettingsView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Palette::canvas.resolve(mTheme.appearance()));
+}
+
+} // namespace corvane
