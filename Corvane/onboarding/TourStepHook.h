@@ -16,8 +16,8 @@ public:
     virtual void applyStep(const std::string& rowKey) = 0;
 };
 
-// Stands in for the tour until its steps react: it runs while running says so (always without
-// it) and keeps the keys it hears, in order.
+// A hook for tests: it runs while running says so (always without it) and keeps the keys it
+// hears, in order.
 class RecordingTourStepHook final : public TourStepHook {
 public:
     std::function<bool()> running;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Corvane/app/ToastSpec.h"
 #include "Corvane/components/design/ControlConventions.h"
 
 #include <QFont>
@@ -21,12 +22,7 @@ class Toast : public QWidget {
     Q_OBJECT
 
 public:
-    struct Spec {
-        QString message;
-        bool happened = false; // leads the message with a check mark
-
-        bool operator==(const Spec&) const = default;
-    };
+    using Spec = ToastSpec;
 
     Toast(Spec spec, const Theme& theme, QWidget* parent = nullptr);
 

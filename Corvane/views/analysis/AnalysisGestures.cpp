@@ -116,18 +116,6 @@ void chooseFromMenu(const QString& title, bool checked, const std::string& key, 
 
 namespace AnalysisFolding {
 
-std::set<std::string> openIDs(const Preferences& defaults)
-{
-    return AnalysisCatalog::splitKeys(defaults.string(openedKey).value_or(QString()).toStdString());
-}
-
-void storeOpenIDs(Preferences& defaults, const std::set<std::string>& open)
-{
-    if (open == openIDs(defaults))
-        return;
-    defaults.setString(openedKey, QString::fromStdString(AnalysisCatalog::joinedKeys(open)));
-}
-
 std::set<std::string> removeIDs(const std::vector<std::string>& ids, std::set<std::string> open)
 {
     for (const std::string& id : ids)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <Qt>
 
+#include "Corvane/analysis/AnalysisFolding.h"
 #include "CorvaneCore/board/StatFilterMode.h"
 
 #include <optional>
@@ -77,15 +78,9 @@ void chooseFromMenu(const QString& title, bool checked, const std::string& key, 
 
 } // namespace AnalysisGestures
 
-// The open fold ids of the Analysis tree: one app-wide preference, sorted and joined with ",",
-// shared by every spot.
+// How the Analysis tree's folds answer clicks, over the stored open ids.
 namespace AnalysisFolding {
 
-inline const QString openedKey = QStringLiteral("analysisOpenedIDs");
-
-std::set<std::string> openIDs(const Preferences& defaults);
-// Writes only when the set differs from the stored one.
-void storeOpenIDs(Preferences& defaults, const std::set<std::string>& open);
 std::set<std::string> removeIDs(const std::vector<std::string>& ids, std::set<std::string> open);
 
 // A click on a row's disclosure: the row alone flips, with Option its whole subtree follows

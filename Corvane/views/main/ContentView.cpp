@@ -267,12 +267,7 @@ void ContentView::syncPages()
         }
     mWorkspaces = std::move(kept);
     showActivePage();
-    mTour->tabsChanged([this] {
-        std::vector<Uuid> open;
-        for (const auto& session : mTabs->sessions())
-            open.push_back(session->id());
-        return open;
-    }());
+    mTour->tabsChanged(*mTabs);
 }
 
 void ContentView::showActivePage()
@@ -428,7 +423,7 @@ void ContentView::firstLaunchClosed()
     if (mTabs->activeID())
         return;
     if (mSpotStore.spotModel(sampleSpotID))
-        mTour->start(OnboardingTour::Change::sheetClosed, mDefaults);
+        mTour->start(OnboardingTour::Change::sheetClosed(), mDefaults);
 }
 
 void ContentView::showEvent(QShowEvent* event)

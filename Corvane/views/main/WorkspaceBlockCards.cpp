@@ -16,7 +16,7 @@
 #include "Corvane/spots/SpotLines.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/analysis/FilterModel.h"
-#include "Corvane/onboarding/TourStepHook.h"
+#include "Corvane/onboarding/TourStepForwarder.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/WorkspaceText.h"
 #include "Corvane/views/analysis/BlockCard.h"
@@ -58,9 +58,8 @@ const QString notesKey = u"blockNotesVisible"_s;
 
 WorkspaceBlockCards::WorkspaceBlockCards(Context context)
     : mContext(std::move(context)), mFoldScope(std::make_unique<AnalysisFoldScope>()),
-      mTourSteps(std::make_unique<RecordingTourStepHook>())
+      mTourSteps(std::make_unique<TourStepForwarder>(mContext.tour, &mContext.blocks))
 {
-    mTourSteps->running = mContext.tourRunning ? mContext.tourRunning : [] { return false; };
 }
 
 WorkspaceBlockCards::~WorkspaceBlockCards() = default;

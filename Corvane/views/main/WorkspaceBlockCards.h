@@ -24,7 +24,8 @@ namespace corvane {
 
 class AppSettings;
 class AnalysisFoldScope;
-class RecordingTourStepHook;
+class OnboardingTour;
+class TourStepHook;
 class BlockVisibility;
 class EquityLiveModel;
 class Preferences;
@@ -59,8 +60,8 @@ public:
         std::function<bool()> inFront = {};
         // Brings the Settings window forward, from a per-spot popup.
         std::function<void()> openSettings = {};
-        // A guided tour runs in this spot's tab.
-        std::function<bool()> tourRunning = {};
+        // The window's tour while it runs in this spot's tab, in front; else null.
+        std::function<OnboardingTour*()> tour = {};
     };
 
     explicit WorkspaceBlockCards(Context context);
@@ -121,7 +122,7 @@ private:
     // The Analysis tree's fold ids for the fold button, kept as long as the page.
     std::unique_ptr<AnalysisFoldScope> mFoldScope;
     // What the Analysis tells the running tour.
-    std::unique_ptr<RecordingTourStepHook> mTourSteps;
+    std::unique_ptr<TourStepHook> mTourSteps;
     bool mNotesFills = false;
 };
 

@@ -190,7 +190,7 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
             },
         .inFront = [this] { return isActiveTab(); },
         .openSettings = [this] { mServices.bus.post(Command::showSettingsWindow); },
-        .tourRunning = [this] { return tour() != nullptr; },
+        .tour = [this] { return tour(); },
     });
     mBoardDivider = new Divider(theme, mSpotArea);
     auto* faint = new QGraphicsOpacityEffect(mBoardDivider);
@@ -637,7 +637,7 @@ void WorkspaceView::exitCommand()
         return;
     if (OnboardingTour* running = tour(); running && running->revealed() && running->currentStep() &&
                                           running->currentStep()->target != OnboardingTour::Target::analysis) {
-        running->setTransition(OnboardingTour::Change::dismiss);
+        running->setTransition(OnboardingTour::Change::dismiss());
         return;
     }
     mSession->clearSelections();

@@ -478,9 +478,9 @@ TEST_F(ContentViewTest, TheFirstLaunchClosingStartsAPendingTourOnlyOnHomeWithThe
             content.tabs().newSpot(SpotStartsWith::hero);
         content.firstLaunchClosed();
         EXPECT_EQ(local.defaults->boolean(pending), c.flag ? std::optional(false) : std::nullopt);
-        EXPECT_EQ(content.tour().isRunning(), c.tourStarts);
+        EXPECT_EQ(content.tour().phase().has_value(), c.tourStarts);
         if (c.tourStarts) {
-            EXPECT_EQ(content.tour().transition(), OnboardingTour::Change::sheetClosed);
+            EXPECT_EQ(content.tour().transition(), OnboardingTour::Change::sheetClosed());
         }
     }
 }

@@ -582,30 +582,32 @@ TEST_F(WorkspaceViewTest, EscapeDismissesTheTourOnAGridStepAndClearsSelectionsOt
 {
     struct Case {
         const char* name;
-        std::optional<OnboardingTour::Target> step;
+        std::optional<OnboardingTour::Phase::Kind> kind; // the grid's sample step, or the Analysis's guided one
         bool inFront;
-        bool tourEnds;
+        bool dismissed;
         bool selectionKept;
     };
     const Case cases[] = {
         {"no tour", std::nullopt, true, false, false},
-        {"the tour shows the grid", OnboardingTour::Target::grid, true, true, true},
-        {"the tour shows the Analysis", OnboardingTour::Target::analysis, true, false, false},
-        {"the page is not in front", OnboardingTour::Target::grid, false, false, true},
+        {"the tour shows the grid", OnboardingTour::Phase::Kind::sample, true, true, true},
+        {"the tour shows the Analysis", OnboardingTour::Phase::Kind::guided, true, false, false},
+        {"the page is not in front", OnboardingTour::Phase::Kind::sample, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SpotSession& spot = newSpot();
         const auto view = show(spot);
-        if (c.step)
-            tour.show(OnboardingTour::Phase::guided, OnboardingTour::Step{*c.step}, spot.id(), true);
-        else
-            tour.end();
+        tour.finish();
+        if (c.kind == OnboardingTour::Phase::Kind::sample)
+            tour.setPhase(OnboardingTour::Phase::sample(spot.id(), 0));
+        else if (c.kind)
+            tour.setPhase(OnboardingTour::Phase::guided(spot.id(), 3));
+        tour.setRevealed(c.kind.has_value());
         if (!c.inFront)
             tabs->setActiveID(std::nullopt);
         spot.heroModel().toggleSelection(2, 2);
         QTest::keyClick(view.get(), Qt::Key_Escape);
-        EXPECT_EQ(tour.isRunning(), c.step.has_value() && !c.tourEnds);
+        EXPECT_EQ(tour.transition() == OnboardingTour::Change::dismiss(), c.dismissed);
         EXPECT_EQ(spot.heroModel().selectedCells().empty(), !c.selectionKept);
     }
 }
@@ -615,12 +617,12 @@ TEST_F(WorkspaceViewTest, SeesTheTourOnlyInItsOwnTabInFront)
     SpotSession& spot = newSpot();
     const auto view = show(spot);
     EXPECT_EQ(view->tour(), nullptr);
-    tour.show(OnboardingTour::Phase::guided, OnboardingTour::Step{OnboardingTour::Target::grid}, spot.id(), true);
+    tour.setPhase(OnboardingTour::Phase::sample(spot.id(), 0));
     EXPECT_EQ(view->tour(), &tour);
     tabs->setActiveID(std::nullopt);
     EXPECT_EQ(view->tour(), nullptr);
     tabs->setActiveID(spot.id());
-    tour.show(OnboardingTour::Phase::guided, OnboardingTour::Step{OnboardingTour::Target::grid}, Uuid::random(), true);
+    tour.setPhase(OnboardingTour::Phase::guided(Uuid::random(), 0));
     EXPECT_EQ(view->tour(), nullptr);
 }
 
