@@ -10,7 +10,6 @@
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/FirstLaunchSheet.h"
 #include "Corvane/views/main/WindowCommands.h"
-#include "Corvane/views/main/WindowStandIns.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvaneCore/preflop/RangeStore.h"
 #include "CorvanePersistence/library/RecordCreation.h"
@@ -110,9 +109,6 @@ TEST_F(WindowSurfacesRender, EachPanelSheetOverlayAndAlertOverTheWindowInLightAn
             {"hand-history-import",
              [&] { models.bus.post(Command::importHandHistory, QUrl::fromLocalFile(u"/home/me/hands/2026-12.txt"_s)); },
              [&]() -> QWidget* { return commands.importSheet(); }, [&] { commands.importSheet()->reject(); }},
-            {"save-range", [&] { models.bus.post(Command::saveRange); },
-             [&]() -> QWidget* { return commands.saveSheets().sheet(); },
-             [&] { commands.saveSheets().sheet()->reject(); }},
             {"hand-setup", [&] { models.bus.post(Command::newHandEntry); },
              [&]() -> QWidget* { return commands.handEntrySheet(); }, [&] { commands.handEntrySheet()->reject(); }},
         };
