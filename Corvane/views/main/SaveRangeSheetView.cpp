@@ -3,6 +3,7 @@
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Palette.h"
+#include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/home/SaveRangeSheet.h"
 #include "Corvane/views/main/SaveSheetFrame.h"
@@ -39,6 +40,8 @@ SaveRangeSheetView::SaveRangeSheetView(SaveRangeSheet* model, std::function<void
     rows->addWidget(mLine);
     mFrame->rows()->addLayout(rows);
 
+    setTabOrder(mName->editor(), mFrame->cancelButton());
+    setTabOrder(mFrame->cancelButton(), mFrame->saveButton());
     connect(mModel, &SaveRangeSheet::changed, this, &SaveRangeSheetView::sync);
     sync();
 }

@@ -63,6 +63,8 @@ SaveSpotSheetView::SaveSpotSheetView(SaveSpotSheet* model, std::function<void()>
     // Tab goes down the rows, then to the buttons.
     setTabOrder(mName->editor(), mFolder);
     setTabOrder(mFolder, mTagField->editor());
+    setTabOrder(mTagField->editor(), mFrame->cancelButton());
+    setTabOrder(mFrame->cancelButton(), mFrame->saveButton());
     connect(mModel, &SaveSpotSheet::changed, this, &SaveSpotSheetView::sync);
     sync();
 }
@@ -107,6 +109,8 @@ void SaveSpotSheetView::rebuildChips()
             mChips.push_back(chip);
         }
         static_cast<QVBoxLayout*>(mTags->layout())->insertWidget(0, mChipRow);
+        // At once, not on the layout's next turn, so a Tab right away reaches the chips.
+        mChipRow->show();
         // The chips' removers come after the folder and before the tag field.
         QWidget* previous = mFolder;
         for (TagToken* chip : mChips)

@@ -204,6 +204,20 @@ TEST_F(SaveSheetViewsTest, AStoredDraftKeepsItsOwnNameAndReturnInTheTagFieldMake
 
     QTest::keyClicks(view->tagField()->editor(), u"River"_s);
     QTest::keyClick(view->tagField()->editor(), Qt::Key_Return);
+
+    // Tab walks the sheet in the order it reads, round to the start.
+    view->nameField()->editor()->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> walked{QApplication::focusWidget()};
+    for (int step = 0; step < 7; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(walked, (std::vector<QWidget*>{view->nameField()->editor(), view->folderButton(),
+                                             view->chips()[0]->removeButton(), view->chips()[1]->removeButton(),
+                                             view->tagField()->editor(), view->frame()->cancelButton(), save,
+                                             view->nameField()->editor()}));
+
+    view->tagField()->editor()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(view->tagField()->editor(), Qt::Key_Return);
     EXPECT_FALSE(sheets().spotSheet().isPresented()) << "Return in the empty tag field saves";
     const auto record = models.store->spotModel(stored->id());
