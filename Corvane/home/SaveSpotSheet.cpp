@@ -16,26 +16,12 @@
 #include <string>
 
 using namespace Qt::StringLiterals;
+using corvane::HomeTagRegistry::tagStrings;
+using corvane::HomeTagRegistry::tagTexts;
 
 namespace corvane {
 
 namespace {
-
-QStringList tagTexts(const std::vector<std::string>& tags)
-{
-    QStringList texts;
-    for (const std::string& tag : tags)
-        texts.push_back(QString::fromStdString(tag));
-    return texts;
-}
-
-std::vector<std::string> tagStrings(const QStringList& tags)
-{
-    std::vector<std::string> strings;
-    for (const QString& tag : tags)
-        strings.push_back(tag.toStdString());
-    return strings;
-}
 
 std::shared_ptr<FolderModel> listedFolder(const std::optional<Uuid>& id, SpotStore& store)
 {

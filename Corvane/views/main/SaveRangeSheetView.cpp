@@ -4,6 +4,7 @@
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/PushButton.h"
+#include "Corvane/components/design/ThemedText.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/home/SaveRangeSheet.h"
 #include "Corvane/views/main/SaveSheetFrame.h"

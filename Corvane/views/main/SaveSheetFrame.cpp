@@ -4,6 +4,7 @@
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/PushButton.h"
+#include "Corvane/components/design/ThemedText.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
 
@@ -14,22 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace corvane {
-
-QLabel* themedText(const QString& text, const TypeStyle& style, const NamedColor& color, const Theme& theme,
-                   QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(style.font(1));
-    const auto tint = [label, &color, &theme] {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color.resolve(theme.appearance()));
-        label->setPalette(palette);
-    };
-    tint();
-    QObject::connect(&theme, &Theme::appearanceChanged, label, tint);
-    return label;
-}
 
 MacTextField::Spec saveSheetFieldSpec(const QString& label, const std::optional<QString>& prompt,
                                       const std::optional<QString>& error)

@@ -14,14 +14,8 @@ class QVBoxLayout;
 
 namespace corvane {
 
-class NamedColor;
 class PushButton;
 class Theme;
-struct TypeStyle;
-
-// A plain-text label in a type style at scale 1, in a colour that follows the appearance.
-QLabel* themedText(const QString& text, const TypeStyle& style, const NamedColor& color, const Theme& theme,
-                   QWidget* parent);
 
 // A one-line text field of a save sheet; an error also rings it.
 MacTextField::Spec saveSheetFieldSpec(const QString& label, const std::optional<QString>& prompt,

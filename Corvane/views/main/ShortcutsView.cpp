@@ -4,9 +4,9 @@
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/PushButton.h"
+#include "Corvane/components/design/ThemedText.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/settings/ShortcutsSheet.h"
-#include "Corvane/views/main/SaveSheetFrame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
