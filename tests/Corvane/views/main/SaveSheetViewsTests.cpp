@@ -23,6 +23,7 @@
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/startup/SystemError.h"
 #include "CorvanePersistence/store/ModelContext.h"
+#include "tests/Corvane/support/AccessibilityAudit.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/WindowTestSupport.h"
 
@@ -205,6 +206,7 @@ TEST_F(SaveSheetViewsTest, AStoredDraftKeepsItsOwnNameAndReturnInTheTagFieldMake
     QTest::keyClicks(view->tagField()->editor(), u"River"_s);
     QTest::keyClick(view->tagField()->editor(), Qt::Key_Return);
 
+    EXPECT_EQ(accessibilitytest::accessibilityProblems(*view), std::vector<std::string>());
     // Tab walks the sheet in the order it reads, round to the start.
     view->nameField()->editor()->setFocus(Qt::TabFocusReason);
     std::vector<QWidget*> walked{QApplication::focusWidget()};
@@ -291,6 +293,7 @@ TEST_F(SaveSheetViewsTest, SaveRangeOpensEmptyWithTheFocusInNameAndToastsItsSave
     EXPECT_EQ(lineOf(view->nameField())->text(), QString());
     EXPECT_EQ(view->lineLabel()->text(), u"Hero’s range, 1326 combos, goes to the Range Library."_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == view->nameField()->editor(); }));
+    EXPECT_EQ(accessibilitytest::accessibilityProblems(*view), std::vector<std::string>());
     QTest::keyClick(view->nameField()->editor(), Qt::Key_Return);
     EXPECT_EQ(view->nameField()->spec().error, u"Enter a name."_s);
 

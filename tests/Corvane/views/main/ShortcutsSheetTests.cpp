@@ -7,6 +7,7 @@
 #include "Corvane/settings/ShortcutsSheet.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/ShortcutsView.h"
+#include "tests/Corvane/support/AccessibilityAudit.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/WindowTestSupport.h"
 
@@ -141,4 +142,5 @@ TEST_F(ShortcutsSheetTest, TheSheetShowsUpperCasedTitlesSideBySideInAFixedWidth)
     for (const QLabel* what : view->whatLabels())
         EXPECT_LE(what->geometry().right(), what->parentWidget()->width()) << what->text().toStdString();
     EXPECT_TRUE(view->doneButton()->spec().isDefault);
+    EXPECT_EQ(accessibilitytest::accessibilityProblems(*view), std::vector<std::string>());
 }
