@@ -24,24 +24,6 @@ namespace {
 
 constexpr std::array<QStringView, 2> tagSortRaws{u"az", u"count"};
 
-std::vector<std::string> tagStrings(const QStringList& tags)
-{
-    std::vector<std::string> strings;
-    strings.reserve(static_cast<std::size_t>(tags.size()));
-    for (const QString& tag : tags)
-        strings.push_back(tag.toStdString());
-    return strings;
-}
-
-QStringList tagTexts(const std::vector<std::string>& tags)
-{
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(tags.size()));
-    for (const std::string& tag : tags)
-        texts.push_back(toQString(tag));
-    return texts;
-}
-
 QStringList storedTags(const Preferences& defaults, const char* key)
 {
     return HomeTagRegistry::normalized(defaults.stringList(QString::fromLatin1(key)).value_or(QStringList()));
@@ -102,6 +84,24 @@ void HomeTagSort::save(Preferences& defaults) const
 }
 
 namespace HomeTagRegistry {
+
+std::vector<std::string> tagStrings(const QStringList& tags)
+{
+    std::vector<std::string> strings;
+    strings.reserve(static_cast<std::size_t>(tags.size()));
+    for (const QString& tag : tags)
+        strings.push_back(tag.toStdString());
+    return strings;
+}
+
+QStringList tagTexts(const std::vector<std::string>& tags)
+{
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(tags.size()));
+    for (const std::string& tag : tags)
+        texts.push_back(toQString(tag));
+    return texts;
+}
 
 QStringList normalized(const QStringList& tags)
 {

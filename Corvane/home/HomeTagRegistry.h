@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace corvane {
@@ -66,6 +67,10 @@ struct ArchivePrompt {
     QString message() const;
     bool operator==(const ArchivePrompt&) const = default;
 };
+
+// A spot's stored tags as texts, and back.
+QStringList tagTexts(const std::vector<std::string>& tags);
+std::vector<std::string> tagStrings(const QStringList& tags);
 
 // Cleaned as spots' tags are; the key makes two tags one.
 QStringList normalized(const QStringList& tags);

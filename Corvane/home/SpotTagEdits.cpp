@@ -12,19 +12,11 @@ namespace corvane::SpotTagEdits {
 
 namespace {
 
-QStringList toQStrings(const std::vector<std::string>& tags)
-{
-    QStringList list;
-    for (const std::string& tag : tags)
-        list.push_back(QString::fromStdString(tag));
-    return list;
-}
-
 // Writes the spot with the tag added at the end, and records the tag when the library has never
 // held it.
 void add(SpotModel& spot, const QString& tag, SpotStore& store, const Preferences& defaults)
 {
-    const QStringList inUse = HomeTagRegistry::tags(store) + toQStrings(spot.tags());
+    const QStringList inUse = HomeTagRegistry::tags(store) + HomeTagRegistry::tagTexts(spot.tags());
     const bool isNew = !HomeTagRegistry::newTags({tag}, inUse, defaults).isEmpty();
     std::vector<std::string> tags = spot.tags();
     tags.push_back(tag.toStdString());

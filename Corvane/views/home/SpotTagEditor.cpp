@@ -43,7 +43,7 @@ public:
     TagRemoveButton(const QString& tag, QWidget* parent) : QAbstractButton(parent)
     {
         setText(u"×"_s);
-        setToolTip(u"Remove “"_s + tag + u"”"_s);
+        setToolTip(plainToolTip(u"Remove “"_s + tag + u"”"_s));
         setAccessibleName(u"Remove "_s + tag);
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::ArrowCursor);

@@ -32,6 +32,7 @@
 #include "Corvane/views/main/HeaderBar.h"
 #include "Corvane/views/main/HomeDropTarget.h"
 #include "Corvane/views/main/RangeLibraryPresenter.h"
+#include "Corvane/views/main/ShortcutsSheetHost.h"
 #include "Corvane/views/main/TabManagerStripTabs.h"
 #include "Corvane/views/main/WindowCommands.h"
 #include "Corvane/views/main/WorkspaceView.h"
@@ -163,6 +164,15 @@ ContentView::ContentView(Services services, QWidget* parent)
         mFirstLaunch = new FirstLaunchPresenter(*this, *services.firstLaunch, mTheme);
         connect(mFirstLaunch, &FirstLaunchPresenter::closed, this, &ContentView::firstLaunchClosed);
     }
+    // The shortcut list is there only once the first-launch sheet is closed.
+    FirstLaunch* firstLaunch = services.firstLaunch;
+    const auto commandsEnabled = [firstLaunch] {
+        return !firstLaunch || firstLaunch->step() == FirstLaunch::Step::closed;
+    };
+    mShortcuts = new ShortcutsSheetHost(*this, services.bus, mTheme, commandsEnabled());
+    if (firstLaunch)
+        connect(firstLaunch, &FirstLaunch::stepChanged, mShortcuts,
+                [this, commandsEnabled] { mShortcuts->setCommandsEnabled(commandsEnabled()); });
 }
 
 ContentView::~ContentView()

@@ -37,6 +37,7 @@ class MenuBlocks;
 class OnboardingTour;
 class Preferences;
 class RangeLibrary;
+class ShortcutsSheetHost;
 class SpotStore;
 class SpotTabStrip;
 class StoreBandModel;
@@ -142,6 +143,7 @@ public:
     WindowCommands& commands() const { return *mCommands; }
     // The first-launch sheet, when the view was given its model.
     FirstLaunchPresenter* firstLaunchSheet() const { return mFirstLaunch; }
+    ShortcutsSheetHost& shortcutsSheet() const { return *mShortcuts; }
 
     // The first-launch sheet has faded out: a pending tour starts on Home when the sample spot
     // is there, and is dropped otherwise.
@@ -203,6 +205,7 @@ private:
     ConfirmationAlert* mDraftCloseAlert = nullptr;
     WindowCommands* mCommands = nullptr;
     FirstLaunchPresenter* mFirstLaunch = nullptr;
+    ShortcutsSheetHost* mShortcuts = nullptr;
     QPointer<SpotSession> mDraftCloseTarget;
     bool mDraftCloseShown = false;
     std::optional<Uuid> mCloseAfterRename;

@@ -7,6 +7,7 @@
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/components/poker/CastChip.h"
+#include "Corvane/home/SaveSpotSheet.h"
 #include "Corvane/ranges/RangeCopy.h"
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/spots/RangeLoadItems.h"
@@ -39,11 +40,6 @@ QString rangesHelp()
 {
     return u"Load a saved range or a preset, save this one ("_s +
            displayText(keyboardShortcut(MenuShortcut::saveRange)) + u") or copy it"_s;
-}
-
-QString saveSpotHelp()
-{
-    return u"Save this spot ("_s + displayText(keyboardShortcut(MenuShortcut::saveSpot)) + u")"_s;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/home/HomeSearch.h"
+#include "Corvane/home/SaveSpotSheet.h"
 #include "Corvane/home/QuickSwitcherPerform.h"
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/spots/SpotSession.h"
@@ -13,7 +14,7 @@
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/views/home/QuickSwitcherView.h"
 #include "Corvane/views/main/ContentView.h"
-#include "Corvane/views/main/WindowStandIns.h"
+#include "Corvane/views/main/SaveSheetsOverWindow.h"
 #include "CorvanePersistence/library/SpotModel.h"
 
 #include <QEvent>
@@ -66,8 +67,15 @@ WindowCommands::WindowCommands(Services services)
     mBus.listen(Command::newHandEntry, this, [this] { newHandEntry(); });
     mBus.listen(Command::openHandTableLarge, this, [this] { setShowsHandTableLarge(true); });
     mContent.installEventFilter(this);
-    mSaveSheets = new SaveSheetsOverWindow(mContent, mContent.tabs(), mSpotStore, mLibrary,
-                                           [this](Toast::Spec toast) { mContent.showToast(std::move(toast)); });
+    mSaveSheets = new SaveSheetsOverWindow({
+        .content = mContent,
+        .tabs = mContent.tabs(),
+        .store = mSpotStore,
+        .defaults = mContent.tabs().defaults(),
+        .library = mLibrary,
+        .theme = theme,
+        .onRangeSaved = [this](Toast::Spec toast) { mContent.showToast(std::move(toast)); },
+    });
 }
 
 WindowCommands::~WindowCommands() = default;
@@ -94,15 +102,25 @@ void WindowCommands::openCommand()
 void WindowCommands::saveSpot()
 {
     TabManager& tabs = mContent.tabs();
-    if (std::optional<Toast::Spec> saved = requestSaveSpot(tabs.activeSession(), mSpotStore, tabs, mBeep))
-        mContent.showToast(std::move(*saved));
+    const SaveSpotCommandResult result = saveSpotCommand(tabs.activeSession(), mSpotStore);
+    switch (result.kind) {
+    case SaveSpotCommandResult::Kind::nothingToSave: mBeep(); break;
+    case SaveSpotCommandResult::Kind::saved:
+        mContent.showToast(Toast::Spec{.message = result.message, .happened = true});
+        break;
+    // The band tells of the failed write.
+    case SaveSpotCommandResult::Kind::writeFailed: break;
+    case SaveSpotCommandResult::Kind::showSheet: tabs.raiseSaveSheet(SaveSheetPresentation::Sheet::spot); break;
+    }
 }
 
 void WindowCommands::saveRange()
 {
     if (!mContent.tabs().activeSession())
         return;
-    ensureWorkingRange();
+    // The name check reads the library's list as it is now.
+    if (mLibrary)
+        mLibrary->reloadSavedRanges();
     mContent.tabs().raiseSaveSheet(SaveSheetPresentation::Sheet::range);
 }
 

@@ -34,8 +34,9 @@ class Theme;
 QString switcherSeatLabel(int seat);
 
 // What the main window does with the commands its root hears, and the surfaces they open over
-// it: the quick switcher, the settings window on a pane, the save requests, the two delete
-// questions, the hand-history import and manual hand setup sheets and the full-table overlay.
+// it: the quick switcher, the settings window on a pane, the save commands and sheets, the two
+// delete questions, the hand-history import and manual hand setup sheets and the full-table
+// overlay.
 class WindowCommands final : public QObject {
     Q_OBJECT
 

@@ -6,6 +6,7 @@
 #include "Corvane/components/design/PopUpButton.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/StrengthColors.h"
+#include "Corvane/components/design/ThemedText.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/platform/Preferences.h"
@@ -34,23 +35,6 @@ constexpr int swatchSide = 12;
 constexpr int lineGap = 7;
 
 const TypeStyle comboStyle{.size = 11.5, .lineHeight = 14, .weight = QFont::Normal, .monospacedDigit = true};
-
-// A plain-text line in a type style and a text colour that follows the appearance.
-QLabel* paneText(const QString& text, const TypeStyle& style, const NamedColor& color, const Theme& theme,
-                 QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(style.font(1, std::nullopt, style.monospacedDigit));
-    const auto tint = [label, color, &theme] {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color.resolve(theme.appearance()));
-        label->setPalette(palette);
-    };
-    tint();
-    QObject::connect(&theme, &Theme::appearanceChanged, label, tint);
-    return label;
-}
 
 // One group's line: its swatch, its name and its combinations; the range is its tooltip.
 class GroupLine final : public QWidget {
@@ -228,10 +212,10 @@ StrengthGroupsList::StrengthGroupsList(const Theme& theme, QWidget* parent) : QW
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(listLead, 0, listTrail, 0);
     headerRow->setSpacing(8);
-    headerRow->addWidget(paneText(u"GROUP"_s, TypeStyle::eyebrow, Palette::textSecondary, theme, header), 0,
+    headerRow->addWidget(themedText(u"GROUP"_s, TypeStyle::eyebrow, Palette::textSecondary, theme, header), 0,
                          Qt::AlignTop);
     headerRow->addStretch();
-    headerRow->addWidget(paneText(u"COMBOS"_s, TypeStyle::eyebrow, Palette::textSecondary, theme, header), 0,
+    headerRow->addWidget(themedText(u"COMBOS"_s, TypeStyle::eyebrow, Palette::textSecondary, theme, header), 0,
                          Qt::AlignTop);
     column->addWidget(header);
 }
@@ -263,7 +247,7 @@ StrengthGroupsPaneView::StrengthGroupsPaneView(Preferences& defaults, std::funct
     auto* presetRow = new PresetRow(std::move(foundWash), theme, this);
     auto* presetLine = new QHBoxLayout(presetRow);
     presetLine->setContentsMargins(8, 4, 8, 4);
-    presetLine->addWidget(paneText(u"Preset"_s, TypeStyle::body, Palette::textPrimary, theme, presetRow));
+    presetLine->addWidget(themedText(u"Preset"_s, TypeStyle::body, Palette::textPrimary, theme, presetRow));
     presetLine->addStretch();
     mPreset = new PopUpButton([this](QMenu& menu) { fillMenu(menu); },
                               {QString(), MacControlSize::regular, false, true, std::nullopt, std::nullopt}, theme,
@@ -272,7 +256,7 @@ StrengthGroupsPaneView::StrengthGroupsPaneView(Preferences& defaults, std::funct
     presetLine->addWidget(mPreset);
     column->addWidget(presetRow);
 
-    column->addWidget(paneText(u"Groups"_s, TypeStyle::bodyStrong, Palette::textPrimary, theme, this));
+    column->addWidget(themedText(u"Groups"_s, TypeStyle::bodyStrong, Palette::textPrimary, theme, this));
     auto* card = new QWidget(this);
     auto* cardLayout = new StrengthGroupsCardLayout(card);
     cardLayout->setContentsMargins(14, 14, 14, 14);
@@ -301,7 +285,7 @@ StrengthGroupsPaneView::StrengthGroupsPaneView(Preferences& defaults, std::funct
     column->addWidget(card);
 
     mContent = StrengthGroupsPaneContent(StrengthGroupsState{});
-    auto* footer = paneText(mContent.line, TypeStyle::caption, Palette::textSecondary, theme, this);
+    auto* footer = themedText(mContent.line, TypeStyle::caption, Palette::textSecondary, theme, this);
     footer->setWordWrap(true);
     column->addWidget(footer);
     column->addStretch();

@@ -3,6 +3,7 @@
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -124,7 +124,7 @@ TEST_F(SpotTagEditorTest, TheCrossOfAChipRemovesEverySpellingOfItsTag)
     ASSERT_EQ(chipTexts(*editor), (QStringList{u"Bluff"_s, u"river"_s, u"BLUFF"_s}));
     QAbstractButton* cross = editor->chips().front()->removeButton();
     ASSERT_NE(cross, nullptr);
-    EXPECT_EQ(cross->toolTip(), u"Remove “Bluff”"_s);
+    EXPECT_EQ(cross->toolTip(), plainToolTip(u"Remove “Bluff”"_s));
     EXPECT_EQ(cross->accessibleName(), u"Remove Bluff"_s);
     QTest::mouseClick(cross, Qt::LeftButton, {}, QPoint(1, 1));
     test::settle();

@@ -15,7 +15,6 @@
 #include "Corvane/views/home/QuickSwitcherView.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/RangeLibraryPresenter.h"
-#include "Corvane/views/main/WindowStandIns.h"
 #include "Corvane/views/settings/CorvaneSettingsView.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvaneCore/preflop/RangeStore.h"
@@ -386,44 +385,4 @@ TEST_F(HandDrops, OnlyADroppedFileIsPostedAndOnTheNextTurn)
     EXPECT_TRUE(posted.empty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return posted.size() == 1u; }));
     EXPECT_EQ(posted, std::vector<QUrl>{*first});
-}
-
-TEST_F(WindowCommandsTest, TheSaveSheetsNameADraftAndStoreTheSeatsRangeWithItsToast)
-{
-    SpotSession& draft = tabs().newSpot(SpotStartsWith::hero);
-    draft.heroModel().fillAll(1.0);
-    models.bus.post(Command::saveSpot);
-    QPointer<QDialog> sheet = commands().saveSheets().sheet();
-    ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
-    EXPECT_EQ(sheet->windowTitle(), u"Save Spot"_s);
-    auto* name = sheet->findChild<QLineEdit*>();
-    ASSERT_TRUE(name);
-    name->clear();
-    QTest::keyClicks(name, u"  River study "_s);
-    QTest::keyClick(name, Qt::Key_Return);
-    EXPECT_FALSE(draft.isDraft());
-    EXPECT_EQ(draft.name(), u"River study"_s);
-    EXPECT_EQ(tabs().saveSheets(), SaveSheetPresentation{});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet; }));
-
-    models.bus.post(Command::saveRange);
-    sheet = commands().saveSheets().sheet();
-    ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->windowTitle(), u"Save Range"_s);
-    name = sheet->findChild<QLineEdit*>();
-    QTest::keyClick(name, Qt::Key_Return);
-    EXPECT_TRUE(sheet) << "no name, no save";
-    QTest::keyClicks(name, u"Everything"_s);
-    QTest::keyClick(name, Qt::Key_Return);
-    library->reloadSavedRanges();
-    ASSERT_EQ(library->savedRanges().size(), 1u);
-    EXPECT_EQ(library->savedRanges()[0]->name(), "Everything");
-    EXPECT_EQ(toast(), (Toast::Spec{u"Saved “Everything”"_s, true}));
-
-    models.bus.post(Command::saveRange);
-    sheet = commands().saveSheets().sheet();
-    ASSERT_TRUE(sheet);
-    QTest::keyClick(sheet, Qt::Key_Escape);
-    EXPECT_EQ(tabs().saveSheets(), SaveSheetPresentation{});
 }

@@ -3,14 +3,16 @@
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
+#include "Corvane/home/SaveSpotSheet.h"
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/spots/SampleSpot.h"
 #include "Corvane/spots/SampleSpotID.h"
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/FirstLaunchSheet.h"
+#include "Corvane/views/main/SaveSheetsOverWindow.h"
+#include "Corvane/views/main/ShortcutsSheetHost.h"
 #include "Corvane/views/main/WindowCommands.h"
-#include "Corvane/views/main/WindowStandIns.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvaneCore/preflop/RangeStore.h"
 #include "CorvanePersistence/library/RecordCreation.h"
@@ -110,9 +112,22 @@ TEST_F(WindowSurfacesRender, EachPanelSheetOverlayAndAlertOverTheWindowInLightAn
             {"hand-history-import",
              [&] { models.bus.post(Command::importHandHistory, QUrl::fromLocalFile(u"/home/me/hands/2026-12.txt"_s)); },
              [&]() -> QWidget* { return commands.importSheet(); }, [&] { commands.importSheet()->reject(); }},
-            {"save-range", [&] { models.bus.post(Command::saveRange); },
-             [&]() -> QWidget* { return commands.saveSheets().sheet(); },
-             [&] { commands.saveSheets().sheet()->reject(); }},
+            {"save-spot",
+             [&] {
+                 content.tabs().raiseSaveSheet(SaveSheetPresentation::Sheet::spot);
+                 SaveSpotSheet& sheet = commands.saveSheets().spotView()->model();
+                 for (const QString& tag : {u"Bluff"_s, u"Overbet river"_s, u"3bet pot"_s}) {
+                     sheet.setTagDraft(tag);
+                     sheet.commitTagDraft();
+                 }
+                 sheet.setNameText(u"river study"_s);
+                 sheet.save();
+             },
+             [] { return nullptr; }, [&] { content.tabs().setSaveSheets({}); }},
+            {"save-range", [&] { models.bus.post(Command::saveRange); }, [] { return nullptr; },
+             [&] { content.tabs().setSaveSheets({}); }},
+            {"shortcuts", [&] { models.bus.post(Command::showShortcuts); }, [] { return nullptr; },
+             [&] { content.shortcutsSheet().anchor().setPresented(false); }},
             {"hand-setup", [&] { models.bus.post(Command::newHandEntry); },
              [&]() -> QWidget* { return commands.handEntrySheet(); }, [&] { commands.handEntrySheet()->reject(); }},
         };
