@@ -7,6 +7,7 @@
 #include "Corvane/home/HomeSearch.h"
 #include "Corvane/home/QuickSwitcherPerform.h"
 #include "Corvane/ranges/RangeLibrary.h"
+#include "Corvane/spots/HandEntryAssembly.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/TabManager.h"
