@@ -74,6 +74,7 @@ TEST_F(HandEntryAssemblyTest, ASetupPlansItsSpotNameVillainSlotsAndEmptyReplay)
 TEST_F(HandEntryAssemblyTest, StartOpensTheNamedSpotInFrontWithItsEmptyReplayStored)
 {
     const int savesBefore = saves;
+    const int refreshesBefore = store->refreshCount();
     SpotSession& session = HandEntryAssembly::start(HandEntryAssembly::spotPlan(handed(6)), *store, *tabs);
     EXPECT_EQ(tabs->activeSession(), &session);
     EXPECT_EQ(tabs->sessions().size(), 1u);
@@ -83,6 +84,7 @@ TEST_F(HandEntryAssemblyTest, StartOpensTheNamedSpotInFrontWithItsEmptyReplaySto
     EXPECT_EQ(session.activeCast(), 0);
     EXPECT_TRUE(session.handEntryOpen());
     EXPECT_EQ(saves - savesBefore, 2) << "the spot, then its replay";
+    EXPECT_EQ(store->refreshCount() - refreshesBefore, 2) << "the write's own refresh, then the list's";
 
     const auto replay = storedReplay(session);
     ASSERT_TRUE(replay);
@@ -103,10 +105,17 @@ TEST_F(HandEntryAssemblyTest, StartOpensTheNamedSpotInFrontWithItsEmptyReplaySto
 
 TEST_F(HandEntryAssemblyTest, AFailedFirstWriteLeavesTheNamedTabOpenWithoutAReplay)
 {
+    // The refreshes of a first write that fails, the spot being written alone.
     failSaves = true;
+    int refreshesBefore = store->refreshCount();
+    store->write(tabs->newDraftSession(std::nullopt));
+    const int writeRefreshes = store->refreshCount() - refreshesBefore;
+
     const int savesBefore = saves;
+    refreshesBefore = store->refreshCount();
     SpotSession& session = HandEntryAssembly::start(HandEntryAssembly::spotPlan(handed(6)), *store, *tabs);
     EXPECT_EQ(saves - savesBefore, 1) << "no replay write after the failed one";
+    EXPECT_EQ(store->refreshCount() - refreshesBefore, writeRefreshes) << "no refresh of its own";
     EXPECT_EQ(tabs->activeSession(), &session);
     EXPECT_EQ(session.name(), u"New hand · 6-max"_s);
     EXPECT_TRUE(session.handEntryOpen());
