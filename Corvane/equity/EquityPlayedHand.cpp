@@ -54,9 +54,9 @@ std::optional<EquityPrice> streetPrice(const Plan& plan, HHStreet street, const 
     for (std::size_t point : points) {
         upTo.streets.back().actions.assign(actions.begin(), actions.begin() + std::ptrdiff_t(point));
         const auto now = state(upTo);
-        if (now.stage == HandEntryEngine::State::Stage::acting && now.acting &&
-            now.acting->playerID == hero->playerID && now.acting->toCall >= 1)
-            return EquityPrice{now.acting->toCall, now.pot + now.acting->toCall, plan.bigBlindChips};
+        const HandEntryEngine::Seat* acting = now.stage.acting();
+        if (acting && acting->playerID == hero->playerID && acting->toCall >= 1)
+            return EquityPrice{acting->toCall, now.pot + acting->toCall, plan.bigBlindChips};
     }
     return std::nullopt;
 }

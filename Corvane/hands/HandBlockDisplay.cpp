@@ -221,14 +221,17 @@ std::vector<HandBlockDisplay::Row> HandBlockDisplay::rows(const Plan& plan, cons
     return rows;
 }
 
-std::string HandBlockDisplay::bbNumber(std::int64_t amount, std::int64_t bigBlind)
+std::string HandBlockDisplay::bbNumber(std::int64_t amount, std::int64_t bigBlind, bool grouped)
 {
+    const auto digits = [grouped](std::int64_t value) {
+        return text(grouped ? NumberFormat::grouped(value) : NumberFormat::scaled(value, 0, false, false));
+    };
     if (bigBlind < 1)
-        return text(NumberFormat::grouped(amount));
+        return digits(amount);
     if (const auto quotient = exactQuotient(amount, bigBlind))
-        return text(NumberFormat::decimal(*quotient, true));
+        return text(NumberFormat::decimal(*quotient, grouped));
     // Tenths past 64 bits: the whole big blinds, a tenth being below what the text can show.
-    return text(NumberFormat::grouped(roundedQuotient(amount, bigBlind)));
+    return digits(roundedQuotient(amount, bigBlind));
 }
 
 std::string HandBlockDisplay::bbText(std::int64_t amount, bool cents, std::int64_t bigBlind)

@@ -105,9 +105,9 @@ std::map<std::string, std::string> displayNames(const SpotReplayStore::Plan& pla
 // A row per street plan, in plan order, then the last row when somebody won or showed cards.
 std::vector<Row> rows(const SpotReplayStore::Plan& plan, const Aliases& aliases, const std::string& source);
 
-// An amount in big blinds, without a unit: "2.5", "15", "12,500"; the whole amount when the
-// big blind is below 1.
-std::string bbNumber(std::int64_t amount, std::int64_t bigBlind);
+// An amount in big blinds, without a unit: "2.5", "15", "12,500" ("12500" ungrouped); the whole
+// amount when the big blind is below 1.
+std::string bbNumber(std::int64_t amount, std::int64_t bigBlind, bool grouped = true);
 // The amount text of a pot or a win: "15 bb"; for cents "$3.00 · 3 bb".
 std::string bbText(std::int64_t amount, bool cents, std::int64_t bigBlind);
 // The players of the last row: those who showed and did not win, then the winners, each in

@@ -3,8 +3,6 @@
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/spots/SpotSession.h"
-#include "Corvane/spots/SpotStore.h"
-#include "Corvane/spots/TabManager.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -66,26 +64,13 @@ HandEntrySetupSheet::HandEntrySetupSheet(int initialHanded, std::function<void(c
     mStart = buttons->addButton(u"Start"_s, QDialogButtonBox::AcceptRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons, &QDialogButtonBox::accepted, this, [this, onStart = std::move(onStart)] {
-        const HandEntrySetup::Setup setup{.handed = mHanded->value()};
+        HandEntrySetup::Setup setup;
+        setup.handed = mHanded->value();
         accept();
         if (onStart)
             onStart(setup);
     });
     layout->addRow(buttons);
-}
-
-HandEntryAssembly::Plan HandEntryAssembly::spotPlan(const HandEntrySetup::Setup& setup)
-{
-    return Plan{.handed = setup.handed, .name = u"Hand, "_s + QString::number(setup.handed) + u" players"_s};
-}
-
-SpotSession* HandEntryAssembly::start(const Plan& plan, SpotStore& store, TabManager& tabs)
-{
-    SpotSession& session = tabs.newSpot(SpotStartsWith::hero);
-    session.setName(plan.name);
-    if (!store.write(session))
-        return nullptr;
-    return &session;
 }
 
 HandTableOverlay::HandTableOverlay(SpotSession& session, std::function<void()> onClose, const Theme& theme,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Corvane/hands/HandEntrySetup.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -16,7 +18,6 @@ namespace corvane {
 
 class SpotSession;
 class SpotStore;
-class TabManager;
 class Theme;
 
 // Stand-ins for the hand-history import, the manual hand setup and the full-table overlay until
@@ -35,16 +36,7 @@ private:
     std::optional<QUrl> mPreloadURL;
 };
 
-// What the manual hand setup hands to its start action.
-struct HandEntrySetup {
-    struct Setup {
-        int handed = 6;
-
-        bool operator==(const Setup&) const = default;
-    };
-};
-
-// The manual hand setup: the table size, then Start.
+// The manual hand setup: the table size, then Start with the other fields at their defaults.
 class HandEntrySetupSheet final : public QDialog {
     Q_OBJECT
 
@@ -61,20 +53,6 @@ public:
 private:
     QSpinBox* mHanded = nullptr;
     QAbstractButton* mStart = nullptr;
-};
-
-// Turns a setup into a spot and opens it.
-struct HandEntryAssembly {
-    struct Plan {
-        int handed = 6;
-        QString name;
-
-        bool operator==(const Plan&) const = default;
-    };
-
-    static Plan spotPlan(const HandEntrySetup::Setup& setup);
-    // Writes the new spot and opens it in a tab, in front; none when nothing could be written.
-    static SpotSession* start(const Plan& plan, SpotStore& store, TabManager& tabs);
 };
 
 // The full-table overlay of a session's played hand, with its close control.

@@ -9,6 +9,7 @@
 #include "Corvane/home/SaveSpotSheet.h"
 #include "Corvane/home/QuickSwitcherPerform.h"
 #include "Corvane/ranges/RangeLibrary.h"
+#include "Corvane/spots/HandEntryAssembly.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/TabManager.h"

@@ -255,10 +255,7 @@ std::optional<SpotReplayStore::Plan> WorkspaceBlockCards::replayPlan() const
 
 std::optional<EquityPlayedHand> WorkspaceBlockCards::equityPlayedHand() const
 {
-    // The hand-entry engine is not built yet: every replayed hand reads as ended, so no price
-    // shows; the villains' shown cards still do.
-    const HandEntryEngine::StateOf ended = [](const SpotReplayStore::Plan&) { return HandEntryEngine::State{}; };
-    return EquityPlayedHand::make(replayPlan(), ended, [](const SpotReplayStore::Plan& plan) {
+    return EquityPlayedHand::make(replayPlan(), HandEntryEngine::state, [](const SpotReplayStore::Plan& plan) {
         return CastSeatContents::playedHandVillains(plan);
     });
 }

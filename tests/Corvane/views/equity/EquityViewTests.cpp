@@ -278,18 +278,23 @@ TEST_F(EquityViewTest, AClickOnTheOpenSlotClosesItsPickerAndOnTheOtherMovesIt)
 TEST_F(EquityViewTest, APriceShowsItsLinesAndItsMeter)
 {
     spot({queens()}, flop, aceKing);
-    // The played hand as the hand-entry engine would read it: Hero faces 1 bb into 3 bb.
+    // Heads-up, the small blind completes and Hero checks; on the flop Hero checks and faces a
+    // bet of 1 bb into 3 bb.
     SpotReplayStore::Plan plan;
+    plan.smallBlindChips = 50;
     plan.bigBlindChips = 100;
-    plan.players = {SpotReplayStore::PlayerPlan{"me", 1, "BB", 10000, true, {"As", "Kd"}, {}}};
-    const SpotReplayStore::ActionPlan call{"me", ReplayVerb::call, 100, false};
-    plan.streets = {SpotReplayStore::StreetPlan{HHStreet::preflop, {}, 0, {call}},
-                    SpotReplayStore::StreetPlan{HHStreet::flop, {}, 300, {call}}};
-    const HandEntryEngine::StateOf facingABet = [](const SpotReplayStore::Plan&) {
-        return HandEntryEngine::State{HandEntryEngine::State::Stage::acting, HandEntryEngine::Seat{"me", 100}, 300};
+    plan.players = {SpotReplayStore::PlayerPlan{"me", 1, "BB", 10000, true, {"As", "Kd"}, {}},
+                    SpotReplayStore::PlayerPlan{"them", 2, "SB", 10000, false, {}, {}}};
+    const auto act = [](const char* player, ReplayVerb verb, std::int64_t amount) {
+        return SpotReplayStore::ActionPlan{player, verb, amount, false};
     };
+    plan.streets = {SpotReplayStore::StreetPlan{HHStreet::preflop, {}, 150,
+                                                {act("them", ReplayVerb::post, 50), act("me", ReplayVerb::post, 100),
+                                                 act("them", ReplayVerb::call, 50), act("me", ReplayVerb::check, 0)}},
+                    SpotReplayStore::StreetPlan{HHStreet::flop, {}, 200,
+                                                {act("me", ReplayVerb::check, 0), act("them", ReplayVerb::bet, 100)}}};
     const std::optional<EquityPlayedHand> played =
-        EquityPlayedHand::make(plan, facingABet, [](const SpotReplayStore::Plan&) {
+        EquityPlayedHand::make(plan, HandEntryEngine::state, [](const SpotReplayStore::Plan&) {
             return std::vector<SpotReplayStore::PlayerPlan>{};
         });
     ASSERT_TRUE(played);

@@ -332,7 +332,8 @@ TEST_F(WindowCommandsTest, TheHandSetupStartsAtSixAndItsStartOpensTheNewSpotInAT
     ASSERT_EQ(tabs().sessions().size(), 1u);
     SpotSession* opened = tabs().activeSession();
     ASSERT_TRUE(opened && opened->spotID());
-    EXPECT_EQ(opened->name(), u"Hand, 7 players"_s);
+    EXPECT_EQ(opened->name(), u"New hand · 7-max"_s);
+    EXPECT_TRUE(opened->handEntryOpen());
     EXPECT_TRUE(models.store->spotModel(*opened->spotID()));
 }
 
