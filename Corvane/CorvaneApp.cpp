@@ -10,6 +10,7 @@
 #include "Corvane/app/AppVersionLabel.h"
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/FirstLaunch.h"
+#include "Corvane/updates/AnalyticsEvent.h"
 #include "Corvane/app/QuitSignals.h"
 #include "Corvane/app/ShellMenuState.h"
 #include "Corvane/app/Signposts.h"
@@ -135,9 +136,6 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
     mSettings = std::make_unique<AppSettings>(defaults, [theme = mTheme.get()](auto appearance) {
         theme->setMode(themeModeFor(appearance));
     });
-    mFirstLaunch = std::make_unique<FirstLaunch>(
-        mStartup.firstLaunchSheetPending ? FirstLaunch::Step::welcome : FirstLaunch::Step::closed, defaults,
-        [](const QUrl& url) { QDesktopServices::openUrl(url); });
     mRange = std::make_unique<HandRange>();
     // An isolated run leaves the user's own board alone.
     mAnalyzer = std::make_unique<BoardAnalyzer>(!mEnvironment.isolated, mEnvironment.keyValues, *mExecutor);
@@ -147,6 +145,18 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
     mBand = std::make_unique<StoreBandModel>();
     mSpots = std::make_unique<SpotStore>(container, AnalyticsRecorder{}, *mBand);
     showSaveErrors(*mSpots, *mBand);
+    // The first-run event goes where the store's events go.
+    const AnalyticsRecorder& recorder = mSpots->analytics();
+    FirstLaunch::Recording firstRun{
+        .record = [record = recorder.record](HeardFrom heardFrom) {
+            if (record)
+                record(AnalyticsEvent::firstRun(heardFrom));
+        },
+        .finish = recorder.finishFirstLaunch,
+    };
+    mFirstLaunch = std::make_unique<FirstLaunch>(
+        mStartup.firstLaunchSheetPending ? FirstLaunch::Step::welcome : FirstLaunch::Step::closed, defaults,
+        std::move(firstRun), [](const QUrl& url) { QDesktopServices::openUrl(url); });
     mSpotLaunch = std::make_unique<SpotStoreLaunch>(*mSpots, [this] {
         return SampleSpot::make(*mExecutor, computeEquityRound, mSpots->analytics(), RangeStore::openRaises());
     });

@@ -15,8 +15,21 @@ const QString pendingKey = u"firstLaunchSheetPending"_s;
 
 } // namespace
 
-FirstLaunch::FirstLaunch(Step step, Preferences& defaults, UrlOpener openURL, QObject* parent)
-    : QObject(parent), mStep(step), mDefaults(defaults), mOpenURL(std::move(openURL))
+std::optional<QUrl> legalLinkURL(LegalLink link, const QString& root)
+{
+    const QUrl site(root, QUrl::StrictMode);
+    if (!site.isValid() || site.scheme() != u"https"_s || site.host().isEmpty() || !root.endsWith(u'/'))
+        return std::nullopt;
+    const QUrl page(root + (link == LegalLink::privacy ? u"privacy"_s : u"terms"_s), QUrl::StrictMode);
+    if (!page.isValid())
+        return std::nullopt;
+    return page;
+}
+
+FirstLaunch::FirstLaunch(Step step, Preferences& defaults, Recording recording, UrlOpener openURL,
+                         QString siteRoot, QObject* parent)
+    : QObject(parent), mStep(step), mDefaults(defaults), mRecording(std::move(recording)),
+      mOpenURL(std::move(openURL)), mSiteRoot(std::move(siteRoot))
 {
 }
 
@@ -30,14 +43,23 @@ void FirstLaunch::setStep(Step step)
 
 void FirstLaunch::answer(HeardFrom heardFrom)
 {
+    if (mStep != Step::question)
+        return;
     mAnswered = heardFrom;
-    mDefaults.setBoolean(pendingKey, false);
     setStep(Step::closed);
+    if (mRecording.finish) {
+        mRecording.finish(heardFrom);
+        return;
+    }
+    mDefaults.setBoolean(pendingKey, false);
+    if (mRecording.record)
+        mRecording.record(heardFrom);
 }
 
 void FirstLaunch::openURL(const QUrl& url) const
 {
-    if (mOpenURL)
+    const bool legal = std::ranges::any_of(legalLinks, [&](LegalLink link) { return legalURL(link) == url; });
+    if (legal && mOpenURL)
         mOpenURL(url);
 }
 

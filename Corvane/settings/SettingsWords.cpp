@@ -1,6 +1,7 @@
 #include "Corvane/settings/SettingsWords.h"
 
 #include "Corvane/app/SettingsWords.h"
+#include "Corvane/app/SiteAddress.h"
 #include "Corvane/home/HomeSearch.h"
 
 #include <QUrl>
@@ -300,12 +301,8 @@ std::optional<QString> SettingsWords::noMatchLine(QStringView query) const
 
 QString settingsFeedHost()
 {
-#ifdef CORVANE_SITE_URL
-    const QUrl site(QString::fromUtf8(CORVANE_SITE_URL));
+    const QUrl site(siteRootSetting());
     return site.scheme() == u"https" ? site.host() : QString();
-#else
-    return {};
-#endif
 }
 
 QString SettingsWords::trimmedQuery(QStringView query)

@@ -31,6 +31,7 @@ struct AnalyticsEvent {
     std::string to;
     std::optional<Kind> kind;
 
+    static AnalyticsEvent firstRun(HeardFrom heardFrom) { return {Case::firstRun, heardFrom, {}, {}, {}}; }
     static AnalyticsEvent spotCreated() { return {Case::spotCreated, {}, {}, {}, {}}; }
     static AnalyticsEvent folderOrTagCreated(Kind kind) { return {Case::folderOrTagCreated, {}, {}, {}, kind}; }
 

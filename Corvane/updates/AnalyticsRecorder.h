@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Corvane/app/HeardFrom.h"
+
 #include <functional>
 
 namespace corvane {
@@ -10,6 +12,10 @@ struct AnalyticsEvent;
 // recorder is copied freely; a recorder with no record operation records nothing.
 struct AnalyticsRecorder {
     std::function<void(const AnalyticsEvent&)> record;
+    // The first-launch answer, where the client can take it: records the first run, stores the
+    // sheet as no longer owed and sends the queue. Without it the first launch records the event
+    // itself.
+    std::function<void(HeardFrom)> finishFirstLaunch = {};
 };
 
 } // namespace corvane

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "Corvane/app/FirstLaunch.h"
+#include "Corvane/views/onboarding/FirstLaunchSheet.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
-
-class QAbstractButton;
 
 namespace corvane {
 
@@ -14,32 +13,10 @@ class ContentView;
 class InWindowPanelAnchor;
 class Theme;
 
-// The first-launch page until onboarding's own lands: the welcome with its Continue, then the
-// question with one button per answer.
-class FirstLaunchSheet final : public QWidget {
-    Q_OBJECT
-
-public:
-    FirstLaunchSheet(FirstLaunch& model, const Theme& theme, QWidget* parent = nullptr);
-
-    // Continue on the welcome page.
-    QAbstractButton* continueButton() const { return mContinue; }
-    // The answer buttons on the question page, in the order of the answers.
-    const QList<QAbstractButton*>& answerButtons() const { return mAnswers; }
-
-    // Shows the page of the step.
-    void showStep(FirstLaunch::Step step);
-
-private:
-    QWidget* mWelcome = nullptr;
-    QWidget* mQuestion = nullptr;
-    QAbstractButton* mContinue = nullptr;
-    QList<QAbstractButton*> mAnswers;
-};
-
 // Shows the first-launch sheet over the main window while the model's step is not closed: a
-// dimmed sheet that only the model closes, Escape answering skipped. Once closed it fades out,
-// then emits closed(); the header's trailing controls wait for that step too.
+// dimmed sheet that only the model closes, Escape answering skipped (which the welcome page
+// ignores). Once closed it fades out, then emits closed(); the header's trailing controls wait
+// for that step too.
 class FirstLaunchPresenter final : public QObject {
     Q_OBJECT
 

@@ -1,0 +1,10 @@
+#include "Corvane/app/SiteAddress.h"
+
+namespace corvane {
+
+QString siteRootSetting()
+{
+    return QString::fromUtf8(CORVANE_SITE_URL);
+}
+
+} // namespace corvane
