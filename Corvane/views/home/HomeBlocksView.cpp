@@ -1,7 +1,14 @@
 #include "Corvane/views/home/HomeBlocksView.h"
 
 #include "Corvane/components/design/AccessibleFactory.h"
+#include "Corvane/home/HomeBlocksListModel.h"
 #include "Corvane/views/home/HomeBlocksAccessible.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
 
 namespace corvane {
 
@@ -31,6 +38,111 @@ void HomeBlocksView::reset()
     if (HomeBlocksAccessible* column = accessible())
         column->dropParts();
     QListView::reset();
+}
+
+bool HomeBlocksView::takesKeys(const QModelIndex& index)
+{
+    using Kind = HomeBlock::Kind;
+    if (!index.isValid())
+        return false;
+    const auto kind = Kind(index.data(HomeBlocksListModel::kindRole).toInt());
+    return kind == Kind::starredRow || kind == Kind::folderSection || kind == Kind::folderSpot ||
+           kind == Kind::looseSpot;
+}
+
+int HomeBlocksView::cellCount(const QModelIndex& index) const
+{
+    const auto kind = HomeBlock::Kind(index.data(HomeBlocksListModel::kindRole).toInt());
+    return kind == HomeBlock::Kind::starredRow
+               ? std::max<int>(1, int(index.data(HomeBlocksListModel::spotIDsRole).toList().size()))
+               : 1;
+}
+
+QModelIndex HomeBlocksView::nextEntry(int from, int step) const
+{
+    if (!model())
+        return {};
+    for (int row = from; row >= 0 && row < model()->rowCount(); row += step) {
+        const QModelIndex index = model()->index(row, 0);
+        if (!isRowHidden(row) && takesKeys(index))
+            return index;
+    }
+    return {};
+}
+
+void HomeBlocksView::setCurrentEntry(const QModelIndex& index, int cell)
+{
+    mCurrentCell = index.isValid() ? std::clamp(cell, 0, cellCount(index) - 1) : 0;
+    if (selectionModel())
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    viewport()->update();
+}
+
+bool HomeBlocksView::showsCurrent() const
+{
+    return hasFocus() && mByKeys && takesKeys(currentIndex());
+}
+
+// Up and Down go from entry to entry, over the titles, notes and controls between them; Left
+// and Right go across a Starred row's cells.
+QModelIndex HomeBlocksView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)
+{
+    const QModelIndex current = currentIndex();
+    const int row = current.isValid() && takesKeys(current) ? current.row() : -1;
+    const int last = model() ? model()->rowCount() - 1 : -1;
+    switch (cursorAction) {
+    case MoveUp:
+    case MovePrevious:
+        return row < 0 ? nextEntry(0, 1) : nextEntry(row - 1, -1).isValid() ? nextEntry(row - 1, -1) : current;
+    case MoveDown:
+    case MoveNext:
+        return row < 0 ? nextEntry(0, 1) : nextEntry(row + 1, 1).isValid() ? nextEntry(row + 1, 1) : current;
+    case MoveHome:
+    case MovePageUp: return nextEntry(0, 1);
+    case MoveEnd:
+    case MovePageDown: return nextEntry(last, -1);
+    case MoveLeft:
+    case MoveRight: {
+        if (row < 0)
+            return nextEntry(0, 1);
+        mCurrentCell = std::clamp(mCurrentCell + (cursorAction == MoveRight ? 1 : -1), 0, cellCount(current) - 1);
+        viewport()->update();
+        return current;
+    }
+    }
+    return current;
+}
+
+void HomeBlocksView::keyPressEvent(QKeyEvent* event)
+{
+    mByKeys = true;
+    const int before = currentIndex().row();
+    QListView::keyPressEvent(event);
+    // A row left by Up or Down starts again at its first cell.
+    if (currentIndex().row() != before)
+        mCurrentCell = 0;
+}
+
+void HomeBlocksView::focusInEvent(QFocusEvent* event)
+{
+    mByKeys = event->reason() != Qt::MouseFocusReason;
+    QListView::focusInEvent(event);
+
+    if (!takesKeys(currentIndex()))
+        setCurrentEntry(nextEntry(0, 1), 0);
+    viewport()->update();
+}
+
+void HomeBlocksView::focusOutEvent(QFocusEvent* event)
+{
+    QListView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void HomeBlocksView::mousePressEvent(QMouseEvent* event)
+{
+    mByKeys = false;
+    QListView::mousePressEvent(event);
 }
 
 // QListView names a row in these events by its number, which is not the child that reads for

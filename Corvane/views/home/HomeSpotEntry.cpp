@@ -1,6 +1,7 @@
 #include "Corvane/views/home/HomeSpotEntry.h"
 
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/LiftedSurface.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Shadow.h"
@@ -13,6 +14,7 @@
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -271,7 +273,7 @@ void HomeSpotEntry::paintEntry(QPainter& painter, const HomeEntryContent& entry,
     const double scale = ws();
     // The rename field stands over the name line of the spot being renamed, its reason over the
     // date line.
-    const bool renaming = mPage.state().renamingID == entry.key.spotID;
+    const bool renaming = mPage.isRenaming(entry.key);
     paint(painter, entry, layout(entry, card, scale), scale, mTheme.appearance(), !renaming,
           !renaming || !mPage.state().renameFailed);
 }
@@ -317,9 +319,36 @@ HomeSpotCard::HomeSpotCard(HomeEntryContent entry, const Theme& theme, StartPage
     // A label takes no clicks, so they reach the card; while cut its tooltip wins over the card's.
     mName = new HomeFittedName(mEntry.name, this);
     mName->setAccessibleName(mEntry.name);
+    // The rename field stands over the name line of the card it was chosen on.
+    mName->setVisible(!mPage.isRenaming(mEntry.key));
+    setFocusPolicy(Qt::TabFocus);
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, &HomeSpotCard::restyle);
     connect(&mTheme, &Theme::appearanceChanged, this, &HomeSpotCard::restyle);
+    connect(&mEnv, &ControlEnvironment::stateChanged, this, &HomeSpotCard::updateRing);
     restyle();
+}
+
+void HomeSpotCard::updateRing()
+{
+    if (!mEnv.hasKeyboardFocus()) {
+        mEnv.setRing(std::nullopt);
+        return;
+    }
+    // Around the surface, not the room its shadow keeps.
+    mEnv.setRing(FocusRing{Palette::accent, FocusRing::standard().width, HomeSpotEntry::radius * mEnv.ws()},
+                 LiftedSurface::margins(Shadow::card()));
+}
+
+void HomeSpotCard::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+        event->modifiers() == Qt::NoModifier) {
+        mPage.handleEntryClick(mEntry.key.spotID, mEntry.selectable, Qt::NoModifier);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QRectF HomeSpotCard::cardRect() const
@@ -357,6 +386,7 @@ void HomeSpotCard::restyle()
     mName->setPalette(colours);
     updateGeometry();
     place();
+    updateRing();
     update();
 }
 
@@ -365,7 +395,7 @@ void HomeSpotCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const double scale = mEnv.ws();
     HomeSpotEntry::paint(painter, mEntry, HomeSpotEntry::layout(mEntry, cardRect(), scale), scale,
-                         mTheme.appearance(), false);
+                         mTheme.appearance(), false, !mPage.isRenaming(mEntry.key) || !mPage.state().renameFailed);
 }
 
 void HomeSpotCard::contextMenuEvent(QContextMenuEvent* event)
