@@ -70,11 +70,15 @@ QModelIndex HomeBlocksView::nextEntry(int from, int step) const
     return {};
 }
 
-void HomeBlocksView::setCurrentEntry(const QModelIndex& index, int cell)
+void HomeBlocksView::setCurrentEntry(const QModelIndex& index, int cell, bool reveal)
 {
     mCurrentCell = index.isValid() ? std::clamp(cell, 0, cellCount(index) - 1) : 0;
+    // A current entry kept across the rows' reset leaves the column where the user scrolled it.
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(reveal);
     if (selectionModel())
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    setAutoScroll(scrolls);
     viewport()->update();
 }
 
@@ -129,7 +133,7 @@ void HomeBlocksView::focusInEvent(QFocusEvent* event)
     QListView::focusInEvent(event);
 
     if (!takesKeys(currentIndex()))
-        setCurrentEntry(nextEntry(0, 1), 0);
+        setCurrentEntry(nextEntry(0, 1), 0, event->reason() != Qt::MouseFocusReason);
     viewport()->update();
 }
 

@@ -30,8 +30,9 @@ public:
 
     // The cell of the current row the keys are on: a Starred row holds several spots.
     int currentCell() const { return mCurrentCell; }
-    // Makes a row and one of its cells current, without selecting anything.
-    void setCurrentEntry(const QModelIndex& index, int cell);
+    // Makes a row and one of its cells current, without selecting anything; the column moves
+    // to show it only when told to.
+    void setCurrentEntry(const QModelIndex& index, int cell, bool reveal = false);
     // Rows the keys stop on: a spot's row, a Starred row and a folder's row.
     static bool takesKeys(const QModelIndex& index);
     // The current entry is drawn as focused: the list has the keys, not from a click.

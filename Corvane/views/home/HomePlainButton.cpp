@@ -21,6 +21,11 @@ void HomePlainButton::setRingShape(double cornerRadius, const QMarginsF& insets)
     updateRing();
 }
 
+void HomePlainButton::setHelp(const QString& help)
+{
+    mEnv.setSwitch(true, std::nullopt, help);
+}
+
 void HomePlainButton::updateRing()
 {
     if (!mEnv.hasKeyboardFocus() || !isEnabled()) {

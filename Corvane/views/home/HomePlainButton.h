@@ -21,6 +21,8 @@ public:
     // Where the ring goes: around the button less these insets, with the corners of that
     // rectangle, both in points at scale 1; a row that fills its card draws it inside itself.
     void setRingShape(double cornerRadius, const QMarginsF& insets);
+    // The tooltip, as plain text; it stays when the button moves into its place.
+    void setHelp(const QString& help);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -166,7 +166,7 @@ void HomeRangesCard::rebuild()
         auto* row = new HomePlainButton(mTheme);
         row->setRingShape(rowRingRadius, rowRingInsets);
         row->setText(entry.name + u", "_s + countText(entry.combos));
-        row->setToolTip(plainToolTip(u"New spot with this range as Hero"_s));
+        row->setHelp(u"New spot with this range as Hero"_s);
         row->setFixedHeight(qRound(34 * ws));
         QHBoxLayout* line = rowLayout(*row, ws, 0);
         line->setSpacing(qRound(10 * ws));
@@ -200,9 +200,10 @@ HomeHandHistoriesCard::HomeHandHistoriesCard(std::function<void(const QString&)>
     header->setContentsMargins(0, 0, 0, 0);
     header->addWidget(new HomeSectionLabel(u"Hand Histories"_s, theme, this), 0, Qt::AlignBottom);
     header->addStretch(1);
-    mShowAll = new HomePlainButton(mTheme, this);
+    auto* showAll = new HomePlainButton(mTheme, this);
+    mShowAll = showAll;
     mShowAll->setText(u"Show All"_s);
-    mShowAll->setToolTip(plainToolTip(u"Show every imported spot"_s));
+    showAll->setHelp(u"Show every imported spot"_s);
     mShowAll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* showAllText = new QLabel(u"Show All"_s, mShowAll);
     auto* showAllLine = new QHBoxLayout(mShowAll);
@@ -281,7 +282,7 @@ void HomeHandHistoriesCard::rebuild()
         auto* row = new HomePlainButton(mTheme);
         row->setRingShape(rowRingRadius, rowRingInsets);
         row->setText(title);
-        row->setToolTip(plainToolTip(u"Show this upload's spots: "_s + title));
+        row->setHelp(u"Show this upload's spots: "_s + title);
         auto* lines = new QVBoxLayout(row);
         lines->setContentsMargins(qRound(14 * ws), qRound(9 * ws), qRound(14 * ws), qRound(9 * ws));
         lines->setSpacing(qRound(2 * ws));

@@ -1,6 +1,7 @@
 #include "Corvane/views/home/HomeSpotEntry.h"
 
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/AccessibleFactory.h"
 #include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/LiftedSurface.h"
 #include "Corvane/components/design/Palette.h"
@@ -12,6 +13,7 @@
 #include "Corvane/views/home/HomeFittedName.h"
 
 #include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -311,9 +313,27 @@ bool HomeSpotEntry::helpEvent(QHelpEvent* event, QAbstractItemView* view, const 
 
 // The card form.
 
+namespace {
+
+// A card reads as a button that opens its spot.
+class HomeSpotCardAccessible final : public QAccessibleWidget {
+public:
+    explicit HomeSpotCardAccessible(HomeSpotCard* card) : QAccessibleWidget(card, QAccessible::Button) {}
+
+    QStringList actionNames() const override { return {QAccessibleActionInterface::pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == QAccessibleActionInterface::pressAction())
+            static_cast<HomeSpotCard*>(widget())->press();
+    }
+};
+
+} // namespace
+
 HomeSpotCard::HomeSpotCard(HomeEntryContent entry, const Theme& theme, StartPageController& page, QWidget* parent)
     : QWidget(parent), mEntry(std::move(entry)), mTheme(theme), mEnv(this, theme), mPage(page)
 {
+    QAccessible::installFactory(accessibleThrough<HomeSpotCard, HomeSpotCardAccessible>);
     setAccessibleName(HomeSpotEntry::accessibleName(mEntry));
     setToolTip(plainToolTip(HomeEntryContent::toolTip()));
     // A label takes no clicks, so they reach the card; while cut its tooltip wins over the card's.
@@ -339,12 +359,17 @@ void HomeSpotCard::updateRing()
                  LiftedSurface::margins(Shadow::card()));
 }
 
+void HomeSpotCard::press()
+{
+    mPage.handleEntryClick(mEntry.key.spotID, mEntry.selectable, Qt::NoModifier);
+}
+
 void HomeSpotCard::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
         event->modifiers() == Qt::NoModifier) {
-        mPage.handleEntryClick(mEntry.key.spotID, mEntry.selectable, Qt::NoModifier);
+        press();
         event->accept();
         return;
     }

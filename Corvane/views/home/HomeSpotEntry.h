@@ -129,6 +129,8 @@ public:
     HomeFittedName* nameLabel() const { return mName; }
     // The keys came by Tab: the card shows its ring.
     bool hasKeyboardFocus() const { return mEnv.hasKeyboardFocus(); }
+    // A plain click: Return, Space and a screen reader's press.
+    void press();
     // The surface inside the room the shadow keeps around it.
     QRectF cardRect() const;
 

@@ -299,6 +299,8 @@ TEST_F(HomeEntryEditingTest, RenameOpensOneFieldOverTheEntryItWasChosenOnWhereve
             const QRect placed(field->mapTo(root.get(), QPoint()), field->size());
             EXPECT_TRUE(test.area().contains(placed.center())) << "field off its entry";
             EXPECT_TRUE(viewport->rect().contains(field->geometry())) << "field out of sight";
+            if (!commits)
+                render(*root, u"home-rename-on-entry-%1"_s.arg(round + 1));
             lineOf(*field).selectAll();
             const QString name = u"Renamed %1"_s.arg(++round);
             QTest::keyClicks(field->editor(), name);

@@ -93,25 +93,28 @@ TEST_F(HomeKeyboardTest, TabWalksEveryHomeControlInReadingOrderAndEachShowsTheRi
     page->controller().handleEntryClick(recent->id(), true, Qt::ControlModifier);
     settle();
 
-    auto* grid = root->findChild<HomeCardGrid*>();
-    auto* ranges = root->findChild<HomeRangesCard*>();
-    ASSERT_TRUE(grid && ranges && !ranges->rows().empty());
     ASSERT_TRUE(page->selectionFooter()->isVisible());
     QWidget* search = page->searchRow()->field()->editor();
-    std::vector<QWidget*> expected{search};
-    for (const auto* cards : {&grid->recentCards(), &grid->draftCards()})
-        for (HomeSpotCard* card : *cards)
-            expected.push_back(card);
-    ASSERT_EQ(expected.size(), 6u) << "five saved spots and a draft";
-    expected.insert(expected.end(), {page->allSpotsHeader()->select(), page->allSpotsHeader()->newFolder(),
-                                     page->listControls()->scopes(), page->listControls()->sort(), page->blockView(),
-                                     ranges->rows().front(), page->footerDelete(), page->footerCancel()});
-    for (const HomeAction action :
-         {HomeAction::newSpot, HomeAction::newHand, HomeAction::importCrange, HomeAction::rangeLibrary})
-        expected.push_back(page->actionButton(action));
 
     for (const auto& [mode, name] : {std::pair{ThemeMode::light, u"light"_s}, std::pair{ThemeMode::dark, u"dark"_s}}) {
         theme.setMode(mode);
+        settle();
+        // The cards' rows are made again with the appearance.
+        auto* grid = root->findChild<HomeCardGrid*>();
+        auto* ranges = root->findChild<HomeRangesCard*>();
+        ASSERT_TRUE(grid && ranges && !ranges->rows().empty());
+        std::vector<QWidget*> expected{search};
+        for (const auto* cards : {&grid->recentCards(), &grid->draftCards()})
+            for (HomeSpotCard* card : *cards)
+                expected.push_back(card);
+        ASSERT_EQ(expected.size(), 6u) << "five saved spots and a draft";
+        expected.insert(expected.end(),
+                        {page->allSpotsHeader()->select(), page->allSpotsHeader()->newFolder(),
+                         page->listControls()->scopes(), page->listControls()->sort(), page->blockView(),
+                         ranges->rows().front(), page->footerDelete(), page->footerCancel()});
+        for (const HomeAction action :
+             {HomeAction::newSpot, HomeAction::newHand, HomeAction::importCrange, HomeAction::rangeLibrary})
+            expected.push_back(page->actionButton(action));
         search->setFocus(Qt::TabFocusReason);
         settle();
         for (std::size_t stop = 0; stop < expected.size(); ++stop) {
