@@ -76,8 +76,10 @@ void HomeBlocksView::setCurrentEntry(const QModelIndex& index, int cell, bool re
     // A current entry kept across the rows' reset leaves the column where the user scrolled it.
     const bool scrolls = hasAutoScroll();
     setAutoScroll(reveal);
+    mPlacing = true;
     if (selectionModel())
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    mPlacing = false;
     setAutoScroll(scrolls);
     viewport()->update();
 }
@@ -109,8 +111,14 @@ QModelIndex HomeBlocksView::moveCursor(CursorAction cursorAction, Qt::KeyboardMo
     case MoveRight: {
         if (row < 0)
             return nextEntry(0, 1);
-        mCurrentCell = std::clamp(mCurrentCell + (cursorAction == MoveRight ? 1 : -1), 0, cellCount(current) - 1);
-        viewport()->update();
+        const int cell = std::clamp(mCurrentCell + (cursorAction == MoveRight ? 1 : -1), 0, cellCount(current) - 1);
+        if (cell != mCurrentCell) {
+            mCurrentCell = cell;
+            viewport()->update();
+            // The row stays current: a screen reader hears of the cell the keys moved to.
+            if (hasFocus())
+                notifyRow(QAccessible::Focus, current);
+        }
         return current;
     }
     }
@@ -120,11 +128,7 @@ QModelIndex HomeBlocksView::moveCursor(CursorAction cursorAction, Qt::KeyboardMo
 void HomeBlocksView::keyPressEvent(QKeyEvent* event)
 {
     mByKeys = true;
-    const int before = currentIndex().row();
     QListView::keyPressEvent(event);
-    // A row left by Up or Down starts again at its first cell.
-    if (currentIndex().row() != before)
-        mCurrentCell = 0;
 }
 
 void HomeBlocksView::focusInEvent(QFocusEvent* event)
@@ -153,6 +157,9 @@ void HomeBlocksView::mousePressEvent(QMouseEvent* event)
 // it here.
 void HomeBlocksView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
+    // A row reached by the keys or a click starts at its first cell.
+    if (!mPlacing)
+        mCurrentCell = 0;
     QAbstractItemView::currentChanged(current, previous);
     if (hasFocus())
         notifyRow(QAccessible::Focus, current);
@@ -170,7 +177,9 @@ void HomeBlocksView::notifyRow(QAccessible::Event type, const QModelIndex& index
     if (!QAccessible::isActive() || !index.isValid())
         return;
     HomeBlocksAccessible* column = accessible();
-    const std::optional<int> child = column ? column->firstChildOf(index.row()) : std::nullopt;
+    const std::optional<int> child = !column                         ? std::nullopt
+                                     : index == currentIndex() ? column->currentChildOf(index.row(), mCurrentCell)
+                                                               : column->firstChildOf(index.row());
     if (!child)
         return;
     QAccessibleEvent event(this, type);

@@ -64,6 +64,8 @@ private:
     bool mAccessibleMade = false;
     int mCurrentCell = 0;
     bool mByKeys = false;
+    // setCurrentEntry is choosing the cell itself.
+    bool mPlacing = false;
 };
 
 } // namespace corvane

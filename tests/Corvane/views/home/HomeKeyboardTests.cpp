@@ -18,6 +18,7 @@
 #include "tests/Corvane/views/home/StartPageViewTestSupport.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -183,6 +184,49 @@ TEST_F(HomeKeyboardTest, DownAndReturnOpenAStarredAndALooseSpotAndToggleAFolderA
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(calls.opened.back(), cardSpot);
     EXPECT_EQ(calls.opened.size(), 3u);
+}
+
+TEST_F(HomeKeyboardTest, LeftAndRightCrossAStarredRowAndTheCellTheKeysAreOnIsTheOneReadAndOpened)
+{
+    const auto first = storedSpot("First star");
+    const auto second = storedSpot("Second star");
+    for (const auto& spot : {first, second})
+        store->star(*spot, std::chrono::system_clock::now());
+    store->refresh();
+    shown();
+    resize(2000, 1);
+    ASSERT_EQ(page->controller().cardColumns(), 2);
+    HomeBlocksView& list = *static_cast<HomeBlocksView*>(page->blockView());
+    list.setFocus(Qt::TabFocusReason);
+    settle();
+    const QVariantList ids = list.currentIndex().data(HomeBlocksListModel::spotIDsRole).toList();
+    ASSERT_EQ(ids.size(), 2) << "one Starred row of two cells";
+    QAccessibleInterface* column = QAccessible::queryAccessibleInterface(&list);
+    ASSERT_NE(column, nullptr);
+    const auto read = [&] {
+        QAccessibleInterface* focused = column->focusChild();
+        return focused ? focused->text(QAccessible::Name) : QString();
+    };
+    const auto nameOf = [&](const QVariant& id) {
+        return QString::fromStdString(store->spotModel(id.value<Uuid>())->name());
+    };
+    EXPECT_TRUE(read().startsWith(nameOf(ids[0]))) << read().toStdString();
+
+    QTest::keyClick(&list, Qt::Key_Right);
+    EXPECT_EQ(list.currentCell(), 1);
+    EXPECT_TRUE(read().startsWith(nameOf(ids[1]))) << read().toStdString();
+    QTest::keyClick(&list, Qt::Key_Right);
+    EXPECT_EQ(list.currentCell(), 1) << "the row's last cell stays";
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(calls.opened, std::vector<Uuid>{ids[1].value<Uuid>()});
+    QTest::keyClick(&list, Qt::Key_Left);
+    QTest::keyClick(&list, Qt::Key_Space);
+    EXPECT_EQ(calls.opened.back(), ids[0].value<Uuid>());
+
+    // Down leaves the row and starts the next entry at its first cell.
+    QTest::keyClick(&list, Qt::Key_Right);
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.currentCell(), 0);
 }
 
 TEST_F(HomeKeyboardTest, AClickOnTheBlankPageCommitsTheNewFolderAndTheFolderNameFields)
