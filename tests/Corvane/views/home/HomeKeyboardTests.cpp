@@ -229,6 +229,30 @@ TEST_F(HomeKeyboardTest, LeftAndRightCrossAStarredRowAndTheCellTheKeysAreOnIsThe
     EXPECT_EQ(list.currentCell(), 0);
 }
 
+TEST_F(HomeKeyboardTest, TheCurrentEntryOutlivesTheRowsResetWithoutMovingTheColumn)
+{
+    std::vector<std::shared_ptr<SpotModel>> spots;
+    for (int i = 0; i < 30; ++i)
+        spots.push_back(storedSpot("Spot " + std::to_string(i)));
+    shown();
+    HomeBlocksView& list = *static_cast<HomeBlocksView*>(page->blockView());
+    const auto top = spotRow(spots.back());
+    ASSERT_TRUE(top);
+    list.setCurrentEntry(page->blockModel().index(*top), 0);
+    QScrollBar* bar = list.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    settle();
+    const int scrolled = bar->value();
+    ASSERT_GT(scrolled, 0);
+
+    // Starring a spot adds the Starred rows: the model is reset.
+    page->controller().toggleStar(spots.front()->id(), false);
+    settle();
+    ASSERT_TRUE(page->blockModel().firstRow(HomeBlock::Kind::starred));
+    EXPECT_EQ(list.currentIndex().row(), spotRow(spots.back()));
+    EXPECT_GE(bar->value(), scrolled) << "the column stays scrolled";
+}
+
 TEST_F(HomeKeyboardTest, AClickOnTheBlankPageCommitsTheNewFolderAndTheFolderNameFields)
 {
     const auto folder = folderWith("Old name", {});
