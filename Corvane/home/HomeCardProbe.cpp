@@ -25,4 +25,13 @@ std::optional<Section> sectionFromRawValue(const QString& raw)
     return std::nullopt;
 }
 
+Section sectionOf(bool isListRow, bool inStarred, bool isDraft)
+{
+    if (inStarred)
+        return Section::starred;
+    if (isListRow)
+        return Section::allSpots;
+    return isDraft ? Section::drafts : Section::recents;
+}
+
 } // namespace corvane::HomeCardProbe

@@ -17,6 +17,10 @@ QString rawValue(Section section);
 // Raw texts are compared exactly.
 std::optional<Section> sectionFromRawValue(const QString& raw);
 
+// The list an entry stands in: a Starred copy, a row of All spots, else a Drafts or Recent
+// spots card.
+Section sectionOf(bool isListRow, bool inStarred, bool isDraft);
+
 // One card: a spot may show in several lists, each card with its own key.
 struct Key {
     Section section = Section::allSpots;

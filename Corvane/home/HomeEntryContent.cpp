@@ -17,20 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace corvane {
 
-namespace {
-
-HomeCardProbe::Section sectionOf(bool isListRow, bool inStarred, bool isDraft)
-{
-    using Section = HomeCardProbe::Section;
-    if (inStarred)
-        return Section::starred;
-    if (isListRow)
-        return Section::allSpots;
-    return isDraft ? Section::drafts : Section::recents;
-}
-
-} // namespace
-
 std::optional<HomeEntryContent> HomeEntryContent::build(StartPageController& page, const Uuid& spotID,
                                                         bool isListRow, bool inStarred, StoreDate now)
 {
@@ -44,7 +30,7 @@ std::optional<HomeEntryContent> HomeEntryContent::build(StartPageController& pag
     HomeEntryContent entry;
     entry.isListRow = isListRow;
     entry.isDraft = spot->isDraft();
-    entry.key = {sectionOf(isListRow, inStarred, entry.isDraft), spotID};
+    entry.key = {HomeCardProbe::sectionOf(isListRow, inStarred, entry.isDraft), spotID};
     entry.selectable = isListRow && !entry.isDraft;
     entry.canDrag = entry.selectable && !page.content().allSpots.folders.empty() && !state.selection.inMode;
     if (!isListRow && !entry.isDraft && spot->name().empty()) {

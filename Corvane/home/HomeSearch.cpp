@@ -319,7 +319,14 @@ Result run(const Spots& published, bool storeUnreadable, const HomeFoldersQuery:
         result.ranges = ranges;
     else if (textOn)
         std::copy_if(ranges.begin(), ranges.end(), std::back_inserter(result.ranges),
-                     [&](const SavedRange& range) { return containsText(toQString(range.name), test->text); });
+                     [&](const SavedRange& range) {
+                         if (containsText(toQString(range.name), test->text))
+                             return true;
+                         QStringList tags;
+                         for (const std::string& tag : range.tags)
+                             tags.push_back(toQString(tag));
+                         return containsText(tags.join(u' '), test->text);
+                     });
 
     Spots drafts;
     std::copy_if(published.begin(), published.end(), std::back_inserter(drafts),

@@ -93,7 +93,9 @@ void run(const Item& item, StartPageController& page, const Entry& entry)
     case Action::openInNewTab: call(owner.onOpenSpotNewTab); break;
     case Action::toggleSelection: page.toggleSelection(entry.spotID); break;
     case Action::deleteSelected: page.deleteSelected(); break;
-    case Action::rename: page.startRename(*spot); break;
+    case Action::rename:
+        page.startRename(*spot, HomeCardProbe::sectionOf(entry.isListRow, entry.inStarred, spot->isDraft()));
+        break;
     case Action::duplicate: call(owner.onDuplicateSpot); break;
     case Action::tags: page.editTags({entry.spotID, entry.inStarred}); break;
     case Action::moveTo: {

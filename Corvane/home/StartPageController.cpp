@@ -101,7 +101,8 @@ const std::vector<SavedRange>& StartPageController::savedRanges()
         mRanges.emplace();
         if (mServices.library)
             for (const auto& range : mServices.library->savedRanges())
-                mRanges->push_back({range->id(), range->name(), RangeLibrary::weights(range->comboWeights())});
+                mRanges->push_back(
+                    {range->id(), range->name(), RangeLibrary::weights(range->comboWeights()), range->tags()});
     }
     return *mRanges;
 }
@@ -514,12 +515,18 @@ void StartPageController::requestEntryMenu(const HomeSpotMenu::Entry& entry, con
     emit entryMenuRequested(entry, globalAt);
 }
 
-void StartPageController::startRename(const SpotModel& spot)
+void StartPageController::startRename(const SpotModel& spot, HomeCardProbe::Section section)
 {
     mState.renameDraft = spot.name().empty() ? QStringLiteral("Untitled") : toQString(spot.name());
     mState.renameFailed = false;
     mState.renamingID = spot.id();
+    mState.renamingSection = section;
     mState.renameFocused = false;
+    // The row shows only in an open folder; while searching every folder shows open.
+    if (const auto folderID = spot.folderID(); section == HomeCardProbe::Section::allSpots && folderID &&
+                                               !content().searching && storedFolder(*folderID))
+        if (mState.openFolders.insert(*folderID).second)
+            storeOpenFolders();
     invalidate();
     const Uuid id = spot.id();
     nextTurn([this, id] {
@@ -528,6 +535,11 @@ void StartPageController::startRename(const SpotModel& spot)
         mState.renameFocused = true;
         emit renameFocusRequested();
     });
+}
+
+bool StartPageController::isRenaming(const HomeCardProbe::Key& entry) const
+{
+    return mState.renamingID == entry.spotID && mState.renamingSection == entry.section;
 }
 
 void StartPageController::setRenameDraft(const QString& text)

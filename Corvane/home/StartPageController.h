@@ -98,6 +98,8 @@ public:
         HomeSearchScopes searchScopes;
         HomeSpotSort spotSort;
         std::optional<Uuid> renamingID;
+        // The list whose entry of that spot Rename… was chosen on: the field stands there.
+        HomeCardProbe::Section renamingSection = HomeCardProbe::Section::allSpots;
         QString renameDraft;
         bool renameFailed = false;
         bool renameFocused = false;
@@ -208,9 +210,12 @@ public:
     // A right-click on an entry that is a widget of its own, a card: the page opens its menu.
     void requestEntryMenu(const HomeSpotMenu::Entry& entry, const QPoint& globalAt);
 
-    // Rename… on a spot: its field opens with the stored name, "Untitled" for none, without a
-    // reason, and takes the keys on the next turn. A field open on another spot closes unwritten.
-    void startRename(const SpotModel& spot);
+    // Rename… on a spot's entry in a list: its field opens there with the stored name,
+    // "Untitled" for none, without a reason, and takes the keys on the next turn. A field open
+    // on another spot closes unwritten. A row of All spots in a closed folder opens the folder.
+    void startRename(const SpotModel& spot, HomeCardProbe::Section section = HomeCardProbe::Section::allSpots);
+    // The spot's entry in that list is the one being renamed.
+    bool isRenaming(const HomeCardProbe::Key& entry) const;
     // Each change of the field's text takes the reason away.
     void setRenameDraft(const QString& text);
     // Return in the field: the owner renames the spot with the text as typed. True when the

@@ -1,10 +1,12 @@
 #include "Corvane/views/home/HomeActionButton.h"
 
+#include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Symbol.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -38,6 +40,27 @@ HomeActionButton::HomeActionButton(HomeAction action, const Theme& theme, QWidge
         setToolTip(QStringLiteral("Start a fresh untitled spot (%1)").arg(shortcutText(action)));
     connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, qOverload<>(&QWidget::update));
+    connect(&mEnv, &ControlEnvironment::stateChanged, this, &HomeActionButton::updateRing);
+    connect(&mEnv, &ControlEnvironment::scaleChanged, this, &HomeActionButton::updateRing);
+}
+
+void HomeActionButton::updateRing()
+{
+    if (!mEnv.hasKeyboardFocus() || !isEnabled()) {
+        mEnv.setRing(std::nullopt);
+        return;
+    }
+    mEnv.setRing(FocusRing{Palette::accent, FocusRing::standard().width, radius()});
+}
+
+void HomeActionButton::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 QString HomeActionButton::title(HomeAction action)

@@ -28,9 +28,13 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The design's ring around the button's shape while the keyboard brought the focus.
+    void updateRing();
+
     HomeAction mAction;
     ControlEnvironment mEnv;
 };

@@ -3,10 +3,12 @@
 #include "Corvane/views/home/HomeFolderDeleteCross.h"
 
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/home/HomeBlocksListModel.h"
+#include "Corvane/views/home/HomeBlocksView.h"
 #include "Corvane/views/home/HomeSpotEntry.h"
 
 #include "Corvane/components/design/ControlConventions.h"
@@ -17,6 +19,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvane {
@@ -190,17 +193,32 @@ void HomeBlockDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     inside.rect = kind == Kind::folderSpot || kind == Kind::folderPlaceholder
                       ? contentRect(index).translated(0, option.rect.top() - mView.visualRect(index).top())
                       : entryRect(option.rect);
-    if (isSpotRow(kind)) {
-        mSpotEntry->paint(painter, inside, index);
-        return;
-    }
     const double scale = ws();
     const Appearance appearance = mTheme.appearance();
+    // The entry the keys are on wears the ring inside its edge: the rows reach the column's sides.
+    const auto* column = qobject_cast<const HomeBlocksView*>(&mView);
+    const bool current = column && column->showsCurrent() && column->currentIndex() == index;
+    const auto ringInside = [&](const QRectF& area, double radius) {
+        const double width = FocusRing::standard().width;
+        FocusRing{Palette::accent, width, std::max(0.0, radius - width)}.paint(
+            *painter, area.adjusted(width, width, -width, -width), appearance);
+    };
+    if (isSpotRow(kind)) {
+        mSpotEntry->paint(painter, inside, index);
+        if (current)
+            ringInside(QRectF(inside.rect), HomeSpotEntry::radius * scale);
+        return;
+    }
     if (kind == Kind::starredRow) {
         const QPoint shift(0, option.rect.top() - mView.visualRect(index).top());
-        for (const Cell& cell : cells(index))
+        const std::vector<Cell> row = cells(index);
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const Cell& cell = row[i];
             if (const auto entry = mSpotEntry->entry(cell.spotID, true, true, mSpotEntry->isHovered(cell.rect)))
                 mSpotEntry->paintEntry(*painter, *entry, QRectF(cell.rect.translated(shift)));
+            if (current && int(i) == column->currentCell())
+                ringInside(QRectF(cell.rect.translated(shift)), HomeSpotEntry::radius * scale);
+        }
         return;
     }
     if (kind == Kind::starred) {
@@ -211,6 +229,8 @@ void HomeBlockDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         const HomeFolderRow::Content row = folderRow(index, option.state & QStyle::State_MouseOver);
         const HomeFolderRow::Layout parts = HomeFolderRow::layout(row, QRectF(inside.rect), scale);
         HomeFolderRow::paint(*painter, row, parts, scale, appearance);
+        if (current)
+            ringInside(QRectF(inside.rect), HomeFolderRow::radius * scale);
         if (const auto cross = deleteCross(index, row.hovering)) {
             const QRectF frame = cross->translated(0, option.rect.top() - mView.visualRect(index).top());
             HomeFolderDeleteCross::paint(*painter, frame, mSpotEntry->isHovered(cross->toAlignedRect()), appearance,

@@ -296,9 +296,17 @@ QAccessibleInterface* HomeBlocksAccessible::focusChild() const
 {
     const QModelIndex current = view()->currentIndex();
     if (view()->hasFocus() && current.isValid())
-        if (const auto index = firstChildOf(current.row()))
+        if (const auto index = currentChildOf(current.row(), view()->currentCell()))
             return child(*index);
     return QAccessibleWidget::focusChild();
+}
+
+std::optional<int> HomeBlocksAccessible::currentChildOf(int row, int cell) const
+{
+    refresh();
+    if (const auto found = mIndexes.find(Part{Part::Kind::cell, row, cell}); found != mIndexes.end())
+        return found->second;
+    return firstChildOf(row);
 }
 
 std::optional<int> HomeBlocksAccessible::firstChildOf(int row) const

@@ -38,6 +38,9 @@ public:
 
     // The first child a row reads as; none for a hidden row.
     std::optional<int> firstChildOf(int row) const;
+    // The child that stands for the entry the keys are on: a Starred row's cell, else the row's
+    // first child.
+    std::optional<int> currentChildOf(int row, int cell) const;
     // The rows were reset: the painted parts made for them go.
     void dropParts() const;
 

@@ -13,6 +13,8 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <chrono>
 #include <cmath>
 
@@ -51,12 +53,18 @@ HomeCardGrid::HomeCardGrid(StartPageController& page, const Theme& theme, QWidge
 
 void HomeCardGrid::refresh()
 {
-    for (HomeSpotCard* card : mRecents)
-        card->deleteLater();
-    for (HomeSpotCard* card : mDrafts)
-        card->deleteLater();
-    mRecents.clear();
-    mDrafts.clear();
+    // The card that holds the keys hands them to its successor, ring and all.
+    std::optional<HomeCardProbe::Key> focused;
+    bool byKeyboard = false;
+    std::vector<HomeSpotCard*> old;
+    for (auto* cards : {&mRecents, &mDrafts})
+        for (HomeSpotCard* card : std::exchange(*cards, {})) {
+            if (card->hasFocus()) {
+                focused = card->entry().key;
+                byKeyboard = card->hasKeyboardFocus();
+            }
+            old.push_back(card);
+        }
     const HomeSearch::Result& content = mPage.content();
     const auto now = std::chrono::system_clock::now();
     auto build = [&](const auto& spots, std::vector<HomeSpotCard*>& cards) {
@@ -69,6 +77,14 @@ void HomeCardGrid::refresh()
     };
     build(content.recents, mRecents);
     build(content.drafts, mDrafts);
+    for (auto* cards : {&mRecents, &mDrafts})
+        for (HomeSpotCard* card : *cards)
+            if (focused && card->entry().key == *focused)
+                card->setFocus(byKeyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    for (HomeSpotCard* card : old) {
+        card->hide();
+        card->deleteLater();
+    }
     mRecentsTitle->setVisible(!mRecents.empty());
     mDraftsTitle->setVisible(!mDrafts.empty());
     updateGeometry();

@@ -10,6 +10,7 @@
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/home/HomeBlocksListModel.h"
 #include "Corvane/views/home/HomeBlockDelegate.h"
+#include "Corvane/views/home/HomeCardGrid.h"
 #include "Corvane/views/home/HomeSpotEntry.h"
 #include "Corvane/views/home/SpotTagEditor.h"
 #include "CorvanePersistence/library/SpotModel.h"
@@ -64,14 +65,40 @@ double HomeEntryEditing::ws() const
     return WorkspaceContext::scaleOf(&mServices.column);
 }
 
-std::optional<QRect> HomeEntryEditing::entryRect(const Uuid& spotID, bool inStarred) const
+std::optional<HomeEntryEditing::Placed> HomeEntryEditing::placedEntry(const HomeCardProbe::Key& key) const
 {
+    using Section = HomeCardProbe::Section;
     const QAbstractItemModel& model = *mServices.column.model();
-    for (int row = 0; row < model.rowCount(); ++row)
-        for (const HomeBlockDelegate::Cell& cell : mServices.delegate.cells(model.index(row, 0)))
-            if (cell.spotID == spotID && cell.inStarred == inStarred)
-                return cell.rect;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row, 0);
+        if (key.section == Section::recents || key.section == Section::drafts) {
+            const auto* grid = qobject_cast<const HomeCardGrid*>(mServices.column.indexWidget(index));
+            if (!grid || mServices.column.isRowHidden(row))
+                continue;
+            for (const auto* cards : {&grid->recentCards(), &grid->draftCards()})
+                for (const HomeSpotCard* card : *cards)
+                    if (card->entry().key == key)
+                        return Placed{card->entry(),
+                                      QRect(card->mapTo(mServices.column.viewport(), card->cardRect().topLeft().toPoint()),
+                                            card->cardRect().size().toSize())};
+            continue;
+        }
+        const bool inStarred = key.section == Section::starred;
+        for (const HomeBlockDelegate::Cell& cell : mServices.delegate.cells(index))
+            if (cell.spotID == key.spotID && cell.inStarred == inStarred)
+                if (auto entry = mServices.delegate.spotEntry().entry(key.spotID, true, inStarred, false))
+                    return Placed{std::move(*entry), cell.rect};
+    }
     return std::nullopt;
+}
+
+std::optional<int> HomeEntryEditing::rowOf(const HomeCardProbe::Key& key) const
+{
+    const auto* model = qobject_cast<const HomeBlocksListModel*>(mServices.column.model());
+    if (!model)
+        return std::nullopt;
+    const bool onCard = key.section == HomeCardProbe::Section::recents || key.section == HomeCardProbe::Section::drafts;
+    return onCard ? model->firstRow(HomeBlock::Kind::recentsAndDrafts) : model->row(key);
 }
 
 bool HomeEntryEditing::contextMenu(const QPoint& at, const QPoint& globalAt)
@@ -141,10 +168,10 @@ void HomeEntryEditing::sync()
 void HomeEntryEditing::syncRenameField()
 {
     const StartPageController::State& state = mServices.page.state();
-    const std::optional<QRect> place = state.renamingID ? entryRect(*state.renamingID, false) : std::nullopt;
-    const auto entry =
-        place ? mServices.delegate.spotEntry().entry(*state.renamingID, true, false, false) : std::nullopt;
-    if (!entry || mRenaming != state.renamingID) {
+    const auto wanted = state.renamingID ? std::optional(HomeCardProbe::Key{state.renamingSection, *state.renamingID})
+                                         : std::nullopt;
+    const std::optional<Placed> entry = wanted ? placedEntry(*wanted) : std::nullopt;
+    if (!entry || mRenaming != wanted) {
         // Another spot's Rename… or the end of renaming: the old field goes unwritten.
         if (mRenameField) {
             mRenameField->hide();
@@ -155,6 +182,7 @@ void HomeEntryEditing::syncRenameField()
             return;
     }
     const double scale = ws();
+    bool placeOnScreen = false;
     MacTextField::Spec spec{.label = u"Spot name"_s,
                             .prompt = std::nullopt,
                             .kind = MacTextField::Kind::text,
@@ -173,11 +201,12 @@ void HomeEntryEditing::syncRenameField()
                                          [&page](const QString& text) { page.setRenameDraft(text); }},
                                         spec, mServices.theme, mServices.column.viewport());
         mRenameField->editor()->installEventFilter(this);
-        mRenaming = state.renamingID;
+        mRenaming = wanted;
+        placeOnScreen = true;
     } else if (mRenameField->spec() != spec) {
         mRenameField->setSpec(spec);
     }
-    const HomeSpotEntry::Layout parts = HomeSpotEntry::layout(*entry, QRectF(*place), scale);
+    const HomeSpotEntry::Layout parts = HomeSpotEntry::layout(entry->entry, QRectF(entry->rect), scale);
     const int height = mRenameField->sizeHint().height();
     const double box = height - MacTextField::errorReserve(spec, scale);
     const double top = parts.nameLine.y() + (parts.name.height - box) / 2;
@@ -185,12 +214,20 @@ void HomeEntryEditing::syncRenameField()
                               int(std::lround(renameFieldWidth * scale)), height);
     mRenameField->show();
     mRenameField->raise();
+    // A field opened on a row out of sight brings the row into the column's view.
+    if (placeOnScreen && !mServices.column.viewport()->rect().contains(mRenameField->geometry()))
+        if (const auto row = rowOf(*wanted))
+            mServices.column.scrollTo(mServices.column.model()->index(*row, 0), QAbstractItemView::EnsureVisible);
 }
 
 void HomeEntryEditing::syncTagPanel()
 {
     const std::optional<TagEditing>& wanted = mServices.page.state().tagEditing;
-    const std::optional<QRect> row = wanted ? entryRect(wanted->spotID, wanted->inStarred) : std::nullopt;
+    const auto placed = wanted ? placedEntry({wanted->inStarred ? HomeCardProbe::Section::starred
+                                                                : HomeCardProbe::Section::allSpots,
+                                              wanted->spotID})
+                               : std::nullopt;
+    const std::optional<QRect> row = placed ? std::optional(placed->rect) : std::nullopt;
     if (mTagShown && (mTagShown != wanted || !row)) {
         // Closed from outside: no dismissal to report.
         const TagEditing closing = *std::exchange(mTagShown, std::nullopt);

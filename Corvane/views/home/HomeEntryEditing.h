@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Corvane/components/design/MacTextField.h"
+#include "Corvane/home/HomeEntryContent.h"
 #include "Corvane/home/HomeSpotMenu.h"
 #include "Corvane/home/StartPageController.h"
 
@@ -60,9 +61,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Where the spot's entry stands in the viewport, on its Starred copy or on its own row;
-    // none while it is not listed there.
-    std::optional<QRect> entryRect(const Uuid& spotID, bool inStarred) const;
+    // One entry as it stands in the viewport: what it draws and its surface's rectangle.
+    struct Placed {
+        HomeEntryContent entry;
+        QRect rect;
+    };
+    // The spot's entry in a list, a card of Recent spots or Drafts, a Starred copy or its own
+    // row; none while it is not listed there.
+    std::optional<Placed> placedEntry(const HomeCardProbe::Key& key) const;
+    // The column's row that holds the entry.
+    std::optional<int> rowOf(const HomeCardProbe::Key& key) const;
     void syncRenameField();
     void syncTagPanel();
     double ws() const;
@@ -70,7 +78,7 @@ private:
     Services mServices;
     QPointer<QMenu> mMenu;
     QPointer<MacTextField> mRenameField;
-    std::optional<Uuid> mRenaming;
+    std::optional<HomeCardProbe::Key> mRenaming;
     QWidget* mTagPresenting = nullptr;
     InWindowPanelAnchor* mTagPanel = nullptr;
     std::optional<TagEditing> mTagShown;

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvane {
@@ -95,7 +96,15 @@ void HomeSearchRow::applyScale()
     mLayout->setSpacing(int(std::lround(rowSpacing * ws)));
     const int side = int(std::ceil(SearchGlass::side(ws)));
     mGlass->setFixedSize(side, side);
-    mShortcut->setFont(TypeStyle::caption.font(ws));
+    const QFont font = TypeStyle::caption.font(ws);
+    mShortcut->setFont(font);
+    // The glyphs' ink may reach past their advance, the last one's over the column's edge: the
+    // label keeps room for all of it.
+    const QFontMetricsF metrics(font);
+    const QRectF ink = metrics.boundingRect(shortcutText());
+    const double advance = metrics.horizontalAdvance(shortcutText());
+    mShortcut->setContentsMargins(int(std::ceil(std::max(0.0, -ink.left()))), 0,
+                                  int(std::ceil(std::max(0.0, ink.right() - advance))), 0);
 }
 
 void HomeSearchRow::applyAppearance()

@@ -9,6 +9,7 @@
 #include "Corvane/home/RelativeTime.h"
 #include "Corvane/views/home/HomeDropZone.h"
 #include "Corvane/views/home/HomeFittedName.h"
+#include "Corvane/views/home/HomePlainButton.h"
 #include "CorvanePersistence/startup/StoreMessages.h"
 
 #include <QDateTime>
@@ -27,6 +28,9 @@ namespace corvane {
 namespace {
 
 constexpr double cardRadius = 12;
+// A row fills its card from edge to edge: its ring lies inside it.
+constexpr double rowRingRadius = 6;
+const QMarginsF rowRingInsets(3, 3, 3, 3);
 
 void setInk(QWidget& label, const NamedColor& ink, Appearance appearance)
 {
@@ -48,7 +52,7 @@ QWidget* insetNote(Note*& note, const QString& text, const Theme& theme, double 
     return holder;
 }
 
-QHBoxLayout* rowLayout(HomeSideRow& row, double ws, double vertical)
+QHBoxLayout* rowLayout(HomePlainButton& row, double ws, double vertical)
 {
     auto* layout = new QHBoxLayout(&row);
     layout->setContentsMargins(qRound(14 * ws), qRound(vertical * ws), qRound(14 * ws), qRound(vertical * ws));
@@ -73,16 +77,6 @@ void HomeSectionLabel::applyScale()
     setFont(TypeStyle::eyebrow.font(ws));
     setContentsMargins(0, 0, 0, qRound(4 * ws));
     setInk(*this, Palette::textSecondary, mEnv.appearance());
-}
-
-HomeSideRow::HomeSideRow(QWidget* parent) : QAbstractButton(parent)
-{
-    setFocusPolicy(Qt::TabFocus);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-}
-
-void HomeSideRow::paintEvent(QPaintEvent*)
-{
 }
 
 HomeSideCardSurface::HomeSideCardSurface(const Theme& theme, QWidget* parent)
@@ -169,9 +163,10 @@ void HomeRangesCard::rebuild()
         mSurface->addItem(insetNote(mNote, u"Ranges you save show here. Save one from a spot's Ranges menu."_s,
                                     mTheme, ws, mSurface));
     for (const Entry& entry : mEntries) {
-        auto* row = new HomeSideRow;
+        auto* row = new HomePlainButton(mTheme);
+        row->setRingShape(rowRingRadius, rowRingInsets);
         row->setText(entry.name + u", "_s + countText(entry.combos));
-        row->setToolTip(plainToolTip(u"New spot with this range as Hero"_s));
+        row->setHelp(u"New spot with this range as Hero"_s);
         row->setFixedHeight(qRound(34 * ws));
         QHBoxLayout* line = rowLayout(*row, ws, 0);
         line->setSpacing(qRound(10 * ws));
@@ -205,9 +200,10 @@ HomeHandHistoriesCard::HomeHandHistoriesCard(std::function<void(const QString&)>
     header->setContentsMargins(0, 0, 0, 0);
     header->addWidget(new HomeSectionLabel(u"Hand Histories"_s, theme, this), 0, Qt::AlignBottom);
     header->addStretch(1);
-    mShowAll = new HomeSideRow(this);
+    auto* showAll = new HomePlainButton(mTheme, this);
+    mShowAll = showAll;
     mShowAll->setText(u"Show All"_s);
-    mShowAll->setToolTip(plainToolTip(u"Show every imported spot"_s));
+    showAll->setHelp(u"Show every imported spot"_s);
     mShowAll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* showAllText = new QLabel(u"Show All"_s, mShowAll);
     auto* showAllLine = new QHBoxLayout(mShowAll);
@@ -283,9 +279,10 @@ void HomeHandHistoriesCard::rebuild()
                                     ws, mSurface));
     for (const HomeHandHistories::Upload& upload : mUploads) {
         const QString title = titleText(upload);
-        auto* row = new HomeSideRow;
+        auto* row = new HomePlainButton(mTheme);
+        row->setRingShape(rowRingRadius, rowRingInsets);
         row->setText(title);
-        row->setToolTip(plainToolTip(u"Show this upload's spots: "_s + title));
+        row->setHelp(u"Show this upload's spots: "_s + title);
         auto* lines = new QVBoxLayout(row);
         lines->setContentsMargins(qRound(14 * ws), qRound(9 * ws), qRound(14 * ws), qRound(9 * ws));
         lines->setSpacing(qRound(2 * ws));

@@ -6,6 +6,7 @@
 
 #include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/home/HomeHandHistories.h"
+#include "Corvane/views/home/HomePlainButton.h"
 #include "CorvaneCore/base/Uuid.h"
 #include "CorvanePersistence/store/StoreDate.h"
 
@@ -32,19 +33,6 @@ private:
     void applyScale();
 
     ControlEnvironment mEnv;
-};
-
-// A row of a side card: a button without chrome whose whole rectangle, margins included, takes
-// the click. Its texts are labels that pass the pointer through, a cut one showing its full
-// text over itself while the rest of the row shows the row's tooltip.
-class HomeSideRow final : public QAbstractButton {
-    Q_OBJECT
-
-public:
-    explicit HomeSideRow(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };
 
 // The raised card that holds a side card's content: items stacked without spacing on the
@@ -92,7 +80,7 @@ public:
     static QString countText(double combos);
 
     Note* note() const { return mNote; }
-    const std::vector<HomeSideRow*>& rows() const { return mRows; }
+    const std::vector<HomePlainButton*>& rows() const { return mRows; }
 
 private:
     void rebuild();
@@ -102,7 +90,7 @@ private:
     ControlEnvironment mEnv;
     HomeSideCardSurface* mSurface = nullptr;
     Note* mNote = nullptr;
-    std::vector<HomeSideRow*> mRows;
+    std::vector<HomePlainButton*> mRows;
     bool mSearching = false;
     std::vector<Entry> mEntries;
     bool mBuilt = false;
@@ -127,7 +115,7 @@ public:
     QAbstractButton* showAll() const { return mShowAll; }
     HomeDropZone* dropZone() const { return mZone; }
     Note* note() const { return mNote; }
-    const std::vector<HomeSideRow*>& rows() const { return mRows; }
+    const std::vector<HomePlainButton*>& rows() const { return mRows; }
 
 private:
     void rebuild();
@@ -139,7 +127,7 @@ private:
     HomeSideCardSurface* mSurface = nullptr;
     HomeDropZone* mZone = nullptr;
     Note* mNote = nullptr;
-    std::vector<HomeSideRow*> mRows;
+    std::vector<HomePlainButton*> mRows;
     std::vector<HomeHandHistories::Upload> mUploads;
     bool mUnreadable = false;
     StoreDate mNow;

@@ -1,6 +1,8 @@
 #include "Corvane/views/home/HomeSpotEntry.h"
 
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/AccessibleFactory.h"
+#include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/LiftedSurface.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Shadow.h"
@@ -11,8 +13,10 @@
 #include "Corvane/views/home/HomeFittedName.h"
 
 #include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -271,7 +275,7 @@ void HomeSpotEntry::paintEntry(QPainter& painter, const HomeEntryContent& entry,
     const double scale = ws();
     // The rename field stands over the name line of the spot being renamed, its reason over the
     // date line.
-    const bool renaming = mPage.state().renamingID == entry.key.spotID;
+    const bool renaming = mPage.isRenaming(entry.key);
     paint(painter, entry, layout(entry, card, scale), scale, mTheme.appearance(), !renaming,
           !renaming || !mPage.state().renameFailed);
 }
@@ -309,17 +313,67 @@ bool HomeSpotEntry::helpEvent(QHelpEvent* event, QAbstractItemView* view, const 
 
 // The card form.
 
+namespace {
+
+// A card reads as a button that opens its spot.
+class HomeSpotCardAccessible final : public QAccessibleWidget {
+public:
+    explicit HomeSpotCardAccessible(HomeSpotCard* card) : QAccessibleWidget(card, QAccessible::Button) {}
+
+    QStringList actionNames() const override { return {QAccessibleActionInterface::pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == QAccessibleActionInterface::pressAction())
+            static_cast<HomeSpotCard*>(widget())->press();
+    }
+};
+
+} // namespace
+
 HomeSpotCard::HomeSpotCard(HomeEntryContent entry, const Theme& theme, StartPageController& page, QWidget* parent)
     : QWidget(parent), mEntry(std::move(entry)), mTheme(theme), mEnv(this, theme), mPage(page)
 {
+    QAccessible::installFactory(accessibleThrough<HomeSpotCard, HomeSpotCardAccessible>);
     setAccessibleName(HomeSpotEntry::accessibleName(mEntry));
     setToolTip(plainToolTip(HomeEntryContent::toolTip()));
     // A label takes no clicks, so they reach the card; while cut its tooltip wins over the card's.
     mName = new HomeFittedName(mEntry.name, this);
     mName->setAccessibleName(mEntry.name);
+    // The rename field stands over the name line of the card it was chosen on.
+    mName->setVisible(!mPage.isRenaming(mEntry.key));
+    setFocusPolicy(Qt::TabFocus);
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, &HomeSpotCard::restyle);
     connect(&mTheme, &Theme::appearanceChanged, this, &HomeSpotCard::restyle);
+    connect(&mEnv, &ControlEnvironment::stateChanged, this, &HomeSpotCard::updateRing);
     restyle();
+}
+
+void HomeSpotCard::updateRing()
+{
+    if (!mEnv.hasKeyboardFocus()) {
+        mEnv.setRing(std::nullopt);
+        return;
+    }
+    // Around the surface, not the room its shadow keeps.
+    mEnv.setRing(FocusRing{Palette::accent, FocusRing::standard().width, HomeSpotEntry::radius * mEnv.ws()},
+                 LiftedSurface::margins(Shadow::card()));
+}
+
+void HomeSpotCard::press()
+{
+    mPage.handleEntryClick(mEntry.key.spotID, mEntry.selectable, Qt::NoModifier);
+}
+
+void HomeSpotCard::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+        event->modifiers() == Qt::NoModifier) {
+        press();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QRectF HomeSpotCard::cardRect() const
@@ -357,6 +411,7 @@ void HomeSpotCard::restyle()
     mName->setPalette(colours);
     updateGeometry();
     place();
+    updateRing();
     update();
 }
 
@@ -365,7 +420,7 @@ void HomeSpotCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const double scale = mEnv.ws();
     HomeSpotEntry::paint(painter, mEntry, HomeSpotEntry::layout(mEntry, cardRect(), scale), scale,
-                         mTheme.appearance(), false);
+                         mTheme.appearance(), false, !mPage.isRenaming(mEntry.key) || !mPage.state().renameFailed);
 }
 
 void HomeSpotCard::contextMenuEvent(QContextMenuEvent* event)

@@ -117,7 +117,8 @@ private:
 
 // The card form of a spot entry, for the few cards of Recent spots and Drafts. Its name is a
 // fitted label, so a cut name shows its full text over the label while the card's help covers
-// the rest; a click goes to the page's click handling.
+// the rest; a click goes to the page's click handling. It takes the keys by Tab, shows the
+// design's ring around its surface then, and Return or Space act as a plain click.
 class HomeSpotCard final : public QWidget {
     Q_OBJECT
 
@@ -126,6 +127,10 @@ public:
 
     const HomeEntryContent& entry() const { return mEntry; }
     HomeFittedName* nameLabel() const { return mName; }
+    // The keys came by Tab: the card shows its ring.
+    bool hasKeyboardFocus() const { return mEnv.hasKeyboardFocus(); }
+    // A plain click: Return, Space and a screen reader's press.
+    void press();
     // The surface inside the room the shadow keeps around it.
     QRectF cardRect() const;
 
@@ -135,11 +140,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void restyle();
     void place();
+    void updateRing();
 
     HomeEntryContent mEntry;
     const Theme& mTheme;

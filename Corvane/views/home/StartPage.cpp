@@ -3,6 +3,7 @@
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
+#include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/LiftedSurface.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Note.h"
@@ -23,6 +24,7 @@
 #include "Corvane/views/home/HomeEntryEditing.h"
 #include "Corvane/views/home/HomeFolderNameField.h"
 #include "Corvane/views/home/HomeListControls.h"
+#include "Corvane/views/home/HomePlainButton.h"
 #include "Corvane/views/home/HomeSearchRow.h"
 #include "Corvane/views/home/HomeSideCards.h"
 #include "Corvane/views/home/HomeSpotEntry.h"
@@ -42,7 +44,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -289,9 +290,13 @@ void StartPage::sync()
 {
     std::vector<HomeBlock> blocks = mController->blocks();
     if (blocks != mModel->blocks() || mBlockWidgets.empty()) {
+        // The rows are made again: the keys stay on the entry they were on.
+        const std::optional<HomeBlocksListModel::Identity> current = currentEntry();
+        const int currentRow = mBlocks->currentIndex().row();
         retireBlockWidgets();
         mModel->setBlocks(std::move(blocks));
         syncBlockWidgets();
+        restoreCurrentEntry(current, currentRow);
     } else if (auto* grid = static_cast<HomeCardGrid*>(blockWidget(HomeBlock::Kind::recentsAndDrafts))) {
         // The cards follow the content in place; their row is measured again when it grows
         // or shrinks.
@@ -414,11 +419,19 @@ void StartPage::buildFooter()
     layout->setContentsMargins(0, 0, 0, 0);
     mFooterCount = new QLabel(mFooterContent);
     mFooterCount->setTextFormat(Qt::PlainText);
+    // Plain buttons as wide as their titles.
     auto button = [this](const QString& title, auto action) {
-        auto* made = new QPushButton(title, mFooterContent);
-        made->setFlat(true);
+        auto* made = new HomePlainButton(mServices.theme, mFooterContent);
+        made->setText(title);
+        made->setAccessibleName(title);
+        made->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         made->setCursor(Qt::PointingHandCursor);
-        connect(made, &QPushButton::clicked, mController, action);
+        auto* label = new QLabel(title, made);
+        label->setTextFormat(Qt::PlainText);
+        auto* line = new QHBoxLayout(made);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addWidget(label);
+        connect(made, &QAbstractButton::clicked, mController, action);
         return made;
     };
     mFooterDelete = button(QStringLiteral("Delete"), &StartPageController::deleteSelected);
@@ -438,18 +451,24 @@ void StartPage::styleFooter()
 {
     const double ws = mEnv.ws();
     const Appearance appearance = mServices.theme.appearance();
-    static_cast<QHBoxLayout*>(mFooterContent->layout())->setSpacing(px(footerSpacing * ws));
-    auto style = [&](QWidget* widget, std::optional<QFont::Weight> weight, const NamedColor& colour,
-                     QPalette::ColorRole role) {
-        widget->setFont(TypeStyle::caption.font(ws, weight));
-        QPalette palette = widget->palette();
-        palette.setColor(role, colour.resolve(appearance));
-        widget->setPalette(palette);
+    auto* line = static_cast<QHBoxLayout*>(mFooterContent->layout());
+    line->setSpacing(px(footerSpacing * ws));
+    // Room above and below the buttons for their focus ring, which stands a point out from the
+    // text.
+    const int ringRoom = int(std::ceil(FocusRing::standard().width + ws));
+    line->setContentsMargins(0, ringRoom, 0, ringRoom);
+    auto style = [&](QLabel* label, std::optional<QFont::Weight> weight, const NamedColor& colour) {
+        label->setFont(TypeStyle::caption.font(ws, weight));
+        // Inside a button a label would take the button's text role otherwise.
+        label->setForegroundRole(QPalette::WindowText);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour.resolve(appearance));
+        label->setPalette(palette);
     };
-    style(mFooterCount, QFont::DemiBold, Palette::textPrimary, QPalette::WindowText);
-    style(mFooterDelete, QFont::Medium, Palette::danger, QPalette::ButtonText);
-    style(mFooterCancel, std::nullopt, Palette::textPrimary, QPalette::ButtonText);
-    style(mFooterHint, std::nullopt, Palette::textSecondary, QPalette::WindowText);
+    style(mFooterCount, QFont::DemiBold, Palette::textPrimary);
+    style(mFooterDelete->findChild<QLabel*>(), QFont::Medium, Palette::danger);
+    style(mFooterCancel->findChild<QLabel*>(), std::nullopt, Palette::textPrimary);
+    style(mFooterHint, std::nullopt, Palette::textSecondary);
 }
 
 // The rename field stands over the folder's name in the column; it goes when the rename ends
@@ -547,6 +566,7 @@ void StartPage::place()
     if (mEditing->isActive())
         mBlocks->doItemsLayout();
     mEditing->sync();
+    orderTabs();
     update();
 }
 
@@ -587,6 +607,15 @@ void StartPage::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+// A click on the blank page, or on text that takes no click, takes the keys out of a field as a
+// click on a control does: a folder name being typed is committed.
+void StartPage::mousePressEvent(QMouseEvent* event)
+{
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+    QWidget::mousePressEvent(event);
+}
+
 bool StartPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == mBlocksViewport) {
@@ -617,9 +646,10 @@ bool StartPage::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (watched == mBlocks && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mBlocks->currentIndex().isValid()) {
-            openRow(mBlocks->currentIndex());
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool presses = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        if (presses && key->modifiers() == Qt::NoModifier && HomeBlocksView::takesKeys(mBlocks->currentIndex())) {
+            pressCurrentEntry();
             return true;
         }
     }
@@ -702,14 +732,145 @@ void StartPage::dragSpot(const Uuid& spotID, bool inStarred)
     });
 }
 
-void StartPage::openRow(const QModelIndex& index)
+std::vector<QWidget*> StartPage::tabOrder() const
 {
-    const QVariant id = index.data(HomeBlocksListModel::spotIDRole);
-    const HomeCallbacks& owner = mController->callbacks();
-    if (!id.isValid() || !owner.onOpenSpot)
+    std::vector<QWidget*> order;
+    // What Tab stops on inside a part, in the order its pieces were made.
+    const auto add = [&order](QWidget* part) {
+        if (!part)
+            return;
+        QList<QWidget*> pieces{part};
+        pieces += part->findChildren<QWidget*>();
+        for (QWidget* piece : pieces)
+            if ((piece->focusPolicy() & Qt::TabFocus) && !piece->focusProxy())
+                order.push_back(piece);
+    };
+    for (HomeActionButton* button : mActions)
+        add(button);
+    const bool sideUnderActions = !mMetrics.trailingWidth.has_value();
+    if (sideUnderActions)
+        for (QWidget* card : mSidePlaces)
+            add(card);
+    add(mSearchRow);
+    if (auto* grid = static_cast<HomeCardGrid*>(blockWidget(HomeBlock::Kind::recentsAndDrafts)))
+        for (const auto* cards : {&grid->recentCards(), &grid->draftCards()})
+            for (HomeSpotCard* card : *cards)
+                add(card);
+    add(mAllSpotsHeader);
+    add(mListControls);
+    add(mNewFolderEditor);
+    // The list alone: the rows' controls inside it stand above.
+    order.push_back(mBlocks);
+    if (!sideUnderActions)
+        for (QWidget* card : mSidePlaces)
+            add(card);
+    add(mFooterDelete);
+    add(mFooterCancel);
+    return order;
+}
+
+// The window's focus chain follows the order too, for what comes into the page from outside.
+// The list is left out of it: the controls in its rows are its descendants, which the chain
+// cannot order around it; Tab finds its place from the order itself.
+void StartPage::orderTabs()
+{
+    std::vector<QWidget*> order = tabOrder();
+    std::erase(order, static_cast<QWidget*>(mBlocks));
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+bool StartPage::focusNextPrevChild(bool next)
+{
+    const std::vector<QWidget*> order = tabOrder();
+    const auto takes = [](const QWidget* widget) {
+        return widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
+    };
+    const auto at = std::ranges::find(order, QApplication::focusWidget());
+    if (at == order.end())
+        return QWidget::focusNextPrevChild(next);
+    const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    const std::ptrdiff_t step = next ? 1 : -1;
+    for (std::ptrdiff_t i = (at - order.begin()) + step; i >= 0 && i < std::ptrdiff_t(order.size()); i += step)
+        if (takes(order[std::size_t(i)])) {
+            order[std::size_t(i)]->setFocus(reason);
+            return true;
+        }
+    // Past either end: on to what the window holds beyond the page, else round to the other end.
+    for (QWidget* beyond = next ? (*at)->nextInFocusChain() : (*at)->previousInFocusChain();
+         beyond && beyond != *at; beyond = next ? beyond->nextInFocusChain() : beyond->previousInFocusChain())
+        if (beyond != this && !isAncestorOf(beyond) && takes(beyond) && beyond->window() == window()) {
+            beyond->setFocus(reason);
+            return true;
+        }
+    QWidget* wrap = nullptr;
+    if (next) {
+        if (const auto first = std::ranges::find_if(order, takes); first != order.end())
+            wrap = *first;
+    } else if (const auto last = std::ranges::find_if(order.rbegin(), order.rend(), takes); last != order.rend()) {
+        wrap = *last;
+    }
+    if (!wrap)
+        return QWidget::focusNextPrevChild(next);
+    wrap->setFocus(reason);
+    return true;
+}
+
+// Return or Space on the list's current entry: a plain click on it, outside its star.
+void StartPage::pressCurrentEntry()
+{
+    const QModelIndex index = mBlocks->currentIndex();
+    if (HomeBlock::Kind(index.data(HomeBlocksListModel::kindRole).toInt()) == HomeBlock::Kind::folderSection) {
+        mController->toggleFolder(index.data(HomeBlocksListModel::folderIDRole).value<Uuid>(), false);
         return;
-    if (const auto spot = mServices.store.spotModel(id.value<Uuid>()))
-        owner.onOpenSpot(spot);
+    }
+    const std::vector<HomeBlockDelegate::Cell> cells = mDelegate->cells(index);
+    if (mBlocks->currentCell() < int(cells.size()))
+        mDelegate->click(cells[std::size_t(mBlocks->currentCell())], false, Qt::NoModifier);
+}
+
+// The entry the list's keys are on, as the rows name it: a spot's row or Starred copy, or a
+// folder's row.
+std::optional<HomeBlocksListModel::Identity> StartPage::currentEntry() const
+{
+    const QModelIndex index = mBlocks->currentIndex();
+    if (!HomeBlocksView::takesKeys(index))
+        return std::nullopt;
+    switch (HomeBlock::Kind(index.data(HomeBlocksListModel::kindRole).toInt())) {
+    case HomeBlock::Kind::folderSection: return index.data(HomeBlocksListModel::folderIDRole).value<Uuid>();
+    case HomeBlock::Kind::starredRow: {
+        const QVariantList ids = index.data(HomeBlocksListModel::spotIDsRole).toList();
+        if (mBlocks->currentCell() >= ids.size())
+            return std::nullopt;
+        return HomeCardProbe::Key{HomeCardProbe::Section::starred, ids[mBlocks->currentCell()].value<Uuid>()};
+    }
+    default:
+        return HomeCardProbe::Key{HomeCardProbe::Section::allSpots,
+                                  index.data(HomeBlocksListModel::spotIDRole).value<Uuid>()};
+    }
+}
+
+void StartPage::restoreCurrentEntry(const std::optional<HomeBlocksListModel::Identity>& entry, int rowBefore)
+{
+    const auto row = entry ? mModel->row(*entry) : std::nullopt;
+    if (!row) {
+        // Gone from the list: the keys stay near where it stood.
+        if (rowBefore < 0 || mModel->rowCount() == 0)
+            return;
+        const int near = std::min(rowBefore, mModel->rowCount() - 1);
+        for (int at = near; at >= 0; --at)
+            if (!mBlocks->isRowHidden(at) && HomeBlocksView::takesKeys(mModel->index(at))) {
+                mBlocks->setCurrentEntry(mModel->index(at), 0);
+                return;
+            }
+        return;
+    }
+    int cell = 0;
+    if (const auto* key = std::get_if<HomeCardProbe::Key>(&*entry); key && key->section == HomeCardProbe::Section::starred) {
+        const auto& ids = mModel->blocks()[std::size_t(*row)].spotIDs;
+        cell = int(std::ranges::find(ids, key->spotID) - ids.begin());
+    }
+    mBlocks->setCurrentEntry(mModel->index(*row), cell);
 }
 
 // Brings a row to the top or the centre of the column; a row that is not there leaves the

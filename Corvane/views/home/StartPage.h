@@ -11,6 +11,7 @@
 #include "Corvane/home/HomeRigs.h"
 #include "Corvane/home/StartPageController.h"
 #include "Corvane/views/home/HomeBlocksView.h"
+#include "Corvane/views/home/HomePlainButton.h"
 
 #include <array>
 #include <map>
@@ -19,7 +20,6 @@ class QAbstractItemView;
 class QLabel;
 class QLineEdit;
 class QPropertyAnimation;
-class QPushButton;
 
 namespace corvane {
 
@@ -93,12 +93,14 @@ public:
     // The footer's place for its content: the count, Delete, Cancel and the hint.
     QWidget* footerContent() const { return mFooterContent; }
     QLabel* footerCount() const { return mFooterCount; }
-    QPushButton* footerDelete() const { return mFooterDelete; }
-    QPushButton* footerCancel() const { return mFooterCancel; }
+    HomePlainButton* footerDelete() const { return mFooterDelete; }
+    HomePlainButton* footerCancel() const { return mFooterCancel; }
     QLabel* footerHint() const { return mFooterHint; }
     ConfirmationAlert& folderAlert() const { return *mAlert; }
     // The field over the name of the folder being renamed, while one is.
     HomeFolderNameField* folderRenameField() const;
+    // The controls Tab walks, in that order.
+    std::vector<QWidget*> tabOrder() const;
     // The eased scroll of the column's bar.
     QPropertyAnimation* scrollAnimation() const { return mScrollAnimation; }
 
@@ -109,7 +111,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void sync();
@@ -121,7 +125,13 @@ private:
     void applyScale();
     void applyAppearance();
     void scrollTo(const HomeScroll& scroll);
-    void openRow(const QModelIndex& index);
+    void pressCurrentEntry();
+    // Tab walks the page in reading order: the header actions, the side cards when they stand
+    // under them, the search field, the cards, the All spots controls, the list, the side cards
+    // of the right column and the footer.
+    void orderTabs();
+    std::optional<HomeBlocksListModel::Identity> currentEntry() const;
+    void restoreCurrentEntry(const std::optional<HomeBlocksListModel::Identity>& entry, int rowBefore);
     void buildFooter();
     void styleFooter();
     // Clicks and drags on the spot rows of the column.
@@ -153,8 +163,8 @@ private:
     QPointer<HomeListControls> mListControls;
     QPointer<HomeAllSpotsHeader> mAllSpotsHeader;
     QLabel* mFooterCount = nullptr;
-    QPushButton* mFooterDelete = nullptr;
-    QPushButton* mFooterCancel = nullptr;
+    HomePlainButton* mFooterDelete = nullptr;
+    HomePlainButton* mFooterCancel = nullptr;
     QLabel* mFooterHint = nullptr;
     QPersistentModelIndex mPressedRow;
     QPoint mPressedAt;

@@ -291,15 +291,32 @@ void ContentView::showActivePage()
 void ContentView::activeTabChanged()
 {
     showActivePage();
-    // What the page left behind was typing in keeps no focus in the new one.
-    QTimer::singleShot(0, this, [this] {
-        if (QWidget* focused = window()->focusWidget())
-            focused->clearFocus();
-    });
+    // On the next turn the new page is laid out and shown; what the page left behind was typing
+    // in keeps no focus.
+    QTimer::singleShot(0, this, &ContentView::focusFrontPage);
     SpotSession* active = mTabs->activeSession();
     UndoCenter::shared().setActive(active ? &active->undoManager() : nullptr);
     setShowsHandTableLarge(false);
     mTour->selectedTabChanged(mTabs->activeID());
+}
+
+void ContentView::focusFrontPage()
+{
+    QWidget* front = currentPage();
+    if (!front || !front->isVisible())
+        return;
+    if (front == mHome) {
+        static_cast<StartPage*>(mHome)->blockView()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QWidget* next = front->nextInFocusChain(); next && next != front; next = next->nextInFocusChain())
+        if (front->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && next->isVisible() &&
+            next->isEnabled() && !next->focusProxy()) {
+            next->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    if (QWidget* focused = window()->focusWidget())
+        focused->clearFocus();
 }
 
 void ContentView::listenToTabCommands(CommandBus& bus)

@@ -164,6 +164,8 @@ private:
     void syncPages();
     void showActivePage();
     void activeTabChanged();
+    // The keys go into the page in front: Home's list, or a spot page's first control.
+    void focusFrontPage();
     void listenToTabCommands(CommandBus& bus);
     bool commitRename(SpotSession& session, const QString& name);
     HomeCallbacks makeHomeCallbacks();

@@ -151,6 +151,26 @@ TEST(HomeSearch, PotFiltersKeepOnlyPlayedSpotsWithinThem)
     EXPECT_EQ(potOnly.sideCards(), (std::vector<HomeSideCard>{HomeSideCard::handHistories}));
 }
 
+TEST(HomeSearch, SavedRangesAreFoundByTheirTagsJoinedWithSpaces)
+{
+    SearchLibrary library;
+    library.ranges = {{Uuid(), "BTN vs CO", {}, {"3bet", "Value"}},
+                      {Uuid(), "CO open", {}, {}},
+                      {Uuid(), "SB flat", {}, {"3b", "et"}}};
+    const auto names = [&](const QString& query) {
+        Names found;
+        for (const SavedRange& range : library.run(query).ranges)
+            found.push_back(range.name);
+        return found;
+    };
+    EXPECT_EQ(names(u"3bet"_s), (Names{"BTN vs CO"}));
+    EXPECT_EQ(names(u"VALUE"_s), (Names{"BTN vs CO"}));
+    // The tags are one text: a query may run across two of them.
+    EXPECT_EQ(names(u"b et"_s), (Names{"SB flat"}));
+    EXPECT_EQ(names(u"open"_s), (Names{"CO open"}));
+    EXPECT_EQ(names(u"pot>2"_s), Names{});
+}
+
 TEST(HomeSearch, TheRunListsRecentsDraftsAndRangesAndSaysWhenNothingMatches)
 {
     SearchLibrary library;

@@ -14,9 +14,11 @@
 #include "tests/Corvane/views/home/StartPageViewTestSupport.h"
 
 #include <QAction>
+#include <functional>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -196,6 +198,120 @@ TEST_F(HomeEntryEditingTest, RenameTurnsTheNameLineIntoAFieldThatSaysWhyANameIsR
     EXPECT_EQ(calls.renames.back(), u"  Flop study "_s);
     EXPECT_EQ(spot->name(), "Flop study");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !page->entryEditing().renameField(); }));
+}
+
+// Every list an entry stands in: Rename… opens one field on that entry's name line.
+TEST_F(HomeEntryEditingTest, RenameOpensOneFieldOverTheEntryItWasChosenOnWhereverItStands)
+{
+    const auto loose = storedSpot("Loose probe");
+    const auto inOpen = storedSpot("Open probe");
+    const auto inShut = storedSpot("Shut probe");
+    const auto starred = storedSpot("Star probe");
+    const auto draft = storedSpotAt("Draft probe", std::chrono::system_clock::now(), true);
+    const auto shut = folderWith("Shut", {inShut});
+    openFolders({folderWith("Open", {inOpen}), folderWith("Starred home", {starred})});
+    store->star(*starred, std::chrono::system_clock::now());
+    store->refresh();
+    shown();
+    QWidget* viewport = page->blockView()->viewport();
+    const auto& delegate = *static_cast<HomeBlockDelegate*>(page->blockView()->itemDelegate());
+    const auto cardOf = [&](const std::shared_ptr<SpotModel>& spot) -> HomeSpotCard* {
+        auto* grid = root->findChild<HomeCardGrid*>();
+        for (const auto* cards : {&grid->recentCards(), &grid->draftCards()})
+            for (HomeSpotCard* card : *cards)
+                if (card->entry().key.spotID == spot->id())
+                    return card;
+        return nullptr;
+    };
+    // Each entry's surface in the window.
+    const auto rowArea = [&](const std::shared_ptr<SpotModel>& spot) {
+        const QRect row = page->blockView()->visualRect(page->blockView()->indexAt(rowCentre(spot)));
+        return QRect(viewport->mapTo(root.get(), row.topLeft()), row.size());
+    };
+    // The column brought to a row first, for the pointer to reach it.
+    const auto shownRowArea = [&](const std::shared_ptr<SpotModel>& spot) {
+        const auto row = page->blockModel().row(HomeCardProbe::Key{HomeCardProbe::Section::allSpots, spot->id()});
+        if (row)
+            page->blockView()->scrollTo(page->blockModel().index(*row), QAbstractItemView::EnsureVisible);
+        settle();
+        return rowArea(spot);
+    };
+    const auto starredArea = [&](const std::shared_ptr<SpotModel>& spot) {
+        for (int row = 0; row < page->blockModel().rowCount(); ++row)
+            for (const HomeBlockDelegate::Cell& cell : delegate.cells(page->blockModel().index(row, 0)))
+                if (cell.inStarred && cell.spotID == spot->id())
+                    return QRect(viewport->mapTo(root.get(), cell.rect.topLeft()), cell.rect.size());
+        return QRect();
+    };
+    const auto cardArea = [&](const std::shared_ptr<SpotModel>& spot) {
+        HomeSpotCard* card = cardOf(spot);
+        return card ? QRect(card->mapTo(root.get(), card->rect().topLeft()), card->size()) : QRect();
+    };
+    const auto menuAt = [&](const std::function<QRect()>& area) {
+        return [this, area] {
+            // Cards and Starred stand at the top; a row's area brings its row into view itself.
+            page->blockView()->verticalScrollBar()->setValue(0);
+            settle();
+            QTest::mouseClick(root->windowHandle(), Qt::RightButton, {}, area().center());
+            settle();
+            QMenu* menu = page->entryEditing().menu();
+            ASSERT_TRUE(menu && menu->isVisible());
+            QAction* rename = actionOf(*menu, u"Rename…"_s);
+            ASSERT_NE(rename, nullptr);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(rename).center());
+            settle();
+        };
+    };
+    struct Case {
+        const char* where;
+        std::shared_ptr<SpotModel> spot;
+        std::function<void()> start;
+        std::function<QRect()> area;
+    };
+    const std::vector<Case> cases{
+        {"a loose row", loose, menuAt([&] { return shownRowArea(loose); }), [&] { return rowArea(loose); }},
+        {"a row in an open folder", inOpen, menuAt([&] { return shownRowArea(inOpen); }),
+         [&] { return rowArea(inOpen); }},
+        {"a row in a closed folder", inShut,
+         [&] { page->controller().startRename(*inShut, HomeCardProbe::Section::allSpots); },
+         [&] { return rowArea(inShut); }},
+        {"a Starred copy", starred, menuAt([&] { return starredArea(starred); }), [&] { return starredArea(starred); }},
+        {"a Recent spots card", loose, menuAt([&] { return cardArea(loose); }), [&] { return cardArea(loose); }},
+        {"a Drafts card", draft, menuAt([&] { return cardArea(draft); }), [&] { return cardArea(draft); }},
+    };
+    const auto visibleFields = [&] {
+        std::vector<MacTextField*> shown;
+        for (MacTextField* field : root->findChildren<MacTextField*>())
+            if (field->isVisible() && field->spec().label == u"Spot name"_s)
+                shown.push_back(field);
+        return shown;
+    };
+    int round = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.where);
+        const std::string before = test.spot->name();
+        for (const bool commits : {false, true}) {
+            test.start();
+            MacTextField* field = renameField();
+            ASSERT_NE(field, nullptr);
+            settle();
+            ASSERT_EQ(visibleFields().size(), 1u);
+            const QRect placed(field->mapTo(root.get(), QPoint()), field->size());
+            EXPECT_TRUE(test.area().contains(placed.center())) << "field off its entry";
+            EXPECT_TRUE(viewport->rect().contains(field->geometry())) << "field out of sight";
+            if (!commits)
+                render(*root, u"home-rename-on-entry-%1"_s.arg(round + 1));
+            lineOf(*field).selectAll();
+            const QString name = u"Renamed %1"_s.arg(++round);
+            QTest::keyClicks(field->editor(), name);
+            QTest::keyClick(field->editor(), commits ? Qt::Key_Return : Qt::Key_Escape);
+            settle();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return visibleFields().empty(); }));
+            EXPECT_EQ(test.spot->name(), commits ? name.toStdString() : before);
+        }
+    }
+    EXPECT_TRUE(page->controller().state().openFolders.contains(shut->id()));
+    EXPECT_FALSE(draft->isDraft());
 }
 
 TEST_F(HomeEntryEditingTest, TagsOpensThePanelOnTheRowAndItsFieldAddsATag)

@@ -113,7 +113,7 @@ TEST_F(HomeSideCardsTest, RangesNoteWhenNothingIsSavedAndAtMostTenRows)
     ranges->setContent(false, entries(11));
     QCoreApplication::processEvents();
     ASSERT_EQ(ranges->rows().size(), 10u);
-    for (HomeSideRow* row : ranges->rows())
+    for (HomePlainButton* row : ranges->rows())
         EXPECT_EQ(row->height(), 51);
     // A rule between rows: one pixel, not scaled.
     EXPECT_EQ(ranges->rows()[1]->y() - ranges->rows()[0]->geometry().bottom() - 1, 1);
@@ -132,7 +132,7 @@ TEST_F(HomeSideCardsTest, AClickAnywhereInARangeRowPicksItAndACutNameShowsItself
     list[1].name = u"A saved range whose name is far too long for the side column of Home"_s;
     ranges->setContent(false, list);
     QCoreApplication::processEvents();
-    HomeSideRow* row = ranges->rows()[1];
+    HomePlainButton* row = ranges->rows()[1];
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(3, row->height() / 2));
     EXPECT_EQ(picked, std::vector<Uuid>{list[1].id});
     EXPECT_TRUE(row->text().startsWith(list[1].name));

@@ -5,11 +5,14 @@
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/SpotTabStrip.h"
+#include "Corvane/home/HomeBlocksListModel.h"
 #include "Corvane/onboarding/OnboardingTour.h"
 #include "Corvane/platform/FileChooser.h"
 #include "Corvane/spots/SampleSpotID.h"
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/spots/UndoCenter.h"
+#include "Corvane/views/home/HomeBlocksView.h"
+#include "Corvane/views/home/StartPage.h"
 #include "Corvane/views/main/HeaderBar.h"
 #include "Corvane/views/main/MainWindow.h"
 #include "Corvane/views/main/WorkspaceView.h"
@@ -259,10 +262,48 @@ TEST_F(ContentViewTest, ASwitchTakesTheFocusALoopTurnLaterRoutesUndoAndClosesThe
     EXPECT_FALSE(view->showsHandTableLarge());
     QCoreApplication::processEvents();
     EXPECT_FALSE(field->hasFocus());
-    EXPECT_FALSE(QApplication::focusWidget());
+    // The keys go into the page now in front.
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_TRUE(view->workspace(first.id())->isAncestorOf(QApplication::focusWidget()));
 
     tabs().setActiveID(std::nullopt);
     EXPECT_EQ(UndoCenter::shared().activeManager(), nullptr);
+}
+
+TEST_F(ContentViewTest, AnOpenedSpotTakesTheKeysIntoItsPageAndAClosedTabHandsThemToTheNextOrToHome)
+{
+    const auto river = storedSpot("River probe");
+    const auto turn = storedSpot("Turn probe");
+    showActive();
+    auto* home = static_cast<StartPage*>(view->homePage());
+    const auto inside = [](QWidget* page) {
+        QCoreApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        return focused && (focused == page || page->isAncestorOf(focused));
+    };
+    // Return on Home's row of a spot.
+    home->blockView()->setFocus(Qt::TabFocusReason);
+    const auto row = home->blockModel().row(HomeCardProbe::Key{HomeCardProbe::Section::allSpots, river->id()});
+    ASSERT_TRUE(row);
+    static_cast<HomeBlocksView*>(home->blockView())->setCurrentEntry(home->blockModel().index(*row), 0);
+    QTest::keyClick(home->blockView(), Qt::Key_Return);
+    ASSERT_TRUE(tabs().activeID());
+    const Uuid riverTab = *tabs().activeID();
+    EXPECT_TRUE(inside(view->workspace(riverTab)));
+
+    view->homeCallbacks().onOpenSpot(turn);
+    ASSERT_NE(tabs().activeID(), riverTab);
+    const Uuid turnTab = *tabs().activeID();
+    EXPECT_TRUE(inside(view->workspace(turnTab)));
+
+    // Closing the tab in front: the keys go to the tab that comes to the front, then to Home.
+    models.bus.post(Command::closeTab);
+    ASSERT_EQ(tabs().activeID(), riverTab);
+    EXPECT_TRUE(inside(view->workspace(riverTab)));
+    models.bus.post(Command::closeTab);
+    EXPECT_FALSE(tabs().activeID());
+    EXPECT_TRUE(inside(home));
+    EXPECT_EQ(QApplication::focusWidget(), home->blockView());
 }
 
 TEST_F(ContentViewTest, TheTabCommandsStepThroughHomeAndTheTabsAndCloseOnlyInTheWindowInFront)
