@@ -240,8 +240,7 @@ void ActionStripView::setContent(const std::optional<HandBlockContent>& content,
     Strip strip;
     if (mDrawn) {
         const SpotReplayStore::Plan& plan = content->plan;
-        strip.elements = HandBlockDisplay::stripElements(
-            plan, HandBlockDisplay::rows(plan, content->aliases, content->aliasSource));
+        strip.elements = HandBlockDisplay::stripElements(plan, content->rows);
         strip.current = HandBlockDisplay::currentStripIndex(strip.elements, plan.cursorAction, plan.cursorStreet);
     }
     setVisible(mDrawn);

@@ -49,6 +49,7 @@ protected:
         hand.plan.cursorStreet = HHStreet::flop;
         hand.plan.cursorAction = 4;
         hand.aliasSource = aliasSource.value_or("");
+        hand.rows = HandBlockDisplay::rows(hand.plan, hand.aliases, hand.aliasSource);
         strip->setContent(hand, true, false);
         strip->setGeometry(QRect(QPoint(0, 0), strip->sizeHint()));
         QApplication::processEvents();
