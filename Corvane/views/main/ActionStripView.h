@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "Corvane/components/design/ControlConventions.h"
+#include "Corvane/hands/AliasRenamePop.h"
 #include "Corvane/hands/HandBlockContent.h"
 #include "Corvane/hands/HandBlockDisplay.h"
 
@@ -19,17 +20,6 @@ class QHBoxLayout;
 class QScrollArea;
 
 namespace corvane {
-
-// The alias popover a pill's position opens: which pill opened it and whose alias it renames.
-// Its content belongs to the Hand block; the strip only keeps it open or closed.
-namespace AliasRenamePop {
-struct State {
-    QString key;
-    HandBlockDisplay::AliasRenameTarget target;
-
-    bool operator==(const State&) const = default;
-};
-} // namespace AliasRenamePop
 
 // One action of the strip: the player's position, the stack behind and the action on its own
 // tag, on a rounded pill. A press on the position asks to rename the player, anywhere else to
