@@ -21,6 +21,9 @@ class QScrollArea;
 
 namespace corvane {
 
+class AliasRenamePopover;
+class PlayedHandStore;
+
 // One action of the strip: the player's position, the stack behind and the action on its own
 // tag, on a rounded pill. A press on the position asks to rename the player, anywhere else to
 // move the replay cursor to the action.
@@ -86,7 +89,8 @@ public:
 
     static const QString shownKey;
 
-    ActionStripView(const Theme& theme, MoveCursor moveCursor, QWidget* parent = nullptr);
+    // Labels given in the alias popover are stored in the store.
+    ActionStripView(const Theme& theme, PlayedHandStore& store, MoveCursor moveCursor, QWidget* parent = nullptr);
 
     static bool isDrawn(const std::optional<HandBlockContent>& content, bool shown, bool entryOpen);
     // Rebuilds the elements only when the strip they make differs.
@@ -96,7 +100,9 @@ public:
     std::vector<ActionStripPill*> pills() const;
     // The open alias popover's state; none while it is closed.
     const std::optional<AliasRenamePop::State>& renamePop() const { return mRenamePop; }
-    void closeRenamePop() { mRenamePop.reset(); }
+    void closeRenamePop();
+    // The popover of the pill with the key; null for a pill whose player cannot be labelled.
+    AliasRenamePopover* renamePopover(const QString& key) const;
 
     QSize sizeHint() const override;
 
@@ -108,6 +114,7 @@ protected:
 private:
     void rebuild();
     void place();
+    void syncRenamePopovers();
     double freeBelow() const;
 
     ControlEnvironment mEnv;
@@ -115,7 +122,9 @@ private:
     bool mDrawn = false;
     std::optional<Strip> mBuiltFor;
     Strip mStrip;
+    PlayedHandStore& mStore;
     std::optional<AliasRenamePop::State> mRenamePop;
+    std::vector<AliasRenamePopover*> mRenamePopovers;
     QScrollArea* mScroll = nullptr;
     QWidget* mRow = nullptr;
     QHBoxLayout* mRowLayout = nullptr;
