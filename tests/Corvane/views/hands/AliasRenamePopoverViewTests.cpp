@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPalette>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,9 @@ public:
     explicit PopoverWindow(const Theme& theme) : mTheme(theme)
     {
         resize(520, 360);
+        QPalette palette;
+        palette.setColor(QPalette::WindowText, Palette::textPrimary.resolve(theme.appearance()));
+        setPalette(palette);
         first = new QLabel(u"SB"_s, this);
         first->setGeometry(40, 40, 60, 20);
         second = new QLabel(u"BTN"_s, this);
