@@ -4,6 +4,7 @@
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
+#include "Corvane/views/hands/AliasRenamePopoverView.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>
@@ -207,8 +208,9 @@ void ActionStripPill::mouseReleaseEvent(QMouseEvent* event)
 
 const QString ActionStripView::shownKey = u"handActionStripShown"_s;
 
-ActionStripView::ActionStripView(const Theme& theme, MoveCursor moveCursor, QWidget* parent)
-    : QWidget(parent), mEnv(this, theme), mMoveCursor(std::move(moveCursor)), mScroll(new QScrollArea(this)),
+ActionStripView::ActionStripView(const Theme& theme, PlayedHandStore& store, MoveCursor moveCursor, QWidget* parent)
+    : QWidget(parent), mEnv(this, theme), mMoveCursor(std::move(moveCursor)), mStore(store),
+      mScroll(new QScrollArea(this)),
       mRow(new QWidget), mRowLayout(new QHBoxLayout(mRow))
 {
     setAccessibleName(u"Actions"_s);
@@ -240,8 +242,7 @@ void ActionStripView::setContent(const std::optional<HandBlockContent>& content,
     Strip strip;
     if (mDrawn) {
         const SpotReplayStore::Plan& plan = content->plan;
-        strip.elements = HandBlockDisplay::stripElements(
-            plan, HandBlockDisplay::rows(plan, content->aliases, content->aliasSource));
+        strip.elements = HandBlockDisplay::stripElements(plan, content->rows);
         strip.current = HandBlockDisplay::currentStripIndex(strip.elements, plan.cursorAction, plan.cursorStreet);
     }
     setVisible(mDrawn);
@@ -264,6 +265,7 @@ std::vector<ActionStripPill*> ActionStripView::pills() const
 
 void ActionStripView::rebuild()
 {
+    mRenamePopovers.clear();
     while (QLayoutItem* item = mRowLayout->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -281,10 +283,18 @@ void ActionStripView::rebuild()
         const HandBlockDisplay::StripPill& shown = std::get<HandBlockDisplay::StripPill>(element);
         auto* pill = new ActionStripPill(shown, u"strip"_s + QString::number(k), mEnv.theme(), mRow);
         pill->setLook(cursor == k, cursor && k < *cursor);
-        connect(pill, &ActionStripPill::positionClicked, this, [this, pill] {
-            if (pill->pill().renameTarget)
+        if (shown.renameTarget) {
+            mRenamePopovers.push_back(aliasRenamePopover(pill, pill->key(),
+                                                         {[this] { return mRenamePop; },
+                                                          [this](const std::optional<AliasRenamePop::State>& state) {
+                                                              mRenamePop = state;
+                                                          }},
+                                                         mStore, mEnv.theme()));
+            connect(pill, &ActionStripPill::positionClicked, this, [this, pill] {
                 mRenamePop = AliasRenamePop::State{pill->key(), *pill->pill().renameTarget};
-        });
+                syncRenamePopovers();
+            });
+        }
         connect(pill, &ActionStripPill::pillClicked, this, [this, action = shown.action] {
             if (mMoveCursor)
                 mMoveCursor(action);
@@ -293,6 +303,26 @@ void ActionStripView::rebuild()
         pill->show();
     }
     place();
+}
+
+void ActionStripView::closeRenamePop()
+{
+    mRenamePop.reset();
+    syncRenamePopovers();
+}
+
+AliasRenamePopover* ActionStripView::renamePopover(const QString& key) const
+{
+    for (AliasRenamePopover* popover : mRenamePopovers)
+        if (popover->key() == key)
+            return popover;
+    return nullptr;
+}
+
+void ActionStripView::syncRenamePopovers()
+{
+    for (AliasRenamePopover* popover : mRenamePopovers)
+        popover->sync();
 }
 
 QSize ActionStripView::sizeHint() const

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "Corvane/components/design/ControlConventions.h"
+#include "Corvane/hands/AliasRenamePop.h"
 #include "Corvane/hands/HandBlockContent.h"
 #include "Corvane/hands/HandBlockDisplay.h"
 
@@ -20,16 +21,8 @@ class QScrollArea;
 
 namespace corvane {
 
-// The alias popover a pill's position opens: which pill opened it and whose alias it renames.
-// Its content belongs to the Hand block; the strip only keeps it open or closed.
-namespace AliasRenamePop {
-struct State {
-    QString key;
-    HandBlockDisplay::AliasRenameTarget target;
-
-    bool operator==(const State&) const = default;
-};
-} // namespace AliasRenamePop
+class AliasRenamePopover;
+class PlayedHandStore;
 
 // One action of the strip: the player's position, the stack behind and the action on its own
 // tag, on a rounded pill. A press on the position asks to rename the player, anywhere else to
@@ -96,7 +89,8 @@ public:
 
     static const QString shownKey;
 
-    ActionStripView(const Theme& theme, MoveCursor moveCursor, QWidget* parent = nullptr);
+    // Labels given in the alias popover are stored in the store.
+    ActionStripView(const Theme& theme, PlayedHandStore& store, MoveCursor moveCursor, QWidget* parent = nullptr);
 
     static bool isDrawn(const std::optional<HandBlockContent>& content, bool shown, bool entryOpen);
     // Rebuilds the elements only when the strip they make differs.
@@ -106,7 +100,9 @@ public:
     std::vector<ActionStripPill*> pills() const;
     // The open alias popover's state; none while it is closed.
     const std::optional<AliasRenamePop::State>& renamePop() const { return mRenamePop; }
-    void closeRenamePop() { mRenamePop.reset(); }
+    void closeRenamePop();
+    // The popover of the pill with the key; null for a pill whose player cannot be labelled.
+    AliasRenamePopover* renamePopover(const QString& key) const;
 
     QSize sizeHint() const override;
 
@@ -118,6 +114,7 @@ protected:
 private:
     void rebuild();
     void place();
+    void syncRenamePopovers();
     double freeBelow() const;
 
     ControlEnvironment mEnv;
@@ -125,7 +122,9 @@ private:
     bool mDrawn = false;
     std::optional<Strip> mBuiltFor;
     Strip mStrip;
+    PlayedHandStore& mStore;
     std::optional<AliasRenamePop::State> mRenamePop;
+    std::vector<AliasRenamePopover*> mRenamePopovers;
     QScrollArea* mScroll = nullptr;
     QWidget* mRow = nullptr;
     QHBoxLayout* mRowLayout = nullptr;

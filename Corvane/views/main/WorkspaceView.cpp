@@ -168,7 +168,8 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
             .onTopPercent = [this](double percent) { commitTopPercent(percent); },
         },
         theme, [this](const QUrl& file) { importRangeFile(file); }, mSpotArea);
-    mActionStrip = new ActionStripView(theme, [this](std::optional<std::int64_t> action) { moveReplayCursor(action); });
+    mActionStrip = new ActionStripView(theme, mServices.spotStore,
+                                       [this](std::optional<std::int64_t> action) { moveReplayCursor(action); });
     mRangeColumn->setActionStrip(mActionStrip);
     readGridPreferences();
     mCards = std::make_unique<WorkspaceBlockCards>(WorkspaceBlockCards::Context{

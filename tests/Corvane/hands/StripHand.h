@@ -29,6 +29,7 @@ inline HandBlockContent stripHand()
          1400,
          {Act{"villain", ReplayVerb::check, 0, false}, Act{"hero", ReplayVerb::check, 0, false}}},
     };
+    content.rows = HandBlockDisplay::rows(plan, content.aliases, content.aliasSource);
     return content;
 }
 

@@ -1,5 +1,6 @@
 #include "Corvane/views/hands/HandBlockView.h"
 
+#include "Corvane/hands/SpotPlayedHand.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/updates/AnalyticsRecorder.h"
 #include "CorvaneCore/base/Executor.h"
@@ -7,6 +8,8 @@
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 #include <functional>
 #include <string>
@@ -110,6 +113,43 @@ TEST_F(HandBlockViewTest, TheSameCursorAgainIsNotSavedAndAnUnstoredSpotKeepsItsB
     HandBlockView::setReplayCursor(std::optional(HHStreet::turn), plan, unstored, *store);
     EXPECT_EQ(unstored.boardSlots().cardStrings()[0], "Qs");
     EXPECT_EQ(saves, saved);
+}
+
+TEST_F(HandBlockViewTest, AMoveIsNoUndoStepAndNoManualEdit)
+{
+    const Plan plan = allInHand();
+    int edits = 0;
+    int applied = 0;
+    session.boardSlots().setOnManualEdit([&edits] { ++edits; });
+    session.boardSlots().setOnManualEditApplied([&applied](const BoardSlots::Strings&) { ++applied; });
+    HandBlockView::setReplayCursor(std::optional(HHStreet::flop), plan, session, *store);
+    HandBlockView::setReplayCursor(std::optional<std::int64_t>(2), plan, session, *store);
+    EXPECT_EQ(cursor(), (Cursor{"turn", 2}));
+    EXPECT_FALSE(session.undoManager().canUndo());
+    EXPECT_EQ(edits, 0);
+    EXPECT_EQ(applied, 0);
+}
+
+TEST_F(HandBlockViewTest, OneCursorSaveMakesTheReaderPublishOnce)
+{
+    const Plan plan = allInHand();
+    SpotPlayedHand reader;
+    int published = 0;
+    QObject::connect(&reader, &SpotPlayedHand::aboutToChange, [&published] { ++published; });
+    ASSERT_TRUE(reader.attach(session, *store));
+    const int saved = saves;
+
+    HandBlockView::setReplayCursor(std::optional(HHStreet::flop), plan, session, *store);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(saves, saved + 1);
+    EXPECT_EQ(published, 1);
+    ASSERT_TRUE(reader.held());
+    EXPECT_EQ(reader.held()->cursor, HHStreet::flop);
+
+    // The same cursor again sets the board but changes nothing the hand shows.
+    HandBlockView::setReplayCursor(std::optional(HHStreet::flop), plan, session, *store);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(published, 1);
 }
 
 } // namespace handblockviewtest

@@ -3,11 +3,17 @@
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/TypeStyle.h"
+#include "Corvane/hands/PlayerAliases.h"
+#include "Corvane/views/hands/AliasRenamePopoverView.h"
+#include "tests/Corvane/hands/PlayedHandTestStore.h"
 #include "tests/Corvane/hands/StripHand.h"
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -31,7 +37,7 @@ protected:
         window = std::make_unique<QWidget>();
         context = new WorkspaceContext(window.get());
         strip = new ActionStripView(
-            theme, [this](std::optional<std::int64_t> action) { moves.push_back(action); }, window.get());
+            theme, store, [this](std::optional<std::int64_t> action) { moves.push_back(action); }, window.get());
         window->resize(900, 120);
         window->show();
     }
@@ -49,12 +55,14 @@ protected:
         hand.plan.cursorStreet = HHStreet::flop;
         hand.plan.cursorAction = 4;
         hand.aliasSource = aliasSource.value_or("");
+        hand.rows = HandBlockDisplay::rows(hand.plan, hand.aliases, hand.aliasSource);
         strip->setContent(hand, true, false);
         strip->setGeometry(QRect(QPoint(0, 0), strip->sizeHint()));
         QApplication::processEvents();
     }
 
     Theme theme{ThemeMode::light};
+    handtest::TestStore store;
     std::unique_ptr<QWidget> window;
     WorkspaceContext* context = nullptr;
     ActionStripView* strip = nullptr;
@@ -139,6 +147,32 @@ TEST_F(ActionStripViewTest, APositionClickOpensTheRenameOnlyWithATargetAndTheRes
     EXPECT_EQ(strip->renamePop()->key, u"strip2"_s);
     EXPECT_EQ(strip->renamePop()->target.playerID, "villain");
     EXPECT_EQ(moves.size(), 1u);
+}
+
+TEST_F(ActionStripViewTest, APositionOpensTheLabelPopoverAtItsPillWhoseReturnStoresTheLabel)
+{
+    showHand("T123");
+    QApplication::setActiveWindow(window.get());
+    EXPECT_EQ(strip->renamePopover(u"strip1"_s), nullptr);
+    ASSERT_NE(strip->renamePopover(u"strip4"_s), nullptr);
+    ActionStripPill* call = strip->pills()[1];
+    QTest::mouseClick(call, Qt::LeftButton, {}, call->positionRect().center().toPoint());
+    QApplication::processEvents();
+    AliasRenamePopover* popover = strip->renamePopover(u"strip2"_s);
+    ASSERT_NE(popover, nullptr);
+    ASSERT_TRUE(popover->isShown());
+    EXPECT_FALSE(strip->renamePopover(u"strip4"_s)->isShown());
+    AliasRenamePopoverView* view = popover->view();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->note()->text(), u"Sticks to BB across the session. Searchable from Home. Position stays visible."_s);
+    auto* field = qobject_cast<QLineEdit*>(view->field()->editor());
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field, u"reg"_s);
+    QTest::keyClick(field, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(PlayerAliases::playerAliases("T123", store), (std::map<std::string, std::string>{{"villain", "reg"}}));
+    EXPECT_EQ(strip->renamePop(), std::nullopt);
+    EXPECT_FALSE(popover->isShown());
 }
 
 TEST_F(ActionStripViewTest, BelowScaleOneTheTextsKeepTheirSizeAndThePaddingsShrink)

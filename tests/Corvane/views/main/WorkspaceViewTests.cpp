@@ -59,6 +59,7 @@
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/WorkspaceText.h"
 #include "Corvane/hands/PlayerAliases.h"
+#include "Corvane/views/hands/AliasRenamePopoverView.h"
 #include "Corvane/app/UndoManager.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "Corvane/views/ranges/GroupCardView.h"
@@ -2215,6 +2216,42 @@ TEST_F(WorkspaceViewTest, TheStripShowsAStoredHandWhilePreferredAndItsPillsMoveT
     runEventLoopTurns();
     EXPECT_EQ(column.actionStripHeight(), 0);
     EXPECT_EQ(column.editingLine().geometry().top(), editingTop);
+}
+
+TEST_F(WorkspaceViewTest, AStripPositionLabelsThePlayerForEveryHandOfItsSource)
+{
+    SpotReplayStore::Plan plan = test::stripHand().plan;
+    plan.tournamentNumber = "T123";
+    const auto stored = storedSpot("River");
+    SpotReplayStore::attach(plan, *stored, *store, true);
+    const auto otherHand = storedSpot("Turn");
+    SpotReplayStore::attach(plan, *otherHand, *store, true);
+    store->refresh();
+    defaults->setBoolean(ActionStripView::shownKey, true);
+    tabs->openInNewTab(stored->id());
+    const auto view = show(*tabs->activeSession());
+    QApplication::setActiveWindow(view.get());
+    ActionStripView& strip = view->actionStrip();
+    ASSERT_EQ(strip.pills().size(), 7u);
+    ActionStripPill* call = strip.pills()[1];
+    EXPECT_EQ(call->pill().position, "BB");
+
+    QTest::mouseClick(call, Qt::LeftButton, {}, call->positionRect().center().toPoint());
+    runEventLoopTurns();
+    AliasRenamePopover* popover = strip.renamePopover(call->key());
+    ASSERT_NE(popover, nullptr);
+    ASSERT_NE(popover->view(), nullptr);
+    auto* field = qobject_cast<QLineEdit*>(popover->view()->field()->editor());
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field, u"reg"_s);
+    QTest::keyClick(field, Qt::Key_Return);
+    runEventLoopTurns();
+
+    ASSERT_EQ(view->actionStrip().pills().size(), 7u);
+    EXPECT_EQ(view->actionStrip().pills()[1]->pill().position, "reg·BB");
+    const auto other = HandBlockContent::make(*store->spotModel(otherHand->id()), *store);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->rows[0].entries.back().who, "reg·BB");
 }
 
 TEST_F(WorkspaceViewTest, RendersTheRangeColumnWithTheStripAndTheDropBorder)

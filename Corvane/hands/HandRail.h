@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Corvane/hands/HandBlockDisplay.h"
+#include "Corvane/hands/SpotReplayStore.h"
+#include "CorvaneCore/base/Uuid.h"
+
+#include <QFont>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+// The replay rail of a played hand: a flat list of steps (the big blind's ante, each post and
+// action, each dealt street, the end of the hand) with a caption and a street mark each, which
+// the user walks one step at a time. Plain functions of values.
+namespace HandRail {
+
+enum class Kind { ante, post, action, deal, showdown };
+
+struct Step {
+    Kind kind = Kind::action;
+    // The step's street plan in the plan's streets: 0 for the ante, the number of street plans
+    // for the end of the hand.
+    std::size_t streetIndex = 0;
+    // The action in that street plan, posts counted; none for the ante, deals and the end.
+    std::optional<std::size_t> actionIndex;
+    // Preflop for the ante; none for the end of the hand.
+    std::optional<HHStreet> street;
+    // "P", "F", "T", "R" on the first step of a street; "End" or "SD" on the end of the hand.
+    std::optional<std::string> mark;
+    std::string caption;
+
+    bool operator==(const Step&) const = default;
+};
+
+enum class Move { back, forward, playPause };
+
+// The rail's typography: the 11-point text on a 14-point line, measured at semibold.
+struct PillStyle {
+    double size = 11;
+    double lineHeight = 14;
+    double tracking = 0;
+    QFont::Weight weight = QFont::Normal;
+    QFont::Weight measuredWeight = QFont::DemiBold;
+};
+inline constexpr PillStyle speedPillStyle{};
+
+// The autoplay speeds the rail offers.
+inline constexpr double speeds[] = {0.5, 1, 2};
+
+// The steps of the hand. The rows are the hand's display rows (one per street plan, then the
+// end of the hand); the aliases and source name the players as the rows do.
+std::vector<Step> steps(const SpotReplayStore::Plan& plan, const std::vector<HandBlockDisplay::Row>& rows,
+                        const HandBlockDisplay::Aliases& aliases, const std::string& source);
+// "flop A♠ K♦ 7♣": the street's name and the cards of its board after the first dealt ones.
+std::string dealCaption(HHStreet street, const std::vector<std::string>& board, std::size_t dealt);
+// The step's caption and its place, "BB calls · 3/17"; "" outside the steps.
+std::string stepLabel(const std::vector<Step>& steps, std::size_t index);
+// None while the street stays the same (or either index is outside the steps); else the
+// target step's street, itself none for the end of the hand.
+std::optional<std::optional<HHStreet>> streetChange(std::size_t from, std::size_t to, const std::vector<Step>& steps);
+// Left goes back, right forward, Space plays or pauses; modifiers and auto-repeat do not change
+// the answer. None for any other key.
+std::optional<Move> move(int key, Qt::KeyboardModifiers modifiers);
+// "0.5×", "1×", "2×": the speed as a decimal; "—" for a speed that is not finite.
+std::string speedLabel(double speed);
+// The width of every speed pill: the widest label measured in the rail's font (the view's,
+// at the scale) at the measured weight, plus 6 × scale, rounded up.
+double speedPillWidth(double scale, const QFont& railFont);
+
+} // namespace HandRail
+
+// Where a hand block's rail stands. Seeding puts it at the end of the replay cursor's street
+// for a new spot, a moved cursor or a list it no longer fits; otherwise the user's place stays.
+struct HandRailPosition {
+    std::size_t index = 0;
+    std::optional<HHStreet> cursor;
+    std::optional<Uuid> spot;
+    bool seeded = false;
+
+    void seed(const std::optional<Uuid>& spotID, std::optional<HHStreet> cursorStreet,
+              const std::vector<HandRail::Step>& steps);
+
+    bool operator==(const HandRailPosition&) const = default;
+};
+
+} // namespace corvane
