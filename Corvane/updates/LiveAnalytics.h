@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Corvane/app/DelegateServices.h"
+#include "Corvane/updates/AnalyticsRecorder.h"
+#include "Corvane/updates/AnalyticsWorker.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QThread;
+
+namespace corvane {
+
+class Preferences;
+
+namespace Analytics {
+class PreferencesDefaults;
+}
+
+// The running program's analytics: the worker on a thread of its own, reached from the GUI
+// thread through queued calls that keep their order.
+class LiveAnalytics final : public AnalyticsClient {
+public:
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+    // The local time zone's offset from UTC at an instant.
+    using UtcOffset = std::function<std::chrono::seconds(std::chrono::system_clock::time_point)>;
+
+    // settings.startTimer is filled in here, on the worker's thread. Made on the GUI thread,
+    // which owns defaults.
+    LiveAnalytics(Analytics::Worker::Settings settings, Preferences& defaults, Clock now, UtcOffset utcOffset);
+    // May run on any thread but the worker's own.
+    ~LiveAnalytics() override;
+
+    bool isActive() const override { return mActive; }
+    void recordAppOpenIfNewDay() override;
+    void flushAfterLastRecording(std::chrono::milliseconds timeout) override;
+
+    // Does nothing when analytics is not active.
+    AnalyticsRecorder recorder();
+    void setSharesUsageData(bool share);
+
+private:
+    void post(std::function<void(Analytics::Worker&)> work);
+
+    Preferences& mPreferences;
+    Clock mNow;
+    UtcOffset mUtcOffset;
+    bool mActive = false;
+    std::unique_ptr<Analytics::PreferencesDefaults> mDefaults;
+    QThread* mThread = nullptr;
+    Analytics::Worker* mWorker = nullptr;
+};
+
+// Records the app-opened event on the first launch or activation of each local calendar day.
+// The day is kept as its midnight in UTC, also while analytics is off, so a day never counts twice.
+void recordAppOpenIfNewDay(Preferences& defaults, std::chrono::system_clock::time_point now,
+                           std::chrono::seconds utcOffset, const AnalyticsRecorder& recorder);
+
+} // namespace corvane
