@@ -138,6 +138,7 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
     mFirstLaunch = std::make_unique<FirstLaunch>(
         mStartup.firstLaunchSheetPending ? FirstLaunch::Step::welcome : FirstLaunch::Step::closed, defaults,
         [](const QUrl& url) { QDesktopServices::openUrl(url); });
+    mFirstLaunch->setFinishFirstLaunch(mEnvironment.recorder.finishFirstLaunch);
     mRange = std::make_unique<HandRange>();
     // An isolated run leaves the user's own board alone.
     mAnalyzer = std::make_unique<BoardAnalyzer>(!mEnvironment.isolated, mEnvironment.keyValues, *mExecutor);
@@ -145,7 +146,7 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
     mLibrary = std::make_unique<RangeLibrary>(container, RangeLibrary::StoreCalls::live(), defaults,
                                               *mEnvironment.keyValues);
     mBand = std::make_unique<StoreBandModel>();
-    mSpots = std::make_unique<SpotStore>(container, AnalyticsRecorder{}, *mBand);
+    mSpots = std::make_unique<SpotStore>(container, mEnvironment.recorder, *mBand);
     showSaveErrors(*mSpots, *mBand);
     mSpotLaunch = std::make_unique<SpotStoreLaunch>(*mSpots, [this] {
         return SampleSpot::make(*mExecutor, computeEquityRound, mSpots->analytics(), RangeStore::openRaises());

@@ -31,7 +31,10 @@ void FirstLaunch::setStep(Step step)
 void FirstLaunch::answer(HeardFrom heardFrom)
 {
     mAnswered = heardFrom;
-    mDefaults.setBoolean(pendingKey, false);
+    if (mFinishFirstLaunch)
+        mFinishFirstLaunch(heardFrom);
+    else
+        mDefaults.setBoolean(pendingKey, false);
     setStep(Step::closed);
 }
 

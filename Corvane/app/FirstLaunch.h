@@ -34,6 +34,9 @@ public:
     // The answer to where the user heard of the program (skipped for Escape): the sheet is no
     // longer owed and closes.
     void answer(HeardFrom heardFrom);
+    // What records the answer for usage analytics and ends the wait for it; without one the
+    // answer only ends the wait.
+    void setFinishFirstLaunch(std::function<void(HeardFrom)> finish) { mFinishFirstLaunch = std::move(finish); }
     const std::optional<HeardFrom>& answered() const { return mAnswered; }
     void openURL(const QUrl& url) const;
 
@@ -53,6 +56,7 @@ private:
     Preferences& mDefaults;
     UrlOpener mOpenURL;
     std::optional<HeardFrom> mAnswered;
+    std::function<void(HeardFrom)> mFinishFirstLaunch;
 };
 
 } // namespace corvane

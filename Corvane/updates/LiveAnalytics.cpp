@@ -1,10 +1,16 @@
 #include "Corvane/updates/LiveAnalytics.h"
 
+#include "Corvane/app/AppVersionLabel.h"
 #include "Corvane/platform/Preferences.h"
+#include "Corvane/updates/AnalyticsHTTPTransport.h"
 #include "Corvane/updates/AnalyticsPreferences.h"
 
 #include <QDateTime>
 #include <QPointer>
+#include <QProcessEnvironment>
+#include <QSysInfo>
+#include <QTimeZone>
+#include <QVersionNumber>
 #include <QThread>
 #include <QTimer>
 
@@ -39,7 +45,44 @@ Analytics::Worker::StartTimer workerTimers(Analytics::Worker*& worker)
     };
 }
 
+// The system's major and minor version: "12" reads "12.0".
+std::string osVersion()
+{
+    const QVersionNumber version = QVersionNumber::fromString(QSysInfo::productVersion());
+    return std::to_string(version.majorVersion()) + '.' + std::to_string(version.minorVersion());
+}
+
+std::optional<std::string> present(const char* setting)
+{
+    const QString trimmed = QString::fromUtf8(setting).trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional(trimmed.toStdString());
+}
+
 } // namespace
+
+std::shared_ptr<LiveAnalytics> LiveAnalytics::make(Preferences& defaults, const QString& storePath,
+                                                   const QProcessEnvironment& environment)
+{
+    Analytics::Worker::Settings settings;
+    if (environment.contains(u"CORVANE_ANALYTICS_LOG"_s))
+        settings.logPath = environment.value(u"CORVANE_ANALYTICS_LOG"_s);
+    settings.queuePath = Analytics::Worker::queuePath(storePath, settings.logPath);
+    if (std::optional<AnalyticsHTTPTransport> transport = AnalyticsHTTPTransport::live())
+        if (std::optional<std::string> token = present(CORVANE_ANALYTICS_TOKEN)) {
+            settings.token = std::move(token);
+            settings.transport = std::make_shared<AnalyticsHTTPTransport>(std::move(*transport));
+        }
+    settings.appVersion = AppVersionLabel::current().version.value_or(u"unknown"_s).toStdString();
+    settings.osVersion = osVersion();
+    settings.edition = QString::fromUtf8(CORVANE_EDITION).toStdString();
+    settings.now = [] { return std::chrono::system_clock::now(); };
+    return std::make_shared<LiveAnalytics>(
+        std::move(settings), defaults, [] { return std::chrono::system_clock::now(); },
+        [](std::chrono::system_clock::time_point at) {
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(at.time_since_epoch()).count();
+            return std::chrono::seconds(QTimeZone::systemTimeZone().offsetFromUtc(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC)));
+        });
+}
 
 LiveAnalytics::LiveAnalytics(Analytics::Worker::Settings settings, Preferences& defaults, Clock now, UtcOffset utcOffset)
     : mPreferences(defaults), mNow(std::move(now)), mUtcOffset(std::move(utcOffset)),
@@ -78,10 +121,15 @@ AnalyticsRecorder LiveAnalytics::recorder()
 {
     if (!mActive)
         return {};
-    // The worker lives as long as this client, which outlives every model holding a recorder.
     return AnalyticsRecorder{
-        [this](const AnalyticsEvent& event) { post([event](Analytics::Worker& worker) { worker.recordAndFlushIfLogging(event); }); },
-        [this](HeardFrom answer) { post([answer](Analytics::Worker& worker) { worker.finishFirstLaunch(answer); }); },
+        [client = weak_from_this()](const AnalyticsEvent& event) {
+            if (const std::shared_ptr<LiveAnalytics> live = client.lock())
+                live->post([event](Analytics::Worker& worker) { worker.recordAndFlushIfLogging(event); });
+        },
+        [client = weak_from_this()](HeardFrom answer) {
+            if (const std::shared_ptr<LiveAnalytics> live = client.lock())
+                live->post([answer](Analytics::Worker& worker) { worker.finishFirstLaunch(answer); });
+        },
     };
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QProcessEnvironment;
 class QThread;
 
 namespace corvane {
@@ -20,7 +21,7 @@ class PreferencesDefaults;
 
 // The running program's analytics: the worker on a thread of its own, reached from the GUI
 // thread through queued calls that keep their order.
-class LiveAnalytics final : public AnalyticsClient {
+class LiveAnalytics final : public AnalyticsClient, public std::enable_shared_from_this<LiveAnalytics> {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
     // The local time zone's offset from UTC at an instant.
@@ -32,11 +33,17 @@ public:
     // May run on any thread but the worker's own.
     ~LiveAnalytics() override;
 
+    // The program's client: the build's token, edition and analytics service, the log file of
+    // CORVANE_ANALYTICS_LOG, the queue beside the library at storePath. Active with a log file,
+    // or with a token and a service to send to.
+    static std::shared_ptr<LiveAnalytics> make(Preferences& defaults, const QString& storePath,
+                                               const QProcessEnvironment& environment);
+
     bool isActive() const override { return mActive; }
     void recordAppOpenIfNewDay() override;
     void flushAfterLastRecording(std::chrono::milliseconds timeout) override;
 
-    // Does nothing when analytics is not active.
+    // Does nothing when analytics is not active; a copy that outlives the client records nothing.
     AnalyticsRecorder recorder();
     void setSharesUsageData(bool share);
 

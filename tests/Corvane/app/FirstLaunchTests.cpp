@@ -48,3 +48,23 @@ TEST(FirstLaunch, TheSheetIsDueOnlyForANewUserWithoutALibrary)
         EXPECT_EQ(defaults->string(u"firstLaunchSheetPending"_s), c.storedAfter);
     }
 }
+
+TEST(FirstLaunch, TheAnswerGoesToUsageAnalyticsWhenItIsOn)
+{
+    const PreferencesFile file;
+    file.write("firstLaunchSheetPending=true\n");
+    const auto defaults = file.open();
+    std::vector<HeardFrom> finished;
+    FirstLaunch withAnalytics(FirstLaunch::Step::question, *defaults, {});
+    withAnalytics.setFinishFirstLaunch([&finished](HeardFrom answer) { finished.push_back(answer); });
+
+    withAnalytics.answer(HeardFrom::reddit);
+
+    EXPECT_EQ(finished, std::vector<HeardFrom>{HeardFrom::reddit});
+    EXPECT_EQ(withAnalytics.step(), FirstLaunch::Step::closed);
+    EXPECT_EQ(defaults->boolean(u"firstLaunchSheetPending"_s), true); // the client ends the wait
+
+    FirstLaunch without(FirstLaunch::Step::question, *defaults, {});
+    without.answer(HeardFrom::skipped);
+    EXPECT_EQ(defaults->boolean(u"firstLaunchSheetPending"_s), false);
+}
