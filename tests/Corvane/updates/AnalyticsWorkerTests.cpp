@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <set>
 
 using namespace corvane;
 using namespace corvane::Analytics;
@@ -369,6 +370,33 @@ TEST_F(AnalyticsLogModeTest, DoesNotFollowASymbolicLink)
     worker->recordAndFlushIfLogging(opened());
 
     EXPECT_FALSE(QFile::exists(target));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AnalyticsWorkerTest, NoFileHoldsTheTokenAndNoIdComesTwiceAfterAReload)
+{
+    auto worker = makeWorker("secret-token-7c1f");
+    for (int i = 0; i < 3; ++i)
+        worker->record(opened());
+    worker->flush(10s);
+    mTransport->answer(SendResult::answered(503));
+    worker.reset();
+
+    auto reloaded = makeWorker("secret-token-7c1f");
+    reloaded->record(AnalyticsEvent::spotCreated());
+    std::set<Uuid> ids;
+    for (const Entry& entry : reloaded->queue())
+        EXPECT_TRUE(ids.insert(entry.id).second);
+    EXPECT_EQ(ids.size(), 4u);
+
+    for (const QString& name : QDir(mDir.path()).entryList(QDir::Files | QDir::Hidden)) {
+        QFile file(mDir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(file.readAll().contains("secret-token-7c1f")) << name.toStdString();
+    }
 }
 
 } // namespace
