@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace corvane;
 using namespace corvane::Analytics;
@@ -396,6 +399,36 @@ TEST_F(AnalyticsWorkerTest, NoFileHoldsTheTokenAndNoIdComesTwiceAfterAReload)
         QFile file(mDir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_FALSE(file.readAll().contains("secret-token-7c1f")) << name.toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AnalyticsWorkerTest, AWriterKilledMidWriteLeavesTheLastFileWhole)
+{
+    makeWorker()->record(opened());
+    for (const int wait : {20, 60, 150}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Records until it is killed, somewhere inside a rewrite of the file.
+            auto writer = makeWorker();
+            for (;;)
+                writer->record(AnalyticsEvent::spotCreated());
+        }
+        ::usleep(useconds_t(wait) * 1000);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+
+        QFile file(queueFilePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << wait;
+        const QByteArray bytes = file.readAll();
+        const std::optional<std::vector<Entry>> entries =
+            readQueueFile(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        ASSERT_TRUE(entries) << wait;
+        EXPECT_FALSE(entries->empty());
     }
 }
 

@@ -1,9 +1,13 @@
+#include "Corvane/AppDelegate.h"
+#include "Corvane/app/UnsavedEdits.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/updates/LiveAnalytics.h"
 #include "tests/Corvane/support/GuiTest.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -26,11 +30,14 @@ Instant liveTestUtc(int year, unsigned month, unsigned day, int hour, int minute
 
 class LiveAnalyticsTest : public GuiTest {
 protected:
-    std::shared_ptr<LiveAnalytics> makeClient(std::optional<QString> logPath)
+    std::shared_ptr<LiveAnalytics> makeClient(std::optional<QString> logPath, std::optional<std::string> token = {},
+                                              std::shared_ptr<AnalyticsTransport> transport = nullptr)
     {
         Analytics::Worker::Settings settings;
         settings.queuePath = Analytics::Worker::queuePath(mDir.filePath(u"Corvane.store"_s), logPath);
         settings.logPath = logPath;
+        settings.token = std::move(token);
+        settings.transport = std::move(transport);
         settings.appVersion = "0.1";
         settings.osVersion = "12.0";
         settings.edition = "E";
@@ -109,6 +116,42 @@ TEST_F(LiveAnalyticsTest, TheLastShareMayGoOnAnotherThread)
     }).join();
 
     EXPECT_EQ(loggedEvents(), (std::vector<std::string>{"spot_created"}));
+}
+
+// Takes every batch and never answers; used only on the worker's thread.
+struct LiveTestHangingTransport final : AnalyticsTransport {
+    int sends = 0;
+    Cancel send(const QByteArray&, std::chrono::milliseconds, Done) override
+    {
+        ++sends;
+        return [] {};
+    }
+};
+
+TEST_F(LiveAnalyticsTest, AHangingSendHoldsTheQuitForHalfASecondAndTheClientEndsOnTheFlushThread)
+{
+    std::weak_ptr<LiveAnalytics> watched;
+    int terminations = 0;
+    QElapsedTimer quitting;
+    {
+        UnsavedEdits edits;
+        auto client = makeClient(std::nullopt, "token", std::make_shared<LiveTestHangingTransport>());
+        watched = client;
+        client->recorder().record(AnalyticsEvent::spotCreated());
+        AppDelegate delegate(AppDelegate::Services{
+            .analytics = std::move(client),
+            .updates = nullptr,
+            .unsavedEdits = &edits,
+            .startTimer = [](std::chrono::milliseconds delay, std::function<void()> fire) { QTimer::singleShot(delay, fire); },
+            .terminate = [&terminations] { ++terminations; },
+        });
+        quitting.start();
+        delegate.requestQuit();
+        ASSERT_TRUE(QTest::qWaitFor([&terminations] { return terminations == 1; }, 10000));
+        EXPECT_GE(quitting.elapsed(), 450);
+    }
+    // The flush thread held the last share and ended the client there.
+    EXPECT_TRUE(QTest::qWaitFor([&watched] { return watched.expired(); }, 10000));
 }
 
 TEST_F(LiveAnalyticsTest, AppOpenedOncePerLocalDay)
