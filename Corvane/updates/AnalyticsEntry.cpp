@@ -68,6 +68,26 @@ std::string text(const ordered_json& document)
     return document.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// The event's own values, under the names of the form being written: the answer, the kind, or
+// the two versions.
+void addEventValues(ordered_json& object, const AnalyticsEvent& event, const char* answerMember, const char* kindMember)
+{
+    switch (event.event) {
+    case Case::firstRun:
+        object[answerMember] = heardFromName(event.heardFrom.value_or(AnalyticsEvent::HeardFrom::skipped));
+        break;
+    case Case::updateInstalled:
+        object["from"] = event.from;
+        object["to"] = event.to;
+        break;
+    case Case::folderOrTagCreated:
+        object[kindMember] = kindName(event.kind.value_or(AnalyticsEvent::Kind::folder));
+        break;
+    default:
+        break;
+    }
+}
+
 ordered_json payloadObject(const Entry& entry)
 {
     ordered_json properties;
@@ -76,46 +96,19 @@ ordered_json payloadObject(const Entry& entry)
     properties["edition"] = entry.edition;
     if (entry.isInternal)
         properties["internal"] = true;
-    const AnalyticsEvent& event = entry.event;
-    switch (event.event) {
-    case Case::firstRun:
-        properties["heard_from"] = heardFromName(event.heardFrom.value_or(AnalyticsEvent::HeardFrom::skipped));
-        break;
-    case Case::updateInstalled:
-        properties["from"] = event.from;
-        properties["to"] = event.to;
-        break;
-    case Case::folderOrTagCreated:
-        properties["kind"] = kindName(event.kind.value_or(AnalyticsEvent::Kind::folder));
-        break;
-    default:
-        break;
-    }
+    addEventValues(properties, entry.event, "heard_from", "kind");
     ordered_json document;
     document["distinct_id"] = entry.installID.uuidString();
     document["timestamp"] = entry.timestamp;
     document["properties"] = std::move(properties);
-    document["event"] = wireName(event.event);
+    document["event"] = wireName(entry.event.event);
     return document;
 }
 
 ordered_json eventObject(const AnalyticsEvent& event)
 {
     ordered_json value = ordered_json::object();
-    switch (event.event) {
-    case Case::firstRun:
-        value["_0"] = heardFromName(event.heardFrom.value_or(AnalyticsEvent::HeardFrom::skipped));
-        break;
-    case Case::updateInstalled:
-        value["from"] = event.from;
-        value["to"] = event.to;
-        break;
-    case Case::folderOrTagCreated:
-        value["_0"] = kindName(event.kind.value_or(AnalyticsEvent::Kind::folder));
-        break;
-    default:
-        break;
-    }
+    addEventValues(value, event, "_0", "_0");
     ordered_json document;
     document[std::string(namesOf(event.event).member)] = std::move(value);
     return document;
