@@ -141,7 +141,7 @@ void LiveAnalytics::setSharesUsageData(bool share)
 void LiveAnalytics::recordAppOpenIfNewDay()
 {
     const auto now = mNow();
-    corvane::recordAppOpenIfNewDay(mPreferences, now, mUtcOffset(now), recorder());
+    AppOpenAnalytics{mPreferences, now, mUtcOffset(now), recorder()}.recordIfNewDay();
 }
 
 void LiveAnalytics::flushAfterLastRecording(std::chrono::milliseconds timeout)
@@ -165,8 +165,7 @@ void LiveAnalytics::flushAfterLastRecording(std::chrono::milliseconds timeout)
     done->finished.wait_for(lock, timeout, [&done] { return done->done; });
 }
 
-void recordAppOpenIfNewDay(Preferences& defaults, std::chrono::system_clock::time_point now,
-                           std::chrono::seconds utcOffset, const AnalyticsRecorder& recorder)
+void AppOpenAnalytics::recordIfNewDay() const
 {
     const auto localDay = std::chrono::floor<std::chrono::days>(now + utcOffset);
     const QDateTime day =
@@ -175,8 +174,8 @@ void recordAppOpenIfNewDay(Preferences& defaults, std::chrono::system_clock::tim
     if (last.isValid() && day <= last)
         return;
     defaults.setString(lastOpenDayKey, day.toString(Qt::ISODate));
-    if (recorder.record)
-        recorder.record(AnalyticsEvent{AnalyticsEvent::Case::appOpened, {}, {}, {}, {}});
+    if (analytics.record)
+        analytics.record(AnalyticsEvent{AnalyticsEvent::Case::appOpened, {}, {}, {}, {}});
 }
 
 } // namespace corvane

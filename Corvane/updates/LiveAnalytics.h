@@ -61,7 +61,14 @@ private:
 
 // Records the app-opened event on the first launch or activation of each local calendar day.
 // The day is kept as its midnight in UTC, also while analytics is off, so a day never counts twice.
-void recordAppOpenIfNewDay(Preferences& defaults, std::chrono::system_clock::time_point now,
-                           std::chrono::seconds utcOffset, const AnalyticsRecorder& recorder);
+struct AppOpenAnalytics {
+    Preferences& defaults;
+    std::chrono::system_clock::time_point now;
+    // The local time zone's offset from UTC at now.
+    std::chrono::seconds utcOffset;
+    AnalyticsRecorder analytics;
+
+    void recordIfNewDay() const;
+};
 
 } // namespace corvane
