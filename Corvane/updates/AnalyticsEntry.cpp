@@ -1,5 +1,7 @@
 #include "Corvane/updates/AnalyticsEntry.h"
 
+#include "CorvaneCore/base/Utf8.h"
+
 #include <QDateTime>
 
 #include <nlohmann/json.hpp>
@@ -63,6 +65,80 @@ std::optional<Value> rawValue(const std::array<std::string_view, N>& names, cons
     return Value(found - names.begin());
 }
 
+// Appends text as a JSON string; malformed UTF-8 reads as U+FFFD, as the JSON writer's
+// replacement does.
+void appendString(std::string& out, std::string_view text)
+{
+    out += '"';
+    for (std::size_t pos = 0; pos < text.size();) {
+        const Utf8::Decoded decoded = Utf8::decode(text, pos);
+        const unsigned char first = static_cast<unsigned char>(text[pos]);
+        if (!decoded.wellFormed)
+            out += "\xEF\xBF\xBD";
+        else if (first == '"' || first == '\\') {
+            out += '\\';
+            out += char(first);
+        } else if (first < 0x20) {
+            static constexpr char hex[] = "0123456789abcdef";
+            switch (first) {
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += "\\u00";
+                out += hex[first >> 4];
+                out += hex[first & 0xF];
+            }
+        } else
+            out.append(text.substr(pos, decoded.length));
+        pos += decoded.length;
+    }
+    out += '"';
+}
+
+void appendMember(std::string& out, std::string_view name, std::string_view value)
+{
+    appendString(out, name);
+    out += ':';
+    appendString(out, value);
+}
+
+// The queue file's event: its case's member holding the case's own values.
+void appendEvent(std::string& out, const AnalyticsEvent& event)
+{
+    out += '{';
+    appendString(out, namesOf(event.event).member);
+    out += ":{";
+    switch (event.event) {
+    case Case::firstRun:
+        appendMember(out, "_0", heardFromName(event.heardFrom.value_or(AnalyticsEvent::HeardFrom::skipped)));
+        break;
+    case Case::updateInstalled:
+        appendMember(out, "from", event.from);
+        out += ',';
+        appendMember(out, "to", event.to);
+        break;
+    case Case::folderOrTagCreated:
+        appendMember(out, "_0", kindName(event.kind.value_or(AnalyticsEvent::Kind::folder)));
+        break;
+    default:
+        break;
+    }
+    out += "}}";
+}
+
 std::string text(const ordered_json& document)
 {
     return document.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -102,15 +178,6 @@ ordered_json payloadObject(const Entry& entry)
     document["timestamp"] = entry.timestamp;
     document["properties"] = std::move(properties);
     document["event"] = wireName(entry.event.event);
-    return document;
-}
-
-ordered_json eventObject(const AnalyticsEvent& event)
-{
-    ordered_json value = ordered_json::object();
-    addEventValues(value, event, "_0", "_0");
-    ordered_json document;
-    document[std::string(namesOf(event.event).member)] = std::move(value);
     return document;
 }
 
@@ -234,22 +301,31 @@ std::string logLine(const Entry& entry)
     return payload(entry) + '\n';
 }
 
+// Written directly, not through the JSON library: every recorded event rewrites the whole file.
 std::string queueFile(const std::vector<Entry>& entries)
 {
-    ordered_json document = ordered_json::array();
+    std::string out = "[";
+    out.reserve(entries.size() * 280);
     for (const Entry& entry : entries) {
-        ordered_json element;
-        element["id"] = entry.id.uuidString();
-        element["event"] = eventObject(entry.event);
-        element["installID"] = entry.installID.uuidString();
-        element["timestamp"] = entry.timestamp;
-        element["appVersion"] = entry.appVersion;
-        element["osVersion"] = entry.osVersion;
-        element["edition"] = entry.edition;
-        element["isInternal"] = entry.isInternal;
-        document.push_back(std::move(element));
+        if (out.size() > 1)
+            out += ',';
+        out += '{';
+        appendMember(out, "id", entry.id.uuidString());
+        out += ",\"event\":";
+        appendEvent(out, entry.event);
+        out += ',';
+        appendMember(out, "installID", entry.installID.uuidString());
+        out += ',';
+        appendMember(out, "timestamp", entry.timestamp);
+        out += ',';
+        appendMember(out, "appVersion", entry.appVersion);
+        out += ',';
+        appendMember(out, "osVersion", entry.osVersion);
+        out += ',';
+        appendMember(out, "edition", entry.edition);
+        out += entry.isInternal ? ",\"isInternal\":true}" : ",\"isInternal\":false}";
     }
-    return text(document);
+    return out + ']';
 }
 
 std::optional<std::vector<Entry>> readQueueFile(std::string_view bytes)

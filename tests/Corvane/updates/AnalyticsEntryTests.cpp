@@ -1,6 +1,7 @@
 #include "Corvane/updates/AnalyticsEntry.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace corvane;
 using namespace corvane::Analytics;
@@ -182,6 +183,26 @@ TEST(AnalyticsQueueFile, AnIdSeenAgainKeepsItsFirstEntry)
     ASSERT_EQ(entries->size(), 2u);
     EXPECT_EQ((*entries)[0].event.event, AnalyticsEvent::Case::appOpened);
     EXPECT_EQ((*entries)[1].event.event, AnalyticsEvent::Case::equityRun);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AnalyticsQueueFile, KeepsAnyTextThroughARewrite)
+{
+    Entry entry = entryTestEntry({AnalyticsEvent::Case::updateInstalled, {}, "1.2 \"beta\"\\", "\t1.3\n\x01\x1F", {}});
+    entry.edition = "\xC3\xA9t\xC3\xA9 \xF0\x9F\x83\x8F";
+    const std::vector<Entry> entries{entry};
+
+    EXPECT_EQ(readQueueFile(queueFile(entries)), entries);
+    EXPECT_TRUE(nlohmann::json::accept(queueFile(entries)));
+
+    Entry malformed = entry;
+    malformed.appVersion = "1.\xFF";
+    const std::optional<std::vector<Entry>> read = readQueueFile(queueFile({malformed}));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->front().appVersion, "1.\xEF\xBF\xBD");
 }
 
 } // namespace
