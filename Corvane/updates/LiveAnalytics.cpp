@@ -45,13 +45,6 @@ Analytics::Worker::StartTimer workerTimers(Analytics::Worker*& worker)
     };
 }
 
-// The system's major and minor version: "12" reads "12.0".
-std::string osVersion()
-{
-    const QVersionNumber version = QVersionNumber::fromString(QSysInfo::productVersion());
-    return std::to_string(version.majorVersion()) + '.' + std::to_string(version.minorVersion());
-}
-
 std::optional<std::string> present(const char* setting)
 {
     const QString trimmed = QString::fromUtf8(setting).trimmed();
@@ -59,6 +52,12 @@ std::optional<std::string> present(const char* setting)
 }
 
 } // namespace
+
+std::string LiveAnalytics::osVersion(const QString& productVersion)
+{
+    const QVersionNumber version = QVersionNumber::fromString(productVersion);
+    return std::to_string(version.majorVersion()) + '.' + std::to_string(version.minorVersion());
+}
 
 std::shared_ptr<LiveAnalytics> LiveAnalytics::make(Preferences& defaults, const QString& storePath,
                                                    const QProcessEnvironment& environment)
@@ -73,7 +72,7 @@ std::shared_ptr<LiveAnalytics> LiveAnalytics::make(Preferences& defaults, const 
             settings.transport = std::make_shared<AnalyticsHTTPTransport>(std::move(*transport));
         }
     settings.appVersion = AppVersionLabel::current().version.value_or(u"unknown"_s).toStdString();
-    settings.osVersion = osVersion();
+    settings.osVersion = osVersion(QSysInfo::productVersion());
     settings.edition = QString::fromUtf8(CORVANE_EDITION).toStdString();
     settings.now = [] { return std::chrono::system_clock::now(); };
     return std::make_shared<LiveAnalytics>(

@@ -7,8 +7,10 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QProcessEnvironment;
+class QString;
 class QThread;
 
 namespace corvane {
@@ -38,6 +40,9 @@ public:
     // or with a token and a service to send to.
     static std::shared_ptr<LiveAnalytics> make(Preferences& defaults, const QString& storePath,
                                                const QProcessEnvironment& environment);
+
+    // The system's major and minor version as reported: "12" reads "12.0", "14.5.1" "14.5".
+    static std::string osVersion(const QString& productVersion);
 
     bool isActive() const override { return mActive; }
     void recordAppOpenIfNewDay() override;

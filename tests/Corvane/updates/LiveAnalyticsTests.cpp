@@ -193,3 +193,15 @@ TEST_F(LiveAnalyticsTest, TheDayIsStoredAlsoWhileAnalyticsIsOff)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LiveAnalyticsOsVersion, IsTheFirstTwoNumbers)
+{
+    const std::pair<QString, std::string> cases[] = {
+        {u"12"_s, "12.0"}, {u"14.5.1"_s, "14.5"}, {u"24.04"_s, "24.4"}, {u"unknown"_s, "0.0"}, {u""_s, "0.0"}};
+    for (const auto& [reported, expected] : cases)
+        EXPECT_EQ(LiveAnalytics::osVersion(reported), expected) << reported.toStdString();
+}
+
+} // namespace
