@@ -143,7 +143,7 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
     mLibrary = std::make_unique<RangeLibrary>(container, RangeLibrary::StoreCalls::live(), defaults,
                                               *mEnvironment.keyValues);
     mBand = std::make_unique<StoreBandModel>();
-    mSpots = std::make_unique<SpotStore>(container, AnalyticsRecorder{}, *mBand);
+    mSpots = std::make_unique<SpotStore>(container, mEnvironment.recorder, *mBand);
     showSaveErrors(*mSpots, *mBand);
     // The first-run event goes where the store's events go.
     const AnalyticsRecorder& recorder = mSpots->analytics();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Corvane/AppStartup.h"
+#include "Corvane/updates/AnalyticsRecorder.h"
 
 #include <QObject>
 #include <QProcessEnvironment>
@@ -62,6 +63,8 @@ public:
         std::function<void(const SingleInstance::RefusalAlert&)> presentRefusal;
         // None until a client is configured.
         std::shared_ptr<AnalyticsClient> analytics;
+        // What the models record usage events through; records nothing until a client is set.
+        AnalyticsRecorder recorder;
         UpdateService* updates = nullptr;
         // The release the header offers; none until a checker is configured.
         UpdateOffer* updateOffer = nullptr;

@@ -10,7 +10,7 @@ packages=(
     libsqlite3-dev nlohmann-json3-dev libfmt-dev
     qt6-base-dev qt6-svg-dev
     fonts-lato fonts-dejavu-core fonts-symbola
-    locales
+    locales openssl
     xvfb xauth desktop-file-utils shared-mime-info
     qt6-wayland qt6-xdgdesktopportal-platformtheme weston
     dbus-daemon at-spi2-core python3-pyatspi

@@ -8,12 +8,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCORVANE_WARNINGS_AS_ERRORS=ON
+# The build settings that name web services and the analytics token stay empty: no test run
+# talks to the network or reports usage.
+empty_services=(-DCORVANE_SITE_URL= -DCORVANE_ANALYTICS_URL= -DCORVANE_ANALYTICS_TOKEN= -DCORVANE_EDITION=)
+cmake -S . -B build -G Ninja -DCORVANE_WARNINGS_AS_ERRORS=ON "${empty_services[@]}"
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON \
-    -DCORVANE_WARNINGS_AS_ERRORS=ON -DCORVANE_BUILD_APP_TESTS=OFF -DCORVANE_BUILD_BENCH=OFF
+    -DCORVANE_WARNINGS_AS_ERRORS=ON -DCORVANE_BUILD_APP_TESTS=OFF -DCORVANE_BUILD_BENCH=OFF "${empty_services[@]}"
 cmake --build build-sanitize
 export UBSAN_OPTIONS=print_stacktrace=1
 ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" --timeout 600 -E '^HandEvaluatorExhaustive\.'

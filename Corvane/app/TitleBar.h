@@ -1,21 +1,14 @@
 #pragma once
 
+#include "Corvane/app/ReleaseInfo.h"
+
 #include <QObject>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace corvane {
-
-// A release the maker offers: its version and its notes, as the release feed gives them.
-struct ReleaseInfo {
-    QString version;
-    QStringList notes;
-
-    bool operator==(const ReleaseInfo&) const = default;
-};
 
 // What the title bar needs of the update checker: the newer release on offer, whether the user
 // put it off, and whether its offer panel is open. The checker provides it.

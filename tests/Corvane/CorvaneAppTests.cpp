@@ -13,7 +13,9 @@
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/StoreBandModel.h"
 #include "Corvane/spots/TabManager.h"
+#include "Corvane/updates/LiveAnalytics.h"
 #include "Corvane/views/main/ContentView.h"
+#include "Corvane/views/main/FirstLaunchSheet.h"
 #include "Corvane/views/main/MainWindow.h"
 #include "Corvane/views/main/SceneWindow.h"
 #include "Corvane/views/main/WorkspaceView.h"
@@ -393,4 +395,40 @@ TEST_F(CorvaneAppTest, SwitchingAnyShapeOffConformsTheMainWindow)
     QCoreApplication::processEvents();
     // The screen may be smaller than the 2400 × 1200 the width asks for.
     EXPECT_TRUE(WindowShapeRules(false).allows(QSizeF(window.content()->size())));
+}
+
+TEST_F(CorvaneAppTest, InLogModeNothingIsWrittenBeforeTheFirstLaunchAnswer)
+{
+    CorvaneApp::Environment run = environment(library());
+    const QString log = mDir.filePath(u"a.log"_s);
+    run.variables.insert(u"CORVANE_ANALYTICS_LOG"_s, log);
+    const auto analytics =
+        LiveAnalytics::make(*mDefaults, QString::fromStdString(library().string()), run.variables);
+    run.analytics = analytics;
+    run.recorder = analytics->recorder();
+    const auto app = CorvaneApp::launch(std::move(run));
+    ASSERT_TRUE(app);
+    ASSERT_EQ(app->firstLaunch().step(), FirstLaunch::Step::welcome);
+
+    analytics->flushAfterLastRecording(std::chrono::seconds(10));
+    EXPECT_FALSE(QFile::exists(log));
+    EXPECT_TRUE(QFile::exists(log + u".pending.json"_s));
+
+    FirstLaunchPresenter* presenter = app->mainWindow().content()->firstLaunchSheet();
+    ASSERT_TRUE(presenter);
+    ASSERT_TRUE(QTest::qWaitFor([presenter] { return presenter->sheet() != nullptr; }));
+    QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : presenter->sheet();
+    QTest::keyClick(focused, Qt::Key_Escape);
+    ASSERT_EQ(app->firstLaunch().answered(), HeardFrom::skipped);
+    analytics->flushAfterLastRecording(std::chrono::seconds(10));
+
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 3); // two lines and the empty rest after the last line feed
+    EXPECT_TRUE(lines[0].contains("\"event\":\"app_opened\""));
+    EXPECT_TRUE(lines[1].contains("\"heard_from\":\"skipped\""));
+    EXPECT_TRUE(lines[1].contains("\"event\":\"first_run\""));
+    EXPECT_FALSE(QFile::exists(log + u".pending.json"_s));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return mDefaults->boolean(u"firstLaunchSheetPending"_s) == false; }));
 }

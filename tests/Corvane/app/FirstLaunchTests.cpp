@@ -90,7 +90,8 @@ TEST(FirstLaunch, AnAnswerIsTakenOnlyOnTheQuestionAndRecordedOnce)
             // The sheet is stored as no longer owed before the event is recorded.
             EXPECT_EQ(pendingWhenRecorded, std::vector<bool>{false});
         }
-        if (!c.taken) {
+        // Unanswered, or answered through the client, which stores it once the event is queued.
+        if (!c.taken || c.withFinish) {
             EXPECT_TRUE(defaults->readsAsTrue(u"firstLaunchSheetPending"_s));
         }
     }
