@@ -9,6 +9,7 @@
 #include "Corvane/equity/EquityLiveModel.h"
 #include "Corvane/spots/SpotClosing.h"
 #include "Corvane/spots/SpotSession.h"
+#include "Corvane/spots/SpotStore.h"
 #include "Corvane/updates/AnalyticsRecorder.h"
 #include "CorvaneCore/base/Uuid.h"
 

@@ -171,7 +171,7 @@ void HomeRangesCard::rebuild()
     for (const Entry& entry : mEntries) {
         auto* row = new HomeSideRow;
         row->setText(entry.name + u", "_s + countText(entry.combos));
-        row->setToolTip(plainToolTip(u"New spot with this range as Hero"_s));
+        setPlainToolTip(*row, u"New spot with this range as Hero"_s);
         row->setFixedHeight(qRound(34 * ws));
         QHBoxLayout* line = rowLayout(*row, ws, 0);
         line->setSpacing(qRound(10 * ws));
@@ -207,7 +207,7 @@ HomeHandHistoriesCard::HomeHandHistoriesCard(std::function<void(const QString&)>
     header->addStretch(1);
     mShowAll = new HomeSideRow(this);
     mShowAll->setText(u"Show All"_s);
-    mShowAll->setToolTip(plainToolTip(u"Show every imported spot"_s));
+    setPlainToolTip(*mShowAll, u"Show every imported spot"_s);
     mShowAll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* showAllText = new QLabel(u"Show All"_s, mShowAll);
     auto* showAllLine = new QHBoxLayout(mShowAll);
@@ -285,7 +285,7 @@ void HomeHandHistoriesCard::rebuild()
         const QString title = titleText(upload);
         auto* row = new HomeSideRow;
         row->setText(title);
-        row->setToolTip(plainToolTip(u"Show this upload's spots: "_s + title));
+        setPlainToolTip(*row, u"Show this upload's spots: "_s + title);
         auto* lines = new QVBoxLayout(row);
         lines->setContentsMargins(qRound(14 * ws), qRound(9 * ws), qRound(14 * ws), qRound(9 * ws));
         lines->setSpacing(qRound(2 * ws));

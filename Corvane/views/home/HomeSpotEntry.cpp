@@ -313,7 +313,7 @@ HomeSpotCard::HomeSpotCard(HomeEntryContent entry, const Theme& theme, StartPage
     : QWidget(parent), mEntry(std::move(entry)), mTheme(theme), mEnv(this, theme), mPage(page)
 {
     setAccessibleName(HomeSpotEntry::accessibleName(mEntry));
-    setToolTip(plainToolTip(HomeEntryContent::toolTip()));
+    setPlainToolTip(*this, HomeEntryContent::toolTip());
     // A label takes no clicks, so they reach the card; while cut its tooltip wins over the card's.
     mName = new HomeFittedName(mEntry.name, this);
     mName->setAccessibleName(mEntry.name);

@@ -62,6 +62,9 @@ FirstLaunchSheet::FirstLaunchSheet(FirstLaunch& model, const Theme& theme, QWidg
         u"Study hold’em spots: ranges on the grid, a board, and live analysis and equity."_s, theme, mWelcome));
     auto* next = new QPushButton(u"Continue"_s, mWelcome);
     next->setAccessibleName(u"Continue"_s);
+    // The page's default button: Return presses it.
+    next->setDefault(true);
+    next->setAutoDefault(true);
     connect(next, &QPushButton::clicked, this, [&model] { model.setStep(FirstLaunch::Step::question); });
     welcome->addWidget(next, 0, Qt::AlignRight);
     mContinue = next;
@@ -78,6 +81,8 @@ FirstLaunchSheet::FirstLaunchSheet(FirstLaunch& model, const Theme& theme, QWidg
     for (qsizetype index = 0; index < answers.size(); ++index) {
         auto* button = new QPushButton(answers[index].title, mQuestion);
         button->setAccessibleName(answers[index].title);
+        // A chip that has the focus answers Return as well as Space.
+        button->setAutoDefault(true);
         connect(button, &QPushButton::clicked, this,
                 [&model, heardFrom = answers[index].heardFrom] { model.answer(heardFrom); });
         grid->addWidget(button, int(index / 3), int(index % 3));
@@ -95,6 +100,12 @@ void FirstLaunchSheet::showStep(FirstLaunch::Step step)
     mWelcome->setVisible(!asking);
     mQuestion->setVisible(asking);
     setAccessibleName(asking ? FirstLaunchPresenter::questionLabel : FirstLaunchPresenter::welcomeLabel);
+    // The keys go to the page's default button, or to its first answer; the panel hands them
+    // over as it opens, and a page shown in an open sheet takes them at once.
+    QWidget* first = asking ? static_cast<QWidget*>(mAnswers.value(0)) : mContinue;
+    setFocusProxy(first);
+    if (first && isVisible())
+        first->setFocus(Qt::OtherFocusReason);
     adjustSize();
 }
 

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -330,7 +331,13 @@ TEST_F(StatsViewTest, AMarkedRowDrawsItsPinBarAndBarsFollowTheSpotsOverride)
         figures += header.figures ? 1 : 0;
     EXPECT_EQ(tree->childCount(), int(view->currentLayout().rows.size()) + figures);
     EXPECT_EQ(tree->child(0)->role(), QAccessible::TreeItem);
-    EXPECT_EQ(tree->child(0)->text(QAccessible::Name), view->currentLayout().rows[0].spec.name);
+    // A row's name carries the figures drawn on it: the bridge to screen readers drops values.
+    const QString firstName = tree->child(0)->text(QAccessible::Name);
+    EXPECT_TRUE(QRegularExpression(u"^"_s + QRegularExpression::escape(view->currentLayout().rows[0].spec.name) +
+                                   u", [0-9.]+%, [0-9.,]+ combos?$"_s)
+                    .match(firstName)
+                    .hasMatch())
+        << firstName.toStdString();
     render(u"flop-marked"_s);
 
     EXPECT_TRUE(row(u"Three of a Kind"_s).spec.showsBar);

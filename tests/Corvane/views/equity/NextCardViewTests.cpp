@@ -313,13 +313,15 @@ TEST_F(NextCardViewTest, LiveTilesAreAccessibleButtonsThatDealAndDeadTilesAreAbs
     QStringList names;
     for (QAccessibleInterface* tile : tiles) {
         EXPECT_EQ(tile->role(), QAccessible::Button);
-        names << tile->text(QAccessible::Name);
+        // "Deal K♠, Hero 40.3%": the card, then its figure.
+        names << tile->text(QAccessible::Name).section(u", "_s, 0, 0);
     }
     EXPECT_TRUE(names.contains(u"Deal K♠"_s));
     for (const QString& dead : {u"Deal A♠"_s, u"Deal 7♦"_s, u"Deal 2♣"_s, u"Deal J♥"_s, u"Deal J♦"_s})
         EXPECT_FALSE(names.contains(dead)) << dead.toStdString();
     QAccessibleInterface* king = tiles[std::size_t(names.indexOf(u"Deal K♠"_s))];
-    EXPECT_EQ(king->text(QAccessible::Value), NextCard::tooltip(*page.grid(), card("Ks"))->title);
+    EXPECT_EQ(king->text(QAccessible::Name), u"Deal K♠, "_s + NextCard::tooltip(*page.grid(), card("Ks"))->title);
+    EXPECT_TRUE(king->text(QAccessible::Name).contains(u"Hero "_s));
     EXPECT_EQ(king->rect().topLeft(), page.mapToGlobal(page.tileRect(card("Ks")).toAlignedRect().topLeft()));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&page)->indexOfChild(king),
               QAccessible::queryAccessibleInterface(&page)->childCount() - 47 + int(names.indexOf(u"Deal K♠"_s)));
