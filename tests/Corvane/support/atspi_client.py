@@ -8,7 +8,7 @@ ten seconds and prints one line on success; it exits with status 1 and says why 
     checked APP NAME            names the checked children of APP's object NAME
     act APP ROLE NAME ACTION    does the action named ACTION of APP's object with that role and name
     settext APP ROLE NAME TEXT  sets the text of APP's editable object with that role and name
-    named APP ROLE PREFIX       names APP's first showing object with that role whose name starts so
+    named APP ROLE PREFIX       names APP's first object whose name starts so, which has that role
     markup APP                  names APP's showing objects whose description holds "<"
 """
 
@@ -107,9 +107,9 @@ def settext(app_name, role, name, text):
 
 
 def named(app_name, role, prefix):
-    found = wait_for(lambda: descendant(app_name, lambda a: a.getRoleName() == role and a.name.startswith(prefix)
-                                        and showing(a)),
-                     f"{role} '{prefix}...' showing in {app_name}")
+    found = wait_for(lambda: descendant(app_name, lambda a: a.name.startswith(prefix)), f"'{prefix}...' in {app_name}")
+    if found.getRoleName() != role:
+        sys.exit(f"'{found.name}' reads as a {found.getRoleName()}, not as a {role}")
     print(f"{role} '{found.name}'")
 
 

@@ -2557,7 +2557,8 @@ TEST_F(WorkspaceViewTest, DISABLED_AScreenReaderActsOnTheSpotPageAndHearsItsFigu
     ASSERT_NE(stats, nullptr);
     ASSERT_FALSE(stats->currentLayout().rows.empty());
     const AnalysisRow::Spec& first = stats->currentLayout().rows.front().spec;
-    const QString heard = askSpotPageClient({u"named"_s, app, u"tree item"_s, first.name + u", "_s});
+    // Qt's bridge gives a tree's items the table cell's role.
+    const QString heard = askSpotPageClient({u"named"_s, app, u"table cell"_s, first.name + u", "_s});
     EXPECT_TRUE(QRegularExpression(u"'.+, [0-9.]+%, [0-9.,]+ combos?( ·.*)?'$"_s).match(heard).hasMatch())
         << heard.toStdString();
 
