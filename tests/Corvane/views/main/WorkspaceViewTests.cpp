@@ -212,6 +212,21 @@ protected:
         return view;
     }
 
+    // The spot's page with a live analysis in the window, at a workspace scale and the size
+    // 1240 x 760 scaled.
+    WorkspaceView* pageAtScale(QWidget& window, SpotSession& spot, double scale)
+    {
+        auto* context = new WorkspaceContext(&window);
+        context->setScale(scale);
+        WorkspaceView::Services withAnalysis = services();
+        withAnalysis.compute = AnalysisPipeline::computeAnswer;
+        auto* view = new WorkspaceView(spot, std::move(withAnalysis), &window);
+        const QSize size(int(1240 * scale), int(760 * scale));
+        window.resize(size);
+        view->resize(size);
+        return view;
+    }
+
     // Runs the action and reports what reached the spot's pipeline.
     Calls callsOf(WorkspaceView& view, const std::function<void()>& action)
     {
@@ -997,14 +1012,8 @@ TEST_F(WorkspaceViewTest, RendersAPageInLightAndDarkAtTwoScales)
         theme.setMode(mode);
         for (const double scale : {1.0, 1.5}) {
             QWidget window;
-            auto* context = new WorkspaceContext(&window);
-            context->setScale(scale);
-            WorkspaceView::Services withAnalysis = services();
-            withAnalysis.compute = AnalysisPipeline::computeAnswer;
-            auto* view = new WorkspaceView(spot, std::move(withAnalysis), &window);
-            const QSize size(int(1240 * scale), int(760 * scale));
-            window.resize(size);
-            view->resize(size);
+            WorkspaceView* view = pageAtScale(window, spot, scale);
+            const QSize size = window.size();
             window.show();
             runEventLoopTurns();
             wait.elapse();
@@ -2614,4 +2623,48 @@ TEST(SpotPageAccessibilitySession, AScreenReaderActsOnTheSpotPageAndHearsItsFigu
     const QString output = QString::fromLocal8Bit(session.readAll());
     EXPECT_EQ(session.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
+}
+
+TEST_F(WorkspaceViewTest, RendersTheFocusRingOfEachPaintedStopInLightAndDarkAtTwoScales)
+{
+    const auto sample = SampleSpot::make(executor, {}, AnalyticsRecorder{}, RangeStore::openRaises());
+    tabs->setActiveID(sample->id());
+    QDir().mkpath(QStringLiteral(CORVANE_RENDER_DIR));
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        theme.setMode(mode);
+        for (const double scale : {1.0, 1.5}) {
+            QWidget window;
+            WorkspaceView* view = pageAtScale(window, *sample, scale);
+            const QSize size = window.size();
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            runEventLoopTurns();
+            wait.elapse();
+            runEventLoopTurns();
+            const auto* analysis = qobject_cast<Block*>(view->blockColumns().block(u"blockAnalysisVisible"_s));
+            const auto* nextCard = qobject_cast<Block*>(view->blockColumns().block(u"blockNextCardVisible"_s));
+            ASSERT_NE(analysis, nullptr);
+            ASSERT_NE(nextCard, nullptr);
+            const std::vector<std::pair<QString, QWidget*>> stops = {
+                {u"grid"_s, &view->grid()},
+                {u"turn"_s, boardEditorOf(*view).chip(3)},
+                {u"analysis"_s, analysis->findChild<StatsView*>()},
+                {u"nextcard"_s, nextCard->findChild<NextCardView*>()},
+            };
+            for (const auto& [what, stop] : stops) {
+                ASSERT_NE(stop, nullptr) << what.toStdString();
+                stop->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(stop, what == u"turn"_s ? Qt::Key_Shift : Qt::Key_Down);
+                runEventLoopTurns();
+                EXPECT_TRUE(stop->hasFocus()) << what.toStdString();
+                QImage image(size, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                view->render(&image);
+                const QString name = u"workspace-focus-%1-%2-%3x.png"_s.arg(
+                    what, mode == ThemeMode::light ? u"light"_s : u"dark"_s, QString::number(scale));
+                EXPECT_TRUE(image.save(QStringLiteral(CORVANE_RENDER_DIR) + u'/' + name)) << name.toStdString();
+            }
+        }
+    }
 }
