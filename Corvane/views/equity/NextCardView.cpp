@@ -786,16 +786,18 @@ void NextCardView::keyPressEvent(QKeyEvent* event)
         pointerEntered(live.front());
         return;
     }
-    // The nearest live tile that way, a tile across the line costing thrice one along it.
+    // The nearest live tile that way, no more than half as far across the line as along it, a
+    // step across costing thrice one along: a dead tile on the way is passed over.
     const QPointF from = tileRect(*mPointed).center();
     std::optional<Card> nearest;
     double nearestCost = 0;
     for (const Card card : live) {
         const QPointF d = tileRect(card).center() - from;
         const double along = d.x() * step.x() + d.y() * step.y();
-        if (along < 0.5)
+        const double across = std::abs(d.x() * step.y() + d.y() * step.x());
+        if (along < 0.5 || across > along / 2)
             continue;
-        const double cost = along + 3 * std::abs(d.x() * step.y() + d.y() * step.x());
+        const double cost = along + 3 * across;
         if (!nearest || cost < nearestCost) {
             nearest = card;
             nearestCost = cost;

@@ -374,3 +374,34 @@ TEST_F(NextCardViewTest, OnTheSampleSpotAClickOnTheNineOfClubsDealsItAsTheTurnAn
     EXPECT_EQ(page.pointed(), std::nullopt);
     EXPECT_FALSE(page.readoutRect());
 }
+
+TEST_F(NextCardViewTest, ByKeysTheArrowsPointAtTheNearestLiveTileAndReturnDealsIt)
+{
+    NextCardView& page = make(1);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    page.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(page.hasFocus());
+    // The spade ace is on the board: the first live tile is pointed.
+    EXPECT_EQ(page.pointed(), card("Ks"));
+    ASSERT_TRUE(page.readout());
+    const struct {
+        Qt::Key key;
+        const char* to;
+    } steps[] = {
+        {Qt::Key_Right, "Qs"}, {Qt::Key_Left, "Ks"}, {Qt::Key_Left, "Ks"},  {Qt::Key_Down, "Kh"},
+        {Qt::Key_Down, "Kd"},  {Qt::Key_Down, "Kc"}, {Qt::Key_Down, "Kc"},   {Qt::Key_Up, "Kd"},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(&page, step.key);
+        EXPECT_EQ(page.pointed(), card(step.to)) << step.to;
+    }
+    // Over the dead jack of diamonds, then over the seven on the board, to the six.
+    for (int step = 0; step < 4; ++step)
+        QTest::keyClick(&page, Qt::Key_Right);
+    EXPECT_EQ(page.pointed(), card("8d"));
+    QTest::keyClick(&page, Qt::Key_Right);
+    EXPECT_EQ(page.pointed(), card("6d"));
+    QTest::keyClick(&page, Qt::Key_Return);
+    EXPECT_EQ(calls.dealt, std::vector<Card>{card("6d")});
+}
