@@ -19,6 +19,7 @@
 #include "Corvane/components/design/ApplicationPalette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/equity/EquityRuns.h"
+#include "Corvane/platform/DesktopColorScheme.h"
 #include "Corvane/platform/DesktopPortal.h"
 #include "Corvane/platform/FileChooser.h"
 #include "Corvane/platform/ProcessEnvironment.h"
@@ -61,6 +62,14 @@ ThemeMode themeModeFor(std::optional<AppSettings::Appearance> appearance)
     if (!appearance)
         return ThemeMode::system;
     return *appearance == AppSettings::Appearance::dark ? ThemeMode::dark : ThemeMode::light;
+}
+
+// What the desktop's colour-scheme preference says of dark; nothing without a preference.
+std::optional<bool> prefersDark(const std::optional<DesktopColorScheme::Preference>& preference)
+{
+    if (!preference || *preference == DesktopColorScheme::Preference::none)
+        return std::nullopt;
+    return *preference == DesktopColorScheme::Preference::dark;
 }
 
 // The desktop's title-bar double-click preference, kept in the standard domain.
@@ -132,6 +141,9 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
     mPool = std::make_unique<ThreadPool>(ThreadPool::defaultSize());
     mExecutor = makeQtExecutor(*mPool, this);
     mTheme = std::make_unique<Theme>();
+    mColorScheme = std::make_unique<DesktopColorScheme>(QDBusConnection::sessionBus());
+    connect(mColorScheme.get(), &DesktopColorScheme::changed, this,
+            [scheme = mColorScheme.get()] { Theme::setDesktopPrefersDark(prefersDark(scheme->preference())); });
     mApplicationPalette = std::make_unique<ApplicationPalette>(*mTheme);
     mSettings = std::make_unique<AppSettings>(defaults, [theme = mTheme.get()](auto appearance) {
         theme->setMode(themeModeFor(appearance));

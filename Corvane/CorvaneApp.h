@@ -21,6 +21,7 @@ class AppSettings;
 class ApplicationPalette;
 class BlockVisibility;
 class BoardAnalyzer;
+class DesktopColorScheme;
 class Executor;
 class FileChooser;
 class FirstLaunch;
@@ -128,6 +129,8 @@ private:
     std::unique_ptr<ThreadPool> mPool;
     std::unique_ptr<Executor> mExecutor;
     std::unique_ptr<Theme> mTheme;
+    // The desktop's colour-scheme preference, which "System" follows.
+    std::unique_ptr<DesktopColorScheme> mColorScheme;
     std::unique_ptr<ApplicationPalette> mApplicationPalette;
     std::unique_ptr<AppSettings> mSettings;
     std::unique_ptr<FirstLaunch> mFirstLaunch;

@@ -199,8 +199,7 @@ Block::TitleRow::TitleRow(Block& block, const Theme& theme) : QWidget(&block), m
 
 void Block::TitleRow::updateFoldHelp()
 {
-    mFold->setToolTip(
-        plainToolTip(mBlock.spec().isFolded ? u"Open this block"_s : u"Fold this block to one line"_s));
+    setPlainToolTip(*mFold, mBlock.spec().isFolded ? u"Open this block"_s : u"Fold this block to one line"_s);
     QAccessible::State changed;
     changed.expanded = true;
     changed.collapsed = true;

@@ -115,6 +115,16 @@ QString plainToolTip(const QString& text)
     return u"<p style=\"white-space:%1\">"_s.arg(whiteSpace) + text.toHtmlEscaped() + u"</p>"_s;
 }
 
+void setPlainToolTip(QWidget& widget, const QString& text)
+{
+    static const char* const given = "plainToolTipDescription";
+    widget.setToolTip(plainToolTip(text));
+    if (widget.accessibleDescription().isEmpty() || widget.property(given).toBool()) {
+        widget.setAccessibleDescription(text);
+        widget.setProperty(given, !text.isEmpty());
+    }
+}
+
 void showToolTipAt(QWidget& control, const QHelpEvent& event, const std::optional<QString>& text,
                    const QRect& area)
 {
@@ -244,7 +254,7 @@ void ControlEnvironment::followContext()
 void ControlEnvironment::applyToolTip()
 {
     const std::optional<QString> text = toolTipText();
-    mControl->setToolTip(text ? plainToolTip(*text) : QString());
+    setPlainToolTip(*mControl, text.value_or(QString()));
 }
 
 void ControlEnvironment::placeRing()

@@ -97,6 +97,11 @@ std::optional<QString> controlToolTip(bool isEnabled, bool enabledHere,
 // stays one line unless it has more than this many characters.
 inline constexpr int toolTipLineCharacters = 60;
 QString plainToolTip(const QString& text);
+
+// Gives the widget the tooltip of plainToolTip(text), and assistive technology the text itself
+// as the widget's description, which it would otherwise read from the tooltip's markup; a
+// description the widget set for itself stays.
+void setPlainToolTip(QWidget& widget, const QString& text);
 // Answers a tooltip event of a control whose tooltip depends on the point: shows the text there
 // as plain text, or hides the tooltip when the point has none. A non-empty area (in the
 // control's coordinates) hides it again once the pointer leaves that area.

@@ -365,6 +365,9 @@ void InWindowPanel::show(QWidget* content, QWidget* anchor)
         mCard->setFocus(Qt::OtherFocusReason);
         if (mOpensOnField)
             focusFirstField();
+        else if (QWidget* shown = mContent; shown && shown->focusProxy())
+            // Content that names a widget to take the keys gets them at once.
+            shown->setFocus(Qt::OtherFocusReason);
     }
 }
 

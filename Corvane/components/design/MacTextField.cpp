@@ -106,6 +106,12 @@ void MacTextField::makeEditor()
         mLine = new QLineEdit(this);
         mLine->setFrame(false);
         connect(mLine, &QLineEdit::textEdited, this, [this](const QString& text) { mText.set(text); });
+        // Text set from outside while the field is not being edited, as assistive technology
+        // sets it, counts as typed; the field's own updates do not.
+        connect(mLine, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (!mSyncing && !mLine->hasFocus())
+                mText.set(text);
+        });
     }
     QWidget* field = editor();
     field->installEventFilter(this);

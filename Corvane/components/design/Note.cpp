@@ -52,7 +52,7 @@ Note::Note(Spec spec, std::optional<double> fixedScale, std::function<void()> on
     setAccessibleName(mSpec.text);
     if (mOnDismiss) {
         mDismiss = new DismissButton(*this, mEnv, this);
-        mDismiss->setToolTip(plainToolTip(dismissHelp));
+        setPlainToolTip(*mDismiss, dismissHelp);
         mDismiss->setAccessibleName(dismissHelp);
         connect(mDismiss, &QAbstractButton::clicked, this, [this] { mOnDismiss(); });
     }

@@ -114,7 +114,7 @@ void SegmentedControl::apply()
     const bool reasonShows = (!mOptions.isEnabled || !mEnv.enabledHere()) && mOptions.whyDisabled;
     for (qsizetype i = 0; i < mSegments.size(); ++i) {
         const std::optional<QString>& help = mChoosing.helps[std::size_t(i)];
-        mSegments[i]->setToolTip(help && !reasonShows ? plainToolTip(*help) : QString());
+        setPlainToolTip(*mSegments[i], help && !reasonShows ? *help : QString());
     }
     updateGeometry();
     refresh();

@@ -27,7 +27,7 @@ public:
     {
         setText(u"\uFF0B"_s);
         setFocusPolicy(Qt::TabFocus);
-        setToolTip(plainToolTip(newSpotHelp()));
+        setPlainToolTip(*this, newSpotHelp());
         setAccessibleName(newSpotHelp());
     }
 

@@ -6,14 +6,38 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <vector>
+
 namespace corvane {
+
+namespace {
+
+std::vector<Theme*>& liveThemes()
+{
+    static std::vector<Theme*> themes;
+    return themes;
+}
+
+std::optional<bool>& desktopPrefersDark()
+{
+    static std::optional<bool> dark;
+    return dark;
+}
+
+} // namespace
 
 Theme::Theme(ThemeMode mode, QObject* parent) : QObject(parent), mMode(mode)
 {
+    liveThemes().push_back(this);
     // The application object receives ApplicationPaletteChange itself.
     if (QCoreApplication* app = QCoreApplication::instance())
         app->installEventFilter(this);
     update();
+}
+
+Theme::~Theme()
+{
+    std::erase(liveThemes(), this);
 }
 
 void Theme::setMode(ThemeMode mode)
@@ -36,6 +60,8 @@ Appearance Theme::systemAppearance()
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return Appearance::light;
+    if (const std::optional<bool> dark = desktopPrefersDark())
+        return *dark ? Appearance::dark : Appearance::light;
     const QColor window =
         desktopWindowColor().value_or(QGuiApplication::palette().color(QPalette::Active, QPalette::Window));
     return window.lightness() < 128 ? Appearance::dark : Appearance::light;
@@ -44,6 +70,15 @@ Appearance Theme::systemAppearance()
 void Theme::setDesktopWindowColor(std::optional<QColor> color)
 {
     desktopWindowColor() = color;
+}
+
+void Theme::setDesktopPrefersDark(std::optional<bool> dark)
+{
+    if (dark == desktopPrefersDark())
+        return;
+    desktopPrefersDark() = dark;
+    for (Theme* theme : std::vector<Theme*>(liveThemes()))
+        theme->update();
 }
 
 bool Theme::eventFilter(QObject* watched, QEvent* event)

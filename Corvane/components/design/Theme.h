@@ -14,8 +14,9 @@ namespace corvane {
 enum class Appearance : std::uint8_t { light, dark };
 
 // The application's drawing appearance: forced light or dark, or following the system. Qt 6.4
-// has no colour-scheme query, so the system's appearance is read from the lightness of the
-// desktop palette's window colour and re-read whenever the application palette changes. While
+// has no colour-scheme query: the system's appearance is the desktop's own preference where it
+// tells one (setDesktopPrefersDark), else it is read from the lightness of the desktop
+// palette's window colour and re-read whenever the application palette changes. While
 // the application palette is our own (ApplicationPalette), the desktop's window colour is the
 // one kept from before it. Views hold no colours of their own: they ask the theme for its
 // appearance when they paint and repaint on appearanceChanged.
@@ -24,6 +25,7 @@ class Theme : public QObject {
 
 public:
     explicit Theme(ThemeMode mode = ThemeMode::system, QObject* parent = nullptr);
+    ~Theme() override;
 
     ThemeMode mode() const { return mMode; }
     // Takes the theme preference (AppSettings::themeModeChanged).
@@ -37,6 +39,9 @@ public:
     // The desktop palette's window colour while the application palette is not the desktop's;
     // none: the application palette is the desktop's.
     static void setDesktopWindowColor(std::optional<QColor> color);
+    // The desktop's dark (true) or light (false) preference; none where it tells none. Every
+    // theme that follows the system follows a change at once.
+    static void setDesktopPrefersDark(std::optional<bool> dark);
 
 signals:
     void appearanceChanged(corvane::Appearance appearance);

@@ -95,6 +95,8 @@ CardPicker::CardPicker(Inputs inputs, Binding<bool> colorsOn, std::function<void
       mOnPick(std::move(onPick)), mSettings(settings), mEnv(this, theme)
 {
     mGrid = new CardPickerGrid(theme, settings, this);
+    // The cards take the keys as soon as the picker opens.
+    setFocusProxy(mGrid);
     connect(mGrid, &CardPickerGrid::pointed, this, &CardPicker::point);
     connect(mGrid, &CardPickerGrid::picked, this, [this](Card card) {
         if (mOnPick)

@@ -2,18 +2,21 @@
 
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/components/design/ControlConventions.h"
+#include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/PaintedPartAccessible.h"
 #include "Corvane/components/design/Theme.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -153,6 +156,7 @@ CardPickerGrid::CardPickerGrid(const Theme& theme, const AppSettings& settings, 
     // Qt drops its factories with the application object, and skips one it already has.
     QAccessible::installFactory(cardPickerGridAccessible);
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
     connect(&settings, &AppSettings::cardColorModeChanged, this, qOverload<>(&QWidget::update));
@@ -274,6 +278,52 @@ void CardPickerGrid::paintEvent(QPaintEvent* event)
         const QRectF rect = cellRect(index);
         if (event->region().intersects(rect.toAlignedRect()))
             mCells[std::size_t(index)].paint(painter, rect, mScale, deck, appearance);
+    }
+    if (hasFocus()) {
+        FocusRing ring = FocusRing::standard();
+        ring.cornerRadius = 3 * mScale;
+        const QRectF rect = cellRect(mCurrent);
+        ring.paint(painter, rect.adjusted(ring.width, ring.width, -ring.width, -ring.width), appearance);
+    }
+}
+
+void CardPickerGrid::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    const auto first = std::find_if(mCells.begin(), mCells.end(), [](const CardPickerCell& c) { return c.isPickable(); });
+    moveCurrent(first == mCells.end() ? 0 : int(first - mCells.begin()));
+}
+
+void CardPickerGrid::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier)
+        return QWidget::keyPressEvent(event);
+    const int row = mCurrent / columns;
+    const int column = mCurrent % columns;
+    switch (event->key()) {
+    case Qt::Key_Up: moveCurrent(std::max(row - 1, 0) * columns + column); return;
+    case Qt::Key_Down: moveCurrent(std::min(row + 1, rows - 1) * columns + column); return;
+    case Qt::Key_Left: moveCurrent(row * columns + std::max(column - 1, 0)); return;
+    case Qt::Key_Right: moveCurrent(row * columns + std::min(column + 1, columns - 1)); return;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: press(cardAt(mCurrent)); return;
+    default: return QWidget::keyPressEvent(event);
+    }
+}
+
+void CardPickerGrid::moveCurrent(int index)
+{
+    if (index == mCurrent)
+        return;
+    updateCell(mCurrent);
+    mCurrent = index;
+    updateCell(mCurrent);
+    if (hasFocus() && QAccessible::isActive()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(index);
+        QAccessible::updateAccessibility(&focus);
     }
 }
 

@@ -17,8 +17,9 @@ class Theme;
 
 // The picker's 52 cards, four suit rows (spades, hearts, diamonds, clubs) of thirteen ranks from
 // the ace down, painted and hit-tested in one widget. A pointer move repaints only the cells
-// whose state it changes. Each card is a button to assistive technology: it reads as the card,
-// with its state, and a pickable one can be pressed.
+// whose state it changes. By keys it is one focus stop with a current card, the first pickable
+// one when the grid is shown: arrows move it and Space or Return picks it. Each card is a button
+// to assistive technology: it reads as the card, with its state, and a pickable one can be pressed.
 class CardPickerGrid : public QWidget {
     Q_OBJECT
 
@@ -52,6 +53,8 @@ public:
     void setCells(const Cells& cells);
     const CardPickerCell& cell(Card card) const { return mCells[std::size_t(indexOf(card))]; }
     std::optional<Card> hovered() const;
+    // The card the keys act on, as a grid index.
+    int currentIndex() const { return mCurrent; }
 
     QRectF cellRect(int index) const;
     // The card whose rectangle holds the point; none in the gaps and outside.
@@ -75,8 +78,11 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void moveCurrent(int index);
     void hover(std::optional<int> index);
     void updateCell(int index);
 
@@ -86,6 +92,7 @@ private:
     Cells mCells = freeCells();
     std::optional<int> mHovered;
     std::optional<int> mPressed;
+    int mCurrent = 0;
 };
 
 } // namespace corvane

@@ -1,11 +1,13 @@
 #include "Corvane/components/poker/CardSlotChip.h"
 
+#include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/SymbolButton.h"
 #include "Corvane/components/design/TypeStyle.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -77,7 +79,8 @@ CardSlotChip::CardSlotChip(Options options, std::function<void()> onSelect, std:
 {
     // Qt drops its factories with the application object, and skips one it already has.
     QAccessible::installFactory(cardSlotChipAccessible);
-    setFocusPolicy(Qt::NoFocus);
+    // A Tab stop: Space or Return does what a click does.
+    setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setMouseTracking(true);
     mRemove = new PlayingCardRemoveButton(
@@ -108,7 +111,7 @@ void CardSlotChip::setOptions(Options options)
 
 void CardSlotChip::apply()
 {
-    setToolTip(plainToolTip(help()));
+    setPlainToolTip(*this, help());
     // The remove button is remade only when its own inputs change.
     if (mRemove->help() != mOptions.removeHelp || mRemove->tone() != mOptions.removeTone) {
         const bool shown = mRemove->isVisibleTo(this);
@@ -186,6 +189,22 @@ void CardSlotChip::paintEvent(QPaintEvent*)
     if (mOptions.isGhost)
         painter.setOpacity(ghostOpacity);
     PlayingCard::paint(painter, cardRect(), card(), ws(), mEnv.appearance());
+    if (hasFocus()) {
+        painter.setOpacity(1);
+        FocusRing ring = FocusRing::standard();
+        ring.cornerRadius = 4 * ws();
+        ring.paint(painter, cardRect(), mEnv.appearance());
+    }
+}
+
+void CardSlotChip::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void CardSlotChip::mouseMoveEvent(QMouseEvent* event)

@@ -22,7 +22,7 @@ class AppSettings;
 // what the slot holds as a lifted card (the street label under a plus while empty), reports a
 // click, and while the pointer is over a filled slot offers a remove button at its top-right
 // corner. A ghost chip is a faded card outside the board that only reports clicks. The chip
-// keeps no state but the hover; its caller decides what a click or a removal does. The widget
+// keeps no state but the hover; it is a Tab stop that Space or Return presses; its caller decides what a click or a removal does. The widget
 // is the card with room around it for the shadow and the remove button (margins()).
 class CardSlotChip : public QAbstractButton {
     Q_OBJECT
@@ -84,6 +84,7 @@ public:
 protected:
     bool hitButton(const QPoint& position) const override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;

@@ -54,7 +54,8 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Name)
+        // A page that shows the shares' figures names the bar with them as shown.
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
             return EquityResultBar::accessibleName(static_cast<const EquityResultBar*>(widget())->shares());
         return QAccessibleWidget::text(t);
     }

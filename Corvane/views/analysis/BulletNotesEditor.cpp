@@ -123,6 +123,24 @@ double BulletNotesEditor::contentHeight() const
     return document()->size().height() + margins.top() + margins.bottom();
 }
 
+// Ctrl+Tab leaves the notes forward and Ctrl+Shift+Tab back, as from any multi-line field.
+bool BulletNotesEditor::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && (modifiers & Qt::ControlModifier) && !(modifiers & (Qt::AltModifier | Qt::MetaModifier))) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                // Past QTextEdit's own, which keeps the focus in an editable text.
+                QWidget::focusNextPrevChild(key->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QTextEdit::event(event);
+}
+
 // Every key edits inside an edit block of its own, so the restyle that follows joins it as one
 // undo step; a run of typing, of Backspace or of Delete keeps joining the same step, as plain
 // typing does.

@@ -17,7 +17,8 @@ class Theme;
 
 // The plain-text editor of a spot's notes with simple dash bullets: Return continues a bullet
 // or ends the list at an empty one, Tab and Shift-Tab indent and outdent a bullet by two
-// spaces, and a wrapped bullet hangs its later lines under the text after "- ". Nothing else
+// spaces, and a wrapped bullet hangs its later lines under the text after "- "; elsewhere Tab
+// types a tab, and Ctrl+Tab and Ctrl+Shift+Tab move the focus on and back. Nothing else
 // is read into the text: no rich text, no markup, pasted text arrives plain. It writes the
 // text through its binding after every change and reports the height its text needs.
 class BulletNotesEditor final : public QTextEdit {
@@ -60,6 +61,7 @@ public:
     double textInset() const { return inset * mEnv.ws(); }
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     void resizeEvent(QResizeEvent* event) override;

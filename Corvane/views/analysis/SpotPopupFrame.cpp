@@ -195,7 +195,7 @@ void SpotPopupRow::setLive(bool isLive)
         dim->setOpacity(0.45);
         setGraphicsEffect(dim);
     }
-    setToolTip(plainToolTip(mWhyDimmed.value_or(QString())));
+    setPlainToolTip(*this, mWhyDimmed.value_or(QString()));
 }
 
 QRect SpotPopupRow::dotRect() const

@@ -3,7 +3,9 @@
 #include "Corvane/analysis/AnalysisTotals.h"
 #include "Corvane/analysis/FilterModel.h"
 #include "Corvane/analysis/HighlightModel.h"
+#include "Corvane/app/NumberFormat.h"
 #include "Corvane/components/design/AccessibleFactory.h"
+#include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/PaintedPartAccessible.h"
 #include "Corvane/components/design/Palette.h"
@@ -20,6 +22,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -64,8 +67,7 @@ public:
     {
         if (const StatsView::Row* r = row()) {
             switch (t) {
-            case QAccessible::Name: return r->spec.name;
-            case QAccessible::Value: return value(r->spec);
+            case QAccessible::Name: return StatsView::accessibleName(r->spec);
             case QAccessible::Description: return r->help;
             default: return {};
             }
@@ -105,6 +107,8 @@ public:
             state.expanded = r->spec.fold == AnalysisRow::Fold::open;
             state.collapsed = r->spec.fold == AnalysisRow::Fold::folded;
             state.selected = r->outlined;
+            state.focusable = true;
+            state.focused = mHost->hasFocus() && mHost->currentRow() == mIndex;
         }
         state.invisible = !mHost->isVisible();
         return state;
@@ -182,15 +186,6 @@ private:
         return nullptr;
     }
     QString headerLabel(const StatsView::Header& h) const { return mHost->figuresLabel(h); }
-    static QString value(const AnalysisRow::Spec& spec)
-    {
-        QString text = AnalysisRow::shareText(spec) + u' ' + AnalysisRow::countText(spec);
-        if (spec.filter == StatFilterMode::keep)
-            text += u", kept"_s;
-        else if (spec.filter == StatFilterMode::delete_)
-            text += u", deleted"_s;
-        return text;
-    }
 
     std::size_t mIndex;
 };
@@ -253,6 +248,7 @@ StatsView::StatsView(Services services, QWidget* parent)
     QAccessible::installFactory(accessibleThrough<StatsView, StatsViewAccessible>);
     setAccessibleName(u"Analysis"_s);
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     SpotSession& session = mServices.session;
     Preferences& defaults = mServices.defaults;
@@ -574,6 +570,11 @@ void StatsView::paintEvent(QPaintEvent* event)
             const double radius = AnalysisRow::cornerRadius * scale;
             painter.drawRoundedRect(row.rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
         }
+        if (hasFocus() && &row == &mLayout.rows[std::min(mCurrentRow, mLayout.rows.size() - 1)]) {
+            FocusRing ring = FocusRing::standard();
+            ring.cornerRadius = std::max(0.0, AnalysisRow::cornerRadius * scale - ring.width);
+            ring.paint(painter, row.rect.adjusted(ring.width, ring.width, -ring.width, -ring.width), appearance);
+        }
         if (row.marked) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(Palette::accent.resolve(appearance));
@@ -675,6 +676,57 @@ void StatsView::mouseReleaseEvent(QMouseEvent* event)
         AnalysisGestures::select(click, modifiersNow(), filter(), session.highlight(), mServices.tour);
         break;
     }
+    }
+}
+
+QString StatsView::accessibleName(const AnalysisRow::Spec& spec)
+{
+    QString name = spec.name + u", "_s + AnalysisRow::shareText(spec) + u", "_s + countNoun(u"combo", spec.combos);
+    if (spec.filter == StatFilterMode::keep)
+        name += u", kept"_s;
+    else if (spec.filter == StatFilterMode::delete_)
+        name += u", deleted"_s;
+    return name;
+}
+
+void StatsView::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier || mLayout.rows.empty())
+        return QWidget::keyPressEvent(event);
+    const std::size_t current = std::min(mCurrentRow, mLayout.rows.size() - 1);
+    const Row& row = mLayout.rows[current];
+    switch (event->key()) {
+    case Qt::Key_Up: moveCurrent(current == 0 ? 0 : current - 1); return;
+    case Qt::Key_Down: moveCurrent(std::min(current + 1, mLayout.rows.size() - 1)); return;
+    case Qt::Key_Space:
+        AnalysisGestures::select(row.click, AnalysisModifiers{}, filter(), mServices.session.highlight(),
+                                 mServices.tour);
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const AnalysisRow::Fold wanted =
+            event->key() == Qt::Key_Left ? AnalysisRow::Fold::open : AnalysisRow::Fold::folded;
+        if (row.spec.fold == wanted)
+            AnalysisFolding::toggleFold(row.click, AnalysisModifiers{}, mServices.defaults);
+        return;
+    }
+    default: return QWidget::keyPressEvent(event);
+    }
+}
+
+void StatsView::moveCurrent(std::size_t row)
+{
+    if (row == mCurrentRow)
+        return;
+    if (mCurrentRow < mLayout.rows.size())
+        update(mLayout.rows[mCurrentRow].rect.toAlignedRect());
+    mCurrentRow = row;
+    update(mLayout.rows[row].rect.toAlignedRect());
+    if (hasFocus() && QAccessible::isActive()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(int(row));
+        QAccessible::updateAccessibility(&focus);
     }
 }
 

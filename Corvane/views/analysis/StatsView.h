@@ -134,6 +134,12 @@ public:
     QMenu* contextMenu() const { return mMenu; }
     // The help text at a point, as the tooltip shows it.
     std::optional<QString> helpAt(const QPointF& point) const;
+    // The row the keys act on, an index into the layout's rows: Up and Down move it, Space
+    // acts as a plain click on it, Left folds and Right opens its sub-rows.
+    std::size_t currentRow() const { return mCurrentRow; }
+    // What a screen reader hears for a row: its label, share and count, and its filter mark:
+    // "Three of a Kind, 2.1%, 9 combos".
+    static QString accessibleName(const AnalysisRow::Spec& spec);
 
     // Lays the last tree out again and repaints.
     void relayout();
@@ -152,8 +158,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void moveCurrent(std::size_t row);
     // What a point is over: a row's body or disclosure, or a header's figures.
     struct Hit {
         enum class Zone : std::uint8_t { row, chevron, figures };
@@ -173,6 +181,7 @@ private:
     AnalysisModifiers modifiersNow() const;
 
     Services mServices;
+    std::size_t mCurrentRow = 0;
     ControlEnvironment mEnv;
     std::unique_ptr<SpotAnalysisTree> mTree;
     Layout mLayout;

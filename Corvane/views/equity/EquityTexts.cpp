@@ -1,5 +1,9 @@
 #include "Corvane/views/equity/EquityTexts.h"
 
+#include "Corvane/components/design/AccessibleFactory.h"
+#include "Corvane/components/design/FocusRing.h"
+
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,6 +16,8 @@ namespace corvane {
 EquityText::EquityText(Look look, const Theme& theme, QWidget* parent)
     : QWidget(parent), mLook(std::move(look)), mEnv(this, theme)
 {
+    // Qt drops its factories with the application object, and skips one it already has.
+    QAccessible::installFactory(accessibleThrough<EquityText, QAccessibleWidget, QAccessible::StaticText>);
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, [this] { apply(); });
     apply();
 }
@@ -104,6 +110,11 @@ void EquityText::paintEvent(QPaintEvent*)
     const QString shown = metrics.elidedText(mText, Qt::ElideRight, width() + 0.5);
     const double left = mLook.trailing ? std::max(0.0, width() - metrics.horizontalAdvance(shown)) : 0;
     painter.drawText(QPointF(left, centredBaseline(line, metrics)), shown);
+    if (hasFocus()) {
+        const FocusRing& ring = FocusRing::standard();
+        const double inset = ring.width;
+        ring.paint(painter, QRectF(rect()).adjusted(inset, inset, -inset, -inset), mEnv.appearance());
+    }
 }
 
 EquityDot::EquityDot(const NamedColor& color, const Theme& theme, QWidget* parent)

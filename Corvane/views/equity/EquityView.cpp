@@ -38,6 +38,8 @@ namespace {
 
 using Choice = EquityHeadline::PopUpChoice;
 
+const QString resultName = u"Hero’s equity"_s;
+
 int scaled(double points, double ws)
 {
     return int(std::lround(points * ws));
@@ -372,6 +374,10 @@ void EquityView::buildFrame()
     mMainLine = spaced(new QHBoxLayout, mainLineSpacing);
     auto* numberColumn = spaced(new QVBoxLayout, 3);
     mNumber = text(TypeStyle::display, Palette::textPrimary, mMainBody);
+    // The result is one stop for a screen reader: its name reads the figure, the method and
+    // the outcomes, and announces itself when they change.
+    mNumber->setFocusPolicy(Qt::TabFocus);
+    mNumber->setAccessibleName(resultName);
     mCaption = text(TypeStyle::caption, Palette::textSecondary, mMainBody);
     numberColumn->addWidget(mNumber, 0, Qt::AlignLeft);
     numberColumn->addWidget(mCaption, 0, Qt::AlignLeft);
@@ -622,6 +628,7 @@ void EquityView::drawBody(const EquityHeadline& headline)
         return;
     }
     mNumber->setText(u"–"_s);
+    mNumber->setAccessibleName(resultName);
     mNumber->setColor(Palette::textSecondary);
     mCaption->hide();
     const auto* starting = std::get_if<EquityHeadline::Starting>(&headline.body);
@@ -635,7 +642,13 @@ void EquityView::drawReadout(const EquityHeadline::Readout& readout)
     mCaption->setText(readout.caption);
     mCaption->show();
     mBar->setShares(barShares(readout.barShares));
-    mBar->setAccessibleName(u"Win, tie and loss"_s);
+    QStringList outcomes;
+    for (const EquityReadout::Part& part : readout.parts)
+        outcomes << part.label + u' ' + part.value;
+    // The legend's figures, as rounded on the page.
+    mBar->setAccessibleName(outcomes.join(u", "_s));
+    mNumber->setAccessibleName(resultName + u' ' + readout.number + u", "_s + readout.method + u"; "_s +
+                               outcomes.join(u", "_s));
     retire(mParts);
     mParts = partsLine(readout.parts, TypeStyle::row, mPartsHolder);
     mPartsHolder->layout()->addWidget(mParts);

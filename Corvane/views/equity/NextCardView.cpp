@@ -1,6 +1,7 @@
 #include "Corvane/views/equity/NextCardView.h"
 
 #include "Corvane/app/AppSettings.h"
+#include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/LiftedSurface.h"
 #include "Corvane/components/design/PaintedPartAccessible.h"
 #include "Corvane/components/design/Shadow.h"
@@ -13,7 +14,9 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -45,8 +48,10 @@ public:
         if (!mHost)
             return {};
         switch (t) {
-        case QAccessible::Name: return NextCardView::tileName(mCard);
-        case QAccessible::Value: return mHost->tileValue(mCard);
+        case QAccessible::Name: {
+            const QString value = mHost->tileValue(mCard);
+            return value.isEmpty() ? NextCardView::tileName(mCard) : NextCardView::tileName(mCard) + u", "_s + value;
+        }
         default: return {};
         }
     }
@@ -67,6 +72,8 @@ public:
             return state;
         }
         state.hotTracked = mHost->pointed() == mCard;
+        state.focusable = true;
+        state.focused = mHost->hasFocus() && mHost->pointed() == mCard;
         state.invisible = !mHost->isVisible();
         return state;
     }
@@ -94,7 +101,8 @@ private:
 // have none. Tile interfaces are made when first asked for and go with the page.
 class NextCardViewAccessible : public QAccessibleWidget {
 public:
-    explicit NextCardViewAccessible(NextCardView* view) : QAccessibleWidget(view, QAccessible::Grouping) {}
+    // A list of the tiles, which takes the keys as one stop.
+    explicit NextCardViewAccessible(NextCardView* view) : QAccessibleWidget(view, QAccessible::List) {}
     ~NextCardViewAccessible() override
     {
         for (QAccessible::Id id : mIds)
@@ -266,6 +274,7 @@ NextCardView::NextCardView(Inputs inputs, const Theme& theme, const AppSettings*
     QAccessible::installFactory(nextCardViewAccessible);
     setAccessibleName(u"Next Card"_s);
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -746,6 +755,78 @@ void NextCardView::paintGrid(QPainter& painter, const Layout& at) const
     }
     if (pointedFace)
         pointedFace->paint(painter, pointedAt, ws, appearance);
+    if (hasFocus() && pointedFace) {
+        FocusRing ring = FocusRing::standard();
+        ring.cornerRadius = tileRadius * ws;
+        ring.paint(painter, QRectF(pointedAt, pointedFace->size), appearance,
+                   (NextCardCellFace::ringOutset + NextCardCellFace::ringWidth) * ws);
+    }
+}
+
+void NextCardView::keyPressEvent(QKeyEvent* event)
+{
+    const std::vector<Card> live = liveCards();
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || live.empty())
+        return QWidget::keyPressEvent(event);
+    QPointF step;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (mPointed)
+            deal(*mPointed);
+        return;
+    case Qt::Key_Left: step = {-1, 0}; break;
+    case Qt::Key_Right: step = {1, 0}; break;
+    case Qt::Key_Up: step = {0, -1}; break;
+    case Qt::Key_Down: step = {0, 1}; break;
+    default: return QWidget::keyPressEvent(event);
+    }
+    if (!mPointed) {
+        pointerEntered(live.front());
+        return;
+    }
+    // The nearest live tile that way, no more than half as far across the line as along it, a
+    // step across costing thrice one along: a dead tile on the way is passed over.
+    const QPointF from = tileRect(*mPointed).center();
+    std::optional<Card> nearest;
+    double nearestCost = 0;
+    for (const Card card : live) {
+        const QPointF d = tileRect(card).center() - from;
+        const double along = d.x() * step.x() + d.y() * step.y();
+        const double across = std::abs(d.x() * step.y() + d.y() * step.x());
+        if (along < 0.5 || across > along / 2)
+            continue;
+        const double cost = along + 3 * across;
+        if (!nearest || cost < nearestCost) {
+            nearest = card;
+            nearestCost = cost;
+        }
+    }
+    if (!nearest)
+        return;
+    pointerEntered(*nearest);
+    if (QAccessibleInterface* page = QAccessible::isActive() ? QAccessible::queryAccessibleInterface(this) : nullptr) {
+        // The tiles are the page's last children.
+        const auto index = std::find(live.begin(), live.end(), *nearest) - live.begin();
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(page->childCount() - int(live.size()) + int(index));
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+void NextCardView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (const std::vector<Card> live = liveCards(); !mPointed && !live.empty())
+        pointerEntered(live.front());
+}
+
+void NextCardView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    if (mPointed && mPointed != mUnder)
+        pointerLeft(*mPointed);
 }
 
 void NextCardView::paintEvent(QPaintEvent*)

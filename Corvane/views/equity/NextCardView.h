@@ -147,6 +147,11 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // By keys the tiles are one focus stop: the pointed tile is the current one, arrows point
+    // at the nearest live tile that way, and Return or Space deals it.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     class ReadoutLayer;

@@ -335,7 +335,7 @@ HomeSpotCard::HomeSpotCard(HomeEntryContent entry, const Theme& theme, StartPage
 {
     QAccessible::installFactory(accessibleThrough<HomeSpotCard, HomeSpotCardAccessible>);
     setAccessibleName(HomeSpotEntry::accessibleName(mEntry));
-    setToolTip(plainToolTip(HomeEntryContent::toolTip()));
+    setPlainToolTip(*this, HomeEntryContent::toolTip());
     // A label takes no clicks, so they reach the card; while cut its tooltip wins over the card's.
     mName = new HomeFittedName(mEntry.name, this);
     mName->setAccessibleName(mEntry.name);

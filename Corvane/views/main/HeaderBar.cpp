@@ -28,7 +28,7 @@ HeaderIconButton::HeaderIconButton(Symbol symbol, const QString& help, const The
     : QAbstractButton(parent), mSymbol(symbol), mTheme(theme)
 {
     setFixedSize(side, side);
-    setToolTip(plainToolTip(help));
+    setPlainToolTip(*this, help);
     setAccessibleName(help);
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);

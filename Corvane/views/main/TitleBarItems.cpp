@@ -37,7 +37,7 @@ UpdateButton::UpdateButton(QString version, std::function<void()> press, const T
     : QAbstractButton(parent), mVersion(std::move(version)), mTheme(theme)
 {
     setText(TitleBar::updateButtonText(mVersion));
-    setToolTip(plainToolTip(TitleBar::updateToolTip(mVersion)));
+    setPlainToolTip(*this, TitleBar::updateToolTip(mVersion));
     setAccessibleName(TitleBar::updateAccessibleName(mVersion));
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::ArrowCursor);
@@ -98,7 +98,7 @@ HeaderLockup::HeaderLockup(const AppVersionLabel& label, const Theme& theme, QWi
 {
     // The note applies its own tooltip rule to itself, so the label sits on the frame around
     // it, which shows it for the note.
-    mStageFrame->setToolTip(plainToolTip(label.text()));
+    setPlainToolTip(*mStageFrame, label.text());
     mStageFrame->setAccessibleName(label.text());
     mStageFrame->setFixedSize(mStage->sizeHint());
     mStage->setGeometry(QRect(QPoint(0, 0), mStage->sizeHint()));

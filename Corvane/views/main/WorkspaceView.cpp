@@ -12,6 +12,7 @@
 #include "Corvane/components/design/Block.h"
 #include "Corvane/components/design/Divider.h"
 #include "Corvane/components/design/Palette.h"
+#include "Corvane/components/design/TabOrder.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/hands/SpotReplayStore.h"
 #include "Corvane/onboarding/OnboardingTour.h"
@@ -706,7 +707,36 @@ void WorkspaceView::refresh()
     placeSpotArea();
     refreshHeader();
     refreshRangeColumn();
-    refreshBlocks();
+    refreshBlocks();    orderTabStops();
+}
+
+std::vector<QWidget*> WorkspaceView::tabStops() const
+{
+    std::vector<QWidget*> parts = {mHeader, mRangeColumn, mBoard.data(), mPanel.data()};
+    const SpotColumn::Plan& plan = mColumns->plan();
+    const auto addBlock = [&](const std::string& key) {
+        parts.push_back(mColumns->block(QString::fromStdString(key)));
+    };
+    std::for_each(plan.spanning.begin(), plan.spanning.end(), addBlock);
+    for (const std::vector<std::string>& column : plan.columns)
+        std::for_each(column.begin(), column.end(), addBlock);
+    return TabOrder::stops(parts);
+}
+
+void WorkspaceView::orderTabStops()
+{
+    const std::vector<QWidget*> stops = tabStops();
+    if (std::equal(stops.begin(), stops.end(), mOrderedStops.begin(), mOrderedStops.end(),
+                   [](QWidget* stop, const QPointer<QWidget>& ordered) { return stop == ordered.data(); }))
+        return;
+    TabOrder::apply(stops);
+    mOrderedStops.assign(stops.begin(), stops.end());
+}
+
+bool WorkspaceView::focusNextPrevChild(bool next)
+{
+    orderTabStops();
+    return QWidget::focusNextPrevChild(next);
 }
 
 void WorkspaceView::placeSpotArea()

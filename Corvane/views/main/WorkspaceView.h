@@ -153,9 +153,13 @@ public:
     const SpotColumnHeights& columnHeights() const { return mColumnHeights; }
     // What the page lays out: the page's size, or the held one.
     QWidget& content() const { return *mContent; }
+    // The page's Tab stops as Tab walks them: the Hand header, the grid and its tools, the
+    // Board, then the blocks top to bottom, column by column.
+    std::vector<QWidget*> tabStops() const;
 
 protected:
     bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -193,6 +197,8 @@ private:
     void readGridPreferences();
     void refreshBlocks();
     void placeBlockArea(const QRect& area);
+    // Brings the window's focus chain into the order of tabStops() when that changed.
+    void orderTabStops();
     void liveResizeChanged();
     double windowZoom() const;
 
@@ -234,6 +240,7 @@ private:
     bool mCustomizing = false;
     QPointer<CustomizePanelView> mPanel;
     bool mLiveResizing = false;
+    std::vector<QPointer<QWidget>> mOrderedStops;
 
     std::array<Signal<>::Connection, 4> mMirrorWatch;
     Signal<>::Connection mStatsWatch;

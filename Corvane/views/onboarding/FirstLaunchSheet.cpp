@@ -210,6 +210,8 @@ FirstLaunchSheet::FirstLaunchSheet(FirstLaunch& model, const Theme& theme, QWidg
         chip->setStyle(mChipStyle.get());
         chip->setAccessibleName(choice.title);
         chip->setFocusPolicy(Qt::StrongFocus);
+        // A chip that has the focus answers Return as well as Space.
+        chip->setAutoDefault(true);
         connect(chip, &QPushButton::clicked, this, [this, value = choice.value] { mModel.answer(value); });
         grid->addWidget(chip, int(index / 2), int(index % 2));
         mAnswers.append(chip);
@@ -290,12 +292,13 @@ void FirstLaunchSheet::showStep(FirstLaunch::Step step)
     mWelcome->setVisible(!asking);
     mQuestion->setVisible(asking);
     setAccessibleName(asking ? questionTitle : welcomeTitle);
+    // The keys go to the page's default button, or to its first answer: the panel hands them over
+    // as it opens, and a page shown in an open sheet takes them at once.
+    QWidget* first = asking ? static_cast<QWidget*>(mAnswers.value(0)) : mContinue;
+    setFocusProxy(first);
+    if (first && isVisible())
+        first->setFocus(Qt::OtherFocusReason);
     adjustSize();
-    // Focus lands on the page's first control.
-    if (asking && !mAnswers.isEmpty())
-        mAnswers.first()->setFocus(Qt::OtherFocusReason);
-    else if (!asking)
-        mContinue->setFocus(Qt::OtherFocusReason);
 }
 
 bool FirstLaunchSheet::openLink(const QUrl& url)

@@ -214,7 +214,7 @@ SuitChip::SuitChip(Suit suit, const Theme& theme, QWidget* parent)
 {
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setToolTip(plainToolTip(u"Click to keep a suit. Right-click to rule it out."_s));
+    setPlainToolTip(*this, u"Click to keep a suit. Right-click to rule it out."_s);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (mOnLeft)
             mOnLeft();

@@ -172,7 +172,13 @@ QString help(const MatrixModel& model, int row, int col, CardMask blocked)
 
 QString accessibleName(const GridCell::Spec& spec)
 {
-    return spec.label + u", "_s + GridCell::accessibleValue(spec);
+    QString name = spec.label + u", "_s + GridCell::accessibleValue(spec);
+    if (!spec.count)
+        return name;
+    // A plain count reads with its noun; a filter's or highlight's summary reads as drawn.
+    bool plain = false;
+    const double count = QString(*spec.count).remove(u',').toDouble(&plain);
+    return name + u", "_s + (plain ? countNoun(u"combo", count) : *spec.count);
 }
 
 } // namespace corvane::MatrixCellSpec

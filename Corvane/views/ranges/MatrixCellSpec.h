@@ -57,7 +57,8 @@ QString suitSuffix(const RangeGroup* owner, int row, int col, CardMask blocked);
 // hands are being edited.
 QString help(const MatrixModel& model, int row, int col, CardMask blocked);
 
-// "AKs, 50 %", "AA, not in range": what a screen reader reads for the cell.
+// "AKs, 100%, 3 combos", "AA, not in range": what a screen reader reads for the cell, its
+// combination count included.
 QString accessibleName(const GridCell::Spec& spec);
 
 } // namespace MatrixCellSpec

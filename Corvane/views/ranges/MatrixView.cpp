@@ -4,6 +4,7 @@
 #include "Corvane/analysis/FilterModel.h"
 #include "Corvane/analysis/HighlightModel.h"
 #include "Corvane/components/design/ControlConventions.h"
+#include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/LiftedSurface.h"
 #include "Corvane/components/design/MenuItemStyle.h"
@@ -22,7 +23,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineF>
 #include <QMenu>
 #include <QMouseEvent>
@@ -73,13 +76,61 @@ std::optional<int> headerKeyAt(const RangeGridDrag::Geometry& geometry, const QP
     return std::nullopt;
 }
 
-// One cell or header of the grid to assistive technology.
-class MatrixPartAccessible : public PaintedPartAccessible<MatrixView> {
+QAccessibleInterface* matrixPart(const MatrixView* grid, int index);
+
+// One cell or header of the grid to assistive technology: a cell of the grid's table, rows and
+// columns by rank, that toggles as a click does; a header that paints its line when pressed.
+class MatrixPartAccessible : public PaintedPartAccessible<MatrixView>,
+                             public QAccessibleActionInterface,
+                             public QAccessibleTableCellInterface {
 public:
     MatrixPartAccessible(MatrixView* grid, int index) : PaintedPartAccessible(grid), mIndex(index) {}
 
     bool isValid() const override { return mHost; }
     QAccessible::Role role() const override { return isCell() ? QAccessible::Cell : QAccessible::Button; }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
+        if (type == QAccessible::TableCellInterface && isCell())
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        return nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        if (!mHost)
+            return {};
+        return {isCell() ? toggleAction() : pressAction()};
+    }
+
+    void doAction(const QString& name) override
+    {
+        if (!mHost || !actionNames().contains(name))
+            return;
+        if (isCell())
+            mHost->pressCell(mIndex / lines, mIndex % lines);
+        else
+            mHost->model().paintCells(cellsOfHeader(headerKey()));
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    bool isSelected() const override { return mHost && mHost->cellSpec(mIndex / lines, mIndex % lines).isSelected; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override
+    {
+        return {matrixPart(mHost, MatrixView::cellCount + mIndex % lines)};
+    }
+    QList<QAccessibleInterface*> rowHeaderCells() const override
+    {
+        return {matrixPart(mHost, MatrixView::cellCount + lines + mIndex / lines)};
+    }
+    int columnIndex() const override { return mIndex % lines; }
+    int rowIndex() const override { return mIndex / lines; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
 
     QString text(QAccessible::Text t) const override
     {
@@ -125,12 +176,19 @@ public:
             state.checkable = true;
             state.checked = spec.inRange;
             state.hotTracked = spec.isHovered;
+            state.focusable = true;
+            state.focused = mHost->hasFocus() && mHost->currentCell() == mIndex;
         }
         return state;
     }
 
 private:
     bool isCell() const { return mIndex < MatrixView::cellCount; }
+    int headerKey() const
+    {
+        const int line = (mIndex - MatrixView::cellCount) % lines;
+        return mIndex < MatrixView::cellCount + lines ? line + columnKey : line + rowKey;
+    }
     QRectF localRect() const
     {
         const RangeGridDrag::Geometry& g = mHost->geometry();
@@ -143,8 +201,9 @@ private:
     int mIndex;
 };
 
-// The grid holds its parts' interfaces, made when first asked for and gone with the grid.
-class MatrixViewAccessible : public QAccessibleWidget {
+// The grid holds its parts' interfaces, made when first asked for and gone with the grid. It is
+// a table of 13 rows and 13 columns whose focused child is the current cell.
+class MatrixViewAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit MatrixViewAccessible(MatrixView* grid) : QAccessibleWidget(grid, QAccessible::Table) {}
     ~MatrixViewAccessible() override
@@ -153,6 +212,51 @@ public:
             if (id)
                 QAccessible::deleteAccessibleInterface(id);
     }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessibleInterface* focusChild() const override
+    {
+        return grid()->hasFocus() ? child(grid()->currentCell()) : nullptr;
+    }
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override
+    {
+        if (row < 0 || row >= lines || column < 0 || column >= lines)
+            return nullptr;
+        return child(row * lines + column);
+    }
+    int selectedCellCount() const override { return int(selectedCells().size()); }
+    QList<QAccessibleInterface*> selectedCells() const override
+    {
+        QList<QAccessibleInterface*> cells;
+        for (int index = 0; index < MatrixView::cellCount; ++index)
+            if (grid()->cellSpec(index / lines, index % lines).isSelected)
+                cells.append(child(index));
+        return cells;
+    }
+    QString columnDescription(int column) const override { return rankLetter(column); }
+    QString rowDescription(int row) const override { return rankLetter(row); }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return lines; }
+    int rowCount() const override { return lines; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
     int childCount() const override { return accessibleCount; }
 
@@ -190,8 +294,16 @@ public:
     }
 
 private:
+    const MatrixView* grid() const { return static_cast<const MatrixView*>(widget()); }
+
     mutable std::array<QAccessible::Id, accessibleCount> mIds{};
 };
+
+QAccessibleInterface* matrixPart(const MatrixView* grid, int index)
+{
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(const_cast<MatrixView*>(grid));
+    return table ? table->child(index) : nullptr;
+}
 
 QAccessibleInterface* matrixViewAccessible(const QString&, QObject* object)
 {
@@ -209,7 +321,7 @@ MatrixView::MatrixView(MatrixModel& model, SpotSession& session, BlockVisibility
     QAccessible::installFactory(matrixViewAccessible);
     setAccessibleName(u"Range grid"_s);
     setMouseTracking(true);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, &MatrixView::relayout);
@@ -392,6 +504,12 @@ void MatrixView::paintEvent(QPaintEvent* event)
         if (rect.intersects(dirty))
             GridCell::paint(painter, rect, mSpecs[std::size_t(index)], appearance);
     }
+    if (hasFocus()) {
+        const QRectF rect = g.cellRect(mCurrent / lines, mCurrent % lines);
+        FocusRing ring = FocusRing::standard();
+        ring.cornerRadius = std::max(0.0, 4 * g.ws - ring.width);
+        ring.paint(painter, rect.adjusted(ring.width, ring.width, -ring.width, -ring.width), appearance);
+    }
     if (mShowsHint) {
         const QRectF box = hintRect();
         QPainterPath shape;
@@ -464,6 +582,11 @@ void MatrixView::click(const Press& press)
     }
     if (const std::optional<ClassMeta::Cell> cell = mGeometry.cellAt(press.at))
         clickCell(cell->row, cell->col, press.modifiers);
+}
+
+void MatrixView::pressCell(int row, int col)
+{
+    clickCell(row, col, Qt::NoModifier);
 }
 
 void MatrixView::clickCell(int row, int col, Qt::KeyboardModifiers modifiers)
@@ -561,9 +684,76 @@ void MatrixView::endDrag(const QPointF& point)
 
 void MatrixView::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (const std::optional<ClassMeta::Cell> cell = mGeometry.cellAt(event->pos()))
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        const QRectF rect = mGeometry.cellRect(mCurrent / lines, mCurrent % lines);
+        openMenu(mCurrent / lines, mCurrent % lines, mapToGlobal(rect.center().toPoint()));
+    } else if (const std::optional<ClassMeta::Cell> cell = mGeometry.cellAt(event->pos()))
         openMenu(cell->row, cell->col, event->globalPos());
     event->accept();
+}
+
+void MatrixView::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int row = mCurrent / lines;
+    const int col = mCurrent % lines;
+    if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) {
+        const bool select = modifiers == Qt::ShiftModifier;
+        switch (event->key()) {
+        case Qt::Key_Up: moveCurrent(row - 1, col, select); return;
+        case Qt::Key_Down: moveCurrent(row + 1, col, select); return;
+        case Qt::Key_Left: moveCurrent(row, col - 1, select); return;
+        case Qt::Key_Right: moveCurrent(row, col + 1, select); return;
+        default: break;
+        }
+    }
+    if (modifiers == Qt::NoModifier && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+                                        event->key() == Qt::Key_Enter)) {
+        pressCell(row, col);
+        return;
+    }
+    if ((modifiers == Qt::NoModifier && event->key() == Qt::Key_Menu) ||
+        (modifiers == Qt::ShiftModifier && event->key() == Qt::Key_F10)) {
+        const QRectF rect = mGeometry.cellRect(row, col);
+        openMenu(row, col, mapToGlobal(rect.center().toPoint()));
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// Moves the current cell, within the grid; with select, the cells left and reached join the
+// selection.
+void MatrixView::moveCurrent(int row, int col, bool select)
+{
+    row = std::clamp(row, 0, lines - 1);
+    col = std::clamp(col, 0, lines - 1);
+    const int index = row * lines + col;
+    if (select && mModel) {
+        const std::vector<ClassMeta::Cell> cells = {{mCurrent / lines, mCurrent % lines}, {row, col}};
+        mModel->setSelection(cells, true);
+    }
+    if (index == mCurrent)
+        return;
+    update(mGeometry.cellRect(mCurrent / lines, mCurrent % lines).toAlignedRect().adjusted(-2, -2, 2, 2));
+    mCurrent = index;
+    update(mGeometry.cellRect(row, col).toAlignedRect().adjusted(-2, -2, 2, 2));
+    if (hasFocus() && QAccessible::isActive()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(index);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+void MatrixView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update(mGeometry.cellRect(mCurrent / lines, mCurrent % lines).toAlignedRect().adjusted(-2, -2, 2, 2));
+}
+
+void MatrixView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update(mGeometry.cellRect(mCurrent / lines, mCurrent % lines).toAlignedRect().adjusted(-2, -2, 2, 2));
 }
 
 void MatrixView::openMenu(int row, int col, const QPoint& globalPos)

@@ -32,7 +32,9 @@ class Theme;
 // clicks and drags that paint, select or edit a group's hands, and the hint over an empty
 // range. It keeps no range of its own: every edit goes to the seat's model, and the cells are
 // worked out again from the models whenever one of them publishes; only the cells whose look
-// changed are repainted. Esc is left to the workspace, which ends grid editing.
+// changed are repainted. By keys the grid is one focus stop with a current cell: arrows move
+// it, Shift+arrows select the cells passed over, Space or Return acts as a click on it, and the
+// menu key or Shift+F10 opens its menu. Esc is left to the workspace, which ends grid editing.
 class MatrixView final : public QWidget {
     Q_OBJECT
 
@@ -72,6 +74,10 @@ public:
     bool showsHint() const { return mShowsHint; }
     QRectF hintRect() const;
     const std::optional<DragMode>& dragMode() const { return mDragMode; }
+    // The cell the keys act on, row * 13 + column; AA at first.
+    int currentCell() const { return mCurrent; }
+    // Acts on a cell as a plain click does; what the cell's accessible action does.
+    void pressCell(int row, int col);
     // The tooltip at a point: a cell's or a header's help, none elsewhere.
     std::optional<QString> helpAt(const QPointF& point) const;
     // The cells' context menu while it is open.
@@ -94,6 +100,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     struct Press {
@@ -116,6 +125,7 @@ private:
     void paintHeader(int key);
 
     void openMenu(int row, int col, const QPoint& globalPos);
+    void moveCurrent(int row, int col, bool select);
 
     QPointer<MatrixModel> mModel;
     SpotSession& mSession;
@@ -128,6 +138,7 @@ private:
     std::array<GridCell::Spec, cellCount> mSpecs;
     bool mShowsHint = false;
     std::optional<int> mHovered;
+    int mCurrent = 0;
 
     std::optional<Press> mPress;
     std::optional<DragMode> mDragMode;

@@ -43,7 +43,7 @@ public:
         : QWidget(parent), mRow(row), mTheme(theme)
     {
         setFixedHeight(lineHeight);
-        setToolTip(plainToolTip(row.range));
+        setPlainToolTip(*this, row.range);
         setAccessibleName(row.name);
         setAccessibleDescription(row.range);
         connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));

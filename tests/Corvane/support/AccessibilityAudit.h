@@ -111,7 +111,17 @@ inline QStringList findingsOf(QAccessibleInterface& object)
         return findings;
     if (object.text(QAccessible::Name).trimmed().isEmpty() && object.role() != QAccessible::ScrollBar)
         findings << QStringLiteral("has no name");
-    if (!isControlRole(object.role()) && !isChoiceGroup(object))
+    // A readout Tab stops at, so that a reader hears its figures, is static text that does nothing.
+    const auto acts = [&object] {
+        const QAccessibleActionInterface* actions = object.actionInterface();
+        if (!actions)
+            return false;
+        const QStringList names = actions->actionNames();
+        return std::any_of(names.begin(), names.end(),
+                           [](const QString& name) { return name != QAccessibleActionInterface::setFocusAction(); });
+    };
+    const bool readout = object.role() == QAccessible::StaticText && !acts();
+    if (!isControlRole(object.role()) && !isChoiceGroup(object) && !readout)
         findings << QStringLiteral("is operated but reads as role %1").arg(roleName(object.role()));
     const QAccessible::State state = object.state();
     if ((object.role() == QAccessible::CheckBox || object.role() == QAccessible::RadioButton) && !state.checkable)

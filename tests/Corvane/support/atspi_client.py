@@ -6,6 +6,10 @@ ten seconds and prints one line on success; it exits with status 1 and says why 
     press APP ROLE NAME         does the first action of APP's object with that role and name
     showing APP ROLE NAME       waits until APP shows an object with that role and name
     checked APP NAME            names the checked children of APP's object NAME
+    act APP ROLE NAME ACTION    does the action named ACTION of APP's object with that role and name
+    settext APP ROLE NAME TEXT  sets the text of APP's editable object with that role and name
+    named APP ROLE PREFIX       names APP's first object whose name starts so, which has that role
+    markup APP                  names APP's showing objects whose description holds "<"
 """
 
 import sys
@@ -82,7 +86,42 @@ def checked(app_name, name):
     print(f"{control.getRoleName()} '{name}' checked: {', '.join(chosen)}")
 
 
-COMMANDS = {"enable": (enable, 0), "press": (press, 3), "showing": (wait_showing, 3), "checked": (checked, 2)}
+def act(app_name, role, name, action):
+    target = wait_for(lambda: descendant(app_name, lambda a: a.getRoleName() == role and a.name == name),
+                      f"{role} '{name}' in {app_name}")
+    actions = target.queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    if action not in names:
+        sys.exit(f"{role} '{name}' has no action '{action}', only {names}")
+    if not actions.doAction(names.index(action)):
+        sys.exit(f"{role} '{name}' refused its action '{action}'")
+    print(f"did '{action}' on {role} '{name}'")
+
+
+def settext(app_name, role, name, text):
+    target = wait_for(lambda: descendant(app_name, lambda a: a.getRoleName() == role and a.name == name),
+                      f"{role} '{name}' in {app_name}")
+    if not target.queryEditableText().setTextContents(text):
+        sys.exit(f"{role} '{name}' refused the text '{text}'")
+    print(f"set {role} '{name}' to '{text}'")
+
+
+def named(app_name, role, prefix):
+    found = wait_for(lambda: descendant(app_name, lambda a: a.name.startswith(prefix)), f"'{prefix}...' in {app_name}")
+    if found.getRoleName() != role:
+        sys.exit(f"'{found.name}' reads as a {found.getRoleName()}, not as a {role}")
+    print(f"{role} '{found.name}'")
+
+
+def markup(app_name):
+    app = wait_for(lambda: application(app_name), f"application {app_name}")
+    marked = pyatspi.findAllDescendants(app, lambda a: showing(a) and "<" in (a.description or ""))
+    print("marked: " + "; ".join(f"{a.getRoleName()} '{a.name}': {a.description}" for a in marked)
+          if marked else "no markup")
+
+
+COMMANDS = {"enable": (enable, 0), "press": (press, 3), "showing": (wait_showing, 3), "checked": (checked, 2),
+            "act": (act, 4), "settext": (settext, 4), "named": (named, 3), "markup": (markup, 1)}
 
 if __name__ == "__main__":
     command = COMMANDS.get(sys.argv[1] if len(sys.argv) > 1 else "")

@@ -4,6 +4,7 @@
 #include "Corvane/components/design/TypeStyle.h"
 #include "tests/Corvane/components/design/ControlTestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -161,6 +162,34 @@ TEST_F(MacTextFieldTest, TypingEditsTheBoundTextKeystrokeByKeystroke)
     name = u"SB"_s;
     field->refresh();
     EXPECT_EQ(editor->text(), u"SB"_s);
+}
+
+TEST_F(MacTextFieldTest, TextSetFromOutsideWhileNotEditedCountsAsTypedAndTheFieldsOwnUpdatesDoNot)
+{
+    QString name = u"BTN"_s;
+    int writes = 0;
+    Binding<QString> binding{[&] { return name; },
+                             [&](const QString& text) {
+                                 name = text;
+                                 ++writes;
+                             }};
+    auto* field = new MacTextField(binding, spotNameSpec(), theme);
+    layout->addWidget(field);
+    show();
+    auto* editor = qobject_cast<QLineEdit*>(field->editor());
+    ASSERT_TRUE(editor);
+    // As a screen reader sets an editable text: through the editor's accessible interface.
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(editor);
+    ASSERT_NE(read, nullptr);
+    editor->clearFocus();
+    ASSERT_FALSE(editor->hasFocus());
+    read->setText(QAccessible::Value, u"AA,KK"_s);
+    EXPECT_EQ(name, u"AA,KK"_s);
+    EXPECT_EQ(writes, 1);
+    name = u"SB"_s;
+    field->refresh();
+    EXPECT_EQ(editor->text(), u"SB"_s);
+    EXPECT_EQ(writes, 1);
 }
 
 TEST_F(MacTextFieldTest, ATypedNameThatIsRefusedShowsTheErrorLine)

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScreen>
 #include <QTextBlock>
@@ -367,6 +368,41 @@ TEST_F(BulletNotesEditorTest, TheFontGrowsWithTheScaleFromOneAndTheInsetsAlways)
     }
     // Scaling is no edit.
     EXPECT_FALSE(editor->document()->isUndoAvailable());
+}
+
+TEST_F(BulletNotesEditorTest, CtrlTabAndCtrlShiftTabLeaveTheNotesAndTabStaysAnEditorsKey)
+{
+    auto* before = new QLineEdit(window.get());
+    BulletNotesEditor& notes = make();
+    auto* after = new QLineEdit(window.get());
+    after->setGeometry(0, 310, 300, 24);
+    after->show();
+    QWidget::setTabOrder(before, &notes);
+    QWidget::setTabOrder(&notes, after);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    start(u"plain line"_s);
+    notes.setFocus(Qt::TabFocusReason);
+
+    QTest::keyClick(&notes, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    notes.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&notes, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    notes.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&notes, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    EXPECT_EQ(text, u"plain line"_s);
+
+    // Tab itself stays the editor's: a tab on a plain line, an indent on a bullet.
+    notes.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&notes, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &notes);
+    EXPECT_EQ(text, u"plain line\t"_s);
+    start(u"- a bullet"_s);
+    QTest::keyClick(&notes, Qt::Key_Tab);
+    EXPECT_EQ(text, u"  - a bullet"_s);
+    EXPECT_EQ(notes.accessibleName(), u"Notes"_s);
 }
 
 } // namespace bulletnoteseditortest

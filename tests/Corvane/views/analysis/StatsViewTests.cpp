@@ -17,11 +17,13 @@
 #include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace corvane;
@@ -330,7 +332,13 @@ TEST_F(StatsViewTest, AMarkedRowDrawsItsPinBarAndBarsFollowTheSpotsOverride)
         figures += header.figures ? 1 : 0;
     EXPECT_EQ(tree->childCount(), int(view->currentLayout().rows.size()) + figures);
     EXPECT_EQ(tree->child(0)->role(), QAccessible::TreeItem);
-    EXPECT_EQ(tree->child(0)->text(QAccessible::Name), view->currentLayout().rows[0].spec.name);
+    // A row's name carries the figures drawn on it: the bridge to screen readers drops values.
+    const QString firstName = tree->child(0)->text(QAccessible::Name);
+    EXPECT_TRUE(QRegularExpression(u"^"_s + QRegularExpression::escape(view->currentLayout().rows[0].spec.name) +
+                                   u", [0-9.]+%, [0-9.,]+ combos?$"_s)
+                    .match(firstName)
+                    .hasMatch())
+        << firstName.toStdString();
     render(u"flop-marked"_s);
 
     EXPECT_TRUE(row(u"Three of a Kind"_s).spec.showsBar);
@@ -374,6 +382,63 @@ TEST_F(StatsViewTest, RendersPreflopAndRiver)
     render(u"preflop"_s);
     publish({"As", "7d", "2c", "Kh", "9s"});
     render(u"river"_s);
+}
+
+namespace {
+
+// The index of a drawn row among the layout's rows.
+std::size_t statsRowIndex(const StatsView& view, const QString& label)
+{
+    const auto& rows = view.currentLayout().rows;
+    const auto found = std::find_if(rows.begin(), rows.end(), [&](const StatsView::Row& r) { return r.spec.name == label; });
+    return std::size_t(found - rows.begin());
+}
+
+} // namespace
+
+TEST_F(StatsViewTest, ByKeysUpAndDownMoveSpaceCyclesTheFilterAndLeftAndRightFold)
+{
+    publish({"As", "7d", "2c"});
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    view->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(view->hasFocus());
+    const std::size_t trips = statsRowIndex(*view, u"Three of a Kind"_s);
+    ASSERT_LT(trips, view->currentLayout().rows.size());
+    EXPECT_EQ(view->currentRow(), 0u);
+    for (std::size_t step = 0; step < trips; ++step)
+        QTest::keyClick(view, Qt::Key_Down);
+    ASSERT_EQ(view->currentRow(), trips);
+    QTest::keyClick(view, Qt::Key_Up);
+    EXPECT_EQ(view->currentRow(), trips == 0 ? 0 : trips - 1);
+    if (trips > 0)
+        QTest::keyClick(view, Qt::Key_Down);
+
+    const std::string key = *row(u"Three of a Kind"_s).click.key;
+    FilterModel& filter = session.activeFilters();
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(filter.mode(key), StatFilterMode::keep);
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(filter.mode(key), StatFilterMode::delete_);
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(filter.mode(key), StatFilterMode::none);
+
+    // Right opens the sub-rows, Left folds them; the other way round does nothing.
+    EXPECT_EQ(row(u"Three of a Kind"_s).spec.fold, AnalysisRow::Fold::folded);
+    QTest::keyClick(view, Qt::Key_Left);
+    EXPECT_EQ(row(u"Three of a Kind"_s).spec.fold, AnalysisRow::Fold::folded);
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(row(u"Three of a Kind"_s).spec.fold, AnalysisRow::Fold::open);
+    EXPECT_TRUE(view->row(u"Set"_s));
+    QTest::keyClick(view, Qt::Key_Left);
+    EXPECT_EQ(row(u"Three of a Kind"_s).spec.fold, AnalysisRow::Fold::folded);
+
+    // The last row is as far as Down goes, and the focused row is the focused child.
+    for (std::size_t step = 0; step < view->currentLayout().rows.size() + 2; ++step)
+        QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(view->currentRow(), view->currentLayout().rows.size() - 1);
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(view);
+    EXPECT_TRUE(tree->child(int(view->currentRow()))->state().focused);
 }
 
 } // namespace statsviewtest

@@ -5,11 +5,14 @@
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/SegmentedControl.h"
 #include "Corvane/components/poker/CardPicker.h"
+#include "Corvane/components/poker/EquityResultView.h"
 #include "Corvane/views/equity/EquityPriceMeter.h"
 #include "Corvane/views/equity/EquityTexts.h"
 #include "tests/Corvane/views/equity/EquityPageTestSupport.h"
 
+#include <QAccessible>
 #include <QMenu>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -364,6 +367,32 @@ TEST_F(EquityViewTest, AnEmptyRangeOffersTheRangesPopUpFilledForThatSeat)
     ASSERT_EQ(ranges->menu()->actions().size(), 1);
     EXPECT_EQ(ranges->menu()->actions()[0]->text(), u"BTN Open"_s);
     ranges->menu()->close();
+}
+
+
+TEST_F(EquityViewTest, TheResultIsOneStopReadAsItsFigureMethodAndOutcomesAndTheBarReadsTheLegend)
+{
+    spot({queens()}, flop, aceKing);
+    makePage(villainsUpTo(1));
+    const EquityHeadline headline = page->headline();
+    const auto* readout = std::get_if<EquityHeadline::Readout>(&headline.body);
+    ASSERT_NE(readout, nullptr);
+    EquityText* result = page->number();
+    EXPECT_EQ(result->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(result);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->role(), QAccessible::StaticText);
+    const QString name = read->text(QAccessible::Name);
+    EXPECT_TRUE(QRegularExpression(u"^Hero’s equity [0-9.]+%, [^;]+; Win [0-9.]+%, Tie [0-9.]+%, Loss [0-9.]+%$"_s)
+                    .match(name)
+                    .hasMatch())
+        << name.toStdString();
+    EXPECT_TRUE(name.startsWith(u"Hero’s equity "_s + result->text() + u", "_s)) << name.toStdString();
+    // The bar reads the outcomes as the legend beside it prints them.
+    const QString bar = QAccessible::queryAccessibleInterface(page->bar())->text(QAccessible::Name);
+    for (const EquityReadout::Part& part : readout->parts)
+        EXPECT_TRUE(bar.contains(part.label + u' ' + part.value)) << bar.toStdString();
+    EXPECT_TRUE(name.endsWith(bar)) << name.toStdString();
 }
 
 } // namespace equityviewtests

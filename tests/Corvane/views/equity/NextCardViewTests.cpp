@@ -313,13 +313,15 @@ TEST_F(NextCardViewTest, LiveTilesAreAccessibleButtonsThatDealAndDeadTilesAreAbs
     QStringList names;
     for (QAccessibleInterface* tile : tiles) {
         EXPECT_EQ(tile->role(), QAccessible::Button);
-        names << tile->text(QAccessible::Name);
+        // "Deal K♠, Hero 40.3%": the card, then its figure.
+        names << tile->text(QAccessible::Name).section(u", "_s, 0, 0);
     }
     EXPECT_TRUE(names.contains(u"Deal K♠"_s));
     for (const QString& dead : {u"Deal A♠"_s, u"Deal 7♦"_s, u"Deal 2♣"_s, u"Deal J♥"_s, u"Deal J♦"_s})
         EXPECT_FALSE(names.contains(dead)) << dead.toStdString();
     QAccessibleInterface* king = tiles[std::size_t(names.indexOf(u"Deal K♠"_s))];
-    EXPECT_EQ(king->text(QAccessible::Value), NextCard::tooltip(*page.grid(), card("Ks"))->title);
+    EXPECT_EQ(king->text(QAccessible::Name), u"Deal K♠, "_s + NextCard::tooltip(*page.grid(), card("Ks"))->title);
+    EXPECT_TRUE(king->text(QAccessible::Name).contains(u"Hero "_s));
     EXPECT_EQ(king->rect().topLeft(), page.mapToGlobal(page.tileRect(card("Ks")).toAlignedRect().topLeft()));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&page)->indexOfChild(king),
               QAccessible::queryAccessibleInterface(&page)->childCount() - 47 + int(names.indexOf(u"Deal K♠"_s)));
@@ -371,4 +373,35 @@ TEST_F(NextCardViewTest, OnTheSampleSpotAClickOnTheNineOfClubsDealsItAsTheTurnAn
     pointAt(card("9c"));
     EXPECT_EQ(page.pointed(), std::nullopt);
     EXPECT_FALSE(page.readoutRect());
+}
+
+TEST_F(NextCardViewTest, ByKeysTheArrowsPointAtTheNearestLiveTileAndReturnDealsIt)
+{
+    NextCardView& page = make(1);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    page.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(page.hasFocus());
+    // The spade ace is on the board: the first live tile is pointed.
+    EXPECT_EQ(page.pointed(), card("Ks"));
+    ASSERT_TRUE(page.readout());
+    const struct {
+        Qt::Key key;
+        const char* to;
+    } steps[] = {
+        {Qt::Key_Right, "Qs"}, {Qt::Key_Left, "Ks"}, {Qt::Key_Left, "Ks"},  {Qt::Key_Down, "Kh"},
+        {Qt::Key_Down, "Kd"},  {Qt::Key_Down, "Kc"}, {Qt::Key_Down, "Kc"},   {Qt::Key_Up, "Kd"},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(&page, step.key);
+        EXPECT_EQ(page.pointed(), card(step.to)) << step.to;
+    }
+    // Over the dead jack of diamonds, then over the seven on the board, to the six.
+    for (int step = 0; step < 4; ++step)
+        QTest::keyClick(&page, Qt::Key_Right);
+    EXPECT_EQ(page.pointed(), card("8d"));
+    QTest::keyClick(&page, Qt::Key_Right);
+    EXPECT_EQ(page.pointed(), card("6d"));
+    QTest::keyClick(&page, Qt::Key_Return);
+    EXPECT_EQ(calls.dealt, std::vector<Card>{card("6d")});
 }

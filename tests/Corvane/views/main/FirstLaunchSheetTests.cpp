@@ -127,3 +127,21 @@ TEST_F(FirstLaunchSheetTest, TheHeadersTrailingControlsWaitUntilTheSheetIsClosed
     EXPECT_EQ(settingsOpened, 1);
     EXPECT_EQ(panelItemsEnabled(), (std::vector<bool>{true, true}));
 }
+
+TEST_F(FirstLaunchSheetTest, ContinueHasTheKeysAndTakesReturnAndThenTheFirstAnswerHasThem)
+{
+    InWindowPanelAnchor& anchor = presenter->anchor();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anchor.panel().isShown(); }));
+    FirstLaunchSheet* sheet = presenter->sheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == sheet->continueButton(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(firstLaunch.step(), FirstLaunch::Step::question);
+    ASSERT_FALSE(sheet->answerButtons().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), sheet->answerButtons().first());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(firstLaunch.step(), FirstLaunch::Step::closed);
+    // The first chip's answer, not a skip.
+    EXPECT_NE(firstLaunch.answered(), HeardFrom::skipped);
+    EXPECT_NE(firstLaunch.answered(), std::nullopt);
+}

@@ -58,7 +58,7 @@ TEST_F(MatrixCellSpecTest, ACellReadsItsClassAndTheComposedRange)
     EXPECT_EQ(aks.hue, GridCell::Hue::byType());
     EXPECT_DOUBLE_EQ(aks.cellHeight, 24);
     EXPECT_DOUBLE_EQ(aks.scale, 1.5);
-    EXPECT_EQ(MatrixCellSpec::accessibleName(aks), u"AKs, 100%"_s);
+    EXPECT_EQ(MatrixCellSpec::accessibleName(aks), u"AKs, 100%, 4 combos"_s);
 
     const GridCell::Spec ako = specOf(AKo);
     EXPECT_EQ(ako.kind, CellKind::offsuit);

@@ -314,12 +314,76 @@ TEST_F(MatrixViewTest, EachCellAndHeaderIsReadByAssistiveTechnology)
     EXPECT_EQ(cells, 169);
     EXPECT_EQ(buttons, 26);
     QAccessibleInterface* aks = table->child(1);
-    EXPECT_EQ(aks->text(QAccessible::Name), u"AKs, 100%"_s);
+    EXPECT_EQ(aks->text(QAccessible::Name), u"AKs, 100%, 4 combos"_s);
     EXPECT_TRUE(aks->state().selected);
     EXPECT_EQ(table->child(0)->text(QAccessible::Name), u"AA, not in range"_s);
     EXPECT_EQ(table->child(169 + 13 + 4)->text(QAccessible::Name), u"Row T"_s);
     const QPoint kk = grid->mapToGlobal(centre(1, 1));
     EXPECT_EQ(table->childAt(kk.x(), kk.y()), table->child(14));
+}
+
+TEST_F(MatrixViewTest, TheGridIsATableByRankWhoseCellsToggleAndWhoseHeadersPaintTheirLine)
+{
+    QAccessibleInterface* grid_ = QAccessible::queryAccessibleInterface(grid);
+    QAccessibleTableInterface* table = grid_->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 13);
+    EXPECT_EQ(table->columnCount(), 13);
+    EXPECT_EQ(table->rowDescription(1), u"K"_s);
+    EXPECT_EQ(table->columnDescription(12), u"2"_s);
+    EXPECT_EQ(table->cellAt(13, 0), nullptr);
+
+    QAccessibleInterface* ako = table->cellAt(1, 0);
+    ASSERT_NE(ako, nullptr);
+    EXPECT_EQ(ako->text(QAccessible::Name), u"AKo, not in range"_s);
+    QAccessibleTableCellInterface* place = ako->tableCellInterface();
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->rowIndex(), 1);
+    EXPECT_EQ(place->columnIndex(), 0);
+    ASSERT_EQ(place->rowHeaderCells().size(), 1);
+    EXPECT_EQ(place->rowHeaderCells().front()->text(QAccessible::Name), u"Row K"_s);
+    EXPECT_EQ(place->columnHeaderCells().front()->text(QAccessible::Name), u"Column A"_s);
+    EXPECT_EQ(place->table(), grid_);
+
+    ASSERT_NE(ako->actionInterface(), nullptr);
+    EXPECT_EQ(ako->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::toggleAction()});
+    ako->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(model().cellWeights(1, 0).weightedCount, 12);
+    EXPECT_EQ(undo().undoActionName(), u"Paint"_s);
+    EXPECT_EQ(ako->text(QAccessible::Name), u"AKo, 100%, 12 combos"_s);
+    EXPECT_TRUE(ako->state().checked);
+    ako->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(model().cellWeights(1, 0).weightedCount, 12) << "a cell does only its own action";
+
+    QAccessibleInterface* rowK = grid_->child(169 + 13 + 1);
+    ASSERT_EQ(rowK->text(QAccessible::Name), u"Row K"_s);
+    rowK->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    for (int col = 0; col < 13; ++col)
+        EXPECT_GT(model().cellWeights(1, col).weightedCount, 0) << col;
+
+    // The focused child is the current cell.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    grid->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(grid_->focusChild(), grid_->child(1));
+    EXPECT_TRUE(grid_->child(1)->state().focused);
+}
+
+TEST_F(MatrixViewTest, TheMenuKeyAndShiftF10OpenTheCurrentCellsMenu)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    grid->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(grid, Qt::Key_Down);
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers{}},
+                                         std::pair{Qt::Key_F10, Qt::KeyboardModifiers{Qt::ShiftModifier}}}) {
+        QTest::keyClick(grid, key, modifiers);
+        ASSERT_NE(grid->contextMenu(), nullptr) << key;
+        EXPECT_EQ(grid->contextMenu()->accessibleName(), u"AKo"_s);
+        grid->contextMenu()->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace matrixviewtest
