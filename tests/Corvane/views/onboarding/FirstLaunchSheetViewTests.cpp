@@ -47,6 +47,8 @@ protected:
         QObject::connect(model.get(), &FirstLaunch::stepChanged, sheet.get(), &FirstLaunchSheet::showStep);
         sheet->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+        // As the panel does when it opens: the keys go to the page's first control.
+        sheet->setFocus(Qt::OtherFocusReason);
     }
 
     std::vector<QString> labelTexts() const
