@@ -32,8 +32,7 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        firstLaunch = std::make_unique<FirstLaunch>(FirstLaunch::Step::welcome, *models.defaults,
-                                                    FirstLaunch::UrlOpener{});
+        firstLaunch = std::make_unique<FirstLaunch>(FirstLaunch::Step::welcome, *models.defaults);
         ContentView::Services services = models.services();
         services.firstLaunch = firstLaunch.get();
         content = std::make_unique<ContentView>(services);
