@@ -9,7 +9,8 @@
 #
 # Builds into build-fuzz/ (CORVANE_FUZZ_JOBS compile jobs, 3 by default) and runs each target
 # (all when none is named) for the given time, 60 s by default, N targets side by side (1 by
-# default), each with the input length its corpus needs. The checked-in corpus is only read;
+# default; the runs are not pinned to cores, so the system places them), each with the input
+# length its corpus needs. The checked-in corpus is only read;
 # new inputs go to build-fuzz/corpus/<target>, each run's output to build-fuzz/logs/<target>.log,
 # and the inputs of a finding to build-fuzz/findings/<target>/ as crash-*, leak-*, timeout-*
 # or oom-*, to be checked in as reproducers once mended.
@@ -80,6 +81,10 @@ max_len() {
     largest=$(find "tests/fuzz/corpus/$1" -type f -printf '%s\n' 2>/dev/null | sort -n | tail -n 1)
     echo $(( ${largest:-0} > 65536 ? largest : 65536 ))
 }
+# Reports name functions and lines through llvm 16's symbolizer (scripts/setup.sh --fuzz).
+if [[ -x /usr/lib/llvm-16/bin/llvm-symbolizer ]]; then
+    export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-16/bin/llvm-symbolizer
+fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/fuzz/lsan.supp

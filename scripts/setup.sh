@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs from Debian's archive whatever the build and the tests need and is not yet there.
 # Idempotent; run as root (or through sudo) on a fresh Debian machine. With --fuzz it adds
-# what scripts/fuzz.sh needs: clang 16 with its sanitizer and libFuzzer runtimes.
+# what scripts/fuzz.sh needs: clang 16 with its sanitizer and libFuzzer runtimes, and llvm 16's
+# symbolizer, so that sanitizer reports name functions and lines.
 set -euo pipefail
 
 packages=(
@@ -16,7 +17,7 @@ packages=(
     dbus-daemon at-spi2-core python3-pyatspi
 )
 if [[ ${1:-} == --fuzz ]]; then
-    packages+=(clang-16 libclang-rt-16-dev)
+    packages+=(clang-16 libclang-rt-16-dev llvm-16)
 fi
 
 missing=()

@@ -5,7 +5,9 @@
 #include "Corvane/platform/SettingsKeyValueStore.h"
 #include "CorvanePersistence/startup/SystemLog.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QSettings>
@@ -26,17 +28,41 @@ QString standardFilePath(const QString& configFolder)
     return configFolder + u"/Corvane/Corvane.conf"_s;
 }
 
-// The suite's preferences when its file can be read and written; nothing otherwise.
+// Moves what stands at a suite's path aside, beside itself, so the suite can start afresh and
+// the damaged file stays as it was for whoever wants to look at it.
+bool setAside(const QString& path, const std::string& why)
+{
+    const QString aside =
+        path + u".damaged-"_s + QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd-HHmmss"_s);
+    if (!QFile::rename(path, aside)) {
+        SystemLog::write("[AppDefaults] The suite file " + path.toStdString() + " " + why +
+                         ", and it could not be moved aside; this run keeps what it could read and "
+                         "saves nothing there.");
+        return false;
+    }
+    SystemLog::write("[AppDefaults] The suite file " + path.toStdString() + " " + why + "; it was set aside as " +
+                     aside.toStdString() + " and the suite starts afresh.");
+    return true;
+}
+
+// The suite's preferences. A file that cannot be read as a suite is set aside and the suite
+// starts afresh; a suite is never exchanged for the user's own domain. None only when the
+// settings folder cannot be made.
 std::unique_ptr<Preferences> openSuite(const QString& configFolder, const QString& name)
 {
     const QString path = configFolder + u'/' + name + u".conf"_s;
     if (!QDir().mkpath(configFolder))
         return nullptr;
     if (const QFileInfo file(path); file.exists() && !file.isFile())
-        return nullptr;
+        setAside(path, "is not a file");
     auto preferences = std::make_unique<Preferences>(path);
+    if (preferences->settings().status() == QSettings::FormatError &&
+        setAside(path, "could not be read as a settings file")) {
+        preferences = std::make_unique<Preferences>(path);
+    }
     if (preferences->settings().status() != QSettings::NoError || !preferences->settings().isWritable())
-        return nullptr;
+        SystemLog::write("[AppDefaults] The suite file " + path.toStdString() +
+                         " cannot be written; changes in this run hold until Corvane quits.");
     return preferences;
 }
 

@@ -23,7 +23,9 @@ struct Domain {
 
 // Chooses the domain for this environment. A suite is the file "<name>.conf" in configFolder;
 // the standard domain is "Corvane/Corvane.conf" there. A value of CORVANE_DEFAULTS_SUITE that
-// is not a suite name, or a suite that cannot be opened, gives the standard domain.
+// is not a suite name gives the standard domain; a suite file that cannot be read is set aside
+// as "<file>.damaged-<time>" and the suite starts afresh, so a named suite never writes the
+// user's own domain.
 Domain make(const QProcessEnvironment& environment, const QString& configFolder);
 
 // Letters, digits, ".", "_" and "-", 1 to 64 of them: a file name that stays in its folder.

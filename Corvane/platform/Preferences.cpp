@@ -158,9 +158,20 @@ void Preferences::write(const QString& key, const QString& value)
 void Preferences::flush()
 {
     mSettings->sync();
-    if (mSettings->status() != QSettings::NoError)
+    switch (mSettings->status()) {
+    case QSettings::NoError:
+        return;
+    case QSettings::FormatError:
+        // Met while reading the file, not while writing it: what could be read was kept and is
+        // written back with the change.
+        SystemLog::write("[Preferences] could not read all of " + mSettings->fileName().toStdString() +
+                         " as a settings file; its readable keys were kept and written back with the change.");
+        return;
+    case QSettings::AccessError:
         SystemLog::write("[Preferences] could not write " + mSettings->fileName().toStdString() +
                          "; the change holds until Corvane quits. Check that the folder is writable.");
+        return;
+    }
 }
 
 } // namespace corvane

@@ -86,17 +86,6 @@ TEST(AppDefaults, RefusesASuiteNameThatCouldLeaveTheSettingsFolder)
     }
 }
 
-TEST(AppDefaults, ASuiteThatCannotBeOpenedFallsBackToTheStandardDomainQuietly)
-{
-    QTemporaryDir config;
-    ASSERT_TRUE(QDir(config.path()).mkdir(u"taken.conf"_s));
-    LogCapture log;
-    const AppDefaults::Domain domain = AppDefaults::make(environmentWithSuite(u"taken"_s), config.path());
-    EXPECT_FALSE(domain.isIsolated);
-    EXPECT_EQ(domain.preferences->filePath(), config.filePath(u"Corvane/Corvane.conf"_s));
-    EXPECT_TRUE(log.lines().empty());
-}
-
 TEST(AppDefaults, AnIsolatedSuiteKeepsItsValuesApartFromTheStandardDomain)
 {
     QTemporaryDir config;
