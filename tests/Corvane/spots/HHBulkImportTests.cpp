@@ -149,8 +149,32 @@ TEST_F(HHBulkImportTest, FivePickedTwoNewOneUpgrade)
     const Answer answer = runImport(hands, bulkTestIDs(hands), "Night");
     ASSERT_TRUE(answer.outcome);
     EXPECT_EQ(*answer.outcome, (Outcome{2, "Night", true, 2, 1, true}));
-    EXPECT_EQ(reasonsOf([&] { runImport(hands, {"H0", "H1", "H2", "H3", "H4"}, "Other"); }),
+}
+
+TEST_F(HHBulkImportTest, TheOneSaveNamesWhatTheImportDidAndItsFailureCountsNothing)
+{
+    const auto hands = bulkTestHands(5);
+    const auto folder = store->createFolder("Night", false);
+    importedSpot(hands[0], *folder, true);
+    importedSpot(hands[1], *folder, true);
+    importedSpot(hands[2], *folder, false);
+    Answer answer;
+    EXPECT_EQ(reasonsOf([&] { answer = runImport(hands, bulkTestIDs(hands), "Night"); }),
+              (std::vector<std::string>{"import 2 hands, attach 1 replays"}));
+    ASSERT_TRUE(answer.outcome);
+    EXPECT_EQ(*answer.outcome, (Outcome{0, "Night", true, 2, 0, false}));
+    EXPECT_TRUE(progress.empty());
+}
+
+TEST_F(HHBulkImportTest, ANewFolderWhoseSaveFailsGetsNoSpot)
+{
+    Answer answer;
+    EXPECT_EQ(reasonsOf([&] { answer = runImport(bulkTestHands(3), {"H0", "H1", "H2"}, "Night"); }),
               (std::vector<std::string>{"create folder", "create folder"}));
+    ASSERT_TRUE(answer.outcome);
+    EXPECT_EQ(*answer.outcome, (Outcome{0, "Night", false, 0, 0, false}));
+    reopen();
+    EXPECT_TRUE(store->folders().empty());
 }
 
 TEST_F(HHBulkImportTest, ASeparateFolderOfTheSameNameTakesEveryHand)
