@@ -2,8 +2,6 @@
 // its hands picked, planned on the pool and imported into a new folder of an on-disk library
 // in chunks between GUI turns. Reports the longest GUI turn of the run (target under 50 ms), and
 // spots + skipped blocks, which must be 10,000. Target: the whole import under 10 s.
-#include <QCoreApplication>
-
 #include "Corvane/hands/HHImportBatch.h"
 #include "Corvane/hands/HHPickerFilter.h"
 #include "Corvane/platform/QtExecutor.h"
@@ -17,15 +15,15 @@
 #include "bench/BenchMain.h"
 #include "tests/CorvanePersistence/handhistory/HHFixtureExport.h"
 
-#include <benchmark/benchmark.h>
-#include <unistd.h>
-
+#include <QCoreApplication>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 using namespace corvane;
 
@@ -39,8 +37,8 @@ public:
 void importExport(benchmark::State& state)
 {
     const std::string text = hhfixture::repeatedExport(std::size_t(state.range(0)));
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("corvane-import-bench-" + std::to_string(::getpid()) + ".store");
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("corvane-import-bench-" + std::to_string(::getpid()) + ".store");
     ThreadPool pool(2);
     const auto executor = makeQtExecutor(pool, QCoreApplication::instance());
     double longestTurn = 0;
@@ -59,16 +57,23 @@ void importExport(benchmark::State& state)
         std::optional<HHBulkImport::Answer> answer;
         // A turn is measured from one chunk's progress to the next: the yield and one chunk.
         std::optional<std::chrono::steady_clock::time_point> last;
-        HHBulkImport::run({parse.hands, std::move(selection), "Bench", {}, "export.txt", {}, HHBulkImport::FolderTarget::named},
-                          store, *executor,
-                          [&](double) {
-                              const auto now = std::chrono::steady_clock::now();
-                              if (last)
-                                  longestTurn = std::max(
-                                      longestTurn, std::chrono::duration<double, std::milli>(now - *last).count());
-                              last = now;
-                          },
-                          [&](const HHBulkImport::Answer& result) { answer = result; });
+        HHBulkImport::run(
+            {parse.hands,
+             std::move(selection),
+             "Bench",
+             {},
+             "export.txt",
+             {},
+             HHBulkImport::FolderTarget::named},
+            store, *executor,
+            [&](double) {
+                const auto now = std::chrono::steady_clock::now();
+                if (last)
+                    longestTurn =
+                        std::max(longestTurn, std::chrono::duration<double, std::milli>(now - *last).count());
+                last = now;
+            },
+            [&](const HHBulkImport::Answer& result) { answer = result; });
         while (!answer)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         spotsAndSkipped = (answer->outcome ? answer->outcome->importedCount : 0) + parse.skippedHands;

@@ -6,7 +6,6 @@
 #include "CorvaneCore/cards/HandCombo.h"
 
 #include <QString>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -41,7 +40,8 @@ std::string isoDay(std::chrono::sys_seconds time)
 {
     const auto day = dayOf(time);
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(day.year()), unsigned(day.month()), unsigned(day.day()));
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(day.year()), unsigned(day.month()),
+                  unsigned(day.day()));
     return text;
 }
 
@@ -63,16 +63,15 @@ using SpotReplayStore::ActionPlan;
 using SpotReplayStore::Plan;
 using SpotReplayStore::StreetPlan;
 
-// Preflop 0 to river 3 by the number of board cards.
+// Preflop 0 to river 3.
 int lastBoardStreet(const ParsedHand& hand)
 {
-    const std::size_t cards = hand.board().size();
-    return cards < 3 ? 0 : cards == 3 ? 1 : cards == 4 ? 2 : 3;
+    return int(finalStreet(hand));
 }
 
 std::string streetWord(const ParsedHand& hand)
 {
-    return std::string(rawValue(allHHStreets[std::size_t(lastBoardStreet(hand))]));
+    return std::string(rawValue(finalStreet(hand)));
 }
 
 std::string joined(const std::vector<std::string>& texts)
@@ -175,7 +174,8 @@ std::vector<std::string> positionLabels(int players)
     return labels;
 }
 
-std::map<std::int64_t, std::string> positionsBySeat(const std::vector<std::int64_t>& seats, std::int64_t button)
+std::map<std::int64_t, std::string> positionsBySeat(const std::vector<std::int64_t>& seats,
+                                                    std::int64_t button)
 {
     const std::set<std::int64_t> distinct(seats.begin(), seats.end());
     const std::vector<std::int64_t> sorted(distinct.begin(), distinct.end());
@@ -189,6 +189,15 @@ std::map<std::int64_t, std::string> positionsBySeat(const std::vector<std::int64
     for (std::size_t j = 0; j < names.size(); ++j)
         positions[sorted[(b + j) % sorted.size()]] = names[j];
     return positions;
+}
+
+HHStreet finalStreet(const ParsedHand& hand)
+{
+    const std::size_t cards = hand.board().size();
+    return cards < 3    ? HHStreet::preflop
+           : cards == 3 ? HHStreet::flop
+           : cards == 4 ? HHStreet::turn
+                        : HHStreet::river;
 }
 
 std::vector<HHStreet> streetsPresent(const ParsedHand& hand)
@@ -328,7 +337,8 @@ std::optional<SpotReplayStore::Plan> replayPlan(const ParsedHand& hand)
         for (const ParsedAction& action : hand.actions) {
             const auto verb = verbOf(action.kind);
             if (action.street == street && verb)
-                streetPlan.actions.push_back({action.player, *verb, action.amount.value_or(0), action.isAllIn});
+                streetPlan.actions.push_back(
+                    {action.player, *verb, action.amount.value_or(0), action.isAllIn});
         }
         plan.streets.push_back(std::move(streetPlan));
     }
@@ -356,7 +366,8 @@ std::string defaultName(const ParsedHand& hand)
     std::string stakes;
     if (hand.gameKind == HHGameKind::cash) {
         const std::string big(NumberFormat::dollars(hand.bigBlind).view());
-        stakes = std::string(NumberFormat::dollars(hand.smallBlind).view()) + "/" + big.substr(std::min<std::size_t>(1, big.size()));
+        stakes = std::string(NumberFormat::dollars(hand.smallBlind).view()) + "/" +
+                 big.substr(std::min<std::size_t>(1, big.size()));
     } else {
         stakes = tournamentStakes(hand.gameTitle);
     }

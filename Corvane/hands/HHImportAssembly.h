@@ -18,8 +18,8 @@ namespace corvane {
 // process's time zone and locale.
 namespace ImportDates {
 
-std::string clock(std::chrono::sys_seconds time);  // "23:30"
-std::string isoDay(std::chrono::sys_seconds time); // "2024-03-05"
+std::string clock(std::chrono::sys_seconds time);    // "23:30"
+std::string isoDay(std::chrono::sys_seconds time);   // "2024-03-05"
 std::string shortDay(std::chrono::sys_seconds time); // "Mar 5"
 
 } // namespace ImportDates
@@ -39,8 +39,12 @@ const std::vector<std::string>& clockwisePositionLabels(int players);
 std::vector<std::string> positionLabels(int players);
 // Seat number to position name, the button's seat taking the first clockwise name; empty when
 // the distinct seats are not 2 to 9 or the button sits on none of them.
-std::map<std::int64_t, std::string> positionsBySeat(const std::vector<std::int64_t>& seats, std::int64_t button);
+std::map<std::int64_t, std::string> positionsBySeat(const std::vector<std::int64_t>& seats,
+                                                    std::int64_t button);
 
+// The street the board reached: fewer than three cards preflop, three the flop, four the turn,
+// five or more the river.
+HHStreet finalStreet(const ParsedHand& hand);
 // Preflop, then the flop when it has three cards, the turn and the river when dealt.
 std::vector<HHStreet> streetsPresent(const ParsedHand& hand);
 // The board showing on the street: none preflop, the flop, the flop and turn, the whole board.

@@ -7,7 +7,6 @@
 
 #include <QStringDecoder>
 #include <QStringList>
-
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -44,7 +43,8 @@ struct Recorded {
 
     QString line() const
     {
-        return outcome ? TournamentSummaries::pairedLine(outcome->created, outcome->pairedSpotCount, outcome->name)
+        return outcome ? TournamentSummaries::pairedLine(outcome->created, outcome->pairedSpotCount,
+                                                         outcome->name)
                        : summaryNotSavedLine(fileName);
     }
 };
@@ -74,7 +74,8 @@ std::optional<QString> summaryToastLine(const std::vector<Recorded>& summaries)
 
 bool anyRecorded(const std::vector<Recorded>& summaries)
 {
-    return std::ranges::any_of(summaries, [](const Recorded& summary) { return summary.outcome.has_value(); });
+    return std::ranges::any_of(summaries,
+                               [](const Recorded& summary) { return summary.outcome.has_value(); });
 }
 
 } // namespace
@@ -107,7 +108,8 @@ Intake intakeSingle(const Read& read, const Recorder& record)
     return result;
 }
 
-Intake intake(const std::optional<std::vector<Read>>& reads, const std::string& folderName, const Recorder& record)
+Intake intake(const std::optional<std::vector<Read>>& reads, const std::string& folderName,
+              const Recorder& record)
 {
     if (!reads)
         return note(QStringLiteral("Couldn't read the folder ") + quoted(folderName) + QStringLiteral("."),
@@ -134,9 +136,10 @@ Intake intake(const std::optional<std::vector<Read>>& reads, const std::string& 
     Intake result;
     result.sourceFileName = folderName;
     if (!merged.hands.empty()) {
-        result.landing = {Intake::Landing::Kind::pick,
-                          {},
-                          SessionParse{std::move(merged.hands), merged.skippedHands, std::move(merged.notes)}};
+        result.landing = {
+            Intake::Landing::Kind::pick,
+            {},
+            SessionParse{std::move(merged.hands), merged.skippedHands, std::move(merged.notes)}};
         result.sourceFiles = std::move(merged.sourceFiles);
         QStringList parts;
         if (auto line = summaryToastLine(summaries))
@@ -144,7 +147,7 @@ Intake intake(const std::optional<std::vector<Read>>& reads, const std::string& 
         if (auto line = unreadableLine(unreadable))
             parts << *line;
         if (!parts.isEmpty())
-            result.toast = ToastSpec{parts.join(QStringLiteral(" \u00B7 ")), !summaries.empty() && anyRecorded(summaries)};
+            result.toast = ToastSpec{parts.join(QStringLiteral(" \u00B7 ")), anyRecorded(summaries)};
         return result;
     }
 
@@ -172,9 +175,8 @@ Merged merge(const std::vector<std::pair<std::string, SessionParse>>& exports)
     const auto firstTime = [](const SessionParse& parse) {
         return parse.hands.empty() ? std::chrono::sys_seconds::min() : parse.hands.front().timestamp;
     };
-    std::ranges::stable_sort(order, [&](const auto* a, const auto* b) {
-        return firstTime(a->second) > firstTime(b->second);
-    });
+    std::ranges::stable_sort(
+        order, [&](const auto* a, const auto* b) { return firstTime(a->second) > firstTime(b->second); });
 
     Merged merged;
     std::set<std::string> seen;
@@ -194,7 +196,8 @@ Merged merge(const std::vector<std::pair<std::string, SessionParse>>& exports)
 QString noHandsMessage(std::int64_t skipped)
 {
     if (skipped < 1)
-        return QStringLiteral("This file holds no hands Corvane can read \u2014 it isn't a hand history export.");
+        return QStringLiteral(
+            "This file holds no hands Corvane can read \u2014 it isn't a hand history export.");
     return QStringLiteral("No hands imported \u2014 ") + pluralized(u"hand block", skipped) +
            QStringLiteral(" skipped.");
 }
@@ -236,7 +239,8 @@ Read readFile(const std::filesystem::path& file)
     if (!stream.good() && !stream.eof())
         return Read::ofHands(std::nullopt, std::move(fileName));
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    [[maybe_unused]] const QString decoded = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    [[maybe_unused]] const QString decoded =
+        decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
     if (decoder.hasError())
         return Read::ofHands(std::nullopt, std::move(fileName));
     if (auto summary = HHSummaryParser::parse(bytes))
@@ -254,7 +258,8 @@ std::optional<std::vector<Read>> readFolder(const std::filesystem::path& folder)
     for (const auto& entry : entries) {
         const std::string name = entry.path().filename().string();
         std::string extension = entry.path().extension().string();
-        std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        std::ranges::transform(extension, extension.begin(),
+                               [](unsigned char c) { return char(std::tolower(c)); });
         if (name.starts_with('.') || extension != ".txt")
             continue;
         files.push_back(entry.path());

@@ -1,8 +1,8 @@
 #include "Corvane/hands/HHPickerFilter.h"
 
 #include "Corvane/app/NumberFormat.h"
-#include "Corvane/hands/HandBlockDisplay.h"
 #include "Corvane/hands/HHImportAssembly.h"
+#include "Corvane/hands/HandBlockDisplay.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,12 +15,6 @@ std::string lowered(std::string text)
 {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return text;
-}
-
-HHStreet finalStreet(const ParsedHand& hand)
-{
-    const std::size_t cards = hand.board().size();
-    return cards < 3 ? HHStreet::preflop : cards == 3 ? HHStreet::flop : cards == 4 ? HHStreet::turn : HHStreet::river;
 }
 
 } // namespace
@@ -41,7 +35,7 @@ bool HHPickerFilter::isOn(const Segment& segment) const
 
 bool HHPickerFilter::matches(const ParsedHand& hand) const
 {
-    if (!streets.contains(finalStreet(hand)))
+    if (!streets.contains(HHImportAssembly::finalStreet(hand)))
         return false;
     if (showdownOnly && hand.shows.empty())
         return false;
@@ -57,7 +51,8 @@ bool HHPickerFilter::matches(const ParsedHand& hand) const
         together += card;
         spaced += (spaced.empty() ? "" : " ") + card;
     }
-    return lowered(together).find(wanted) != std::string::npos || lowered(spaced).find(wanted) != std::string::npos;
+    return lowered(together).find(wanted) != std::string::npos ||
+           lowered(spaced).find(wanted) != std::string::npos;
 }
 
 std::vector<const ParsedHand*> HHPickerFilter::apply(const std::vector<ParsedHand>& hands) const
@@ -92,7 +87,8 @@ QString HHPickerFilter::potText(const ParsedHand& hand)
 {
     if (hand.board().empty() || hand.totalPot < 1 || hand.bigBlind < 1)
         return QStringLiteral("\u2014");
-    return QString::fromStdString(HandBlockDisplay::bbNumber(hand.totalPot, hand.bigBlind)) + QStringLiteral(" bb");
+    return QString::fromStdString(HandBlockDisplay::bbNumber(hand.totalPot, hand.bigBlind)) +
+           QStringLiteral(" bb");
 }
 
 QString HHPickerFilter::header(std::int64_t shown, const std::vector<ParsedHand>& all, std::int64_t skipped,
@@ -102,9 +98,11 @@ QString HHPickerFilter::header(std::int64_t shown, const std::vector<ParsedHand>
     QString line = QStringLiteral("newest first \u00B7 ") + NumberFormat::grouped(shown).toQString() +
                    QStringLiteral(" of ") + NumberFormat::grouped(std::int64_t(all.size())).toQString() +
                    QStringLiteral(" shown \u00B7 pot shown in ") +
-                   (money ? QStringLiteral("money") : QStringLiteral("chips")) + QStringLiteral(" and big blinds");
+                   (money ? QStringLiteral("money") : QStringLiteral("chips")) +
+                   QStringLiteral(" and big blinds");
     if (skipped > 0)
-        line += QStringLiteral(" \u00B7 ") + NumberFormat::grouped(skipped).toQString() + QStringLiteral(" skipped");
+        line += QStringLiteral(" \u00B7 ") + NumberFormat::grouped(skipped).toQString() +
+                QStringLiteral(" skipped");
     if (!notes.empty())
         line += QStringLiteral(" \u00B7 ") + pluralized(u"parser note", std::int64_t(notes.size()));
     return line;

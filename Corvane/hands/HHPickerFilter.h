@@ -4,7 +4,6 @@
 #include "CorvanePersistence/handhistory/ParsedHand.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -28,7 +27,10 @@ struct HHPickerFilter {
     };
 
     // Hands that ended preflop are hidden at first.
-    static std::set<HHStreet> defaultPickerStreets() { return {HHStreet::flop, HHStreet::turn, HHStreet::river}; }
+    static std::set<HHStreet> defaultPickerStreets()
+    {
+        return {HHStreet::flop, HHStreet::turn, HHStreet::river};
+    }
 
     std::set<HHStreet> streets = defaultPickerStreets();
     bool showdownOnly = false;

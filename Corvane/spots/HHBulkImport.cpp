@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
-
 #include <algorithm>
 #include <utility>
 
@@ -57,9 +56,9 @@ struct RunState {
 
     Outcome outcome(bool allWritten) const
     {
-        return {savedSpots(), name, reusedFolder,
-                picked - std::int64_t(plans.spots.size()) - std::int64_t(upgrades.size()), savedUpgrades(),
-                allWritten};
+        return {savedSpots(),    name,
+                reusedFolder,    picked - std::int64_t(plans.spots.size()) - std::int64_t(upgrades.size()),
+                savedUpgrades(), allWritten};
     }
     void finish(const Answer& result)
     {
@@ -92,7 +91,7 @@ void saveChunk(const State& state)
         return;
     const bool last = state->done + state->ahead == state->total();
     const std::string reason = last ? SpotReplayStore::importReason(std::int64_t(state->plans.spots.size()),
-                                                                     std::int64_t(state->upgrades.size()))
+                                                                    std::int64_t(state->upgrades.size()))
                                     : std::string("assign to folder");
     if (!store->persist(reason)) {
         store->refresh();
@@ -121,9 +120,10 @@ void processChunk(const State& state)
     if (!store)
         return;
     if (state->quitting) {
-        SystemLog::write("[HandImport] stopped at quit: " + std::to_string(state->total() - state->done) + " of " +
-                         std::to_string(state->total()) + " items left, " + std::to_string(state->savedSpots()) +
-                         " spots and " + std::to_string(state->savedUpgrades()) + " replays saved");
+        SystemLog::write("[HandImport] stopped at quit: " + std::to_string(state->total() - state->done) +
+                         " of " + std::to_string(state->total()) + " items left, " +
+                         std::to_string(state->savedSpots()) + " spots and " +
+                         std::to_string(state->savedUpgrades()) + " replays saved");
         QObject::disconnect(state->quitWatch);
         return;
     }
@@ -195,7 +195,8 @@ std::set<std::string> handIDs(const FolderModel& folder, SpotStore& store)
     return ids;
 }
 
-std::map<std::string, std::shared_ptr<SpotModel>> spotsMissingReplays(const FolderModel& folder, SpotStore& store)
+std::map<std::string, std::shared_ptr<SpotModel>> spotsMissingReplays(const FolderModel& folder,
+                                                                      SpotStore& store)
 {
     std::map<std::string, std::shared_ptr<SpotModel>> missing;
     for (const auto& spot : store.spots(folder))
@@ -209,25 +210,26 @@ QString collisionTitle(const std::string& name, std::int64_t count)
     const QString quoted = QStringLiteral("\u201C") + QString::fromStdString(name) + QStringLiteral("\u201D");
     if (count < 2)
         return QStringLiteral("A folder named ") + quoted + QStringLiteral(" already exists.");
-    return pluralized(u"folder", count) + QStringLiteral(" named ") + quoted + QStringLiteral(" already exist.");
+    return pluralized(u"folder", count) + QStringLiteral(" named ") + quoted +
+           QStringLiteral(" already exist.");
 }
 
 QString collisionMessage(std::int64_t count)
 {
     if (count < 2)
         return QStringLiteral("Add these hands to it, or keep them in a separate folder?");
-    return pluralized(u"folder", count) +
-           QStringLiteral(" already have this name. Add these hands to the first one, or keep them in a separate folder?");
+    return pluralized(u"folder", count) + QStringLiteral(" already have this name. Add these hands to the "
+                                                         "first one, or keep them in a separate folder?");
 }
 
 std::shared_ptr<SpotModel> makeSpot(const HHImportAssembly::SpotPlan& plan, SpotStore& store)
 {
     static const SpotMemberModel::ComboWeights noWeights;
     const StoreDate now(std::chrono::system_clock::now());
-    auto spot = std::make_shared<SpotModel>(Uuid::random(), plan.name, now, now, plan.boardSlots,
-                                            plan.heroPresent ? 0 : 1, std::string(), false,
-                                            std::map<std::string, std::string>{}, std::vector<std::string>{},
-                                            std::nullopt, std::nullopt, std::vector<std::string>{}, std::nullopt, 2);
+    auto spot = std::make_shared<SpotModel>(
+        Uuid::random(), plan.name, now, now, plan.boardSlots, plan.heroPresent ? 0 : 1, std::string(), false,
+        std::map<std::string, std::string>{}, std::vector<std::string>{}, std::nullopt, std::nullopt,
+        std::vector<std::string>{}, std::nullopt, 2);
     store.mainContext().insert(spot);
     std::vector<std::shared_ptr<SpotMemberModel>> members;
     if (plan.heroPresent)
@@ -262,7 +264,8 @@ bool clearAutoHeroRange(SpotModel& spot, const SpotReplayStore::Plan& plan)
         return false;
     const auto& weights = (*member)->comboWeights();
     bool onlyHero = weights.size() == 1;
-    weights.forEach([&](std::string_view entry, double weight) { onlyHero = onlyHero && entry == key && weight == 1.0; });
+    weights.forEach(
+        [&](std::string_view entry, double weight) { onlyHero = onlyHero && entry == key && weight == 1.0; });
     if (!onlyHero)
         return false;
     (*member)->setComboWeights({});
@@ -309,12 +312,14 @@ void run(Request request, SpotStore& store, Executor& executor, Progress progres
                                             });
     executor.runInBackground([state, &executor, missing = std::move(missing), newHands = std::move(newHands),
                               attaching = std::move(attaching), sourceFiles = std::move(request.sourceFiles),
-                              fileName = std::move(request.sourceFileName), importedAt = request.importedAt]() mutable {
+                              fileName = std::move(request.sourceFileName),
+                              importedAt = request.importedAt]() mutable {
         auto plans = HHImportAssembly::plans(newHands, sourceFiles, fileName, importedAt, attaching);
         // Everything of the library goes back to the GUI thread, the run's state with it.
-        executor.postToMain([state = std::move(state), plans = std::move(plans), missing = std::move(missing)]() mutable {
-            withPlans(state, std::move(plans), missing);
-        });
+        executor.postToMain(
+            [state = std::move(state), plans = std::move(plans), missing = std::move(missing)]() mutable {
+                withPlans(state, std::move(plans), missing);
+            });
     });
 }
 

@@ -108,8 +108,8 @@ TEST(HHImportAssembly, APreflopHandHasOneStreetAtTheAntesAndBlinds)
     ASSERT_EQ(plan->streets.size(), 1u);
     EXPECT_TRUE(plan->streets[0].boardSlice.empty());
     EXPECT_EQ(plan->streets[0].potChips, 45);
-    EXPECT_EQ(verbsOf(plan->streets[0]), (std::vector{ReplayVerb::post, ReplayVerb::post, ReplayVerb::raise,
-                                                      ReplayVerb::fold}));
+    EXPECT_EQ(verbsOf(plan->streets[0]),
+              (std::vector{ReplayVerb::post, ReplayVerb::post, ReplayVerb::raise, ReplayVerb::fold}));
     EXPECT_EQ(plan->streets[0].actions[2].amountChips, 0);
     EXPECT_EQ(plan->anteChips, 5);
     EXPECT_EQ(plan->anteFormat, HHAnteFormat::perPlayer);
@@ -170,7 +170,8 @@ TEST(HHImportAssembly, HeroCardsShowsAndHeroFlag)
 {
     auto hand = importTestHand("H", {"Ah", "7d", "2c"}, {"Ann", "Hero"});
     hand.heroSeat = 3; // the second "Hero" sits on seat 3
-    hand.shows = {{"Ann", {"Qs", "Qd"}, std::nullopt}, {"Ann", {}, std::nullopt}, {"Ann", {"Jc", "Jd"}, std::nullopt}};
+    hand.shows = {
+        {"Ann", {"Qs", "Qd"}, std::nullopt}, {"Ann", {}, std::nullopt}, {"Ann", {"Jc", "Jd"}, std::nullopt}};
     const auto plan = replayPlan(hand);
     ASSERT_TRUE(plan);
     std::vector<bool> heroes;
@@ -186,28 +187,27 @@ TEST(HHImportAssembly, HeroCardsShowsAndHeroFlag)
 
 TEST(HHImportAssembly, AntesPostedUnderAHeaderWithoutAnteAreChargedToEveryone)
 {
-    ParsedHand hand = importTestHand("A8", {"Ah", "7d", "2c"},
-                                     {"p2", "p3", "p4", "p5", "p6", "p7", "p8"});
+    ParsedHand hand = importTestHand("A8", {"Ah", "7d", "2c"}, {"p2", "p3", "p4", "p5", "p6", "p7", "p8"});
     hand.smallBlind = 50;
     hand.bigBlind = 100;
     hand.ante = 0;
     hand.seats[0].chips = 5000;
     hand.seats[2].chips = 20; // p3 covers only part of the ante
     for (const ParsedSeat& seat : hand.seats)
-        hand.actions.push_back(importTestAction(preflop, seat.name, Kind::postAnte, seat.name == "p3" ? 20 : 30));
-    const std::vector<ParsedAction> play{
-        importTestAction(preflop, "p2", Kind::postSmallBlind, 50),
-        importTestAction(preflop, "p4", Kind::postBigBlind, 100),
-        importTestAction(preflop, "p5", Kind::fold),
-        importTestAction(preflop, "p6", Kind::fold),
-        importTestAction(preflop, "p7", Kind::fold),
-        importTestAction(preflop, "p8", Kind::fold),
-        importTestAction(preflop, "Hero", Kind::raise, 300),
-        importTestAction(preflop, "p2", Kind::fold),
-        importTestAction(preflop, "p4", Kind::call, 200),
-        importTestAction(flop, "p4", Kind::check),
-        importTestAction(flop, "Hero", Kind::bet, 400),
-        importTestAction(flop, "p4", Kind::fold)};
+        hand.actions.push_back(
+            importTestAction(preflop, seat.name, Kind::postAnte, seat.name == "p3" ? 20 : 30));
+    const std::vector<ParsedAction> play{importTestAction(preflop, "p2", Kind::postSmallBlind, 50),
+                                         importTestAction(preflop, "p4", Kind::postBigBlind, 100),
+                                         importTestAction(preflop, "p5", Kind::fold),
+                                         importTestAction(preflop, "p6", Kind::fold),
+                                         importTestAction(preflop, "p7", Kind::fold),
+                                         importTestAction(preflop, "p8", Kind::fold),
+                                         importTestAction(preflop, "Hero", Kind::raise, 300),
+                                         importTestAction(preflop, "p2", Kind::fold),
+                                         importTestAction(preflop, "p4", Kind::call, 200),
+                                         importTestAction(flop, "p4", Kind::check),
+                                         importTestAction(flop, "Hero", Kind::bet, 400),
+                                         importTestAction(flop, "p4", Kind::fold)};
     hand.actions.insert(hand.actions.end(), play.begin(), play.end());
     hand.winners = {{"Hero", 880}};
 
@@ -218,12 +218,14 @@ TEST(HHImportAssembly, AntesPostedUnderAHeaderWithoutAnteAreChargedToEveryone)
     const HandLedger ledger = HandLedger::settled(*plan);
     // Starting stack, less the ante, blinds, calls and raises each put in, plus the uncalled
     // bet returned and the pot won.
-    const std::map<std::string, std::int64_t> expected{
-        {"Hero", 5000 - 30 - 300 - 400 + 400 + 880},
-        {"p2", 1000 - 30 - 50},
-        {"p3", 0},
-        {"p4", 1000 - 30 - 100 - 200},
-        {"p5", 970}, {"p6", 970}, {"p7", 970}, {"p8", 970}};
+    const std::map<std::string, std::int64_t> expected{{"Hero", 5000 - 30 - 300 - 400 + 400 + 880},
+                                                       {"p2", 1000 - 30 - 50},
+                                                       {"p3", 0},
+                                                       {"p4", 1000 - 30 - 100 - 200},
+                                                       {"p5", 970},
+                                                       {"p6", 970},
+                                                       {"p7", 970},
+                                                       {"p8", 970}};
     for (const auto& [player, stack] : expected)
         EXPECT_EQ(ledger.stack(player), stack) << player;
     EXPECT_EQ(ledger.pot(), 7 * 30 + 20 + 50 + 300 + 300);
@@ -285,15 +287,18 @@ TEST(HHImportAssembly, DefaultAndClockNames)
 
 TEST(HHImportAssembly, RetainedVillainsAndHeroPresence)
 {
-    auto riverHand = importTestHand("R", {"Ah", "7d", "2c", "9s", "3h"}, {"V2", "V3", "V4", "V5", "V6", "T7", "P8"});
-    riverHand.actions = {importTestAction(preflop, "P8", Kind::fold), importTestAction(turn, "T7", Kind::fold),
-                     importTestAction(river, "V2", Kind::fold), importTestAction(river, "V4", Kind::fold)};
+    auto riverHand =
+        importTestHand("R", {"Ah", "7d", "2c", "9s", "3h"}, {"V2", "V3", "V4", "V5", "V6", "T7", "P8"});
+    riverHand.actions = {importTestAction(preflop, "P8", Kind::fold),
+                         importTestAction(turn, "T7", Kind::fold), importTestAction(river, "V2", Kind::fold),
+                         importTestAction(river, "V4", Kind::fold)};
     EXPECT_EQ(seatNames(villains(riverHand)), (Names{"V3", "V5", "V6", "V2", "V4"}));
 
     auto heroFoldedFlop = importTestHand("HF", {"Ah", "7d", "2c"}, {"Ann", "Bob"});
     heroFoldedFlop.actions = {importTestAction(preflop, "Hero", Kind::fold)};
     auto heroFoldedPreflop = importTestHand("HP", {}, {"Ann", "Bob"});
-    heroFoldedPreflop.actions = {importTestAction(preflop, "Hero", Kind::fold), importTestAction(preflop, "Ann", Kind::fold)};
+    heroFoldedPreflop.actions = {importTestAction(preflop, "Hero", Kind::fold),
+                                 importTestAction(preflop, "Ann", Kind::fold)};
     auto noHeroSeat = importTestHand("NH", {"Ah", "7d", "2c"}, {"Ann"});
     noHeroSeat.heroSeat = 9;
 
@@ -327,7 +332,8 @@ TEST(HHImportAssembly, SpotPlanFields)
     auto preflopHand = importTestHand("P");
     preflopHand.gameKind = HHGameKind::cash;
     const auto importedAt = importtest::importTestTime(2024, 4, 1, 8, 0);
-    const auto result = plans({river, preflopHand}, {{"R", "night.txt"}}, "folder", importedAt, {allInOnTheFlop()});
+    const auto result =
+        plans({river, preflopHand}, {{"R", "night.txt"}}, "folder", importedAt, {allInOnTheFlop()});
     ASSERT_EQ(result.spots.size(), 2u);
     EXPECT_EQ(result.spots[0].boardSlots, (Names{"Ah", "7d", "2c", "9s", "3h"}));
     EXPECT_EQ(result.spots[1].boardSlots, (Names{"", "", "", "", ""}));

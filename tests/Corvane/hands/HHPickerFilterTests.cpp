@@ -3,12 +3,10 @@
 #include "tests/Corvane/hands/ImportTestHands.h"
 
 #include <QLocale>
-
-#include <gtest/gtest.h>
-
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
+#include <gtest/gtest.h>
 
 using namespace corvane;
 using importtest::importTestHand;
@@ -88,7 +86,8 @@ TEST(HHPickerFilter, FirstSelectionLeavesOutPreflopHandsAndTheFolderHands)
 {
     const auto hands = pickerTestHands();
     EXPECT_EQ(HHPickerFilter::initialSelection(hands, {}), (std::set<std::string>{"F200", "T300", "R400"}));
-    EXPECT_EQ(HHPickerFilter::initialSelection(hands, {"T300", "gone"}), (std::set<std::string>{"F200", "R400"}));
+    EXPECT_EQ(HHPickerFilter::initialSelection(hands, {"T300", "gone"}),
+              (std::set<std::string>{"F200", "R400"}));
     HHPickerFilter preflopOnly;
     preflopOnly.streets = {HHStreet::preflop};
     EXPECT_EQ(HHPickerFilter::selectionAdding(preflopOnly.apply(hands), {"R400"}),
@@ -122,23 +121,31 @@ TEST(HHPickerFilter, PotText)
 TEST(HHPickerFilter, Header)
 {
     std::vector<ParsedHand> twelve(12, importTestHand("H"));
-    EXPECT_EQ(HHPickerFilter::header(5, twelve, 3, {"a", "b"}),
-              QStringLiteral("newest first · 5 of 12 shown · pot shown in chips and big blinds · 3 skipped · 2 parser notes"));
+    EXPECT_EQ(
+        HHPickerFilter::header(5, twelve, 3, {"a", "b"}),
+        QStringLiteral(
+            "newest first · 5 of 12 shown · pot shown in chips and big blinds · 3 skipped · 2 parser notes"));
     std::vector<ParsedHand> many(10'000, importTestHand("H"));
     many.front().moneyUnit = HHMoneyUnit::cents;
     EXPECT_EQ(HHPickerFilter::header(10'000, many, 0, {}),
               QStringLiteral("newest first · 10,000 of 10,000 shown · pot shown in money and big blinds"));
     EXPECT_EQ(HHPickerFilter::header(0, {}, 12'345, {"a"}),
-              QStringLiteral("newest first · 0 of 0 shown · pot shown in chips and big blinds · 12,345 skipped · 1 parser note"));
+              QStringLiteral("newest first · 0 of 0 shown · pot shown in chips and big blinds · 12,345 "
+                             "skipped · 1 parser note"));
 }
 
 TEST(HHPickerFilter, HeroCardTexts)
 {
     using Cards = std::vector<std::string>;
     const std::vector<std::pair<Cards, Cards>> cases{
-        {{"Kd", "As"}, {"As", "Kd"}}, {{"as", "kd"}, {"As", "Kd"}}, {{"2s", "2c"}, {"2c", "2s"}},
-        {{"As", "As"}, {"As", "As"}}, {{"As"}, {"As"}},           {{"Xx", "As"}, {"Xx", "As"}},
-        {{"As", "Kd", "Qh"}, {"As", "Kd", "Qh"}}, {{}, {}},
+        {{"Kd", "As"}, {"As", "Kd"}},
+        {{"as", "kd"}, {"As", "Kd"}},
+        {{"2s", "2c"}, {"2c", "2s"}},
+        {{"As", "As"}, {"As", "As"}},
+        {{"As"}, {"As"}},
+        {{"Xx", "As"}, {"Xx", "As"}},
+        {{"As", "Kd", "Qh"}, {"As", "Kd", "Qh"}},
+        {{}, {}},
     };
     for (const auto& [cards, texts] : cases)
         EXPECT_EQ(HHImportAssembly::heroCardTexts(cards), texts);

@@ -38,7 +38,8 @@ protected:
     {
         std::optional<Answer> answer;
         progress.clear();
-        run({hands, selection, name, {}, "export.txt", {}, target}, *store, executor,
+        run(
+            {hands, selection, name, {}, "export.txt", {}, target}, *store, executor,
             [this](double fraction) { progress.push_back(fraction); },
             [&answer](const Answer& result) { answer = result; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10'000));
@@ -46,8 +47,8 @@ protected:
     }
 
     // An imported spot of the hand in the folder, saved, with or without its replay.
-    std::shared_ptr<SpotModel> importedSpot(const ParsedHand& hand, const FolderModel& folder, bool withReplay,
-                                            std::optional<std::string> name = std::nullopt)
+    std::shared_ptr<SpotModel> importedSpot(const ParsedHand& hand, const FolderModel& folder,
+                                            bool withReplay, std::optional<std::string> name = std::nullopt)
     {
         auto plan = HHImportAssembly::plans({hand}, {}, "old.txt", {}, {}).spots.front();
         if (!withReplay)
@@ -169,7 +170,9 @@ TEST_F(HHBulkImportTest, TheOneSaveNamesWhatTheImportDidAndItsFailureCountsNothi
 TEST_F(HHBulkImportTest, ANewFolderWhoseSaveFailsGetsNoSpot)
 {
     Answer answer;
-    EXPECT_EQ(reasonsOf([&] { answer = runImport(bulkTestHands(3), {"H0", "H1", "H2"}, "Night"); }),
+    EXPECT_EQ(reasonsOf([&] {
+                  answer = runImport(bulkTestHands(3), {"H0", "H1", "H2"}, "Night");
+              }),
               (std::vector<std::string>{"create folder", "create folder"}));
     ASSERT_TRUE(answer.outcome);
     EXPECT_EQ(*answer.outcome, (Outcome{0, "Night", false, 0, 0, false}));
@@ -208,7 +211,8 @@ TEST_F(HHBulkImportTest, AFailedSaveStopsTheRunAndCountsOnlyWhatIsOnDisk)
     EXPECT_EQ(saves, after);
     bool namesLastReason = false;
     for (const std::string& line : log)
-        namesLastReason = namesLastReason || line.find("SAVE FAILED (import 60 hands, attach 0 replays)") != std::string::npos;
+        namesLastReason = namesLastReason ||
+                          line.find("SAVE FAILED (import 60 hands, attach 0 replays)") != std::string::npos;
     EXPECT_TRUE(namesLastReason);
     failSaves = false;
     reopen();
@@ -220,8 +224,10 @@ TEST_F(HHBulkImportTest, ABatchOpenDuringTheRunDelaysTheCount)
     const auto hands = bulkTestHands(30);
     auto batch = std::make_unique<SpotStore::WriteBatch>(store->openWriteBatch());
     std::optional<Answer> answer;
-    run({hands, bulkTestIDs(hands), "Night", {}, "export.txt", {}, FolderTarget::named}, *store, executor,
-        [this](double fraction) { progress.push_back(fraction); }, [&](const Answer& result) { answer = result; });
+    run(
+        {hands, bulkTestIDs(hands), "Night", {}, "export.txt", {}, FolderTarget::named}, *store, executor,
+        [this](double fraction) { progress.push_back(fraction); },
+        [&](const Answer& result) { answer = result; });
     for (int turn = 0; turn < 10; ++turn)
         QCoreApplication::processEvents();
     EXPECT_FALSE(answer);
@@ -257,12 +263,8 @@ TEST(HHBulkImport, ClearsOnlyHeroOwnHoldingAtFullWeight)
         bool cleared;
     };
     const std::vector<Case> cases{
-        {{{"AsKd", 1.0}}, 0, true},
-        {{{"AsKd", 0.5}}, 0, false},
-        {{{"AsKd", 1.0}, {"KdQs", 1.0}}, 0, false},
-        {{{"KdAs", 1.0}}, 0, false},
-        {{{"AsKd", 1.0}}, 1, false},
-        {{}, 0, false},
+        {{{"AsKd", 1.0}}, 0, true},  {{{"AsKd", 0.5}}, 0, false}, {{{"AsKd", 1.0}, {"KdQs", 1.0}}, 0, false},
+        {{{"KdAs", 1.0}}, 0, false}, {{{"AsKd", 1.0}}, 1, false}, {{}, 0, false},
     };
     for (const Case& c : cases) {
         SpotModel spot;
@@ -274,16 +276,19 @@ TEST(HHBulkImport, ClearsOnlyHeroOwnHoldingAtFullWeight)
     auto noCards = *plan;
     noCards.players.front().holeCards = {"As", "As"};
     SpotModel spot;
-    spot.setMembers(std::vector{std::make_shared<SpotMemberModel>(
-        Uuid::random(), 0, SpotMemberModel::ComboWeights{{"AsAs", 1.0}}, std::map<std::string, std::string>{})});
+    spot.setMembers(std::vector{
+        std::make_shared<SpotMemberModel>(Uuid::random(), 0, SpotMemberModel::ComboWeights{{"AsAs", 1.0}},
+                                          std::map<std::string, std::string>{})});
     EXPECT_FALSE(clearAutoHeroRange(spot, noCards));
 }
 
 TEST(HHBulkImport, CollisionTexts)
 {
     EXPECT_EQ(collisionTitle("Night", 1), QStringLiteral("A folder named “Night” already exists."));
-    EXPECT_EQ(collisionMessage(1), QStringLiteral("Add these hands to it, or keep them in a separate folder?"));
+    EXPECT_EQ(collisionMessage(1),
+              QStringLiteral("Add these hands to it, or keep them in a separate folder?"));
     EXPECT_EQ(collisionTitle("Night", 3), QStringLiteral("3 folders named “Night” already exist."));
-    EXPECT_EQ(collisionMessage(2), QStringLiteral("2 folders already have this name. Add these hands to the first one, "
-                                                  "or keep them in a separate folder?"));
+    EXPECT_EQ(collisionMessage(2),
+              QStringLiteral("2 folders already have this name. Add these hands to the first one, "
+                             "or keep them in a separate folder?"));
 }

@@ -5,13 +5,12 @@
 #include "CorvaneCore/base/Executor.h"
 #include "CorvanePersistence/handhistory/HHParser.h"
 #include "CorvanePersistence/library/FolderModel.h"
-#include "tests/CorvanePersistence/handhistory/HHFixtureExport.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
+#include "tests/CorvanePersistence/handhistory/HHFixtureExport.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
-
 #include <fstream>
 #include <iterator>
 
@@ -65,19 +64,20 @@ TEST_F(HHImportSheetTest, ChooseReadsTheExportAndImportPutsItsHandsIntoTheFolder
     EXPECT_EQ(sheet.folderName(), folder);
 
     QTest::mouseClick(sheet.importButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.statusLabel()->text().contains(QStringLiteral("imported into")); },
-                                10'000));
-    EXPECT_TRUE(sheet.statusLabel()->text().contains(QStringLiteral(" imported into “") + QString::fromStdString(folder) +
-                                                     QStringLiteral("”")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return sheet.statusLabel()->text().contains(QStringLiteral("imported into")); }, 10'000));
+    EXPECT_TRUE(sheet.statusLabel()->text().contains(QStringLiteral(" imported into “") +
+                                                     QString::fromStdString(folder) + QStringLiteral("”")));
     store->refresh();
     ASSERT_EQ(store->folders().size(), 1u);
     EXPECT_FALSE(store->spots(*store->folders().front()).empty());
 
     QTest::mouseClick(sheet.importButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.statusLabel()->text().startsWith(QStringLiteral("Nothing")); },
-                                10'000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return sheet.statusLabel()->text().startsWith(QStringLiteral("Nothing")); }, 10'000));
     EXPECT_EQ(sheet.statusLabel()->text(),
-              QStringLiteral("Nothing to import — the selected hands are already in ") + QString::fromStdString(folder));
+              QStringLiteral("Nothing to import — the selected hands are already in ") +
+                  QString::fromStdString(folder));
 }
 
 TEST_F(HHImportSheetTest, APreloadedFolderWithoutExportsSaysSo)
@@ -85,7 +85,7 @@ TEST_F(HHImportSheetTest, APreloadedFolderWithoutExportsSaysSo)
     QTemporaryDir empty;
     HHImportSheet sheet(QUrl::fromLocalFile(empty.path()), *store, &executor, nullptr);
     EXPECT_FALSE(sheet.chooseButton()->isEnabled());
-    EXPECT_EQ(sheet.statusLabel()->text(),
-              QStringLiteral("“") + QFileInfo(empty.path()).fileName() + QStringLiteral("” holds no .txt hand histories."));
+    EXPECT_EQ(sheet.statusLabel()->text(), QStringLiteral("“") + QFileInfo(empty.path()).fileName() +
+                                               QStringLiteral("” holds no .txt hand histories."));
     EXPECT_FALSE(sheet.importButton()->isEnabled());
 }
