@@ -62,7 +62,8 @@ std::optional<Outcome> record(const ParsedTournamentSummary& parsed, const std::
     row->setHeroFinish(parsed.heroFinish);
     row->setHeroPayoutCents(parsed.heroPayoutCents);
     row->setSourceFileName(fileName);
-    store.persist("record tournament summary");
+    if (!store.persist("record tournament summary"))
+        return std::nullopt;
     store.announceChange();
     return Outcome{created, pairedSpotCount(parsed.tournamentNumber, store), parsed.name};
 }

@@ -35,7 +35,8 @@ struct Outcome {
 // Stores the summary read from the file of that name (its last path component), keeping the
 // first row of its number and its context note and deleting any other row of the number; saves
 // under "record tournament summary" and announces the change. None when the stored summaries
-// could not be read: then nothing is written and the failure goes to the store's sink.
+// could not be read (then nothing is written and the failure goes to the store's sink) or when
+// the save failed (the store reports it).
 std::optional<Outcome> record(const ParsedTournamentSummary& parsed, const std::string& fileName,
                               PlayedHandStore& store);
 

@@ -157,6 +157,8 @@ ContentView::ContentView(Services services, QWidget* parent)
         .openSettings = std::move(services.openSettings),
         .library = services.library,
         .now = std::move(services.now),
+        .executor = &services.executor,
+        .files = services.files,
     });
     if (services.library)
         new RangeLibraryPresenter(*this, *services.library, mTheme, services.bus);

@@ -33,7 +33,8 @@ QString switcherSeatLabel(int seat)
 WindowCommands::WindowCommands(Services services)
     : QObject(&services.content), mContent(services.content), mSpotStore(services.spotStore), mBus(services.bus),
       mBeep(std::move(services.beep)), mOpenSettings(std::move(services.openSettings)), mLibrary(services.library),
-      mDefaults(services.defaults), mNow(std::move(services.now)), mTheme(services.theme)
+      mDefaults(services.defaults), mNow(std::move(services.now)), mTheme(services.theme),
+      mExecutor(services.executor), mFiles(services.files)
 {
     const Theme& theme = services.theme;
     mSwitcher = inWindowSwitcher(&mContent, u"Open"_s, theme, [this, &theme] {
@@ -174,7 +175,7 @@ void WindowCommands::importHandHistory(const QVariant& url)
     mImportURL = url.canConvert<QUrl>() && url.toUrl().isValid() ? std::optional(url.toUrl()) : std::nullopt;
     if (mImportSheet)
         return;
-    mImportSheet = new HHImportSheet(mImportURL, mSpotStore, mContent.window());
+    mImportSheet = new HHImportSheet(mImportURL, mSpotStore, mExecutor, mFiles, mContent.window());
     mImportSheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(mImportSheet, &QDialog::finished, this, [this] { mImportURL.reset(); });
     mImportSheet->open();

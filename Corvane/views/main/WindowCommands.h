@@ -22,6 +22,8 @@ class CommandBus;
 class ConfirmationAlert;
 class ContentView;
 class InWindowPanelAnchor;
+class Executor;
+class FileChooser;
 class Preferences;
 class QuickSwitcherView;
 class RangeLibrary;
@@ -54,6 +56,10 @@ public:
         RangeLibrary* library = nullptr;
         // The time the switcher's rows tell their ages against; none is the clock's.
         std::function<StoreDate()> now = {};
+        // Where the import sheet reads files, and its file dialogs; none reads on the GUI
+        // thread and offers no dialog.
+        Executor* executor = nullptr;
+        FileChooser* files = nullptr;
     };
 
     explicit WindowCommands(Services services);
@@ -119,6 +125,8 @@ private:
     std::shared_ptr<SpotModel> mDeleteTarget;
     std::vector<std::shared_ptr<SpotModel>> mDeleteSelection;
     const Theme& mTheme;
+    Executor* mExecutor = nullptr;
+    FileChooser* mFiles = nullptr;
     QPointer<HHImportSheet> mImportSheet;
     std::optional<QUrl> mImportURL;
     QPointer<HandEntrySetupSheet> mHandEntrySheet;

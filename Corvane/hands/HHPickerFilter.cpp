@@ -1,0 +1,111 @@
+#include "Corvane/hands/HHPickerFilter.h"
+
+#include "Corvane/app/NumberFormat.h"
+#include "Corvane/hands/HHImportAssembly.h"
+#include "Corvane/hands/HandBlockDisplay.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace corvane {
+
+namespace {
+
+std::string lowered(std::string text)
+{
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+} // namespace
+
+std::vector<HHPickerFilter::Segment> HHPickerFilter::Segment::allCases()
+{
+    std::vector<Segment> segments;
+    for (const HHStreet street : allHHStreets)
+        segments.push_back({street});
+    segments.push_back({std::nullopt});
+    return segments;
+}
+
+bool HHPickerFilter::isOn(const Segment& segment) const
+{
+    return segment.street ? streets.contains(*segment.street) : showdownOnly;
+}
+
+bool HHPickerFilter::matches(const ParsedHand& hand) const
+{
+    if (!streets.contains(HHImportAssembly::finalStreet(hand)))
+        return false;
+    if (showdownOnly && hand.shows.empty())
+        return false;
+    const std::string wanted = lowered(QString::fromStdString(query).trimmed().toStdString());
+    if (wanted.empty())
+        return true;
+    if (lowered(hand.id).find(wanted) != std::string::npos)
+        return true;
+    const auto cards = HHImportAssembly::heroCardTexts(hand.heroCards);
+    std::string together;
+    std::string spaced;
+    for (const std::string& card : cards) {
+        together += card;
+        spaced += (spaced.empty() ? "" : " ") + card;
+    }
+    return lowered(together).find(wanted) != std::string::npos ||
+           lowered(spaced).find(wanted) != std::string::npos;
+}
+
+std::vector<const ParsedHand*> HHPickerFilter::apply(const std::vector<ParsedHand>& hands) const
+{
+    std::vector<const ParsedHand*> shown;
+    for (const ParsedHand& hand : hands)
+        if (matches(hand))
+            shown.push_back(&hand);
+    return shown;
+}
+
+std::set<std::string> HHPickerFilter::initialSelection(const std::vector<ParsedHand>& hands,
+                                                       const std::set<std::string>& excluding)
+{
+    const HHPickerFilter starting;
+    std::set<std::string> selection;
+    for (const ParsedHand& hand : hands)
+        if (starting.matches(hand) && !excluding.contains(hand.id))
+            selection.insert(hand.id);
+    return selection;
+}
+
+std::set<std::string> HHPickerFilter::selectionAdding(const std::vector<const ParsedHand*>& hands,
+                                                      std::set<std::string> selection)
+{
+    for (const ParsedHand* hand : hands)
+        selection.insert(hand->id);
+    return selection;
+}
+
+QString HHPickerFilter::potText(const ParsedHand& hand)
+{
+    if (hand.board().empty() || hand.totalPot < 1 || hand.bigBlind < 1)
+        return QStringLiteral("\u2014");
+    return QString::fromStdString(HandBlockDisplay::bbNumber(hand.totalPot, hand.bigBlind)) +
+           QStringLiteral(" bb");
+}
+
+QString HHPickerFilter::header(std::int64_t shown, const std::vector<ParsedHand>& all, std::int64_t skipped,
+                               const std::vector<std::string>& notes)
+{
+    const bool money = !all.empty() && all.front().moneyUnit == HHMoneyUnit::cents;
+    QString line = QStringLiteral("newest first \u00B7 ") + NumberFormat::grouped(shown).toQString() +
+                   QStringLiteral(" of ") + NumberFormat::grouped(std::int64_t(all.size())).toQString() +
+                   QStringLiteral(" shown \u00B7 pot shown in ") +
+                   (money ? QStringLiteral("money") : QStringLiteral("chips")) +
+                   QStringLiteral(" and big blinds");
+    if (skipped > 0)
+        line += QStringLiteral(" \u00B7 ") + NumberFormat::grouped(skipped).toQString() +
+                QStringLiteral(" skipped");
+    if (!notes.empty())
+        line += QStringLiteral(" \u00B7 ") + pluralized(u"parser note", std::int64_t(notes.size()));
+    return line;
+}
+
+} // namespace corvane

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "CorvanePersistence/handhistory/HHEnums.h"
+#include "CorvanePersistence/handhistory/ParsedHand.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+// What the import picker shows of the parsed hands: the final streets that are on, whether only
+// showdowns are shown, and a search over hand ids and Hero's cards. A plain value re-applied on
+// every redraw.
+struct HHPickerFilter {
+    // One toggle of the picker: a street, or the showdown condition when street is none.
+    struct Segment {
+        std::optional<HHStreet> street;
+
+        // The four streets in street order, then the showdown.
+        static std::vector<Segment> allCases();
+
+        bool operator==(const Segment&) const = default;
+    };
+
+    // Hands that ended preflop are hidden at first.
+    static std::set<HHStreet> defaultPickerStreets()
+    {
+        return {HHStreet::flop, HHStreet::turn, HHStreet::river};
+    }
+
+    std::set<HHStreet> streets = defaultPickerStreets();
+    bool showdownOnly = false;
+    std::string query;
+
+    bool isOn(const Segment& segment) const;
+
+    bool matches(const ParsedHand& hand) const;
+    // The matching hands, in their order.
+    std::vector<const ParsedHand*> apply(const std::vector<ParsedHand>& hands) const;
+
+    // The hands the starting filter shows, less those already imported into the named folder.
+    static std::set<std::string> initialSelection(const std::vector<ParsedHand>& hands,
+                                                  const std::set<std::string>& excluding);
+    // The selection and the ids of the hands ("Select all shown").
+    static std::set<std::string> selectionAdding(const std::vector<const ParsedHand*>& hands,
+                                                 std::set<std::string> selection);
+    // "12.5 bb"; "—" for a hand without board cards, a pot below 1 or a big blind below 1.
+    static QString potText(const ParsedHand& hand);
+    // "newest first · 5 of 12 shown · pot shown in chips and big blinds · 3 skipped · 2 parser notes".
+    static QString header(std::int64_t shown, const std::vector<ParsedHand>& all, std::int64_t skipped,
+                          const std::vector<std::string>& notes);
+
+    bool operator==(const HHPickerFilter&) const = default;
+};
+
+} // namespace corvane

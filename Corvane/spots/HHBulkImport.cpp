@@ -1,0 +1,326 @@
+#include "Corvane/spots/HHBulkImport.h"
+
+#include "Corvane/app/NumberFormat.h"
+#include "Corvane/spots/SpotStore.h"
+#include "CorvaneCore/base/Executor.h"
+#include "CorvaneCore/cards/Card.h"
+#include "CorvanePersistence/library/FolderModel.h"
+#include "CorvanePersistence/library/SpotImportMeta.h"
+#include "CorvanePersistence/library/SpotMemberModel.h"
+#include "CorvanePersistence/library/SpotModel.h"
+#include "CorvanePersistence/rangefiles/ComboCoding.h"
+#include "CorvanePersistence/startup/SystemLog.h"
+#include "CorvanePersistence/store/ModelContext.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+#include <utility>
+
+namespace corvane::HHBulkImport {
+
+namespace {
+
+std::string trimmedName(const std::string& name)
+{
+    return QString::fromStdString(name).trimmed().toStdString();
+}
+
+// An existing spot that gets the replay of its hand.
+struct Upgrade {
+    std::shared_ptr<SpotModel> spot;
+    SpotReplayStore::Plan plan;
+    ParsedHand hand;
+};
+
+// One run between its turns: what is left to do and what has reached the disk.
+struct RunState {
+    QPointer<SpotStore> store;
+    std::string name;
+    std::shared_ptr<FolderModel> folder;
+    bool reusedFolder = false;
+    std::int64_t picked = 0;
+    HHImportAssembly::Plans plans;
+    std::vector<Upgrade> upgrades;
+    std::size_t done = 0;  // items whose chunk is on disk
+    std::size_t ahead = 0; // items of the chunk being saved
+    bool quitting = false;
+    QMetaObject::Connection quitWatch;
+    Progress progress;
+    Done answer;
+
+    std::size_t total() const { return plans.spots.size() + upgrades.size(); }
+    std::int64_t savedSpots() const { return std::int64_t(std::min(done, plans.spots.size())); }
+    std::int64_t savedUpgrades() const { return std::int64_t(done - std::size_t(savedSpots())); }
+
+    Outcome outcome(bool allWritten) const
+    {
+        return {savedSpots(),    name,
+                reusedFolder,    picked - std::int64_t(plans.spots.size()) - std::int64_t(upgrades.size()),
+                savedUpgrades(), allWritten};
+    }
+    void finish(const Answer& result)
+    {
+        QObject::disconnect(quitWatch);
+        if (answer)
+            answer(result);
+    }
+};
+
+using State = std::shared_ptr<RunState>;
+
+void processChunk(const State& state);
+
+void upgrade(const Upgrade& item, SpotStore& store)
+{
+    SpotReplayStore::attach(item.plan, *item.spot, store, false);
+    clearAutoHeroRange(*item.spot, item.plan);
+    const std::string clock = HHImportAssembly::clockName(item.hand);
+    const std::string name = HHImportAssembly::defaultName(item.hand);
+    if (item.spot->name() == clock && clock != name)
+        item.spot->setName(name);
+}
+
+// Saves the chunk; while a write batch defers saves, waits a turn and saves again, so that a
+// counted chunk is on disk.
+void saveChunk(const State& state)
+{
+    SpotStore* store = state->store;
+    if (!store)
+        return;
+    const bool last = state->done + state->ahead == state->total();
+    const std::string reason = last ? SpotReplayStore::importReason(std::int64_t(state->plans.spots.size()),
+                                                                    std::int64_t(state->upgrades.size()))
+                                    : std::string("assign to folder");
+    if (!store->persist(reason)) {
+        store->refresh();
+        state->finish({state->outcome(false), std::nullopt});
+        return;
+    }
+    if (store->defersSaves()) {
+        QTimer::singleShot(0, store, [state] { saveChunk(state); });
+        return;
+    }
+    state->done += state->ahead;
+    state->ahead = 0;
+    if (state->progress)
+        state->progress(double(state->done) / double(state->total()));
+    if (last) {
+        store->refresh();
+        state->finish({state->outcome(true), std::nullopt});
+        return;
+    }
+    QTimer::singleShot(0, store, [state] { processChunk(state); });
+}
+
+void processChunk(const State& state)
+{
+    SpotStore* store = state->store;
+    if (!store)
+        return;
+    if (state->quitting) {
+        SystemLog::write("[HandImport] stopped at quit: " + std::to_string(state->total() - state->done) +
+                         " of " + std::to_string(state->total()) + " items left, " +
+                         std::to_string(state->savedSpots()) + " spots and " +
+                         std::to_string(state->savedUpgrades()) + " replays saved");
+        QObject::disconnect(state->quitWatch);
+        return;
+    }
+    const std::size_t end = std::min(state->done + importChunk, state->total());
+    for (std::size_t item = state->done; item < end; ++item) {
+        if (item < state->plans.spots.size()) {
+            const auto spot = makeSpot(state->plans.spots[item], *store);
+            spot->setFolderID(state->folder->id());
+        } else {
+            upgrade(state->upgrades[item - state->plans.spots.size()], *store);
+        }
+    }
+    state->ahead = end - state->done;
+    saveChunk(state);
+}
+
+// On the GUI thread, once the plans are built.
+void withPlans(const State& state, HHImportAssembly::Plans plans,
+               const std::map<std::string, std::shared_ptr<SpotModel>>& missing)
+{
+    SpotStore* store = state->store;
+    if (!store)
+        return;
+    state->plans = std::move(plans);
+    for (auto& [hand, plan] : state->plans.replays)
+        if (const auto spot = missing.find(hand.id); spot != missing.end())
+            state->upgrades.push_back({spot->second, std::move(plan), std::move(hand)});
+    state->plans.replays.clear();
+    if (state->total() == 0) {
+        state->finish({std::nullopt, Failure::nothingToImport});
+        return;
+    }
+    if (!state->folder) {
+        state->folder = store->createFolder(state->name, false);
+        if (!store->persist("create folder")) {
+            state->finish({state->outcome(false), std::nullopt});
+            return;
+        }
+    }
+    processChunk(state);
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<FolderModel>> folders(const std::string& name, SpotStore& store)
+{
+    const std::string trimmed = trimmedName(name);
+    std::vector<std::shared_ptr<FolderModel>> found;
+    if (trimmed.empty())
+        return found;
+    for (const auto& folder : store.folders())
+        if (folder->name() == trimmed)
+            found.push_back(folder);
+    return found;
+}
+
+std::set<std::string> duplicateIDs(const std::string& folderName, SpotStore& store)
+{
+    const auto found = folders(folderName, store);
+    return found.empty() ? std::set<std::string>() : handIDs(*found.front(), store);
+}
+
+std::set<std::string> handIDs(const FolderModel& folder, SpotStore& store)
+{
+    std::set<std::string> ids;
+    for (const auto& spot : store.spots(folder))
+        if (spot->importMeta())
+            ids.insert(spot->importMeta()->handID());
+    return ids;
+}
+
+std::map<std::string, std::shared_ptr<SpotModel>> spotsMissingReplays(const FolderModel& folder,
+                                                                      SpotStore& store)
+{
+    std::map<std::string, std::shared_ptr<SpotModel>> missing;
+    for (const auto& spot : store.spots(folder))
+        if (spot->importMeta() && !spot->replay())
+            missing.emplace(spot->importMeta()->handID(), spot);
+    return missing;
+}
+
+QString collisionTitle(const std::string& name, std::int64_t count)
+{
+    const QString quoted = QStringLiteral("\u201C") + QString::fromStdString(name) + QStringLiteral("\u201D");
+    if (count < 2)
+        return QStringLiteral("A folder named ") + quoted + QStringLiteral(" already exists.");
+    return pluralized(u"folder", count) + QStringLiteral(" named ") + quoted +
+           QStringLiteral(" already exist.");
+}
+
+QString collisionMessage(std::int64_t count)
+{
+    if (count < 2)
+        return QStringLiteral("Add these hands to it, or keep them in a separate folder?");
+    return pluralized(u"folder", count) + QStringLiteral(" already have this name. Add these hands to the "
+                                                         "first one, or keep them in a separate folder?");
+}
+
+std::shared_ptr<SpotModel> makeSpot(const HHImportAssembly::SpotPlan& plan, SpotStore& store)
+{
+    static const SpotMemberModel::ComboWeights noWeights;
+    const StoreDate now(std::chrono::system_clock::now());
+    auto spot = std::make_shared<SpotModel>(
+        Uuid::random(), plan.name, now, now, plan.boardSlots, plan.heroPresent ? 0 : 1, std::string(), false,
+        std::map<std::string, std::string>{}, std::vector<std::string>{}, std::nullopt, std::nullopt,
+        std::vector<std::string>{}, std::nullopt, 2);
+    store.mainContext().insert(spot);
+    std::vector<std::shared_ptr<SpotMemberModel>> members;
+    if (plan.heroPresent)
+        members.push_back(std::make_shared<SpotMemberModel>(Uuid::random(), 0, noWeights,
+                                                            std::map<std::string, std::string>{}));
+    for (std::int64_t slot = 1; slot <= plan.villainSlotCount; ++slot)
+        members.push_back(std::make_shared<SpotMemberModel>(Uuid::random(), slot, noWeights,
+                                                            std::map<std::string, std::string>{}));
+    spot->setMembers(std::move(members));
+    spot->setImportMeta(std::make_shared<SpotImportMeta>(plan.sourceFileName, plan.handID, plan.gameTitle,
+                                                         plan.gameKindRaw, StoreDate(plan.handDate),
+                                                         StoreDate(plan.importedAt)));
+    if (plan.replay)
+        SpotReplayStore::attach(*plan.replay, *spot, store, false);
+    return spot;
+}
+
+bool clearAutoHeroRange(SpotModel& spot, const SpotReplayStore::Plan& plan)
+{
+    const auto hero = std::ranges::find(plan.players, true, &SpotReplayStore::PlayerPlan::isHero);
+    if (hero == plan.players.end() || hero->holeCards.size() != 2)
+        return false;
+    const auto first = Card::from(hero->holeCards[0]);
+    const auto second = Card::from(hero->holeCards[1]);
+    if (!first || !second || *first == *second)
+        return false;
+    const std::string key = ComboCoding::string(HandCombo(*first, *second));
+    if (!spot.members())
+        return false;
+    const auto member = std::ranges::find(*spot.members(), 0, [](const auto& seat) { return seat->slot(); });
+    if (member == spot.members()->end())
+        return false;
+    const auto& weights = (*member)->comboWeights();
+    bool onlyHero = weights.size() == 1;
+    weights.forEach(
+        [&](std::string_view entry, double weight) { onlyHero = onlyHero && entry == key && weight == 1.0; });
+    if (!onlyHero)
+        return false;
+    (*member)->setComboWeights({});
+    return true;
+}
+
+void run(Request request, SpotStore& store, Executor& executor, Progress progress, Done done)
+{
+    auto state = std::make_shared<RunState>();
+    state->store = &store;
+    state->progress = std::move(progress);
+    state->answer = std::move(done);
+    state->name = trimmedName(request.folderName);
+    if (state->name.empty()) {
+        state->finish({std::nullopt, Failure::emptyFolderName});
+        return;
+    }
+    std::set<std::string> duplicates;
+    if (request.target == FolderTarget::named) {
+        if (const auto found = folders(state->name, store); !found.empty()) {
+            state->folder = found.front();
+            state->reusedFolder = true;
+            duplicates = handIDs(*state->folder, store);
+        }
+    }
+    auto missing = state->folder ? spotsMissingReplays(*state->folder, store)
+                                 : std::map<std::string, std::shared_ptr<SpotModel>>{};
+    std::vector<ParsedHand> newHands;
+    std::vector<ParsedHand> attaching;
+    for (ParsedHand& hand : request.hands) {
+        if (!request.selection.contains(hand.id))
+            continue;
+        ++state->picked;
+        if (missing.contains(hand.id))
+            attaching.push_back(hand);
+        if (!duplicates.contains(hand.id))
+            newHands.push_back(std::move(hand));
+    }
+    if (QCoreApplication* app = QCoreApplication::instance())
+        state->quitWatch = QObject::connect(app, &QCoreApplication::aboutToQuit, &store,
+                                            [weak = std::weak_ptr<RunState>(state)] {
+                                                if (auto running = weak.lock())
+                                                    running->quitting = true;
+                                            });
+    executor.runInBackground([state, &executor, missing = std::move(missing), newHands = std::move(newHands),
+                              attaching = std::move(attaching), sourceFiles = std::move(request.sourceFiles),
+                              fileName = std::move(request.sourceFileName),
+                              importedAt = request.importedAt]() mutable {
+        auto plans = HHImportAssembly::plans(newHands, sourceFiles, fileName, importedAt, attaching);
+        // Everything of the library goes back to the GUI thread, the run's state with it.
+        executor.postToMain(
+            [state = std::move(state), plans = std::move(plans), missing = std::move(missing)]() mutable {
+                withPlans(state, std::move(plans), missing);
+            });
+    });
+}
+
+} // namespace corvane::HHBulkImport

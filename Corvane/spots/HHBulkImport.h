@@ -1,0 +1,106 @@
+#pragma once
+
+#include "Corvane/hands/HHImportAssembly.h"
+#include "CorvanePersistence/handhistory/ParsedHand.h"
+
+#include <QString>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+class Executor;
+class FolderModel;
+class SpotModel;
+class SpotStore;
+
+} // namespace corvane
+
+// The last step of a hand-history import: one spot per picked hand the folder does not hold
+// yet, with its provenance and replay, a replay for the folder's imported spots that lack one,
+// and a truthful count of what reached the disk. Everything that touches the library runs on
+// the GUI thread; only the plans are built on the pool.
+namespace corvane::HHBulkImport {
+
+enum class FolderTarget : std::uint8_t {
+    named,     // add to the first folder of the name, else create it
+    newFolder, // always create a folder
+};
+
+struct Collision {
+    std::string name; // trimmed
+    std::int64_t matchCount = 0;
+
+    bool operator==(const Collision&) const = default;
+};
+
+struct Outcome {
+    std::int64_t importedCount = 0; // spots created and saved
+    std::string folderName;         // trimmed
+    bool reusedFolder = false;
+    std::int64_t skippedDuplicates = 0; // picked hands neither created nor given a replay
+    std::int64_t attachedReplays = 0;   // existing spots given a replay and saved
+    // False when a save failed: the counts then hold only what reached the disk.
+    bool allWritten = true;
+
+    bool operator==(const Outcome&) const = default;
+};
+
+enum class Failure : std::uint8_t { emptyFolderName, nothingToImport };
+
+struct Answer {
+    std::optional<Outcome> outcome;
+    std::optional<Failure> failure;
+};
+
+// Work items between two turns of the GUI thread.
+inline constexpr std::size_t importChunk = 25;
+
+// The folders whose name is exactly the trimmed name, in display order; none for a blank name.
+std::vector<std::shared_ptr<FolderModel>> folders(const std::string& name, SpotStore& store);
+// The hand ids already imported into the first folder of the name.
+std::set<std::string> duplicateIDs(const std::string& folderName, SpotStore& store);
+// The hand ids of the folder's spots that have import provenance.
+std::set<std::string> handIDs(const FolderModel& folder, SpotStore& store);
+// The folder's imported spots without a replay, by hand id; the first spot of an id wins.
+std::map<std::string, std::shared_ptr<SpotModel>> spotsMissingReplays(const FolderModel& folder,
+                                                                      SpotStore& store);
+
+// The question asked when folders of the name exist.
+QString collisionTitle(const std::string& name, std::int64_t count);
+QString collisionMessage(std::int64_t count);
+
+// The spot of the plan, inserted into the main context with its seats, provenance and replay;
+// nothing is saved.
+std::shared_ptr<SpotModel> makeSpot(const HHImportAssembly::SpotPlan& plan, SpotStore& store);
+// Empties the Hero seat's weights when they are exactly Hero's own holding at 1; whether it did.
+bool clearAutoHeroRange(SpotModel& spot, const SpotReplayStore::Plan& plan);
+
+struct Request {
+    std::vector<ParsedHand> hands; // every hand of the pick, in parse order
+    std::set<std::string> selection;
+    std::string folderName; // as typed
+    std::map<std::string, std::string> sourceFiles;
+    std::string sourceFileName;
+    std::chrono::sys_seconds importedAt{};
+    FolderTarget target = FolderTarget::named;
+};
+
+using Progress = std::function<void(double fraction)>;
+using Done = std::function<void(const Answer&)>;
+
+// Runs the import on the GUI thread in chunks, with a turn between them and the progress
+// reported right before each; the plans are built through the executor's background jobs.
+// One save per chunk, the last under the import's reason, then one refresh. The first failed
+// save stops the run. Answers once through done, unless the store goes away or the
+// application quits first (then the counts left go to the system log).
+void run(Request request, SpotStore& store, Executor& executor, Progress progress, Done done);
+
+} // namespace corvane::HHBulkImport

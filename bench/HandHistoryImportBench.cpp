@@ -1,0 +1,94 @@
+// A whole hand-history import: a 10,000-hand export built from the test fixture's hands read,
+// its hands picked, planned on the pool and imported into a new folder of an on-disk library
+// in chunks between GUI turns. Reports the longest GUI turn of the run (target under 50 ms), and
+// spots + skipped blocks, which must be 10,000. Target: the whole import under 10 s.
+#include "Corvane/hands/HHImportBatch.h"
+#include "Corvane/hands/HHPickerFilter.h"
+#include "Corvane/platform/QtExecutor.h"
+#include "Corvane/spots/HHBulkImport.h"
+#include "Corvane/spots/SpotStore.h"
+#include "CorvaneCore/base/Executor.h"
+#include "CorvaneCore/base/ThreadPool.h"
+#include "CorvanePersistence/PersistenceController.h"
+#include "CorvanePersistence/handhistory/HHParser.h"
+#include "CorvanePersistence/store/ModelContainer.h"
+#include "bench/BenchMain.h"
+#include "tests/CorvanePersistence/handhistory/HHFixtureExport.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+using namespace corvane;
+
+namespace {
+
+class ImportBenchSink final : public StoreFailureSink {
+public:
+    void storeFailed(const std::string&) override {}
+};
+
+void importExport(benchmark::State& state)
+{
+    const std::string text = hhfixture::repeatedExport(std::size_t(state.range(0)));
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("corvane-import-bench-" + std::to_string(::getpid()) + ".store");
+    ThreadPool pool(2);
+    const auto executor = makeQtExecutor(pool, QCoreApplication::instance());
+    double longestTurn = 0;
+    std::int64_t spotsAndSkipped = 0;
+    for (auto _ : state) {
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(file.string() + suffix);
+        ImportBenchSink sink;
+        auto container = PersistenceController::container(false, file);
+        SpotStore store(*container, AnalyticsRecorder{}, sink);
+
+        const SessionParse parse = HHParser::parse(text);
+        HHPickerFilter everything;
+        everything.streets = {HHStreet::preflop, HHStreet::flop, HHStreet::turn, HHStreet::river};
+        std::set<std::string> selection = HHPickerFilter::selectionAdding(everything.apply(parse.hands), {});
+        std::optional<HHBulkImport::Answer> answer;
+        // A turn is measured from one chunk's progress to the next: the yield and one chunk.
+        std::optional<std::chrono::steady_clock::time_point> last;
+        HHBulkImport::run(
+            {parse.hands,
+             std::move(selection),
+             "Bench",
+             {},
+             "export.txt",
+             {},
+             HHBulkImport::FolderTarget::named},
+            store, *executor,
+            [&](double) {
+                const auto now = std::chrono::steady_clock::now();
+                if (last)
+                    longestTurn =
+                        std::max(longestTurn, std::chrono::duration<double, std::milli>(now - *last).count());
+                last = now;
+            },
+            [&](const HHBulkImport::Answer& result) { answer = result; });
+        while (!answer)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        spotsAndSkipped = (answer->outcome ? answer->outcome->importedCount : 0) + parse.skippedHands;
+    }
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(file.string() + suffix);
+    state.counters["longestChunkTurnMs"] = longestTurn;
+    state.counters["spotsAndSkipped"] = double(spotsAndSkipped);
+}
+
+} // namespace
+
+BENCHMARK(importExport)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    return benchsupport::runBenchmarksIn<QCoreApplication>(argc, argv);
+}

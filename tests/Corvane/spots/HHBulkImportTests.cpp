@@ -1,0 +1,294 @@
+#include "Corvane/spots/HHBulkImport.h"
+#include "CorvaneCore/base/Executor.h"
+#include "CorvanePersistence/library/FolderModel.h"
+#include "CorvanePersistence/library/SpotImportMeta.h"
+#include "CorvanePersistence/library/SpotMemberModel.h"
+#include "CorvanePersistence/library/SpotReplay.h"
+#include "tests/Corvane/hands/ImportTestHands.h"
+#include "tests/Corvane/spots/SpotStoreTestSupport.h"
+
+#include <QTest>
+
+using namespace corvane;
+using namespace corvane::HHBulkImport;
+using importtest::importTestHand;
+
+namespace {
+
+std::vector<ParsedHand> bulkTestHands(int count)
+{
+    std::vector<ParsedHand> hands;
+    for (int i = 0; i < count; ++i)
+        hands.push_back(importTestHand("H" + std::to_string(i), {"Ah", "7d", "2c"}));
+    return hands;
+}
+
+std::set<std::string> bulkTestIDs(const std::vector<ParsedHand>& hands)
+{
+    std::set<std::string> ids;
+    for (const ParsedHand& hand : hands)
+        ids.insert(hand.id);
+    return ids;
+}
+
+class HHBulkImportTest : public spotstoretest::SpotStoreTest {
+protected:
+    Answer runImport(const std::vector<ParsedHand>& hands, const std::set<std::string>& selection,
+                     const std::string& name, FolderTarget target = FolderTarget::named)
+    {
+        std::optional<Answer> answer;
+        progress.clear();
+        run(
+            {hands, selection, name, {}, "export.txt", {}, target}, *store, executor,
+            [this](double fraction) { progress.push_back(fraction); },
+            [&answer](const Answer& result) { answer = result; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10'000));
+        return answer.value_or(Answer{});
+    }
+
+    // An imported spot of the hand in the folder, saved, with or without its replay.
+    std::shared_ptr<SpotModel> importedSpot(const ParsedHand& hand, const FolderModel& folder,
+                                            bool withReplay, std::optional<std::string> name = std::nullopt)
+    {
+        auto plan = HHImportAssembly::plans({hand}, {}, "old.txt", {}, {}).spots.front();
+        if (!withReplay)
+            plan.replay.reset();
+        if (name)
+            plan.name = *name;
+        auto spot = makeSpot(plan, *store);
+        spot->setFolderID(folder.id());
+        EXPECT_TRUE(store->persist("assign to folder"));
+        store->refresh();
+        return spot;
+    }
+
+    std::size_t spotsIn(const std::string& name)
+    {
+        store->refresh();
+        const auto found = folders(name, *store);
+        return found.empty() ? 0 : store->spots(*found.front()).size();
+    }
+
+    InlineExecutor executor;
+    std::vector<double> progress;
+};
+
+} // namespace
+
+TEST_F(HHBulkImportTest, ABlankNameIsRefused)
+{
+    const int before = saves;
+    const Answer answer = runImport(bulkTestHands(2), {"H0"}, " \t ");
+    EXPECT_EQ(answer.failure, Failure::emptyFolderName);
+    EXPECT_TRUE(store->folders().empty());
+    EXPECT_EQ(saves, before);
+}
+
+TEST_F(HHBulkImportTest, OnlyKnownHandsImportNothingAndWriteNothing)
+{
+    const auto hands = bulkTestHands(2);
+    const auto folder = store->createFolder("Night", false);
+    importedSpot(hands[0], *folder, true);
+    importedSpot(hands[1], *folder, true);
+    const int before = saves;
+    EXPECT_EQ(duplicateIDs(" Night ", *store), (std::set<std::string>{"H0", "H1"}));
+    const Answer answer = runImport(hands, {"H0", "H1", "gone"}, "Night");
+    EXPECT_EQ(answer.failure, Failure::nothingToImport);
+    EXPECT_EQ(store->folders().size(), 1u);
+    EXPECT_EQ(saves, before);
+}
+
+TEST_F(HHBulkImportTest, SixtyItemsGoInChunksOfTwentyFive)
+{
+    const auto hands = bulkTestHands(60);
+    const Answer answer = runImport(hands, bulkTestIDs(hands), "  Night  ");
+    ASSERT_TRUE(answer.outcome);
+    EXPECT_EQ(*answer.outcome, (Outcome{60, "Night", false, 0, 0, true}));
+    EXPECT_EQ(progress, (std::vector<double>{25.0 / 60, 50.0 / 60, 1.0}));
+    reopen();
+    ASSERT_EQ(spotsIn("Night"), 60u);
+    const auto spot = store->spots(*folders("Night", *store).front()).front();
+    ASSERT_TRUE(spot->importMeta());
+    EXPECT_EQ(spot->importMeta()->sourceFileName(), "export.txt");
+    EXPECT_TRUE(spot->replay());
+    EXPECT_EQ(spot->activeSlot(), 0);
+    EXPECT_EQ(spot->schemaVersion(), 2);
+    EXPECT_EQ(spot->boardSlots(), (std::vector<std::string>{"Ah", "7d", "2c", "", ""}));
+}
+
+TEST_F(HHBulkImportTest, NewHandsAreCreatedAndSpotsWithoutReplayUpgraded)
+{
+    const auto hands = bulkTestHands(5);
+    const auto folder = store->createFolder("Night", false);
+    importedSpot(hands[0], *folder, true);
+    importedSpot(hands[1], *folder, true);
+    const auto bare = importedSpot(hands[2], *folder, false, HHImportAssembly::clockName(hands[2]));
+    const auto keptName = importedSpot(hands[3], *folder, false, "my name");
+
+    const Answer answer = runImport(hands, {"H0", "H1", "H2", "H4"}, "Night");
+    ASSERT_TRUE(answer.outcome);
+    EXPECT_EQ(*answer.outcome, (Outcome{1, "Night", true, 2, 1, true}));
+    EXPECT_TRUE(bare->replay());
+    EXPECT_EQ(bare->name(), HHImportAssembly::defaultName(hands[2]));
+    EXPECT_FALSE(keptName->replay());
+
+    const Answer second = runImport(hands, {"H3", "H4"}, "Night");
+    ASSERT_TRUE(second.outcome);
+    EXPECT_EQ(*second.outcome, (Outcome{0, "Night", true, 1, 1, true}));
+    EXPECT_EQ(keptName->name(), "my name");
+    reopen();
+    EXPECT_EQ(spotsIn("Night"), 5u);
+}
+
+TEST_F(HHBulkImportTest, FivePickedTwoNewOneUpgrade)
+{
+    const auto hands = bulkTestHands(5);
+    const auto folder = store->createFolder("Night", false);
+    importedSpot(hands[0], *folder, true);
+    importedSpot(hands[1], *folder, true);
+    importedSpot(hands[2], *folder, false);
+    const Answer answer = runImport(hands, bulkTestIDs(hands), "Night");
+    ASSERT_TRUE(answer.outcome);
+    EXPECT_EQ(*answer.outcome, (Outcome{2, "Night", true, 2, 1, true}));
+}
+
+TEST_F(HHBulkImportTest, TheOneSaveNamesWhatTheImportDidAndItsFailureCountsNothing)
+{
+    const auto hands = bulkTestHands(5);
+    const auto folder = store->createFolder("Night", false);
+    importedSpot(hands[0], *folder, true);
+    importedSpot(hands[1], *folder, true);
+    importedSpot(hands[2], *folder, false);
+    Answer answer;
+    EXPECT_EQ(reasonsOf([&] { answer = runImport(hands, bulkTestIDs(hands), "Night"); }),
+              (std::vector<std::string>{"import 2 hands, attach 1 replays"}));
+    ASSERT_TRUE(answer.outcome);
+    EXPECT_EQ(*answer.outcome, (Outcome{0, "Night", true, 2, 0, false}));
+    EXPECT_TRUE(progress.empty());
+}
+
+TEST_F(HHBulkImportTest, ANewFolderWhoseSaveFailsGetsNoSpot)
+{
+    Answer answer;
+    EXPECT_EQ(reasonsOf([&] {
+                  answer = runImport(bulkTestHands(3), {"H0", "H1", "H2"}, "Night");
+              }),
+              (std::vector<std::string>{"create folder", "create folder"}));
+    ASSERT_TRUE(answer.outcome);
+    EXPECT_EQ(*answer.outcome, (Outcome{0, "Night", false, 0, 0, false}));
+    reopen();
+    EXPECT_TRUE(store->folders().empty());
+}
+
+TEST_F(HHBulkImportTest, ASeparateFolderOfTheSameNameTakesEveryHand)
+{
+    const auto hands = bulkTestHands(2);
+    const auto folder = store->createFolder("Night", false);
+    importedSpot(hands[0], *folder, false);
+    const Answer answer = runImport(hands, bulkTestIDs(hands), "Night", FolderTarget::newFolder);
+    ASSERT_TRUE(answer.outcome);
+    EXPECT_EQ(*answer.outcome, (Outcome{2, "Night", false, 0, 0, true}));
+    EXPECT_EQ(folders("Night", *store).size(), 2u);
+}
+
+TEST_F(HHBulkImportTest, AFailedSaveStopsTheRunAndCountsOnlyWhatIsOnDisk)
+{
+    const auto hands = bulkTestHands(60);
+    int chunkSaves = 0;
+    const auto countingSave = store->calls.save;
+    store->calls.save = [&, countingSave](ModelContext& context) {
+        if (!folders("Night", *store).empty() && ++chunkSaves == 5) // the folder, its check, two chunks
+            failSaves = true;
+        countingSave(context);
+    };
+    const Answer answer = runImport(hands, bulkTestIDs(hands), "Night");
+    ASSERT_TRUE(answer.outcome);
+    EXPECT_EQ(*answer.outcome, (Outcome{50, "Night", false, 0, 0, false}));
+    EXPECT_EQ(progress, (std::vector<double>{25.0 / 60, 50.0 / 60}));
+    const int after = saves;
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(saves, after);
+    bool namesLastReason = false;
+    for (const std::string& line : log)
+        namesLastReason = namesLastReason ||
+                          line.find("SAVE FAILED (import 60 hands, attach 0 replays)") != std::string::npos;
+    EXPECT_TRUE(namesLastReason);
+    failSaves = false;
+    reopen();
+    EXPECT_EQ(spotsIn("Night"), 50u);
+}
+
+TEST_F(HHBulkImportTest, ABatchOpenDuringTheRunDelaysTheCount)
+{
+    const auto hands = bulkTestHands(30);
+    auto batch = std::make_unique<SpotStore::WriteBatch>(store->openWriteBatch());
+    std::optional<Answer> answer;
+    run(
+        {hands, bulkTestIDs(hands), "Night", {}, "export.txt", {}, FolderTarget::named}, *store, executor,
+        [this](double fraction) { progress.push_back(fraction); },
+        [&](const Answer& result) { answer = result; });
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(answer);
+    EXPECT_TRUE(progress.empty());
+    batch->end();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10'000));
+    ASSERT_TRUE(answer->outcome);
+    EXPECT_EQ(answer->outcome->importedCount, 30);
+    reopen();
+    EXPECT_EQ(spotsIn("Night"), 30u);
+}
+
+TEST_F(HHBulkImportTest, ASpotWithoutHeroHasNoHeroSeat)
+{
+    auto hand = importTestHand("F", {"Ah", "7d", "2c"}, {"Ann", "Bob", "Cat", "Dan"});
+    hand.actions = {importtest::importTestAction(HHStreet::preflop, "Hero", ParsedAction::Kind::fold)};
+    const auto plan = HHImportAssembly::plans({hand}, {}, "x.txt", {}, {}).spots.front();
+    const auto spot = makeSpot(plan, *store);
+    std::vector<std::int64_t> seatSlots;
+    for (const auto& member : *spot->members())
+        seatSlots.push_back(member->slot());
+    EXPECT_EQ(seatSlots, (std::vector<std::int64_t>{1, 2, 3}));
+    EXPECT_EQ(spot->activeSlot(), 1);
+}
+
+TEST(HHBulkImport, ClearsOnlyHeroOwnHoldingAtFullWeight)
+{
+    const auto plan = HHImportAssembly::replayPlan(importTestHand("H"));
+    ASSERT_TRUE(plan);
+    struct Case {
+        SpotMemberModel::ComboWeights weights;
+        std::int64_t slot;
+        bool cleared;
+    };
+    const std::vector<Case> cases{
+        {{{"AsKd", 1.0}}, 0, true},  {{{"AsKd", 0.5}}, 0, false}, {{{"AsKd", 1.0}, {"KdQs", 1.0}}, 0, false},
+        {{{"KdAs", 1.0}}, 0, false}, {{{"AsKd", 1.0}}, 1, false}, {{}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SpotModel spot;
+        spot.setMembers(std::vector{std::make_shared<SpotMemberModel>(Uuid::random(), c.slot, c.weights,
+                                                                      std::map<std::string, std::string>{})});
+        EXPECT_EQ(clearAutoHeroRange(spot, *plan), c.cleared);
+        EXPECT_EQ(spot.members()->front()->comboWeights().empty(), c.cleared || c.weights.empty());
+    }
+    auto noCards = *plan;
+    noCards.players.front().holeCards = {"As", "As"};
+    SpotModel spot;
+    spot.setMembers(std::vector{
+        std::make_shared<SpotMemberModel>(Uuid::random(), 0, SpotMemberModel::ComboWeights{{"AsAs", 1.0}},
+                                          std::map<std::string, std::string>{})});
+    EXPECT_FALSE(clearAutoHeroRange(spot, noCards));
+}
+
+TEST(HHBulkImport, CollisionTexts)
+{
+    EXPECT_EQ(collisionTitle("Night", 1), QStringLiteral("A folder named “Night” already exists."));
+    EXPECT_EQ(collisionMessage(1),
+              QStringLiteral("Add these hands to it, or keep them in a separate folder?"));
+    EXPECT_EQ(collisionTitle("Night", 3), QStringLiteral("3 folders named “Night” already exist."));
+    EXPECT_EQ(collisionMessage(2),
+              QStringLiteral("2 folders already have this name. Add these hands to the first one, "
+                             "or keep them in a separate folder?"));
+}
