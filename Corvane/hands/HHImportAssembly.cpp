@@ -149,48 +149,6 @@ std::vector<std::string> heroCardTexts(const std::vector<std::string>& cards)
     return {combo.card1().description(), combo.card2().description()};
 }
 
-const std::vector<std::string>& clockwisePositionLabels(int players)
-{
-    static const std::vector<std::vector<std::string>> table{
-        {},
-        {},
-        {"SB", "BB"},
-        {"BTN", "SB", "BB"},
-        {"BTN", "SB", "BB", "CO"},
-        {"BTN", "SB", "BB", "UTG", "CO"},
-        {"BTN", "SB", "BB", "UTG", "HJ", "CO"},
-        {"BTN", "SB", "BB", "UTG", "LJ", "HJ", "CO"},
-        {"BTN", "SB", "BB", "UTG", "UTG1", "LJ", "HJ", "CO"},
-        {"BTN", "SB", "BB", "UTG", "UTG1", "UTG2", "LJ", "HJ", "CO"},
-    };
-    return players >= 2 && players <= 9 ? table[std::size_t(players)] : table.front();
-}
-
-std::vector<std::string> positionLabels(int players)
-{
-    std::vector<std::string> labels = clockwisePositionLabels(players);
-    if (players >= 3 && players <= 9)
-        std::ranges::rotate(labels, labels.begin() + 3 % players);
-    return labels;
-}
-
-std::map<std::int64_t, std::string> positionsBySeat(const std::vector<std::int64_t>& seats,
-                                                    std::int64_t button)
-{
-    const std::set<std::int64_t> distinct(seats.begin(), seats.end());
-    const std::vector<std::int64_t> sorted(distinct.begin(), distinct.end());
-    const int count = int(sorted.size());
-    const auto buttonAt = std::ranges::find(sorted, button);
-    if (count < 2 || count > 9 || buttonAt == sorted.end())
-        return {};
-    const auto b = std::size_t(buttonAt - sorted.begin());
-    const auto& names = clockwisePositionLabels(count);
-    std::map<std::int64_t, std::string> positions;
-    for (std::size_t j = 0; j < names.size(); ++j)
-        positions[sorted[(b + j) % sorted.size()]] = names[j];
-    return positions;
-}
-
 HHStreet finalStreet(const ParsedHand& hand)
 {
     const std::size_t cards = hand.board().size();

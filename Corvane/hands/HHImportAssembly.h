@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Corvane/hands/HandPositions.h"
 #include "Corvane/hands/SpotReplayStore.h"
 #include "CorvanePersistence/handhistory/HHEnums.h"
 #include "CorvanePersistence/handhistory/ParsedHand.h"
@@ -32,15 +33,6 @@ namespace HHImportAssembly {
 // Two distinct valid cards as their holding, higher card first ("As", "Kd"); anything else as
 // given.
 std::vector<std::string> heroCardTexts(const std::vector<std::string>& cards);
-
-// The position names of 2 to 9 players, clockwise from the button; heads-up the button is "SB".
-const std::vector<std::string>& clockwisePositionLabels(int players);
-// The names in preflop acting order ("UTG" ... "BB"); empty outside 2 to 9 players.
-std::vector<std::string> positionLabels(int players);
-// Seat number to position name, the button's seat taking the first clockwise name; empty when
-// the distinct seats are not 2 to 9 or the button sits on none of them.
-std::map<std::int64_t, std::string> positionsBySeat(const std::vector<std::int64_t>& seats,
-                                                    std::int64_t button);
 
 // The street the board reached: fewer than three cards preflop, three the flop, four the turn,
 // five or more the river.

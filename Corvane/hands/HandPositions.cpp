@@ -30,20 +30,4 @@ std::vector<std::string> positionLabels(int players)
     return order;
 }
 
-std::map<int, std::string> positionsBySeat(const std::vector<int>& seats, int button)
-{
-    std::vector<int> sorted = seats;
-    std::ranges::sort(sorted);
-    sorted.erase(std::ranges::unique(sorted).begin(), sorted.end());
-    const std::vector<std::string>& names = clockwisePositionLabels(int(sorted.size()));
-    const auto found = std::ranges::find(sorted, button);
-    if (names.empty() || found == sorted.end())
-        return {};
-    const std::size_t b = std::size_t(found - sorted.begin());
-    std::map<int, std::string> positions;
-    for (std::size_t j = 0; j < sorted.size(); ++j)
-        positions.emplace(sorted[(b + j) % sorted.size()], names[j]);
-    return positions;
-}
-
 } // namespace corvane

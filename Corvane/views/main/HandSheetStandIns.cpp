@@ -9,6 +9,7 @@
 #include "Corvane/platform/FileChooser.h"
 #include "Corvane/spots/HHBulkImport.h"
 #include "Corvane/spots/SpotSession.h"
+#include "Corvane/spots/SpotStore.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
