@@ -51,6 +51,16 @@ TabManager::TabManager(Preferences& defaults, Executor& executor, EquityLiveMode
 
 TabManager::~TabManager() = default;
 
+SpotStore* TabManager::store() const
+{
+    return mStore;
+}
+
+void TabManager::setStore(SpotStore* store)
+{
+    mStore = store;
+}
+
 void TabManager::setSaveSheets(const SaveSheetPresentation& sheets)
 {
     if (mSaveSheets == sheets)

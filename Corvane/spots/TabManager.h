@@ -61,8 +61,8 @@ public:
     // The sheet views write back through this; it publishes only a change.
     void setSaveSheets(const SaveSheetPresentation& sheets);
 
-    SpotStore* store() const { return mStore; }
-    void setStore(SpotStore* store) { mStore = store; }
+    SpotStore* store() const;
+    void setStore(SpotStore* store);
     Preferences& defaults() const { return mDefaults; }
     // False for a library in memory: then nothing is remembered.
     bool remembersTabs() const { return mRemembersTabs; }

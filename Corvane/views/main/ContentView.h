@@ -23,6 +23,8 @@ class QStackedLayout;
 
 namespace corvane {
 
+class DoubleClickGuard;
+
 class AppSettings;
 class BannerStack;
 class BlockVisibility;
@@ -200,6 +202,9 @@ private:
     std::unordered_map<Uuid, QPointer<WorkspaceView>> mWorkspaces;
     ToastSlot mToast;
     ToastHost* mToastHost = nullptr;
+    DoubleClickGuard* mOpenGuard = nullptr;
+    // The window whose keys reach this view last: its Escape goes to the page in front.
+    QPointer<QWidget> mKeyWindow;
     ConfirmationAlert* mDraftCloseAlert = nullptr;
     WindowCommands* mCommands = nullptr;
     FirstLaunchPresenter* mFirstLaunch = nullptr;

@@ -165,8 +165,12 @@ TEST_F(BlockTest, TheHideCrossNamesTheTitleAsPassedAndCallsOnHide)
     // The hide cross sits at the trailing edge, the tool just before it.
     const QRect row = block->titleRow()->geometry();
     EXPECT_EQ(block->titleRow()->mapTo(block, hide->geometry().topRight()).x(), row.right());
-    EXPECT_LT(block->tool()->geometry().right(), hide->geometry().left());
-    EXPECT_LT(block->foldButton()->geometry().right(), block->tool()->geometry().left());
+    // The tool is the block's own child, over the row.
+    const auto inBlock = [block](const QWidget* widget) {
+        return QRect(widget->mapTo(block, QPoint(0, 0)), widget->size());
+    };
+    EXPECT_LT(inBlock(block->tool()).right(), inBlock(hide).left());
+    EXPECT_LT(inBlock(block->foldButton()).right(), inBlock(block->tool()).left());
 }
 
 TEST_F(BlockTest, ALongSummaryIsCutAtItsTailWhileTheTitleIsNeverCut)

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWidget>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <utility>
 
 namespace corvane::test {
