@@ -373,6 +373,9 @@ void Block::build()
                 // or a mark it draws above its symbol, shows in the block's padding.
                 mTool->setParent(this);
                 mTool->raise();
+                // Tab still goes as the row reads: fold, tool, hide.
+                QWidget::setTabOrder(foldButton(), mTool);
+                QWidget::setTabOrder(mTool, hideButton());
                 mTool->show();
             }
         }

@@ -173,6 +173,24 @@ TEST_F(BlockTest, TheHideCrossNamesTheTitleAsPassedAndCallsOnHide)
     EXPECT_LT(inBlock(block->foldButton()).right(), inBlock(block->tool()).left());
 }
 
+// The tool stands over the title row as the block's own child; Tab reads the row in order.
+TEST_F(BlockTest, TabGoesThroughTheFoldButtonTheToolAndTheHideCross)
+{
+    bool folded = false;
+    Block* block = make(u"Equity"_s, QString(), folded);
+    show();
+    ASSERT_TRUE(block->tool());
+    std::vector<QWidget*> order;
+    QWidget* at = block->foldButton();
+    for (int step = 0; step < 3; ++step) {
+        order.push_back(at);
+        do
+            at = at->nextInFocusChain();
+        while (at->focusPolicy() == Qt::NoFocus && at != block->foldButton());
+    }
+    EXPECT_EQ(order, (std::vector<QWidget*>{block->foldButton(), block->tool(), block->hideButton()}));
+}
+
 TEST_F(BlockTest, ALongSummaryIsCutAtItsTailWhileTheTitleIsNeverCut)
 {
     bool folded = true;
