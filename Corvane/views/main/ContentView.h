@@ -23,13 +23,12 @@ class QStackedLayout;
 
 namespace corvane {
 
-class DoubleClickGuard;
-
 class AppSettings;
 class BannerStack;
 class BlockVisibility;
 class CommandBus;
 class ConfirmationAlert;
+class DoubleClickGuard;
 class Executor;
 class FileChooser;
 class FirstLaunch;

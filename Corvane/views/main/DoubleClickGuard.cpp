@@ -50,8 +50,9 @@ bool DoubleClickGuard::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonDblClick:
         if (!inWindow(watched))
             break;
+        // The release may come a while later; should it never come, the wait still ends.
         mSwallowRelease = true;
-        mExpiry.stop();
+        mExpiry.start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
         return true;
     case QEvent::MouseButtonRelease:
         if (!mSwallowRelease || !inWindow(watched))

@@ -197,6 +197,12 @@ TEST_F(SampleWindowTest, ADoubleClickOnTheSampleRowOpensItAndLeavesItsRangesAlon
     ASSERT_TRUE(QTest::qWaitFor([equity] { return equity->countInfo() != nullptr; }));
     EXPECT_EQ(equity->countInfo()->text(),
               u"42 of Villain 1’s 427 combos hold your J♥ or J♦. He can’t have those here, so Equity counts 385."_s);
+
+    // A double click of its own on the new page is the page's: its first press is a fresh one.
+    MatrixView& grid = front()->grid();
+    QTest::mouseDClick(content->windowHandle(), Qt::LeftButton, {},
+                       inWindow(grid, grid.geometry().cellRect(6, 6).center().toPoint()));
+    EXPECT_TRUE(spot->undoManager().canUndo());
 }
 
 TEST_F(SampleWindowTest, TheSaveSpotToastStandsItsInsetAboveThePageBottom)
