@@ -49,7 +49,9 @@ void BM_RedrawReadout(benchmark::State& state)
     page.resize(380, 600);
     for (auto _ : state) {
         emit session.liveEquity().resultChanged();
-        // The retired pieces go as they would on the next turn of the event loop.
+        // What the redraw posted (layout requests, the retired pieces) is delivered as the next
+        // turn of the event loop would, inside the step, so nothing piles up across steps.
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

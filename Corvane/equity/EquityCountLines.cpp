@@ -73,11 +73,12 @@ std::optional<HHStreet> streetOfBoard(std::size_t knownCards)
 }
 
 // Hero's hand against a villain range: how many of his combinations stay once Hero's cards are
-// out, and the sentence that explains a difference.
+// out, and the sentence that explains a difference, which names Hero's cards in his slots' order.
 EquityCountLine handAgainstRange(const EquityHeadline::Answer& answer, const Inputs& request,
-                                 const Inputs::VillainRange& range, HandCombo hero, const QString& name)
+                                 const Inputs::VillainRange& range, const Inputs::Hand& heroSlots,
+                                 const QString& name)
 {
-    const HeroHandCounts counts = heroHandCounts(range.feed.entries(), request, hero);
+    const HeroHandCounts counts = heroHandCounts(range.feed.entries(), request, *heroSlots.combo());
     const QString after = oneDecimal(counts.after);
     const QString owned = countNoun(u"combo", counts.before);
     const QString owner = name + u"’s "_s + owned;
@@ -95,7 +96,7 @@ EquityCountLine handAgainstRange(const EquityHeadline::Answer& answer, const Inp
     if (removed != u"0"_s) {
         const bool one = removed == u"1"_s;
         result.info = removed + u" of "_s + owner + (one ? u" holds"_s : u" hold"_s) + u" your "_s +
-                      equityCardText(hero.card1()) + u" or "_s + equityCardText(hero.card2()) +
+                      equityCardText(*heroSlots.card1) + u" or "_s + equityCardText(*heroSlots.card2) +
                       u". He can’t have "_s + (one ? u"it"_s : u"those"_s) + u" here, so Equity counts "_s + after +
                       u"."_s;
     }
@@ -191,7 +192,7 @@ EquityCountLine equityCountLine(const EquityHeadline::Answer& answer, const Equi
 
     if (hero) {
         if (const auto* range = std::get_if<Inputs::VillainRange>(&request.villain))
-            return handAgainstRange(answer, request, *range, *hero, name);
+            return handAgainstRange(answer, request, *range, *heroHand, name);
     }
     if (heroHand) {
         if (const Inputs::Hand* hand = request.villainHand(); hand && hand->hasBothCards()) {

@@ -279,7 +279,7 @@ void Block::TitleRow::place()
     mFold->setGeometry(QRectF(0, 0, at.foldRight, at.height).toAlignedRect());
     mHide->setGeometry(at.hide.toAlignedRect());
     if (mBlock.mTool)
-        mBlock.mTool->setGeometry(at.tool.toAlignedRect());
+        mBlock.mTool->setGeometry(at.tool.translated(pos()).toAlignedRect());
     mFold->update();
 }
 
@@ -368,7 +368,13 @@ void Block::build()
         if (!mTool && mToolBuilder) {
             mTool = mToolBuilder();
             if (mTool) {
-                mTool->setParent(mRow);
+                // Over the title row but the block's own child: a tool taller than the row,
+                // or a mark it draws above its symbol, shows in the block's padding.
+                mTool->setParent(this);
+                mTool->raise();
+                // Tab still goes as the row reads: fold, tool, hide.
+                QWidget::setTabOrder(foldButton(), mTool);
+                QWidget::setTabOrder(mTool, hideButton());
                 mTool->show();
             }
         }

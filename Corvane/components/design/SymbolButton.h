@@ -41,8 +41,8 @@ public:
 
     double ws() const { return mEnv.ws(); }
     QSizeF frameSize() const;
-    // The symbol's square, centred in the frame.
-    QRectF symbolRect() const;
+    // The symbol's square, centred in the frame unless a subclass places it.
+    virtual QRectF symbolRect() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

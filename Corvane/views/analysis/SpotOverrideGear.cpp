@@ -50,10 +50,30 @@ QRectF SpotOverrideGear::dotRect() const
     return {symbol.right() - side / 2 + 3 * ws(), symbol.top() - side / 2 - 2 * ws(), side, side};
 }
 
+// The dot reaches half its side and 3 beyond the symbol's trailing edge, and half its side and
+// 2 above its top.
+double SpotOverrideGear::dotRoomRight() const
+{
+    return (dotSide / 2 + 3) * ws();
+}
+
+double SpotOverrideGear::dotRoomTop() const
+{
+    return (dotSide / 2 + 2) * ws();
+}
+
+QRectF SpotOverrideGear::symbolRect() const
+{
+    const double side = look().side(ws());
+    return {(width() - dotRoomRight() - side) / 2, (height() - side) / 2, side, side};
+}
+
+// The symbol stays centred in height, so it lines up with the symbols beside it, with the dot's
+// room above it and as much below; the room beside it is on the trailing side only.
 QSize SpotOverrideGear::sizeHint() const
 {
-    // Room for the dot beyond the symbol's corner.
-    return SymbolButton::sizeHint() + QSize(int(std::ceil(6 * ws())), int(std::ceil(5 * ws())));
+    const QSizeF frame = frameSize();
+    return {int(std::ceil(frame.width() + dotRoomRight())), int(std::ceil(frame.height() + 2 * dotRoomTop()))};
 }
 
 bool SpotOverrideGear::isPopupShown() const

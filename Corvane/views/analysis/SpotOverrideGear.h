@@ -30,6 +30,8 @@ public:
 
     // The dot over the symbol's top trailing corner, while the spot differs.
     QRectF dotRect() const;
+    // The symbol, with room for the dot above and beside it.
+    QRectF symbolRect() const override;
     bool isPopupShown() const;
     void setPopupShown(bool shown);
 
@@ -53,6 +55,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    double dotRoomRight() const;
+    double dotRoomTop() const;
+
     QString mLabel;
     SettingsPane mPane;
     std::function<void()> mOpenSettings;

@@ -28,6 +28,7 @@
 #include "Corvane/spots/UndoCenter.h"
 #include "Corvane/home/QuickSwitcherPerform.h"
 #include "Corvane/views/home/StartPage.h"
+#include "Corvane/views/main/DoubleClickGuard.h"
 #include "Corvane/views/main/FirstLaunchSheet.h"
 #include "Corvane/views/main/HeaderBar.h"
 #include "Corvane/views/main/HomeDropTarget.h"
@@ -41,6 +42,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStackedLayout>
 #include <QTimer>
@@ -124,6 +126,7 @@ ContentView::ContentView(Services services, QWidget* parent)
     mPages->addWidget(mHome);
     mToastHost = new ToastHost(Binding<ToastSlot>::of(mToast), services.theme, mPage);
     mPage->installEventFilter(this);
+    mOpenGuard = new DoubleClickGuard(*this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -214,10 +217,13 @@ void ContentView::setShowsHandTableLarge(bool shown)
 
 void ContentView::placeToast()
 {
+    // The bubble's lower edge stands the inset above the page's bottom; the room the host keeps
+    // for the shadow below the bubble runs past it.
     const QSize size = mToastHost->sizeHint();
     const int inset = int(std::lround(toastInset * mContext->scale()));
-    mToastHost->setGeometry((mPage->width() - size.width()) / 2, mPage->height() - inset - size.height(),
-                            size.width(), size.height());
+    const int shadowBelow = size.isEmpty() ? 0 : int(std::lround(Toast::shadowMargins().bottom()));
+    mToastHost->setGeometry((mPage->width() - size.width()) / 2,
+                            mPage->height() - inset - size.height() + shadowBelow, size.width(), size.height());
     mToastHost->raise();
 }
 
@@ -403,8 +409,10 @@ HomeCallbacks ContentView::makeHomeCallbacks()
         .onNewHand = [this] { mBus.post(Command::newHandEntry); },
         .onOpenSpot =
             [this](const Spot& spot) {
-                if (spot)
-                    mTabs->open(spot->id());
+                if (!spot)
+                    return;
+                mTabs->open(spot->id());
+                mOpenGuard->arm();
             },
         .onImportCrange = [this] { importRangeFromHome(*mTabs, mBus); },
         .onManageLibrary = [this] { mBus.post(Command::showRangeLibrary); },
@@ -415,8 +423,10 @@ HomeCallbacks ContentView::makeHomeCallbacks()
             },
         .onOpenSpotNewTab =
             [this](const Spot& spot) {
-                if (spot)
-                    mTabs->openInNewTab(spot->id());
+                if (!spot)
+                    return;
+                mTabs->openInNewTab(spot->id());
+                mOpenGuard->arm();
             },
         .onCommitRename =
             [this](const Spot& spot, const QString& name) {
@@ -458,6 +468,12 @@ void ContentView::firstLaunchClosed()
 void ContentView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (mKeyWindow != window()) {
+        if (mKeyWindow)
+            mKeyWindow->removeEventFilter(this);
+        mKeyWindow = window();
+        mKeyWindow->installEventFilter(this);
+    }
     if (mShown)
         return;
     mShown = true;
@@ -483,6 +499,16 @@ bool ContentView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == mPage && event->type() == QEvent::Resize)
         placeToast();
+    // Escape that no view took, the focus cleared by a tab switch included, is the window's
+    // exit command; the spot page in front answers it.
+    if (watched == mKeyWindow && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)
+            if (auto* front = qobject_cast<WorkspaceView*>(currentPage())) {
+                front->exitCommand();
+                return true;
+            }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

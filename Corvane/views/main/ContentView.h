@@ -28,6 +28,7 @@ class BannerStack;
 class BlockVisibility;
 class CommandBus;
 class ConfirmationAlert;
+class DoubleClickGuard;
 class Executor;
 class FileChooser;
 class FirstLaunch;
@@ -204,6 +205,9 @@ private:
     std::unordered_map<Uuid, QPointer<WorkspaceView>> mWorkspaces;
     ToastSlot mToast;
     ToastHost* mToastHost = nullptr;
+    DoubleClickGuard* mOpenGuard = nullptr;
+    // The window whose keys reach this view last: its Escape goes to the page in front.
+    QPointer<QWidget> mKeyWindow;
     ConfirmationAlert* mDraftCloseAlert = nullptr;
     WindowCommands* mCommands = nullptr;
     FirstLaunchPresenter* mFirstLaunch = nullptr;

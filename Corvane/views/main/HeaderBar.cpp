@@ -8,6 +8,7 @@
 #include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/views/main/TitleBarItems.h"
 #include "Corvane/views/main/WindowChrome.h"
 
@@ -119,6 +120,8 @@ QMenu* HeaderBar::panelMenu()
 QMenu* HeaderBar::buildPanelMenu()
 {
     auto* menu = new QMenu(this);
+    // A menu is a window of its own and takes none of the header's fonts.
+    menu->setFont(TypeStyle::control.font(1));
     menu->setAccessibleName(u"Panel Menu"_s);
     menu->addSection(u"Blocks"_s);
     if (MenuBlocks* blocks = mServices.blocks) {

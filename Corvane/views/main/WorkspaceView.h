@@ -103,6 +103,9 @@ public:
 
     // The spot is the active tab.
     bool isActiveTab() const;
+    // Escape: in front, it dismisses a tour step that does not point at the Analysis, else
+    // clears the spot's selections; behind, nothing.
+    void exitCommand();
     // Built afresh at every call, in front or not as the tabs are now.
     AnalysisPipeline::Host pipelineHost() const;
     // The Analysis sections' rows for the spot's settings in force and its known board now.
@@ -172,7 +175,6 @@ private:
     void rebind();
     void activeTabChanged();
     void gridChanged(int seat);
-    void exitCommand();
 
     // The band's range-file line; none without a band.
     RangeFile::AlertPost rangeFileAlert() const;

@@ -171,10 +171,15 @@ int FirstFitRows::heightForWidth(int width) const
 
 bool FirstFitRows::event(QEvent* event)
 {
-    // A widget inside changed its ideal size.
+    // A widget inside changed its ideal size, or was shown or hidden. Only a changed ideal size
+    // changes this widget's own hint and the places; anything else leaves all as it is.
     if (event->type() == QEvent::LayoutRequest) {
-        updateGeometry();
-        place();
+        const std::vector<QSize> hints = itemHints();
+        if (hints != mHints) {
+            mHints = hints;
+            updateGeometry();
+            place();
+        }
     }
     return QWidget::event(event);
 }
@@ -184,29 +189,47 @@ void FirstFitRows::resizeEvent(QResizeEvent*)
     place();
 }
 
+std::vector<QSize> FirstFitRows::itemHints() const
+{
+    std::vector<QSize> hints;
+    for (const Arrangement& arrangement : mArrangements)
+        for (const std::vector<QWidget*>& row : arrangement.rows)
+            for (QWidget* item : row)
+                hints.push_back(item->sizeHint());
+    return hints;
+}
+
+// Sets only what differs: a widget shown, hidden or moved asks its parent for a new layout,
+// and asking again for what is already so would never let the window settle.
 void FirstFitRows::place()
 {
     if (mArrangements.empty())
         return;
     const Arrangement& used = mArrangements[std::size_t(chosen())];
-    for (const Arrangement& arrangement : mArrangements)
-        for (const std::vector<QWidget*>& row : arrangement.rows)
-            for (QWidget* item : row)
-                item->hide();
     const double ws = mEnv.ws();
+    std::vector<QWidget*> placed;
     double y = 0;
     for (const std::vector<QWidget*>& row : used.rows) {
         const QSizeF line = rowSize(row, used.itemGap);
         double x = 0;
         for (QWidget* item : row) {
             const QSize hint = item->sizeHint();
-            item->setGeometry(QRectF(x, y + (line.height() - hint.height()) / 2, hint.width(), hint.height())
-                                  .toAlignedRect());
-            item->show();
+            const QRect at =
+                QRectF(x, y + (line.height() - hint.height()) / 2, hint.width(), hint.height()).toAlignedRect();
+            if (item->geometry() != at)
+                item->setGeometry(at);
+            placed.push_back(item);
             x += hint.width() + used.itemGap * ws;
         }
         y += line.height() + used.rowGap * ws;
     }
+    for (const Arrangement& arrangement : mArrangements)
+        for (const std::vector<QWidget*>& row : arrangement.rows)
+            for (QWidget* item : row) {
+                const bool shown = std::find(placed.begin(), placed.end(), item) != placed.end();
+                if (item->isHidden() == shown)
+                    item->setVisible(shown);
+            }
 }
 
 SuitChip::SuitChip(Suit suit, const Theme& theme, QWidget* parent)

@@ -63,9 +63,12 @@ protected:
 private:
     QSizeF rowSize(const std::vector<QWidget*>& row, double itemGap) const;
     QSizeF size(const Arrangement& arrangement) const;
+    std::vector<QSize> itemHints() const;
     void place();
 
     std::vector<Arrangement> mArrangements;
+    // The items' ideal sizes when they were last placed.
+    std::vector<QSize> mHints;
     ControlEnvironment mEnv;
 };
 

@@ -85,7 +85,10 @@ void GroupsBlockView::sync()
                                        mDeck},
                 group, mTheme, this);
             const Uuid id = group.id;
-            connect(view, &GroupCardView::dragStarted, this, [this, id] { mDragging = id; });
+            connect(view, &GroupCardView::dragStarted, this, [this, id] {
+                mDragging = id;
+                mDragOver = id;
+            });
             connect(view, &GroupCardView::dragMoved, this, &GroupsBlockView::dragOver);
             connect(view, &GroupCardView::dragEnded, this, &GroupsBlockView::endDrag);
         }
@@ -133,20 +136,26 @@ void GroupsBlockView::dragOver(const QPoint& globalPosition)
 {
     if (!mDragging)
         return;
+    std::optional<Uuid> under;
     for (GroupCardView* target : cards()) {
-        if (target->group().id == *mDragging)
-            continue;
         if (target->rect().contains(target->mapFromGlobal(globalPosition))) {
-            mModel.moveGroup(*mDragging, target->group().id);
-            return;
+            under = target->group().id;
+            break;
         }
     }
+    // Moving inside a card, even one that changed places under the pointer, moves nothing.
+    if (under == mDragOver)
+        return;
+    mDragOver = under;
+    if (under && *under != *mDragging)
+        mModel.moveGroup(*mDragging, *under);
 }
 
 // Wherever the drag is released, the next drag is a step of its own.
 void GroupsBlockView::endDrag()
 {
     mDragging.reset();
+    mDragOver.reset();
     mModel.setLastCoalesceKey(std::nullopt);
 }
 

@@ -67,6 +67,9 @@ private:
     Note* mNote = nullptr;
     QString mNoteText;
     std::optional<Uuid> mDragging;
+    // The card the pointer of the running drag was last over, the dragged one included: a move
+    // happens only when the pointer enters another card.
+    std::optional<Uuid> mDragOver;
     Signal<>::Connection mBoardWatch;
 };
 

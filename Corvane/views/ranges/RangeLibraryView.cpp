@@ -415,13 +415,14 @@ RangeLibraryView::~RangeLibraryView()
     mList = nullptr;
 }
 
-int RangeLibraryView::listHeight(const RangeLibraryList& list, bool renameRefused)
+int RangeLibraryView::listHeight() const
 {
+    const RangeLibraryList& list = mModel->list();
     if (list.groups.empty())
         return list.noMatchLine ? 50 : 0;
-    int height = 4 + (renameRefused ? 16 : 0);
-    for (const RangeLibraryList::Group& group : list.groups)
-        height += 30 + 41 * int(group.rows.size()) + (group.line ? 38 : 0);
+    int height = 4;
+    for (int entry = 0; entry < mModel->rowCount(); ++entry)
+        height += mList->sizeHintForIndex(mModel->index(entry)).height();
     return std::min(height, maxListHeight);
 }
 
@@ -524,7 +525,7 @@ void RangeLibraryView::sheetChanged()
     mDone->setSpec(done);
     syncRenameField();
     mList->relayout();
-    mList->setFixedHeight(listHeight(mModel->list(), mSheet->renameError().has_value()));
+    mList->setFixedHeight(listHeight());
     placeControls();
 }
 

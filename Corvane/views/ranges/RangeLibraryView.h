@@ -92,9 +92,10 @@ public:
                      RangeLibrarySheet::Perform perform, const Theme& theme, QWidget* parent = nullptr);
     ~RangeLibraryView() override;
 
-    // 30 per group, 41 per row, 38 per group line, 16 while a rename is refused, and 4; 50 for
-    // the no-match note alone; at most 440.
-    static int listHeight(const RangeLibraryList& list, bool renameRefused);
+    // The list's height: its entries as laid out (each group's title band, its rows with their
+    // pictures, a refused rename's message line and the group's line) and 4 below them; 50 for
+    // the no-match note alone; at most 440, beyond which the list scrolls.
+    int listHeight() const;
     // The delete question of a saved range.
     static Confirmation deleteQuestion(const QString& name);
 

@@ -578,28 +578,39 @@ void StrengthGroupsEditorView::askToDelete()
 void StrengthGroupsEditorView::handlePressed(int index)
 {
     mDragging = index;
+    mDragOver = index;
 }
 
 void StrengthGroupsEditorView::handleMoved(const QPoint& globalPosition)
 {
     if (!mDragging)
         return;
+    std::optional<int> under;
     for (std::size_t i = 0; i < mRows.size(); ++i) {
         StrengthGroupsRowView* row = mRows[i];
-        if (!row->rect().contains(row->mapFromGlobal(globalPosition)))
-            continue;
-        const int target = int(i);
-        if (target != *mDragging) {
-            mEditor.moveGroup(*mDragging, target);
-            mDragging = target;
+        if (row->rect().contains(row->mapFromGlobal(globalPosition))) {
+            under = int(i);
+            break;
         }
-        return;
     }
+    if (under == mDragOver)
+        return;
+    mDragOver = under;
+    if (!under || *under == *mDragging)
+        return;
+    const int from = *mDragging;
+    const int target = *under;
+    mEditor.moveGroup(from, target);
+    mDragging = target;
+    // The group the pointer entered made room one place towards where the dragged one came
+    // from; while the pointer stays on it, whatever row now lies there, nothing moves again.
+    mDragOver = target + (from < target ? -1 : 1);
 }
 
 void StrengthGroupsEditorView::handleReleased()
 {
     mDragging.reset();
+    mDragOver.reset();
 }
 
 } // namespace corvane

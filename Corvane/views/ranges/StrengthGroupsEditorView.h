@@ -125,6 +125,9 @@ private:
     PushButton* mSave = nullptr;
     ConfirmationAlert* mDeleteAlert = nullptr;
     std::optional<int> mDragging;
+    // The index, as it is now, of the group whose row the pointer of the running drag was last
+    // over: a move happens only when the pointer enters another row.
+    std::optional<int> mDragOver;
 };
 
 // One row of the groups column: the handle, swatch, name, counts and remove button, and the

@@ -114,6 +114,28 @@ TEST(EquityCountLinesTest, HandAgainstRangeCountsWhatHerosCardsLeave)
                          u"counts 3."_s);
 }
 
+TEST(EquityCountLinesTest, TheExplanationNamesHerosCardsInTheOrderOfHisSlots)
+{
+    struct Case {
+        Inputs::Hand hero;
+        ComboWeights villain;
+        QString info;
+    };
+    const Case cases[] = {
+        {hand("Jh", "Jd"), pairWeights('J'),
+         u"5 of Villain 1’s 6 combos hold your J♥ or J♦. He can’t have those here, so Equity counts 1."_s},
+        {hand("Jd", "Jh"), pairWeights('J'),
+         u"5 of Villain 1’s 6 combos hold your J♦ or J♥. He can’t have those here, so Equity counts 1."_s},
+        {hand("Kh", "As"), pairWeights('A'),
+         u"3 of Villain 1’s 6 combos hold your K♥ or A♠. He can’t have those here, so Equity counts 3."_s},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.info.toStdString());
+        const Inputs inputs = handAgainstRange(test.hero, test.villain, boardOf({"Qd", "7c", "2h"}));
+        EXPECT_EQ(equityCountLine(exactAnswer(), inputs, villain1).info, test.info);
+    }
+}
+
 TEST(EquityCountLinesTest, OneRemovedComboHoldsItAndNoneRemovedNeedsNoText)
 {
     Inputs inputs = handAgainstRange(hand("As", "Kh"), weightsOf({"AsAh", "AdAc"}), boardOf({"Kd", "7c", "2h"}));

@@ -165,8 +165,30 @@ TEST_F(BlockTest, TheHideCrossNamesTheTitleAsPassedAndCallsOnHide)
     // The hide cross sits at the trailing edge, the tool just before it.
     const QRect row = block->titleRow()->geometry();
     EXPECT_EQ(block->titleRow()->mapTo(block, hide->geometry().topRight()).x(), row.right());
-    EXPECT_LT(block->tool()->geometry().right(), hide->geometry().left());
-    EXPECT_LT(block->foldButton()->geometry().right(), block->tool()->geometry().left());
+    // The tool is the block's own child, over the row.
+    const auto inBlock = [block](const QWidget* widget) {
+        return QRect(widget->mapTo(block, QPoint(0, 0)), widget->size());
+    };
+    EXPECT_LT(inBlock(block->tool()).right(), inBlock(hide).left());
+    EXPECT_LT(inBlock(block->foldButton()).right(), inBlock(block->tool()).left());
+}
+
+// The tool stands over the title row as the block's own child; Tab reads the row in order.
+TEST_F(BlockTest, TabGoesThroughTheFoldButtonTheToolAndTheHideCross)
+{
+    bool folded = false;
+    Block* block = make(u"Equity"_s, QString(), folded);
+    show();
+    ASSERT_TRUE(block->tool());
+    std::vector<QWidget*> order;
+    QWidget* at = block->foldButton();
+    for (int step = 0; step < 3; ++step) {
+        order.push_back(at);
+        do
+            at = at->nextInFocusChain();
+        while (at->focusPolicy() == Qt::NoFocus && at != block->foldButton());
+    }
+    EXPECT_EQ(order, (std::vector<QWidget*>{block->foldButton(), block->tool(), block->hideButton()}));
 }
 
 TEST_F(BlockTest, ALongSummaryIsCutAtItsTailWhileTheTitleIsNeverCut)

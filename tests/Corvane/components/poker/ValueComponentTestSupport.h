@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <utility>
 
 namespace corvane::test {

@@ -3,6 +3,7 @@
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/views/main/HeaderBar.h"
 #include "Corvane/views/main/TitleBarItems.h"
 #include "tests/Corvane/app/MenuFakes.h"
@@ -13,7 +14,9 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QFontInfo>
 #include <QMenu>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -155,6 +158,20 @@ TEST_F(HeaderBarTest, ThePanelMenuTogglesTheBlocksAndHoldsThePanelItems)
     EXPECT_EQ(defaults->boolean(u"blockBoardVisible"_s), true);
     EXPECT_EQ(defaults->boolean(u"blockDeadVisible"_s), false);
     EXPECT_TRUE(header.panelMenu()->actions()[1]->isChecked());
+}
+
+// A menu is a window of its own: it takes no font from the header, so it is given the design's.
+TEST_F(HeaderBarTest, ThePanelMenuIsSetInTheDesignsType)
+{
+    HeaderBar& header = make();
+    QTest::mouseClick(header.panelMenuButton(), Qt::LeftButton);
+    QMenu* menu = header.panelMenu();
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    const QFont font = menu->font();
+    ASSERT_FALSE(font.families().isEmpty());
+    EXPECT_EQ(font.families().front(), TypeStyle::interfaceFamily());
+    EXPECT_NEAR(QFontInfo(font).pixelSize(), TypeStyle::control.pixelSize(1), 1.0);
+    menu->hide();
 }
 
 TEST_F(HeaderBarTest, ADoubleClickDoesWhatTheTitleBarPreferenceSays)

@@ -291,3 +291,46 @@ TEST_F(GroupEditorsTest, ANarrowCardStacksThePresetsAndTheChips)
 }
 
 } // namespace groupeditorstest
+
+namespace groupeditorstest {
+
+// Counts the layout requests and paints that reach a widget.
+class FirstFitRowsWork final : public QObject {
+public:
+    explicit FirstFitRowsWork(QWidget& watched) { watched.installEventFilter(this); }
+    int layoutRequests = 0;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++layoutRequests;
+        else if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(GroupEditorsTest, AnOpenCardSettlesAndThenDoesNoWork)
+{
+    for (const int width : {480, 340}) {
+        SCOPED_TRACE(width);
+        setWidth(width);
+        QTest::qWait(200);
+        FirstFitRows& presets = *frequency().presetRows();
+        FirstFitRows& chips = *suits().arrangement();
+        FirstFitRowsWork presetWork(presets);
+        FirstFitRowsWork chipWork(chips);
+        const QRect placed = frequency().presets()[3]->geometry();
+        QTest::qWait(1000);
+        EXPECT_LE(presetWork.layoutRequests, 2);
+        EXPECT_LE(chipWork.layoutRequests, 2);
+        EXPECT_LE(presetWork.paints + chipWork.paints, 4);
+        // Left alone, the items stay where they were placed, and shown.
+        EXPECT_EQ(frequency().presets()[3]->geometry(), placed);
+        EXPECT_TRUE(frequency().presets()[3]->isVisible());
+    }
+}
+
+} // namespace groupeditorstest

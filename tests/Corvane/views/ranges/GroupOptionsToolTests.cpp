@@ -69,7 +69,9 @@ TEST_F(GroupOptionsToolTest, ThereIsNoToolWithoutGroups)
     EXPECT_EQ(tool()->help(), u"Group Options"_s);
     EXPECT_EQ(tool()->accessibleName(), u"Group Options"_s);
     EXPECT_FALSE(tool()->geometry().isEmpty());
-    EXPECT_LT(tool()->geometry().right(), block->hideButton()->geometry().left());
+    // The tool is the block's child over its title row, before the hide cross.
+    EXPECT_LT(tool()->mapTo(block, tool()->rect().topRight()).x(),
+              block->hideButton()->mapTo(block, QPoint(0, 0)).x());
 
     model().installGroups({});
     QCoreApplication::processEvents();

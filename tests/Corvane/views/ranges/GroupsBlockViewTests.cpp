@@ -192,3 +192,46 @@ TEST_F(GroupsBlockViewTest, RendersNoneOneAndThreeGroupsNarrowAndWide)
 }
 
 } // namespace groupsblocktest
+
+namespace groupsblocktest {
+
+// The open card is far taller than a folded one: once they swap, the pointer that entered the
+// open card's lower half can lie over either card, and moving on inside it moves nothing more.
+TEST_F(GroupsBlockViewTest, APointerMovingInsideATallerCardMovesTheDraggedCardOnce)
+{
+    struct Case {
+        const char* name;
+        int dragged;
+        int open;
+    };
+    for (const Case& test : {Case{"down onto the open card", 0, 1}, Case{"up onto the open card", 2, 1}}) {
+        SCOPED_TRACE(test.name);
+        model().installGroups({});
+        const std::vector<Uuid> ids = addGroups(3);
+        model().setOpenGroup(ids[std::size_t(test.open)]);
+        layOut();
+        GroupCardView& open = card(ids[std::size_t(test.open)]);
+        ASSERT_GT(open.height(), 2 * card(ids[std::size_t(test.dragged)]).height());
+
+        int changes = 0;
+        std::vector<Uuid> seen = order();
+        QAbstractButton* grip = card(ids[std::size_t(test.dragged)]).titlePart();
+        QTest::mousePress(grip, Qt::LeftButton, {}, grip->rect().center());
+        QTest::mouseMove(grip, grip->rect().center() + QPoint(QApplication::startDragDistance() + 2, 0));
+        // The pointer stays put on the screen while the cards move under it.
+        const QPoint pointer = open.mapToGlobal(QPoint(open.width() / 2, open.height() * 3 / 4));
+        for (int step = 0; step <= 5; ++step) {
+            QTest::mouseMove(grip, grip->mapFromGlobal(pointer + QPoint(0, step)));
+            QCoreApplication::processEvents();
+            if (order() != seen) {
+                ++changes;
+                seen = order();
+            }
+        }
+        QTest::mouseRelease(grip, Qt::LeftButton, {}, grip->mapFromGlobal(pointer + QPoint(0, 5)));
+        EXPECT_EQ(changes, 1);
+        EXPECT_EQ(undoSteps(), std::vector<QString>{u"Reorder Groups"_s});
+    }
+}
+
+} // namespace groupsblocktest

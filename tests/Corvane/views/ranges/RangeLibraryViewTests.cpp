@@ -87,10 +87,11 @@ protected:
         return range;
     }
 
-    RangeLibraryView& open()
+    RangeLibraryView& open(bool extraPreset = true)
     {
         std::vector<SavedRange> defense = RangeStore::defenseRanges();
-        defense.push_back({Uuid::random(), "X 3bet ~12.5%", RangeStore::defenseRanges().front().weights});
+        if (extraPreset)
+            defense.push_back({Uuid::random(), "X 3bet ~12.5%", RangeStore::defenseRanges().front().weights});
         anchor = inWindowSheet(window.get(), false, u"Range Library"_s, *theme, [this, defense] {
             view = new RangeLibraryView(*library, RangeStore::openRaises(), defense,
                                         [this](const QuickSwitcherAction& action) { performed.push_back(action); },
@@ -149,6 +150,16 @@ protected:
         editor->selectAll();
         QTest::keyClick(editor, Qt::Key_Backspace);
         QTest::keyClicks(editor, text);
+    }
+
+    // The list shows all it holds: its last entry ends 4 above its bottom, and it does not scroll.
+    void expectWholeList() const
+    {
+        const QListView& list = *view->list();
+        const int last = view->model().rowCount() - 1;
+        ASSERT_GE(last, 0);
+        EXPECT_EQ(list.verticalScrollBar()->maximum(), 0);
+        EXPECT_EQ(list.visualRect(view->model().index(last)).bottom() + 1 + 4, list.height());
     }
 
     LogCapture log;
@@ -243,14 +254,16 @@ TEST_F(RangeLibraryViewTest, TheListHeightFollowsItsRowsUpToItsLimit)
     add("Wide two");
     RangeLibraryView& shown = open();
     search(u"wide"_s);
-    EXPECT_EQ(shown.list()->height(), 30 + 2 * 41 + 4);
+    expectWholeList();
+    const int twoRows = shown.list()->height();
 
     // A refused rename adds its message line.
     QTest::mouseDClick(shown.list()->viewport(), Qt::LeftButton, {}, rowPoint(u"Wide two"_s));
     typeRename(u"WIDE ONE"_s);
     QTest::keyClick(renameEditor(), Qt::Key_Return);
     EXPECT_EQ(shown.sheet().renameError(), u"That name is taken."_s);
-    EXPECT_EQ(shown.list()->height(), 116 + 16);
+    EXPECT_GT(shown.list()->height(), twoRows);
+    expectWholeList();
 
     std::vector<std::shared_ptr<RangeModel>> made;
     for (int index = 0; index < 12; ++index)
@@ -267,6 +280,25 @@ TEST_F(RangeLibraryViewTest, TheListHeightFollowsItsRowsUpToItsLimit)
     EXPECT_GT(scroll->value(), 0);
     EXPECT_TRUE(oldest->isVisible());
     EXPECT_TRUE(shown.list()->viewport()->rect().contains(oldest->geometry()));
+}
+
+// Rows with their pictures are taller than the least a row may be; the list counts them as laid
+// out, so a short result never scrolls, and a long one stops at the limit.
+TEST_F(RangeLibraryViewTest, AShortResultShowsWholeAndALongOneScrollsBelowTheLimit)
+{
+    RangeLibraryView& shown = open(false);
+    for (const auto& [text, rows] : {std::pair{u"3-bet"_s, 1}, std::pair{u"BTN"_s, 3}}) {
+        SCOPED_TRACE(text.toStdString());
+        search(text);
+        EXPECT_EQ(int(names().size()), rows);
+        expectWholeList();
+    }
+    for (int index = 0; index < 40; ++index)
+        add(QStringLiteral("Range %1").arg(index).toUtf8().constData());
+    search(QString());
+    EXPECT_EQ(names().size(), 40u + RangeStore::openRaises().size() + RangeStore::defenseRanges().size());
+    EXPECT_EQ(shown.list()->height(), RangeLibraryView::maxListHeight);
+    EXPECT_GT(shown.list()->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(RangeLibraryViewTest, ClicksLoadOnceAndADoubleClickOnASavedRangeRenamesIt)

@@ -390,3 +390,50 @@ TEST_F(StrengthGroupsEditorViewTest, RendersWithABrushAndARangeErrorForALook)
 }
 
 } // namespace strengtheditorviewtest
+
+namespace strengtheditorviewtest {
+
+// The brush row, with its fields, is far taller than a plain row: once the two swap, the pointer
+// on the brush row's lower half may lie over either, and moving on inside moves nothing more.
+TEST_F(StrengthGroupsEditorViewTest, APointerMovingInsideTheTallBrushRowMovesTheDraggedRowOnce)
+{
+    struct Case {
+        const char* name;
+        int dragged;
+        int brush;
+    };
+    for (const Case& test : {Case{"down onto the brush row", 0, 1}, Case{"up onto the brush row", 2, 1}}) {
+        SCOPED_TRACE(test.name);
+        open();
+        editor->setBrushPick(Target::group(test.brush));
+        QCoreApplication::processEvents();
+        StrengthGroupsRowView* brushRow = view->rows()[std::size_t(test.brush)];
+        ASSERT_GT(brushRow->height(), view->rows()[std::size_t(test.dragged)]->height() * 3 / 2);
+
+        auto names = [this] {
+            std::vector<QString> shown;
+            for (const StrengthGroupsState::Bucket& bucket : editor->state().buckets)
+                shown.push_back(bucket.name);
+            return shown;
+        };
+        std::vector<QString> seen = names();
+        int changes = 0;
+        QWidget* handle = view->rows()[std::size_t(test.dragged)]->handle();
+        const QPoint pointer = brushRow->mapToGlobal(QPoint(brushRow->width() / 2, brushRow->height() * 3 / 4));
+        QTest::mousePress(handle, Qt::LeftButton, {}, handle->rect().center());
+        for (int step = 0; step <= 5; ++step) {
+            // The handle that got the press keeps the pointer; the rows move under it.
+            QTest::mouseMove(handle, handle->mapFromGlobal(pointer + QPoint(0, step)));
+            QCoreApplication::processEvents();
+            if (names() != seen) {
+                ++changes;
+                seen = names();
+            }
+        }
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFromGlobal(pointer + QPoint(0, 5)));
+        EXPECT_EQ(changes, 1);
+        EXPECT_FALSE(view->draggingIndex());
+    }
+}
+
+} // namespace strengtheditorviewtest
