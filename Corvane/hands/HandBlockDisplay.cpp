@@ -2,15 +2,19 @@
 
 #include "Corvane/analysis/BoardGhosts.h"
 #include "Corvane/app/NumberFormat.h"
+#include "Corvane/hands/HandEntryEngine.h"
 #include "Corvane/hands/HandLedger.h"
 #include "CorvaneCore/cards/Card.h"
 #include "CorvaneCore/cards/HandCombo.h"
 #include "CorvanePersistence/rangefiles/ComboCoding.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <numbers>
 #include <set>
 #include <string_view>
+#include <tuple>
 
 namespace corvane {
 
@@ -525,6 +529,111 @@ std::optional<std::int64_t> HandBlockDisplay::lastActionIndex(std::optional<HHSt
     if (counted < 1)
         return std::nullopt;
     return counted - 1;
+}
+
+namespace {
+
+// The seat of player i of n with the Hero at h: on an ellipse of half-axes 42 across and 40
+// down, the Hero at the bottom centre and the others clockwise in plan order.
+std::pair<double, double> feltPosition(std::size_t index, std::size_t count, std::size_t hero)
+{
+    const std::size_t around = (index + count - hero) % count;
+    const double theta = 2 * std::numbers::pi * double(around) / double(count) + std::numbers::pi / 2;
+    return {50 + 42 * std::cos(theta), 50 + 40 * std::sin(theta)};
+}
+
+std::size_t heroIndex(const Plan& plan)
+{
+    const auto hero = std::find_if(plan.players.begin(), plan.players.end(),
+                                   [](const PlayerPlan& player) { return player.isHero; });
+    return hero == plan.players.end() ? 0 : std::size_t(hero - plan.players.begin());
+}
+
+// The seats in plan order with their names, marks, stacks and positions; cards, backs, folds and
+// winners are the caller's.
+std::vector<HandBlockDisplay::FeltSeat> feltSeats(const Plan& plan, const std::map<std::string, HandBlockDisplay::Who>& who,
+                                                  const HandLedger& ledger)
+{
+    std::vector<HandBlockDisplay::FeltSeat> seats;
+    const std::size_t hero = heroIndex(plan);
+    for (std::size_t i = 0; i < plan.players.size(); ++i) {
+        const PlayerPlan& player = plan.players[i];
+        HandBlockDisplay::FeltSeat seat;
+        const auto found = who.find(player.playerID);
+        if (found != who.end()) {
+            seat.label = found->second.feltName;
+            seat.renameTarget = found->second.renameTarget;
+        } else {
+            seat.label = player.playerID;
+        }
+        seat.isHero = player.isHero;
+        seat.stack = HandBlockDisplay::bbNumber(ledger.stack(player.playerID), plan.bigBlindChips);
+        std::tie(seat.x, seat.y) = feltPosition(i, plan.players.size(), hero);
+        seat.isDealer = player.position == "BTN";
+        seats.push_back(std::move(seat));
+    }
+    return seats;
+}
+
+} // namespace
+
+HandBlockDisplay::FeltState HandBlockDisplay::feltState(const Plan& plan, const std::vector<Row>& rows,
+                                                        std::optional<HHStreet> street, const Aliases& aliases,
+                                                        const std::string& source)
+{
+    if (plan.players.empty() || rows.empty())
+        return {};
+    std::optional<HHStreet> target;
+    if (street && std::any_of(plan.streets.begin(), plan.streets.end(),
+                              [&](const StreetPlan& streetPlan) { return streetPlan.street == *street; }))
+        target = street;
+
+    HandLedger ledger(plan);
+    for (const StreetPlan& streetPlan : plan.streets) {
+        if (target && streetPlan.street > *target)
+            continue;
+        ledger.apply(streetPlan);
+        ledger.closeStreet();
+    }
+    if (!target)
+        ledger.finish(plan);
+
+    FeltState state;
+    state.seats = feltSeats(plan, whoMap(plan, aliases, source), ledger);
+    for (std::size_t i = 0; i < plan.players.size(); ++i) {
+        const PlayerPlan& player = plan.players[i];
+        FeltSeat& seat = state.seats[i];
+        seat.folded = ledger.folded.contains(player.playerID);
+        if (player.isHero)
+            seat.cards = player.holeCards;
+        else if (!target)
+            seat.cards = player.shownCards;
+        seat.showsBacks = seat.cards.empty() && !seat.folded;
+        seat.isWinner = !target && ledger.winnings.contains(player.playerID);
+    }
+    const Row& shown = rows[std::size_t(rowIndex(target, rows))];
+    state.board = board(target, plan);
+    state.pot = shown.pot;
+    state.potChips = shown.potChips;
+    state.bigBlindChips = plan.bigBlindChips;
+    state.street = shown.title;
+    return state;
+}
+
+HandBlockDisplay::FeltState HandBlockDisplay::openingFeltState(const Plan& plan)
+{
+    if (plan.players.empty())
+        return {};
+    HandLedger ledger(plan);
+    ledger.apply(HandEntryEngine::preflopStreet(plan));
+
+    FeltState state;
+    state.seats = feltSeats(plan, whoMap(plan, {}, {}), ledger);
+    state.potChips = ledger.pot();
+    state.pot = bbText(state.potChips, plan.moneyUnit == HHMoneyUnit::cents, plan.bigBlindChips);
+    state.bigBlindChips = plan.bigBlindChips;
+    state.street = "PREFLOP";
+    return state;
 }
 
 } // namespace corvane

@@ -223,6 +223,64 @@ std::optional<HHStreet> streetOfBoardCard(int slot, const SpotReplayStore::Plan&
 // The flat index of the last action on or before the street; none for no street or no action.
 std::optional<std::int64_t> lastActionIndex(std::optional<HHStreet> street, const SpotReplayStore::Plan& plan);
 
+// One seat of the felt table.
+struct FeltSeat {
+    // The player's felt name: "You·BTN" for the Hero.
+    std::string label;
+    bool isHero = false;
+    // None for the Hero, without an alias source, and in the opening state.
+    std::optional<AliasRenameTarget> renameTarget;
+    // In big blinds, without a unit.
+    std::string stack;
+    // From 0 to 100 across the table, 50 in the middle.
+    double x = 0;
+    // From 0 to 100 down the table, 50 in the middle.
+    double y = 0;
+    bool folded = false;
+    // The codes of the cards shown face up.
+    std::vector<std::string> cards;
+    // Two card backs: in the hand, no cards known.
+    bool showsBacks = false;
+    // The seat to act; set by the callers.
+    bool isActing = false;
+    // The chips in front of the player in big blinds, or empty; set by the callers.
+    std::string bet;
+    std::int64_t betChips = 0;
+    // The position is exactly "BTN".
+    bool isDealer = false;
+    // Won chips; only after the whole hand.
+    bool isWinner = false;
+
+    bool operator==(const FeltSeat&) const = default;
+};
+
+// What the felt table shows of a hand at a street.
+struct FeltState {
+    // One per plan player, in plan order.
+    std::vector<FeltSeat> seats;
+    // The codes of the board cards.
+    std::vector<std::string> board;
+    std::string pot;
+    std::int64_t potChips = 0;
+    // For sizing the chip discs in big blinds.
+    std::int64_t bigBlindChips = 0;
+    // The title of the shown row: "FLOP", "SHOWDOWN", ...
+    std::string street;
+
+    bool operator==(const FeltState&) const = default;
+};
+
+// The felt of the hand replayed through the street, or through the whole hand (with returns,
+// winnings, shown cards and winners) for none or a street the plan lacks. Player i sits at
+// (50 + 42 cos t, 50 + 40 sin t), t = 2 pi k / n + pi / 2 with k = (i - Hero's index) mod n: the
+// Hero at the bottom centre and the others clockwise in plan order. The pot and the street are
+// the shown row's: the street's first row, else the last. Empty without players or rows.
+FeltState feltState(const SpotReplayStore::Plan& plan, const std::vector<Row>& rows, std::optional<HHStreet> street,
+                    const Aliases& aliases, const std::string& source);
+// The felt before the first action: antes and blinds posted, the pot theirs, street "PREFLOP";
+// no cards, backs, folds, winners or rename targets. Empty without players.
+FeltState openingFeltState(const SpotReplayStore::Plan& plan);
+
 } // namespace HandBlockDisplay
 
 } // namespace corvane

@@ -620,4 +620,181 @@ TEST(HandBlockDisplay, TheFutureBoardIsTheBoardGhostsCards)
     }
 }
 
+// Six players at 1/2 chips, no ante, no action yet; the Hero on the button, third in plan order.
+Plan sixHandedAtOneTwo()
+{
+    Plan plan;
+    plan.smallBlindChips = 1;
+    plan.bigBlindChips = 2;
+    plan.players = {{"u", 1, "UTG", 200, false, {}, {}}, {"c", 2, "CO", 200, false, {}, {}},
+                    {"h", 3, "BTN", 200, true, {"As", "Ad"}, {}}, {"s", 4, "SB", 200, false, {}, {}},
+                    {"b", 5, "BB", 200, false, {}, {}},   {"m", 6, "MP", 200, false, {}, {}}};
+    return plan;
+}
+
+TEST(HandBlockDisplay, FeltSeatsSitOnAnEllipseWithTheHeroAtTheBottom)
+{
+    Plan six = sixHandedAtOneTwo();
+    six.streets = {{HHStreet::preflop, {}, 3, {played("s", ReplayVerb::post, 1), played("b", ReplayVerb::post, 2)}}};
+    const FeltState sixState = feltState(six, rows(six, {}, ""), std::nullopt, {}, "");
+    ASSERT_EQ(sixState.seats.size(), 6u);
+    EXPECT_NEAR(sixState.seats[2].x, 50, 1e-9);
+    EXPECT_NEAR(sixState.seats[2].y, 90, 1e-9);
+    EXPECT_NEAR(sixState.seats[3].x, 13.627, 1e-3);
+    EXPECT_NEAR(sixState.seats[3].y, 70, 1e-9);
+    EXPECT_NEAR(sixState.seats[1].x, 86.373, 1e-3);
+    EXPECT_NEAR(sixState.seats[1].y, 70, 1e-9);
+    EXPECT_EQ(sixState.seats[2].label, "You·BTN");
+    EXPECT_TRUE(sixState.seats[2].isHero);
+    EXPECT_TRUE(sixState.seats[2].isDealer);
+    EXPECT_FALSE(sixState.seats[0].isDealer);
+
+    // Two players, and a hand without a Hero: player 0 takes the bottom.
+    const std::vector<std::pair<Plan, std::vector<std::pair<double, double>>>> cases = {
+        {foldedToTheBigBlind(), {{50, 10}, {50, 90}}},
+        {[] {
+             Plan plan = foldedToTheBigBlind();
+             std::swap(plan.players[0], plan.players[1]);
+             return plan;
+         }(),
+         {{50, 90}, {50, 10}}},
+        {[] {
+             Plan plan = foldedToTheBigBlind();
+             for (SpotReplayStore::PlayerPlan& player : plan.players)
+                 player.isHero = false;
+             return plan;
+         }(),
+         {{50, 90}, {50, 10}}},
+    };
+    for (const auto& [plan, places] : cases) {
+        const FeltState state = feltState(plan, rows(plan, {}, ""), std::nullopt, {}, "");
+        ASSERT_EQ(state.seats.size(), places.size());
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            EXPECT_NEAR(state.seats[i].x, places[i].first, 1e-9) << i;
+            EXPECT_NEAR(state.seats[i].y, places[i].second, 1e-9) << i;
+        }
+    }
+}
+
+TEST(HandBlockDisplay, TheFeltIsEmptyWithoutPlayersOrRows)
+{
+    const Plan hand = showdownHand();
+    Plan noPlayers = hand;
+    noPlayers.players.clear();
+    EXPECT_EQ(feltState(noPlayers, rows(hand, {}, ""), std::nullopt, {}, ""), FeltState{});
+    EXPECT_EQ(feltState(hand, {}, HHStreet::flop, {}, ""), FeltState{});
+    EXPECT_EQ(openingFeltState(noPlayers), FeltState{});
+}
+
+TEST(HandBlockDisplay, TheFeltAtAStreetOrAfterTheWholeHand)
+{
+    // Players h (the Hero), s and v.
+    struct SeatView {
+        std::string stack;
+        bool folded;
+        std::vector<std::string> cards;
+        bool showsBacks;
+        bool isWinner;
+    };
+    struct StreetCase {
+        std::optional<HHStreet> street;
+        std::vector<SeatView> seats;
+        std::vector<std::string> board;
+        std::string pot;
+        std::int64_t potChips;
+        std::string title;
+    };
+    const Plan hand = showdownHand();
+    const std::vector<std::string> river = {"Ah", "7d", "2c", "Ks", "3h"};
+    const std::vector<StreetCase> cases = {
+        {std::nullopt,
+         {{"20", false, {"Kd", "Kc"}, false, false}, {"49.5", true, {}, false, false}, {"160.5", false, {"7h", "7c"}, false, true}},
+         river, "160.5 bb", 16050, "SHOWDOWN"},
+        {HHStreet::preflop,
+         {{"97.5", false, {"Kd", "Kc"}, false, false}, {"49.5", true, {}, false, false}, {"77.5", false, {}, true, false}},
+         {}, "1.5 bb", 150, "PREFLOP"},
+        {HHStreet::flop,
+         {{"85.5", false, {"Kd", "Kc"}, false, false}, {"49.5", true, {}, false, false}, {"65.5", false, {}, true, false}},
+         {"Ah", "7d", "2c"}, "5.5 bb", 550, "FLOP"},
+        {HHStreet::river,
+         {{"20", false, {"Kd", "Kc"}, false, false}, {"49.5", true, {}, false, false}, {"0", false, {}, true, false}},
+         river, "160.5 bb", 16050, "RIVER"},
+    };
+    for (const StreetCase& c : cases) {
+        const std::string what = c.street ? std::string(hhStreetTexts.text(*c.street)) : "the whole hand";
+        const FeltState state = feltState(hand, rows(hand, {}, ""), c.street, {}, "");
+        ASSERT_EQ(state.seats.size(), c.seats.size()) << what;
+        for (std::size_t i = 0; i < c.seats.size(); ++i) {
+            const FeltSeat& seat = state.seats[i];
+            EXPECT_EQ(seat.stack, c.seats[i].stack) << what << " seat " << i;
+            EXPECT_EQ(seat.folded, c.seats[i].folded) << what << " seat " << i;
+            EXPECT_EQ(seat.cards, c.seats[i].cards) << what << " seat " << i;
+            EXPECT_EQ(seat.showsBacks, c.seats[i].showsBacks) << what << " seat " << i;
+            EXPECT_EQ(seat.isWinner, c.seats[i].isWinner) << what << " seat " << i;
+            EXPECT_FALSE(seat.isActing);
+            EXPECT_EQ(seat.bet, "");
+            EXPECT_EQ(seat.betChips, 0);
+        }
+        EXPECT_EQ(state.board, c.board) << what;
+        EXPECT_EQ(state.pot, c.pot) << what;
+        EXPECT_EQ(state.potChips, c.potChips) << what;
+        EXPECT_EQ(state.bigBlindChips, 100) << what;
+        EXPECT_EQ(state.street, c.title) << what;
+    }
+
+    // A river the plan lacks is the whole hand.
+    Plan toTheTurn = hand;
+    toTheTurn.streets.pop_back();
+    const std::vector<Row> turnRows = rows(toTheTurn, {}, "");
+    EXPECT_EQ(feltState(toTheTurn, turnRows, HHStreet::river, {}, ""),
+              feltState(toTheTurn, turnRows, std::nullopt, {}, ""));
+    EXPECT_EQ(feltState(toTheTurn, turnRows, HHStreet::river, {}, "").seats[2].isWinner, true);
+}
+
+TEST(HandBlockDisplay, FeltSeatsCarryTheAliasAndRenameTarget)
+{
+    const Plan hand = showdownHand();
+    const Aliases aliases = {{"v", "Reg"}};
+    const FeltState state = feltState(hand, rows(hand, aliases, "T1"), HHStreet::flop, aliases, "T1");
+    ASSERT_EQ(state.seats.size(), 3u);
+    EXPECT_EQ(state.seats[0].label, "You·BTN");
+    EXPECT_EQ(state.seats[0].renameTarget, std::nullopt);
+    EXPECT_EQ(state.seats[2].label, "Reg·BB");
+    EXPECT_EQ(state.seats[2].renameTarget, (AliasRenameTarget{"T1", "v", "BB"}));
+    EXPECT_EQ(state.seats[1].renameTarget, (AliasRenameTarget{"T1", "s", "SB"}));
+    EXPECT_EQ(feltState(hand, rows(hand, aliases, ""), HHStreet::flop, aliases, "").seats[2].renameTarget, std::nullopt);
+}
+
+TEST(HandBlockDisplay, TheOpeningFeltHasTheBlindsPosted)
+{
+    const Plan six = sixHandedAtOneTwo();
+    const FeltState state = openingFeltState(six);
+    std::vector<std::string> stacks;
+    for (const FeltSeat& seat : state.seats) {
+        stacks.push_back(seat.stack);
+        EXPECT_FALSE(seat.showsBacks) << seat.label;
+        EXPECT_FALSE(seat.folded) << seat.label;
+        EXPECT_FALSE(seat.isWinner) << seat.label;
+        EXPECT_TRUE(seat.cards.empty()) << seat.label;
+        EXPECT_EQ(seat.renameTarget, std::nullopt) << seat.label;
+    }
+    EXPECT_EQ(stacks, (std::vector<std::string>{"100", "100", "100", "99.5", "99", "100"}));
+    EXPECT_EQ(state.pot, "1.5 bb");
+    EXPECT_EQ(state.potChips, 3);
+    EXPECT_EQ(state.bigBlindChips, 2);
+    EXPECT_EQ(state.street, "PREFLOP");
+    EXPECT_TRUE(state.board.empty());
+    EXPECT_NEAR(state.seats[2].y, 90, 1e-9);
+    EXPECT_TRUE(state.seats[2].isDealer);
+
+    // Antes go into the pot, a short blind posts what it has.
+    Plan anted = six;
+    anted.anteChips = 1;
+    anted.players[4].startingStackChips = 1;
+    const FeltState antedState = openingFeltState(anted);
+    EXPECT_EQ(antedState.potChips, 6 + 1 + 0);
+    EXPECT_EQ(antedState.seats[4].stack, "0");
+    EXPECT_EQ(antedState.seats[3].stack, "99");
+}
+
 } // namespace handblockdisplaytest
