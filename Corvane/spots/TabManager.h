@@ -9,6 +9,7 @@
 #include "Corvane/equity/EquityLiveModel.h"
 #include "Corvane/spots/SpotClosing.h"
 #include "Corvane/spots/SpotSession.h"
+#include "Corvane/spots/SpotStore.h"
 #include "Corvane/updates/AnalyticsRecorder.h"
 #include "CorvaneCore/base/Uuid.h"
 
@@ -22,7 +23,6 @@ namespace corvane {
 class Executor;
 class Preferences;
 class SpotModel;
-class SpotStore;
 
 // Which save sheet is up, and for which tab (a session's id). Both none when no sheet is up.
 struct SaveSheetPresentation {

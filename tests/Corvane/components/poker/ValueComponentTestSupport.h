@@ -7,6 +7,9 @@
 #include <QObject>
 #include <QTest>
 #include <QWidget>
+
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <utility>
 

@@ -2,6 +2,8 @@
 
 #include "tests/Corvane/support/GuiTest.h"
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
