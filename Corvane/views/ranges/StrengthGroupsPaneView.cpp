@@ -53,9 +53,9 @@ QLabel* paneText(const QString& text, const TypeStyle& style, const NamedColor& 
 }
 
 // One group's line: its swatch, its name and its combinations; the range is its tooltip.
-class GroupLine final : public QWidget {
+class GroupLineRow final : public QWidget {
 public:
-    GroupLine(const StrengthGroupsPaneContent::Row& row, const Theme& theme, QWidget* parent)
+    GroupLineRow(const StrengthGroupsPaneContent::Row& row, const Theme& theme, QWidget* parent)
         : QWidget(parent), mRow(row), mTheme(theme)
     {
         setFixedHeight(lineHeight);
@@ -242,7 +242,7 @@ void StrengthGroupsList::setRows(const std::vector<StrengthGroupsPaneContent::Ro
         delete line;
     mLines.clear();
     for (const StrengthGroupsPaneContent::Row& row : rows) {
-        auto* line = new GroupLine(row, mTheme, this);
+        auto* line = new GroupLineRow(row, mTheme, this);
         layout()->addWidget(line);
         mLines.push_back(line);
     }
