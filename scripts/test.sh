@@ -4,7 +4,7 @@
 # over the application once more in Debug with AddressSanitizer, UBSan and libstdc++ assertions
 # (build-sanitize/) and runs them, so every assert and bounds check runs; the evaluator's sweeps
 # over millions of hands, many times slower there, and the application's own suite run only in
-# the first pass.
+# the first pass, and the benchmarks and developer tools are built only in the first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -16,7 +16,8 @@ cmake --build build
 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON \
-    -DCORVANE_WARNINGS_AS_ERRORS=ON -DCORVANE_BUILD_APP_TESTS=OFF -DCORVANE_BUILD_BENCH=OFF "${empty_services[@]}"
+    -DCORVANE_WARNINGS_AS_ERRORS=ON -DCORVANE_BUILD_APP_TESTS=OFF -DCORVANE_BUILD_BENCH=OFF \
+    -DCORVANE_BUILD_TOOLS=OFF "${empty_services[@]}"
 cmake --build build-sanitize
 export UBSAN_OPTIONS=print_stacktrace=1
 ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" --timeout 600 -E '^HandEvaluatorExhaustive\.'

@@ -27,7 +27,7 @@ namespace corvane {
 
 namespace {
 
-SystemError systemError(const std::exception& failure)
+SystemError librarySystemError(const std::exception& failure)
 {
     if (const auto* store = dynamic_cast<const StoreError*>(&failure))
         return SystemError::sqlite(store->code(), store->what(), store->systemErrno());
@@ -131,7 +131,7 @@ std::optional<std::vector<std::shared_ptr<RangeModel>>> RangeLibrary::readAll()
         return records;
     } catch (const std::exception& failure) {
         SystemLog::write(std::string(readLogPrefix) + failure.what());
-        setReadError(toQString(StoreMessages::rangesNotRead(systemError(failure))));
+        setReadError(toQString(StoreMessages::rangesNotRead(librarySystemError(failure))));
         return std::nullopt;
     }
 }
@@ -142,7 +142,7 @@ bool RangeLibrary::write(const std::function<QString(const SystemError&)>& messa
         mCalls.save(context());
     } catch (const std::exception& failure) {
         SystemLog::write(std::string(writeLogPrefix) + failure.what());
-        mWriteError = message(systemError(failure));
+        mWriteError = message(librarySystemError(failure));
         setStoreError(mWriteError);
         return false;
     }

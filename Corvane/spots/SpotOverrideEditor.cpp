@@ -9,7 +9,13 @@ namespace corvane {
 
 namespace {
 
-const std::string presetOverrideKey = StrengthGroupsState::presetOverrideKey.toStdString();
+// Read at first use: the key is a constant of another file, which may not be made yet while
+// this file's constants are.
+const std::string& presetOverrideKey()
+{
+    static const std::string key = StrengthGroupsState::presetOverrideKey.toStdString();
+    return key;
+}
 
 } // namespace
 
@@ -117,7 +123,7 @@ bool SpotOverrideEditor::isLive(const SpotOverrideRow& row) const
 bool SpotOverrideEditor::differsFromSettings() const
 {
     for (const auto& [key, value] : mSpot.analysisOverrides())
-        if (key != presetOverrideKey && isOverridable(key))
+        if (key != presetOverrideKey() && isOverridable(key))
             return true;
     return SpotPreflopEditor(mSpot, mGroups).hasOverride();
 }

@@ -6,13 +6,19 @@ namespace corvane {
 
 namespace {
 
-const std::string presetKey = StrengthGroupsState::presetOverrideKey.toStdString();
+// Read at first use: the key is a constant of another file, which may not be made yet while
+// this file's constants are.
+const std::string& presetKey()
+{
+    static const std::string key = StrengthGroupsState::presetOverrideKey.toStdString();
+    return key;
+}
 
 } // namespace
 
 std::optional<QString> SpotPreflopEditor::overridePreset() const
 {
-    if (!SpotOverrideEditor(mSpot).hasOverride(presetKey))
+    if (!SpotOverrideEditor(mSpot).hasOverride(presetKey()))
         return std::nullopt;
     const std::optional<QString> name = SpotOverrideLayer::strengthPresetOverride(&mSpot);
     if (!name || !mState.preset(*name))
@@ -27,12 +33,12 @@ QString SpotPreflopEditor::selectedPreset() const
 
 void SpotPreflopEditor::setSelectedPreset(const QString& name)
 {
-    mSpot.modifyAnalysisOverrides([&name](SpotOverrides& overrides) { overrides[presetKey] = name.toStdString(); });
+    mSpot.modifyAnalysisOverrides([&name](SpotOverrides& overrides) { overrides[presetKey()] = name.toStdString(); });
 }
 
 void SpotPreflopEditor::clearOverride()
 {
-    SpotOverrideEditor(mSpot).useDefault(presetKey);
+    SpotOverrideEditor(mSpot).useDefault(presetKey());
 }
 
 void SpotPreflopEditor::resetAll()

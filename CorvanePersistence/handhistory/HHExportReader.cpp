@@ -15,7 +15,7 @@ namespace corvane::HHParser {
 
 namespace {
 
-constexpr std::string_view handPrefix = "Poker Hand #";
+constexpr std::string_view exportHandPrefix = "Poker Hand #";
 // Windows editors that save an export again put one before the first hand.
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view collected = " collected ";
@@ -324,7 +324,7 @@ SessionParse parse(std::string_view text)
     std::size_t groupStart = 0;
     bool handOpen = false;
     for (std::size_t i = 0; i < allLines.size(); ++i) {
-        if (!allLines[i].starts_with(handPrefix))
+        if (!allLines[i].starts_with(exportHandPrefix))
             continue;
         const auto group = allLines.subspan(groupStart, i - groupStart);
         if (handOpen)

@@ -13,7 +13,7 @@ namespace corvane::HHSummaryParser {
 
 namespace {
 
-constexpr std::string_view tournamentPrefix = "Tournament #";
+constexpr std::string_view summaryTournamentPrefix = "Tournament #";
 
 std::int64_t cents(std::string_view text)
 {
@@ -45,12 +45,12 @@ std::int64_t readEntries(std::string_view count)
 
 std::optional<std::pair<std::string, std::string>> parseHeader(std::string_view line)
 {
-    if (!line.starts_with(tournamentPrefix))
+    if (!line.starts_with(summaryTournamentPrefix))
         return std::nullopt;
     const std::vector<std::string_view> pieces = HHText::split(line, ", ");
     if (pieces.size() < 3)
         return std::nullopt;
-    const std::string_view number = pieces.front().substr(tournamentPrefix.size());
+    const std::string_view number = pieces.front().substr(summaryTournamentPrefix.size());
     if (number.empty() || !isAllNumeric(number))
         return std::nullopt;
     std::string name = HHText::join(std::span(pieces).subspan(1, pieces.size() - 2), ", ");

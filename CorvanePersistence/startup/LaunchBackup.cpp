@@ -9,7 +9,7 @@
 namespace corvane::StoreStartup {
 
 namespace {
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isStampDigit(char c) { return c >= '0' && c <= '9'; }
 } // namespace
 
 bool isBackupSetName(std::string_view name)
@@ -19,7 +19,7 @@ bool isBackupSetName(std::string_view name)
         return false;
     const std::string_view stamp = name.substr(prefix.size(), 15);
     for (std::size_t i = 0; i < stamp.size(); ++i)
-        if (i == 8 ? stamp[i] != '-' : !isDigit(stamp[i]))
+        if (i == 8 ? stamp[i] != '-' : !isStampDigit(stamp[i]))
             return false;
     return true;
 }

@@ -15,7 +15,7 @@ std::string pathText(const std::filesystem::path& path)
 
 bool isTrimmed(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-std::string_view trim(std::string_view text)
+std::string_view trimmedDescription(std::string_view text)
 {
     while (!text.empty() && isTrimmed(text.front()))
         text.remove_prefix(1);
@@ -52,7 +52,7 @@ std::string withSystemDetail(std::string_view text, const SystemError& error)
     const auto description = systemDescription(error);
     if (!description)
         return std::string(text);
-    const std::string_view trimmed = trim(*description);
+    const std::string_view trimmed = trimmedDescription(*description);
     if (trimmed.empty())
         return std::string(text);
     const char last = trimmed.back();

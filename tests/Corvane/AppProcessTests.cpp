@@ -392,13 +392,14 @@ TEST_F(AppUnderXvfb, ShowsItsFirstWindowAndQuitsWithStatusZero)
     ChildFolders folders;
     QProcessEnvironment environment = folders.environment();
     environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    const QString xvfbRun = installedProgram(u"xvfb-run"_s);
+    ASSERT_FALSE(xvfbRun.isEmpty()) << "xvfb-run is missing: scripts/setup.sh installs it";
     QProcess xvfb;
     xvfb.setProcessEnvironment(environment);
     xvfb.setProcessChannelMode(QProcess::MergedChannels);
-    xvfb.start(u"xvfb-run"_s, {u"-a"_s, u"-s"_s, u"-screen 0 1440x960x24"_s, selfPath(),
-                               u"--gtest_also_run_disabled_tests"_s,
-                               u"--gtest_filter=XvfbChild.DISABLED_StartsTheProgramAndPhotographsItsFirstWindow"_s});
-    ASSERT_TRUE(xvfb.waitForStarted(5000)) << "xvfb-run is missing: scripts/setup.sh installs it";
+    xvfb.start(xvfbRun, {u"-a"_s, u"-s"_s, u"-screen 0 1440x960x24"_s, selfPath(), u"--gtest_also_run_disabled_tests"_s,
+                         u"--gtest_filter=XvfbChild.DISABLED_StartsTheProgramAndPhotographsItsFirstWindow"_s});
+    ASSERT_TRUE(xvfb.waitForStarted(5000));
     ASSERT_TRUE(xvfb.waitForFinished(60000));
     const QString output = QString::fromLocal8Bit(xvfb.readAll());
     EXPECT_EQ(xvfb.exitStatus(), QProcess::NormalExit);

@@ -6,6 +6,7 @@
 #include "Corvane/components/design/Theme.h"
 #include "tests/Corvane/support/ChildProcessSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/support/TestBusSupport.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -166,13 +167,15 @@ TEST_F(WaylandSession, ShowsTheWindowWithTheDesktopEntryAsItsAppIdAndQuitsWithSt
     ChildFolders folders;
     const QString socket = u"corvane-test"_s;
     const QString protocolLog = folders.path(u"weston.log"_s);
+    const QString westonProgram = installedProgram(u"weston"_s);
+    ASSERT_FALSE(westonProgram.isEmpty()) << "weston is missing: scripts/setup.sh installs it";
     QProcess weston;
     weston.setProcessEnvironment(folders.environment());
     weston.setProcessChannelMode(QProcess::MergedChannels);
-    weston.start(u"weston"_s, {u"--backend=headless-backend.so"_s, u"--socket="_s + socket, u"--idle-time=0"_s,
-                               u"--width=1440"_s, u"--height=960"_s, u"--logger-scopes=log,proto"_s,
-                               u"--log="_s + protocolLog});
-    ASSERT_TRUE(weston.waitForStarted(5000)) << "weston is missing: scripts/setup.sh installs it";
+    weston.start(westonProgram, {u"--backend=headless-backend.so"_s, u"--socket="_s + socket, u"--idle-time=0"_s,
+                                 u"--width=1440"_s, u"--height=960"_s, u"--logger-scopes=log,proto"_s,
+                                 u"--log="_s + protocolLog});
+    ASSERT_TRUE(weston.waitForStarted(5000));
     const QString socketPath = folders.path(u"runtime/"_s + socket);
     ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(socketPath); }, 5s))
         << QString::fromLocal8Bit(weston.readAll()).toStdString() << readAll(protocolLog).toStdString();
@@ -255,23 +258,36 @@ TEST_F(AccessibilityBusChild, DISABLED_PressesSettingsAndReadsTheChosenSegment)
 
 TEST_F(AccessibilityBusSession, ReadsThePressesAndTheStatesOfTheProgramsControls)
 {
+    const QString xvfbRun = installedProgram(u"xvfb-run"_s);
+    ASSERT_FALSE(xvfbRun.isEmpty()) << "xvfb-run is missing: scripts/setup.sh installs it";
+    const QString runSession = installedProgram(u"dbus-run-session"_s);
+    ASSERT_FALSE(runSession.isEmpty()) << "dbus-run-session is missing: scripts/setup.sh installs dbus-daemon";
+    const QString busLauncher = installedProgram(u"at-spi-bus-launcher"_s);
+    ASSERT_FALSE(busLauncher.isEmpty()) << "at-spi-bus-launcher is missing: scripts/setup.sh installs at-spi2-core";
+
     ChildFolders folders;
+    // The session's bus starts the accessibility bus and nothing else: no portal or other
+    // service installed on this machine answers the program.
+    bustest::BusConfiguration bus(folders.path(u"runtime/bus"_s));
+    ASSERT_TRUE(bus.isWritten());
+    ASSERT_TRUE(bus.addService(u"org.a11y.Bus"_s, busLauncher));
     QProcessEnvironment environment = folders.environment();
     environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     environment.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
+    // The accessibility switch the client turns on is a desktop setting, which the session keeps in
+    // memory: its bus starts no settings service to write it to.
+    environment.insert(u"GSETTINGS_BACKEND"_s, u"memory"_s);
     QProcess session;
     session.setProcessEnvironment(environment);
     session.setProcessChannelMode(QProcess::MergedChannels);
     // xvfb-run ends the display and dbus-run-session the bus, and with it the accessibility bus
     // and registry it started, once the child is through.
-    session.start(u"xvfb-run"_s, {u"-a"_s, u"-s"_s, u"-screen 0 1440x960x24"_s, u"dbus-run-session"_s, u"--"_s,
-                                  selfPath(), u"--gtest_also_run_disabled_tests"_s,
-                                  u"--gtest_filter=AccessibilityBusChild.DISABLED_PressesSettingsAndReadsTheChosenSegment"_s});
-    ASSERT_TRUE(session.waitForStarted(5000)) << "xvfb-run is missing: scripts/setup.sh installs it";
+    session.start(xvfbRun, {u"-a"_s, u"-s"_s, u"-screen 0 1440x960x24"_s, runSession,
+                            u"--config-file="_s + bus.file(), u"--"_s, selfPath(), u"--gtest_also_run_disabled_tests"_s,
+                            u"--gtest_filter=AccessibilityBusChild.DISABLED_PressesSettingsAndReadsTheChosenSegment"_s});
+    ASSERT_TRUE(session.waitForStarted(5000));
     ASSERT_TRUE(session.waitForFinished(90000));
     const QString output = QString::fromLocal8Bit(session.readAll());
-    EXPECT_FALSE(output.contains(u"dbus-run-session: not found"_s) || output.contains(u"No such file"_s))
-        << "dbus-run-session is missing: scripts/setup.sh installs dbus-daemon";
     EXPECT_EQ(session.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
 }

@@ -7,7 +7,7 @@ namespace corvane {
 
 namespace {
 
-constexpr double margin = 14;
+constexpr double placementMargin = 14;
 
 // Every clamp takes the far limit first and the near one last, so a card larger than the
 // room between the margins keeps to the top or left margin and runs over the other.
@@ -19,8 +19,8 @@ InWindowPlacement anchored(QSizeF size, QRectF anchor, QSizeF area, double gap, 
 {
     const double w = size.width();
     const double h = size.height();
-    const double roomBelow = (area.height() - margin) - (anchor.bottom() + gap);
-    const double roomAbove = (anchor.top() - gap) - margin;
+    const double roomBelow = (area.height() - placementMargin) - (anchor.bottom() + gap);
+    const double roomAbove = (anchor.top() - gap) - placementMargin;
 
     using Side = InWindowPlacement::Side;
     Side side = Side::below;
@@ -32,8 +32,9 @@ InWindowPlacement anchored(QSizeF size, QRectF anchor, QSizeF area, double gap, 
         side = roomAbove <= roomBelow ? Side::below : Side::above;
 
     double y = side == Side::below ? anchor.bottom() + gap : anchor.top() - gap - h;
-    y = clamped(y, area.height() - margin - h, margin);
-    const double x = clamped(anchor.center().x() - w / 2, area.width() - margin - w, margin);
+    y = clamped(y, area.height() - placementMargin - h, placementMargin);
+    const double x =
+        clamped(anchor.center().x() - w / 2, area.width() - placementMargin - w, placementMargin);
 
     double arrowX = anchor.center().x() - x;
     arrowX = std::isnan(arrowX) ? arrowEnd : clamped(arrowX, w - arrowEnd, arrowEnd);
@@ -65,7 +66,7 @@ InWindowPlacement InWindowPlacement::sheet(QSizeF size, QSizeF area)
 
 InWindowPlacement InWindowPlacement::dimmedSheet(QSizeF size, QSizeF area)
 {
-    return centred(size, area, std::min(area.height() / 6, 150.0), margin);
+    return centred(size, area, std::min(area.height() / 6, 150.0), placementMargin);
 }
 
 InWindowPlacement InWindowPlacement::switcher(QSizeF size, QSizeF area, double inset)

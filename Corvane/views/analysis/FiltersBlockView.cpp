@@ -146,7 +146,7 @@ QAccessibleInterface* filtersBlockAccessible(const QString&, QObject* object)
     return nullptr;
 }
 
-PushButton::Spec clearSpec()
+PushButton::Spec clearFiltersSpec()
 {
     return {.title = u"Clear Filters"_s,
             .size = MacControlSize::small,
@@ -270,7 +270,7 @@ FiltersHitLine::FiltersHitLine(HitLine line, std::function<void()> onClear, cons
     row->setContentsMargins(0, 0, 0, 0);
     mTexts = new FiltersHitTexts(mLine, mEnv, this);
     row->addWidget(mTexts, 1, Qt::AlignVCenter);
-    mClear = new PushButton(clearSpec(), std::move(onClear), theme, this);
+    mClear = new PushButton(clearFiltersSpec(), std::move(onClear), theme, this);
     mClear->setAccessibleName(u"Clear Filters"_s);
     row->addWidget(mClear, 0, Qt::AlignVCenter);
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, &FiltersHitLine::applyScale);

@@ -40,7 +40,7 @@ using Choice = EquityHeadline::PopUpChoice;
 
 const QString resultName = u"Hero’s equity"_s;
 
-int scaled(double points, double ws)
+int equityPx(double points, double ws)
 {
     return int(std::lround(points * ws));
 }
@@ -303,7 +303,7 @@ void EquityView::applyScale()
 {
     const double ws = mEnv.ws();
     for (const auto& [layout, points] : mSpacings)
-        layout->setSpacing(scaled(points, ws));
+        layout->setSpacing(equityPx(points, ws));
     // The pieces drawn with lengths of their own are made again at the new scale.
     mSidesKey.clear();
     mRangeSidesShown.reset();
@@ -516,13 +516,13 @@ void EquityView::drawSides(const EquityHeadline& headline)
             {u"Villain"_s, MacControlSize::small, 0, true, std::nullopt, std::nullopt}, mTheme, row);
         auto* grid = new QGridLayout(row);
         grid->setContentsMargins(0, 0, 0, 0);
-        grid->setHorizontalSpacing(scaled(rowSpacing, ws));
-        grid->setVerticalSpacing(scaled(gridRowSpacing, ws));
+        grid->setHorizontalSpacing(equityPx(rowSpacing, ws));
+        grid->setVerticalSpacing(equityPx(gridRowSpacing, ws));
         grid->addWidget(hero, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
         grid->addWidget(mHeroSwitch, 0, 1, Qt::AlignLeft | Qt::AlignVCenter);
         grid->addWidget(versus, 1, 0, Qt::AlignLeft | Qt::AlignVCenter);
         auto* villain = new QHBoxLayout;
-        villain->setSpacing(scaled(rowSpacing, ws));
+        villain->setSpacing(equityPx(rowSpacing, ws));
         if (mVillainPopUp)
             villain->addWidget(mVillainPopUp, 0, Qt::AlignVCenter);
         villain->addWidget(mVillainSwitch, 0, Qt::AlignVCenter);
@@ -531,7 +531,7 @@ void EquityView::drawSides(const EquityHeadline& headline)
         grid->setColumnStretch(2, 1);
     } else {
         auto* line = bareBox(new QHBoxLayout(row));
-        line->setSpacing(scaled(rowSpacing, ws));
+        line->setSpacing(equityPx(rowSpacing, ws));
         line->addWidget(hero, 0, Qt::AlignVCenter);
         line->addWidget(mHeroSwitch, 0, Qt::AlignVCenter);
         line->addWidget(versus, 0, Qt::AlignVCenter);
@@ -557,10 +557,10 @@ void EquityView::drawRangeSides(const EquityHeadline& headline)
     auto* grid = mRangeSides = new QWidget(mRangeSidesHolder);
     auto* layout = new QGridLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setHorizontalSpacing(scaled(6, ws));
-    layout->setVerticalSpacing(scaled(3, ws));
+    layout->setHorizontalSpacing(equityPx(6, ws));
+    layout->setVerticalSpacing(equityPx(3, ws));
     auto* clear = new QWidget(grid);
-    clear->setFixedSize(scaled(18, ws), 1);
+    clear->setFixedSize(equityPx(18, ws), 1);
     layout->addWidget(clear, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
     EquityText* versus = text(TypeStyle::row, Palette::textSecondary, grid, std::nullopt, true);
     versus->setText(u"vs"_s);
@@ -570,7 +570,7 @@ void EquityView::drawRangeSides(const EquityHeadline& headline)
                                                           std::pair{counts.villain, counts.villainCount}};
     for (int at = 0; at < 2; ++at) {
         auto* named = new QHBoxLayout;
-        named->setSpacing(scaled(6, ws));
+        named->setSpacing(equityPx(6, ws));
         const NamedColor& dot = at == 0 ? Palette::accent : villain ? villain->color : Palette::textTertiary;
         named->addWidget(new EquityDot(dot, mTheme, grid), 0, Qt::AlignVCenter);
         EquityText* name = text(TypeStyle::row, Palette::textPrimary, grid, QFont::Medium, true);
@@ -682,7 +682,7 @@ void EquityView::drawStarting(const EquityHeadline& headline, const EquityHeadli
         return;
     auto* piece = mStarting = new QWidget(mStartingHolder);
     auto* column = bareBox(new QVBoxLayout(piece));
-    column->setSpacing(scaled(bodySpacing, mEnv.ws()));
+    column->setSpacing(equityPx(bodySpacing, mEnv.ws()));
     if (refused) {
         column->addWidget(new Note({refused->text, true}, std::nullopt, {}, u"Dismiss"_s, mTheme, piece), 0,
                           Qt::AlignLeft);
@@ -748,10 +748,10 @@ QWidget* EquityView::villainRow(const EquityHeadline::VillainRow& row)
     auto* box = new EquityPanelBox(mTheme, mEachRows);
     box->setAccessibleName(row.label + u" "_s + row.number);
     auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(scaled(12, ws), scaled(10, ws), scaled(12, ws), scaled(10, ws));
-    column->setSpacing(scaled(6, ws));
+    column->setContentsMargins(equityPx(12, ws), equityPx(10, ws), equityPx(12, ws), equityPx(10, ws));
+    column->setSpacing(equityPx(6, ws));
     auto* top = new QHBoxLayout;
-    top->setSpacing(scaled(8, ws));
+    top->setSpacing(equityPx(8, ws));
     const NamedColor* color = &Palette::textTertiary;
     for (const EquityVillain& villain : mInputs.villains)
         if (villain.slot == row.slot)
@@ -781,10 +781,10 @@ QWidget* EquityView::partsLine(const std::array<EquityReadout::Part, 3>& parts, 
     const double ws = mEnv.ws();
     auto* line = new QWidget(parent);
     auto* row = bareBox(new QHBoxLayout(line));
-    row->setSpacing(scaled(partsSpacing, ws));
+    row->setSpacing(equityPx(partsSpacing, ws));
     for (const EquityReadout::Part& part : parts) {
         auto* item = new QHBoxLayout;
-        item->setSpacing(scaled(partSpacing, ws));
+        item->setSpacing(equityPx(partSpacing, ws));
         item->addWidget(new EquityDot(outcomeColor(part.outcome), mTheme, line), 0, Qt::AlignVCenter);
         EquityText* label = text(style, Palette::textSecondary, line);
         label->setText(part.label);
@@ -804,10 +804,10 @@ QWidget* EquityView::priceBox(const EquityHeadline::Price& price)
     auto* box = new EquityPanelBox(mTheme, mPriceHolder);
     box->setAccessibleName(price.need);
     auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(scaled(12, ws), scaled(9, ws), scaled(12, ws), scaled(9, ws));
-    row->setSpacing(scaled(10, ws));
+    row->setContentsMargins(equityPx(12, ws), equityPx(9, ws), equityPx(12, ws), equityPx(9, ws));
+    row->setSpacing(equityPx(10, ws));
     auto* lines = new QVBoxLayout;
-    lines->setSpacing(scaled(2, ws));
+    lines->setSpacing(equityPx(2, ws));
     EquityText* need = text(TypeStyle::row, Palette::textPrimary, box, QFont::DemiBold, true);
     need->setText(price.need);
     EquityText* call = text(TypeStyle::row, Palette::textSecondary, box, std::nullopt, true);
@@ -817,7 +817,7 @@ QWidget* EquityView::priceBox(const EquityHeadline::Price& price)
     row->addLayout(lines);
     row->addStretch(1);
     auto* have = new QVBoxLayout;
-    have->setSpacing(scaled(5, ws));
+    have->setSpacing(equityPx(5, ws));
     EquityText* has = text(TypeStyle::caption, Palette::textSecondary, box, std::nullopt, true);
     has->setText(price.have);
     have->addWidget(has, 0, Qt::AlignRight);
@@ -840,12 +840,12 @@ void EquityView::drawShownOffer(const EquityHeadline& headline)
     const double ws = mEnv.ws();
     auto* offer = mShownOffer = new QWidget(mOfferHolder);
     auto* row = bareBox(new QHBoxLayout(offer));
-    row->setSpacing(scaled(8, ws));
+    row->setSpacing(equityPx(8, ws));
     EquityText* line = text(TypeStyle::row, Palette::textSecondary, offer);
     line->setText(headline.shownOffer->line);
     row->addWidget(line, 0, Qt::AlignVCenter);
     auto* cards = new QHBoxLayout;
-    cards->setSpacing(scaled(slotSpacing, ws));
+    cards->setSpacing(equityPx(slotSpacing, ws));
     for (const Card card : headline.shownOffer->cards) {
         PlayingCard::Options options;
         options.face = PlayingCard::Face::of(card);

@@ -17,7 +17,7 @@ namespace corvane {
 namespace {
 
 using Part = HomeBlocksAccessible::Part;
-using Kind = Part::Kind;
+using PartKind = Part::Kind;
 
 HomeBlockDelegate* delegateOf(const HomeBlocksView& view)
 {
@@ -54,26 +54,26 @@ public:
     {
         if (!mHost || !indexOf(*mHost, mPart.row).isValid())
             return false;
-        if (mPart.kind == Kind::row)
+        if (mPart.kind == PartKind::row)
             return true;
         const auto made = entry();
-        return made && (mPart.kind == Kind::cell || made->showsStar);
+        return made && (mPart.kind == PartKind::cell || made->showsStar);
     }
 
     QAccessible::Role role() const override
     {
-        return mPart.kind == Kind::star ? QAccessible::Button : QAccessible::ListItem;
+        return mPart.kind == PartKind::star ? QAccessible::Button : QAccessible::ListItem;
     }
 
     QString text(QAccessible::Text t) const override
     {
         if (!isValid())
             return {};
-        if (mPart.kind == Kind::row)
+        if (mPart.kind == PartKind::row)
             return t == QAccessible::Name ? indexOf(*mHost, mPart.row).data(Qt::AccessibleTextRole).toString()
                                           : QString();
         const auto made = entry();
-        const bool star = mPart.kind == Kind::star;
+        const bool star = mPart.kind == PartKind::star;
         switch (t) {
         case QAccessible::Name:
             return star ? (made->isStarred ? u"Unstar "_s : u"Star "_s) + made->name : made->name;
@@ -98,7 +98,7 @@ public:
             return state;
         }
         const QModelIndex index = indexOf(*mHost, mPart.row);
-        if (mPart.kind == Kind::star) {
+        if (mPart.kind == PartKind::star) {
             state.checkable = true;
             state.checked = entry()->isStarred;
         } else {
@@ -107,7 +107,7 @@ public:
             state.focused = mPart.cell == 0 && mHost->hasFocus() && mHost->currentIndex() == index;
             state.selectable = true;
             state.selected = (mHost->selectionModel() && mHost->selectionModel()->isSelected(index)) ||
-                             (mPart.kind == Kind::cell && entry()->isSelected);
+                             (mPart.kind == PartKind::cell && entry()->isSelected);
         }
         state.invisible = !mHost->isVisible();
         state.offscreen = !mHost->viewport()->rect().intersects(localRect());
@@ -122,9 +122,9 @@ public:
 
     QStringList actionNames() const override
     {
-        if (!isValid() || mPart.kind == Kind::row)
+        if (!isValid() || mPart.kind == PartKind::row)
             return {};
-        if (mPart.kind == Kind::star)
+        if (mPart.kind == PartKind::star)
             return {pressAction(), toggleAction()};
         return {pressAction()};
     }
@@ -135,7 +135,7 @@ public:
         if (!actionNames().contains(name))
             return;
         if (const auto cell = cellOf(*mHost, mPart))
-            delegateOf(*mHost)->click(*cell, mPart.kind == Kind::star, Qt::NoModifier);
+            delegateOf(*mHost)->click(*cell, mPart.kind == PartKind::star, Qt::NoModifier);
     }
 
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
@@ -152,10 +152,10 @@ private:
     {
         if (!isValid())
             return {};
-        if (mPart.kind == Kind::row)
+        if (mPart.kind == PartKind::row)
             return delegateOf(*mHost)->contentRect(indexOf(*mHost, mPart.row));
         const auto cell = cellOf(*mHost, mPart);
-        if (mPart.kind == Kind::cell)
+        if (mPart.kind == PartKind::cell)
             return cell->rect;
         const auto star = delegateOf(*mHost)->starRect(*cell);
         return star ? star->toAlignedRect() : QRect();
@@ -204,16 +204,16 @@ void HomeBlocksAccessible::refresh() const
             continue;
         const QModelIndex index = indexOf(*column, row);
         if (column->indexWidget(index)) {
-            mParts.push_back({Kind::widget, row});
+            mParts.push_back({PartKind::widget, row});
             continue;
         }
         const std::vector<HomeBlockDelegate::Cell> cells = delegate->cells(index);
         if (cells.empty())
-            mParts.push_back({Kind::row, row});
+            mParts.push_back({PartKind::row, row});
         for (int i = 0; i < int(cells.size()); ++i) {
-            mParts.push_back({Kind::cell, row, i});
+            mParts.push_back({PartKind::cell, row, i});
             if (delegate->starRect(cells[std::size_t(i)]))
-                mParts.push_back({Kind::star, row, i});
+                mParts.push_back({PartKind::star, row, i});
         }
     }
     for (int i = 0; i < int(mParts.size()); ++i)
@@ -236,7 +236,7 @@ QAccessibleInterface* HomeBlocksAccessible::child(int index) const
 
 QAccessibleInterface* HomeBlocksAccessible::interfaceOf(const Part& part) const
 {
-    if (part.kind == Kind::widget)
+    if (part.kind == PartKind::widget)
         return QAccessible::queryAccessibleInterface(view()->indexWidget(indexOf(*view(), part.row)));
     QAccessible::Id& id = mIDs[part];
     if (!id)
@@ -254,7 +254,7 @@ int HomeBlocksAccessible::indexOfChild(const QAccessibleInterface* child) const
         return found == mIndexes.end() ? -1 : found->second;
     }
     for (const Part& part : mParts)
-        if (part.kind == Kind::widget && child->object() &&
+        if (part.kind == PartKind::widget && child->object() &&
             child->object() == view()->indexWidget(indexOf(*view(), part.row)))
             return mIndexes.at(part);
     return -1;
@@ -268,18 +268,19 @@ std::optional<Part> HomeBlocksAccessible::partAt(const QPoint& at) const
     if (!delegate || !column->viewport()->rect().contains(at) || !index.isValid())
         return std::nullopt;
     if (const QWidget* widget = column->indexWidget(index))
-        return widget->geometry().contains(at) ? std::optional<Part>(Part{Kind::widget, index.row()})
+        return widget->geometry().contains(at) ? std::optional<Part>(Part{PartKind::widget, index.row()})
                                                : std::nullopt;
     const std::vector<HomeBlockDelegate::Cell> cells = delegate->cells(index);
     if (cells.empty())
-        return delegate->contentRect(index).contains(at) ? std::optional<Part>(Part{Kind::row, index.row()})
-                                                         : std::nullopt;
+        return delegate->contentRect(index).contains(at)
+                   ? std::optional<Part>(Part{PartKind::row, index.row()})
+                   : std::nullopt;
     for (int i = 0; i < int(cells.size()); ++i) {
         const HomeBlockDelegate::Cell& cell = cells[std::size_t(i)];
         if (!cell.rect.contains(at))
             continue;
         const auto star = delegate->starRect(cell);
-        return Part{star && star->contains(QPointF(at)) ? Kind::star : Kind::cell, index.row(), i};
+        return Part{star && star->contains(QPointF(at)) ? PartKind::star : PartKind::cell, index.row(), i};
     }
     return std::nullopt;
 }

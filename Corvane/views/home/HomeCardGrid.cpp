@@ -24,7 +24,7 @@ namespace corvane {
 
 namespace {
 
-int px(double points)
+int gridPx(double points)
 {
     return int(std::lround(points));
 }
@@ -142,7 +142,7 @@ int HomeCardGrid::place(int width, bool apply) const
         first = false;
         const double titleHeight = TypeStyle::eyebrow.lineHeightAt(ws);
         if (apply)
-            title->setGeometry(0, px(y), width, px(titleHeight));
+            title->setGeometry(0, gridPx(y), width, gridPx(titleHeight));
         y += titleHeight + titleBottom * ws + stackSpacing * ws;
         for (std::size_t start = 0; start < cards.size(); start += std::size_t(columns)) {
             double rowHeight = 0;
@@ -152,7 +152,8 @@ int HomeCardGrid::place(int width, bool apply) const
             if (apply)
                 for (std::size_t i = start; i < end; ++i) {
                     const double left = double(i - start) * (cardWidth + spacing);
-                    const QRect surface(px(left), px(y), px(left + cardWidth) - px(left), px(rowHeight));
+                    const QRect surface(gridPx(left), gridPx(y), gridPx(left + cardWidth) - gridPx(left),
+                                        gridPx(rowHeight));
                     cards[i]->setGeometry(surface.marginsAdded(room));
                 }
             y += rowHeight + (end < cards.size() ? spacing : 0);
@@ -160,7 +161,7 @@ int HomeCardGrid::place(int width, bool apply) const
     };
     section(mRecentsTitle, mRecents, 0);
     section(mDraftsTitle, mDrafts, mRecents.empty() ? 0 : draftsTop * ws);
-    return px(y);
+    return gridPx(y);
 }
 
 } // namespace corvane

@@ -33,16 +33,16 @@ using QuickSwitcher::Section;
 constexpr double rowInset = 6;
 constexpr double rowRadius = 8;
 constexpr double rowPadding = 12;
-constexpr double rowSpacing = 12;
+constexpr double switcherRowSpacing = 12;
 constexpr double searchSpacing = 10;
 constexpr double keycapPadding = 6;
 constexpr double keycapRadius = 5;
-constexpr double footerSpacing = 16;
+constexpr double switcherFooterSpacing = 16;
 constexpr double notePaddingTop = 22;
 constexpr double notePaddingBottom = 20;
 // The rules stay one pixel whatever the scale.
 constexpr int ruleWidth = 1;
-constexpr CardColorMode boardDeck = CardColorMode::twoColor;
+constexpr CardColorMode switcherBoardDeck = CardColorMode::twoColor;
 
 const TypeStyle& nameStyle = TypeStyle::body;
 const TypeStyle& detailStyle = TypeStyle::row;
@@ -237,7 +237,7 @@ QuickSwitcherDelegate::RowParts QuickSwitcherDelegate::rowParts(const QRectF& re
     const double left = parts.background.left() + rowPadding * scale;
     double right = parts.background.right() - rowPadding * scale;
     const double middle = parts.background.center().y();
-    const double spacing = rowSpacing * scale;
+    const double spacing = switcherRowSpacing * scale;
 
     const double iconWidth = QuickSwitcherView::iconColumnWidth(scale);
     parts.icon = QRectF(left, parts.background.top(), iconWidth, parts.background.height());
@@ -360,7 +360,7 @@ void QuickSwitcherDelegate::paintRow(QPainter& painter, const QRectF& rect, cons
     case QuickSwitcherItem::Kind::spot: {
         const QSizeF size = MiniBoardRow::size(scale);
         MiniBoardRow::paint(painter, QPointF(parts.icon.left(), middle - size.height() / 2), row.boardSlots, scale,
-                            appearance, boardDeck);
+                            appearance, switcherBoardDeck);
         break;
     }
     case QuickSwitcherItem::Kind::range:
@@ -664,7 +664,7 @@ void QuickSwitcherView::paintEvent(QPaintEvent*)
     for (const QString& text : footerHints()) {
         const double width = metrics.horizontalAdvance(text);
         painter.drawText(QRectF(x, content.top(), width + 1, content.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
-        x += width + footerSpacing * scale;
+        x += width + switcherFooterSpacing * scale;
     }
     painter.drawText(content, Qt::AlignRight | Qt::AlignVCenter, closeHint);
 }

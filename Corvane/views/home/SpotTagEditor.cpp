@@ -23,7 +23,7 @@ namespace corvane {
 
 namespace {
 
-void setInk(QWidget& widget, const NamedColor& ink, Appearance appearance)
+void setEditorInk(QWidget& widget, const NamedColor& ink, Appearance appearance)
 {
     // Inside a button a label would take the button's text role otherwise.
     widget.setForegroundRole(QPalette::WindowText);
@@ -116,7 +116,7 @@ void TagToken::applyScale()
         if (!part)
             continue;
         part->setFont(chipFont(ws));
-        setInk(*part, Palette::accentStrong, mEnv.appearance());
+        setEditorInk(*part, Palette::accentStrong, mEnv.appearance());
     }
     updateGeometry();
     update();
@@ -198,7 +198,7 @@ void SpotTagEditor::applyScale()
     mStack->setContentsMargins(qRound(16 * ws), qRound(14 * ws), qRound(16 * ws), qRound(14 * ws));
     mStack->setSpacing(qRound(10 * ws));
     mTitle->setFont(TypeStyle::bodyStrong.font(ws));
-    setInk(*mTitle, Palette::textPrimary, mEnv.appearance());
+    setEditorInk(*mTitle, Palette::textPrimary, mEnv.appearance());
     rebuild();
 }
 
@@ -254,7 +254,7 @@ void SpotTagEditor::rebuild()
         caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         // The chips' own vertical padding, so the caption sits on their text line.
         caption->setContentsMargins(0, qRound(1 * ws), 0, qRound(1 * ws));
-        setInk(*caption, Palette::textSecondary, mEnv.appearance());
+        setEditorInk(*caption, Palette::textSecondary, mEnv.appearance());
         flow->addWidget(caption);
         for (const QString& tag : offered) {
             auto* button = new TagSuggestionButton(tag, mTheme, mSuggestionRow);

@@ -33,7 +33,7 @@ constexpr double wideGap = 10;
 constexpr double narrowGap = 4;
 
 constexpr double padding = 10;
-constexpr double rowSpacing = 8;
+constexpr double toolsRowSpacing = 8;
 constexpr double buttonSpacing = 6;
 constexpr double sizeRowSpacing = 10;
 constexpr double sizeRowLift = 2;
@@ -403,7 +403,7 @@ void RangeToolsCard::applyScale()
     auto* column = static_cast<QVBoxLayout*>(layout());
     const int inset = int(std::lround(padding * ws));
     column->setContentsMargins(inset, inset, inset, inset);
-    column->setSpacing(int(std::lround(rowSpacing * ws)));
+    column->setSpacing(int(std::lround(toolsRowSpacing * ws)));
     static_cast<QHBoxLayout*>(column->itemAt(0)->layout())->setSpacing(int(std::lround(buttonSpacing * ws)));
     mStringRow->layout()->setSpacing(int(std::lround(buttonSpacing * ws)));
     auto* sizeRow = static_cast<QHBoxLayout*>(column->itemAt(2)->layout());

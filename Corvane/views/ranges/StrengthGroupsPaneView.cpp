@@ -37,9 +37,9 @@ constexpr int lineGap = 7;
 const TypeStyle comboStyle{.size = 11.5, .lineHeight = 14, .weight = QFont::Normal, .monospacedDigit = true};
 
 // One group's line: its swatch, its name and its combinations; the range is its tooltip.
-class GroupLine final : public QWidget {
+class GroupLineRow final : public QWidget {
 public:
-    GroupLine(const StrengthGroupsPaneContent::Row& row, const Theme& theme, QWidget* parent)
+    GroupLineRow(const StrengthGroupsPaneContent::Row& row, const Theme& theme, QWidget* parent)
         : QWidget(parent), mRow(row), mTheme(theme)
     {
         setFixedHeight(lineHeight);
@@ -226,7 +226,7 @@ void StrengthGroupsList::setRows(const std::vector<StrengthGroupsPaneContent::Ro
         delete line;
     mLines.clear();
     for (const StrengthGroupsPaneContent::Row& row : rows) {
-        auto* line = new GroupLine(row, mTheme, this);
+        auto* line = new GroupLineRow(row, mTheme, this);
         layout()->addWidget(line);
         mLines.push_back(line);
     }

@@ -99,8 +99,10 @@ TEST(AppDefaults, AnIsolatedSuiteKeepsItsValuesApartFromTheStandardDomain)
         u"Dark"_s);
 }
 
-// Every run of this suite gets a fresh home (the test launcher), so the process domain is
-// empty at the start of each run and the marker written here never reaches a real home.
+// Every run of this suite gets a fresh home (the test launcher), so the marker written here never
+// reaches a real home. The process domain outlives the test, and the tests after it in the same
+// process share it: the test takes out again what it wrote, so it holds in any order and as often
+// as it runs.
 TEST(AppDefaults, TheProcessDomainLivesInTheTestRunsOwnHome)
 {
     const QString domainFile = QFileInfo(AppDefaults::defaults().filePath()).absoluteFilePath();
@@ -110,6 +112,13 @@ TEST(AppDefaults, TheProcessDomainLivesInTheTestRunsOwnHome)
     EXPECT_FALSE(AppDefaults::isIsolated());
     EXPECT_FALSE(AppDefaults::defaults().contains(u"testRunMarker"_s))
         << "an earlier run's value is still there";
+    struct TakenOutAgain {
+        ~TakenOutAgain()
+        {
+            AppDefaults::defaults().remove(u"testRunMarker"_s);
+            AppDefaults::keyValueStore().remove("board_v1");
+        }
+    } takenOutAgain;
     AppDefaults::defaults().setBoolean(u"testRunMarker"_s, true);
 
     // The engine's stored values go to the same domain, and so does the adoption flag

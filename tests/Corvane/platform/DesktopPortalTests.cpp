@@ -1,7 +1,9 @@
 #include "Corvane/platform/DesktopPortal.h"
 
+#include "tests/Corvane/support/ChildProcessSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/StartupTestSupport.h"
+#include "tests/Corvane/support/TestBusSupport.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -9,6 +11,7 @@
 #include <QDBusVirtualObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -28,12 +31,15 @@ QProcessEnvironment withTheme(const QString& theme)
     return environment;
 }
 
-// A session bus of the test's own, ended with the test.
+// A session bus of the test's own, ended with the test. It starts no service, so whatever
+// answers on it is the test's.
 class PrivateBus {
 public:
     PrivateBus()
     {
-        mDaemon.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
+        if (mProgram.isEmpty() || !mConfiguration.isWritten())
+            return;
+        mDaemon.start(mProgram, {u"--config-file="_s + mConfiguration.file(), u"--nofork"_s, u"--print-address=1"_s});
         if (!mDaemon.waitForStarted(5000))
             return;
         while (!mAddress.contains(u'\n') && mDaemon.waitForReadyRead(5000))
@@ -48,6 +54,7 @@ public:
         mDaemon.waitForFinished(5000);
     }
 
+    bool isInstalled() const { return !mProgram.isEmpty(); }
     bool isRunning() const { return !mAddress.isEmpty(); }
     QDBusConnection connect(const QString& name)
     {
@@ -56,6 +63,9 @@ public:
     }
 
 private:
+    QString mProgram = childtest::installedProgram(u"dbus-daemon"_s);
+    QTemporaryDir mFolder;
+    bustest::BusConfiguration mConfiguration{mFolder.path()};
     QProcess mDaemon;
     QString mAddress;
     QStringList mConnections;
@@ -101,7 +111,8 @@ TEST(DesktopPortalThemeTest, OnlyTheNamesOfQtsPortalThemeSendDialogsToThePortal)
 TEST_F(DesktopPortalTest, DesktopDialogsWorkUnlessThePortalThemeHasNoPortalToAsk)
 {
     PrivateBus bus;
-    ASSERT_TRUE(bus.isRunning()) << "dbus-daemon is missing: scripts/setup.sh installs it";
+    ASSERT_TRUE(bus.isInstalled()) << "dbus-daemon is missing: scripts/setup.sh installs it";
+    ASSERT_TRUE(bus.isRunning()) << "dbus-daemon did not start on the test's own configuration";
     const QDBusConnection asking = bus.connect(u"asking"_s);
     ASSERT_TRUE(asking.isConnected());
     const QDBusConnection disconnected(u"never-connected"_s);

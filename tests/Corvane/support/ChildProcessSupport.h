@@ -3,12 +3,26 @@
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <filesystem>
 
 namespace childtest {
+
+// An installed program by name: on the path, or among the folders where a distribution keeps
+// the programs only services start. Empty when it is not installed.
+inline QString installedProgram(const QString& name)
+{
+    using namespace Qt::StringLiterals;
+    const QString onPath = QStandardPaths::findExecutable(name);
+    if (!onPath.isEmpty())
+        return onPath;
+    return QStandardPaths::findExecutable(
+        name, {u"/usr/libexec"_s, u"/usr/lib/at-spi2-core"_s, u"/usr/lib/x86_64-linux-gnu/at-spi2-core"_s});
+}
 
 // This test program, for tests that run one of its DISABLED_ tests as a child.
 inline QString selfPath()

@@ -253,10 +253,11 @@ TEST_F(MainWindowUnderXvfb, IsPhotographedAtTwoSizes)
     xvfb.setProcessEnvironment(environment);
     xvfb.setProcessChannelMode(QProcess::MergedChannels);
     const QString self = QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string());
-    xvfb.start(u"xvfb-run"_s,
-               {u"-a"_s, u"-s"_s, u"-screen 0 1920x1280x24"_s, self, u"--gtest_also_run_disabled_tests"_s,
-                u"--gtest_filter=MainWindowXvfbChild.DISABLED_PhotographsTheMainWindowAtTwoSizes"_s});
-    ASSERT_TRUE(xvfb.waitForStarted(5000)) << "xvfb-run is missing: scripts/setup.sh installs it";
+    const QString xvfbRun = childtest::installedProgram(u"xvfb-run"_s);
+    ASSERT_FALSE(xvfbRun.isEmpty()) << "xvfb-run is missing: scripts/setup.sh installs it";
+    xvfb.start(xvfbRun, {u"-a"_s, u"-s"_s, u"-screen 0 1920x1280x24"_s, self, u"--gtest_also_run_disabled_tests"_s,
+                         u"--gtest_filter=MainWindowXvfbChild.DISABLED_PhotographsTheMainWindowAtTwoSizes"_s});
+    ASSERT_TRUE(xvfb.waitForStarted(5000));
     ASSERT_TRUE(xvfb.waitForFinished(60000));
     const QString output = QString::fromLocal8Bit(xvfb.readAll());
     EXPECT_EQ(xvfb.exitCode(), 0) << output.toStdString();
