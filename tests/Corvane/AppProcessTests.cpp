@@ -245,12 +245,15 @@ TEST_F(RoadChild, DISABLED_WalksTheRoad)
 
     QTimer::singleShot(0, [&] {
         if (first) {
-            // A new library: the first-launch sheet is up and holds the menus back until Escape
-            // answers it.
+            // A new library: the first-launch sheet is up and holds the menus back until it is
+            // answered: Return continues past the welcome, Escape skips the question.
             EXPECT_NE(app->firstLaunch().step(), FirstLaunch::Step::closed);
             press(window, Qt::Key_T, Qt::ControlModifier);
             EXPECT_TRUE(tabs.sessions().empty());
             QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : &window, Qt::Key_Return);
+            EXPECT_EQ(app->firstLaunch().step(), FirstLaunch::Step::question);
+            focused = QApplication::focusWidget();
             QTest::keyClick(focused ? focused : &window, Qt::Key_Escape);
             EXPECT_EQ(app->firstLaunch().step(), FirstLaunch::Step::closed);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !content.firstLaunchSheet()->anchor().panel().isShown(); }));

@@ -314,6 +314,7 @@ TEST_F(CorvaneAppTest, TheMainWindowCarriesTheMenuBarAndItsMenuState)
     EXPECT_FALSE(settingsWindow->isEnabled());
     settingsWindow->trigger();
     EXPECT_FALSE(app->window(u"corvane-settings"_s));
+    app->firstLaunch().setStep(FirstLaunch::Step::question);
     app->firstLaunch().answer(HeardFrom::skipped);
     EXPECT_TRUE(settings->isEnabled());
     EXPECT_TRUE(settingsWindow->isEnabled());
@@ -417,6 +418,9 @@ TEST_F(CorvaneAppTest, InLogModeNothingIsWrittenBeforeTheFirstLaunchAnswer)
     FirstLaunchPresenter* presenter = app->mainWindow().content()->firstLaunchSheet();
     ASSERT_TRUE(presenter);
     ASSERT_TRUE(QTest::qWaitFor([presenter] { return presenter->sheet() != nullptr; }));
+    // Continue leads past the welcome; Escape skips the question.
+    QTest::mouseClick(presenter->sheet()->continueButton(), Qt::LeftButton);
+    ASSERT_EQ(app->firstLaunch().step(), FirstLaunch::Step::question);
     QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : presenter->sheet();
     QTest::keyClick(focused, Qt::Key_Escape);
     ASSERT_EQ(app->firstLaunch().answered(), HeardFrom::skipped);
