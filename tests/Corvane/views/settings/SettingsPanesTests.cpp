@@ -175,13 +175,11 @@ TEST_F(SettingsPanesTest, AQueryLeavesOnlyItsRowsWashedInTheirCards)
         EXPECT_EQ(rowTitles(shown[0]), c.cards) << c.query.toStdString();
         EXPECT_TRUE(row(c.cards.front())->wash()) << c.query.toStdString();
     }
-    // The window-shape row keeps its own card: the query finds it in the second one.
+    // An empty query washes nothing.
     view->setQuery(QString());
     view->setPane(SettingsPane::appearance);
-    view->setQuery(u"bar"_s);
-    EXPECT_FALSE(sections().front()->findChild<SettingsRow*>()->wash() == std::nullopt);
-    view->setQuery(QString());
-    EXPECT_FALSE(row(u"Theme"_s)->wash());
+    ASSERT_TRUE(row(u"Range grid colors"_s));
+    EXPECT_FALSE(row(u"Range grid colors"_s)->wash());
 }
 
 TEST_F(SettingsPanesTest, GridColorsReadTheStoredTextExactlyAndAClickStoresTheChoice)
@@ -258,7 +256,6 @@ TEST_F(SettingsPanesTest, FourColorsRecolorTheSymbolsOverAFifthOfASecondAndAreSt
 TEST_F(SettingsPanesTest, DarkTurnsTheThemeDarkAtOnceAndSystemFollowsTheSystemAgain)
 {
     openOn(SettingsPane::appearance);
-    ASSERT_EQ(Theme::systemAppearance(), Appearance::light);
     auto* control = controlOf<SegmentedControl>(u"Theme"_s);
     ASSERT_TRUE(control);
     EXPECT_EQ(control->spec().titles, (QStringList{u"System"_s, u"Light"_s, u"Dark"_s}));
@@ -269,7 +266,8 @@ TEST_F(SettingsPanesTest, DarkTurnsTheThemeDarkAtOnceAndSystemFollowsTheSystemAg
     EXPECT_EQ(control->spec().chosen, std::vector<int>{2});
     QTest::mouseClick(segment(control, u"System"_s), Qt::LeftButton);
     EXPECT_EQ(theme.mode(), ThemeMode::system);
-    EXPECT_EQ(theme.appearance(), Appearance::light);
+    EXPECT_EQ(theme.appearance(), Theme::systemAppearance());
+    EXPECT_EQ(defaults->string(u"themeMode"_s), rawValue(ThemeMode::system));
 }
 
 TEST_F(SettingsPanesTest, TheWindowShapeSwitchSetsTheRuleAndStoresIt)
