@@ -37,6 +37,7 @@
 #include "Corvane/views/main/MainWindow.h"
 #include "Corvane/views/main/SceneWindow.h"
 #include "Corvane/views/settings/CorvaneSettingsView.h"
+#include "Corvane/views/settings/SettingsPanes.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvaneCore/base/ThreadPool.h"
 #include "CorvaneCore/board/BoardAnalyzer.h"
@@ -308,8 +309,14 @@ SceneWindow* CorvaneApp::openWindow(const QString& identifier)
         const WindowScene* scene = WindowScenes::find(identifier);
         if (!scene)
             return nullptr;
-        QWidget* content = isSettings ? new CorvaneSettingsView({*mEnvironment.defaults, *mTheme, settingsFeedHost()})
-                                      : new QWidget;
+        QWidget* content = nullptr;
+        if (isSettings) {
+            auto* settings = new CorvaneSettingsView({*mEnvironment.defaults, *mTheme, settingsFeedHost()});
+            installSettingsPanes(*settings, *mSettings);
+            content = settings;
+        } else {
+            content = new QWidget;
+        }
         auto made = std::make_unique<SceneWindow>(*scene, content, *mTheme);
         shown = made.get();
         mSceneWindows.emplace(identifier, std::move(made));

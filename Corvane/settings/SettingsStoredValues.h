@@ -42,11 +42,13 @@ public:
 
     Preferences& defaults() const { return mDefaults; }
 
+    // Any of the nine Analysis preferences by its key, the catalogue's default when unreadable.
+    bool analysisFlag(const char* key) const;
+    QString analysisText(const char* key) const;
+
 private:
     bool flag(const QString& key, bool fallback) const;
     QString text(const QString& key, const QString& fallback) const;
-    bool analysisFlag(const char* key) const;
-    QString analysisText(const char* key) const;
 
     Preferences& mDefaults;
 };

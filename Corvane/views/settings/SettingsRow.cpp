@@ -113,11 +113,20 @@ SettingsRow::SettingsRow(const QString& title, const std::optional<QString>& cap
     line->addWidget(mLabels, 1, Qt::AlignVCenter);
     if (control)
         line->addWidget(control, 0, Qt::AlignVCenter);
-    if (!isEnabled) {
-        auto* dim = new QGraphicsOpacityEffect(mLabels);
-        dim->setOpacity(disabledOpacity);
-        mLabels->setGraphicsEffect(dim);
+    setRowEnabled(isEnabled);
+}
+
+void SettingsRow::setRowEnabled(bool isEnabled)
+{
+    if (isEnabled) {
+        mLabels->setGraphicsEffect(nullptr);
+        return;
     }
+    if (mLabels->graphicsEffect())
+        return;
+    auto* dim = new QGraphicsOpacityEffect(mLabels);
+    dim->setOpacity(disabledOpacity);
+    mLabels->setGraphicsEffect(dim);
 }
 
 double SettingsRow::labelOpacity() const

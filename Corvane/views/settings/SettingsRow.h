@@ -84,6 +84,8 @@ public:
     QWidget* control() const { return mControl; }
     // The opacity of the title and caption.
     double labelOpacity() const;
+    // Dims the words of a row that is not enabled, or shows them in full again.
+    void setRowEnabled(bool isEnabled);
 
 private:
     SettingsText* mTitle = nullptr;

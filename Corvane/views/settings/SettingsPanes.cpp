@@ -1,0 +1,30 @@
+#include "Corvane/views/settings/SettingsPanes.h"
+
+#include "Corvane/settings/SettingsWords.h"
+#include "Corvane/views/settings/CorvaneSettingsView.h"
+
+namespace corvane {
+
+QString settingsRowKeywords(const SettingsWords& words, QStringView rowName)
+{
+    for (const SettingsWords::KeywordEntry& entry : SettingsWords::paneKeywords())
+        for (const SettingsWords::Row* row : words.rowsByKeywords(entry.keywords))
+            if (row->name == rowName)
+                return entry.keywords;
+    return {};
+}
+
+void installSettingsPanes(CorvaneSettingsView& view, AppSettings& settings)
+{
+    view.setPaneContent(SettingsPane::appearance,
+                        [&settings](SettingsPaneFrame& frame, CorvaneSettingsView& shown) {
+                            fillAppearancePane(frame, shown, settings);
+                        });
+    view.setPaneContent(SettingsPane::spot, fillSpotPane);
+    view.setPaneContent(SettingsPane::analysis, fillAnalysisPane);
+    view.setPaneContent(SettingsPane::preflop, [&settings](SettingsPaneFrame& frame, CorvaneSettingsView& shown) {
+        fillPreflopPane(frame, shown, settings);
+    });
+}
+
+} // namespace corvane

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace corvane {
+
+class AppSettings;
+class CorvaneSettingsView;
+class SettingsPaneFrame;
+class SettingsWords;
+
+// The panes of the settings window that fill themselves from the app-wide settings and the
+// stored preferences. Each is built whenever its pane shows or the query changes; its controls
+// follow every later change of what they show.
+void fillAppearancePane(SettingsPaneFrame& frame, CorvaneSettingsView& view, AppSettings& settings);
+void fillSpotPane(SettingsPaneFrame& frame, CorvaneSettingsView& view);
+void fillAnalysisPane(SettingsPaneFrame& frame, CorvaneSettingsView& view);
+void fillPreflopPane(SettingsPaneFrame& frame, CorvaneSettingsView& view, AppSettings& settings);
+
+// Gives the view the panes above.
+void installSettingsPanes(CorvaneSettingsView& view, AppSettings& settings);
+
+// The keyword text of the entry that files the row with this name; empty for a name no entry
+// files.
+QString settingsRowKeywords(const SettingsWords& words, QStringView rowName);
+
+} // namespace corvane
