@@ -25,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double rowSpacing = 8;
+constexpr double searchRowSpacing = 8;
 
 // The glass, drawn in the control text style's size and the secondary text colour.
 class SearchGlass final : public QWidget {
@@ -93,7 +93,7 @@ void HomeSearchRow::refresh()
 void HomeSearchRow::applyScale()
 {
     const double ws = mEnv.ws();
-    mLayout->setSpacing(int(std::lround(rowSpacing * ws)));
+    mLayout->setSpacing(int(std::lround(searchRowSpacing * ws)));
     const int side = int(std::ceil(SearchGlass::side(ws)));
     mGlass->setFixedSize(side, side);
     const QFont font = TypeStyle::caption.font(ws);

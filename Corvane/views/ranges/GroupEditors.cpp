@@ -30,7 +30,7 @@ namespace corvane {
 
 namespace {
 
-int scaledLength(double points, double ws)
+int groupEditorLength(double points, double ws)
 {
     return int(std::lround(points * ws));
 }
@@ -326,7 +326,7 @@ const NamedColor& SuitChip::ink() const
 QSize SuitChip::sizeHint() const
 {
     const double ws = mEnv.ws();
-    return {scaledLength(28, ws), scaledLength(24, ws)};
+    return {groupEditorLength(28, ws), groupEditorLength(24, ws)};
 }
 
 void SuitChip::mousePressEvent(QMouseEvent* event)
@@ -530,10 +530,10 @@ void GroupFrequencyEditor::applyScale()
 {
     const double ws = mEnv.ws();
     auto* column = static_cast<QVBoxLayout*>(layout());
-    column->setSpacing(scaledLength(8, ws));
-    static_cast<QHBoxLayout*>(column->itemAt(0)->layout())->setSpacing(scaledLength(12, ws));
+    column->setSpacing(groupEditorLength(8, ws));
+    static_cast<QHBoxLayout*>(column->itemAt(0)->layout())->setSpacing(groupEditorLength(12, ws));
     mField->setFixedWidth(fieldWidth(ws));
-    mField->parentWidget()->layout()->setSpacing(scaledLength(3, ws));
+    mField->parentWidget()->layout()->setSpacing(groupEditorLength(3, ws));
 }
 
 GroupSuitRuleEditor::GroupSuitRuleEditor(MatrixModel& model, GroupSource group, DeckSource deck,
@@ -573,8 +573,8 @@ GroupSuitRuleEditor::GroupSuitRuleEditor(MatrixModel& model, GroupSource group, 
     column->addWidget(mRows);
     column->addWidget(mSummary);
     const auto applyScale = [this, chipRow, column] {
-        chipRow->setSpacing(scaledLength(4, mEnv.ws()));
-        column->setSpacing(scaledLength(8, mEnv.ws()));
+        chipRow->setSpacing(groupEditorLength(4, mEnv.ws()));
+        column->setSpacing(groupEditorLength(8, mEnv.ws()));
     };
     applyScale();
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, applyScale);

@@ -10,12 +10,12 @@ namespace corvane {
 
 namespace {
 
-constexpr int lines = GRID_SIZE;
+constexpr int gridLines = GRID_SIZE;
 
 // The line a quotient falls in, tested before its fraction is dropped.
 std::optional<int> lineOf(double quotient)
 {
-    if (!(quotient >= 0 && quotient < lines))
+    if (!(quotient >= 0 && quotient < gridLines))
         return std::nullopt;
     return int(quotient);
 }
@@ -23,7 +23,7 @@ std::optional<int> lineOf(double quotient)
 // The cell under a point taken relative to the origin.
 std::optional<RangeGridDrag::Cell> cellAtOffset(const QPointF& p, const RangeGridDrag::Geometry& g)
 {
-    if (!(p.x() < lines * g.pitchX() - g.gap && p.y() < lines * g.pitchY() - g.gap))
+    if (!(p.x() < gridLines * g.pitchX() - g.gap && p.y() < gridLines * g.pitchY() - g.gap))
         return std::nullopt;
     const std::optional<int> col = lineOf(p.x() / g.pitchX());
     const std::optional<int> row = lineOf(p.y() / g.pitchY());
@@ -38,8 +38,8 @@ void addCrossings(double from, double to, double pitch, double gap, std::array<d
 {
     if (to == from)
         return;
-    for (int j = 0; j <= lines; ++j) {
-        const double boundary = j < lines ? j * pitch : lines * pitch - gap;
+    for (int j = 0; j <= gridLines; ++j) {
+        const double boundary = j < gridLines ? j * pitch : gridLines * pitch - gap;
         const double s = (boundary - from) / (to - from);
         if (s > 0 && s < 1)
             out[std::size_t(count++)] = s;
@@ -53,12 +53,12 @@ RangeGridDrag::Geometry RangeGridDrag::Geometry::forSize(const QSizeF& size, dou
     Geometry g;
     g.ws = ws;
     g.gap = gapBetween * ws;
-    const double besideWidth = (rowHeaderWidth + spacer + (lines - 1) * gapBetween) * ws;
-    const double besideHeight = (columnHeaderHeight + spacer + (lines - 1) * gapBetween) * ws;
-    const double cellWidth = std::max(minimumCellWidth * ws, (size.width() - besideWidth) / lines);
-    const double cellHeight = std::max(minimumCellHeight * ws, (size.height() - besideHeight) / lines);
+    const double besideWidth = (rowHeaderWidth + spacer + (gridLines - 1) * gapBetween) * ws;
+    const double besideHeight = (columnHeaderHeight + spacer + (gridLines - 1) * gapBetween) * ws;
+    const double cellWidth = std::max(minimumCellWidth * ws, (size.width() - besideWidth) / gridLines);
+    const double cellHeight = std::max(minimumCellHeight * ws, (size.height() - besideHeight) / gridLines);
     g.cellSize = QSizeF(cellWidth, cellHeight);
-    g.left = (size.width() - (besideWidth + lines * cellWidth)) / 2;
+    g.left = (size.width() - (besideWidth + gridLines * cellWidth)) / 2;
     g.origin = QPointF(g.left + (rowHeaderWidth + spacer) * ws, (columnHeaderHeight + spacer) * ws);
     return g;
 }
@@ -80,7 +80,7 @@ QRectF RangeGridDrag::Geometry::rowHeaderRect(int row) const
 
 QRectF RangeGridDrag::Geometry::bounds() const
 {
-    return {left, 0, origin.x() - left + lines * pitchX() - gap, origin.y() + lines * pitchY() - gap};
+    return {left, 0, origin.x() - left + gridLines * pitchX() - gap, origin.y() + gridLines * pitchY() - gap};
 }
 
 std::optional<RangeGridDrag::Cell> RangeGridDrag::Geometry::cellAt(const QPointF& point) const

@@ -9,7 +9,7 @@ using namespace corvane::HHImportAssembly;
 using importtest::importTestAction;
 using importtest::importTestHand;
 using Kind = ParsedAction::Kind;
-using Names = std::vector<std::string>;
+using ImportNames = std::vector<std::string>;
 
 namespace {
 
@@ -71,7 +71,7 @@ TEST(HHImportAssembly, PositionsBySeat)
 
 TEST(HHImportAssembly, PositionLabelsInActingOrder)
 {
-    const std::vector<std::pair<int, Names>> cases{
+    const std::vector<std::pair<int, ImportNames>> cases{
         {1, {}},
         {2, {"SB", "BB"}},
         {3, {"BTN", "SB", "BB"}},
@@ -113,10 +113,10 @@ TEST(HHImportAssembly, APreflopHandHasOneStreetAtTheAntesAndBlinds)
     EXPECT_EQ(plan->streets[0].actions[2].amountChips, 0);
     EXPECT_EQ(plan->anteChips, 5);
     EXPECT_EQ(plan->anteFormat, HHAnteFormat::perPlayer);
-    Names positions;
+    ImportNames positions;
     for (const auto& player : plan->players)
         positions.push_back(player.position);
-    EXPECT_EQ(positions, (Names{"BTN", "SB", "BB"}));
+    EXPECT_EQ(positions, (ImportNames{"BTN", "SB", "BB"}));
 }
 
 TEST(HHImportAssembly, StreetsDealtAfterAnAllInStandAtTheFinalPot)
@@ -152,7 +152,7 @@ TEST(HHImportAssembly, ActionsOfAStreetNotDealtCountOnlyInLaterPots)
         streets.push_back(street.street);
     EXPECT_EQ(streets, (std::vector{preflop, turn, river}));
     EXPECT_EQ(plan->streets[1].potChips, 2000);
-    EXPECT_EQ(plan->streets[1].boardSlice, (Names{"Ah", "7d", "9s"}));
+    EXPECT_EQ(plan->streets[1].boardSlice, (ImportNames{"Ah", "7d", "9s"}));
 }
 
 TEST(HHImportAssembly, AnAnteAboveTheStackIsChargedUpToTheStack)
@@ -175,14 +175,14 @@ TEST(HHImportAssembly, HeroCardsShowsAndHeroFlag)
     const auto plan = replayPlan(hand);
     ASSERT_TRUE(plan);
     std::vector<bool> heroes;
-    std::vector<Names> holes;
+    std::vector<ImportNames> holes;
     for (const auto& player : plan->players) {
         heroes.push_back(player.isHero);
         holes.push_back(player.holeCards);
     }
     EXPECT_EQ(heroes, (std::vector<bool>{false, false, true}));
-    EXPECT_EQ(holes, (std::vector<Names>{{"As", "Kd"}, {}, {"As", "Kd"}}));
-    EXPECT_EQ(plan->players[1].shownCards, (Names{"Jc", "Jd"}));
+    EXPECT_EQ(holes, (std::vector<ImportNames>{{"As", "Kd"}, {}, {"As", "Kd"}}));
+    EXPECT_EQ(plan->players[1].shownCards, (ImportNames{"Jc", "Jd"}));
 }
 
 TEST(HHImportAssembly, AntesPostedUnderAHeaderWithoutAnteAreChargedToEveryone)
@@ -292,7 +292,7 @@ TEST(HHImportAssembly, RetainedVillainsAndHeroPresence)
     riverHand.actions = {importTestAction(preflop, "P8", Kind::fold),
                          importTestAction(turn, "T7", Kind::fold), importTestAction(river, "V2", Kind::fold),
                          importTestAction(river, "V4", Kind::fold)};
-    EXPECT_EQ(seatNames(villains(riverHand)), (Names{"V3", "V5", "V6", "V2", "V4"}));
+    EXPECT_EQ(seatNames(villains(riverHand)), (ImportNames{"V3", "V5", "V6", "V2", "V4"}));
 
     auto heroFoldedFlop = importTestHand("HF", {"Ah", "7d", "2c"}, {"Ann", "Bob"});
     heroFoldedFlop.actions = {importTestAction(preflop, "Hero", Kind::fold)};
@@ -304,8 +304,8 @@ TEST(HHImportAssembly, RetainedVillainsAndHeroPresence)
 
     struct Case {
         ParsedHand hand;
-        std::int64_t slots;
-        Names seated;
+        std::int64_t slotCount;
+        ImportNames seated;
         std::int64_t overflow;
         bool heroPresent;
     };
@@ -319,7 +319,7 @@ TEST(HHImportAssembly, RetainedVillainsAndHeroPresence)
         const auto result = plans({c.hand}, {}, "x.txt", {}, {});
         ASSERT_EQ(result.spots.size(), 1u);
         const SpotPlan& plan = result.spots.front();
-        EXPECT_EQ(plan.villainSlotCount, c.slots) << c.hand.id;
+        EXPECT_EQ(plan.villainSlotCount, c.slotCount) << c.hand.id;
         EXPECT_EQ(plan.seatedVillainNames, c.seated) << c.hand.id;
         EXPECT_EQ(plan.overflowCount, c.overflow) << c.hand.id;
         EXPECT_EQ(plan.heroPresent, c.heroPresent) << c.hand.id;
@@ -335,8 +335,8 @@ TEST(HHImportAssembly, SpotPlanFields)
     const auto result =
         plans({river, preflopHand}, {{"R", "night.txt"}}, "folder", importedAt, {allInOnTheFlop()});
     ASSERT_EQ(result.spots.size(), 2u);
-    EXPECT_EQ(result.spots[0].boardSlots, (Names{"Ah", "7d", "2c", "9s", "3h"}));
-    EXPECT_EQ(result.spots[1].boardSlots, (Names{"", "", "", "", ""}));
+    EXPECT_EQ(result.spots[0].boardSlots, (ImportNames{"Ah", "7d", "2c", "9s", "3h"}));
+    EXPECT_EQ(result.spots[1].boardSlots, (ImportNames{"", "", "", "", ""}));
     EXPECT_EQ(result.spots[0].sourceFileName, "night.txt");
     EXPECT_EQ(result.spots[1].sourceFileName, "folder");
     EXPECT_EQ(result.spots[0].gameKindRaw, "tournament");

@@ -8,7 +8,7 @@
 using namespace corvane;
 using namespace corvane::HandEntryEngine;
 using SpotReplayStore::ActionPlan;
-using Names = std::vector<std::string>;
+using EngineNames = std::vector<std::string>;
 
 namespace {
 
@@ -50,7 +50,7 @@ TEST(HandEntryEngineTest, AFreshSixHandedHandHasTheBlindsPostedAndUnderTheGunToA
     EXPECT_EQ(actingSeat(fresh), (Seat{"UTG", "UTG", 100, 10000, 10000, 101, 250, true}));
     EXPECT_EQ(fresh.pot, 150);
     EXPECT_FALSE(fresh.canUndo);
-    EXPECT_EQ(fresh.alive, (Names{"BTN", "SB", "BB", "UTG", "HJ", "CO"}));
+    EXPECT_EQ(fresh.alive, (EngineNames{"BTN", "SB", "BB", "UTG", "HJ", "CO"}));
 
     const Plan seed = seeded(plan);
     ASSERT_EQ(seed.streets.size(), 1u);
@@ -145,12 +145,12 @@ TEST(HandEntryEngineTest, AFlopWithoutABetOffersTwoThirdsOfThePotAndRecordsABet)
     EXPECT_EQ(lastAction(plan), (ActionPlan{"BB", ReplayVerb::bet, 430, false}));
     const Walk afterBet = walk(plan);
     EXPECT_EQ(afterBet.level, 430);
-    EXPECT_EQ(afterBet.queue, Names{"UTG"});
+    EXPECT_EQ(afterBet.queue, EngineNames{"UTG"});
     EXPECT_EQ(afterBet.pot, 1080);
     EXPECT_EQ(afterBet.behind.at("BB"), 10000 - 300 - 430);
     EXPECT_EQ(afterBet.totalCommitted.at("BB"), 730);
     EXPECT_EQ(afterBet.streetCommitted.at("BB"), 430);
-    EXPECT_EQ(afterBet.alive, (Names{"BB", "UTG"}));
+    EXPECT_EQ(afterBet.alive, (EngineNames{"BB", "UTG"}));
     EXPECT_EQ(lastAction(record(Move::checkOrCall(), plan)), (ActionPlan{"UTG", ReplayVerb::call, 430, false}));
     EXPECT_EQ(state(record(Move::checkOrCall(), plan)).stage.board(), HHStreet::turn);
 }
@@ -162,7 +162,7 @@ TEST(HandEntryEngineTest, ABetRaisedReopensTheActionToEveryoneElseStillIn)
     // The big blind may still act on his own blind.
     EXPECT_EQ(actingSeat(state(plan)).playerID, "BB");
     plan = record(Move::raiseTo(500), plan);
-    EXPECT_EQ(walk(plan).queue, (Names{"UTG", "HJ", "SB"}));
+    EXPECT_EQ(walk(plan).queue, (EngineNames{"UTG", "HJ", "SB"}));
     plan = entered(plan, {Move::checkOrCall(), Move::checkOrCall(), Move::checkOrCall()});
     EXPECT_EQ(state(plan).stage.board(), HHStreet::flop);
     EXPECT_EQ(state(plan).pot, 2000);
@@ -175,7 +175,7 @@ TEST(HandEntryEngineTest, AHandFoldedToTheBigBlindEndsWithHimAloneAndHisUncalled
     ASSERT_TRUE(over.stage.showdown());
     EXPECT_EQ(*over.stage.showdown(), (Stage::Showdown{{"BB"}, true}));
     EXPECT_EQ(over.pot, 100);
-    EXPECT_EQ(over.alive, Names{"BB"});
+    EXPECT_EQ(over.alive, EngineNames{"BB"});
     // Nobody is to act and nothing is to be dealt.
     EXPECT_EQ(record(Move::checkOrCall(), plan), plan);
     EXPECT_EQ(HandEntryEngine::advance(plan, entryBoard), plan);
@@ -260,7 +260,7 @@ TEST(HandEntryEngineTest, TheBoardOfAStreetStopsAtTheFirstEmptyOrUnknownSlot)
     struct Case {
         HHStreet street;
         BoardTexts board;
-        Names slice;
+        EngineNames slice;
     };
     const Case cases[] = {
         {HHStreet::flop, {"Ah", "Kd", "", "", ""}, {"Ah", "Kd"}},
@@ -280,8 +280,8 @@ TEST(HandEntryEngineTest, TheBoardOfAStreetStopsAtTheFirstEmptyOrUnknownSlot)
     plan = HandEntryEngine::advance(plan, entryBoard);
     const Plan redealt = withBoard(plan, {"Qs", "Js", "Ts", "", ""});
     EXPECT_TRUE(redealt.streets[0].boardSlice.empty());
-    EXPECT_EQ(redealt.streets[1].boardSlice, (Names{"Qs", "Js", "Ts"}));
-    EXPECT_EQ(redealt.streets[2].boardSlice, (Names{"Qs", "Js", "Ts"}));
+    EXPECT_EQ(redealt.streets[1].boardSlice, (EngineNames{"Qs", "Js", "Ts"}));
+    EXPECT_EQ(redealt.streets[2].boardSlice, (EngineNames{"Qs", "Js", "Ts"}));
     EXPECT_EQ(redealt.streets[2].potChips, plan.streets[2].potChips);
 }
 
@@ -313,7 +313,7 @@ TEST(HandEntryShowdownTest, WinnersShareThePotTheFirstTakingTheOddChips)
     ASSERT_EQ(state(plan).pot, 1050);
     using Winners = std::vector<SpotReplayStore::WinnerPlan>;
     struct Case {
-        Names winners;
+        EngineNames winners;
         Winners shared;
     };
     const Case cases[] = {
@@ -358,7 +358,7 @@ TEST(HandEntryShowdownTest, AFoldOutLeavesOneContenderWhoTakesThePot)
     ASSERT_TRUE(showdown && showdown->foldedOut && showdown->contenders.size() == 1);
     EXPECT_EQ(rebuild(plan, showdown->contenders, {}, std::nullopt).winners,
               (std::vector<SpotReplayStore::WinnerPlan>{{"BB", 100}}));
-    EXPECT_EQ(contenders(plan), Names{"BB"});
+    EXPECT_EQ(contenders(plan), EngineNames{"BB"});
 }
 
 TEST(HandEntryShowdownTest, ContendersAreTheVillainsLeftAtTheShowdown)
@@ -371,8 +371,8 @@ TEST(HandEntryShowdownTest, ContendersAreTheVillainsLeftAtTheShowdown)
         plan = entered(HandEntryEngine::advance(plan, entryBoard), {Move::checkOrCall(), Move::checkOrCall()});
     }
     // Hero on the button against the big blind.
-    EXPECT_EQ(contenders(plan), Names{"BB"});
-    EXPECT_EQ(contenders(riverShowdown()), (Names{"BB", "CO"}));
+    EXPECT_EQ(contenders(plan), EngineNames{"BB"});
+    EXPECT_EQ(contenders(riverShowdown()), (EngineNames{"BB", "CO"}));
 }
 
 TEST(HandEntryShowdownTest, HerosCardsAreShownOrMuckedAndHeroShowedReadsThemBack)
@@ -386,22 +386,22 @@ TEST(HandEntryShowdownTest, HerosCardsAreShownOrMuckedAndHeroShowedReadsThemBack
 
     const Plan shown = finish(plan, {"BTN"}, {"Ah", "Kd"}, true);
     EXPECT_TRUE(heroShowed(shown));
-    EXPECT_EQ(shown.players[0].holeCards, (Names{"Ah", "Kd"}));
-    EXPECT_EQ(shown.players[0].shownCards, (Names{"Ah", "Kd"}));
+    EXPECT_EQ(shown.players[0].holeCards, (EngineNames{"Ah", "Kd"}));
+    EXPECT_EQ(shown.players[0].shownCards, (EngineNames{"Ah", "Kd"}));
     EXPECT_EQ(shown.winners, (std::vector<SpotReplayStore::WinnerPlan>{{"BTN", 650}}));
 
     const Plan mucked = finish(shown, {"BTN"}, shown.players[0].holeCards, !heroShowed(shown));
     EXPECT_FALSE(heroShowed(mucked));
-    EXPECT_EQ(mucked.players[0].holeCards, (Names{"Ah", "Kd"}));
+    EXPECT_EQ(mucked.players[0].holeCards, (EngineNames{"Ah", "Kd"}));
     EXPECT_TRUE(mucked.players[0].shownCards.empty());
 
     const Plan oneCard = finish(plan, {}, {"Qs", ""}, true);
-    EXPECT_EQ(oneCard.players[0].holeCards, Names{"Qs"});
-    EXPECT_EQ(oneCard.players[0].shownCards, Names{"Qs"});
+    EXPECT_EQ(oneCard.players[0].holeCards, EngineNames{"Qs"});
+    EXPECT_EQ(oneCard.players[0].shownCards, EngineNames{"Qs"});
 
     // A villain's shown cards change him alone.
     const Plan villain = rebuild(shown, {"BTN"}, {{"BB", {"9c", "9d"}}}, std::nullopt);
-    EXPECT_EQ(villain.players[2].shownCards, (Names{"9c", "9d"}));
+    EXPECT_EQ(villain.players[2].shownCards, (EngineNames{"9c", "9d"}));
     EXPECT_EQ(villain.players[0], shown.players[0]);
 
     const Plan foldOut = entered(entryTable(), {Move::fold(), Move::fold(), Move::fold(), Move::raiseTo(300),

@@ -10,7 +10,7 @@
 
 using namespace corvane;
 using TableSetup = HandEntrySetup::Setup;
-using Names = std::vector<std::string>;
+using SetupNames = std::vector<std::string>;
 
 namespace {
 
@@ -18,8 +18,8 @@ TEST(HandPositionsTest, PreflopAndPostflopOrdersOfEveryTableSize)
 {
     struct Case {
         int players;
-        Names preflop;
-        Names postflop;
+        SetupNames preflop;
+        SetupNames postflop;
     };
     const Case cases[] = {
         {1, {}, {}},
@@ -72,7 +72,7 @@ TEST(HandEntrySetupTest, TheDefaultSetupIsSixPlayersOfTenThousandChipsWithHeroOn
     EXPECT_TRUE(plan.streets.empty());
     EXPECT_TRUE(plan.winners.empty());
     EXPECT_EQ(plan.cursorStreet, std::nullopt);
-    const Names positions{"BTN", "SB", "BB", "UTG", "HJ", "CO"};
+    const SetupNames positions{"BTN", "SB", "BB", "UTG", "HJ", "CO"};
     ASSERT_EQ(plan.players.size(), positions.size());
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const SpotReplayStore::PlayerPlan& player = plan.players[i];
