@@ -33,7 +33,7 @@ protected:
     {
         GuiTest::SetUp();
         firstLaunch = std::make_unique<FirstLaunch>(FirstLaunch::Step::welcome, *models.defaults,
-                                                    FirstLaunch::UrlOpener{});
+                                                    FirstLaunch::Recording{}, FirstLaunch::UrlOpener{});
         ContentView::Services services = models.services();
         services.firstLaunch = firstLaunch.get();
         content = std::make_unique<ContentView>(services);
