@@ -201,6 +201,8 @@ void HandBlockView::applyScale()
     mModeRow->layout()->setContentsMargins(0, int(std::lround(2 * ws)), 0, int(std::lround(2 * ws)));
     if (auto* buttons = mModeRow->layout()->itemAt(2)->layout())
         buttons->setSpacing(int(std::lround(6 * ws)));
+    mAccessory->layout()->invalidate();
+    mAccessory->updateGeometry();
 }
 
 void HandBlockView::refresh()
@@ -325,10 +327,17 @@ void HandBlockView::applyMode()
     mCopy->setSpec(smallButton(line ? u"copy compact"_s : u"copy text"_s));
     mExpand->setVisible(mMode == HandBlockViewMode::table);
     mTableSlot->setVisible(mMode == HandBlockViewMode::table);
-    for (HandStreetRowView* row : mTextRows)
+    // A row's size may have changed with the scale while it was hidden, when the layout did
+    // not hear of it.
+    for (HandStreetRowView* row : mTextRows) {
         row->setVisible(mMode == HandBlockViewMode::text);
-    for (HandLineRowView* row : mLineRows)
+        row->updateGeometry();
+    }
+    for (HandLineRowView* row : mLineRows) {
         row->setVisible(line);
+        row->updateGeometry();
+    }
+    mPlayedColumn->invalidate();
 }
 
 void HandBlockView::chooseMode(HandBlockViewMode mode)

@@ -12,6 +12,7 @@
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/views/hands/AliasRenamePopoverView.h"
 #include "Corvane/views/hands/HandBlockRows.h"
+#include "Corvane/views/analysis/BlockCard.h"
 #include "CorvanePersistence/handhistory/ParsedTournamentSummary.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 #include "Corvane/spots/SpotSession.h"
@@ -26,6 +27,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -531,6 +534,52 @@ TEST_F(HandBlockWidgetTest, LineModeShowsShortLinesAndItsLastLineClearsTheCursor
     EXPECT_FALSE(view->lineRows().back()->isCurrent());
     click(view->lineRows().back(), view->lineRows().back()->nameRect().center());
     EXPECT_EQ(cursor(), (Cursor{"", -1}));
+}
+
+TEST_F(HandBlockWidgetTest, RendersTextAndLineModesWithTheNoteAndToastInBothAppearancesAndTwoScales)
+{
+    const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
+    ASSERT_TRUE(folder.mkpath(u"."_s));
+    ParsedTournamentSummary summary;
+    summary.tournamentNumber = "4711";
+    summary.name = "Bounty Hunters";
+    summary.entries = 120;
+    TournamentSummaries::record(summary, "summary.txt", *store);
+    TournamentSummaries::setContextNote("ITM soon", "4711", *store);
+    HandBlockView::setReplayCursor(std::optional(HHStreet::flop), riverHand(), session, *store);
+    bool visible = true;
+    auto* card = new BlockCard(u"Hand"_s, Binding<bool>::of(visible), {}, view->accessory(), view, theme, window.get());
+    for (auto [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
+        theme.setMode(mode);
+        for (const double ws : {1.0, 1.5}) {
+            context->setScale(ws);
+            for (const int segment : {0, 2}) {
+                chooseMode(segment);
+                view->refresh();
+                if (segment == 2)
+                    view->copy();
+                const int width = int(std::lround(440 * ws));
+                // The new scale reaches the title row and the rows' sizes over two passes.
+                for (int pass = 0; pass < 2; ++pass) {
+                    QApplication::processEvents();
+                    card->setGeometry(0, 0, width, card->heightForWidth(width));
+                }
+                QApplication::processEvents();
+                for (HandLineRowView* row : view->lineRows())
+                    if (row->isVisible()) {
+                        EXPECT_EQ(row->height(), row->heightForWidth(row->width()));
+                    }
+                for (HandStreetRowView* row : view->textRows())
+                    EXPECT_LE(row->geometry().right(), view->width());
+                QImage image(card->size(), QImage::Format_ARGB32_Premultiplied);
+                image.fill(Palette::canvas.resolve(theme.appearance()));
+                card->render(&image, {}, {}, QWidget::DrawChildren);
+                const QString file = u"hand-block-%1-%2-%3x.png"_s.arg(segment == 0 ? u"text"_s : u"line"_s,
+                                                                       QString::fromLatin1(name), QString::number(ws));
+                EXPECT_TRUE(image.save(folder.filePath(file)));
+            }
+        }
+    }
 }
 
 } // namespace handblockviewtest
