@@ -1,12 +1,405 @@
 #include "Corvane/views/hands/HandBlockView.h"
 
+#include "Corvane/app/AppSettings.h"
+#include "Corvane/app/CommandBus.h"
+#include "Corvane/components/design/MacTextField.h"
+#include "Corvane/components/design/Palette.h"
+#include "Corvane/components/design/PushButton.h"
+#include "Corvane/components/design/SegmentedControl.h"
+#include "Corvane/components/design/Theme.h"
+#include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/hands/HandBlockDisplay.h"
+#include "Corvane/hands/HandEntryEngine.h"
 #include "Corvane/hands/PlayedHandStore.h"
+#include "Corvane/hands/TournamentSummaries.h"
+#include "Corvane/platform/Preferences.h"
 #include "Corvane/spots/SpotSession.h"
+#include "Corvane/views/hands/AliasRenamePopoverView.h"
+#include "Corvane/views/hands/HandBlockRows.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"
 
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
 namespace corvane {
+
+namespace {
+
+const std::array<QString, 6>& streetTitles()
+{
+    static const std::array<QString, 6> titles{u"PREFLOP"_s, u"FLOP"_s, u"TURN"_s, u"RIVER"_s, u"SHOWDOWN"_s,
+                                               u"HAND OVER"_s};
+    return titles;
+}
+
+PushButton::Spec smallButton(QString title)
+{
+    return {std::move(title), MacControlSize::small, false, true, false, std::nullopt, std::nullopt, std::nullopt};
+}
+
+} // namespace
+
+// The action-strip switch
+
+ActionStripSwitch::ActionStripSwitch(Binding<bool> isOn, const Theme& theme, QWidget* parent)
+    : QAbstractButton(parent), mIsOn(std::move(isOn)), mEnv(this, theme)
+{
+    setText(u"action strip"_s);
+    setCheckable(true);
+    mEnv.setSwitch(true, std::nullopt, help);
+    setAccessibleName(text());
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    refresh();
+    connect(&mEnv, &ControlEnvironment::scaleChanged, this, &QWidget::updateGeometry);
+}
+
+void ActionStripSwitch::refresh()
+{
+    setChecked(mIsOn.get());
+    update();
+}
+
+void ActionStripSwitch::nextCheckState()
+{
+    mIsOn.set(!mIsOn.get());
+    refresh();
+}
+
+QSize ActionStripSwitch::sizeHint() const
+{
+    const double ws = mEnv.ws();
+    const QFont font = HandBlockRows::entryStyle().font(ws);
+    return QSizeF(std::ceil(QFontMetricsF(font).horizontalAdvance(text())) + 2 * 9 * ws,
+                  HandBlockRows::entryStyle().lineHeightAt(ws) + 2 * ws)
+        .toSize();
+}
+
+void ActionStripSwitch::paintEvent(QPaintEvent*)
+{
+    const double ws = mEnv.ws();
+    const Appearance appearance = mEnv.appearance();
+    const QColor color = (isChecked() ? Palette::accent : Palette::textSecondary).resolve(appearance);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF capsule = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen((isChecked() ? Palette::accent : Palette::border).resolve(appearance), 1));
+    painter.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+    painter.setFont(HandBlockRows::entryStyle().font(ws));
+    painter.setPen(color);
+    painter.drawText(QRectF(rect()), Qt::AlignCenter | Qt::TextSingleLine, text());
+}
+
+// The block
+
+HandBlockView::HandBlockView(Inputs inputs, const Theme& theme, QWidget* parent)
+    : QWidget(parent), mInputs(std::move(inputs)), mEnv(this, theme),
+      mMode(storedHandBlockViewMode(mInputs.defaults))
+{
+    Preferences& defaults = mInputs.defaults;
+    mAccessory = new QWidget;
+    mAccessory->setParent(this);
+    auto* accessoryRow = new QHBoxLayout(mAccessory);
+    accessoryRow->setContentsMargins(0, 0, 0, 0);
+    mEdit = new PushButton(smallButton(u"Resume"_s), [this] { mInputs.session.setHandEntryOpen(true); }, theme);
+    mEdit->setVisible(false);
+    mStripSwitch = new ActionStripSwitch({[&defaults] { return defaults.readsAsTrue(stripShownKey); },
+                                          [&defaults](const bool& on) { defaults.setBoolean(stripShownKey, on); }},
+                                         theme);
+    accessoryRow->addWidget(mEdit, 0, Qt::AlignVCenter);
+    accessoryRow->addWidget(mStripSwitch, 0, Qt::AlignVCenter);
+    connect(&defaults, &Preferences::changed, this, [this](const QString& key) {
+        if (key == stripShownKey)
+            mStripSwitch->refresh();
+    });
+
+    mColumn = new QVBoxLayout(this);
+    mColumn->setContentsMargins(0, 0, 0, 0);
+    mEntrySlot = new QWidget(this);
+    mEntrySlot->setAccessibleName(u"Hand entry"_s);
+    mColumn->addWidget(mEntrySlot);
+    mPlayed = new QWidget(this);
+    mPlayedColumn = new QVBoxLayout(mPlayed);
+    mPlayedColumn->setContentsMargins(0, 0, 0, 0);
+    mColumn->addWidget(mPlayed);
+
+    mNote = new MacTextField(
+        {[this] { return mNoteText; },
+         [this](const QString& text) {
+             if (text == mNoteText)
+                 return;
+             mNoteText = text;
+             storeNote(text);
+         }},
+        {noteLabel, notePrompt, MacTextField::Kind::text, MacControlSize::small, std::nullopt, std::nullopt, true,
+         std::nullopt, std::nullopt, false, false},
+        theme);
+    mNote->setVisible(false);
+
+    mModeRow = new QWidget;
+    auto* modeRow = new QHBoxLayout(mModeRow);
+    modeRow->setContentsMargins(0, 0, 0, 0);
+    modeRow->setSpacing(0);
+    mModeControl = new SegmentedControl(
+        std::vector<SegmentedControl::Segment<HandBlockViewMode>>{{HandBlockViewMode::text, u"text"_s, std::nullopt},
+                                                                  {HandBlockViewMode::table, u"table"_s, std::nullopt},
+                                                                  {HandBlockViewMode::line, u"line"_s, std::nullopt}},
+        Binding<HandBlockViewMode>{[this] { return mMode; },
+                                   [this](const HandBlockViewMode& mode) { chooseMode(mode); }},
+        {u"View"_s, MacControlSize::small, 0, true, std::nullopt, std::nullopt}, theme);
+    modeRow->addWidget(mModeControl, 0, Qt::AlignVCenter);
+    modeRow->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    mExpand = new PushButton(smallButton(u"Expand ↗"_s), [this] { mInputs.bus.post(Command::openHandTableLarge); },
+                             theme);
+    mCopy = new PushButton(smallButton(u"copy text"_s), [this] { copy(); }, theme);
+    buttons->addWidget(mExpand, 0, Qt::AlignVCenter);
+    buttons->addWidget(mCopy, 0, Qt::AlignVCenter);
+    modeRow->addLayout(buttons);
+    mTableSlot = new QWidget;
+    mTableSlot->setAccessibleName(u"Table"_s);
+
+    mToastHost = new ToastHost(Binding<ToastSlot>::of(mToast), theme, this);
+    mToastHost->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    connect(&mInputs.session, &SpotSession::handEntryOpenChanged, this, [this] { refresh(); });
+    connect(&mEnv, &ControlEnvironment::scaleChanged, this, [this] { applyScale(); });
+    applyScale();
+    refresh();
+}
+
+HandBlockView::~HandBlockView() = default;
+
+double HandBlockView::streetLabelWidth(double ws)
+{
+    const QFont font = HandBlockRows::streetLabelStyle().font(ws);
+    const QFontMetricsF metrics(font);
+    double widest = 0;
+    for (const QString& title : streetTitles())
+        widest = std::max(widest, metrics.horizontalAdvance(title));
+    return std::ceil(widest);
+}
+
+void HandBlockView::applyScale()
+{
+    const double ws = mEnv.ws();
+    mColumn->setSpacing(int(std::lround(7 * ws)));
+    mPlayedColumn->setSpacing(int(std::lround(7 * ws)));
+    static_cast<QHBoxLayout*>(mAccessory->layout())->setSpacing(int(std::lround(5 * ws)));
+    mModeRow->layout()->setContentsMargins(0, int(std::lround(2 * ws)), 0, int(std::lround(2 * ws)));
+    if (auto* buttons = mModeRow->layout()->itemAt(2)->layout())
+        buttons->setSpacing(int(std::lround(6 * ws)));
+    mAccessory->layout()->invalidate();
+    mAccessory->updateGeometry();
+}
+
+void HandBlockView::refresh()
+{
+    show(mInputs.content());
+}
+
+void HandBlockView::show(const std::optional<HandBlockContent>& content)
+{
+    const bool entryForm =
+        content && content->isManual && (content->plan.streets.empty() || mInputs.session.handEntryOpen());
+    const bool changed = !mShown || *mShown != content;
+    if (!changed && entryForm == mEntryForm)
+        return;
+    mEntryForm = entryForm;
+    mEntrySlot->setVisible(entryForm);
+    mPlayed->setVisible(content && !entryForm);
+    if (!changed)
+        return;
+    mShown = content;
+    if (content) {
+        const std::vector<HandRail::Step> steps =
+            HandRail::steps(content->plan, content->rows, content->aliases, content->aliasSource);
+        if (const std::optional<Uuid> spot = mInputs.session.spotID())
+            mRail.seed(spot, content->cursor, steps);
+    }
+    if (!mNote->hasFieldFocus()) {
+        mNoteText = content ? QString::fromStdString(content->contextNote) : QString();
+        mNote->refresh();
+    }
+    if (!content) {
+        clearRows();
+        return;
+    }
+    mEdit->setVisible(content->isManual);
+    if (content->isManual) {
+        const bool atShowdown = HandEntryEngine::state(content->plan).stage.showdown() != nullptr;
+        mEdit->setSpec(smallButton(atShowdown ? u"Edit"_s : u"Resume"_s));
+    }
+    rebuildRows(*content);
+}
+
+void HandBlockView::clearRows()
+{
+    mRenamePopovers.clear();
+    mTextRows.clear();
+    mLineRows.clear();
+    while (QLayoutItem* item = mPlayedColumn->takeAt(0)) {
+        QWidget* widget = item->widget();
+        if (widget == mNote || widget == mModeRow || widget == mTableSlot)
+            widget->setParent(nullptr);
+        else
+            delete widget;
+        delete item;
+    }
+    mMeta = nullptr;
+}
+
+void HandBlockView::rebuildRows(const HandBlockContent& content)
+{
+    clearRows();
+    mRenamePop.reset();
+    const Theme& theme = mEnv.theme();
+    mMeta = new HandMetaLineView(content.meta, theme, mInputs.settings, mPlayed);
+    mPlayedColumn->addWidget(mMeta);
+    mNote->setParent(mPlayed);
+    mNote->setVisible(content.summaryNumber.has_value());
+    mPlayedColumn->addWidget(mNote);
+    mModeRow->setParent(mPlayed);
+    mModeRow->show();
+    mPlayedColumn->addWidget(mModeRow);
+    mTableSlot->setParent(mPlayed);
+    mPlayedColumn->addWidget(mTableSlot);
+
+    const int current = int(HandBlockDisplay::rowIndex(content.cursor, content.rows));
+    const std::vector<std::string> finalOrder = HandBlockDisplay::finalRowOrder(content.plan);
+    const Binding<AliasRenamePopover::State> renameState{
+        [this] { return mRenamePop; },
+        [this](const AliasRenamePopover::State& state) { mRenamePop = state; }};
+    for (std::size_t i = 0; i < content.rows.size(); ++i) {
+        const HandBlockDisplay::Row& row = content.rows[i];
+        auto* text = new HandStreetRowView({row, int(i), HandBlockRows::relation(int(i), current), content.isManual,
+                                            finalOrder},
+                                           theme, mInputs.settings, mPlayed);
+        connect(text, &QAbstractButton::clicked, this, [this, street = row.street] { moveCursor(street); });
+        connect(text, &HandStreetRowView::boardCardClicked, this,
+                [this](int slot) { mPicking = HandManualEdit::BoardSlot{slot}; });
+        connect(text, &HandStreetRowView::shownCardClicked, this, [this](const std::string& player, int index) {
+            mPicking = HandManualEdit::ShownCard{player, index};
+        });
+        connect(text, &HandStreetRowView::labelClicked, this, [this](HandPlayerLabel* label) {
+            if (!label->renameTarget())
+                return;
+            mRenamePop = AliasRenamePop::State{label->key(), *label->renameTarget()};
+            for (AliasRenamePopover* popover : mRenamePopovers)
+                popover->sync();
+        });
+        for (HandPlayerLabel* label : text->labels())
+            if (label->renameTarget())
+                mRenamePopovers.push_back(
+                    aliasRenamePopover(label, label->key(), renameState, mInputs.store, theme));
+        mTextRows.push_back(text);
+        mPlayedColumn->addWidget(text);
+    }
+    const std::vector<HandBlockDisplay::CompactRow> compact = HandBlockDisplay::compactRows(content.rows);
+    for (std::size_t i = 0; i < compact.size(); ++i) {
+        auto* line = new HandLineRowView(compact[i], QString::fromStdString(content.rows[i].title),
+                                         int(i) == current, content.isManual, theme, mInputs.settings, mPlayed);
+        connect(line, &QAbstractButton::clicked, this, [this, street = compact[i].street] { moveCursor(street); });
+        connect(line, &HandLineRowView::boardCardClicked, this,
+                [this](int slot) { mPicking = HandManualEdit::BoardSlot{slot}; });
+        mLineRows.push_back(line);
+        mPlayedColumn->addWidget(line);
+    }
+    applyMode();
+}
+
+void HandBlockView::applyMode()
+{
+    mModeControl->refresh();
+    const bool line = mMode == HandBlockViewMode::line;
+    mCopy->setSpec(smallButton(line ? u"copy compact"_s : u"copy text"_s));
+    mExpand->setVisible(mMode == HandBlockViewMode::table);
+    mTableSlot->setVisible(mMode == HandBlockViewMode::table);
+    // A row's size may have changed with the scale while it was hidden, when the layout did
+    // not hear of it.
+    for (HandStreetRowView* row : mTextRows) {
+        row->setVisible(mMode == HandBlockViewMode::text);
+        row->updateGeometry();
+    }
+    for (HandLineRowView* row : mLineRows) {
+        row->setVisible(line);
+        row->updateGeometry();
+    }
+    mPlayedColumn->invalidate();
+}
+
+void HandBlockView::chooseMode(HandBlockViewMode mode)
+{
+    mMode = mode;
+    mInputs.defaults.setString(handBlockViewModeKey, QString::fromUtf8(rawValue(mode)));
+    applyMode();
+}
+
+void HandBlockView::storeNote(const QString& text)
+{
+    const std::optional<HandBlockContent> content = mInputs.content();
+    if (!content || !content->summaryNumber)
+        return;
+    TournamentSummaries::setContextNote(text.toStdString(), *content->summaryNumber, mInputs.store);
+}
+
+void HandBlockView::moveCursor(std::optional<HHStreet> street)
+{
+    const std::optional<HandBlockContent> content = mInputs.content();
+    if (!content)
+        return;
+    setReplayCursor(street, content->plan, mInputs.session, mInputs.store);
+    refresh();
+}
+
+void HandBlockView::copy()
+{
+    const std::optional<HandBlockContent> content = mInputs.content();
+    if (!content)
+        return;
+    const std::string text = mMode == HandBlockViewMode::line ? HandBlockDisplay::oneLineText(content->rows)
+                                                              : HandBlockDisplay::plainText(content->rows);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(QString::fromStdString(text));
+    mToast.post({u"Copied"_s, true});
+    mToastHost->refresh();
+    placeToast();
+}
+
+AliasRenamePopover* HandBlockView::renamePopover(const QString& key) const
+{
+    for (AliasRenamePopover* popover : mRenamePopovers)
+        if (popover->key() == key)
+            return popover;
+    return nullptr;
+}
+
+void HandBlockView::resizeEvent(QResizeEvent*)
+{
+    placeToast();
+}
+
+// Over the bottom of the column, as wide as the block.
+void HandBlockView::placeToast()
+{
+    const int height = mToastHost->sizeHint().height();
+    mToastHost->setGeometry(0, std::max(0, this->height() - height), width(), height);
+    mToastHost->raise();
+}
+
 
 namespace {
 

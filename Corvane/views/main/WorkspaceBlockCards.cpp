@@ -29,6 +29,7 @@
 #include "Corvane/views/analysis/SummaryBlock.h"
 #include "Corvane/views/equity/EquityView.h"
 #include "Corvane/views/equity/NextCardView.h"
+#include "Corvane/views/hands/HandBlockView.h"
 #include "Corvane/views/ranges/GroupOptionsTool.h"
 #include "Corvane/views/ranges/GroupsBlockView.h"
 
@@ -80,8 +81,11 @@ QWidget* WorkspaceBlockCards::make(const QString& key, QWidget* parent) const
     const auto body = [this, key] { return content(key); };
     QWidget* block = nullptr;
     if (key == handKey) {
-        block = new BlockCard(entry->title, Block::visibleFlag(visibility, key), cardActions(key), nullptr,
-                              content(key), theme, parent);
+        auto* hand = new HandBlockView({session, mContext.store, mContext.defaults, mContext.bus, mContext.settings,
+                                        [this] { return mContext.playedHand(); }},
+                                       theme);
+        block = new BlockCard(entry->title, Block::visibleFlag(visibility, key), cardActions(key), hand->accessory(),
+                              hand, theme, parent);
     } else if (key == analysisKey) {
         block = SummaryBlock::analysis(entry->title, seatTag(session.activeCast()), Block::foldedFlag(visibility, key),
                                        Block::hideFlag(visibility, key), menu(key), [this] { return analysisTools(); },
@@ -135,6 +139,8 @@ void WorkspaceBlockCards::refresh(QWidget& block, const QString& key) const
 {
     if (auto* card = qobject_cast<BlockCard*>(&block)) {
         card->setActions(cardActions(key));
+        if (auto* hand = qobject_cast<HandBlockView*>(card->content()))
+            hand->refresh();
         return;
     }
     auto* summaryBlock = qobject_cast<Block*>(&block);
@@ -338,7 +344,6 @@ QWidget* WorkspaceBlockCards::content(const QString& key) const
                     dealNextCard(*session, card);
             },
         }, mContext.theme, &mContext.settings);
-    // The Hand block's stand-in: its summary.
     auto* line = new WorkspaceText(TypeStyle::body, Palette::textSecondary, WorkspaceText::Flow::line, mContext.theme);
     line->setText(contentLine(key));
     return line;
@@ -400,7 +405,7 @@ QWidget* WorkspaceBlockCards::analysisTools() const
 
 QString WorkspaceBlockCards::contentLine(const QString& key) const
 {
-    const QString line = key == handKey ? u"A played hand is on record"_s : summary(key);
+    const QString line = summary(key);
     return line.isEmpty() ? u"—"_s : line;
 }
 

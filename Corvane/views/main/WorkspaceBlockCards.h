@@ -27,6 +27,8 @@ class AnalysisFoldScope;
 class OnboardingTour;
 class TourStepHook;
 class BlockVisibility;
+class CommandBus;
+class PlayedHandStore;
 class EquityLiveModel;
 class Preferences;
 class SpotSession;
@@ -37,8 +39,7 @@ class Theme;
 // the summary shown while folded, the fold and hide flags and the block menu, over the block's
 // content. The cards stay when the models they show change and work out their folded lines
 // themselves; a card that follows the seat being edited is made again when another seat is
-// selected. Every block shows its own view but the Hand block, which shows its summary line
-// until its own view is built.
+// selected.
 class WorkspaceBlockCards {
 public:
     struct Context {
@@ -54,6 +55,9 @@ public:
         std::function<void()> customize;
         // The deck the Equity, Next Card and Dead Cards blocks draw their cards in.
         const AppSettings& settings;
+        // Where the Hand block stores the replay cursor, labels and notes, and posts its commands.
+        PlayedHandStore& store;
+        CommandBus& bus;
         // Fills the Equity page's Ranges pop-up for a seat; none shows that there is nothing yet.
         EquityView::RangeLoadItems rangeLoadItems = {};
         // Whether the spot is the tab in front.
@@ -73,7 +77,7 @@ public:
     // The card of a key, built closed or open as its fold flag says; null for a key that is no
     // block under the Board row. The Hand block is a plain card; the others fold.
     QWidget* make(const QString& key, QWidget* parent) const;
-    // The card's menu, fold state and stand-in content as the order and the spot stand now.
+    // The card's menu, fold state and content as the order and the spot stand now.
     void refresh(QWidget& block, const QString& key) const;
     // Whether the Notes block's well fills the height its card is given, now and whenever the
     // card opens again.
@@ -112,7 +116,7 @@ private:
     BlockCard::Actions cardActions(const QString& key) const;
     void storeOrder(const QStringList& order) const;
     QWidget* content(const QString& key) const;
-    // The stand-in content's one line.
+    // The one line under a block's title that shows only its summary.
     QString contentLine(const QString& key) const;
     EquityView::Inputs equityInputs() const;
     // The Analysis block's tools, side by side: the fold button and the preflop gear.

@@ -7,7 +7,9 @@
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/spots/BlockSummaryLines.h"
 #include "Corvane/spots/SpotSession.h"
+#include "Corvane/views/hands/BoardCursorNote.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 
 #include <vector>
@@ -49,7 +51,15 @@ Block* WorkspaceBoardRow::make(Context context, QWidget* parent)
                              if (move)
                                  move(street);
                          });
-        return view;
+        // The board with the replay cursor's note beside it.
+        auto* row = new QWidget;
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view, 1);
+        auto* note = new BoardCursorNote(context.theme, row);
+        note->setContent(context.playedHand());
+        layout->addWidget(note, 0, Qt::AlignTop);
+        return row;
     };
     auto* board = new Block(title, boardSummaryLine(context.session.boardSlots().cardStrings()), std::nullopt,
                             Block::foldedFlag(visibility, Blocks::boardKey),
@@ -66,21 +76,23 @@ void WorkspaceBoardRow::refresh(Block& board, const BoardSlots& cards, const std
     if (BoardSelectorView* view = selector(board))
         if (std::optional<BoardGhosts::Plan> plan = ghostPlan(hand); plan != view->ghostPlan())
             view->setGhostPlan(plan);
+    if (BoardCursorNote* note = cursorNote(board))
+        note->setContent(hand);
+}
+
+BoardCursorNote* WorkspaceBoardRow::cursorNote(const Block& board)
+{
+    return board.content() ? board.content()->findChild<BoardCursorNote*>() : nullptr;
 }
 
 BoardSelectorView* WorkspaceBoardRow::selector(const Block& board)
 {
-    return qobject_cast<BoardSelectorView*>(board.content());
+    return board.content() ? board.content()->findChild<BoardSelectorView*>() : nullptr;
 }
 
 std::optional<BoardGhosts::Plan> WorkspaceBoardRow::ghostPlan(const std::optional<HandBlockContent>& hand)
 {
-    if (!hand)
-        return std::nullopt;
-    BoardGhosts::Plan plan{hand->plan.cursorStreet, {}};
-    for (const SpotReplayStore::StreetPlan& street : hand->plan.streets)
-        plan.streets.push_back({street.street, street.boardSlice});
-    return plan;
+    return BoardCursorNote::ghostPlan(hand);
 }
 
 NextCardModel WorkspaceBoardRow::nextCard(const EquityLiveModel& live, const EquityHeadline::Names& names)

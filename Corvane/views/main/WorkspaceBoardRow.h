@@ -19,6 +19,7 @@ namespace corvane {
 class AppSettings;
 class Block;
 class BlockVisibility;
+class BoardCursorNote;
 class BoardSelectorView;
 class BoardSlots;
 class EquityLiveModel;
@@ -56,6 +57,8 @@ public:
     static void refresh(Block& board, const BoardSlots& cards, const std::optional<HandBlockContent>& hand);
     // The editor while the card is open; null while it is folded.
     static BoardSelectorView* selector(const Block& board);
+    // The note of the replay cursor's street beside the editor; null while the card is folded.
+    static BoardCursorNote* cursorNote(const Block& board);
 
     // What the ghosts read of the played hand; none without one.
     static std::optional<BoardGhosts::Plan> ghostPlan(const std::optional<HandBlockContent>& hand);

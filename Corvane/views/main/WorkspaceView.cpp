@@ -183,6 +183,8 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
         .playedHand = [this]() -> const std::optional<HandBlockContent>& { return mPlayedHand.held(); },
         .customize = [this] { setCustomizing(true); },
         .settings = mServices.settings,
+        .store = mServices.spotStore,
+        .bus = mServices.bus,
         .rangeLoadItems =
             [this](QMenu& menu, MatrixModel& model) {
                 if (mServices.library)

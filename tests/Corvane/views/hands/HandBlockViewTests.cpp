@@ -1,15 +1,36 @@
 #include "Corvane/views/hands/HandBlockView.h"
 
+#include "Corvane/app/AppSettings.h"
+#include "Corvane/app/CommandBus.h"
+#include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/MacTextField.h"
+#include "Corvane/components/design/PushButton.h"
+#include "Corvane/components/design/SegmentedControl.h"
+#include "Corvane/components/design/Theme.h"
 #include "Corvane/hands/SpotPlayedHand.h"
+#include "Corvane/hands/TournamentSummaries.h"
+#include "Corvane/platform/Preferences.h"
+#include "Corvane/views/hands/AliasRenamePopoverView.h"
+#include "Corvane/views/hands/HandBlockRows.h"
+#include "Corvane/views/analysis/BlockCard.h"
+#include "CorvanePersistence/handhistory/ParsedTournamentSummary.h"
+#include "tests/Corvane/support/PreferencesTestSupport.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/updates/AnalyticsRecorder.h"
 #include "CorvaneCore/base/Executor.h"
 #include "CorvanePersistence/library/SpotReplay.h"
+#include "CorvanePersistence/library/TournamentSummary.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
 
 #include <functional>
 #include <string>
@@ -18,6 +39,7 @@
 
 using namespace corvane;
 using Plan = SpotReplayStore::Plan;
+using namespace Qt::StringLiterals;
 
 namespace handblockviewtest {
 
@@ -150,6 +172,414 @@ TEST_F(HandBlockViewTest, OneCursorSaveMakesTheReaderPublishOnce)
     HandBlockView::setReplayCursor(std::optional(HHStreet::flop), plan, session, *store);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(published, 1);
+}
+
+
+// Blinds 50/100, two players; the Hero in the button raises, the big blind calls, checks the
+// flop and turn through and folds the river to a bet. Flat indices: posts 0 and 1.
+Plan riverHand()
+{
+    using Act = SpotReplayStore::ActionPlan;
+    Plan plan;
+    plan.bigBlindChips = 100;
+    plan.smallBlindChips = 50;
+    plan.tournamentNumber = "4711";
+    plan.players = {{"hero", 1, "SB", 10000, true, {"Ah", "Kd"}, {}}, {"villain", 2, "BB", 8000, false, {}, {}}};
+    plan.streets = {
+        {HHStreet::preflop,
+         {},
+         0,
+         {Act{"hero", ReplayVerb::post, 50, false}, Act{"villain", ReplayVerb::post, 100, false},
+          Act{"hero", ReplayVerb::raise, 300, false}, Act{"villain", ReplayVerb::call, 200, false}}},
+        {HHStreet::flop,
+         {"Ah", "7d", "2c"},
+         600,
+         {Act{"villain", ReplayVerb::check, 0, false}, Act{"hero", ReplayVerb::bet, 400, false},
+          Act{"villain", ReplayVerb::call, 400, false}}},
+        {HHStreet::turn, {"Ah", "7d", "2c", "Ks"}, 1400, {}},
+        {HHStreet::river,
+         {"Ah", "7d", "2c", "Ks", "?"},
+         1400,
+         {Act{"villain", ReplayVerb::check, 0, false}, Act{"hero", ReplayVerb::bet, 700, false},
+          Act{"villain", ReplayVerb::fold, 0, false}}},
+    };
+    plan.winners = {{"hero", 1400}};
+    return plan;
+}
+
+// A Hand block in a window of its own over the stored river hand, whose content is read from
+// the store at every refresh unless a test puts its own in its place.
+class HandBlockWidgetTest : public HandBlockViewTest {
+protected:
+    void SetUp() override
+    {
+        HandBlockViewTest::SetUp();
+        SpotReplayStore::attach(riverHand(), *stored, *store, true);
+        window = std::make_unique<QWidget>();
+        context = new WorkspaceContext(window.get());
+        view = makeView();
+        window->resize(520, 900);
+        view->setGeometry(0, 0, 520, 900);
+        window->show();
+        QApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        HandBlockViewTest::TearDown();
+    }
+
+    HandBlockView* makeView()
+    {
+        return new HandBlockView({session, *store, *defaults, bus, settings,
+                                  [this]() -> std::optional<HandBlockContent> {
+                                      if (noHand)
+                                          return std::nullopt;
+                                      if (replaced)
+                                          return replaced;
+                                      return HandBlockContent::make(*store->spotModel(stored->id()), *store);
+                                  }},
+                                 theme, window.get());
+    }
+
+    HandBlockContent storedContent() const { return *HandBlockContent::make(*store->spotModel(stored->id()), *store); }
+
+    void show(std::optional<HandBlockContent> content)
+    {
+        replaced = std::move(content);
+        view->refresh();
+        QApplication::processEvents();
+    }
+
+    static void click(QWidget* widget, QPointF at = {-1, -1})
+    {
+        ASSERT_TRUE(widget);
+        const QPoint point = at.x() < 0 ? widget->rect().center() : at.toPoint();
+        QTest::mouseClick(widget, Qt::LeftButton, {}, point);
+        QApplication::processEvents();
+    }
+
+    void chooseMode(int segment)
+    {
+        SegmentedControl* control = view->modeControl();
+        const QPoint at = control->segmentRects()[std::size_t(segment)].center().toPoint();
+        QWidget* target = control->childAt(at) ? control->childAt(at) : control;
+        click(target, target->mapFrom(control, at));
+    }
+
+    HandStreetRowView* textRow(const std::string& title) const
+    {
+        for (HandStreetRowView* row : view->textRows())
+            if (row->inputs().row.title == title)
+                return row;
+        return nullptr;
+    }
+
+    preferencestest::PreferencesFile file;
+    std::unique_ptr<Preferences> defaults = file.open();
+    AppSettings settings{*defaults, AppSettings::AppearanceSetter{}};
+    Theme theme{ThemeMode::light};
+    CommandBus bus;
+    std::optional<HandBlockContent> replaced;
+    bool noHand = false;
+    std::unique_ptr<QWidget> window;
+    WorkspaceContext* context = nullptr;
+    HandBlockView* view = nullptr;
+};
+
+TEST_F(HandBlockWidgetTest, TheChosenModeIsStoredForBlocksMadeLaterAndNamesTheButtons)
+{
+    EXPECT_EQ(view->modeControl()->spec().name, u"View"_s);
+    EXPECT_EQ(view->modeControl()->spec().titles, (QStringList{u"text"_s, u"table"_s, u"line"_s}));
+    EXPECT_EQ(view->copyButton()->spec().title, u"copy text"_s);
+    EXPECT_FALSE(view->expandButton()->isVisibleTo(view));
+
+    chooseMode(1);
+    EXPECT_EQ(defaults->string(handBlockViewModeKey), u"table"_s);
+    EXPECT_TRUE(view->expandButton()->isVisibleTo(view));
+    EXPECT_EQ(view->expandButton()->spec().title, u"Expand ↗"_s);
+    EXPECT_EQ(view->copyButton()->spec().title, u"copy text"_s);
+    int expands = 0;
+    bus.listen(Command::openHandTableLarge, view, [&expands] { ++expands; });
+    click(view->expandButton());
+    EXPECT_EQ(expands, 1);
+
+    HandBlockView* later = makeView();
+    EXPECT_EQ(later->mode(), HandBlockViewMode::table);
+    chooseMode(2);
+    EXPECT_EQ(view->copyButton()->spec().title, u"copy compact"_s);
+    EXPECT_FALSE(view->expandButton()->isVisibleTo(view));
+    // The block that was open keeps its own mode.
+    EXPECT_EQ(later->mode(), HandBlockViewMode::table);
+}
+
+TEST_F(HandBlockWidgetTest, CopyPutsTheModesTextOnTheClipboardAndShowsCopiedEachTime)
+{
+    const HandBlockContent content = storedContent();
+    click(view->copyButton());
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), HandBlockDisplay::plainText(content.rows));
+    ASSERT_TRUE(view->toast().current);
+    EXPECT_EQ(view->toast().current->message, u"Copied"_s);
+    EXPECT_TRUE(view->toast().current->happened);
+    EXPECT_EQ(view->toast().generation, 1);
+    ASSERT_TRUE(view->toastHost()->toast());
+
+    chooseMode(2);
+    click(view->copyButton());
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), HandBlockDisplay::oneLineText(content.rows));
+    EXPECT_EQ(view->toast().generation, 2);
+    EXPECT_TRUE(view->toastHost()->toast());
+
+    // Without a hand nothing is copied.
+    QGuiApplication::clipboard()->setText(u"kept"_s);
+    noHand = true;
+    view->refresh();
+    view->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"kept"_s);
+    EXPECT_EQ(view->toast().generation, 2);
+}
+
+TEST_F(HandBlockWidgetTest, TheStripSwitchTogglesThePreferenceAndFollowsIt)
+{
+    ActionStripSwitch* strip = view->stripSwitch();
+    EXPECT_TRUE(strip->toolTip().contains(u"Show the hand's action strip under the cast strip (app-wide)"_s.toHtmlEscaped()))
+        << strip->toolTip().toStdString();
+    EXPECT_EQ(strip->accessibleName(), u"action strip"_s);
+    const bool before = defaults->readsAsTrue(HandBlockView::stripShownKey);
+    click(strip);
+    EXPECT_EQ(defaults->readsAsTrue(HandBlockView::stripShownKey), !before);
+    EXPECT_EQ(strip->isChecked(), !before);
+    click(strip);
+    EXPECT_EQ(defaults->readsAsTrue(HandBlockView::stripShownKey), before);
+    defaults->setBoolean(HandBlockView::stripShownKey, true);
+    EXPECT_TRUE(strip->isChecked());
+}
+
+TEST_F(HandBlockWidgetTest, ClickingAStreetStoresTheCursorMovesTheBoardAndMarksTheRow)
+{
+    ASSERT_EQ(view->textRows().size(), 5U);
+    // No cursor: the last row is the current one.
+    EXPECT_EQ(view->textRows().back()->inputs().relation, HandBlockRows::Relation::current);
+    click(textRow("FLOP"), textRow("FLOP")->titleRect().center());
+    EXPECT_EQ(cursor(), (Cursor{"flop", 6}));
+    EXPECT_EQ(session.boardSlots().cardStrings(), (Board{"Ah", "7d", "2c", "", ""}));
+    ASSERT_TRUE(textRow("FLOP"));
+    EXPECT_EQ(textRow("FLOP")->inputs().relation, HandBlockRows::Relation::current);
+    EXPECT_DOUBLE_EQ(textRow("PREFLOP")->opacity(), 0.55);
+    EXPECT_EQ(textRow("TURN")->inputs().relation, HandBlockRows::Relation::later);
+    EXPECT_DOUBLE_EQ(textRow("TURN")->opacity(), 1);
+    EXPECT_EQ(view->rail().cursor, HHStreet::flop);
+
+    // The last row clears the cursor.
+    click(view->textRows().back(), view->textRows().back()->titleRect().center());
+    EXPECT_EQ(cursor(), (Cursor{"", -1}));
+}
+
+TEST_F(HandBlockWidgetTest, RowsWithoutActionsSayWhyAndTheLabelColumnHoldsEveryTitle)
+{
+    ASSERT_TRUE(textRow("TURN"));
+    EXPECT_EQ(textRow("TURN")->emptyText(), u"all-in · runout"_s);
+    EXPECT_EQ(textRow("RIVER")->emptyText(), QString());
+    EXPECT_EQ(textRow("TURN")->potText().left(4), u"pot "_s);
+    HandBlockContent bare = storedContent();
+    bare.rows[1].entries.clear();
+    bare.rows[1].boardSlice.clear();
+    show(bare);
+    EXPECT_EQ(view->textRows()[1]->emptyText(), u"—"_s);
+
+    for (const double ws : {1.0, 2.0}) {
+        const double width = HandBlockView::streetLabelWidth(ws);
+        EXPECT_EQ(width, std::ceil(width));
+        const QFontMetricsF metrics(HandBlockRows::streetLabelStyle().font(ws));
+        EXPECT_GE(width, metrics.horizontalAdvance(u"HAND OVER"_s));
+        EXPECT_GE(width, metrics.horizontalAdvance(u"SHOWDOWN"_s));
+    }
+    EXPECT_NEAR(HandBlockView::streetLabelWidth(2), 2 * HandBlockView::streetLabelWidth(1), 3);
+}
+
+TEST_F(HandBlockWidgetTest, AnAliasedVillainOpensTheLabelPopoverAtThatLabelOnlyAndHeroNothing)
+{
+    HandBlockContent content = storedContent();
+    content.aliasSource = "4711";
+    content.aliases = {{"villain", "Reg"}};
+    content.rows = HandBlockDisplay::rows(content.plan, content.aliases, content.aliasSource);
+    show(content);
+    HandStreetRowView* flop = view->textRows()[1];
+    ASSERT_EQ(flop->labels().size(), 3U);
+    HandPlayerLabel* villain = flop->labels()[2];
+    EXPECT_EQ(villain->key(), u"row1-2"_s);
+    EXPECT_EQ(&villain->color(), &Palette::accent);
+    const Cursor before = cursor();
+    click(villain);
+    ASSERT_TRUE(view->renamePop());
+    EXPECT_EQ(view->renamePop()->key, u"row1-2"_s);
+    ASSERT_TRUE(view->renamePopover(u"row1-2"_s));
+    EXPECT_TRUE(view->renamePopover(u"row1-2"_s)->isShown());
+    EXPECT_FALSE(view->renamePopover(u"row1-0"_s)->isShown());
+    EXPECT_EQ(cursor(), before);
+
+    HandPlayerLabel* hero = flop->labels()[1];
+    EXPECT_TRUE(hero->isBold());
+    EXPECT_EQ(&hero->color(), &Palette::textPrimary);
+    show(content);
+    click(view->textRows()[1]->labels()[1]);
+    EXPECT_FALSE(view->renamePop());
+    EXPECT_EQ(cursor(), before);
+}
+
+TEST_F(HandBlockWidgetTest, AManualRiverChipIsPickedAndAnImportedOneMovesTheCursor)
+{
+    HandStreetRowView* river = textRow("RIVER");
+    ASSERT_TRUE(river && river->board());
+    HandBoardChips* chips = river->board();
+    ASSERT_EQ(chips->count(), 5);
+    EXPECT_EQ(chips->chipRect(0).size(), QSizeF(19, 26));
+    EXPECT_EQ(HandBlockRows::chipFace("?"), PlayingCard::Face::unknown());
+    EXPECT_EQ(HandBlockRows::chipFace(""), PlayingCard::Face::blank());
+    const Cursor before = cursor();
+    click(chips, chips->chipRect(4).center());
+    ASSERT_TRUE(view->picking());
+    EXPECT_EQ(*view->picking(), HandManualEdit::Target(HandManualEdit::BoardSlot{4}));
+    EXPECT_EQ(cursor(), before);
+
+    HandBlockContent imported = storedContent();
+    imported.isManual = false;
+    show(imported);
+    chips = textRow("RIVER")->board();
+    click(chips, chips->chipRect(4).center());
+    EXPECT_EQ(cursor().first, "river");
+}
+
+TEST_F(HandBlockWidgetTest, TheFormFollowsTheEntryOfAHandEnteredByHand)
+{
+    // A finished hand entered by hand, entry closed: the played hand with "Edit".
+    EXPECT_FALSE(view->showsEntryForm());
+    ASSERT_TRUE(view->editButton()->isVisibleTo(view->accessory()));
+    EXPECT_EQ(view->editButton()->spec().title, u"Edit"_s);
+    click(view->editButton());
+    EXPECT_TRUE(session.handEntryOpen());
+    EXPECT_TRUE(view->showsEntryForm());
+    EXPECT_TRUE(view->entrySlot()->isVisibleTo(view));
+    session.setHandEntryOpen(false);
+    EXPECT_FALSE(view->showsEntryForm());
+
+    HandBlockContent unfinished = storedContent();
+    unfinished.plan.winners.clear();
+    unfinished.plan.streets.back().actions.pop_back();
+    show(unfinished);
+    EXPECT_EQ(view->editButton()->spec().title, u"Resume"_s);
+
+    HandBlockContent empty = storedContent();
+    empty.plan.streets.clear();
+    show(empty);
+    EXPECT_TRUE(view->showsEntryForm());
+
+    HandBlockContent imported = storedContent();
+    imported.isManual = false;
+    show(imported);
+    EXPECT_FALSE(view->showsEntryForm());
+    EXPECT_FALSE(view->editButton()->isVisibleTo(view->accessory()));
+}
+
+TEST_F(HandBlockWidgetTest, TheContextNoteStoresEachKeystrokeAndKeepsItsTextWhileFocused)
+{
+    EXPECT_FALSE(view->noteField()->isVisibleTo(view));
+    ParsedTournamentSummary summary;
+    summary.tournamentNumber = "4711";
+    summary.name = "Bounty Hunters";
+    summary.entries = 120;
+    TournamentSummaries::record(summary, "summary.txt", *store);
+    HandBlockContent content = storedContent();
+    ASSERT_EQ(content.summaryNumber, std::optional<std::string>("4711"));
+    show(content);
+    MacTextField* note = view->noteField();
+    ASSERT_TRUE(note->isVisibleTo(view));
+    EXPECT_EQ(note->spec().label, u"Context note"_s);
+    EXPECT_EQ(note->spec().prompt, u"context note — e.g. ITM soon, table tough…"_s);
+    note->editor()->setFocus();
+    QTest::keyClicks(note->editor(), u"ITM"_s);
+    const auto stored = TournamentSummaries::summaries("4711", *store);
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(stored.front()->contextNote(), "ITM");
+    // A refresh while the field has focus leaves the typed text alone.
+    content.contextNote = "older";
+    content.meta.pieces.push_back({"changed", false});
+    show(content);
+    EXPECT_EQ(view->noteText(), u"ITM"_s);
+}
+
+TEST_F(HandBlockWidgetTest, LineModeShowsShortLinesAndItsLastLineClearsTheCursor)
+{
+    chooseMode(2);
+    ASSERT_EQ(view->lineRows().size(), 5U);
+    HandLineRowView* flop = view->lineRows()[1];
+    EXPECT_EQ(flop->row().name, "FLO");
+    EXPECT_EQ(flop->nameRect().width(), 30);
+    ASSERT_TRUE(flop->board());
+    EXPECT_EQ(flop->board()->chipRect(0).size(), QSizeF(15, 20));
+    EXPECT_EQ(flop->actsText(), u"(6) BB:x SB (H):b4 BB:c"_s);
+    EXPECT_EQ(flop->actRuns()[0].color, &Palette::textSecondary);
+    EXPECT_TRUE(flop->actRuns()[3].weight);
+    EXPECT_EQ(view->lineRows()[2]->actsText(), u"(14) all-in · runout"_s);
+    HandLineRowView* last = view->lineRows().back();
+    EXPECT_EQ(last->row().name, "SD");
+    EXPECT_FALSE(last->board());
+    EXPECT_TRUE(last->isCurrent());
+    EXPECT_FALSE(flop->isCurrent());
+
+    click(flop, flop->nameRect().center());
+    EXPECT_EQ(cursor(), (Cursor{"flop", 6}));
+    EXPECT_TRUE(view->lineRows()[1]->isCurrent());
+    EXPECT_FALSE(view->lineRows().back()->isCurrent());
+    click(view->lineRows().back(), view->lineRows().back()->nameRect().center());
+    EXPECT_EQ(cursor(), (Cursor{"", -1}));
+}
+
+TEST_F(HandBlockWidgetTest, RendersTextAndLineModesWithTheNoteAndToastInBothAppearancesAndTwoScales)
+{
+    const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
+    ASSERT_TRUE(folder.mkpath(u"."_s));
+    ParsedTournamentSummary summary;
+    summary.tournamentNumber = "4711";
+    summary.name = "Bounty Hunters";
+    summary.entries = 120;
+    TournamentSummaries::record(summary, "summary.txt", *store);
+    TournamentSummaries::setContextNote("ITM soon", "4711", *store);
+    HandBlockView::setReplayCursor(std::optional(HHStreet::flop), riverHand(), session, *store);
+    bool visible = true;
+    auto* card = new BlockCard(u"Hand"_s, Binding<bool>::of(visible), {}, view->accessory(), view, theme, window.get());
+    for (auto [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
+        theme.setMode(mode);
+        for (const double ws : {1.0, 1.5}) {
+            context->setScale(ws);
+            for (const int segment : {0, 2}) {
+                chooseMode(segment);
+                view->refresh();
+                if (segment == 2)
+                    view->copy();
+                const int width = int(std::lround(440 * ws));
+                // The new scale reaches the title row and the rows' sizes over two passes.
+                for (int pass = 0; pass < 2; ++pass) {
+                    QApplication::processEvents();
+                    card->setGeometry(0, 0, width, card->heightForWidth(width));
+                }
+                QApplication::processEvents();
+                for (HandLineRowView* row : view->lineRows())
+                    if (row->isVisible()) {
+                        EXPECT_EQ(row->height(), row->heightForWidth(row->width()));
+                    }
+                for (HandStreetRowView* row : view->textRows())
+                    EXPECT_LE(row->geometry().right(), view->width());
+                QImage image(card->size(), QImage::Format_ARGB32_Premultiplied);
+                image.fill(Palette::canvas.resolve(theme.appearance()));
+                card->render(&image, {}, {}, QWidget::DrawChildren);
+                const QString file = u"hand-block-%1-%2-%3x.png"_s.arg(segment == 0 ? u"text"_s : u"line"_s,
+                                                                       QString::fromLatin1(name), QString::number(ws));
+                EXPECT_TRUE(image.save(folder.filePath(file)));
+            }
+        }
+    }
 }
 
 } // namespace handblockviewtest
