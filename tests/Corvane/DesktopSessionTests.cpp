@@ -4,6 +4,7 @@
 
 #include "Corvane/components/design/SegmentedControl.h"
 #include "Corvane/components/design/Theme.h"
+#include "tests/Corvane/support/AccessibilityClient.h"
 #include "tests/Corvane/support/ChildProcessSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/TestBusSupport.h"
@@ -131,31 +132,6 @@ void expectQuitsWithStatusZero(QProcess& program, QString output)
     EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
 }
 
-// Runs the accessibility client on one command while this process's event loop goes on, so
-// that questions to this process's own windows get answers. Gives its output, and a failure
-// for a status other than 0.
-QString askAccessibilityClient(const QStringList& command)
-{
-    QProcess client;
-    client.setProcessChannelMode(QProcess::MergedChannels);
-    QEventLoop loop;
-    QObject::connect(&client, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&client, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    // Debian's own Python, which has pyatspi, whatever else is first on the path.
-    client.start(u"/usr/bin/python3"_s,
-                 QStringList{QStringLiteral(CORVANE_SOURCE_DIR) + u"/tests/Corvane/support/atspi_client.py"_s} + command);
-    if (client.state() != QProcess::NotRunning)
-        loop.exec();
-    const QString output = QString::fromLocal8Bit(client.readAll()).trimmed();
-    EXPECT_EQ(client.state(), QProcess::NotRunning) << command.join(u' ').toStdString();
-    EXPECT_EQ(client.exitCode(), 0) << command.join(u' ').toStdString() << ": " << output.toStdString()
-                                    << (output.contains(u"No module named 'pyatspi'"_s) || client.error() == QProcess::FailedToStart
-                                            ? "\npython3-pyatspi is missing: scripts/setup.sh installs it"
-                                            : "");
-    return output;
-}
-
 using WaylandSession = GuiTest;
 using AccessibilityBusChild = GuiTest;
 using AccessibilityBusSession = GuiTest;
@@ -223,7 +199,7 @@ TEST_F(WaylandSession, ShowsTheWindowWithTheDesktopEntryAsItsAppIdAndQuitsWithSt
 TEST_F(AccessibilityBusChild, DISABLED_PressesSettingsAndReadsTheChosenSegment)
 {
     ASSERT_EQ(QGuiApplication::platformName(), u"xcb"_s);
-    EXPECT_TRUE(askAccessibilityClient({u"enable"_s}).endsWith(u"enabled"_s));
+    EXPECT_TRUE(corvane::test::askAccessibilityClient({u"enable"_s}).endsWith(u"enabled"_s));
 
     ChildFolders folders;
     QProcessEnvironment environment = folders.environment();
@@ -233,9 +209,9 @@ TEST_F(AccessibilityBusChild, DISABLED_PressesSettingsAndReadsTheChosenSegment)
     startProgram(program, environment);
     ASSERT_TRUE(program.waitForStarted(5000));
 
-    EXPECT_TRUE(askAccessibilityClient({u"press"_s, u"Corvane"_s, u"push button"_s, u"Settings (Ctrl+,)"_s})
+    EXPECT_TRUE(corvane::test::askAccessibilityClient({u"press"_s, u"Corvane"_s, u"push button"_s, u"Settings (Ctrl+,)"_s})
                     .startsWith(u"pressed push button 'Settings (Ctrl+,)'"_s));
-    EXPECT_EQ(askAccessibilityClient({u"showing"_s, u"Corvane"_s, u"frame"_s, u"Corvane Settings"_s}),
+    EXPECT_EQ(corvane::test::askAccessibilityClient({u"showing"_s, u"Corvane"_s, u"frame"_s, u"Corvane Settings"_s}),
               u"showing frame 'Corvane Settings'"_s);
 
     Theme theme(ThemeMode::light);
@@ -248,10 +224,10 @@ TEST_F(AccessibilityBusChild, DISABLED_PressesSettingsAndReadsTheChosenSegment)
     (new QVBoxLayout(&window))->addWidget(control);
     window.show();
     const QString app = QCoreApplication::applicationName();
-    EXPECT_TRUE(askAccessibilityClient({u"checked"_s, app, u"View"_s}).endsWith(u"'View' checked: Table"_s));
+    EXPECT_TRUE(corvane::test::askAccessibilityClient({u"checked"_s, app, u"View"_s}).endsWith(u"'View' checked: Table"_s));
     chosen = 2;
     control->refresh();
-    EXPECT_TRUE(askAccessibilityClient({u"checked"_s, app, u"View"_s}).endsWith(u"'View' checked: Line"_s));
+    EXPECT_TRUE(corvane::test::askAccessibilityClient({u"checked"_s, app, u"View"_s}).endsWith(u"'View' checked: Line"_s));
 
     expectQuitsWithStatusZero(program, QString());
 }

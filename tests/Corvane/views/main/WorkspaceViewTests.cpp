@@ -77,6 +77,7 @@
 #include "tests/Corvane/hands/StripHand.h"
 #include "tests/Corvane/spots/PipelineTestSupport.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
+#include "tests/Corvane/support/AccessibilityClient.h"
 #include "tests/Corvane/support/ChildProcessSupport.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
@@ -2536,39 +2537,13 @@ TEST_F(WorkspaceViewTest, ByKeysAloneTheGridAddsAHandAndTheTurnSlotTakesAClubKin
     EXPECT_EQ(spot->boardSlots().cardStrings(), (BoardSlots::Strings{"As", "7d", "2c", "Kc", ""}));
 }
 
-namespace workspaceviewtest {
-
-// Runs the accessibility client on one command while this process's event loop goes on, so
-// that its questions to this process's own windows get answers; gives its output and fails
-// for a status other than 0.
-QString askSpotPageClient(const QStringList& command)
-{
-    QProcess client;
-    client.setProcessChannelMode(QProcess::MergedChannels);
-    QEventLoop loop;
-    QObject::connect(&client, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&client, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    // Debian's own Python, which has pyatspi, whatever else is first on the path.
-    client.start(u"/usr/bin/python3"_s,
-                 QStringList{QStringLiteral(CORVANE_SOURCE_DIR) + u"/tests/Corvane/support/atspi_client.py"_s} + command);
-    if (client.state() != QProcess::NotRunning)
-        loop.exec();
-    const QString output = QString::fromLocal8Bit(client.readAll()).trimmed();
-    EXPECT_EQ(client.state(), QProcess::NotRunning) << command.join(u' ').toStdString();
-    EXPECT_EQ(client.exitCode(), 0) << command.join(u' ').toStdString() << ": " << output.toStdString();
-    return output;
-}
-
-} // namespace workspaceviewtest
-
 // Run by the session test below, under Xvfb with a session bus of its own: a screen reader's
 // client toggles a grid cell, types a range into the range field and sets it, hears an
 // Analysis row's figures and finds no markup in any description of the page.
 TEST_F(WorkspaceViewTest, DISABLED_AScreenReaderActsOnTheSpotPageAndHearsItsFigures)
 {
     ASSERT_EQ(QGuiApplication::platformName(), u"xcb"_s);
-    EXPECT_TRUE(askSpotPageClient({u"enable"_s}).endsWith(u"enabled"_s));
+    EXPECT_TRUE(corvane::test::askAccessibilityClient({u"enable"_s}).endsWith(u"enabled"_s));
     const auto sample = SampleSpot::make(executor, {}, AnalyticsRecorder{}, RangeStore::openRaises());
     tabs->setActiveID(sample->id());
     WorkspaceView::Services withAnalysis = services();
@@ -2592,11 +2567,11 @@ TEST_F(WorkspaceViewTest, DISABLED_AScreenReaderActsOnTheSpotPageAndHearsItsFigu
         model.toggle(1, 0);
     const QString ako = MatrixCellSpec::accessibleName(grid.cellSpec(1, 0));
     EXPECT_EQ(ako, u"AKo, not in range"_s);
-    EXPECT_TRUE(askSpotPageClient({u"act"_s, app, u"table cell"_s, ako, u"Toggle"_s}).startsWith(u"did"_s));
+    EXPECT_TRUE(corvane::test::askAccessibilityClient({u"act"_s, app, u"table cell"_s, ako, u"Toggle"_s}).startsWith(u"did"_s));
     EXPECT_TRUE(QTest::qWaitFor([&] { return model.cellWeights(1, 0).weightedCount == 12; }, 5000));
 
-    EXPECT_TRUE(askSpotPageClient({u"settext"_s, app, u"text"_s, u"Range"_s, u"AA,KK"_s}).startsWith(u"set"_s));
-    EXPECT_TRUE(askSpotPageClient({u"press"_s, app, u"push button"_s, u"Set"_s}).startsWith(u"pressed"_s));
+    EXPECT_TRUE(corvane::test::askAccessibilityClient({u"settext"_s, app, u"text"_s, u"Range"_s, u"AA,KK"_s}).startsWith(u"set"_s));
+    EXPECT_TRUE(corvane::test::askAccessibilityClient({u"press"_s, app, u"push button"_s, u"Set"_s}).startsWith(u"pressed"_s));
     EXPECT_TRUE(QTest::qWaitFor([&] { return model.composed().size() == 12; }, 5000)) << model.composed().size();
 
     const auto* analysis = qobject_cast<Block*>(view.blockColumns().block(u"blockAnalysisVisible"_s));
@@ -2606,11 +2581,11 @@ TEST_F(WorkspaceViewTest, DISABLED_AScreenReaderActsOnTheSpotPageAndHearsItsFigu
     ASSERT_FALSE(stats->currentLayout().rows.empty());
     const AnalysisRow::Spec& first = stats->currentLayout().rows.front().spec;
     // Qt's bridge gives a tree's items the table cell's role.
-    const QString heard = askSpotPageClient({u"named"_s, app, u"table cell"_s, first.name + u", "_s});
+    const QString heard = corvane::test::askAccessibilityClient({u"named"_s, app, u"table cell"_s, first.name + u", "_s});
     EXPECT_TRUE(QRegularExpression(u"'.+, [0-9.]+%, [0-9.,]+ combos?( ·.*)?'$"_s).match(heard).hasMatch())
         << heard.toStdString();
 
-    EXPECT_EQ(askSpotPageClient({u"markup"_s, app}), u"no markup"_s);
+    EXPECT_EQ(corvane::test::askAccessibilityClient({u"markup"_s, app}), u"no markup"_s);
 }
 
 TEST(SpotPageAccessibilitySession, AScreenReaderActsOnTheSpotPageAndHearsItsFigures)
