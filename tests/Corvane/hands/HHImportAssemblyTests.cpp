@@ -1,5 +1,6 @@
 #include "Corvane/hands/HHImportAssembly.h"
 #include "Corvane/hands/HandLedger.h"
+#include "CorvanePersistence/handhistory/HHParser.h"
 #include "tests/Corvane/hands/ImportTestHands.h"
 
 #include <gtest/gtest.h>
@@ -348,4 +349,38 @@ TEST(HHImportAssembly, SpotPlanFields)
     ASSERT_EQ(result.replays.size(), 1u);
     EXPECT_EQ(result.replays[0].first.id, "AI");
     EXPECT_EQ(result.replays[0].second, replayPlan(allInOnTheFlop()));
+}
+
+TEST(HHImportAssembly, AHandDealtTwiceBecomesASpotOnItsFirstRunsBoard)
+{
+    const std::string text = "Poker Hand #RC3000000009: Hold'em No Limit ($0.10/$0.25) - 2026/03/14 20:11:45\n"
+                             "Table 'RushAndCash777' 6-max Seat #2 is the button\n"
+                             "Seat 1: Hero ($24.10 in chips)\n"
+                             "Seat 2: bb22 ($31.75 in chips)\n"
+                             "Hero: posts small blind $0.10\n"
+                             "bb22: posts big blind $0.25\n"
+                             "*** HOLE CARDS ***\n"
+                             "Dealt to Hero [Ah Ad]\n"
+                             "Hero: raises $23.85 to $24.10 and is all-in\n"
+                             "bb22: calls $23.85\n"
+                             "*** FIRST FLOP *** [3s 6s 2d]\n"
+                             "*** FIRST TURN *** [3s 6s 2d] [7d]\n"
+                             "*** FIRST RIVER *** [3s 6s 2d 7d] [Kd]\n"
+                             "*** SECOND FLOP *** [9h Tc Jd]\n"
+                             "*** SECOND TURN *** [9h Tc Jd] [2h]\n"
+                             "*** SECOND RIVER *** [9h Tc Jd 2h] [8s]\n"
+                             "*** FIRST SHOWDOWN ***\n"
+                             "bb22 collected $23.60 from pot\n"
+                             "*** SECOND SHOWDOWN ***\n"
+                             "Hero collected $23.60 from pot\n"
+                             "*** SUMMARY ***\n"
+                             "Total pot $48.20 | Rake $1.00\n"
+                             "Hand was run two times\n"
+                             "FIRST Board [3s 6s 2d 7d Kd]\n"
+                             "SECOND Board [9h Tc Jd 2h 8s]\n";
+    const SessionParse session = HHParser::parse(text);
+    ASSERT_EQ(session.hands.size(), 1u);
+    const auto result = plans(session.hands, {}, "x.txt", {}, {});
+    ASSERT_EQ(result.spots.size(), 1u);
+    EXPECT_EQ(result.spots.front().boardSlots, (std::vector<std::string>{"3s", "6s", "2d", "7d", "Kd"}));
 }
