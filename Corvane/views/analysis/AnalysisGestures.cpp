@@ -18,8 +18,9 @@ const QString keepTitle = u"Keep"_s;
 const QString deleteTitle = u"Delete"_s;
 const QString clearTitle = u"Clear"_s;
 
-// Sets the mode and tells a running tour when the row has just become kept.
-void setModeTellingTour(StatFilterMode mode, const std::string& key, FilterModel& filter, TourStepHook* tour)
+// Sets the mode and tells a running tour when the row has just become kept. The key is a copy:
+// the new mode rebuilds the rows that the caller's key may belong to.
+void setModeTellingTour(StatFilterMode mode, std::string key, FilterModel& filter, TourStepHook* tour)
 {
     const StatFilterMode old = filter.mode(key);
     filter.setMode(mode, key);
