@@ -319,7 +319,10 @@ TEST_F(SampleWindowTest, AnOpenGroupCardLeavesTheWindowIdle)
     const double share = used / (double(clock.elapsed()) / 1000.0);
     std::printf("idle processor share over %.1f s: %.2f %% (%.3f s)\n", double(clock.elapsed()) / 1000.0,
                 share * 100, used);
-    EXPECT_LT(share, 0.01);
+    // A settled window measures about half a percent of a core; the layout loop it guards
+    // against took a whole one. The bound leaves room for a loaded two-core machine, whose timer
+    // and paint wake-ups cost more, without letting any loop through.
+    EXPECT_LT(share, 0.05);
 }
 
 } // namespace samplewindowtest
