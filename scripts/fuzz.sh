@@ -87,7 +87,7 @@ if [[ -x /usr/lib/llvm-16/bin/llvm-symbolizer ]]; then
 fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS=suppressions=$PWD/tests/fuzz/lsan.supp
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 export QT_QPA_PLATFORM=offscreen
 mkdir -p build-fuzz/logs
 # Each run leaves its exit status beside its log, as runs side by side end in any order.
