@@ -19,6 +19,21 @@ namespace corvane {
 Preferences::Preferences(const QString& filePath, QObject* parent)
     : QObject(parent), mSettings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
 {
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    bool inGeneral = true;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.startsWith('[')) {
+            inGeneral = line == "[General]";
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (inGeneral && equals > 0)
+            mWrittenLines.insert(QString::fromUtf8(line.first(equals).trimmed()),
+                                 QString::fromUtf8(line.sliced(equals + 1).trimmed()));
+    }
 }
 
 Preferences::~Preferences() = default;
@@ -53,22 +68,10 @@ std::optional<QString> Preferences::writtenText(const QString& key) const
     const int type = mSettings->value(key).typeId();
     if (type == QMetaType::UnknownType || type == QMetaType::QString || type == QMetaType::Bool)
         return std::nullopt;
-    QFile file(mSettings->fileName());
-    if (!file.open(QIODevice::ReadOnly))
+    const auto line = mWrittenLines.constFind(key);
+    if (line == mWrittenLines.cend())
         return std::nullopt;
-    const QByteArray name = key.toUtf8();
-    bool inGeneral = true;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
-        if (line.startsWith('[')) {
-            inGeneral = line == "[General]";
-            continue;
-        }
-        const qsizetype equals = line.indexOf('=');
-        if (inGeneral && equals > 0 && line.first(equals).trimmed() == name)
-            return QString::fromUtf8(line.sliced(equals + 1).trimmed());
-    }
-    return std::nullopt;
+    return *line;
 }
 
 std::optional<QString> Preferences::string(const QString& key) const
@@ -136,6 +139,7 @@ void Preferences::remove(const QString& key)
     if (!mSettings->contains(key))
         return;
     mSettings->remove(key);
+    mWrittenLines.remove(key);
     flush();
     emit changed(key);
 }
@@ -149,6 +153,7 @@ void Preferences::write(const QString& key, const QString& value)
 {
     const bool same = text(key) == value;
     mSettings->setValue(key, value);
+    mWrittenLines.remove(key);
     flush();
     if (!same)
         emit changed(key);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -29,8 +30,10 @@ public:
     bool contains(const QString& key) const;
     std::optional<QString> string(const QString& key) const;
     // A value the file format does not keep as one text (a hand edit with unquoted commas or
-    // quotes, or an "@" form) as it is written on its line of the file; nothing for a value
-    // kept as text, a missing one, or one not on a line of the [General] section.
+    // quotes, or an "@" form) as it was written on its line of the file when the domain was
+    // opened: any write rewrites the whole file in the format's own form, so the lines are read
+    // before it. Nothing for a value kept as text, a missing one, one set or removed since, or
+    // one not on a line of the [General] section.
     std::optional<QString> writtenText(const QString& key) const;
     // The stored Boolean; nothing for any other value.
     std::optional<bool> boolean(const QString& key) const;
@@ -59,6 +62,8 @@ private:
     void flush();
 
     std::unique_ptr<QSettings> mSettings;
+    // The [General] lines of the file as opened, by key, until the key is written.
+    QHash<QString, QString> mWrittenLines;
 };
 
 } // namespace corvane

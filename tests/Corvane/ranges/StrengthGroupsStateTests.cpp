@@ -175,6 +175,9 @@ TEST_F(StrengthGroupsStateTest, AnUnquotedDocumentInTheFileOpensAtLaunch)
                R"({"name":"B","range":"QQ"}],"remainderName":"Rest","userPresets":[]})"
                "\n");
     reopen();
+    // The launch's first step writes a key of its own, and the file format rewrites the whole
+    // file in its own form before the groups are read.
+    prefs->setBoolean(u"firstLaunchSheetPending"_s, true);
 
     const StrengthGroupsState state = StrengthGroupsState::prepareAtLaunch(*prefs);
 
@@ -182,6 +185,24 @@ TEST_F(StrengthGroupsStateTest, AnUnquotedDocumentInTheFileOpensAtLaunch)
     EXPECT_EQ(state.buckets[0], (Bucket{u"A"_s, u"AA, KK"_s}));
     EXPECT_EQ(state.remainderName, u"Rest"_s);
     EXPECT_FALSE(prefs->contains(StrengthGroupsState::backupKey));
+}
+
+// An unquoted document that does not read in full is kept aside as the user wrote it, even
+// after an earlier step of the launch has rewritten the file.
+TEST_F(StrengthGroupsStateTest, AnUnquotedDocumentKeptAsideIsTheLineAsWritten)
+{
+    const QByteArray line =
+        R"({"schemaVersion":1,"buckets":[{"name":"A","range":"AA, KK"},{"name":"Broken"}],"userPresets":[]})";
+    file.write("preflopStrengthGroups=" + line + "\n");
+    reopen();
+    prefs->setBoolean(u"firstLaunchSheetPending"_s, true);
+
+    const StrengthGroupsState state = StrengthGroupsState::prepareAtLaunch(*prefs);
+
+    EXPECT_EQ(state.buckets, (std::vector<Bucket>{{u"A"_s, u"AA, KK"_s}}));
+    EXPECT_EQ(prefs->string(StrengthGroupsState::backupKey), QString::fromUtf8(line));
+    reopen();
+    EXPECT_EQ(prefs->string(StrengthGroupsState::backupKey), QString::fromUtf8(line));
 }
 
 // A value the file format reads as another type is no document; its text is kept before the
