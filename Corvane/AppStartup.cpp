@@ -101,7 +101,7 @@ OpenedLibrary LiveStartupServices::openLibrary(const std::optional<std::filesyst
         return StoreStartup::prepare(StoreStartup::ownStoreURL(), StoreStartup::backupsDirectory(),
                                      FileSystem::standard(), {}, access);
     });
-    return OpenedLibrary{std::move(container), StoreStartup::isRunningInMemory()};
+    return OpenedLibrary{std::move(container), StoreStartup::isRunningInMemory(), StoreStartup::inMemoryNotice()};
 }
 
 void LiveStartupServices::adoptSharedStore(ModelContainer& container)

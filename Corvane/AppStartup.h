@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 class QProcessEnvironment;
 
@@ -35,6 +36,8 @@ StoreLocation storeURL(const QProcessEnvironment& environment);
 struct OpenedLibrary {
     std::shared_ptr<ModelContainer> container;
     bool inMemory = false;
+    // Why it runs in memory, in the user's words.
+    std::string inMemoryNotice{};
 };
 
 // The effects of the start-up, one call each; a real launch works on the disk and the

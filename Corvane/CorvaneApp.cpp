@@ -271,7 +271,7 @@ void CorvaneApp::runStartupHook()
         .storeInMemory = mStartup.library.inMemory,
     }
         .run();
-    mBand->postStartupAlerts(alerts, mStartup.library.inMemory);
+    mBand->postStartupAlerts(alerts, mStartup.library.inMemory, mStartup.library.inMemoryNotice);
     showLibraryErrors(*mLibrary, *mBand);
 
     // A library in memory keeps the remembered tabs as they were for the next launch, yet the

@@ -19,18 +19,29 @@ std::unique_ptr<ModelContainer> PersistenceController::launchContainer(const std
                                                                        const Preparation& prepare)
 {
     StoreStartup::isRunningInMemory() = false;
+    StoreStartup::inMemoryNotice() = StoreMessages::runningInMemory;
     const std::optional<std::filesystem::path> location = url ? url : (prepare ? prepare() : std::nullopt);
     if (location) {
         try {
             auto container = std::make_unique<ModelContainer>(schema(), configuration(location, true));
             if (const auto version = container->newerFormatVersion())
                 StoreStartup::postAlert(StoreStartup::AlertTier::error, StoreMessages::libraryFromNewerVersion(*version));
+            // A named library is opened without the inspection, so what it lacked is told here.
+            if (url)
+                for (const std::string& entity : container->tablesMadeAnew())
+                    SystemLog::write("[StoreStartup] the library at " + url->string() + " lacked its table of " +
+                                     entity + " records; it was made anew, empty");
             return container;
         } catch (const ForeignStoreError&) {
             // Not ours: it is neither changed nor opened, and the user learns where it is.
             StoreStartup::postAlert(StoreStartup::AlertTier::error, StoreMessages::libraryFileLeftUnopened(*location));
-        } catch (const std::exception&) {
-            // The file stays where it is; the next launch inspects and tries it again.
+        } catch (const std::exception& failure) {
+            // The file stays where it is; the next launch inspects and tries it again. A named
+            // library is never inspected, so its own reason is the one to give.
+            if (url) {
+                SystemLog::write("[StoreStartup] could not read " + url->string() + " as a library: " + failure.what());
+                StoreStartup::inMemoryNotice() = StoreMessages::namedLibraryNotRead(*url);
+            }
         }
     }
 

@@ -16,13 +16,15 @@ bool hasSource(const std::vector<StoreAlert>& alerts, StoreAlert::Source source)
 
 } // namespace
 
-void StoreBandModel::postStartupAlerts(const std::vector<StoreStartup::Alert>& startupAlerts, bool inMemory)
+void StoreBandModel::postStartupAlerts(const std::vector<StoreStartup::Alert>& startupAlerts, bool inMemory,
+                                       const std::string& inMemoryNotice)
 {
     const std::size_t before = mAlerts.size();
     for (const StoreStartup::Alert& queued : startupAlerts)
         mAlerts.push_back({Uuid::random(), queued.tier, queued.message, std::nullopt});
     if (inMemory && !hasSource(mAlerts, StoreAlert::Source::memory))
-        mAlerts.push_back({Uuid::random(), StoreStartup::AlertTier::error, std::string(StoreMessages::runningInMemory),
+        mAlerts.push_back({Uuid::random(), StoreStartup::AlertTier::error,
+                           inMemoryNotice.empty() ? std::string(StoreMessages::runningInMemory) : inMemoryNotice,
                            StoreAlert::Source::memory});
     if (mAlerts.size() != before)
         emit alertsChanged();

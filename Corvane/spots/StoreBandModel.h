@@ -42,8 +42,9 @@ public:
     const std::vector<StoreAlert>& alerts() const { return mAlerts; }
 
     // Appends the library's start-up alerts and, when it runs in memory, the warning that
-    // nothing will be saved (once).
-    void postStartupAlerts(const std::vector<StoreStartup::Alert>& startupAlerts, bool inMemory);
+    // nothing will be saved (once): inMemoryNotice, or the general warning when it is empty.
+    void postStartupAlerts(const std::vector<StoreStartup::Alert>& startupAlerts, bool inMemory,
+                           const std::string& inMemoryNotice = {});
     // Replaces the source's alert in place (same id), appends one, or with no message removes it.
     void post(StoreAlert::Source source, StoreStartup::AlertTier tier, const std::optional<std::string>& message);
     // Closes the alert; the in-memory alert cannot be closed.

@@ -19,4 +19,10 @@ bool& isRunningInMemory()
     return flag;
 }
 
+std::string& inMemoryNotice()
+{
+    static std::string notice;
+    return notice;
+}
+
 } // namespace corvane::StoreStartup

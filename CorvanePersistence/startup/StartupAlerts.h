@@ -20,5 +20,7 @@ void postAlert(AlertTier tier, std::string message);
 
 // True when the launch fell back to a store in memory.
 bool& isRunningInMemory();
+// What the band says while the store runs in memory: why the library did not open.
+std::string& inMemoryNotice();
 
 } // namespace corvane::StoreStartup

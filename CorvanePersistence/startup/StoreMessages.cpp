@@ -141,6 +141,13 @@ std::string libraryFileLeftUnopened(const std::filesystem::path& file)
            pathText(file) + ": your spots may still be in it.";
 }
 
+std::string namedLibraryNotRead(const std::filesystem::path& file)
+{
+    return "Corvane could not read the file at " + pathText(file) +
+           " as a library, so nothing you change now will be saved. The file is left as it was; quit Corvane "
+           "and point CORVANE_STORE_URL at a Corvane library, or unset it to use your own.";
+}
+
 std::string libraryFromNewerVersion(int formatVersion)
 {
     char digits[16];

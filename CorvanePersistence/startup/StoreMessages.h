@@ -23,6 +23,8 @@ std::string rangesNotRead(const SystemError& error);
 std::string legacyRangesNotMoved(const SystemError& error);
 std::string libraryFileSetAside(const std::filesystem::path& folder);
 std::string libraryFileLeftUnopened(const std::filesystem::path& file);
+// The library CORVANE_STORE_URL names could not be read as one; the store runs in memory.
+std::string namedLibraryNotRead(const std::filesystem::path& file);
 std::string setAsideLibraryNote(const std::filesystem::path& folder);
 // The library was written by a newer build, in the given format version, and opened read-only.
 std::string libraryFromNewerVersion(int formatVersion);

@@ -137,12 +137,16 @@ const EntityTable& ModelContainer::table(const EntitySchema& entity) const
 void ModelContainer::createMissingTables()
 {
     SqliteTransaction transaction(mDatabase);
+    const bool newFile = tableNames(mDatabase).empty();
     for (const EntitySchema* entity : mSchema->entities()) {
         const auto existing = columnNames(mDatabase, entity->tableName());
         for (const std::string& statement : EntityTable::creationStatements(*entity, existing))
             mDatabase.execute(statement);
-        if (existing.empty())
+        if (existing.empty()) {
+            if (!newFile)
+                mTablesMadeAnew.push_back(entity->name());
             continue;
+        }
         std::vector<std::size_t> added;
         for (std::size_t key = 0; key < entity->properties().size(); ++key) {
             const PropertyDescriptor& property = entity->property(key);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace corvane {
@@ -37,6 +38,9 @@ public:
 
     // The format version of a file that a newer build wrote, which is why it opened read-only.
     std::optional<std::int32_t> newerFormatVersion() const { return mNewerFormatVersion; }
+    // The record types whose tables an existing library lacked and that were made anew, empty,
+    // when it opened; none for a new file.
+    const std::vector<std::string>& tablesMadeAnew() const { return mTablesMadeAnew; }
 
     // Distinguishes this container's records from those of every other container of the process.
     std::uint64_t storeIdentifier() const { return mStoreIdentifier; }
@@ -57,6 +61,7 @@ private:
     const Schema* mSchema;
     ModelConfiguration mConfiguration;
     std::optional<std::int32_t> mNewerFormatVersion;
+    std::vector<std::string> mTablesMadeAnew;
     SqliteDatabase mDatabase;
     std::uint64_t mStoreIdentifier;
     std::vector<EntityTable> mTables;

@@ -41,6 +41,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <variant>
@@ -186,17 +187,34 @@ TEST_F(CorvaneAppTest, ARefusedLaunchOpensNoWindowAndExitsWithAFailure)
 
 TEST_F(CorvaneAppTest, ALibraryThatDoesNotOpenRunsInMemoryAndSaysSo)
 {
+    const Path truncated = Path(mDir.path().toStdString()) / "Half.store";
+    {
+        const auto app = CorvaneApp::launch(environment(truncated));
+        ASSERT_TRUE(app);
+        ASSERT_FALSE(app->startup().library.inMemory);
+    }
+    std::filesystem::resize_file(truncated, 4096 + 100);
+    const std::string truncatedBytes = [&] {
+        std::ifstream in(truncated, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
     // A folder where the library file should be.
     const Path folder = Path(mDir.path().toStdString()) / "Folder.store";
     std::filesystem::create_directories(folder);
-    const auto app = CorvaneApp::launch(environment(folder));
-    ASSERT_TRUE(app);
-    EXPECT_TRUE(app->startup().library.inMemory);
-    EXPECT_TRUE(app->spots().recents().empty());
-    ASSERT_FALSE(app->storeBand().alerts().empty());
-    EXPECT_EQ(app->storeBand().alerts().back().tier, StoreStartup::AlertTier::error);
-    EXPECT_EQ(app->storeBand().alerts().back().message, StoreMessages::runningInMemory);
-    EXPECT_TRUE(app->mainWindow().content()->alertBand()->isVisible());
+
+    for (const Path& named : {folder, truncated}) {
+        SCOPED_TRACE(named.string());
+        const auto app = CorvaneApp::launch(environment(named));
+        ASSERT_TRUE(app);
+        EXPECT_TRUE(app->startup().library.inMemory);
+        EXPECT_TRUE(app->spots().recents().empty());
+        ASSERT_FALSE(app->storeBand().alerts().empty());
+        EXPECT_EQ(app->storeBand().alerts().back().tier, StoreStartup::AlertTier::error);
+        EXPECT_EQ(app->storeBand().alerts().back().message, StoreMessages::namedLibraryNotRead(named));
+        EXPECT_TRUE(app->mainWindow().content()->alertBand()->isVisible());
+    }
+    std::ifstream in(truncated, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), truncatedBytes);
 }
 
 TEST_F(CorvaneAppTest, TheRememberedTabsOpenAgainWithTheRememberedOneInFront)

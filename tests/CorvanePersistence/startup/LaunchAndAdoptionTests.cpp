@@ -130,6 +130,70 @@ TEST_F(LaunchTest, AnOverrideThatDoesNotOpenIsLeftAsItWas)
     EXPECT_TRUE(pendingAlerts().empty()) << "an override is never inspected or set aside";
 }
 
+// A named library that cannot be read as one: left byte for byte, and the notice names the file
+// and says nothing will be saved, while the log keeps SQLite's reason.
+TEST_F(LaunchTest, ANamedLibraryThatCannotBeReadIsNamedInTheNotice)
+{
+    {
+        ModelContainer made(PersistenceController::schema(), PersistenceController::configuration(library, true));
+        for (int i = 0; i < 40; ++i)
+            made.mainContext().insert(spot("spot " + std::to_string(i)));
+        made.mainContext().save();
+    }
+    const std::string whole = storetest::bytes(library);
+    ASSERT_GT(whole.size(), 8192u);
+    const std::vector<std::pair<std::string, std::string>> files{
+        {"truncated after its first page", whole.substr(0, 4096 + 100)},
+        {"cut inside its header", whole.substr(0, 60)},
+        {"not a database", std::string(4096, 'x')},
+    };
+    for (const auto& [what, content] : files) {
+        SCOPED_TRACE(what);
+        log.clear();
+        std::ofstream(library, std::ios::binary | std::ios::trunc) << content;
+
+        auto container = PersistenceController::launchContainer(library, {});
+
+        EXPECT_TRUE(isRunningInMemory());
+        EXPECT_EQ(storetest::bytes(library), content);
+        EXPECT_EQ(inMemoryNotice(), StoreMessages::namedLibraryNotRead(library));
+        EXPECT_NE(inMemoryNotice().find(library.string()), std::string::npos);
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_TRUE(log[0].starts_with("[StoreStartup] could not read " + library.string() + " as a library: "))
+            << log[0];
+        EXPECT_GT(log[0].size(), ("[StoreStartup] could not read " + library.string() + " as a library: ").size());
+    }
+    PersistenceController::launchContainer(std::nullopt, [] { return std::optional<fs::path>(); });
+    EXPECT_EQ(inMemoryNotice(), StoreMessages::runningInMemory) << "without a named library, the general notice";
+}
+
+TEST_F(LaunchTest, ANamedLibraryWithoutItsSpotsTableSaysSoInTheLog)
+{
+    {
+        ModelContainer made(PersistenceController::schema(), PersistenceController::configuration(library, true));
+        made.mainContext().insert(spot("kept"));
+        made.mainContext().save();
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(library.string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE ZSPOTMODEL", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    auto container = PersistenceController::launchContainer(library, {});
+
+    EXPECT_FALSE(isRunningInMemory());
+    EXPECT_EQ(std::count(log.begin(), log.end(),
+                         "[StoreStartup] the library at " + library.string() +
+                             " lacked its table of SpotModel records; it was made anew, empty"),
+              1);
+    log.clear();
+    container.reset();
+    PersistenceController::launchContainer(library, {});
+    EXPECT_TRUE(log.empty()) << "the next launch finds the table";
+    PersistenceController::launchContainer(folder.path("new.store"), {});
+    EXPECT_TRUE(log.empty()) << "a new file lacks nothing";
+}
+
 TEST_F(LaunchTest, PreparationWithoutTheLockMovesAndCopiesNothing)
 {
     const fs::path backups = folder.path("Backups");

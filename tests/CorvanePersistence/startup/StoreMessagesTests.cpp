@@ -102,6 +102,10 @@ TEST(StoreMessages, PathTextsShowTheHomeFolderAsTilde)
     EXPECT_EQ(StoreMessages::libraryFileLeftUnopened("/srv/lib/Corvane.store"),
               "Corvane could not read its library and could not move it aside, so it left the file as it was and "
               "did not open it. Keep /srv/lib/Corvane.store: your spots may still be in it.");
+    EXPECT_EQ(StoreMessages::namedLibraryNotRead("/srv/lib/half.store"),
+              "Corvane could not read the file at /srv/lib/half.store as a library, so nothing you change now will "
+              "be saved. The file is left as it was; quit Corvane and point CORVANE_STORE_URL at a Corvane library, "
+              "or unset it to use your own.");
     EXPECT_EQ(StoreMessages::setAsideLibraryNote(home + "/q"),
               "A library Corvane could not read is set aside, unopened, in ~/q. Keep it while your spots may be in "
               "it; move it out of Backups to stop this note.");
