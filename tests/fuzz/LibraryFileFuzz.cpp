@@ -82,12 +82,8 @@ class Library {
 public:
     Library()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "corvane-fuzz.XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        mFolder = pattern;
-        pristine = mFolder / "pristine.store";
-        damaged = mFolder / "Corvane.store";
+        pristine = mFolder.path() / "pristine.store";
+        damaged = mFolder.path() / "Corvane.store";
         const auto container = PersistenceController::container(false, pristine);
         fill(container->mainContext());
         for (const EntitySchema* entity : PersistenceController::schema().entities()) {
@@ -98,7 +94,6 @@ public:
             info.reset();
         }
     }
-    ~Library() { std::filesystem::remove_all(mFolder); }
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
 
@@ -107,7 +102,7 @@ public:
     std::set<std::string> columns; // "ZTABLE.ZCOLUMN"
 
 private:
-    std::filesystem::path mFolder;
+    fuzz::ScratchFolder mFolder;
 };
 
 const Library& library()
