@@ -211,6 +211,7 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
         .equity = computeEquityRound,
         .blocks = mMenuBlocks.get(),
         .updates = mEnvironment.updateOffer,
+        .checker = mEnvironment.checker,
         .openSettings = [this] { openWindow(WindowScenes::settings().identifier); },
         .doubleClickPreference =
             [standard = mEnvironment.standardKeyValues] { return doubleClickPreference(standard); },

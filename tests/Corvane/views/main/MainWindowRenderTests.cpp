@@ -11,19 +11,20 @@
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/StoreBandModel.h"
 #include "Corvane/spots/TabManager.h"
+#include "Corvane/updates/UpdateChecker.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/HeaderBar.h"
 #include "Corvane/views/main/MainWindow.h"
 #include "Corvane/views/main/SceneWindow.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvanePersistence/startup/StoreMessages.h"
-#include "tests/Corvane/app/TitleBarFakes.h"
 #include "tests/Corvane/support/AccessibilityAudit.h"
 #include "tests/Corvane/support/ChildProcessSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 #include "tests/Corvane/support/StartupTestSupport.h"
 #include "tests/Corvane/support/TextClipping.h"
+#include "tests/Corvane/updates/UpdateCheckerRig.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,7 +56,12 @@ protected:
     {
         GuiTest::SetUp();
         CorvaneApp::configure(*qApp);
-        offer.offer(titlebartest::release13());
+        offerRig.defaults().setString(
+            u"updatesLastRelease"_s,
+            QString::fromUtf8(ReleaseInfo{u"1.4"_s, {u"Faster equity on paired boards."_s,
+                                                     u"<b>Notes</b> stay plain text."_s}}
+                                  .storedForm()));
+        UpdateChecker& checker = offerRig.make();
         CorvaneApp::Environment environment;
         environment.variables.insert(u"CORVANE_STORE_URL"_s, mDir.filePath(u"Try.store"_s));
         environment.defaults = mDefaults.get();
@@ -63,7 +69,8 @@ protected:
         environment.keyValues = &mKeyValues;
         environment.standardKeyValues = &mStandard;
         environment.presentRefusal = [](const SingleInstance::RefusalAlert&) {};
-        environment.updateOffer = &offer;
+        environment.updateOffer = &checker;
+        environment.checker = &checker;
         app = CorvaneApp::launch(std::move(environment));
         ASSERT_TRUE(app);
         app->storeBand().postStartupAlerts(
@@ -105,7 +112,8 @@ protected:
         return QStringLiteral(CORVANE_RENDER_DIR) + u'/' + name;
     }
 
-    titlebartest::FakeUpdateOffer offer;
+    updatestest::UpdateCheckerRig offerRig;
+    UpdateOffer& offer() { return offerRig.checker(); }
     std::unique_ptr<CorvaneApp> app;
 
 private:
@@ -154,10 +162,10 @@ TEST_F(MainWindowShots, RendersTheMainWindowInLightAndDarkAtTwoScales)
             EXPECT_TRUE(image.save(renderPath(u"main-header-%1-%2@3x.png"_s.arg(end, name))));
         }
         sizeContent(smaller);
-        offer.setOfferShown(true);
+        offer().setOfferShown(true);
         settle();
         EXPECT_TRUE(renderOf(window(), 1).save(renderPath(u"main-window-offer-%1.png"_s.arg(name))));
-        offer.setOfferShown(false);
+        offer().setOfferShown(false);
         settle();
     }
 }
@@ -171,11 +179,11 @@ TEST_F(MainWindowShots, EveryControlReadsWithANameAndItsRole)
     app->tabs().newSpot(SpotStartsWith::hero);
     settle();
     EXPECT_EQ(accessibilitytest::accessibilityProblems(window()), std::vector<std::string>()) << "on a spot";
-    offer.setOfferShown(true);
+    offer().setOfferShown(true);
     settle();
     EXPECT_EQ(accessibilitytest::accessibilityProblems(window()), std::vector<std::string>())
         << "with the offer open";
-    offer.setOfferShown(false);
+    offer().setOfferShown(false);
     SceneWindow* settings = app->openWindow(WindowScenes::settings().identifier);
     ASSERT_TRUE(settings);
     settle();
