@@ -36,7 +36,11 @@ public:
             .defaults = *mDefaults,
             .now = [this] { return now; },
             .analytics = {[this](const corvane::AnalyticsEvent& event) { events.push_back(event); }},
-            .open = [this](const QUrl& url) { opened.push_back(url); },
+            .open =
+                [this](const QUrl& url) {
+                    opened.push_back(url);
+                    offerShownWhenOpened.push_back(mChecker && mChecker->isOfferShown());
+                },
             .site = mSite,
             .scheduler =
                 [this](std::chrono::seconds interval, std::function<void()> wakeUp) {
@@ -79,6 +83,8 @@ public:
     int fetches = 0;
     std::vector<corvane::AnalyticsEvent> events;
     std::vector<QUrl> opened;
+    // Whether the offer was still open as each page was asked for.
+    std::vector<bool> offerShownWhenOpened;
     std::vector<std::chrono::seconds> intervals;
 
 private:
