@@ -285,8 +285,9 @@ std::optional<QUrl> UpdateChecker::downloadURL() const
     return ReleaseFeed::downloadURL(mServices.site);
 }
 
-void UpdateChecker::openDownloadPage()
+void UpdateChecker::download()
 {
+    setOfferShown(false);
     if (const std::optional<QUrl> page = downloadURL(); page && mServices.open)
         mServices.open(*page);
 }

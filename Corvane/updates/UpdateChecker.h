@@ -114,8 +114,9 @@ public:
     // A user's check runs: the Help menu's or the settings card's.
     void setChecking(bool checking);
 
-    // Opens the maker's download page; nothing without a site.
-    void openDownloadPage();
+    // "Download" of the offer and the settings card: closes the offer, then opens the maker's
+    // download page. Nothing is put off; without a site no page opens.
+    void download();
 
     const std::optional<QString>& runningVersion() const { return mRunningVersion; }
     const std::optional<ReleaseVersion>& running() const { return mRunning; }

@@ -36,11 +36,8 @@ UpdateOfferPopover::UpdateOfferPopover(UpdateChecker& checker, const Theme& them
         mDownload = new PushButton({u"Download"_s, MacControlSize::regular, true, true, false, std::nullopt,
                                     std::nullopt, std::nullopt},
                                    [guard] {
-                                       if (!guard)
-                                           return;
-                                       // The offer closes before the page is asked for.
-                                       guard->setOfferShown(false);
-                                       guard->openDownloadPage();
+                                       if (guard)
+                                           guard->download();
                                    },
                                    theme);
         buttons.push_back(mDownload);

@@ -145,10 +145,8 @@ QWidget* SettingsUpdatesCard::makeVersionRow()
         if (mUpdates && mUpdates->downloadURL()) {
             mDownload = updatesCardButton(u"Download"_s, true,
                                           [updates] {
-                                              if (!updates)
-                                                  return;
-                                              updates->setOfferShown(false);
-                                              updates->openDownloadPage();
+                                              if (updates)
+                                                  updates->download();
                                           },
                                           mTheme);
             endRow->addWidget(mDownload, 0, Qt::AlignVCenter);

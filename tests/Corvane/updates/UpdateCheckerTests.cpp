@@ -287,14 +287,17 @@ TEST_F(UpdateCheckerTest, TheOfferNoteNamesBothVersionsAndWhereTheDownloadOpens)
               (UpdateNote{u"Corvane 1.5 is ready"_s, u"You have 1.3."_s, {u"A"_s, u"B"_s, u"C"_s},
                           u"Download opens corvane.example in your browser. Quit Corvane, then install the new "
                           u"version in place of this one."_s}));
-    checker.openDownloadPage();
+    checker.setOfferShown(true);
+    checker.download();
+    EXPECT_FALSE(checker.isOfferShown());
     EXPECT_EQ(rig.opened, (std::vector<QUrl>{QUrl(u"https://corvane.example/download?from=app"_s)}));
+    EXPECT_EQ(rig.offerShownWhenOpened, std::vector<bool>{false});
 
     UpdateCheckerRig siteless(u"1.3"_s, std::nullopt);
     UpdateChecker& bare = siteless.make();
     checkerTestCheck(siteless, updatesRelease(u"1.5"_s));
     EXPECT_EQ(bare.offerNote()->caption, u"Quit Corvane, then install the new version in place of this one."_s);
-    bare.openDownloadPage();
+    bare.download();
     EXPECT_TRUE(siteless.opened.empty());
 }
 
