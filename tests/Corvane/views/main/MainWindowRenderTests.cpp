@@ -5,8 +5,10 @@
 #include "Corvane/app/AboutBox.h"
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/AppVersionLabel.h"
+#include "Corvane/app/FirstLaunch.h"
 #include "Corvane/app/WindowScenes.h"
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/StoreBandModel.h"
@@ -14,6 +16,8 @@
 #include "Corvane/updates/UpdateChecker.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/HeaderBar.h"
+#include "Corvane/views/main/TitleBarItems.h"
+#include "Corvane/views/main/UpdateHelpAnswer.h"
 #include "Corvane/views/main/MainWindow.h"
 #include "Corvane/views/main/SceneWindow.h"
 #include "CorvaneCore/base/KeyValueStore.h"
@@ -31,6 +35,8 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTest>
@@ -190,6 +196,33 @@ TEST_F(MainWindowShots, EveryControlReadsWithANameAndItsRole)
     EXPECT_EQ(accessibilitytest::accessibilityProblems(*settings), std::vector<std::string>())
         << "in the settings window";
     EXPECT_EQ(accessibilitytest::windowsRead({&window(), settings}), std::vector<std::string>());
+}
+
+// Help ▸ "Check for Updates…" reads the feed and the window answers.
+TEST_F(MainWindowShots, TheHelpMenuChecksForUpdatesAndTheWindowAnswers)
+{
+    QAction* item = nullptr;
+    for (QAction* menu : window().menuBar()->actions())
+        if (menu->menu())
+            for (QAction* entry : menu->menu()->actions())
+                if (entry->text() == u"Check for Updates\u2026"_s)
+                    item = entry;
+    ASSERT_TRUE(item);
+    // The menus wait for the first-launch sheet.
+    app->firstLaunch().setStep(FirstLaunch::Step::question);
+    app->firstLaunch().answer(HeardFrom::skipped);
+    settle();
+    ASSERT_TRUE(QTest::qWaitFor([item] { return item->isEnabled(); }));
+    const int before = offerRig.fetches;
+    item->trigger();
+    EXPECT_EQ(offerRig.fetches, before + 1);
+    offerRig.answer(ReleaseInfo{u"1.3"_s, {}});
+    ConfirmationAlert& alert = window().content()->updateHelpAnswer()->alert();
+    ASSERT_TRUE(QTest::qWaitFor([&alert] { return alert.box() && alert.box()->isVisible(); }));
+    EXPECT_EQ(alert.box()->text(), u"You\u2019re up to date"_s);
+    EXPECT_FALSE(window().content()->header()->trailing()->updateButton());
+    QTest::keyClick(alert.box(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !offerRig.checker().helpAnswer(); }));
 }
 
 using MainWindowScaledChild = MainWindowShots;
