@@ -54,9 +54,18 @@ void UpdateAfterNote::sync()
 {
     if (!mAnchor)
         return;
+    // Closed before its label empties, and relabelled only on a change, which the open panel
+    // would otherwise show again.
     const std::optional<UpdateNote> note = mChecker ? mChecker->afterUpdateNote() : std::nullopt;
-    mAnchor->setLabel(note ? note->title : QString());
-    mAnchor->setPresented(note.has_value());
+    if (!note)
+        mAnchor->setPresented(false);
+    const QString label = note ? note->title : QString();
+    if (label != mLabel) {
+        mLabel = label;
+        mAnchor->setLabel(label);
+    }
+    if (note)
+        mAnchor->setPresented(true);
 }
 
 } // namespace corvane

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 namespace corvane {
@@ -45,6 +46,7 @@ private:
 
     QPointer<UpdateChecker> mChecker;
     QPointer<InWindowPanelAnchor> mAnchor;
+    QString mLabel;
 };
 
 } // namespace corvane
