@@ -3,6 +3,8 @@
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/updates/UpdateCheckerRig.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -309,4 +311,44 @@ TEST_F(UpdateCheckerTest, AReadThatLandsAfterTheCheckerWentDoesNothing)
     rig.destroy();
     rig.answer(updatesRelease(u"1.4"_s));
     EXPECT_FALSE(rig.defaults().contains(u"updatesLastRelease"_s));
+}
+
+TEST_F(UpdateCheckerTest, AFileFeedWithoutASiteIsNamedByItsFile)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"feed.json"_s);
+    const auto writeFeed = [&path](const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    writeFeed(R"({"version":"9.9","notes":["Faster imports"]})");
+    UpdateCheckerRig rig(u"0.1"_s, std::nullopt);
+    UpdateChecker checker(UpdateChecker::Services{
+        .feed = ReleaseFeed(QUrl::fromLocalFile(path), std::chrono::seconds(10)),
+        .runningVersion = u"0.1"_s,
+        .defaults = rig.defaults(),
+        .now = [] { return QDateTime::currentDateTimeUtc(); },
+        .analytics = {},
+        .open = {},
+        .site = std::nullopt,
+    });
+    EXPECT_EQ(checker.siteDomain(), u"feed.json"_s);
+    checker.startSchedule();
+    ASSERT_TRUE(QTest::qWaitFor([&checker] { return checker.newer().has_value(); }, 5000));
+    EXPECT_EQ(TitleBar::trailingItems(&checker).front(), TitleBar::Item::update(u"9.9"_s));
+
+    writeFeed(R"({"version":"0.1"})");
+    checker.checkNow();
+    ASSERT_TRUE(QTest::qWaitFor([&checker] { return checker.helpAnswer().has_value(); }, 5000));
+    EXPECT_EQ(checker.helpAnswer()->question, u"You\u2019re up to date"_s);
+    EXPECT_EQ(checker.helpAnswer()->message, u"Corvane 0.1 is the newest version."_s);
+    EXPECT_FALSE(checker.newer());
+
+    QFile::remove(path);
+    checker.checkNow();
+    ASSERT_TRUE(QTest::qWaitFor([&checker] {
+        return checker.helpAnswer() && checker.helpAnswer()->question != u"You\u2019re up to date"_s;
+    }, 5000));
+    EXPECT_EQ(checker.helpAnswer()->message, u"feed.json didn\u2019t answer. Check your connection, then try again."_s);
 }
