@@ -11,6 +11,7 @@
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/FirstLaunch.h"
 #include "Corvane/updates/AnalyticsEvent.h"
+#include "Corvane/updates/UpdateChecker.h"
 #include "Corvane/app/QuitSignals.h"
 #include "Corvane/app/ShellMenuState.h"
 #include "Corvane/app/Signposts.h"
@@ -210,6 +211,7 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
         .equity = computeEquityRound,
         .blocks = mMenuBlocks.get(),
         .updates = mEnvironment.updateOffer,
+        .checker = mEnvironment.checker,
         .openSettings = [this] { openWindow(WindowScenes::settings().identifier); },
         .doubleClickPreference =
             [standard = mEnvironment.standardKeyValues] { return doubleClickPreference(standard); },
@@ -227,6 +229,9 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
         mSettings.get(), &AppSettings::windowShapeChanged, mMainWindow.get(),
         [window = mMainWindow.get()](WindowShapePolicy policy) { window->chrome().update(policy.anyShape); });
 
+    std::function<void()> checkForUpdates;
+    if (UpdateChecker* checker = mEnvironment.checker)
+        checkForUpdates = [checker] { checker->checkNow(); };
     // The bar owns its menus, which wait for the first-launch sheet as the header does.
     auto* menus = new AppMenuBar(*mMainWindow->menuBar(),
                    AppMenuBar::Services{
@@ -240,7 +245,7 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
                        .openSettings = [this] { openWindow(WindowScenes::settings().identifier); },
                        .showAbout = [this] { showAbout(); },
                        .quit = [this] { requestQuit(); },
-                       .checkForUpdates = {},
+                       .checkForUpdates = checkForUpdates,
                        .openUrl = {},
                    });
     menus->setWelcomeInFront(mFirstLaunch->step() != FirstLaunch::Step::closed);

@@ -41,6 +41,7 @@ class StoreBandModel;
 class Theme;
 class ThreadPool;
 class UnsavedEdits;
+class UpdateChecker;
 class UpdateOffer;
 class UpdateService;
 class WorkspaceMenuBlocks;
@@ -69,6 +70,8 @@ public:
         UpdateService* updates = nullptr;
         // The release the header offers; none until a checker is configured.
         UpdateOffer* updateOffer = nullptr;
+        // The update checker behind both, for the Help menu's check and the update views.
+        UpdateChecker* checker = nullptr;
         // The file dialogs of imports and exports; none where a run gives none.
         std::shared_ptr<FileChooser> fileChooser;
 

@@ -1,6 +1,7 @@
 #include "Corvane/CorvaneApp.h"
 #include "Corvane/platform/DesktopPortal.h"
 #include "Corvane/updates/LiveAnalytics.h"
+#include "Corvane/updates/UpdateChecker.h"
 
 #include <QApplication>
 
@@ -16,5 +17,11 @@ int main(int argc, char** argv)
         environment.variables);
     environment.analytics = analytics;
     environment.recorder = analytics->recorder();
+    // The one update checker, for as long as the program runs.
+    const std::unique_ptr<corvane::UpdateChecker> updates =
+        corvane::UpdateChecker::live(*environment.defaults, environment.recorder);
+    environment.updates = updates.get();
+    environment.updateOffer = updates.get();
+    environment.checker = updates.get();
     return corvane::CorvaneApp::run(std::move(environment));
 }

@@ -36,6 +36,10 @@
 #include "Corvane/views/main/ShortcutsSheetHost.h"
 #include "Corvane/views/main/TabManagerStripTabs.h"
 #include "Corvane/views/main/WindowCommands.h"
+#include "Corvane/views/main/TitleBarItems.h"
+#include "Corvane/views/main/UpdateAfterNote.h"
+#include "Corvane/views/main/UpdateAfterToast.h"
+#include "Corvane/views/main/UpdateHelpAnswer.h"
 #include "Corvane/views/main/WorkspaceView.h"
 #include "CorvanePersistence/library/RangeModel.h"
 #include "CorvanePersistence/library/SpotModel.h"
@@ -83,6 +87,7 @@ ContentView::ContentView(Services services, QWidget* parent)
             .bus = services.bus,
             .blocks = services.blocks,
             .updates = services.updates,
+            .checker = services.checker,
             .openSettings = services.openSettings,
             .doubleClickPreference = std::move(services.doubleClickPreference),
         },
@@ -163,6 +168,11 @@ ContentView::ContentView(Services services, QWidget* parent)
         .executor = &services.executor,
         .files = services.files,
     });
+    if (UpdateChecker* checker = services.checker) {
+        mUpdateHelpAnswer = new UpdateHelpAnswer(*this, *checker, this);
+        mUpdateAfterNote = new UpdateAfterNote(*mHeader->lockup(), *checker, mTheme, this);
+        new UpdateAfterToast(*this, *checker, [this](ToastSpec toast) { showToast(std::move(toast)); }, this);
+    }
     if (services.library)
         new RangeLibraryPresenter(*this, *services.library, mTheme, services.bus);
     if (services.firstLaunch) {

@@ -46,6 +46,9 @@ class TabManager;
 class TabManagerStripTabs;
 class AppSettings;
 class Theme;
+class UpdateAfterNote;
+class UpdateChecker;
+class UpdateHelpAnswer;
 class UpdateOffer;
 class WorkspaceContext;
 class WindowCommands;
@@ -89,6 +92,9 @@ public:
         MenuBlocks* blocks = nullptr;
         // The update checker; none offers no update.
         UpdateOffer* updates = nullptr;
+        // The checker behind updates: the offer, the Help menu's answer, the after-update note
+        // and toast. None shows none of them.
+        UpdateChecker* checker = nullptr;
         std::function<void()> openSettings = {};
         // The stored title-bar double-click preference.
         std::function<std::optional<QString>()> doubleClickPreference = {};
@@ -124,6 +130,10 @@ public:
     // The workspace of an open spot's tab.
     WorkspaceView* workspace(const Uuid& tab) const;
     ToastHost* toastHost() const { return mToastHost; }
+    const ToastSlot& toastSlot() const { return mToast; }
+    // The update checker's answer and after-update note, when the view was given a checker.
+    UpdateHelpAnswer* updateHelpAnswer() const { return mUpdateHelpAnswer; }
+    UpdateAfterNote* updateAfterNote() const { return mUpdateAfterNote; }
     WorkspaceContext& context() const { return *mContext; }
 
     // Shows a toast in the window, afresh even when the text repeats.
@@ -212,6 +222,8 @@ private:
     WindowCommands* mCommands = nullptr;
     FirstLaunchPresenter* mFirstLaunch = nullptr;
     ShortcutsSheetHost* mShortcuts = nullptr;
+    UpdateHelpAnswer* mUpdateHelpAnswer = nullptr;
+    UpdateAfterNote* mUpdateAfterNote = nullptr;
     QPointer<SpotSession> mDraftCloseTarget;
     bool mDraftCloseShown = false;
     std::optional<Uuid> mCloseAfterRename;

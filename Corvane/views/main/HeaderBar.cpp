@@ -9,7 +9,9 @@
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
+#include "Corvane/updates/UpdateChecker.h"
 #include "Corvane/views/main/TitleBarItems.h"
+#include "Corvane/views/main/UpdateOfferPopover.h"
 #include "Corvane/views/main/WindowChrome.h"
 
 #include <QAction>
@@ -19,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QWindow>
 
 using namespace Qt::StringLiterals;
@@ -93,9 +96,10 @@ HeaderBar::HeaderBar(Services services, QWidget* parent) : QWidget(parent), mSer
     });
 
     UpdateOffer* updates = mServices.updates;
-    auto offerView = [updates, &theme]() -> QWidget* {
-        const std::optional<ReleaseInfo> release = updates ? updates->newer() : std::nullopt;
-        return new UpdateOfferPopover(release.value_or(ReleaseInfo{}), theme);
+    auto offerView = [checker = QPointer<UpdateChecker>(mServices.checker), &theme]() -> QWidget* {
+        if (!checker)
+            return new QWidget;
+        return new UpdateOfferPopover(*checker, theme);
     };
     mLockup = new HeaderLockup(mServices.label, theme, this);
     mTrailing = new TitleBarTrailing(updates, mPanelMenuButton, mSettingsButton, offerView, theme, this);

@@ -20,6 +20,7 @@ class HeaderLockup;
 class MenuBlocks;
 class Theme;
 class TitleBarTrailing;
+class UpdateChecker;
 class UpdateOffer;
 struct AppVersionLabel;
 
@@ -77,6 +78,9 @@ public:
         MenuBlocks* blocks = nullptr;
         // Without a checker no update is offered.
         UpdateOffer* updates = nullptr;
+        // The checker behind updates, whose offer the update button opens; without it the
+        // offer panel is empty.
+        UpdateChecker* checker = nullptr;
         std::function<void()> openSettings = {};
         // The stored title-bar double-click preference.
         std::function<std::optional<QString>()> doubleClickPreference = {};

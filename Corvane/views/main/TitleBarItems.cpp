@@ -192,32 +192,4 @@ void TitleBarTrailing::sync()
         mOfferAnchor->setPresented(mUpdates && mUpdates->isOfferShown());
 }
 
-UpdateOfferPopover::UpdateOfferPopover(const ReleaseInfo& release, const Theme& theme, QWidget* parent)
-    : QWidget(parent), mTheme(theme)
-{
-    mLines.push_back({WrappedText(TitleBar::offerPanelLabel(release.version), TypeStyle::heading.font(),
-                                  TypeStyle::heading.lineHeight),
-                      &Palette::textPrimary});
-    for (const QString& note : release.notes)
-        mLines.push_back(
-            {WrappedText(u"\u2022 "_s + note, TypeStyle::body.font(), TypeStyle::body.lineHeight),
-             &Palette::textSecondary});
-    double height = padding;
-    for (const Line& line : mLines)
-        height += line.text.height(textWidth()) + gap;
-    setFixedSize(int(panelWidth), int(std::ceil(height - gap + padding)));
-    setAccessibleName(TitleBar::offerPanelLabel(release.version));
-    connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
-}
-
-void UpdateOfferPopover::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    double y = padding;
-    for (const Line& line : mLines) {
-        line.text.paint(painter, QPointF(padding, y), textWidth(), line.color->resolve(mTheme.appearance()));
-        y += line.text.height(textWidth()) + gap;
-    }
-}
-
 } // namespace corvane

@@ -4,7 +4,6 @@
 #include "Corvane/app/TitleBar.h"
 #include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
-#include "Corvane/components/design/Palette.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -118,33 +117,6 @@ private:
     std::vector<TitleBar::Item> mItems;
     UpdateButton* mUpdateButton = nullptr;
     InWindowPanelAnchor* mOfferAnchor = nullptr;
-};
-
-// The offer panel's content until the update checker brings its own: the release's name and
-// its notes, as plain text.
-class UpdateOfferPopover final : public QWidget {
-    Q_OBJECT
-
-public:
-    static constexpr double panelWidth = 300;
-    static constexpr double padding = 16;
-    static constexpr double gap = 8;
-
-    UpdateOfferPopover(const ReleaseInfo& release, const Theme& theme, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    struct Line {
-        WrappedText text;
-        const NamedColor* color;
-    };
-
-    double textWidth() const { return panelWidth - 2 * padding; }
-
-    std::vector<Line> mLines;
-    const Theme& mTheme;
 };
 
 } // namespace corvane

@@ -5,31 +5,38 @@
 #include "Corvane/app/AboutBox.h"
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/AppVersionLabel.h"
+#include "Corvane/app/FirstLaunch.h"
 #include "Corvane/app/WindowScenes.h"
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/StoreBandModel.h"
 #include "Corvane/spots/TabManager.h"
+#include "Corvane/updates/UpdateChecker.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/HeaderBar.h"
+#include "Corvane/views/main/TitleBarItems.h"
+#include "Corvane/views/main/UpdateHelpAnswer.h"
 #include "Corvane/views/main/MainWindow.h"
 #include "Corvane/views/main/SceneWindow.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvanePersistence/startup/StoreMessages.h"
-#include "tests/Corvane/app/TitleBarFakes.h"
 #include "tests/Corvane/support/AccessibilityAudit.h"
 #include "tests/Corvane/support/ChildProcessSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 #include "tests/Corvane/support/StartupTestSupport.h"
 #include "tests/Corvane/support/TextClipping.h"
+#include "tests/Corvane/updates/UpdateCheckerRig.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTest>
@@ -55,7 +62,12 @@ protected:
     {
         GuiTest::SetUp();
         CorvaneApp::configure(*qApp);
-        offer.offer(titlebartest::release13());
+        offerRig.defaults().setString(
+            u"updatesLastRelease"_s,
+            QString::fromUtf8(ReleaseInfo{u"1.4"_s, {u"Faster equity on paired boards."_s,
+                                                     u"<b>Notes</b> stay plain text."_s}}
+                                  .storedForm()));
+        UpdateChecker& checker = offerRig.make();
         CorvaneApp::Environment environment;
         environment.variables.insert(u"CORVANE_STORE_URL"_s, mDir.filePath(u"Try.store"_s));
         environment.defaults = mDefaults.get();
@@ -63,7 +75,8 @@ protected:
         environment.keyValues = &mKeyValues;
         environment.standardKeyValues = &mStandard;
         environment.presentRefusal = [](const SingleInstance::RefusalAlert&) {};
-        environment.updateOffer = &offer;
+        environment.updateOffer = &checker;
+        environment.checker = &checker;
         app = CorvaneApp::launch(std::move(environment));
         ASSERT_TRUE(app);
         app->storeBand().postStartupAlerts(
@@ -105,7 +118,8 @@ protected:
         return QStringLiteral(CORVANE_RENDER_DIR) + u'/' + name;
     }
 
-    titlebartest::FakeUpdateOffer offer;
+    updatestest::UpdateCheckerRig offerRig;
+    UpdateOffer& offer() { return offerRig.checker(); }
     std::unique_ptr<CorvaneApp> app;
 
 private:
@@ -154,10 +168,10 @@ TEST_F(MainWindowShots, RendersTheMainWindowInLightAndDarkAtTwoScales)
             EXPECT_TRUE(image.save(renderPath(u"main-header-%1-%2@3x.png"_s.arg(end, name))));
         }
         sizeContent(smaller);
-        offer.setOfferShown(true);
+        offer().setOfferShown(true);
         settle();
         EXPECT_TRUE(renderOf(window(), 1).save(renderPath(u"main-window-offer-%1.png"_s.arg(name))));
-        offer.setOfferShown(false);
+        offer().setOfferShown(false);
         settle();
     }
 }
@@ -171,17 +185,44 @@ TEST_F(MainWindowShots, EveryControlReadsWithANameAndItsRole)
     app->tabs().newSpot(SpotStartsWith::hero);
     settle();
     EXPECT_EQ(accessibilitytest::accessibilityProblems(window()), std::vector<std::string>()) << "on a spot";
-    offer.setOfferShown(true);
+    offer().setOfferShown(true);
     settle();
     EXPECT_EQ(accessibilitytest::accessibilityProblems(window()), std::vector<std::string>())
         << "with the offer open";
-    offer.setOfferShown(false);
+    offer().setOfferShown(false);
     SceneWindow* settings = app->openWindow(WindowScenes::settings().identifier);
     ASSERT_TRUE(settings);
     settle();
     EXPECT_EQ(accessibilitytest::accessibilityProblems(*settings), std::vector<std::string>())
         << "in the settings window";
     EXPECT_EQ(accessibilitytest::windowsRead({&window(), settings}), std::vector<std::string>());
+}
+
+// Help ▸ "Check for Updates…" reads the feed and the window answers.
+TEST_F(MainWindowShots, TheHelpMenuChecksForUpdatesAndTheWindowAnswers)
+{
+    QAction* item = nullptr;
+    for (QAction* menu : window().menuBar()->actions())
+        if (menu->menu())
+            for (QAction* entry : menu->menu()->actions())
+                if (entry->text() == u"Check for Updates\u2026"_s)
+                    item = entry;
+    ASSERT_TRUE(item);
+    // The menus wait for the first-launch sheet.
+    app->firstLaunch().setStep(FirstLaunch::Step::question);
+    app->firstLaunch().answer(HeardFrom::skipped);
+    settle();
+    ASSERT_TRUE(QTest::qWaitFor([item] { return item->isEnabled(); }));
+    const int before = offerRig.fetches;
+    item->trigger();
+    EXPECT_EQ(offerRig.fetches, before + 1);
+    offerRig.answer(ReleaseInfo{u"1.3"_s, {}});
+    ConfirmationAlert& alert = window().content()->updateHelpAnswer()->alert();
+    ASSERT_TRUE(QTest::qWaitFor([&alert] { return alert.box() && alert.box()->isVisible(); }));
+    EXPECT_EQ(alert.box()->text(), u"You\u2019re up to date"_s);
+    EXPECT_FALSE(window().content()->header()->trailing()->updateButton());
+    QTest::keyClick(alert.box(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !offerRig.checker().helpAnswer(); }));
 }
 
 using MainWindowScaledChild = MainWindowShots;

@@ -95,7 +95,7 @@ TEST_F(TitleBarItemsTest, TheTrailingRowFollowsTheOffer)
         &updates, panelMenu, settings,
         [&]() -> QWidget* {
             ++built;
-            return new UpdateOfferPopover(release13(), *theme);
+            return new QWidget;
         },
         *theme, &window);
     window.show();
@@ -132,13 +132,4 @@ TEST_F(TitleBarItemsTest, TheTrailingRowFollowsTheOffer)
     EXPECT_TRUE(trailing->updateButton());
     updates.offer(std::nullopt);
     EXPECT_FALSE(trailing->updateButton());
-}
-
-TEST_F(TitleBarItemsTest, TheOfferFitsItsHeadingAndEveryNote)
-{
-    UpdateOfferPopover popover(release13(), *theme);
-    EXPECT_EQ(popover.width(), 300);
-    EXPECT_EQ(popover.accessibleName(), u"Corvane 1.3 is ready"_s);
-    // A heading line and one per note, with the padding around them.
-    EXPECT_GE(popover.height(), 16 + 20 + 8 + 18 + 8 + 18 + 16);
 }

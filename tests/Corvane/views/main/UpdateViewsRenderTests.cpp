@@ -1,0 +1,151 @@
+// The update views rendered offscreen in light and dark at two pixel ratios: the offer from
+// the header's button, the after-update note from the lockup, the toast, and the Updates card
+// of the settings window in each of its states.
+
+#include "Corvane/app/AppVersionLabel.h"
+#include "Corvane/app/CommandBus.h"
+#include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/InWindowPanelAnchor.h"
+#include "Corvane/components/design/Theme.h"
+#include "Corvane/updates/UpdateChecker.h"
+#include "Corvane/views/main/ContentView.h"
+#include "Corvane/views/main/HeaderBar.h"
+#include "Corvane/views/main/TitleBarItems.h"
+#include "Corvane/views/main/UpdateAfterNote.h"
+#include "Corvane/views/settings/SettingsPaneFrame.h"
+#include "Corvane/views/settings/SettingsUpdatesCard.h"
+#include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/support/WindowTestSupport.h"
+#include "tests/Corvane/updates/UpdateCheckerRig.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using namespace updatestest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const std::vector<std::pair<ThemeMode, QString>> updateRenderModes{{ThemeMode::light, u"light"_s},
+                                                                   {ThemeMode::dark, u"dark"_s}};
+
+void saveUpdateRender(QWidget& widget, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(CORVANE_RENDER_DIR));
+    QCoreApplication::processEvents();
+    for (double ratio : {1.0, 1.5}) {
+        QImage image(widget.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        widget.render(&image);
+        const QString path = QStringLiteral(CORVANE_RENDER_DIR) + u"/updates-%1@%2.png"_s.arg(name).arg(ratio);
+        EXPECT_TRUE(image.save(path)) << path.toStdString();
+    }
+}
+
+using UpdateViewsRender = GuiTest;
+
+} // namespace
+
+TEST_F(UpdateViewsRender, TheOfferAndTheAfterUpdateNoteFromTheHeader)
+{
+    for (const auto& [mode, name] : updateRenderModes) {
+        Theme theme(mode);
+        CommandBus bus;
+        UpdateCheckerRig rig;
+        rig.defaults().setString(u"updatesLastRunVersion"_s, u"1.2"_s);
+        rig.defaults().setString(u"updatesLastRelease"_s,
+                                 uR"({"version":"1.3","notes":["Equity on paired boards is twice as fast","Range files keep their group colors"]})"_s);
+        UpdateChecker& checker = rig.make();
+        checker.noteRunningVersion();
+        checker.check();
+        rig.answer(updatesRelease(u"1.4"_s, {u"Faster imports"_s,
+                                             u"The Next Card grid marks the cards that change the best hand"_s,
+                                             u"<b>Notes</b> stay plain text"_s}));
+        QWidget window;
+        window.setAutoFillBackground(true);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, Palette::windowBackground.resolve(theme.appearance()));
+        window.setPalette(palette);
+        new WorkspaceContext(&window);
+        auto* header = new HeaderBar(HeaderBar::Services{.theme = theme,
+                                                         .label = AppVersionLabel::from(u"1.3"_s, {}),
+                                                         .bus = bus,
+                                                         .updates = &checker,
+                                                         .checker = &checker},
+                                     &window);
+        header->resize(900, HeaderBar::barHeight);
+        UpdateAfterNote note(*header->lockup(), checker, theme);
+        window.resize(900, 420);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+        checker.setOfferShown(true);
+        ASSERT_TRUE(QTest::qWaitFor([header] { return header->trailing()->offerAnchor()->panel().isShown(); }));
+        saveUpdateRender(window, u"offer-"_s + name);
+        checker.setOfferShown(false);
+
+        checker.presentPendingAfterUpdate();
+        ASSERT_TRUE(QTest::qWaitFor([&note] { return note.anchor()->panel().isShown(); }));
+        saveUpdateRender(window, u"note-"_s + name);
+        checker.clearAfterUpdateNote();
+    }
+}
+
+TEST_F(UpdateViewsRender, TheAfterUpdateToast)
+{
+    for (const auto& [mode, name] : updateRenderModes) {
+        UpdateCheckerRig rig;
+        rig.defaults().setString(u"updatesLastRunVersion"_s, u"1.2"_s);
+        UpdateChecker& checker = rig.make();
+        checker.noteRunningVersion();
+        windowtest::WindowModels models(mode);
+        ContentView::Services services = models.services();
+        services.updates = &checker;
+        services.checker = &checker;
+        ContentView content(std::move(services));
+        content.resize(900, 500);
+        content.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&content));
+        checker.presentPendingAfterUpdate();
+        QTest::qWait(400);
+        saveUpdateRender(content, u"toast-"_s + name);
+    }
+}
+
+TEST_F(UpdateViewsRender, TheUpdatesCardInEachState)
+{
+    for (const auto& [mode, name] : updateRenderModes) {
+        Theme theme(mode);
+        for (const QString& state : {u"check-now"_s, u"checking"_s, u"ready"_s, u"no-version"_s}) {
+            UpdateCheckerRig rig(state == u"no-version" ? std::nullopt : std::optional(u"1.3"_s));
+            UpdateChecker& checker = rig.make();
+            if (state != u"check-now") {
+                checker.check();
+                rig.answer(updatesRelease(state == u"ready" ? u"1.4"_s : u"1.3"_s));
+            }
+            if (state == u"checking")
+                checker.checkNow();
+            SettingsUpdates pane(checker);
+            SettingsPaneFrame frame(u"Privacy & Updates"_s, theme);
+            frame.addContent(new SettingsUpdatesCard(
+                checker, pane,
+                {.showsVersion = true,
+                 .showsAutomatic = true,
+                 .versionWash = std::nullopt,
+                 .automaticWash = state == u"ready" ? std::optional(Palette::accentSoft) : std::nullopt,
+                 .automaticCaption = u"Once a day, Corvane asks corvane.example for its newest version number. "
+                                     u"Nothing about you or your spots is sent."_s,
+                 .now = [&rig] { return rig.now; },
+                 .zone = QTimeZone(2 * 3600)},
+                theme));
+            frame.resize(560, 330);
+            frame.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+            saveUpdateRender(frame, u"card-"_s + state + u'-' + name);
+        }
+    }
+}
