@@ -5,6 +5,7 @@
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/views/hands/ActsFlowLayout.h"
 #include "Corvane/views/hands/HandBlockView.h"
+#include "Corvane/views/hands/KeyboardFocusRing.h"
 #include "CorvaneCore/cards/Card.h"
 
 #include <QFontMetricsF>
@@ -222,9 +223,12 @@ HandPlayerLabel::HandPlayerLabel(const HandBlockDisplay::Entry& entry, QString k
 {
     setText(QString::fromStdString(entry.who));
     setAccessibleName(text());
-    setFocusPolicy(Qt::NoFocus);
+    // Only a name that can be renamed is a control of its own.
+    setFocusPolicy(mTarget ? Qt::StrongFocus : Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, &QWidget::updateGeometry);
+    connect(&mEnv, &ControlEnvironment::stateChanged, this,
+            [this] { showKeyboardFocusRing(mEnv, *this, 3 * mEnv.ws(), false); });
 }
 
 const NamedColor& HandPlayerLabel::color() const
@@ -362,6 +366,8 @@ HandStreetRowView::HandStreetRowView(Inputs inputs, const Theme& theme, const Ap
         place();
         updateGeometry();
     });
+    connect(&mEnv, &ControlEnvironment::stateChanged, this,
+            [this] { showKeyboardFocusRing(mEnv, *this, 9 * mEnv.ws(), true); });
 }
 
 void HandStreetRowView::build(const AppSettings& settings)
@@ -621,6 +627,8 @@ HandLineRowView::HandLineRowView(HandBlockDisplay::CompactRow row, QString title
         place();
         updateGeometry();
     });
+    connect(&mEnv, &ControlEnvironment::stateChanged, this,
+            [this] { showKeyboardFocusRing(mEnv, *this, 6 * mEnv.ws(), true); });
 }
 
 QString HandLineRowView::actsText() const

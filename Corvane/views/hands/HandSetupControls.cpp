@@ -1,9 +1,9 @@
 #include "Corvane/views/hands/HandSetupControls.h"
 
 #include "Corvane/components/design/AccessibleFactory.h"
-#include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
+#include "Corvane/views/hands/KeyboardFocusRing.h"
 
 #include <QAccessibleWidget>
 #include <QPainter>
@@ -50,7 +50,8 @@ HandSetupFramePart<Base>::HandSetupFramePart(const QString& title, const Theme& 
 {
     Base::setText(title);
     Base::setFocusPolicy(Qt::StrongFocus);
-    QObject::connect(&mEnv, &ControlEnvironment::stateChanged, this, [this] { updateRing(); });
+    QObject::connect(&mEnv, &ControlEnvironment::stateChanged, this,
+                     [this] { showKeyboardFocusRing(mEnv, *this, HandSetupFramedRow::radius * mEnv.ws(), true); });
 }
 
 template<typename Base> void HandSetupFramePart<Base>::paintEvent(QPaintEvent*)
@@ -68,18 +69,6 @@ template<typename Base> void HandSetupFramePart<Base>::paintEvent(QPaintEvent*)
     if (!TypeStyle::undrawnCharacters(titleFont, title).isEmpty())
         title = title.normalized(QString::NormalizationForm_KC);
     painter.drawText(Base::rect(), Qt::AlignCenter, title);
-}
-
-template<typename Base> void HandSetupFramePart<Base>::updateRing()
-{
-    if (!mEnv.hasKeyboardFocus() || !Base::isEnabled()) {
-        mEnv.setRing(std::nullopt);
-        return;
-    }
-    // Inside the part, so the row's frame does not cut it off.
-    const FocusRing ring{Palette::accent, FocusRing::standard().width, 4 * mEnv.ws()};
-    const double in = ring.width + 1;
-    mEnv.setRing(ring, QMarginsF(in, in, in, in));
 }
 
 template class HandSetupFramePart<QAbstractButton>;

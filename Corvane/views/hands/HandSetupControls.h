@@ -57,8 +57,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void updateRing();
-
     ControlEnvironment mEnv;
 };
 

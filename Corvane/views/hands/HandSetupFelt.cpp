@@ -4,6 +4,7 @@
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
+#include "Corvane/views/hands/KeyboardFocusRing.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -42,9 +43,11 @@ constexpr double fieldPadY = 2;
 } // namespace
 
 HandSetupSeatChip::HandSetupSeatChip(const Theme& theme, double ws, QWidget* parent)
-    : QAbstractButton(parent), mTheme(theme), mWs(ws)
+    : QAbstractButton(parent), mTheme(theme), mWs(ws), mEnv(this, theme)
 {
     setFocusPolicy(Qt::StrongFocus);
+    connect(&mEnv, &ControlEnvironment::stateChanged, this,
+            [this] { showKeyboardFocusRing(mEnv, *this, chipRadius * mWs, false); });
     mField = new QLineEdit(this);
     mField->setFrame(false);
     mField->setAlignment(Qt::AlignCenter);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Corvane/components/design/ControlConventions.h"
+
 #include <QAbstractButton>
 #include <QPointF>
 #include <QSizeF>
@@ -54,6 +56,7 @@ private:
 
     const Theme& mTheme;
     double mWs;
+    ControlEnvironment mEnv;
     std::string mPosition;
     bool mHero = false;
     bool mException = false;

@@ -3,6 +3,7 @@
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/SegmentedControl.h"
@@ -426,6 +427,52 @@ TEST_F(HandBlockWidgetTest, AnAliasedVillainOpensTheLabelPopoverAtThatLabelOnlyA
     click(view->textRows()[1]->labels()[1]);
     EXPECT_FALSE(view->renamePop());
     EXPECT_EQ(cursor(), before);
+}
+
+// The visible ring overlay drawn beside the widget in its parent, if any.
+const FocusRingOverlay* handBlockRingOf(const QWidget* widget)
+{
+    for (const FocusRingOverlay* ring : widget->parentWidget()->findChildren<FocusRingOverlay*>(Qt::FindDirectChildrenOnly))
+        if (ring->isVisible() && ring->geometry().intersects(widget->geometry()))
+            return ring;
+    return nullptr;
+}
+
+TEST_F(HandBlockWidgetTest, TabReachesEachRowAndEachNameThatCanBeRenamedInOrderWithTheRing)
+{
+    HandBlockContent content = storedContent();
+    content.aliasSource = "4711";
+    content.aliases = {{"villain", "Reg"}};
+    content.rows = HandBlockDisplay::rows(content.plan, content.aliases, content.aliasSource);
+    show(content);
+    std::vector<QWidget*> expected;
+    for (HandStreetRowView* row : view->textRows()) {
+        if (!row->isVisible())
+            continue;
+        expected.push_back(row);
+        for (HandPlayerLabel* label : row->labels())
+            if (label->renameTarget())
+                expected.push_back(label);
+    }
+    ASSERT_GT(expected.size(), view->textRows().size());
+
+    window->activateWindow();
+    expected.front()->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> walked;
+    for (std::size_t step = 0; step < 3 * expected.size() && walked.size() < expected.size(); ++step) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        if (qobject_cast<HandStreetRowView*>(focused) || qobject_cast<HandPlayerLabel*>(focused)) {
+            walked.push_back(focused);
+            EXPECT_TRUE(handBlockRingOf(focused)) << focused->accessibleName().toStdString();
+        }
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    EXPECT_EQ(walked, expected);
+
+    // A click focuses without a ring, as everywhere else.
+    click(view->textRows()[0]);
+    EXPECT_FALSE(handBlockRingOf(view->textRows()[0]));
 }
 
 TEST_F(HandBlockWidgetTest, AManualRiverChipIsPickedAndAnImportedOneMovesTheCursor)

@@ -1,6 +1,7 @@
 #include "Corvane/views/hands/HandEntrySetupSheet.h"
 
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/Theme.h"
@@ -328,10 +329,20 @@ TEST_F(HandEntrySetupSheetTest, TabWalksTheControlsInVisualOrder)
 {
     HandEntrySetupSheet& opened = open();
     opened.fewerButton()->setFocus(Qt::TabFocusReason);
+    // Each stop shows a ring over it: the field's, the control's own or one just inside it.
+    const auto ringed = [&opened](const QWidget* focused) {
+        const QRect at(focused->mapTo(&opened, QPoint()), focused->size());
+        for (const FocusRingOverlay* ring : opened.findChildren<FocusRingOverlay*>())
+            if (ring->isVisible() && QRect(ring->mapTo(&opened, QPoint()), ring->size()).intersects(at))
+                return true;
+        return false;
+    };
     std::vector<QWidget*> walked{QApplication::focusWidget()};
     for (int step = 0; step < 30 && walked.back() != opened.startButton(); ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         walked.push_back(QApplication::focusWidget());
+        EXPECT_TRUE(ringed(walked.back())) << walked.back()->metaObject()->className() << " "
+                                           << walked.back()->accessibleName().toStdString();
     }
     std::vector<QWidget*> expected{opened.fewerButton(), opened.moreButton(), lineOf(opened.anteField()),
                                    opened.bigBlindSegment(), lineOf(opened.stackField())};
