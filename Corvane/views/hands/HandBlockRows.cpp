@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -172,10 +171,9 @@ bool HandBoardChips::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        if (mChangeable && chipAt(help->pos()) >= 0)
-            QToolTip::showText(help->globalPos(), HandBlockRows::changeCardHelp, this);
-        else
-            QToolTip::hideText();
+        const int chip = mChangeable ? chipAt(help->pos()) : -1;
+        showToolTipAt(*this, *help, chip >= 0 ? std::optional(HandBlockRows::changeCardHelp) : std::nullopt,
+                      chip >= 0 ? chipRect(chip).toAlignedRect() : QRect());
         return true;
     }
     return QWidget::event(event);
@@ -311,10 +309,7 @@ bool HandEntryText::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        if (cardAt(help->pos()))
-            QToolTip::showText(help->globalPos(), HandBlockRows::changeCardHelp, this);
-        else
-            QToolTip::hideText();
+        showToolTipAt(*this, *help, cardAt(help->pos()) ? std::optional(HandBlockRows::changeCardHelp) : std::nullopt);
         return true;
     }
     return QWidget::event(event);

@@ -29,9 +29,11 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 
 #include <functional>
 #include <string>
@@ -498,6 +500,36 @@ TEST_F(HandBlockWidgetTest, AManualRiverChipIsPickedAndAnImportedOneMovesTheCurs
     EXPECT_EQ(cursor().first, "river");
 }
 
+// The tooltip text a help request at the point shows, or none.
+std::optional<QString> handBlockToolTipAt(QWidget* widget, QPointF at)
+{
+    QToolTip::hideText();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    QHelpEvent help(QEvent::ToolTip, at.toPoint(), widget->mapToGlobal(at.toPoint()));
+    QCoreApplication::sendEvent(widget, &help);
+    if (!QToolTip::isVisible())
+        return std::nullopt;
+    return QToolTip::text();
+}
+
+TEST_F(HandBlockWidgetTest, OnlyACardOfAHandEnteredByHandSaysItCanBeChanged)
+{
+    HandBoardChips* chips = textRow("RIVER")->board();
+    ASSERT_TRUE(chips);
+    const std::optional<QString> shown = handBlockToolTipAt(chips, chips->chipRect(4).center());
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->contains(u"Click to change this card"_s)) << shown->toStdString();
+    // Between two chips there is nothing to say.
+    EXPECT_FALSE(handBlockToolTipAt(chips, {chips->chipRect(0).right() + 1, chips->chipRect(0).center().y()}));
+
+    HandBlockContent imported = storedContent();
+    imported.isManual = false;
+    show(imported);
+    chips = textRow("RIVER")->board();
+    EXPECT_FALSE(handBlockToolTipAt(chips, chips->chipRect(4).center()));
+    QToolTip::hideText();
+}
+
 TEST_F(HandBlockWidgetTest, TheFormFollowsTheEntryOfAHandEnteredByHand)
 {
     // A finished hand entered by hand, entry closed: the played hand with "Edit".
@@ -579,6 +611,9 @@ TEST_F(HandBlockWidgetTest, LineModeShowsShortLinesAndItsLastLineClearsTheCursor
     EXPECT_EQ(cursor(), (Cursor{"flop", 6}));
     EXPECT_TRUE(view->lineRows()[1]->isCurrent());
     EXPECT_FALSE(view->lineRows().back()->isCurrent());
+    // Line mode tints the current line and dims none.
+    for (const HandLineRowView* row : view->lineRows())
+        EXPECT_FALSE(row->graphicsEffect()) << row->row().name;
     click(view->lineRows().back(), view->lineRows().back()->nameRect().center());
     EXPECT_EQ(cursor(), (Cursor{"", -1}));
 }
