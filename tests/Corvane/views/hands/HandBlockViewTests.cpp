@@ -8,6 +8,7 @@
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/SegmentedControl.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/components/design/Toast.h"
 #include "Corvane/hands/SpotPlayedHand.h"
 #include "Corvane/hands/TournamentSummaries.h"
 #include "Corvane/platform/Preferences.h"
@@ -30,6 +31,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHelpEvent>
+#include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
@@ -631,6 +633,8 @@ TEST_F(HandBlockWidgetTest, RendersTextAndLineModesWithTheNoteAndToastInBothAppe
     HandBlockView::setReplayCursor(std::optional(HHStreet::flop), riverHand(), session, *store);
     bool visible = true;
     auto* card = new BlockCard(u"Hand"_s, Binding<bool>::of(visible), {}, view->accessory(), view, theme, window.get());
+    // Shown, as in the workspace: a hidden card never lays out what a mode switch changed.
+    card->show();
     for (auto [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
         theme.setMode(mode);
         for (const double ws : {1.0, 1.5}) {
@@ -638,8 +642,15 @@ TEST_F(HandBlockWidgetTest, RendersTextAndLineModesWithTheNoteAndToastInBothAppe
             for (const int segment : {0, 2}) {
                 chooseMode(segment);
                 view->refresh();
-                if (segment == 2)
+                if (segment == 2) {
                     view->copy();
+                    // The picture shows the toast once it has faded in.
+                    EXPECT_TRUE(QTest::qWaitFor([this] {
+                        const Toast* toast = view->toastHost()->toast();
+                        const auto* fade = toast ? qobject_cast<QGraphicsOpacityEffect*>(toast->graphicsEffect()) : nullptr;
+                        return toast && (!fade || fade->opacity() >= 1);
+                    }));
+                }
                 const int width = int(std::lround(440 * ws));
                 // The new scale reaches the title row and the rows' sizes over two passes.
                 for (int pass = 0; pass < 2; ++pass) {
