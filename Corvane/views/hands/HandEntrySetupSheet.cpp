@@ -15,6 +15,7 @@
 #include "Corvane/views/hands/HandSetupStyle.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>

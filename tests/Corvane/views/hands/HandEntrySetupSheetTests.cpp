@@ -10,6 +10,7 @@
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -233,6 +234,14 @@ TEST_F(HandEntrySetupSheetTest, TheSwitchChoosesWhoPostsTheAnte)
     HandEntrySetupSheet& opened = open();
     EXPECT_TRUE(opened.bigBlindSegment()->isChecked());
     EXPECT_EQ(opened.bigBlindSegment()->parentWidget()->accessibleName(), u"Ante paid by"_s);
+    // A panel of two radio buttons to assistive technology, the setup's choice checked.
+    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(opened.bigBlindSegment()->parentWidget());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->role(), QAccessible::Pane);
+    QAccessibleInterface* bigBlind = QAccessible::queryAccessibleInterface(opened.bigBlindSegment());
+    ASSERT_TRUE(bigBlind);
+    EXPECT_EQ(bigBlind->role(), QAccessible::RadioButton);
+    EXPECT_TRUE(bigBlind->state().checked);
     QTest::mouseClick(opened.perPlayerSegment(), Qt::LeftButton);
     EXPECT_EQ(opened.editor().setup().anteFormat, HHAnteFormat::perPlayer);
     EXPECT_TRUE(opened.perPlayerSegment()->isChecked());
