@@ -114,8 +114,11 @@ TEST_F(HandEntrySetupSheetTest, TheStepperStopsAtTwoAndNineAndMovesALostHeroToTh
     enter(nine.chip("UTG2")->field(), u"30"_s);
     QTest::mouseClick(nine.chip("UTG2"), Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_EQ(nine.heroLabel()->text(), u"UTG2"_s);
-    lineOf(nine.stackField())->setText(u"40"_s);
-    lineOf(nine.stackField())->textEdited(u"40"_s);
+    // Typed but not committed: the plus commits it and goes no further.
+    QLineEdit* stack = lineOf(nine.stackField());
+    stack->setFocus();
+    stack->selectAll();
+    QTest::keyClicks(stack, u"40"_s);
     QTest::mouseClick(nine.moreButton(), Qt::LeftButton);
     EXPECT_EQ(nine.sizeLabel()->text(), u"9-max"_s);
     EXPECT_EQ(nine.editor().setup().stackBB, 40);
