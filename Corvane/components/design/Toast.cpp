@@ -213,7 +213,21 @@ ToastHost::Fade ToastHost::opacityFade()
         animation->setStartValue(effect->opacity());
         animation->setEndValue(in ? 1.0 : 0.0);
         animation->setEasingCurve(in ? QEasingCurve::OutQuad : QEasingCurve::InQuad);
-        QObject::connect(animation, &QPropertyAnimation::finished, effect, std::move(done));
+        QObject::connect(animation, &QPropertyAnimation::finished, effect, [&bubble, in, done = std::move(done)] {
+            // Faded in, the bubble paints directly, not through an offscreen pass on every repaint
+            // (nor missing from a rendered picture of its window); a fade out puts the effect back.
+            // The effect owns the animation that is finishing, so it goes on the next turn, unless
+            // a fade out has begun by then.
+            if (in)
+                QTimer::singleShot(0, &bubble, [&bubble] {
+                    auto* faded = qobject_cast<QGraphicsOpacityEffect*>(bubble.graphicsEffect());
+                    const auto* running = faded ? faded->findChild<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly)
+                                                : nullptr;
+                    if (faded && faded->opacity() >= 1 && !(running && running->state() == QAbstractAnimation::Running))
+                        bubble.setGraphicsEffect(nullptr);
+                });
+            done();
+        });
         animation->start(QAbstractAnimation::DeleteWhenStopped);
     };
 }

@@ -5,6 +5,7 @@
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/views/hands/ActsFlowLayout.h"
 #include "Corvane/views/hands/HandBlockView.h"
+#include "Corvane/views/hands/KeyboardFocusRing.h"
 #include "CorvaneCore/cards/Card.h"
 
 #include <QFontMetricsF>
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -171,10 +171,9 @@ bool HandBoardChips::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        if (mChangeable && chipAt(help->pos()) >= 0)
-            QToolTip::showText(help->globalPos(), HandBlockRows::changeCardHelp, this);
-        else
-            QToolTip::hideText();
+        const int chip = mChangeable ? chipAt(help->pos()) : -1;
+        showToolTipAt(*this, *help, chip >= 0 ? std::optional(HandBlockRows::changeCardHelp) : std::nullopt,
+                      chip >= 0 ? chipRect(chip).toAlignedRect() : QRect());
         return true;
     }
     return QWidget::event(event);
@@ -222,9 +221,12 @@ HandPlayerLabel::HandPlayerLabel(const HandBlockDisplay::Entry& entry, QString k
 {
     setText(QString::fromStdString(entry.who));
     setAccessibleName(text());
-    setFocusPolicy(Qt::NoFocus);
+    // Only a name that can be renamed is a control of its own.
+    setFocusPolicy(mTarget ? Qt::StrongFocus : Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, &QWidget::updateGeometry);
+    connect(&mEnv, &ControlEnvironment::stateChanged, this,
+            [this] { showKeyboardFocusRing(mEnv, *this, 3 * mEnv.ws(), false); });
 }
 
 const NamedColor& HandPlayerLabel::color() const
@@ -307,10 +309,7 @@ bool HandEntryText::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        if (cardAt(help->pos()))
-            QToolTip::showText(help->globalPos(), HandBlockRows::changeCardHelp, this);
-        else
-            QToolTip::hideText();
+        showToolTipAt(*this, *help, cardAt(help->pos()) ? std::optional(HandBlockRows::changeCardHelp) : std::nullopt);
         return true;
     }
     return QWidget::event(event);
@@ -362,6 +361,8 @@ HandStreetRowView::HandStreetRowView(Inputs inputs, const Theme& theme, const Ap
         place();
         updateGeometry();
     });
+    connect(&mEnv, &ControlEnvironment::stateChanged, this,
+            [this] { showKeyboardFocusRing(mEnv, *this, 9 * mEnv.ws(), true); });
 }
 
 void HandStreetRowView::build(const AppSettings& settings)
@@ -621,6 +622,8 @@ HandLineRowView::HandLineRowView(HandBlockDisplay::CompactRow row, QString title
         place();
         updateGeometry();
     });
+    connect(&mEnv, &ControlEnvironment::stateChanged, this,
+            [this] { showKeyboardFocusRing(mEnv, *this, 6 * mEnv.ws(), true); });
 }
 
 QString HandLineRowView::actsText() const

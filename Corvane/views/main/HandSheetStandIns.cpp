@@ -16,11 +16,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "CorvaneCore/base/Executor.h"
@@ -175,32 +173,6 @@ void HHImportSheet::startImport()
                 text += u" \u2014 the rest couldn't be saved; the alert under the header says why."_s;
             self->mStatus->setText(text);
         });
-}
-
-HandEntrySetupSheet::HandEntrySetupSheet(int initialHanded, std::function<void(const HandEntrySetup::Setup&)> onStart,
-                                         QWidget* parent)
-    : QDialog(parent)
-{
-    setWindowTitle(u"New Hand"_s);
-    setAccessibleName(u"New Hand"_s);
-    setWindowModality(Qt::WindowModal);
-    auto* layout = new QFormLayout(this);
-    mHanded = new QSpinBox(this);
-    mHanded->setRange(fewestHanded, mostHanded);
-    mHanded->setValue(initialHanded);
-    mHanded->setAccessibleName(u"Players"_s);
-    layout->addRow(u"Players"_s, mHanded);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    mStart = buttons->addButton(u"Start"_s, QDialogButtonBox::AcceptRole);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this, onStart = std::move(onStart)] {
-        HandEntrySetup::Setup setup;
-        setup.handed = mHanded->value();
-        accept();
-        if (onStart)
-            onStart(setup);
-    });
-    layout->addRow(buttons);
 }
 
 HandTableOverlay::HandTableOverlay(SpotSession& session, std::function<void()> onClose, const Theme& theme,

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Corvane/hands/HandEntrySetup.h"
-
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -18,7 +16,6 @@
 
 class QAbstractButton;
 class QLabel;
-class QSpinBox;
 
 namespace corvane {
 
@@ -28,7 +25,7 @@ class SpotSession;
 class SpotStore;
 class Theme;
 
-// Stand-ins for the hand-history import, the manual hand setup and the full-table overlay until
+// Stand-ins for the hand-history import and the full-table overlay until
 // their own views land: the same inputs and actions, the least content.
 
 // The hand-history import sheet, preloaded with a file or folder when given one: "Choose…"
@@ -70,25 +67,6 @@ private:
     std::string mSourceFileName;
     std::map<std::string, std::string> mSourceFiles;
     bool mImporting = false;
-};
-
-// The manual hand setup: the table size, then Start with the other fields at their defaults.
-class HandEntrySetupSheet final : public QDialog {
-    Q_OBJECT
-
-public:
-    static constexpr int fewestHanded = 2;
-    static constexpr int mostHanded = 9;
-
-    HandEntrySetupSheet(int initialHanded, std::function<void(const HandEntrySetup::Setup&)> onStart,
-                        QWidget* parent = nullptr);
-
-    QSpinBox* handed() const { return mHanded; }
-    QAbstractButton* startButton() const { return mStart; }
-
-private:
-    QSpinBox* mHanded = nullptr;
-    QAbstractButton* mStart = nullptr;
 };
 
 // The full-table overlay of a session's played hand, with its close control.

@@ -191,7 +191,7 @@ void WindowCommands::newHandEntry()
         [this](const HandEntrySetup::Setup& setup) {
             HandEntryAssembly::start(HandEntryAssembly::spotPlan(setup), mSpotStore, mContent.tabs());
         },
-        mContent.window());
+        mTheme, mContent.window());
     mHandEntrySheet->setAttribute(Qt::WA_DeleteOnClose);
     mHandEntrySheet->open();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Corvane/app/Confirmation.h"
+#include "Corvane/views/hands/HandEntrySetupSheet.h"
 #include "Corvane/views/main/HandSheetStandIns.h"
 #include "Corvane/views/main/SwitcherRead.h"
 

@@ -3,10 +3,12 @@
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/SegmentedControl.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/components/design/Toast.h"
 #include "Corvane/hands/SpotPlayedHand.h"
 #include "Corvane/hands/TournamentSummaries.h"
 #include "Corvane/platform/Preferences.h"
@@ -28,9 +30,12 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QHelpEvent>
+#include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 
 #include <functional>
 #include <string>
@@ -428,6 +433,52 @@ TEST_F(HandBlockWidgetTest, AnAliasedVillainOpensTheLabelPopoverAtThatLabelOnlyA
     EXPECT_EQ(cursor(), before);
 }
 
+// The visible ring overlay drawn beside the widget in its parent, if any.
+const FocusRingOverlay* handBlockRingOf(const QWidget* widget)
+{
+    for (const FocusRingOverlay* ring : widget->parentWidget()->findChildren<FocusRingOverlay*>(Qt::FindDirectChildrenOnly))
+        if (ring->isVisible() && ring->geometry().intersects(widget->geometry()))
+            return ring;
+    return nullptr;
+}
+
+TEST_F(HandBlockWidgetTest, TabReachesEachRowAndEachNameThatCanBeRenamedInOrderWithTheRing)
+{
+    HandBlockContent content = storedContent();
+    content.aliasSource = "4711";
+    content.aliases = {{"villain", "Reg"}};
+    content.rows = HandBlockDisplay::rows(content.plan, content.aliases, content.aliasSource);
+    show(content);
+    std::vector<QWidget*> expected;
+    for (HandStreetRowView* row : view->textRows()) {
+        if (!row->isVisible())
+            continue;
+        expected.push_back(row);
+        for (HandPlayerLabel* label : row->labels())
+            if (label->renameTarget())
+                expected.push_back(label);
+    }
+    ASSERT_GT(expected.size(), view->textRows().size());
+
+    window->activateWindow();
+    expected.front()->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> walked;
+    for (std::size_t step = 0; step < 3 * expected.size() && walked.size() < expected.size(); ++step) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        if (qobject_cast<HandStreetRowView*>(focused) || qobject_cast<HandPlayerLabel*>(focused)) {
+            walked.push_back(focused);
+            EXPECT_TRUE(handBlockRingOf(focused)) << focused->accessibleName().toStdString();
+        }
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    EXPECT_EQ(walked, expected);
+
+    // A click focuses without a ring, as everywhere else.
+    click(view->textRows()[0]);
+    EXPECT_FALSE(handBlockRingOf(view->textRows()[0]));
+}
+
 TEST_F(HandBlockWidgetTest, AManualRiverChipIsPickedAndAnImportedOneMovesTheCursor)
 {
     HandStreetRowView* river = textRow("RIVER");
@@ -449,6 +500,36 @@ TEST_F(HandBlockWidgetTest, AManualRiverChipIsPickedAndAnImportedOneMovesTheCurs
     chips = textRow("RIVER")->board();
     click(chips, chips->chipRect(4).center());
     EXPECT_EQ(cursor().first, "river");
+}
+
+// The tooltip text a help request at the point shows, or none.
+std::optional<QString> handBlockToolTipAt(QWidget* widget, QPointF at)
+{
+    QToolTip::hideText();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    QHelpEvent help(QEvent::ToolTip, at.toPoint(), widget->mapToGlobal(at.toPoint()));
+    QCoreApplication::sendEvent(widget, &help);
+    if (!QToolTip::isVisible())
+        return std::nullopt;
+    return QToolTip::text();
+}
+
+TEST_F(HandBlockWidgetTest, OnlyACardOfAHandEnteredByHandSaysItCanBeChanged)
+{
+    HandBoardChips* chips = textRow("RIVER")->board();
+    ASSERT_TRUE(chips);
+    const std::optional<QString> shown = handBlockToolTipAt(chips, chips->chipRect(4).center());
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->contains(u"Click to change this card"_s)) << shown->toStdString();
+    // Between two chips there is nothing to say.
+    EXPECT_FALSE(handBlockToolTipAt(chips, {chips->chipRect(0).right() + 1, chips->chipRect(0).center().y()}));
+
+    HandBlockContent imported = storedContent();
+    imported.isManual = false;
+    show(imported);
+    chips = textRow("RIVER")->board();
+    EXPECT_FALSE(handBlockToolTipAt(chips, chips->chipRect(4).center()));
+    QToolTip::hideText();
 }
 
 TEST_F(HandBlockWidgetTest, TheFormFollowsTheEntryOfAHandEnteredByHand)
@@ -532,6 +613,9 @@ TEST_F(HandBlockWidgetTest, LineModeShowsShortLinesAndItsLastLineClearsTheCursor
     EXPECT_EQ(cursor(), (Cursor{"flop", 6}));
     EXPECT_TRUE(view->lineRows()[1]->isCurrent());
     EXPECT_FALSE(view->lineRows().back()->isCurrent());
+    // Line mode tints the current line and dims none.
+    for (const HandLineRowView* row : view->lineRows())
+        EXPECT_FALSE(row->graphicsEffect()) << row->row().name;
     click(view->lineRows().back(), view->lineRows().back()->nameRect().center());
     EXPECT_EQ(cursor(), (Cursor{"", -1}));
 }
@@ -549,6 +633,8 @@ TEST_F(HandBlockWidgetTest, RendersTextAndLineModesWithTheNoteAndToastInBothAppe
     HandBlockView::setReplayCursor(std::optional(HHStreet::flop), riverHand(), session, *store);
     bool visible = true;
     auto* card = new BlockCard(u"Hand"_s, Binding<bool>::of(visible), {}, view->accessory(), view, theme, window.get());
+    // Shown, as in the workspace: a hidden card never lays out what a mode switch changed.
+    card->show();
     for (auto [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
         theme.setMode(mode);
         for (const double ws : {1.0, 1.5}) {
@@ -556,8 +642,15 @@ TEST_F(HandBlockWidgetTest, RendersTextAndLineModesWithTheNoteAndToastInBothAppe
             for (const int segment : {0, 2}) {
                 chooseMode(segment);
                 view->refresh();
-                if (segment == 2)
+                if (segment == 2) {
                     view->copy();
+                    // The picture shows the toast once it has faded in.
+                    EXPECT_TRUE(QTest::qWaitFor([this] {
+                        const Toast* toast = view->toastHost()->toast();
+                        const auto* fade = toast ? qobject_cast<QGraphicsOpacityEffect*>(toast->graphicsEffect()) : nullptr;
+                        return toast && (!fade || fade->opacity() >= 1);
+                    }));
+                }
                 const int width = int(std::lround(440 * ws));
                 // The new scale reaches the title row and the rows' sizes over two passes.
                 for (int pass = 0; pass < 2; ++pass) {

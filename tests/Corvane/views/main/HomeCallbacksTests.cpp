@@ -256,7 +256,7 @@ TEST_F(HomeWiringTest, EachCallbackActsOnTheTabsAndSurfacesAsHomeAsks)
          },
          [&] {
              ASSERT_TRUE(commands().handEntrySheet());
-             EXPECT_EQ(commands().handEntrySheet()->handed()->value(), 6);
+             EXPECT_EQ(commands().handEntrySheet()->editor().setup().handed, 6);
          }},
         {"onManageLibrary", [&] { home().onManageLibrary(); },
          [&] {

@@ -4,6 +4,7 @@
 #include "Corvane/app/DroppedFiles.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
+#include "Corvane/components/design/PushButton.h"
 #include "Corvane/home/HomeSearch.h"
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/spots/SampleSpot.h"
@@ -34,6 +35,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <memory>
 #include <stdexcept>
@@ -320,21 +323,40 @@ TEST_F(WindowCommandsTest, TheImportSheetIsPreloadedWithTheURLItWasGivenAndForge
 
 TEST_F(WindowCommandsTest, TheHandSetupStartsAtSixAndItsStartOpensTheNewSpotInATab)
 {
-    commands().stageHandEntry(9);
-    models.bus.post(Command::newHandEntry);
-    HandEntrySetupSheet* sheet = commands().handEntrySheet();
-    ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->handed()->value(), 6);
-    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    struct Case {
+        int steps;
+        QString name;
+    };
+    for (const Case& c : {Case{0, u"New hand · 6-max"_s}, Case{1, u"New hand · 7-max"_s}, Case{-4, u"New hand · 2-max"_s}}) {
+        SCOPED_TRACE(c.name.toStdString());
+        const std::size_t before = tabs().sessions().size();
+        commands().stageHandEntry(9);
+        models.bus.post(Command::newHandEntry);
+        QPointer<HandEntrySetupSheet> sheet = commands().handEntrySheet();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->editor().setup().handed, 6);
+        EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
 
-    QTest::keyClick(sheet->handed(), Qt::Key_Up);
-    QTest::mouseClick(sheet->startButton(), Qt::LeftButton);
-    ASSERT_EQ(tabs().sessions().size(), 1u);
-    SpotSession* opened = tabs().activeSession();
-    ASSERT_TRUE(opened && opened->spotID());
-    EXPECT_EQ(opened->name(), u"New hand · 7-max"_s);
-    EXPECT_TRUE(opened->handEntryOpen());
-    EXPECT_TRUE(models.store->spotModel(*opened->spotID()));
+        for (int step = 0; step < std::abs(c.steps); ++step)
+            QTest::mouseClick(c.steps > 0 ? sheet->moreButton() : sheet->fewerButton(), Qt::LeftButton);
+        QTest::mouseClick(sheet->startButton(), Qt::LeftButton);
+        ASSERT_EQ(tabs().sessions().size(), before + 1);
+        SpotSession* opened = tabs().activeSession();
+        ASSERT_TRUE(opened && opened->spotID());
+        EXPECT_EQ(opened->name(), c.name);
+        EXPECT_TRUE(opened->handEntryOpen());
+        EXPECT_TRUE(models.store->spotModel(*opened->spotID()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet; }));
+    }
+
+    // Escape on a new sheet opens nothing.
+    const std::size_t before = tabs().sessions().size();
+    models.bus.post(Command::newHandEntry);
+    QPointer<HandEntrySetupSheet> sheet = commands().handEntrySheet();
+    ASSERT_TRUE(sheet);
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet; }));
+    EXPECT_EQ(tabs().sessions().size(), before);
 }
 
 TEST_F(WindowCommandsTest, TheFullTableCoversTheWindowOnASpotAndClosesByItsControlOrATabSwitch)
