@@ -185,6 +185,7 @@ StrengthGroupsState StrengthGroupsState::load(Preferences& defaults)
     // The file format drops the quotes of a document written into the file by hand and splits
     // it at its commas; the line as written is the document.
     std::optional<QString> text = defaults.writtenText(storageKey);
+    const bool asWritten = text.has_value();
     if (!text)
         text = defaults.string(storageKey);
     if (!text)
@@ -194,6 +195,9 @@ StrengthGroupsState StrengthGroupsState::load(Preferences& defaults)
         keepAside(defaults, *text, reading.state.has_value());
     if (!reading.state)
         return fallback(defaults);
+    // Kept as one text from now on: the file format's own form of the line would not read.
+    if (asWritten)
+        defaults.setString(storageKey, *text);
     return std::move(*reading.state);
 }
 
