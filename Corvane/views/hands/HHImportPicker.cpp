@@ -222,6 +222,7 @@ HHImportPicker::HHImportPicker(Services services, QWidget* parent)
             [this](const HHPickerFilter::Segment& segment) { toggleSegment(segment); }),
         SegmentedControl::Options{u"Filters"_s, MacControlSize::regular, 0, true, std::nullopt, std::nullopt}, mTheme,
         this);
+    mSegments->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     filters->addWidget(mSearch, 1);
     filters->addWidget(mSegments);
     column->addLayout(filters);
@@ -296,8 +297,10 @@ HHImportPicker::HHImportPicker(Services services, QWidget* parent)
         mTheme, mFolderBox);
     box->addWidget(mFolderCaption);
     box->addWidget(mFolderField, 1);
-    box->addWidget(new ImportTagChip(u"imported"_s, mTheme, mFolderBox));
-    box->addWidget(new ImportTagChip(u"cash"_s, mTheme, mFolderBox));
+    mImportedChip = new ImportTagChip(u"imported"_s, mTheme, mFolderBox);
+    mKindChip = new ImportTagChip(u"cash"_s, mTheme, mFolderBox);
+    box->addWidget(mImportedChip);
+    box->addWidget(mKindChip);
     mImportButton = new PushButton(pickerButtonSpec(importTitle(0, false), false), [this] { requestImport(); }, mTheme,
                                    this);
     folderRow->addWidget(mFolderBox, 1);
@@ -338,7 +341,7 @@ void HHImportPicker::applyScale()
     pickerTint(*mListLine, Palette::textSecondary.resolve(appearance));
     mFolderCaption->setFont(TypeStyle::caption.font(ws));
     pickerTint(*mFolderCaption, Palette::textSecondary.resolve(appearance));
-    for (auto* chip : mFolderBox->findChildren<ImportTagChip*>()) {
+    for (QLabel* chip : {mImportedChip, mKindChip}) {
         QFont italic = TypeStyle::caption.font(ws);
         italic.setItalic(true);
         chip->setFont(italic);
@@ -592,9 +595,7 @@ void HHImportPicker::sync()
     if (field != mFolderField->spec())
         mFolderField->setSpec(field);
     const bool cash = !mParse || mParse->hands.empty() || mParse->hands.front().gameKind == HHGameKind::cash;
-    const auto chips = mFolderBox->findChildren<ImportTagChip*>();
-    if (chips.size() == 2)
-        chips[1]->setText(cash ? u"cash"_s : u"tournament"_s);
+    mKindChip->setText(cash ? u"cash"_s : u"tournament"_s);
     mImportButton->setSpec(pickerButtonSpec(importTitle(std::int64_t(mSelection.size()), mImporting),
                                             !mSelection.empty() && !mImporting));
 }

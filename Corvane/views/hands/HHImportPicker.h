@@ -98,6 +98,8 @@ public:
     QLabel* listLine() const { return mListLine; }
     HHImportProgressBar* importBar() const { return mImportBar; }
     MacTextField* folderField() const { return mFolderField; }
+    // The tags an imported spot will show: "imported", then "cash" or "tournament".
+    QLabel* kindChip() const { return mKindChip; }
     PushButton* importButton() const { return mImportButton; }
     ConfirmationAlert& collisionAlert() const { return *mCollisionAlert; }
 
@@ -147,6 +149,8 @@ private:
     QWidget* mFolderBox = nullptr;
     QLabel* mFolderCaption = nullptr;
     MacTextField* mFolderField = nullptr;
+    QLabel* mImportedChip = nullptr;
+    QLabel* mKindChip = nullptr;
     PushButton* mImportButton = nullptr;
     ConfirmationAlert* mCollisionAlert = nullptr;
 };

@@ -365,3 +365,55 @@ TEST_F(HHImportPickerTest, ASaveThatFailsMidwayIsToldAndTheSelectionStays)
 }
 
 } // namespace hhimportpickertests
+
+namespace hhimportpickertests {
+
+TEST_F(HHImportPickerTest, RendersPickedDuplicateAndShowdownRowsAndTheComplaintLightAndDarkAtTwoScales)
+{
+    const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
+    ASSERT_TRUE(folder.mkpath(u"."_s));
+    SessionParse parse = pickerParse(10, 3);
+    parse.hands[4].shows.push_back({"Ann", {"Qs", "Qd"}, std::nullopt});
+    parse.hands[5].moneyUnit = HHMoneyUnit::chips;
+    parse.hands[5].totalPot = 12500;
+    parse.hands[5].bigBlind = 100;
+    // Two of the hands are in the landing's folder already.
+    picker->land(parse, "hands.txt", {});
+    QTest::mouseClick(picker->clearButton(), Qt::LeftButton);
+    clickRow(0);
+    clickRow(1);
+    importAndWait();
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        Theme shade(mode);
+        for (const double ws : {1.0, 1.5}) {
+            QWidget frame;
+            auto* scale = new WorkspaceContext(&frame);
+            scale->setScale(ws);
+            QPalette background = frame.palette();
+            background.setColor(QPalette::Window, mode == ThemeMode::light ? QColor(0xFFFFFF) : QColor(0x232A31));
+            frame.setPalette(background);
+            frame.setAutoFillBackground(true);
+            auto* column = new QVBoxLayout(&frame);
+            column->setContentsMargins(qRound(16 * ws), qRound(14 * ws), qRound(16 * ws), qRound(18 * ws));
+            auto* shown = new HHImportPicker({*store, *imports, shade, {}}, &frame);
+            column->addWidget(shown);
+            shown->land(parse, "hands.txt", {});
+            frame.resize(qRound(560 * ws), shown->sizeHint().height() + qRound(32 * ws));
+            frame.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+            const QString suffix = QStringLiteral("-%1@%2x.png").arg(mode == ThemeMode::light ? u"light"_s : u"dark"_s,
+                                                                     ws == 1.0 ? u"1"_s : u"1.5"_s);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(frame.grab().save(folder.filePath(u"hh-import-pick"_s + suffix)));
+            shown->toggleSegment(HHPickerFilter::Segment{HHStreet::preflop});
+            type(shown->folderField(), u"  "_s);
+            shown->requestImport();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(shown->folderComplaint().has_value());
+            EXPECT_EQ(shown->kindChip()->text(), u"tournament"_s);
+            EXPECT_TRUE(frame.grab().save(folder.filePath(u"hh-import-complaint"_s + suffix)));
+        }
+    }
+}
+
+} // namespace hhimportpickertests
