@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QPointer>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace corvane {
@@ -31,28 +33,38 @@ void HHImportService::read(const QUrl& url, QObject* asker, Landing land)
             reads = HHImportBatch::readFolder(path);
         else
             reads = std::vector{HHImportBatch::readFile(path)};
-        executor.postToMain([self, url, folder, number, asker, land = std::move(land),
-                             reads = std::move(reads)] {
+        // Without summaries the intake needs no library, so it is built here, off the GUI thread.
+        const bool summaries = reads && std::ranges::any_of(*reads, [](const HHImportBatch::Read& read) {
+                                   return read.kind == HHImportBatch::Read::Kind::summary;
+                               });
+        std::optional<HHImportBatch::Intake> built;
+        if (!summaries) {
+            built = intake(url, folder, reads, {});
+            reads.reset();
+        }
+        executor.postToMain([self, url, folder, number, asker, land = std::move(land), reads = std::move(reads),
+                             built = std::move(built)]() mutable {
             if (!self)
                 return;
             // Summaries are recorded even when nobody looks any more.
-            const HHImportBatch::Intake intake = self->intake(url, folder, reads);
+            if (!built)
+                built = intake(url, folder, reads, [store = &self->mStore](const ParsedTournamentSummary& summary,
+                                                                          const std::string& fileName) {
+                    return TournamentSummaries::record(summary, fileName, *store);
+                });
             if (number < self->mLanded)
                 return;
             self->mLanded = number;
             if (asker && land)
-                land(intake);
+                land(std::move(*built));
         });
     });
 }
 
 HHImportBatch::Intake HHImportService::intake(const QUrl& url, bool folder,
-                                              const std::optional<std::vector<HHImportBatch::Read>>& reads)
+                                              const std::optional<std::vector<HHImportBatch::Read>>& reads,
+                                              const HHImportBatch::Recorder& record)
 {
-    const HHImportBatch::Recorder record = [this](const ParsedTournamentSummary& summary,
-                                                  const std::string& fileName) {
-        return TournamentSummaries::record(summary, fileName, mStore);
-    };
     if (folder || !reads || reads->size() != 1)
         return HHImportBatch::intake(reads, QDir(url.toLocalFile()).dirName().toStdString(), record);
     return HHImportBatch::intakeSingle(reads->front(), record);

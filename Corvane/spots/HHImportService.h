@@ -23,7 +23,7 @@ class HHImportService final : public QObject {
     Q_OBJECT
 
 public:
-    using Landing = std::function<void(const HHImportBatch::Intake&)>;
+    using Landing = std::function<void(HHImportBatch::Intake)>;
 
     HHImportService(SpotStore& store, Executor& executor, QObject* parent = nullptr);
 
@@ -34,9 +34,10 @@ public:
              HHBulkImport::Done done);
 
     // The intake of what was read from the URL (the folder's reads, or the file's one read);
-    // records the summaries among them. GUI thread.
-    HHImportBatch::Intake intake(const QUrl& url, bool folder,
-                                 const std::optional<std::vector<HHImportBatch::Read>>& reads);
+    // records the summaries among them through record.
+    static HHImportBatch::Intake intake(const QUrl& url, bool folder,
+                                        const std::optional<std::vector<HHImportBatch::Read>>& reads,
+                                        const HHImportBatch::Recorder& record);
 
 private:
     SpotStore& mStore;

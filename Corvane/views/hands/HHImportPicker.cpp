@@ -386,15 +386,15 @@ QString HHImportPicker::outcomeMessage(const HHBulkImport::Outcome& outcome, HHB
     return message;
 }
 
-void HHImportPicker::land(const SessionParse& parse, std::string sourceFileName,
+void HHImportPicker::land(std::shared_ptr<const SessionParse> parse, std::string sourceFileName,
                           std::map<std::string, std::string> sourceFiles)
 {
-    mParse = parse;
+    mParse = std::move(parse);
     mSourceFileName = std::move(sourceFileName);
     mSourceFiles = std::move(sourceFiles);
     mFilter = HHPickerFilter{};
     mQuery.clear();
-    mFolderName = defaultFolderName(parse);
+    mFolderName = defaultFolderName(*mParse);
     mFolderComplaint.reset();
     mDuplicates = HHBulkImport::duplicateIDs(mFolderName.toStdString(), mStore);
     mSelection = HHPickerFilter::initialSelection(mParse->hands, mDuplicates);
@@ -577,7 +577,7 @@ void HHImportPicker::sync()
                             u" already in a folder of this name \u2014 skipped there"_s);
     mModel->marksChanged();
 
-    mListLine->setVisible(mParse.has_value());
+    mListLine->setVisible(mParse != nullptr);
     if (mParse) {
         mListLine->setText(HHPickerFilter::header(std::int64_t(mShown.size()), mParse->hands, mParse->skippedHands,
                                                   mParse->notes));

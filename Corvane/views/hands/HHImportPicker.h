@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -56,7 +57,8 @@ public:
     ~HHImportPicker() override;
 
     // Shows the hands of a pick landing.
-    void land(const SessionParse& parse, std::string sourceFileName, std::map<std::string, std::string> sourceFiles);
+    void land(std::shared_ptr<const SessionParse> parse, std::string sourceFileName,
+              std::map<std::string, std::string> sourceFiles);
 
     // "<game> · Mar 5" of the first hand (UTC); "" without hands.
     static QString defaultFolderName(const SessionParse& parse);
@@ -119,7 +121,7 @@ private:
     const Theme& mTheme;
     std::function<void(const ToastSpec&)> mToast;
 
-    std::optional<SessionParse> mParse;
+    std::shared_ptr<const SessionParse> mParse;
     std::string mSourceFileName;
     std::map<std::string, std::string> mSourceFiles;
     HHPickerFilter mFilter;

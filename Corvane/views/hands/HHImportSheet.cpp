@@ -217,24 +217,23 @@ void HHImportSheet::startParse(const QUrl& url)
     mDropNote = u"Parsing "_s + name + u" \u2026"_s;
     mStage = Stage::drop;
     syncDropStage();
-    mImports.read(url, this, [this](const HHImportBatch::Intake& intake) { applyIntake(intake); });
+    mImports.read(url, this, [this](HHImportBatch::Intake intake) { applyIntake(std::move(intake)); });
 }
 
-void HHImportSheet::applyIntake(const HHImportBatch::Intake& intake)
+void HHImportSheet::applyIntake(HHImportBatch::Intake intake)
 {
     mParsing = false;
     mProgress = 1.0;
-    mSourceFileName = intake.sourceFileName;
-    mSourceFileNames = intake.sourceFiles;
+    mSourceFileName = std::move(intake.sourceFileName);
+    mSourceFileNames = std::move(intake.sourceFiles);
     if (intake.toast)
         postToast(*intake.toast);
-    const HHImportBatch::Intake::Landing& landing = intake.landing;
-    if (landing.kind == HHImportBatch::Intake::Landing::Kind::pick && landing.parse) {
-        mParse = landing.parse;
-        mPicker->land(*mParse, mSourceFileName, mSourceFileNames);
+    HHImportBatch::Intake::Landing& landing = intake.landing;
+    mParse = landing.parse ? std::make_shared<const SessionParse>(std::move(*landing.parse)) : nullptr;
+    if (landing.kind == HHImportBatch::Intake::Landing::Kind::pick && mParse) {
+        mPicker->land(mParse, mSourceFileName, mSourceFileNames);
         mStage = Stage::pick;
     } else {
-        mParse = landing.parse;
         mStage = Stage::drop;
         mDropNote = landing.message;
     }

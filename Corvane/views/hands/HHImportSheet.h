@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -66,12 +67,13 @@ public:
     // on the next turn, whatever its kind.
     bool acceptDrop(const QMimeData& data);
     // Lands a read: a note on the drop stage, or the pick stage with the hands.
-    void applyIntake(const HHImportBatch::Intake& intake);
+    void applyIntake(HHImportBatch::Intake intake);
 
     Stage stage() const { return mStage; }
     bool isParsing() const { return mParsing; }
     double progress() const { return mProgress; }
-    const std::optional<SessionParse>& parse() const { return mParse; }
+    // The hands of the last landing, none before one or after a note without a parse.
+    const SessionParse* parse() const { return mParse.get(); }
     const std::string& sourceFileName() const { return mSourceFileName; }
     const std::map<std::string, std::string>& sourceFileNames() const { return mSourceFileNames; }
     const std::optional<QString>& dropNote() const { return mDropNote; }
@@ -111,7 +113,7 @@ private:
     Stage mStage = Stage::drop;
     bool mParsing = false;
     double mProgress = 0;
-    std::optional<SessionParse> mParse;
+    std::shared_ptr<const SessionParse> mParse;
     std::string mSourceFileName;
     std::map<std::string, std::string> mSourceFileNames;
     std::optional<QString> mDropNote;

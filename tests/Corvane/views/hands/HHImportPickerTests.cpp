@@ -115,7 +115,7 @@ protected:
 
 TEST_F(HHImportPickerTest, PreflopHandsAreHiddenAtFirstAndStayPickedThroughTheFilter)
 {
-    picker->land(pickerParse(10, 3), "hands.txt", {});
+    picker->land(std::make_shared<const SessionParse>(pickerParse(10, 3)), "hands.txt", {});
     EXPECT_EQ(rows(), 7);
     EXPECT_EQ(picker->countLabel()->text(), u"7 selected"_s);
     EXPECT_EQ(picker->list()->height(), 7 * 34);
@@ -144,7 +144,7 @@ TEST_F(HHImportPickerTest, TheSearchFindsHeroCardsInEitherOrderAndIDs)
     parse.hands[1].id = "991234";
     parse.hands[2].id = "123400";
     parse.hands[3].heroCards = {"7c", "7d"};
-    picker->land(parse, "hands.txt", {});
+    picker->land(std::make_shared<const SessionParse>(parse), "hands.txt", {});
     const struct {
         QString query;
         int rows;
@@ -188,7 +188,7 @@ TEST_F(HHImportPickerTest, RowsTellTheirPotsAndShowdownsAndTheLineTellsTheRest)
     parse.notes = {"hand 11: four hole cards"};
     for (ParsedHand& hand : parse.hands)
         hand.totalPot = 950, hand.bigBlind = 100;
-    picker->land(parse, "hands.txt", {});
+    picker->land(std::make_shared<const SessionParse>(parse), "hands.txt", {});
     EXPECT_EQ(picker->listLine()->text(),
               u"newest first · 7 of 10 shown · pot shown in chips and big blinds · 2 skipped · 1 parser note"_s);
     EXPECT_EQ(picker->listLine()->accessibleDescription(), u"hand 11: four hole cards"_s);
@@ -202,7 +202,7 @@ TEST_F(HHImportPickerTest, RowsTellTheirPotsAndShowdownsAndTheLineTellsTheRest)
 TEST_F(HHImportPickerTest, HandsTheFolderHoldsAreMarkedUnpickedAndCountedButPickable)
 {
     const SessionParse parse = pickerParse(5);
-    picker->land(parse, "hands.txt", {});
+    picker->land(std::make_shared<const SessionParse>(parse), "hands.txt", {});
     const QString folder = picker->folderName();
     // Import two of them into the landing's folder first.
     QTest::mouseClick(picker->clearButton(), Qt::LeftButton);
@@ -211,7 +211,7 @@ TEST_F(HHImportPickerTest, HandsTheFolderHoldsAreMarkedUnpickedAndCountedButPick
     importAndWait();
     EXPECT_TRUE(toasts.back().happened) << toasts.back().message.toStdString();
 
-    picker->land(parse, "hands.txt", {});
+    picker->land(std::make_shared<const SessionParse>(parse), "hands.txt", {});
     EXPECT_EQ(picker->folderName(), folder);
     EXPECT_EQ(picker->duplicates(), (std::set<std::string>{"H0", "H1"}));
     EXPECT_EQ(picker->selection(), (std::set<std::string>{"H2", "H3", "H4"}));
@@ -240,7 +240,7 @@ TEST_F(HHImportPickerTest, ABlankNameIsRefusedAndASpacedOneImportsTrimmed)
     EXPECT_EQ(HHImportPicker::importTitle(12345, false), u"Import 12,345 hands"_s);
     EXPECT_EQ(HHImportPicker::importTitle(12, true), u"Importing…"_s);
 
-    picker->land(pickerParse(12), "hands.txt", {});
+    picker->land(std::make_shared<const SessionParse>(pickerParse(12)), "hands.txt", {});
     type(picker->folderField(), u"   "_s);
     QTest::mouseClick(picker->importButton(), Qt::LeftButton);
     EXPECT_EQ(picker->folderField()->spec().error,
@@ -262,10 +262,10 @@ TEST_F(HHImportPickerTest, ABlankNameIsRefusedAndASpacedOneImportsTrimmed)
 
 TEST_F(HHImportPickerTest, FoldersOfTheNameAreAskedAboutAndCancelChangesNothing)
 {
-    picker->land(pickerParse(3), "hands.txt", {});
+    picker->land(std::make_shared<const SessionParse>(pickerParse(3)), "hands.txt", {});
     type(picker->folderField(), u"Sunday"_s);
     importAndWait();
-    picker->land(pickerParse(3), "hands.txt", {});
+    picker->land(std::make_shared<const SessionParse>(pickerParse(3)), "hands.txt", {});
     type(picker->folderField(), u"Sunday"_s);
     QTest::mouseClick(picker->selectAllButton(), Qt::LeftButton);
 
@@ -323,7 +323,7 @@ TEST_F(HHImportPickerTest, TheReportCountsWhatWasCreatedAttachedAndSkipped)
 
 TEST_F(HHImportPickerTest, SixtyHandsMoveTheBarInThreeStepsAndLockThePickWhileTheyRun)
 {
-    picker->land(pickerParse(60), "hands.txt", {});
+    picker->land(std::make_shared<const SessionParse>(pickerParse(60)), "hands.txt", {});
     std::vector<double> steps;
     QObject::connect(picker->importBar(), &QProgressBar::valueChanged, picker,
                      [&steps](int value) { steps.push_back(value / 1000.0); });
@@ -348,7 +348,7 @@ TEST_F(HHImportPickerTest, SixtyHandsMoveTheBarInThreeStepsAndLockThePickWhileTh
 
 TEST_F(HHImportPickerTest, ASaveThatFailsMidwayIsToldAndTheSelectionStays)
 {
-    picker->land(pickerParse(60), "hands.txt", {});
+    picker->land(std::make_shared<const SessionParse>(pickerParse(60)), "hands.txt", {});
     const auto counted = store->calls.save;
     store->calls.save = [this, counted](ModelContext& context) {
         if (saves >= 1)
@@ -378,7 +378,7 @@ TEST_F(HHImportPickerTest, RendersPickedDuplicateAndShowdownRowsAndTheComplaintL
     parse.hands[5].totalPot = 12500;
     parse.hands[5].bigBlind = 100;
     // Two of the hands are in the landing's folder already.
-    picker->land(parse, "hands.txt", {});
+    picker->land(std::make_shared<const SessionParse>(parse), "hands.txt", {});
     QTest::mouseClick(picker->clearButton(), Qt::LeftButton);
     clickRow(0);
     clickRow(1);
@@ -397,7 +397,7 @@ TEST_F(HHImportPickerTest, RendersPickedDuplicateAndShowdownRowsAndTheComplaintL
             column->setContentsMargins(qRound(16 * ws), qRound(14 * ws), qRound(16 * ws), qRound(18 * ws));
             auto* shown = new HHImportPicker({*store, *imports, shade, {}}, &frame);
             column->addWidget(shown);
-            shown->land(parse, "hands.txt", {});
+            shown->land(std::make_shared<const SessionParse>(parse), "hands.txt", {});
             frame.resize(qRound(560 * ws), shown->sizeHint().height() + qRound(32 * ws));
             frame.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));

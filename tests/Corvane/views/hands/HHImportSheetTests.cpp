@@ -187,14 +187,16 @@ TEST_F(HHImportSheetTest, APreloadedFolderIsReadUnaskedAndShowsTheReadUntilItLan
 {
     write(u"Exports/b.txt"_s, importSheetExport(2, "B"));
     write(u"Exports/a.txt"_s, importSheetExport(3, "A"));
-    HHImportSheet& shown = open(url(files.filePath(u"Exports"_s)));
+    HeldImportExecutor held;
+    HHImportService heldImports(*store, held);
+    HHImportSheet& shown = open(url(files.filePath(u"Exports"_s)), &heldImports);
     EXPECT_TRUE(shown.isParsing());
     EXPECT_EQ(shown.dropNote(), u"Parsing Exports …"_s);
     EXPECT_EQ(shown.noteLabel()->text(), u"Parsing Exports …"_s);
     EXPECT_DOUBLE_EQ(shown.progressBar()->fraction(), 0.2);
     EXPECT_TRUE(shown.progressBar()->isVisible());
 
-    ASSERT_TRUE(worker->settle());
+    held.runAll();
     EXPECT_FALSE(shown.isParsing());
     EXPECT_EQ(shown.stage(), HHImportSheet::Stage::pick);
     EXPECT_EQ(shown.sourceFileName(), "Exports");
