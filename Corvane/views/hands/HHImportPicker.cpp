@@ -14,6 +14,7 @@
 #include "Corvane/spots/HHImportService.h"
 #include "Corvane/views/hands/HHImportHandDelegate.h"
 #include "Corvane/views/hands/HHImportHandListModel.h"
+#include "Corvane/views/hands/HHImportLabels.h"
 #include "Corvane/views/hands/HHImportProgressBar.h"
 
 #include <QHBoxLayout>
@@ -48,20 +49,6 @@ std::string trimmedFolderName(const QString& name)
     while (end > begin && blank(name[end - 1]))
         --end;
     return name.mid(begin, end - begin).toStdString();
-}
-
-QLabel* pickerLabel(QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-void pickerTint(QLabel& label, const QColor& color)
-{
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, color);
-    label.setPalette(palette);
 }
 
 // The picked count on its capsule.
@@ -122,43 +109,29 @@ private:
     const Theme& mTheme;
 };
 
-// The folder row's box: the field's background with a hairline inside its edge.
-class ImportFolderBox final : public QWidget {
+// A rounded box filled and outlined inside its edge: the folder row's box, the list's well.
+class ImportWell final : public QWidget {
 public:
-    ImportFolderBox(const Theme& theme, QWidget* parent) : QWidget(parent), mTheme(theme) {}
+    ImportWell(double radius, NamedColor fill, NamedColor edge, const Theme& theme, QWidget* parent)
+        : QWidget(parent), mRadius(radius), mFill(fill), mEdge(edge), mTheme(theme)
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Palette::border.resolve(mTheme.appearance()), 1));
-        painter.setBrush(Palette::surfaceSunken.resolve(mTheme.appearance()));
-        const double radius = 8 * WorkspaceContext::scaleOf(this);
+        painter.setPen(QPen(mEdge.resolve(mTheme.appearance()), 1));
+        painter.setBrush(mFill.resolve(mTheme.appearance()));
+        const double radius = mRadius * WorkspaceContext::scaleOf(this);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     }
 
 private:
-    const Theme& mTheme;
-};
-
-// The list's rounded well.
-class ImportListFrame final : public QWidget {
-public:
-    ImportListFrame(const Theme& theme, QWidget* parent) : QWidget(parent), mTheme(theme) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Palette::divider.resolve(mTheme.appearance()), 1));
-        painter.setBrush(Palette::surfaceSunken.resolve(mTheme.appearance()));
-        const double radius = 9 * WorkspaceContext::scaleOf(this);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    }
-
-private:
+    double mRadius;
+    NamedColor mFill;
+    NamedColor mEdge;
     const Theme& mTheme;
 };
 
@@ -232,7 +205,7 @@ HHImportPicker::HHImportPicker(Services services, QWidget* parent)
     mCount = new ImportCountCapsule(mTheme, this);
     mSelectAll = new PushButton(pickerButtonSpec(u"Select all shown"_s, true), [this] { selectAllShown(); }, mTheme, this);
     mClear = new PushButton(pickerButtonSpec(u"Clear"_s, true), [this] { clearSelection(); }, mTheme, this);
-    mDuplicateLine = pickerLabel(this);
+    mDuplicateLine = importPlainLabel(this);
     setPlainToolTip(*mDuplicateLine, u"Importing into that folder skips them; a separate folder takes them."_s);
     selection->addWidget(mCount);
     selection->addWidget(mSelectAll);
@@ -242,7 +215,7 @@ HHImportPicker::HHImportPicker(Services services, QWidget* parent)
     column->addLayout(selection);
 
     // The list, or the note when nothing is shown.
-    mListFrame = new ImportListFrame(mTheme, this);
+    mListFrame = new ImportWell(9, Palette::surfaceSunken, Palette::divider, mTheme, this);
     auto* frame = new QVBoxLayout(mListFrame);
     frame->setContentsMargins(1, 1, 1, 1);
     mModel = new HHImportHandListModel(mSelection, mDuplicates, [this](const ParsedHand& hand) { toggleHand(hand); },
@@ -265,7 +238,7 @@ HHImportPicker::HHImportPicker(Services services, QWidget* parent)
     frame->addWidget(mEmpty);
     column->addWidget(mListFrame);
 
-    mListLine = pickerLabel(this);
+    mListLine = importPlainLabel(this);
     mListLine->setAlignment(Qt::AlignHCenter);
     column->addWidget(mListLine);
     mImportBar = new HHImportProgressBar(u"Importing"_s, mTheme, this);
@@ -273,9 +246,9 @@ HHImportPicker::HHImportPicker(Services services, QWidget* parent)
 
     // The folder row.
     auto* folderRow = new QHBoxLayout;
-    mFolderBox = new ImportFolderBox(mTheme, this);
+    mFolderBox = new ImportWell(8, Palette::surfaceSunken, Palette::border, mTheme, this);
     auto* box = new QHBoxLayout(mFolderBox);
-    mFolderCaption = pickerLabel(mFolderBox);
+    mFolderCaption = importPlainLabel(mFolderBox);
     mFolderCaption->setText(u"Folder"_s);
     mFolderField = new MacTextField(
         Binding<QString>{[this] { return mFolderName; },
@@ -334,19 +307,19 @@ void HHImportPicker::applyScale()
 
     mCount->setFont(TypeStyle::row.font(ws));
     mCount->setContentsMargins(qRound(9 * ws), qRound(2 * ws), qRound(9 * ws), qRound(2 * ws));
-    pickerTint(*mCount, Palette::textPrimary.resolve(appearance));
+    tintImportLabel(*mCount, Palette::textPrimary.resolve(appearance));
     mDuplicateLine->setFont(TypeStyle::caption.font(ws));
-    pickerTint(*mDuplicateLine, Palette::textSecondary.resolve(appearance));
+    tintImportLabel(*mDuplicateLine, Palette::textSecondary.resolve(appearance));
     mListLine->setFont(TypeStyle::row.font(ws));
-    pickerTint(*mListLine, Palette::textSecondary.resolve(appearance));
+    tintImportLabel(*mListLine, Palette::textSecondary.resolve(appearance));
     mFolderCaption->setFont(TypeStyle::caption.font(ws));
-    pickerTint(*mFolderCaption, Palette::textSecondary.resolve(appearance));
+    tintImportLabel(*mFolderCaption, Palette::textSecondary.resolve(appearance));
     for (QLabel* chip : {mImportedChip, mKindChip}) {
         QFont italic = TypeStyle::caption.font(ws);
         italic.setItalic(true);
         chip->setFont(italic);
         chip->setContentsMargins(qRound(7 * ws), qRound(1.5 * ws), qRound(7 * ws), qRound(1.5 * ws));
-        pickerTint(*chip, Palette::tagText.resolve(appearance));
+        tintImportLabel(*chip, Palette::tagText.resolve(appearance));
     }
     static_cast<QVBoxLayout*>(mListFrame->layout())->setContentsMargins(1, 1, 1, 1);
     mEmpty->setContentsMargins(qRound(26 * ws), qRound(26 * ws), qRound(26 * ws), qRound(26 * ws));

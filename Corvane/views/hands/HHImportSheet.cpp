@@ -10,6 +10,7 @@
 #include "Corvane/platform/FileChooser.h"
 #include "Corvane/spots/HHImportService.h"
 #include "Corvane/views/hands/HHImportDropZone.h"
+#include "Corvane/views/hands/HHImportLabels.h"
 #include "Corvane/views/hands/HHImportPicker.h"
 #include "Corvane/views/hands/HHImportProgressBar.h"
 
@@ -30,21 +31,6 @@ using namespace Qt::StringLiterals;
 namespace corvane {
 
 namespace {
-
-QLabel* importSheetLabel(QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    // Names come from outside: never rich text.
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-void tint(QLabel& label, const QColor& color)
-{
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, color);
-    label.setPalette(palette);
-}
 
 QString lastPathComponent(const QUrl& url)
 {
@@ -71,9 +57,9 @@ HHImportSheet::HHImportSheet(std::optional<QUrl> preloadURL, Services services, 
 
     mHeader = new QWidget(this);
     auto* header = new QHBoxLayout(mHeader);
-    mTitle = importSheetLabel(mHeader);
+    mTitle = importPlainLabel(mHeader);
     mTitle->setText(u"Import hand history"_s);
-    mSubtitle = importSheetLabel(mHeader);
+    mSubtitle = importPlainLabel(mHeader);
     mSubtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     mDone = new PlainTextButton(u"Done"_s, TypeStyle::row, QSizeF(10, 3), mTheme, mHeader);
     connect(mDone, &QAbstractButton::clicked, this, &QDialog::accept);
@@ -92,7 +78,7 @@ HHImportSheet::HHImportSheet(std::optional<QUrl> preloadURL, Services services, 
     mDropZone = new HHImportDropZone([this](const QMimeData& data) { return acceptDrop(data); }, mTheme, mDropPage);
     connect(mDropZone, &QAbstractButton::clicked, this, &HHImportSheet::choose);
     mBar = new HHImportProgressBar(u"Reading"_s, mTheme, mDropPage);
-    mNote = importSheetLabel(mDropPage);
+    mNote = importPlainLabel(mDropPage);
     mNote->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     mNote->setWordWrap(true);
     drop->setSpacing(0);
@@ -140,16 +126,16 @@ void HHImportSheet::applyScale()
     header->setContentsMargins(qRound(16 * ws), qRound(12 * ws), qRound(16 * ws), qRound(12 * ws));
     header->setSpacing(qRound(8 * ws));
     mTitle->setFont(TypeStyle::bodyStrong.font(ws));
-    tint(*mTitle, Palette::textPrimary.resolve(appearance));
+    tintImportLabel(*mTitle, Palette::textPrimary.resolve(appearance));
     mSubtitle->setFont(TypeStyle::caption.font(ws));
-    tint(*mSubtitle, Palette::textSecondary.resolve(appearance));
+    tintImportLabel(*mSubtitle, Palette::textSecondary.resolve(appearance));
 
     mStagePage->layout()->setContentsMargins(qRound(16 * ws), qRound(14 * ws), qRound(16 * ws), qRound(18 * ws));
     mZoneGap->changeSize(0, qRound(16 * ws), QSizePolicy::Minimum, QSizePolicy::Fixed);
     mNoteGap->changeSize(0, qRound(14 * ws), QSizePolicy::Minimum, QSizePolicy::Fixed);
     mDropPage->layout()->invalidate();
     mNote->setFont(TypeStyle::row.font(ws));
-    tint(*mNote, Palette::textSecondary.resolve(appearance));
+    tintImportLabel(*mNote, Palette::textSecondary.resolve(appearance));
 
     const int width = qRound(sheetWidth * ws);
     mHeader->setFixedWidth(width);
