@@ -1,5 +1,6 @@
 #include "Corvane/views/hands/HHImportHandDelegate.h"
 
+#include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
@@ -9,7 +10,9 @@
 #include "Corvane/views/hands/HHImportHandListModel.h"
 #include "CorvaneCore/cards/Card.h"
 
+#include <QAbstractItemView>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -124,6 +127,7 @@ void HHImportHandDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QString bb = u"\u00B7 "_s + HHPickerFilter::potText(*hand);
     const QString amount = HHImportHandListModel::potAmountText(*hand);
     double right = row.right() - 10 * ws;
+    const QRectF dot = showdownDot(row, index);
     painter->setFont(potFont);
     painter->setPen(Palette::textSecondary.resolve(appearance));
     const double bbWidth = pot.horizontalAdvance(bb);
@@ -133,14 +137,41 @@ void HHImportHandDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const double amountWidth = pot.horizontalAdvance(amount);
     painter->drawText(QRectF(right - amountWidth, row.top(), amountWidth, row.height()),
                       Qt::AlignVCenter | Qt::AlignRight, amount);
-    right -= amountWidth + spacing * ws;
-    if (!hand->shows.empty()) {
-        const double dot = 6 * ws;
+    if (!dot.isEmpty()) {
         painter->setPen(Qt::NoPen);
         painter->setBrush(Palette::warning.resolve(appearance));
-        painter->drawEllipse(QRectF(right - dot, row.center().y() - dot / 2, dot, dot));
+        painter->drawEllipse(dot);
     }
     painter->restore();
+}
+
+QRectF HHImportHandDelegate::showdownDot(const QRectF& row, const QModelIndex& index) const
+{
+    const auto* hand = static_cast<const ParsedHand*>(index.data(HHImportHandListModel::HandRole).value<const void*>());
+    if (!hand || hand->shows.empty())
+        return {};
+    const double ws = mWs();
+    const QFontMetricsF pot(TypeStyle::caption.font(ws, std::nullopt, true));
+    const double right = row.right() - 10 * ws - pot.horizontalAdvance(u"\u00B7 "_s + HHPickerFilter::potText(*hand)) -
+                         3 * ws - pot.horizontalAdvance(HHImportHandListModel::potAmountText(*hand)) - spacing * ws;
+    const double side = 6 * ws;
+    return {right - side, row.center().y() - side / 2, side, side};
+}
+
+bool HHImportHandDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index)
+{
+    if (!event || !view || event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QRectF dot = showdownDot(QRectF(option.rect), index).adjusted(-3, -3, 3, 3);
+    if (dot.contains(event->pos())) {
+        showToolTipAt(*view->viewport(), *event, u"went to showdown"_s, dot.toAlignedRect());
+        return true;
+    }
+    const QVariant help = index.data(Qt::ToolTipRole);
+    showToolTipAt(*view->viewport(), *event, help.isValid() ? std::optional(help.toString()) : std::nullopt,
+                  option.rect);
+    return true;
 }
 
 bool HHImportHandDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

@@ -25,6 +25,11 @@ public:
 
     // "●" picked, "✓" a duplicate, "○" otherwise.
     static QString marker(bool picked, bool duplicate);
+    // Where a row of the width draws its showdown dot, when the hand has one.
+    QRectF showdownDot(const QRectF& row, const QModelIndex& index) const;
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
 protected:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

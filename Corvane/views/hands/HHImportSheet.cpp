@@ -15,6 +15,7 @@
 #include "Corvane/views/hands/HHImportProgressBar.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -135,6 +137,7 @@ void HHImportSheet::applyScale()
     mNoteGap->changeSize(0, qRound(14 * ws), QSizePolicy::Minimum, QSizePolicy::Fixed);
     mDropPage->layout()->invalidate();
     mNote->setFont(TypeStyle::row.font(ws));
+    syncHeader();
     tintImportLabel(*mNote, Palette::textSecondary.resolve(appearance));
 
     const int width = qRound(sheetWidth * ws);
@@ -232,7 +235,11 @@ void HHImportSheet::syncHeader()
     const std::optional<QString> line =
         mParse && !mParse->hands.empty() ? HHImportBatch::sessionLine(mParse->hands) : std::nullopt;
     const QString subtitle = line.value_or(u"GG Poker \u00B7 .txt"_s);
-    mSubtitle->setText(subtitle);
+    // One line, cut at its end to the room the title and "Done" leave.
+    const double ws = mScale->scale();
+    const int room = qRound(sheetWidth * ws) - 2 * qRound(16 * ws) - 2 * qRound(8 * ws) -
+                     mTitle->sizeHint().width() - mDone->sizeHint().width();
+    mSubtitle->setText(QFontMetrics(mSubtitle->font()).elidedText(subtitle, Qt::ElideRight, std::max(room, 0)));
     mSubtitle->setAccessibleName(subtitle);
 }
 

@@ -23,7 +23,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -197,6 +199,17 @@ TEST_F(HHImportPickerTest, RowsTellTheirPotsAndShowdownsAndTheLineTellsTheRest)
     clickSegment(4);
     ASSERT_EQ(rows(), 1);
     EXPECT_EQ(picker->listModel().hands().front()->id, "H5");
+    // The dot tells what it means.
+    auto* delegate = static_cast<HHImportHandDelegate*>(picker->list()->itemDelegate());
+    const QModelIndex shown = picker->listModel().index(0);
+    const QRectF dot = delegate->showdownDot(QRectF(picker->list()->visualRect(shown)), shown);
+    ASSERT_FALSE(dot.isEmpty());
+    QWidget* viewport = picker->list()->viewport();
+    QHelpEvent help(QEvent::ToolTip, dot.center().toPoint(), viewport->mapToGlobal(dot.center().toPoint()));
+    QCoreApplication::sendEvent(viewport, &help);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
+    EXPECT_TRUE(QToolTip::text().contains(u"went to showdown"_s)) << QToolTip::text().toStdString();
+    QToolTip::hideText();
 }
 
 TEST_F(HHImportPickerTest, HandsTheFolderHoldsAreMarkedUnpickedAndCountedButPickable)

@@ -11,6 +11,7 @@
 #include "Corvane/views/hands/HHImportPicker.h"
 #include "Corvane/views/hands/HHImportProgressBar.h"
 #include "CorvanePersistence/handhistory/HHParser.h"
+#include "tests/Corvane/hands/ImportTestHands.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
 #include "tests/Corvane/support/OneWorkerExecutor.h"
 #include "tests/CorvanePersistence/handhistory/HHFixtureExport.h"
@@ -220,6 +221,22 @@ TEST_F(HHImportSheetTest, AnExportLandsOnThePickStageNamedAfterItsFirstHand)
     EXPECT_DOUBLE_EQ(shown.progress(), 1.0);
     EXPECT_EQ(shown.sourceFileName(), "export.txt");
     EXPECT_EQ(shown.picker().selection().size(), 40u);
+}
+
+TEST_F(HHImportSheetTest, ALongSubtitleIsCutAtItsEndAndStillReadWhole)
+{
+    ParsedHand hand = importtest::importTestHand("L1", {"2c", "7d", "Qh"});
+    hand.gameTitle = std::string(120, 'W');
+    HHImportBatch::Intake intake;
+    intake.landing = {HHImportBatch::Intake::Landing::Kind::pick, {}, SessionParse{{hand}, 0, {}}};
+    intake.sourceFileName = "long.txt";
+    HHImportSheet& shown = open();
+    shown.applyIntake(intake);
+    const QString whole = *HHImportBatch::sessionLine({hand});
+    EXPECT_EQ(shown.subtitleLabel()->accessibleName(), whole);
+    EXPECT_TRUE(shown.subtitleLabel()->text().endsWith(u"…"_s)) << shown.subtitleLabel()->text().toStdString();
+    EXPECT_EQ(shown.width(), 560);
+    EXPECT_LE(shown.subtitleLabel()->geometry().right(), shown.doneButton()->geometry().left());
 }
 
 TEST_F(HHImportSheetTest, WhatGivesNothingToPickLandsOnANote)
