@@ -19,6 +19,7 @@
 #include "Corvane/platform/WindowSystem.h"
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/views/home/StartPage.h"
+#include "CorvaneCore/base/Executor.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvanePersistence/library/FolderModel.h"
 #include "CorvanePersistence/library/SpotModel.h"
@@ -82,10 +83,13 @@ struct PageLibrary {
         HomeFoldersQuery::saveOpenFolderIDs(open, defaults);
     }
 
+    // Drops are not measured here; a dropped file would be listed at once.
+    InlineExecutor drops;
+
     std::unique_ptr<StartPage> page(QWidget& root)
     {
         auto made = std::make_unique<StartPage>(StartPage::Services{*copy.store, &library, defaults, windows, bus,
-                                                                    theme, {}, requests, nullptr, {}},
+                                                                    drops, theme, {}, requests, nullptr, {}},
                                                 &root);
         root.layout()->addWidget(made.get());
         return made;

@@ -27,6 +27,7 @@
 #include "CorvanePersistence/store/ModelContainer.h"
 #include "CorvanePersistence/store/ModelContext.h"
 #include "bench/BenchLibraryCopy.h"
+#include "CorvaneCore/base/Executor.h"
 #include "bench/BenchMain.h"
 
 #include <benchmark/benchmark.h>
@@ -102,7 +103,8 @@ void BM_HomeSearchTyping(benchmark::State& state)
     HomeRequest requests;
     QWidget window;
     new WorkspaceContext(&window);
-    auto* page = new StartPage({store, &library, defaults, windows, bus, theme, {}, requests}, &window);
+    InlineExecutor drops;
+    auto* page = new StartPage({store, &library, defaults, windows, bus, drops, theme, {}, requests}, &window);
     page->resize(1440, 900);
     window.resize(1440, 900);
     window.show();

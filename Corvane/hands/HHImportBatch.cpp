@@ -1,18 +1,22 @@
 #include "Corvane/hands/HHImportBatch.h"
 
+#include "Corvane/app/DroppedFiles.h"
 #include "Corvane/app/NumberFormat.h"
 #include "Corvane/hands/HHImportAssembly.h"
 #include "CorvanePersistence/handhistory/HHParser.h"
 #include "CorvanePersistence/handhistory/HHSummaryParser.h"
+#include "CorvaneCore/base/Utf8.h"
 
-#include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
 #include <set>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace corvane::HHImportBatch {
 
@@ -90,6 +94,11 @@ Read Read::ofHands(std::optional<SessionParse> parse, std::string fileName)
     return {Kind::hands, std::nullopt, std::move(parse), std::move(fileName)};
 }
 
+Read Read::refused(Refusal refusal, std::string fileName)
+{
+    return {Kind::hands, std::nullopt, std::nullopt, std::move(fileName), refusal};
+}
+
 Intake intakeSingle(const Read& read, const Recorder& record)
 {
     if (read.kind == Read::Kind::summary) {
@@ -99,7 +108,8 @@ Intake intakeSingle(const Read& read, const Recorder& record)
         return result;
     }
     if (!read.parse)
-        return note(notTextLine(read.fileName), std::nullopt, read.fileName);
+        return note(read.refusal == Read::Refusal::notText ? notTextLine(read.fileName) : refusedLine(read),
+                    std::nullopt, read.fileName);
     if (read.parse->hands.empty())
         return note(noHandsMessage(read.parse->skippedHands), read.parse, read.fileName);
     Intake result;
@@ -122,14 +132,17 @@ Intake intake(const std::optional<std::vector<Read>>& reads, const std::string& 
 
     std::vector<std::pair<std::string, SessionParse>> exports;
     std::vector<std::string> unreadable;
+    std::vector<std::string> leftOut;
     std::vector<Recorded> summaries;
     for (const Read& read : *reads) {
         if (read.kind == Read::Kind::summary)
             summaries.push_back(recorded(read, record));
         else if (read.parse)
             exports.emplace_back(read.fileName, *read.parse);
-        else
+        else if (read.refusal == Read::Refusal::notText)
             unreadable.push_back(read.fileName);
+        else
+            leftOut.push_back(read.fileName);
     }
     Merged merged = merge(exports);
 
@@ -146,6 +159,8 @@ Intake intake(const std::optional<std::vector<Read>>& reads, const std::string& 
             parts << *line;
         if (auto line = unreadableLine(unreadable))
             parts << *line;
+        if (auto line = leftOutLine(leftOut))
+            parts << *line;
         if (!parts.isEmpty())
             result.toast = ToastSpec{parts.join(QStringLiteral(" \u00B7 ")), anyRecorded(summaries)};
         return result;
@@ -156,6 +171,8 @@ Intake intake(const std::optional<std::vector<Read>>& reads, const std::string& 
         lines << summary.line();
     for (const std::string& name : unreadable)
         lines << notTextLine(name);
+    if (auto line = leftOutLine(leftOut))
+        lines << *line;
     std::optional<SessionParse> kept;
     if (summaries.empty() && !exports.empty()) {
         lines << noHandsMessage(merged.skippedHands);
@@ -212,6 +229,25 @@ std::optional<QString> unreadableLine(const std::vector<std::string>& fileNames)
            QStringLiteral(" \u2014 not text files?");
 }
 
+QString refusedLine(const Read& read)
+{
+    const QString why = read.refusal == Read::Refusal::tooLarge ? QStringLiteral(" \u2014 it is larger than 64 MiB")
+                                                                 : QStringLiteral(" \u2014 it is not a regular file");
+    return QStringLiteral("Couldn't read ") + quoted(read.fileName) + why +
+           QStringLiteral(", so nothing was imported.");
+}
+
+std::optional<QString> leftOutLine(const std::vector<std::string>& fileNames)
+{
+    if (fileNames.empty())
+        return std::nullopt;
+    QStringList names;
+    for (const std::string& name : fileNames)
+        names << quoted(name);
+    return QStringLiteral("Left out ") + names.join(QStringLiteral(", ")) +
+           QStringLiteral(" \u2014 only regular files of at most 64 MiB are read.");
+}
+
 QString summaryNotSavedLine(const std::string& fileName)
 {
     return QStringLiteral("Couldn't save the summary ") + quoted(fileName) +
@@ -231,18 +267,43 @@ std::optional<QString> sessionLine(const std::vector<ParsedHand>& hands)
 Read readFile(const std::filesystem::path& file)
 {
     std::string fileName = file.filename().string();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
-        return Read::ofHands(std::nullopt, std::move(fileName));
-    std::ifstream stream(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (!stream.good() && !stream.eof())
-        return Read::ofHands(std::nullopt, std::move(fileName));
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    [[maybe_unused]] const QString decoded =
-        decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    if (decoder.hasError())
-        return Read::ofHands(std::nullopt, std::move(fileName));
+    // Non-blocking, so a pipe or a device cannot hold the read; it is turned away below.
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0)
+        return Read::refused(Read::Refusal::notText, std::move(fileName));
+    struct Closer {
+        int descriptor;
+        ~Closer() { ::close(descriptor); }
+    } closer{descriptor};
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        return Read::refused(Read::Refusal::notText, std::move(fileName));
+    if (!S_ISREG(status.st_mode))
+        return Read::refused(Read::Refusal::notRegularFile, std::move(fileName));
+    if (status.st_size > readLimitBytes)
+        return Read::refused(Read::Refusal::tooLarge, std::move(fileName));
+    // The size may have changed since: at most one byte past the limit is ever read.
+    std::string bytes;
+    bytes.resize(std::size_t(std::max<std::int64_t>(status.st_size, 0)) + 1);
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (bytes.size() > std::size_t(readLimitBytes))
+                return Read::refused(Read::Refusal::tooLarge, std::move(fileName));
+            bytes.resize(std::min(bytes.size() * 2, std::size_t(readLimitBytes) + 1));
+        }
+        const ssize_t got = ::read(descriptor, bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return Read::refused(Read::Refusal::notText, std::move(fileName));
+        if (got == 0)
+            break;
+        filled += std::size_t(got);
+    }
+    bytes.resize(filled);
+    if (!Utf8::isWellFormed(bytes))
+        return Read::refused(Read::Refusal::notText, std::move(fileName));
     if (auto summary = HHSummaryParser::parse(bytes))
         return Read::ofSummary(std::move(*summary), std::move(fileName));
     return Read::ofHands(HHParser::parse(bytes), std::move(fileName));
@@ -250,24 +311,16 @@ Read readFile(const std::filesystem::path& file)
 
 std::optional<std::vector<Read>> readFolder(const std::filesystem::path& folder)
 {
-    std::error_code error;
-    std::filesystem::directory_iterator entries(folder, error);
-    if (error)
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(folder.string()));
+    if (!isFolder(url))
         return std::nullopt;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : entries) {
-        const std::string name = entry.path().filename().string();
-        std::string extension = entry.path().extension().string();
-        std::ranges::transform(extension, extension.begin(),
-                               [](unsigned char c) { return char(std::tolower(c)); });
-        if (name.starts_with('.') || extension != ".txt")
-            continue;
-        files.push_back(entry.path());
-    }
-    std::ranges::sort(files, [](const auto& a, const auto& b) { return a.filename() < b.filename(); });
+    const std::optional<std::vector<QUrl>> files = handHistoryFiles(url);
+    if (!files)
+        return std::nullopt;
     std::vector<Read> reads;
-    for (const auto& file : files)
-        reads.push_back(readFile(file));
+    reads.reserve(files->size());
+    for (const QUrl& file : *files)
+        reads.push_back(readFile(file.toLocalFile().toStdString()));
     return reads;
 }
 

@@ -21,18 +21,29 @@
 // summaries found on the way recorded and reported.
 namespace corvane::HHImportBatch {
 
-// One file as read: a tournament summary, or an export's parse (none when the file is not UTF-8
-// text). The file name is the file's last path component.
+// The most of one file that is read; a longer file is turned away whole.
+inline constexpr std::int64_t readLimitBytes = std::int64_t(64) << 20;
+
+// One file as read: a tournament summary, or an export's parse (none when the file could not
+// be read, for the reason given). The file name is the file's last path component.
 struct Read {
     enum class Kind : std::uint8_t { summary, hands };
+    // Why a file gave no text.
+    enum class Refusal : std::uint8_t {
+        notText,        // unreadable, or not UTF-8
+        tooLarge,       // over readLimitBytes
+        notRegularFile, // a pipe, socket, device or folder
+    };
 
     Kind kind = Kind::hands;
     std::optional<ParsedTournamentSummary> summary;
     std::optional<SessionParse> parse;
     std::string fileName;
+    Refusal refusal = Refusal::notText; // read only without a parse
 
     static Read ofSummary(ParsedTournamentSummary summary, std::string fileName);
     static Read ofHands(std::optional<SessionParse> parse, std::string fileName);
+    static Read refused(Refusal refusal, std::string fileName);
 
     bool operator==(const Read&) const = default;
 };
@@ -88,16 +99,21 @@ Merged merge(const std::vector<std::pair<std::string, SessionParse>>& exports);
 QString noHandsMessage(std::int64_t skipped);
 // The line of the files that were not text; none for no file.
 std::optional<QString> unreadableLine(const std::vector<std::string>& fileNames);
+// The note of one file turned away unread: too large, or not a regular file.
+QString refusedLine(const Read& read);
+// The line of a folder's files turned away unread; none for no file.
+std::optional<QString> leftOutLine(const std::vector<std::string>& fileNames);
 // Our line for a summary whose save failed.
 QString summaryNotSavedLine(const std::string& fileName);
 // "Night Owl $15 · 12 hands · 2024-03-05"; none without hands.
 std::optional<QString> sessionLine(const std::vector<ParsedHand>& hands);
 
 // Reads one file off the GUI thread: a summary when the summary reader takes it, else the
-// export's parse; a parse of none when it is no regular file or not UTF-8 text.
+// export's parse. The file is only read: opened without blocking, turned away unless it is a
+// regular file of at most readLimitBytes (however large it says it is) holding UTF-8 text.
 Read readFile(const std::filesystem::path& file);
-// The ".txt" files directly inside the folder (any letter case, hidden ones left out), in name
-// order; none when the folder cannot be listed.
+// The hand-history files of the folder (handHistoryFiles), in that order; none when the folder
+// cannot be listed.
 std::optional<std::vector<Read>> readFolder(const std::filesystem::path& folder);
 
 } // namespace corvane::HHImportBatch

@@ -33,13 +33,27 @@ bool HHPickerFilter::isOn(const Segment& segment) const
     return segment.street ? streets.contains(*segment.street) : showdownOnly;
 }
 
+namespace {
+
+// The query as matched: trimmed and lower-cased.
+std::string wantedText(const std::string& query)
+{
+    return lowered(QString::fromStdString(query).trimmed().toStdString());
+}
+
+} // namespace
+
 bool HHPickerFilter::matches(const ParsedHand& hand) const
+{
+    return matches(hand, wantedText(query));
+}
+
+bool HHPickerFilter::matches(const ParsedHand& hand, const std::string& wanted) const
 {
     if (!streets.contains(HHImportAssembly::finalStreet(hand)))
         return false;
     if (showdownOnly && hand.shows.empty())
         return false;
-    const std::string wanted = lowered(QString::fromStdString(query).trimmed().toStdString());
     if (wanted.empty())
         return true;
     if (lowered(hand.id).find(wanted) != std::string::npos)
@@ -58,8 +72,9 @@ bool HHPickerFilter::matches(const ParsedHand& hand) const
 std::vector<const ParsedHand*> HHPickerFilter::apply(const std::vector<ParsedHand>& hands) const
 {
     std::vector<const ParsedHand*> shown;
+    const std::string wanted = wantedText(query);
     for (const ParsedHand& hand : hands)
-        if (matches(hand))
+        if (matches(hand, wanted))
             shown.push_back(&hand);
     return shown;
 }

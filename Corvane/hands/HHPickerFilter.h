@@ -55,6 +55,10 @@ struct HHPickerFilter {
                           const std::vector<std::string>& notes);
 
     bool operator==(const HHPickerFilter&) const = default;
+
+private:
+    // matches with the query already trimmed and lower-cased, as apply reads it once.
+    bool matches(const ParsedHand& hand, const std::string& wanted) const;
 };
 
 } // namespace corvane

@@ -768,15 +768,10 @@ void StartPageController::setDropTargeted(const DropRegion& region, bool targete
 }
 
 bool StartPageController::acceptDrop(const QMimeData& data, std::optional<Uuid> folderID,
-                                     const std::function<void(const QUrl&)>& importFile)
+                                     const DropRoute& importFiles)
 {
-    if (!mState.draggingSpotID) {
-        const auto file = firstFileURLProvider(data);
-        if (!file)
-            return false;
-        nextTurn([importFile, url = *file] { importFile(url); });
-        return true;
-    }
+    if (!mState.draggingSpotID)
+        return handleDroppedItem(data, importFiles);
     if (data.formats().isEmpty())
         return false;
     // The source forgets the dragged spot once the drag returns: the id is checked now.

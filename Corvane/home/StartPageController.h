@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Corvane/app/DroppedFiles.h"
 #include "Corvane/home/HomeBlocksListModel.h"
 #include "Corvane/home/HomeCallbacks.h"
 #include "Corvane/home/HomeCardProbe.h"
@@ -262,11 +263,10 @@ public:
 
     // A drop on one of the page's zones, into a folder or, without one, out of its folder. Told
     // apart by whether a spot of the page is dragged: without one it is outside content,
-    // handed to importFile on the next turn when it carries a file (true), else refused. A
+    // handed to the hand-history drop route (taken when it carries a file), else refused. A
     // spot drop checks its text against the dragged spot at once, is taken, and files the
     // spot on the next turn; without text it is refused.
-    bool acceptDrop(const QMimeData& data, std::optional<Uuid> folderID,
-                    const std::function<void(const QUrl&)>& importFile);
+    bool acceptDrop(const QMimeData& data, std::optional<Uuid> folderID, const DropRoute& importFiles);
     // Files the checked spot, when there is one, into the folder or out of its folder; the
     // drag is over either way.
     void finishSpotDrop(std::optional<Uuid> spotID, std::optional<Uuid> folderID);

@@ -27,9 +27,9 @@ using Kind = HomeBlock::Kind;
 } // namespace
 
 HomeDropTargets::HomeDropTargets(QListView& view, const HomeBlockDelegate& delegate, StartPageController& page,
-                                 std::function<void(const QUrl&)> importFile, const Theme& theme)
+                                 DropRoute importFiles, const Theme& theme)
     : QObject(&view), mView(view), mViewport(view.viewport()), mDelegate(delegate), mPage(page),
-      mImportFile(std::move(importFile)), mTheme(theme)
+      mImportFiles(std::move(importFiles)), mTheme(theme)
 {
     mView.viewport()->setAcceptDrops(true);
     mView.viewport()->installEventFilter(this);
@@ -119,7 +119,7 @@ bool HomeDropTargets::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         const auto zone = zoneAt(drop->position().toPoint());
-        const bool taken = zone && drop->mimeData() && mPage.acceptDrop(*drop->mimeData(), zone->folderID, mImportFile);
+        const bool taken = zone && drop->mimeData() && mPage.acceptDrop(*drop->mimeData(), zone->folderID, mImportFiles);
         target(std::nullopt);
         if (taken)
             drop->acceptProposedAction();

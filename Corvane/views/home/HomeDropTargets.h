@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Corvane/app/DroppedFiles.h"
+
 #include "Corvane/home/StartPageController.h"
 
 #include <QObject>
@@ -27,7 +29,7 @@ class HomeDropTargets final : public QObject {
 
 public:
     HomeDropTargets(QListView& view, const HomeBlockDelegate& delegate, StartPageController& page,
-                    std::function<void(const QUrl&)> importFile, const Theme& theme);
+                    DropRoute importFiles, const Theme& theme);
 
     // The zone under a point of the viewport, with the folder a drop there files into.
     struct Zone {
@@ -51,7 +53,7 @@ private:
     const QWidget* const mViewport;
     const HomeBlockDelegate& mDelegate;
     StartPageController& mPage;
-    std::function<void(const QUrl&)> mImportFile;
+    DropRoute mImportFiles;
     const Theme& mTheme;
     // The zone the drag over the column targets now.
     std::optional<DropRegion> mTargeted;

@@ -6,33 +6,20 @@
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/views/home/HomeFittedName.h"
 
-#include <QDir>
 #include <QDragEnterEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace corvane {
 
-namespace {
-
-bool isTextFile(const QFileInfo& info)
-{
-    // isFile() follows links and is false for pipes, sockets and devices.
-    return info.suffix().toLower() == u"txt" && info.isFile();
-}
-
-} // namespace
-
-HomeDropZone::HomeDropZone(std::function<void(const QUrl&)> onImport, const Theme& theme, QWidget* parent)
-    : QWidget(parent), mOnImport(std::move(onImport)), mEnv(this, theme)
+HomeDropZone::HomeDropZone(DropRoute importFiles, const Theme& theme, QWidget* parent)
+    : QWidget(parent), mImportFiles(std::move(importFiles)), mEnv(this, theme)
 {
     setAcceptDrops(true);
     setAccessibleName(u"Drop hand histories here"_s);
@@ -51,17 +38,6 @@ HomeDropZone::HomeDropZone(std::function<void(const QUrl&)> onImport, const Them
     applyScale();
 }
 
-bool HomeDropZone::holdsHandHistories(const QUrl& url)
-{
-    if (!url.isLocalFile())
-        return false;
-    const QFileInfo dropped(url.toLocalFile());
-    if (!dropped.isDir())
-        return isTextFile(dropped);
-    const QFileInfoList entries = QDir(dropped.filePath()).entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
-    return std::any_of(entries.begin(), entries.end(), [](const QFileInfo& entry) { return isTextFile(entry); });
-}
-
 void HomeDropZone::dragEnterEvent(QDragEnterEvent* event)
 {
     if (firstFileURLProvider(*event->mimeData()))
@@ -76,17 +52,10 @@ void HomeDropZone::dragMoveEvent(QDragMoveEvent* event)
 
 void HomeDropZone::dropEvent(QDropEvent* event)
 {
-    const std::optional<QUrl> url = firstFileURLProvider(*event->mimeData());
-    if (!url || !holdsHandHistories(*url)) {
+    if (handleDroppedItem(*event->mimeData(), mImportFiles))
+        event->acceptProposedAction();
+    else
         event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    // The sheet opens after the drop has finished, not inside it.
-    QTimer::singleShot(0, this, [this, dropped = *url] {
-        if (mOnImport)
-            mOnImport(dropped);
-    });
 }
 
 void HomeDropZone::paintEvent(QPaintEvent*)

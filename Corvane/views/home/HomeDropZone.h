@@ -3,6 +3,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "Corvane/app/DroppedFiles.h"
 #include "Corvane/components/design/ControlConventions.h"
 
 #include <functional>
@@ -15,18 +16,13 @@ namespace corvane {
 class HomeFittedName;
 
 // The dashed box of the Hand Histories card that takes a hand-history text file or a folder
-// of them. A drop hands the dropped file or folder, not its contents, to onImport on the next
-// turn; a drop that holds no text file is refused. It looks the same while a drag hovers.
+// of them. A drop goes the way of every drop on Home (handleDroppedItem): taken when it
+// carries a file, refused otherwise. It looks the same while a drag hovers.
 class HomeDropZone final : public QWidget {
     Q_OBJECT
 
 public:
-    HomeDropZone(std::function<void(const QUrl&)> onImport, const Theme& theme, QWidget* parent = nullptr);
-
-    // A ".txt" file in any case, or a folder with one among its direct entries; hidden entries
-    // are left out, links are followed and only regular files count, so a pipe named "x.txt"
-    // cannot hang the import.
-    static bool holdsHandHistories(const QUrl& url);
+    HomeDropZone(DropRoute importFiles, const Theme& theme, QWidget* parent = nullptr);
 
     HomeFittedName* title() const { return mTitle; }
     HomeFittedName* subtitle() const { return mSubtitle; }
@@ -40,7 +36,7 @@ protected:
 private:
     void applyScale();
 
-    std::function<void(const QUrl&)> mOnImport;
+    DropRoute mImportFiles;
     ControlEnvironment mEnv;
     QLabel* mSymbol = nullptr;
     HomeFittedName* mTitle = nullptr;

@@ -190,8 +190,7 @@ void HomeRangesCard::rebuild()
 }
 
 HomeHandHistoriesCard::HomeHandHistoriesCard(std::function<void(const QString&)> onSearch,
-                                             std::function<void(const QUrl&)> onImport, const Theme& theme,
-                                             QWidget* parent)
+                                             DropRoute importFiles, const Theme& theme, QWidget* parent)
     : QWidget(parent), mOnSearch(std::move(onSearch)), mTheme(theme), mEnv(this, theme)
 {
     auto* stack = new QVBoxLayout(this);
@@ -217,7 +216,7 @@ HomeHandHistoriesCard::HomeHandHistoriesCard(std::function<void(const QString&)>
     stack->addLayout(header);
     mSurface = new HomeSideCardSurface(theme, this);
     stack->addWidget(mSurface);
-    mZone = new HomeDropZone(std::move(onImport), theme);
+    mZone = new HomeDropZone(std::move(importFiles), theme);
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, &HomeHandHistoriesCard::rebuild);
     connect(&theme, &Theme::appearanceChanged, this, &HomeHandHistoriesCard::rebuild);
     rebuild();

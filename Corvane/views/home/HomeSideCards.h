@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "Corvane/app/DroppedFiles.h"
 #include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/home/HomeHandHistories.h"
 #include "Corvane/views/home/HomePlainButton.h"
@@ -102,8 +103,8 @@ class HomeHandHistoriesCard final : public QWidget {
     Q_OBJECT
 
 public:
-    HomeHandHistoriesCard(std::function<void(const QString&)> onSearch, std::function<void(const QUrl&)> onImport,
-                          const Theme& theme, QWidget* parent = nullptr);
+    HomeHandHistoriesCard(std::function<void(const QString&)> onSearch, DropRoute importFiles, const Theme& theme,
+                          QWidget* parent = nullptr);
 
     void setContent(std::vector<HomeHandHistories::Upload> uploads, bool unreadable, StoreDate now);
 

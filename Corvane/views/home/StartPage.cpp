@@ -1,6 +1,7 @@
 #include "Corvane/views/home/StartPage.h"
 
 #include "Corvane/app/CommandBus.h"
+#include "Corvane/app/DroppedFiles.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/FocusRing.h"
@@ -142,8 +143,7 @@ StartPage::StartPage(Services services, QWidget* parent)
     mEditing = new HomeEntryEditing(
         {*mController, *mBlocks, *mDelegate, mServices.store, mServices.defaults, mServices.theme}, this);
     mDropTargets = new HomeDropTargets(
-        *mBlocks, *mDelegate, *mController,
-        [this](const QUrl& url) { mServices.bus.post(Command::importHandHistory, url); }, mServices.theme);
+        *mBlocks, *mDelegate, *mController, importRoute(), mServices.theme);
     mBlocks->setFrameShape(QFrame::NoFrame);
     mBlocks->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mBlocks->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -174,8 +174,7 @@ StartPage::StartPage(Services services, QWidget* parent)
         mServices.theme, this);
     mRangesCard->setAccessibleName(QStringLiteral("Ranges"));
     mHandsCard = new HomeHandHistoriesCard([this](const QString& text) { mController->setQuery(text); },
-                                           [this](const QUrl& url) { mServices.bus.post(Command::importHandHistory, url); },
-                                           mServices.theme, this);
+                                           importRoute(), mServices.theme, this);
     mHandsCard->setAccessibleName(QStringLiteral("Hand Histories"));
 
     mFooter = new SelectionFooter(mServices.theme, this);
@@ -286,6 +285,11 @@ void StartPage::hideEvent(QHideEvent* event)
 }
 
 // Draws the controller's state of now: the rows, their widgets, the notes and the footer.
+DropRoute StartPage::importRoute()
+{
+    return {mServices.executor, [&bus = mServices.bus](const QUrl& url) { postHandHistoryImport(bus, url); }};
+}
+
 void StartPage::sync()
 {
     std::vector<HomeBlock> blocks = mController->blocks();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Corvane/app/DroppedFiles.h"
+
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QWidget>
@@ -25,6 +27,7 @@ namespace corvane {
 
 class CommandBus;
 class ConfirmationAlert;
+class Executor;
 class HomeActionButton;
 class HomeAllSpotsHeader;
 class HomeBlockDelegate;
@@ -59,6 +62,8 @@ public:
         Preferences& defaults;
         WindowSystem& windows;
         CommandBus& bus;
+        // Where dropped files are listed.
+        Executor& executor;
         const Theme& theme;
         HomeCallbacks callbacks;
         HomeRequest& requests;
@@ -116,6 +121,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // Drops of files anywhere on the page: listed on the pool, then the import sheet is asked for.
+    DropRoute importRoute();
     void sync();
     void syncBlockWidgets();
     void retireBlockWidgets();

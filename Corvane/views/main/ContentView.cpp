@@ -121,13 +121,14 @@ ContentView::ContentView(Services services, QWidget* parent)
             .defaults = services.defaults,
             .windows = *new QtWindowSystem(this),
             .bus = services.bus,
+            .executor = services.executor,
             .theme = services.theme,
             .callbacks = mHomeCallbacks,
             .requests = HomeRequest::shared(),
             .tour = mTour,
         },
         mPage);
-    new HomeDropTarget(*mHome, [this](const QUrl& url) { mBus.post(Command::importHandHistory, url); });
+    new HomeDropTarget(*mHome, DropRoute{mExecutor, [this](const QUrl& url) { postHandHistoryImport(mBus, url); }});
     mPages->addWidget(mHome);
     mToastHost = new ToastHost(Binding<ToastSlot>::of(mToast), services.theme, mPage);
     mPage->installEventFilter(this);

@@ -1,10 +1,5 @@
 #include "Corvane/views/main/HomeDropTarget.h"
 
-#include "Corvane/app/DroppedFiles.h"
-
-#include "Corvane/spots/SpotSession.h"
-#include "Corvane/views/main/HandSheetStandIns.h"
-
 #include <QDropEvent>
 #include <QMimeData>
 #include <QWidget>
@@ -13,8 +8,8 @@
 
 namespace corvane {
 
-HomeDropTarget::HomeDropTarget(QWidget& home, std::function<void(const QUrl&)> post)
-    : QObject(&home), mPost(std::move(post))
+HomeDropTarget::HomeDropTarget(QWidget& home, DropRoute importFiles)
+    : QObject(&home), mImportFiles(std::move(importFiles))
 {
     home.setAcceptDrops(true);
     home.installEventFilter(this);
@@ -34,13 +29,10 @@ bool HomeDropTarget::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        const std::optional<QUrl> url = drop->mimeData() ? firstFileURLProvider(*drop->mimeData()) : std::nullopt;
-        if (!url) {
+        if (drop->mimeData() && handleDroppedItem(*drop->mimeData(), mImportFiles))
+            drop->acceptProposedAction();
+        else
             drop->ignore();
-            return true;
-        }
-        drop->acceptProposedAction();
-        handleDroppedURLs(url, true, mPost);
         return true;
     }
     default: return QObject::eventFilter(watched, event);

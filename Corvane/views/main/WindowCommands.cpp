@@ -2,6 +2,7 @@
 
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/SettingsPane.h"
+#include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/Theme.h"
@@ -9,6 +10,7 @@
 #include "Corvane/home/SaveSpotSheet.h"
 #include "Corvane/home/QuickSwitcherPerform.h"
 #include "Corvane/ranges/RangeLibrary.h"
+#include "Corvane/spots/HHImportService.h"
 #include "Corvane/spots/HandEntryAssembly.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/SpotStore.h"
@@ -36,6 +38,7 @@ WindowCommands::WindowCommands(Services services)
       mDefaults(services.defaults), mNow(std::move(services.now)), mTheme(services.theme),
       mExecutor(services.executor), mFiles(services.files)
 {
+    mImports = new HHImportService(mSpotStore, mExecutor ? *mExecutor : mInlineExecutor, this);
     const Theme& theme = services.theme;
     mSwitcher = inWindowSwitcher(&mContent, u"Open"_s, theme, [this, &theme] {
         const SpotSession* active = mContent.tabs().activeSession();
@@ -175,7 +178,8 @@ void WindowCommands::importHandHistory(const QVariant& url)
     mImportURL = url.canConvert<QUrl>() && url.toUrl().isValid() ? std::optional(url.toUrl()) : std::nullopt;
     if (mImportSheet)
         return;
-    mImportSheet = new HHImportSheet(mImportURL, mSpotStore, mExecutor, mFiles, mContent.window());
+    mImportSheet = new HHImportSheet(
+        mImportURL, {mSpotStore, *mImports, mTheme, mFiles, WorkspaceContext::find(&mContent)}, mContent.window());
     mImportSheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(mImportSheet, &QDialog::finished, this, [this] { mImportURL.reset(); });
     mImportSheet->open();

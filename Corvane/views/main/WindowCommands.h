@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Corvane/app/Confirmation.h"
+#include "Corvane/views/hands/HHImportSheet.h"
 #include "Corvane/views/hands/HandEntrySetupSheet.h"
 #include "Corvane/views/main/HandSheetStandIns.h"
+#include "CorvaneCore/base/Executor.h"
 #include "Corvane/views/main/SwitcherRead.h"
 
 #include <QObject>
@@ -25,6 +27,7 @@ class ContentView;
 class InWindowPanelAnchor;
 class Executor;
 class FileChooser;
+class HHImportService;
 class Preferences;
 class QuickSwitcherView;
 class RangeLibrary;
@@ -57,8 +60,8 @@ public:
         RangeLibrary* library = nullptr;
         // The time the switcher's rows tell their ages against; none is the clock's.
         std::function<StoreDate()> now = {};
-        // Where the import sheet reads files, and its file dialogs; none reads on the GUI
-        // thread and offers no dialog.
+        // Where hand-history files are read, and the import sheet's file dialogs; none reads
+        // on the GUI thread and offers no dialog.
         Executor* executor = nullptr;
         FileChooser* files = nullptr;
     };
@@ -81,6 +84,7 @@ public:
     const std::shared_ptr<SpotModel>& deleteTarget() const { return mDeleteTarget; }
 
     HHImportSheet* importSheet() const { return mImportSheet; }
+    HHImportService& imports() const { return *mImports; }
     const std::optional<QUrl>& importURL() const { return mImportURL; }
     HandEntrySetupSheet* handEntrySheet() const { return mHandEntrySheet; }
     // The table size a developer rig stages for the next setup sheet.
@@ -126,7 +130,9 @@ private:
     std::shared_ptr<SpotModel> mDeleteTarget;
     std::vector<std::shared_ptr<SpotModel>> mDeleteSelection;
     const Theme& mTheme;
+    InlineExecutor mInlineExecutor;
     Executor* mExecutor = nullptr;
+    HHImportService* mImports = nullptr;
     FileChooser* mFiles = nullptr;
     QPointer<HHImportSheet> mImportSheet;
     std::optional<QUrl> mImportURL;

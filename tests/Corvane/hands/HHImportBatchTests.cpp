@@ -7,6 +7,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace corvane;
 using namespace corvane::HHImportBatch;
 using importtest::importTestHand;
@@ -217,16 +219,50 @@ TEST(HHImportBatch, AFolderIsReadFromItsTextFilesInNameOrder)
     write(".hidden.txt", "");
     write("notes.md", "");
     std::filesystem::create_directory(folder / "sub.txt");
+    ASSERT_EQ(mkfifo((folder / "c.txt").c_str(), 0600), 0);
 
     const auto reads = readFolder(folder);
     ASSERT_TRUE(reads);
     ASSERT_EQ(reads->size(), 3u);
-    EXPECT_EQ((*reads)[0], Read::ofHands(std::nullopt, "a.txt"));
+    EXPECT_EQ((*reads)[0], Read::refused(Read::Refusal::notText, "a.txt"));
     EXPECT_EQ((*reads)[1].fileName, "b.TXT");
     ASSERT_TRUE((*reads)[1].parse);
     EXPECT_TRUE((*reads)[1].parse->hands.empty());
-    EXPECT_EQ((*reads)[2], Read::ofHands(std::nullopt, "sub.txt"));
+    EXPECT_EQ((*reads)[2], Read::refused(Read::Refusal::notRegularFile, "c.txt"));
     EXPECT_FALSE(readFolder(folder / "missing"));
+}
+
+TEST(HHImportBatch, AFileIsReadOnlyWhenItIsARegularFileWithinTheLimit)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    {
+        std::ofstream(folder / "at-limit.txt", std::ios::binary);
+        std::ofstream(folder / "over.txt", std::ios::binary);
+    }
+    std::filesystem::resize_file(folder / "at-limit.txt", std::uintmax_t(readLimitBytes));
+    std::filesystem::resize_file(folder / "over.txt", std::uintmax_t(readLimitBytes) + 1);
+    EXPECT_EQ(readFile(folder / "over.txt"), Read::refused(Read::Refusal::tooLarge, "over.txt"));
+    EXPECT_EQ(readFile(folder), Read::refused(Read::Refusal::notRegularFile, dir.path().section(u'/', -1).toStdString()));
+    EXPECT_EQ(readFile(folder / "missing.txt"), Read::refused(Read::Refusal::notText, "missing.txt"));
+    // Zero bytes are text: the whole file at the limit is read and parsed.
+    const Read atLimit = readFile(folder / "at-limit.txt");
+    ASSERT_TRUE(atLimit.parse);
+    EXPECT_TRUE(atLimit.parse->hands.empty());
+}
+
+TEST(HHImportBatch, FilesTurnedAwayUnreadGetTheirOwnNote)
+{
+    EXPECT_EQ(intakeSingle(Read::refused(Read::Refusal::tooLarge, "big.txt"), recordingNothing()).landing.message,
+              QStringLiteral("Couldn't read “big.txt” — it is larger than 64 MiB, so nothing was imported."));
+    EXPECT_EQ(intakeSingle(Read::refused(Read::Refusal::notRegularFile, "x.txt"), recordingNothing()).landing.message,
+              QStringLiteral("Couldn't read “x.txt” — it is not a regular file, so nothing was imported."));
+    const Intake folder = HHImportBatch::intake(
+        std::vector{Read::refused(Read::Refusal::tooLarge, "big.txt"), Read::refused(Read::Refusal::notRegularFile, "x.txt")},
+        "Exports", recordingNothing());
+    EXPECT_EQ(folder.landing, (Landing{Landing::Kind::note,
+                                       QStringLiteral("Left out “big.txt”, “x.txt” — only regular files of at most 64 MiB are read."),
+                                       std::nullopt}));
 }
 
 class HHImportBatchStore : public spotstoretest::SpotStoreTest {};

@@ -8,6 +8,7 @@
 #include "Corvane/platform/WindowSystem.h"
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/spots/SpotClosing.h"
+#include "CorvaneCore/base/Executor.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvanePersistence/library/FolderModel.h"
 #include "CorvanePersistence/library/RangeModel.h"
@@ -167,6 +168,8 @@ protected:
     preferencestest::PreferencesFile preferencesFile;
     std::unique_ptr<Preferences> defaults = preferencesFile.open();
     MemoryKeyValueStore legacy;
+    // Lists dropped files at once, on the test's thread.
+    InlineExecutor dropExecutor;
     std::unique_ptr<RangeLibrary> library;
     StartPageWindows windows;
     HomeRequest requests;

@@ -3,17 +3,17 @@
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/views/home/HomeFittedName.h"
 #include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/support/OneWorkerExecutor.h"
 
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 using namespace corvane;
 using namespace Qt::StringLiterals;
@@ -26,7 +26,9 @@ protected:
     {
         GuiTest::SetUp();
         ASSERT_TRUE(dir.isValid());
-        zone = std::make_unique<HomeDropZone>([this](const QUrl& url) { imported.push_back(url); }, theme);
+        worker = std::make_unique<test::OneWorkerExecutor>();
+        zone = std::make_unique<HomeDropZone>(
+            DropRoute{worker->executor(), [this](const QUrl& url) { imported.push_back(url); }}, theme);
         zone->resize(280, 60);
         zone->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(zone.get()));
@@ -34,6 +36,7 @@ protected:
     void TearDown() override
     {
         zone.reset();
+        worker.reset();
         GuiTest::TearDown();
     }
 
@@ -65,75 +68,51 @@ protected:
         QCoreApplication::sendEvent(zone.get(), &dropped);
         return dropped.isAccepted();
     }
+    // Runs the event loop until the listing of every drop so far has come back.
+    void settleDrops() { ASSERT_TRUE(worker->settle()); }
 
     Theme theme{ThemeMode::light};
     QTemporaryDir dir;
+    std::unique_ptr<test::OneWorkerExecutor> worker;
     std::unique_ptr<HomeDropZone> zone;
     std::vector<QUrl> imported;
 };
 
-TEST_F(HomeDropZoneTest, TextFilesAndFoldersHoldingThemCount)
-{
-    const QString pipe = dir.filePath(u"pipe/x.txt"_s);
-    QDir().mkpath(QFileInfo(pipe).path());
-    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    const QString linked = folder(u"linked"_s);
-    QFile::link(file(u"elsewhere/target.txt"_s), linked + u"/link.txt"_s);
-    struct Case {
-        QString path;
-        bool holds;
-    };
-    const std::vector<Case> cases{
-        {file(u"x.txt"_s), true},
-        {file(u"y.TXT"_s), true},
-        {file(u"range.crange"_s), false},
-        {file(u"picture.png"_s), false},
-        {(file(u"mixed/a.txt"_s), file(u"mixed/b.png"_s), folder(u"mixed"_s)), true},
-        {(file(u"deep/inner/a.txt"_s), folder(u"deep"_s)), false},
-        {(file(u"none/a.png"_s), folder(u"none"_s)), false},
-        {(file(u"hidden/.a.txt"_s), folder(u"hidden"_s)), false},
-        {(folder(u"dirs/b.txt"_s), folder(u"dirs"_s)), false},
-        {pipe, false},
-        {QFileInfo(pipe).path(), false},
-        {linked, true},
-        {dir.filePath(u"missing.txt"_s), false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(HomeDropZone::holdsHandHistories(QUrl::fromLocalFile(c.path)), c.holds) << c.path.toStdString();
-    EXPECT_FALSE(HomeDropZone::holdsHandHistories(QUrl(u"https://example.com/x.txt"_s)));
-}
-
-TEST_F(HomeDropZoneTest, ADropPostsTheDroppedURLOnTheNextTurn)
+TEST_F(HomeDropZoneTest, ADropPostsTheDroppedURLOnALaterTurn)
 {
     const QUrl text = QUrl::fromLocalFile(file(u"hands.txt"_s));
     QMimeData data;
     data.setUrls({QUrl(u"https://example.com/a.txt"_s), text, QUrl::fromLocalFile(file(u"other.txt"_s))});
     ASSERT_TRUE(drop(data));
     EXPECT_TRUE(imported.empty());
-    QCoreApplication::processEvents();
+    settleDrops();
     EXPECT_EQ(imported, std::vector<QUrl>{text});
 
     const QUrl folderUrl = QUrl::fromLocalFile((file(u"export/a.txt"_s), folder(u"export"_s)));
     QMimeData folderData;
     folderData.setUrls({folderUrl});
     ASSERT_TRUE(drop(folderData));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(imported.back(), folderUrl);
+    settleDrops();
+    EXPECT_EQ(imported, (std::vector<QUrl>{text, folderUrl}));
 }
 
-TEST_F(HomeDropZoneTest, DropsWithoutAHandHistoryAreRefused)
+TEST_F(HomeDropZoneTest, ADropWithoutAFileIsRefusedAndOneWithNothingToReadPostsNothing)
 {
     QMimeData textOnly;
     textOnly.setText(u"/tmp/hands.txt"_s);
     EXPECT_FALSE(drop(textOnly));
-    QMimeData rangeFile;
-    rangeFile.setUrls({QUrl::fromLocalFile(file(u"r.crange"_s))});
-    EXPECT_FALSE(drop(rangeFile));
+    QMimeData image;
+    image.setImageData(QImage(4, 4, QImage::Format_ARGB32));
+    EXPECT_FALSE(drop(image));
+
     // Only the first file counts, though a later one is a hand history.
-    QMimeData first;
-    first.setUrls({QUrl::fromLocalFile(file(u"p.png"_s)), QUrl::fromLocalFile(file(u"h.txt"_s))});
-    EXPECT_FALSE(drop(first));
-    QCoreApplication::processEvents();
+    QMimeData rangeFirst;
+    rangeFirst.setUrls({QUrl::fromLocalFile(file(u"r.crange"_s)), QUrl::fromLocalFile(file(u"h.txt"_s))});
+    EXPECT_TRUE(drop(rangeFirst));
+    QMimeData nested;
+    nested.setUrls({QUrl::fromLocalFile((file(u"deep/inner/a.txt"_s), folder(u"deep"_s)))});
+    EXPECT_TRUE(drop(nested));
+    settleDrops();
     EXPECT_TRUE(imported.empty());
 }
 

@@ -5,6 +5,7 @@
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/views/home/HomeDropZone.h"
 #include "Corvane/views/home/HomeFittedName.h"
+#include "CorvaneCore/base/Executor.h"
 #include "tests/Corvane/support/AccessibilityAudit.h"
 #include "tests/Corvane/support/GuiTest.h"
 
@@ -54,7 +55,8 @@ protected:
         context = new WorkspaceContext(root.get());
         ranges = new HomeRangesCard([this](const Uuid& id) { picked.push_back(id); }, theme, root.get());
         hands = new HomeHandHistoriesCard([this](const QString& text) { searched.push_back(text); },
-                                          [this](const QUrl& url) { imported.push_back(url); }, theme, root.get());
+                                          DropRoute{sideCardsExecutor, [this](const QUrl& url) { imported.push_back(url); }}, theme,
+                                          root.get());
         auto* column = new QVBoxLayout(root.get());
         column->setContentsMargins(24, 24, 24, 24);
         column->setSpacing(24);
@@ -94,6 +96,7 @@ protected:
     HomeHandHistoriesCard* hands = nullptr;
     std::vector<Uuid> picked;
     std::vector<QString> searched;
+    InlineExecutor sideCardsExecutor;
     std::vector<QUrl> imported;
 };
 

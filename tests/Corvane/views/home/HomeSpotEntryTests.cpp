@@ -104,7 +104,7 @@ protected:
 
     StartPage& page()
     {
-        home = new StartPage({*store, library.get(), *defaults, windows, bus, theme, ownerCallbacks(), requests, &tour,
+        home = new StartPage({*store, library.get(), *defaults, windows, bus, dropExecutor, theme, ownerCallbacks(), requests, &tour,
                               rigs},
                              root.get());
         root->layout()->addWidget(home);

@@ -40,7 +40,7 @@ protected:
 
     StartPage& shown()
     {
-        page = new StartPage({*store, library.get(), *defaults, windows, bus, theme, callbacks(), requests, &tour,
+        page = new StartPage({*store, library.get(), *defaults, windows, bus, dropExecutor, theme, callbacks(), requests, &tour,
                               rigs},
                              root.get());
         root->layout()->addWidget(page);

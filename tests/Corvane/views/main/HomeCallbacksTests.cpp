@@ -376,20 +376,27 @@ TEST_F(HomeWiringTest, DeletingAsksFirstUnlessHomeHasAskedAlready)
     EXPECT_TRUE(models.store->spotModel(river->id()));
 }
 
-TEST_F(HomeWiringTest, AFolderDroppedOnHomeThatHoldsAFileOpensTheImportOnTheNextTurn)
+TEST_F(HomeWiringTest, AFolderDroppedOnHomeOpensTheImportOnlyForTheExportsAtItsTop)
 {
     QTemporaryDir dir;
     const QDir root(dir.path());
     ASSERT_TRUE(root.mkpath(u"hands/2026/december"_s));
-    QFile file(root.filePath(u"hands/2026/december/table-1.txt"_s));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    ASSERT_TRUE(root.mkpath(u"nested/2026"_s));
+    for (const QString& name : {u"hands/table-1.txt"_s, u"hands/2026/december/table-2.txt"_s, u"nested/2026/table-3.txt"_s}) {
+        QFile file(root.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QMimeData nested;
+    nested.setUrls({QUrl::fromLocalFile(root.filePath(u"nested"_s))});
+    EXPECT_EQ(dropOnHome(nested), std::pair(true, true));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(imported.empty());
+    EXPECT_FALSE(commands().importSheet());
+
     const QUrl folder = QUrl::fromLocalFile(root.filePath(u"hands"_s));
     QMimeData data;
     data.setUrls({folder});
-
     EXPECT_EQ(dropOnHome(data), std::pair(true, true));
-    EXPECT_TRUE(imported.empty()) << "not inside the drop";
     ASSERT_TRUE(QTest::qWaitFor([this] { return !imported.empty(); }));
     EXPECT_EQ(imported, std::vector<QUrl>{folder});
     ASSERT_TRUE(commands().importSheet());

@@ -384,28 +384,3 @@ TEST_F(WindowCommandsTest, TheFullTableCoversTheWindowOnASpotAndClosesByItsContr
     EXPECT_FALSE(commands().handTableOverlay());
     EXPECT_FALSE(commands().showsHandTableLarge());
 }
-
-using HandDrops = GuiTest;
-
-TEST_F(HandDrops, OnlyADroppedFileIsPostedAndOnTheNextTurn)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"hands.txt"_s);
-    QFile made(path);
-    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
-    made.close();
-    QMimeData data;
-    data.setUrls({QUrl(u"https://example.com/a.txt"_s), QUrl::fromLocalFile(path)});
-    const std::optional<QUrl> first = firstFileURLProvider(data);
-    EXPECT_EQ(first, QUrl::fromLocalFile(path));
-
-    std::vector<QUrl> posted;
-    const auto post = [&posted](const QUrl& url) { posted.push_back(url); };
-    handleDroppedURLs(std::nullopt, true, post);
-    handleDroppedURLs(QUrl::fromLocalFile(dir.filePath(u"missing.txt"_s)), true, post);
-    handleDroppedURLs(first, false, post);
-    handleDroppedURLs(first, true, post);
-    EXPECT_TRUE(posted.empty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return posted.size() == 1u; }));
-    EXPECT_EQ(posted, std::vector<QUrl>{*first});
-}

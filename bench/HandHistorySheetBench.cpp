@@ -1,0 +1,164 @@
+// The import sheet with a 10,000-hand export and with a folder of 20 exports of 500 hands: from
+// the read's start to the pick stage (target under 1 s), with the longest stretch the GUI thread
+// spends on it (target under 16 ms); then, on the landed 10,000 hands, a filter change and a
+// paint of the whole visible list (each under 16 ms).
+#include "Corvane/components/design/Theme.h"
+#include "Corvane/platform/QtExecutor.h"
+#include "Corvane/spots/HHImportService.h"
+#include "Corvane/spots/SpotStore.h"
+#include "Corvane/views/hands/HHImportPicker.h"
+#include "Corvane/views/hands/HHImportSheet.h"
+#include "CorvaneCore/base/Executor.h"
+#include "CorvaneCore/base/ThreadPool.h"
+#include "CorvanePersistence/PersistenceController.h"
+#include "CorvanePersistence/store/ModelContainer.h"
+#include "bench/BenchMain.h"
+#include "tests/CorvanePersistence/handhistory/HHFixtureExport.h"
+
+#include <QApplication>
+#include <QListView>
+#include <QPixmap>
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+using namespace corvane;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double sheetBenchMilliseconds(Clock::time_point since)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+class SheetBenchSink final : public StoreFailureSink {
+public:
+    void storeFailed(const std::string&) override {}
+};
+
+// The application's executor, timing every job it runs on the GUI thread.
+class TimedMainExecutor final : public Executor {
+public:
+    explicit TimedMainExecutor(Executor& inner) : mInner(inner) {}
+    void runInBackground(Job job) override { mInner.runInBackground(std::move(job)); }
+    void postToMain(Job job) override
+    {
+        mInner.postToMain([this, job = std::move(job)] {
+            const auto start = Clock::now();
+            job();
+            longest = std::max(longest, sheetBenchMilliseconds(start));
+        });
+    }
+    ThreadPool* pool() override { return mInner.pool(); }
+
+    double longest = 0;
+
+private:
+    Executor& mInner;
+};
+
+struct SheetBenchWorld {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("corvane-sheet-bench-" + std::to_string(::getpid()));
+    ThreadPool pool{2};
+    std::unique_ptr<Executor> qt = makeQtExecutor(pool, QCoreApplication::instance());
+    TimedMainExecutor executor{*qt};
+    SheetBenchSink sink;
+    std::shared_ptr<ModelContainer> container;
+    std::unique_ptr<SpotStore> store;
+    std::unique_ptr<HHImportService> imports;
+    Theme theme{ThemeMode::light};
+
+    SheetBenchWorld()
+    {
+        std::filesystem::create_directories(folder / "Exports");
+        std::ofstream(folder / "export.txt", std::ios::binary) << hhfixture::repeatedExport(10'000);
+        for (int i = 0; i < 20; ++i)
+            std::ofstream(folder / "Exports" / ("part-" + std::to_string(i) + ".txt"), std::ios::binary)
+                << hhfixture::repeatedExport(500);
+        container = PersistenceController::container(false, folder / "Bench.store");
+        store = std::make_unique<SpotStore>(*container, AnalyticsRecorder{}, sink);
+        imports = std::make_unique<HHImportService>(*store, executor);
+    }
+    ~SheetBenchWorld()
+    {
+        imports.reset();
+        store.reset();
+        container.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    // Reads the path through a fresh sheet until it lands; the milliseconds it took.
+    double land(HHImportSheet& sheet, const std::filesystem::path& path, double& longestStretch)
+    {
+        executor.longest = 0;
+        const auto start = Clock::now();
+        sheet.startParse(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+        longestStretch = sheetBenchMilliseconds(start);
+        while (sheet.isParsing())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const double total = sheetBenchMilliseconds(start);
+        longestStretch = std::max(longestStretch, executor.longest);
+        return total;
+    }
+};
+
+void dropToLanding(benchmark::State& state)
+{
+    SheetBenchWorld world;
+    const std::filesystem::path path = state.range(0) == 0 ? world.folder / "export.txt" : world.folder / "Exports";
+    double total = 0;
+    double stretch = 0;
+    for (auto _ : state) {
+        HHImportSheet sheet(std::nullopt, {*world.store, *world.imports, world.theme});
+        sheet.show();
+        total = world.land(sheet, path, stretch);
+        benchmark::DoNotOptimize(sheet.parse());
+    }
+    state.counters["landingMs"] = total;
+    state.counters["longestGuiStretchMs"] = stretch;
+}
+
+void pickStage(benchmark::State& state)
+{
+    SheetBenchWorld world;
+    HHImportSheet sheet(std::nullopt, {*world.store, *world.imports, world.theme});
+    sheet.show();
+    double stretch = 0;
+    world.land(sheet, world.folder / "export.txt", stretch);
+    HHImportPicker& picker = sheet.picker();
+    double filter = 0;
+    double paint = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        picker.toggleSegment(HHPickerFilter::Segment{HHStreet::preflop});
+        QCoreApplication::sendPostedEvents();
+        filter = std::max(filter, sheetBenchMilliseconds(start));
+        start = Clock::now();
+        const QPixmap painted = picker.list()->viewport()->grab();
+        paint = std::max(paint, sheetBenchMilliseconds(start));
+        benchmark::DoNotOptimize(painted.cacheKey());
+    }
+    state.counters["pickLandingGuiMs"] = stretch;
+    state.counters["filterChangeMs"] = filter;
+    state.counters["listPaintMs"] = paint;
+}
+
+} // namespace
+
+BENCHMARK(dropToLanding)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(pickStage)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+int main(int argc, char** argv)
+{
+    return benchsupport::runBenchmarksIn<QApplication>(argc, argv);
+}
