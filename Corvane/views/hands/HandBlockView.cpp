@@ -16,6 +16,7 @@
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/views/hands/AliasRenamePopoverView.h"
 #include "Corvane/views/hands/HandBlockRows.h"
+#include "Corvane/views/hands/HandFeltV4View.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"
 
@@ -170,6 +171,8 @@ HandBlockView::HandBlockView(Inputs inputs, const Theme& theme, QWidget* parent)
     modeRow->addLayout(buttons);
     mTableSlot = new QWidget;
     mTableSlot->setAccessibleName(u"Table"_s);
+    auto* table = new QVBoxLayout(mTableSlot);
+    table->setContentsMargins(0, 0, 0, 0);
 
     mToastHost = new ToastHost(Binding<ToastSlot>::of(mToast), theme, this);
     mToastHost->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -276,6 +279,7 @@ void HandBlockView::rebuildRows(const HandBlockContent& content)
     mPlayedColumn->addWidget(mModeRow);
     mTableSlot->setParent(mPlayed);
     mPlayedColumn->addWidget(mTableSlot);
+    showTable(content);
 
     const int current = int(HandBlockDisplay::rowIndex(content.cursor, content.rows));
     const std::vector<std::string> finalOrder = HandBlockDisplay::finalRowOrder(content.plan);
@@ -318,6 +322,20 @@ void HandBlockView::rebuildRows(const HandBlockContent& content)
         mPlayedColumn->addWidget(line);
     }
     applyMode();
+}
+
+// The felt at the replay cursor's street; the felt itself stays, so an open label popover
+// and the felt's measurements live on while only the moment changes.
+void HandBlockView::showTable(const HandBlockContent& content)
+{
+    HandBlockDisplay::FeltState state =
+        HandBlockDisplay::feltState(content.plan, content.rows, content.cursor, content.aliases, content.aliasSource);
+    if (mFelt) {
+        mFelt->setState(std::move(state));
+        return;
+    }
+    mFelt = new HandFeltV4View(std::move(state), false, mInputs.store, mEnv.theme(), mInputs.settings, mTableSlot);
+    mTableSlot->layout()->addWidget(mFelt);
 }
 
 void HandBlockView::applyMode()

@@ -26,6 +26,7 @@ namespace corvane {
 class AliasRenamePopover;
 class AppSettings;
 class CommandBus;
+class HandFeltV4View;
 class HandLineRowView;
 class HandPlayerLabel;
 class HandStreetRowView;
@@ -136,6 +137,8 @@ public:
     // The slot the entry form, or the felt table, fills.
     QWidget* entrySlot() const { return mEntrySlot; }
     QWidget* tableSlot() const { return mTableSlot; }
+    // The felt of the table mode; null before the first played hand.
+    HandFeltV4View* felt() const { return mFelt; }
     const std::vector<HandStreetRowView*>& textRows() const { return mTextRows; }
     const std::vector<HandLineRowView*>& lineRows() const { return mLineRows; }
     AliasRenamePopover* renamePopover(const QString& key) const;
@@ -146,6 +149,7 @@ protected:
 private:
     void show(const std::optional<HandBlockContent>& content);
     void rebuildRows(const HandBlockContent& content);
+    void showTable(const HandBlockContent& content);
     void clearRows();
     void applyMode();
     void chooseMode(HandBlockViewMode mode);
@@ -180,6 +184,7 @@ private:
     PushButton* mCopy = nullptr;
     QWidget* mEntrySlot = nullptr;
     QWidget* mTableSlot = nullptr;
+    HandFeltV4View* mFelt = nullptr;
     std::vector<HandStreetRowView*> mTextRows;
     std::vector<HandLineRowView*> mLineRows;
     std::vector<AliasRenamePopover*> mRenamePopovers;

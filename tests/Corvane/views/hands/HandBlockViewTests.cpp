@@ -12,6 +12,7 @@
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/views/hands/AliasRenamePopoverView.h"
 #include "Corvane/views/hands/HandBlockRows.h"
+#include "Corvane/views/hands/HandFeltV4View.h"
 #include "Corvane/views/analysis/BlockCard.h"
 #include "CorvanePersistence/handhistory/ParsedTournamentSummary.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
@@ -312,6 +313,29 @@ TEST_F(HandBlockWidgetTest, TheChosenModeIsStoredForBlocksMadeLaterAndNamesTheBu
     EXPECT_FALSE(view->expandButton()->isVisibleTo(view));
     // The block that was open keeps its own mode.
     EXPECT_EQ(later->mode(), HandBlockViewMode::table);
+}
+
+TEST_F(HandBlockWidgetTest, TheTableModeShowsTheFeltAtTheCursorStreetAcrossTheBlock)
+{
+    chooseMode(1);
+    HandFeltV4View* felt = view->felt();
+    ASSERT_NE(felt, nullptr);
+    ASSERT_TRUE(felt->isVisibleTo(view));
+    EXPECT_EQ(felt->accessibleName(), u"Felt table"_s);
+    const HandBlockContent content = storedContent();
+    const auto atCursor = [&content](std::optional<HHStreet> street) {
+        return HandBlockDisplay::feltState(content.plan, content.rows, street, content.aliases, content.aliasSource);
+    };
+    EXPECT_EQ(felt->state(), atCursor(content.cursor));
+    EXPECT_EQ(felt->width(), view->width());
+    EXPECT_DOUBLE_EQ(felt->scene().felt.width(), 514);
+
+    view->setReplayCursor(std::optional<HHStreet>(HHStreet::flop), content.plan, session, *store);
+    view->refresh();
+    QApplication::processEvents();
+    EXPECT_EQ(view->felt(), felt);
+    EXPECT_EQ(felt->state(), atCursor(HHStreet::flop));
+    EXPECT_EQ(felt->state().board.size(), 3u);
 }
 
 TEST_F(HandBlockWidgetTest, CopyPutsTheModesTextOnTheClipboardAndShowsCopiedEachTime)
