@@ -17,6 +17,7 @@
 #include "Corvane/views/hands/AliasRenamePopoverView.h"
 #include "Corvane/views/hands/HandBlockRows.h"
 #include "Corvane/views/hands/HandFeltV4View.h"
+#include "Corvane/views/hands/HandRailView.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"
 
@@ -173,6 +174,7 @@ HandBlockView::HandBlockView(Inputs inputs, const Theme& theme, QWidget* parent)
     mTableSlot->setAccessibleName(u"Table"_s);
     auto* table = new QVBoxLayout(mTableSlot);
     table->setContentsMargins(0, 0, 0, 0);
+    table->setSpacing(0);
 
     mToastHost = new ToastHost(Binding<ToastSlot>::of(mToast), theme, this);
     mToastHost->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -200,6 +202,7 @@ void HandBlockView::applyScale()
     const double ws = mEnv.ws();
     mColumn->setSpacing(int(std::lround(7 * ws)));
     mPlayedColumn->setSpacing(int(std::lround(7 * ws)));
+    mTableSlot->layout()->setSpacing(int(std::lround(7 * ws)));
     static_cast<QHBoxLayout*>(mAccessory->layout())->setSpacing(int(std::lround(5 * ws)));
     mModeRow->layout()->setContentsMargins(0, int(std::lround(2 * ws)), 0, int(std::lround(2 * ws)));
     if (auto* buttons = mModeRow->layout()->itemAt(2)->layout())
@@ -231,6 +234,8 @@ void HandBlockView::show(const std::optional<HandBlockContent>& content)
             HandRail::steps(content->plan, content->rows, content->aliases, content->aliasSource);
         if (const std::optional<Uuid> spot = mInputs.session.spotID())
             mRail.seed(spot, content->cursor, steps);
+        if (const std::optional<int> step = HandFeltV4View::feltStepOverride(int(steps.size())))
+            mRail.index = std::size_t(*step);
     }
     if (!mNote->hasFieldFocus()) {
         mNoteText = content ? QString::fromStdString(content->contextNote) : QString();
@@ -324,18 +329,54 @@ void HandBlockView::rebuildRows(const HandBlockContent& content)
     applyMode();
 }
 
-// The felt at the replay cursor's street; the felt itself stays, so an open label popover
-// and the felt's measurements live on while only the moment changes.
+// The felt at the rail's step over the rail. Both stay for the block's life, so an open label
+// popover, the felt's measurements and the rail's playing outlive a change of the content.
 void HandBlockView::showTable(const HandBlockContent& content)
 {
-    HandBlockDisplay::FeltState state =
-        HandBlockDisplay::feltState(content.plan, content.rows, content.cursor, content.aliases, content.aliasSource);
+    std::vector<HandRail::Step> steps =
+        HandRail::steps(content.plan, content.rows, content.aliases, content.aliasSource);
+    HandBlockDisplay::FeltState state = HandRail::feltState(content.plan, content.rows, steps,
+                                                            std::int64_t(mRail.index), content.aliases,
+                                                            content.aliasSource);
     if (mFelt) {
         mFelt->setState(std::move(state));
+        mRailView->setSteps(std::move(steps));
+        mRailView->refresh();
         return;
     }
+    auto* table = static_cast<QVBoxLayout*>(mTableSlot->layout());
     mFelt = new HandFeltV4View(std::move(state), false, mInputs.store, mEnv.theme(), mInputs.settings, mTableSlot);
-    mTableSlot->layout()->addWidget(mFelt);
+    table->addWidget(mFelt);
+    mRailView = new HandRailView(
+        std::move(steps),
+        {[this] { return std::int64_t(mRail.index); },
+         [this](const std::int64_t& index) { mRail.index = std::size_t(std::max<std::int64_t>(index, 0)); }},
+        [this](std::int64_t from, std::int64_t to) { railMoved(from, to); }, false, mEnv.theme(), nullptr,
+        mTableSlot);
+    table->addWidget(mRailView);
+}
+
+// The felt follows the rail; crossing into another street moves the spot's replay cursor,
+// which the next seeding then finds where the rail already stands.
+void HandBlockView::railMoved(std::int64_t from, std::int64_t to)
+{
+    if (!mShown || !*mShown)
+        return;
+    const HandBlockContent& content = **mShown;
+    const std::vector<HandRail::Step>& steps = mRailView->steps();
+    mFelt->setState(HandRail::feltState(content.plan, content.rows, steps, to, content.aliases,
+                                        content.aliasSource));
+    const std::optional<std::optional<HHStreet>> street =
+        HandRail::streetChange(std::size_t(std::max<std::int64_t>(from, 0)), std::size_t(std::max<std::int64_t>(to, 0)),
+                               steps);
+    if (!street)
+        return;
+    mRail.cursor = *street;
+    const std::optional<HandBlockContent> current = mInputs.content();
+    if (!current)
+        return;
+    setReplayCursor(*street, current->plan, mInputs.session, mInputs.store);
+    refresh();
 }
 
 void HandBlockView::applyMode()
@@ -345,6 +386,11 @@ void HandBlockView::applyMode()
     mCopy->setSpec(smallButton(line ? u"copy compact"_s : u"copy text"_s));
     mExpand->setVisible(mMode == HandBlockViewMode::table);
     mTableSlot->setVisible(mMode == HandBlockViewMode::table);
+    // The rail starts stopped at 1× each time the table is shown.
+    if (mRailView && mMode != HandBlockViewMode::table) {
+        mRailView->stop();
+        mRailView->setSpeed(1);
+    }
     // A row's size may have changed with the scale while it was hidden, when the layout did
     // not hear of it.
     for (HandStreetRowView* row : mTextRows) {

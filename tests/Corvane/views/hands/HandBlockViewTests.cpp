@@ -13,6 +13,7 @@
 #include "Corvane/views/hands/AliasRenamePopoverView.h"
 #include "Corvane/views/hands/HandBlockRows.h"
 #include "Corvane/views/hands/HandFeltV4View.h"
+#include "Corvane/views/hands/HandRailView.h"
 #include "Corvane/views/analysis/BlockCard.h"
 #include "CorvanePersistence/handhistory/ParsedTournamentSummary.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
@@ -315,27 +316,64 @@ TEST_F(HandBlockWidgetTest, TheChosenModeIsStoredForBlocksMadeLaterAndNamesTheBu
     EXPECT_EQ(later->mode(), HandBlockViewMode::table);
 }
 
-TEST_F(HandBlockWidgetTest, TheTableModeShowsTheFeltAtTheCursorStreetAcrossTheBlock)
+TEST_F(HandBlockWidgetTest, TheTableModeReplaysOnTheFeltAndCrossingAStreetMovesTheCursor)
 {
     chooseMode(1);
     HandFeltV4View* felt = view->felt();
+    HandRailView* rail = view->railView();
     ASSERT_NE(felt, nullptr);
+    ASSERT_NE(rail, nullptr);
     ASSERT_TRUE(felt->isVisibleTo(view));
+    ASSERT_TRUE(rail->isVisibleTo(view));
     EXPECT_EQ(felt->accessibleName(), u"Felt table"_s);
-    const HandBlockContent content = storedContent();
-    const auto atCursor = [&content](std::optional<HHStreet> street) {
-        return HandBlockDisplay::feltState(content.plan, content.rows, street, content.aliases, content.aliasSource);
-    };
-    EXPECT_EQ(felt->state(), atCursor(content.cursor));
     EXPECT_EQ(felt->width(), view->width());
-    EXPECT_DOUBLE_EQ(felt->scene().felt.width(), 514);
+    EXPECT_GE(rail->geometry().top(), felt->geometry().bottom());
+    const HandBlockContent content = storedContent();
+    const std::vector<HandRail::Step> steps =
+        HandRail::steps(content.plan, content.rows, content.aliases, content.aliasSource);
+    const auto atStep = [&](std::size_t index) {
+        return HandRail::feltState(content.plan, content.rows, steps, std::int64_t(index), content.aliases,
+                                   content.aliasSource);
+    };
+    // No cursor: the rail stands at the end of the hand.
+    EXPECT_EQ(view->rail().index, steps.size() - 1);
+    EXPECT_EQ(felt->state(), atStep(steps.size() - 1));
 
-    view->setReplayCursor(std::optional<HHStreet>(HHStreet::flop), content.plan, session, *store);
-    view->refresh();
-    QApplication::processEvents();
-    EXPECT_EQ(view->felt(), felt);
-    EXPECT_EQ(felt->state(), atCursor(HHStreet::flop));
+    const auto flopDeal = std::size_t(std::find_if(steps.begin(), steps.end(), [](const HandRail::Step& step) {
+                                          return step.kind == HandRail::Kind::deal;
+                                      }) - steps.begin());
+    click(rail->button(0));
+    ASSERT_EQ(view->rail().index, 0u);
+    const int savesBefore = saves;
+    for (std::size_t k = 1; k < flopDeal; ++k)
+        QTest::keyClick(rail, Qt::Key_Right);
+    EXPECT_EQ(view->rail().index, flopDeal - 1);
+    const Cursor preflop = cursor();
+    EXPECT_EQ(preflop.first, "preflop");
+    // Onto the flop's deal: the cursor follows and the felt shows the flop.
+    QTest::keyClick(rail, Qt::Key_Right);
+    EXPECT_EQ(cursor().first, "flop");
+    EXPECT_EQ(view->rail().index, flopDeal);
+    EXPECT_EQ(felt->state(), atStep(flopDeal));
     EXPECT_EQ(felt->state().board.size(), 3u);
+    EXPECT_EQ(view->felt(), felt);
+    // Within the flop nothing more is stored.
+    const int flopSaves = saves;
+    QTest::keyClick(rail, Qt::Key_Right);
+    EXPECT_EQ(saves, flopSaves);
+    EXPECT_EQ(view->rail().index, flopDeal + 1);
+    EXPECT_GT(flopSaves, savesBefore);
+
+    // Text mode marks the flop; back in table mode the rail has kept its step.
+    chooseMode(0);
+    ASSERT_TRUE(textRow("FLOP"));
+    EXPECT_EQ(textRow("FLOP")->inputs().relation, HandBlockRows::Relation::current);
+    chooseMode(1);
+    EXPECT_EQ(view->rail().index, flopDeal + 1);
+
+    // The end of the hand stores no street.
+    click(rail->button(4));
+    EXPECT_EQ(cursor(), (Cursor{"", -1}));
 }
 
 TEST_F(HandBlockWidgetTest, CopyPutsTheModesTextOnTheClipboardAndShowsCopiedEachTime)
