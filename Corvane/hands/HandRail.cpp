@@ -318,6 +318,17 @@ HandBlockDisplay::FeltState HandRail::feltState(const Plan& plan, const std::vec
     return state;
 }
 
+std::vector<HandRail::Step> HandRail::steps(const HandBlockContent& content)
+{
+    return steps(content.plan, content.rows, content.aliases, content.aliasSource);
+}
+
+HandBlockDisplay::FeltState HandRail::feltState(const HandBlockContent& content, const std::vector<Step>& steps,
+                                                std::int64_t index)
+{
+    return feltState(content.plan, content.rows, steps, index, content.aliases, content.aliasSource);
+}
+
 void HandRailPosition::seed(const std::optional<Uuid>& spotID, std::optional<HHStreet> cursorStreet,
                             const std::vector<HandRail::Step>& steps)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Corvane/hands/HandBlockContent.h"
 #include "Corvane/hands/HandBlockDisplay.h"
 #include "Corvane/hands/SpotReplayStore.h"
 #include "CorvaneCore/base/Uuid.h"
@@ -109,6 +110,11 @@ std::string potText(const SpotReplayStore::Plan& plan, const std::vector<Step>& 
 HandBlockDisplay::FeltState feltState(const SpotReplayStore::Plan& plan, const std::vector<HandBlockDisplay::Row>& rows,
                                       const std::vector<Step>& steps, std::int64_t index,
                                       const HandBlockDisplay::Aliases& aliases, const std::string& source);
+
+// The same for a played hand's content: its steps, and the felt at a step of them.
+std::vector<Step> steps(const HandBlockContent& content);
+HandBlockDisplay::FeltState feltState(const HandBlockContent& content, const std::vector<Step>& steps,
+                                      std::int64_t index);
 
 } // namespace HandRail
 

@@ -231,7 +231,7 @@ void HandBlockView::show(const std::optional<HandBlockContent>& content)
     mShown = content;
     if (content) {
         const std::vector<HandRail::Step> steps =
-            HandRail::steps(content->plan, content->rows, content->aliases, content->aliasSource);
+            HandRail::steps(*content);
         if (const std::optional<Uuid> spot = mInputs.session.spotID())
             mRail.seed(spot, content->cursor, steps);
         if (const std::optional<int> step = HandFeltV4View::feltStepOverride(int(steps.size())))
@@ -333,11 +333,8 @@ void HandBlockView::rebuildRows(const HandBlockContent& content)
 // popover, the felt's measurements and the rail's playing outlive a change of the content.
 void HandBlockView::showTable(const HandBlockContent& content)
 {
-    std::vector<HandRail::Step> steps =
-        HandRail::steps(content.plan, content.rows, content.aliases, content.aliasSource);
-    HandBlockDisplay::FeltState state = HandRail::feltState(content.plan, content.rows, steps,
-                                                            std::int64_t(mRail.index), content.aliases,
-                                                            content.aliasSource);
+    std::vector<HandRail::Step> steps = HandRail::steps(content);
+    HandBlockDisplay::FeltState state = HandRail::feltState(content, steps, std::int64_t(mRail.index));
     if (mFelt) {
         mFelt->setState(std::move(state));
         mRailView->setSteps(std::move(steps));
@@ -364,8 +361,7 @@ void HandBlockView::railMoved(std::int64_t from, std::int64_t to)
         return;
     const HandBlockContent& content = **mShown;
     const std::vector<HandRail::Step>& steps = mRailView->steps();
-    mFelt->setState(HandRail::feltState(content.plan, content.rows, steps, to, content.aliases,
-                                        content.aliasSource));
+    mFelt->setState(HandRail::feltState(content, steps, to));
     const std::optional<std::optional<HHStreet>> street =
         HandRail::streetChange(std::size_t(std::max<std::int64_t>(from, 0)), std::size_t(std::max<std::int64_t>(to, 0)),
                                steps);

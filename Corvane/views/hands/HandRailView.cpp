@@ -220,8 +220,10 @@ protected:
             const double x = markX(i, steps.size(), width());
             const double w = metrics.horizontalAdvance(mark);
             painter.setPen((std::int64_t(i) == current ? Palette::accent : Palette::textSecondary).resolve(appearance));
-            painter.drawText(QRectF(x - w / 2 - 1, 5 * ws - metrics.height() / 2, w + 2, metrics.height()),
-                             Qt::AlignCenter, mark);
+            // Centred on its step, but kept inside the row so an end mark is not cut.
+            const double left = std::clamp(x - w / 2 - 1, 0.0, std::max(0.0, width() - w - 2));
+            painter.drawText(QRectF(left, 5 * ws - metrics.height() / 2, w + 2, metrics.height()), Qt::AlignCenter,
+                             mark);
         }
     }
 

@@ -28,8 +28,8 @@ class SpotSession;
 class SpotStore;
 class Theme;
 
-// Stand-ins for the hand-history import, the manual hand setup and the full-table overlay until
-// their own views land: the same inputs and actions, the least content.
+// Stand-ins for the hand-history import and the manual hand setup until their own views land:
+// the same inputs and actions, the least content.
 
 // The hand-history import sheet, preloaded with a file or folder when given one: "Choose…"
 // reads a file or a folder's exports off the GUI thread, "Import" imports the first selection
@@ -89,30 +89,6 @@ public:
 private:
     QSpinBox* mHanded = nullptr;
     QAbstractButton* mStart = nullptr;
-};
-
-// The full-table overlay of a session's played hand, with its close control.
-class HandTableOverlay final : public QWidget {
-    Q_OBJECT
-
-public:
-    HandTableOverlay(SpotSession& session, std::function<void()> onClose, const Theme& theme,
-                     QWidget* parent = nullptr);
-
-    SpotSession* session() const { return mSession; }
-    QAbstractButton* closeButton() const { return mClose; }
-    // The card in the middle that holds the table.
-    QWidget* card() const { return mCard; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    QPointer<SpotSession> mSession;
-    const Theme& mTheme;
-    QWidget* mCard = nullptr;
-    QAbstractButton* mClose = nullptr;
 };
 
 // A dropped hand history: nothing without a URL or when it holds no file; otherwise, on the next

@@ -24,6 +24,7 @@ class ContentView;
 class InWindowPanelAnchor;
 class Executor;
 class FileChooser;
+class HandTableOverlay;
 class Preferences;
 class QuickSwitcherView;
 class RangeLibrary;
@@ -88,7 +89,7 @@ public:
     // The full-table overlay, shown while asked for and a spot is in front.
     bool showsHandTableLarge() const { return mShowHandTableLarge; }
     void setShowsHandTableLarge(bool shown);
-    HandTableOverlay* handTableOverlay() const { return mOverlay; }
+    HandTableOverlay* handTableOverlay() const;
     SaveSheetsOverWindow& saveSheets() const { return *mSaveSheets; }
 
 protected:

@@ -645,3 +645,31 @@ TEST_F(HandBlockWidgetTest, RendersTextAndLineModesWithTheNoteAndToastInBothAppe
 }
 
 } // namespace handblockviewtest
+
+namespace handblockviewtest {
+
+using HandBlockTableRender = HandBlockWidgetTest;
+
+TEST_F(HandBlockTableRender, TheTableModeInBothAppearancesAtTwoScales)
+{
+    QDir().mkpath(QStringLiteral(CORVANE_RENDER_DIR));
+    chooseMode(1);
+    for (const auto& [mode, name] : {std::pair{ThemeMode::light, u"light"_s}, std::pair{ThemeMode::dark, u"dark"_s}})
+        for (const double ws : {1.0, 1.5}) {
+            theme.setMode(mode);
+            context->setScale(ws);
+            view->setGeometry(0, 0, int(520 * ws), int(900 * ws));
+            window->resize(view->size());
+            QApplication::processEvents();
+            ASSERT_TRUE(view->felt());
+            EXPECT_DOUBLE_EQ(view->felt()->scene().felt.width(), 514 * ws);
+            QImage image(view->size() * 2, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(2);
+            image.fill(mode == ThemeMode::light ? QColor(0xFFFFFF) : QColor(0x232A31));
+            view->render(&image, {}, {}, QWidget::DrawChildren);
+            EXPECT_TRUE(image.save(QStringLiteral(CORVANE_RENDER_DIR) +
+                                   u"/hand-block-table-%1x-%2.png"_s.arg(ws).arg(name)));
+        }
+}
+
+} // namespace handblockviewtest
