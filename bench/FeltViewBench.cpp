@@ -1,10 +1,12 @@
 // The felt table's work on the GUI thread at workspace scale 2: painting a nine-handed table in
-// the block and large in the overlay (placement, plates, bets, the middle). One frame of a 60 Hz
-// screen is 16 ms.
+// the block and large in the overlay (placement, plates, bets, the middle), and one step of the
+// replay rail through a nine-handed hand of 60 steps (its snapshot replayed from the start, the
+// felt's new state and repaint). One frame of a 60 Hz screen is 16 ms.
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/platform/Preferences.h"
+#include "Corvane/hands/HandRail.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/views/hands/HandFeltV4View.h"
 #include "CorvanePersistence/PersistenceController.h"
@@ -116,6 +118,63 @@ void paintFelt(benchmark::State& state)
     }
 }
 BENCHMARK(paintFelt)->Arg(0)->Arg(1)->ArgName("big")->Unit(benchmark::kMillisecond);
+
+// Nine players on every street: the blinds posted and called all round preflop, then on each
+// later street a bet and seven calls, a raise and six calls.
+SpotReplayStore::Plan sixtySteps()
+{
+    using Act = SpotReplayStore::ActionPlan;
+    const char* const positions[] = {"BTN", "SB", "BB", "UTG", "UTG+1", "MP", "LJ", "HJ", "CO"};
+    SpotReplayStore::Plan plan;
+    plan.smallBlindChips = 50;
+    plan.bigBlindChips = 100;
+    for (int i = 0; i < 9; ++i)
+        plan.players.push_back({"p" + std::to_string(i), i + 1, positions[i], 100000, i == 0,
+                                i == 0 ? std::vector<std::string>{"Ah", "Kd"} : std::vector<std::string>{}, {}});
+    SpotReplayStore::StreetPlan preflop{HHStreet::preflop, {}, 0, {}};
+    preflop.actions.push_back(Act{"p1", ReplayVerb::post, 50, false});
+    preflop.actions.push_back(Act{"p2", ReplayVerb::post, 100, false});
+    for (int i = 3; i < 9; ++i)
+        preflop.actions.push_back(Act{"p" + std::to_string(i), ReplayVerb::call, 100, false});
+    preflop.actions.push_back(Act{"p0", ReplayVerb::call, 100, false});
+    preflop.actions.push_back(Act{"p1", ReplayVerb::call, 50, false});
+    preflop.actions.push_back(Act{"p2", ReplayVerb::check, 0, false});
+    plan.streets.push_back(preflop);
+    const std::vector<std::vector<std::string>> boards{
+        {"As", "7d", "2c"}, {"As", "7d", "2c", "Ks"}, {"As", "7d", "2c", "Ks", "9h"}};
+    std::int64_t pot = 900;
+    for (std::size_t s = 0; s < boards.size(); ++s) {
+        SpotReplayStore::StreetPlan street{HHStreet(s + 1), boards[s], pot, {}};
+        street.actions.push_back(Act{"p1", ReplayVerb::bet, 200, false});
+        for (int i = 2; i < 9; ++i)
+            street.actions.push_back(Act{"p" + std::to_string(i), ReplayVerb::call, 200, false});
+        street.actions.push_back(Act{"p0", ReplayVerb::raise, 600, false});
+        for (int i = 1; i < 7; ++i)
+            street.actions.push_back(Act{"p" + std::to_string(i), ReplayVerb::call, 400, false});
+        pot += 200 * 9 + 400 * 6 + 400;
+        plan.streets.push_back(street);
+    }
+    plan.winners = {{"p0", pot}};
+    return plan;
+}
+
+void railStep(benchmark::State& state)
+{
+    Table table(false);
+    HandBlockContent content;
+    content.plan = sixtySteps();
+    content.rows = HandBlockDisplay::rows(content.plan, content.aliases, content.aliasSource);
+    const std::vector<HandRail::Step> steps = HandRail::steps(content);
+    state.counters["steps"] = double(steps.size());
+    std::int64_t index = 0;
+    for (auto _ : state) {
+        index = (index + 1) % std::int64_t(steps.size());
+        table.view->setState(HandRail::feltState(content, steps, index));
+        table.view->render(&table.image);
+        benchmark::DoNotOptimize(table.image.constBits());
+    }
+}
+BENCHMARK(railStep)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
