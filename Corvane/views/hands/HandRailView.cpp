@@ -520,6 +520,12 @@ void HandRailView::showEvent(QShowEvent*)
     }
 }
 
+// A rail off the screen does not play on.
+void HandRailView::hideEvent(QHideEvent*)
+{
+    stop();
+}
+
 void HandRailView::resizeEvent(QResizeEvent*)
 {
     updatePosition();

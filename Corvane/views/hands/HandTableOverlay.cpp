@@ -153,8 +153,6 @@ void HandTableOverlay::applyScale()
     };
     style(mTitle, TypeStyle::bodyStrong, Palette::textPrimary);
     style(mSubtitle, TypeStyle::caption, Palette::textSecondary);
-    if (mRailView)
-        column->setStretch(0, 0);
     place();
     update();
 }

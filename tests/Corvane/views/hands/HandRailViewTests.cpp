@@ -221,6 +221,12 @@ TEST_F(HandRailViewTest, ANewSpeedRestartsTheWaitAndThePillsNameTheirSpeeds)
     click(view->pill(0));
     EXPECT_FALSE(view->isPlaying());
     EXPECT_EQ(clock->due, std::nullopt);
+    // A rail that leaves the screen stops.
+    click(view->button(2));
+    ASSERT_TRUE(view->isPlaying());
+    host->hide();
+    EXPECT_FALSE(view->isPlaying());
+    EXPECT_EQ(clock->due, std::nullopt);
 }
 
 TEST_F(HandRailViewTest, TheScrubberRoundsAHeldArrowRepeatsAndOtherKeysPassOn)
