@@ -260,9 +260,11 @@ void HandBlockView::clearRows()
     mLineRows.clear();
     while (QLayoutItem* item = mPlayedColumn->takeAt(0)) {
         QWidget* widget = item->widget();
-        if (widget == mNote || widget == mModeRow || widget == mTableSlot)
+        // The table stays where it is: taking it out would hide the rail, which stops its
+        // playing, and drop its focus, at every cursor move the rail itself makes.
+        if (widget == mNote || widget == mModeRow)
             widget->setParent(nullptr);
-        else
+        else if (widget != mTableSlot)
             delete widget;
         delete item;
     }
@@ -282,7 +284,8 @@ void HandBlockView::rebuildRows(const HandBlockContent& content)
     mModeRow->setParent(mPlayed);
     mModeRow->show();
     mPlayedColumn->addWidget(mModeRow);
-    mTableSlot->setParent(mPlayed);
+    if (mTableSlot->parentWidget() != mPlayed)
+        mTableSlot->setParent(mPlayed);
     mPlayedColumn->addWidget(mTableSlot);
     showTable(content);
 

@@ -76,6 +76,14 @@ void paintBox(QPainter& painter, const QRectF& box, double radius, const QColor&
 
 } // namespace
 
+RailClock::Factory& RailClock::factory()
+{
+    static Factory made = [](QObject* owner) -> std::unique_ptr<RailClock> {
+        return std::make_unique<TimerRailClock>(owner);
+    };
+    return made;
+}
+
 // Step buttons
 
 RailStepButton::RailStepButton(Glyph glyph, QString name, const Theme& theme, QWidget* parent)
@@ -236,7 +244,7 @@ private:
 HandRailView::HandRailView(std::vector<HandRail::Step> steps, Binding<std::int64_t> at, OnMove onMove,
                            bool autoFocus, const Theme& theme, std::unique_ptr<RailClock> clock, QWidget* parent)
     : QWidget(parent), mSteps(std::move(steps)), mIndex(std::move(at)), mOnMove(std::move(onMove)),
-      mAutoFocus(autoFocus), mEnv(this, theme), mClock(clock ? std::move(clock) : std::make_unique<TimerRailClock>(this))
+      mAutoFocus(autoFocus), mEnv(this, theme), mClock(clock ? std::move(clock) : RailClock::factory()(this))
 {
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(u"Replay rail"_s);

@@ -28,9 +28,14 @@ class Theme;
 // last. The rail's own runs on a precise single-shot timer; tests drive one by hand.
 class RailClock {
 public:
+    using Factory = std::function<std::unique_ptr<RailClock>(QObject* owner)>;
+
     virtual ~RailClock() = default;
     virtual void start(int milliseconds, std::function<void()> fire) = 0;
     virtual void stop() = 0;
+
+    // What a rail made without a clock of its own waits on: the timer, unless replaced.
+    static Factory& factory();
 };
 
 // One of the rail's five step buttons: its glyph on a small rounded box, drawn as shapes where

@@ -14,6 +14,7 @@
 #include "Corvane/views/hands/HandBlockRows.h"
 #include "Corvane/views/hands/HandFeltV4View.h"
 #include "Corvane/views/hands/HandRailView.h"
+#include "tests/Corvane/views/hands/ManualRailClock.h"
 #include "Corvane/views/analysis/BlockCard.h"
 #include "CorvanePersistence/handhistory/ParsedTournamentSummary.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
@@ -350,9 +351,13 @@ TEST_F(HandBlockWidgetTest, TheTableModeReplaysOnTheFeltAndCrossingAStreetMovesT
     EXPECT_EQ(view->rail().index, flopDeal - 1);
     const Cursor preflop = cursor();
     EXPECT_EQ(preflop.first, "preflop");
-    // Onto the flop's deal: the cursor follows and the felt shows the flop.
+    // Onto the flop's deal: the cursor follows and the felt shows the flop; the rail keeps the
+    // keyboard through the content change its own move caused.
+    rail->setFocus();
+    ASSERT_EQ(window->focusWidget(), rail);
     QTest::keyClick(rail, Qt::Key_Right);
     EXPECT_EQ(cursor().first, "flop");
+    EXPECT_EQ(window->focusWidget(), rail);
     EXPECT_EQ(view->rail().index, flopDeal);
     EXPECT_EQ(felt->state(), atStep(flopDeal));
     EXPECT_EQ(felt->state().board.size(), 3u);
@@ -647,6 +652,37 @@ TEST_F(HandBlockWidgetTest, RendersTextAndLineModesWithTheNoteAndToastInBothAppe
 } // namespace handblockviewtest
 
 namespace handblockviewtest {
+
+TEST_F(HandBlockWidgetTest, AutoplayStoresTheCursorOncePerStreetItCrosses)
+{
+    const RailClock::Factory timer = RailClock::factory();
+    std::int64_t now = 0;
+    test::ManualRailClock* clock = nullptr;
+    RailClock::factory() = [&now, &clock](QObject*) -> std::unique_ptr<RailClock> {
+        auto made = std::make_unique<test::ManualRailClock>(now);
+        clock = made.get();
+        return made;
+    };
+    delete view;
+    view = makeView();
+    RailClock::factory() = timer;
+    view->setGeometry(0, 0, 520, 900);
+    static_cast<QWidget*>(view)->show();
+    QApplication::processEvents();
+    chooseMode(1);
+    HandRailView* rail = view->railView();
+    ASSERT_TRUE(rail && clock);
+    click(rail->button(0));
+    ASSERT_EQ(cursor().first, "preflop");
+    const int before = saves;
+    click(rail->button(2));
+    clock->advance(1200 * std::int64_t(rail->steps().size() + 1));
+    EXPECT_FALSE(rail->isPlaying());
+    EXPECT_EQ(view->rail().index, rail->steps().size() - 1);
+    // Flop, turn, river, then the end of the hand.
+    EXPECT_EQ(saves - before, 4);
+    EXPECT_EQ(cursor(), (Cursor{"", -1}));
+}
 
 using HandBlockTableRender = HandBlockWidgetTest;
 

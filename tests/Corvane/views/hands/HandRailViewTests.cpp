@@ -4,6 +4,7 @@
 #include "Corvane/components/design/MacSlider.h"
 #include "Corvane/components/design/Theme.h"
 #include "tests/Corvane/components/design/PanelTestSupport.h"
+#include "tests/Corvane/views/hands/ManualRailClock.h"
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QApplication>
@@ -22,41 +23,6 @@ using namespace Qt::StringLiterals;
 using Glyph = RailStepButton::Glyph;
 
 namespace handrailviewtest {
-
-// A clock the test moves by hand: one pending wait, fired once time reaches it.
-class ManualRailClock final : public RailClock {
-public:
-    explicit ManualRailClock(std::int64_t& now) : mNow(now) {}
-
-    void start(int milliseconds, std::function<void()> fire) override
-    {
-        due = mNow + milliseconds;
-        mFire = std::move(fire);
-    }
-    void stop() override
-    {
-        due.reset();
-        mFire = {};
-    }
-
-    // Moves time on, firing every wait that falls due on the way.
-    void advance(std::int64_t milliseconds)
-    {
-        const std::int64_t until = mNow + milliseconds;
-        while (due && *due <= until) {
-            mNow = *due;
-            due.reset();
-            std::exchange(mFire, {})();
-        }
-        mNow = until;
-    }
-
-    std::optional<std::int64_t> due;
-
-private:
-    std::int64_t& mNow;
-    std::function<void()> mFire;
-};
 
 using RailMove = std::pair<std::int64_t, std::int64_t>;
 
@@ -94,7 +60,7 @@ protected:
         host = std::make_unique<QWidget>();
         new WorkspaceContext(host.get());
         index = at;
-        auto clock = std::make_unique<ManualRailClock>(now);
+        auto clock = std::make_unique<test::ManualRailClock>(now);
         this->clock = clock.get();
         view = new HandRailView(railStepsOf(count), Binding<std::int64_t>::of(index),
                                 [this](std::int64_t from, std::int64_t to) { moves.emplace_back(from, to); }, false,
@@ -122,7 +88,7 @@ protected:
     std::int64_t now = 0;
     std::int64_t index = 0;
     std::vector<std::pair<std::int64_t, std::int64_t>> moves;
-    ManualRailClock* clock = nullptr;
+    test::ManualRailClock* clock = nullptr;
     HandRailView* view = nullptr;
 };
 
