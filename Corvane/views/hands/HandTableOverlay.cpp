@@ -153,6 +153,8 @@ void HandTableOverlay::applyScale()
     };
     style(mTitle, TypeStyle::bodyStrong, Palette::textPrimary);
     style(mSubtitle, TypeStyle::caption, Palette::textSecondary);
+    if (mRailRow)
+        mRailRow->setContentsMargins(0, int(std::lround(2 * ws)), 0, 0);
     place();
     update();
 }
@@ -202,11 +204,10 @@ void HandTableOverlay::showContent(const HandBlockContent& content)
         {[this] { return std::int64_t(mRail.index); },
          [this](const std::int64_t& index) { mRail.index = std::size_t(std::max<std::int64_t>(index, 0)); }},
         [this](std::int64_t from, std::int64_t to) { railMoved(from, to); }, true, mEnv.theme(), nullptr, mCard);
-    auto* railRow = new QVBoxLayout;
-    railRow->setContentsMargins(0, int(std::lround(2 * mEnv.ws())), 0, 0);
-    railRow->addWidget(mRailView);
-    column->addLayout(railRow);
-    place();
+    mRailRow = new QVBoxLayout;
+    mRailRow->addWidget(mRailView);
+    column->addLayout(mRailRow);
+    applyScale();
 }
 
 void HandTableOverlay::railMoved(std::int64_t from, std::int64_t to)

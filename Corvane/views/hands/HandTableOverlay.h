@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
 class QLabel;
 
 namespace corvane {
@@ -82,6 +83,7 @@ private:
     QAbstractButton* mClose = nullptr;
     HandFeltV4View* mFelt = nullptr;
     HandRailView* mRailView = nullptr;
+    QBoxLayout* mRailRow = nullptr;
 };
 
 } // namespace corvane
