@@ -1,6 +1,7 @@
 #include "Corvane/hands/HandRail.h"
 
 #include "Corvane/app/NumberFormat.h"
+#include "Corvane/hands/HandLedger.h"
 
 #include <QFontMetricsF>
 #include <QString>
@@ -181,6 +182,151 @@ double HandRail::speedPillWidth(double scale, const QFont& railFont)
     for (const double speed : speeds)
         widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(speedLabel(speed))));
     return std::ceil(6 * scale + widest);
+}
+
+HandRail::Snapshot HandRail::snapshot(const Plan& plan, const std::vector<Step>& steps, std::int64_t index)
+{
+    HandLedger ledger(plan);
+    Snapshot shot;
+    std::size_t open = 0;
+    if (!plan.streets.empty()) {
+        const SpotReplayStore::StreetPlan& first = plan.streets.front();
+        ledger.begin(first.street, first.potChips, first.actions);
+        shot.street = first.street;
+    }
+    const std::size_t walked = index < 0 ? 0 : std::min(steps.size(), std::size_t(index) + 1);
+    for (std::size_t k = 0; k < walked; ++k) {
+        const Step& step = steps[k];
+        if (step.kind != Kind::showdown && step.streetIndex != open && step.streetIndex < plan.streets.size()) {
+            const SpotReplayStore::StreetPlan& played = plan.streets[step.streetIndex];
+            ledger.begin(played.street, played.potChips, played.actions);
+            open = step.streetIndex;
+        }
+        switch (step.kind) {
+        case Kind::ante: {
+            shot.street = plan.streets.empty() ? std::nullopt : std::optional(plan.streets.front().street);
+            const auto payer = SpotReplayStore::bigBlindAntePayer(plan);
+            shot.acting = payer ? std::optional(payer->playerID) : std::nullopt;
+            break;
+        }
+        case Kind::post:
+        case Kind::action:
+            if (step.streetIndex < plan.streets.size() && step.actionIndex
+                && *step.actionIndex < plan.streets[step.streetIndex].actions.size()) {
+                const SpotReplayStore::StreetPlan& played = plan.streets[step.streetIndex];
+                const SpotReplayStore::ActionPlan& action = played.actions[*step.actionIndex];
+                shot.street = played.street;
+                shot.acting = action.playerID;
+                ledger.apply(action);
+            }
+            break;
+        case Kind::deal:
+            if (step.streetIndex < plan.streets.size()) {
+                shot.board = plan.streets[step.streetIndex].boardSlice;
+                shot.street = plan.streets[step.streetIndex].street;
+            }
+            shot.acting.reset();
+            break;
+        case Kind::showdown:
+            ledger.finish(plan);
+            for (const SpotReplayStore::PlayerPlan& player : plan.players)
+                if (!player.shownCards.empty())
+                    shot.shown[player.playerID] = player.shownCards;
+            shot.street.reset();
+            shot.acting.reset();
+            break;
+        }
+    }
+    for (const SpotReplayStore::PlayerPlan& player : plan.players) {
+        shot.stacks.emplace(player.playerID, ledger.stack(player.playerID));
+        if (!ledger.folded.contains(player.playerID))
+            shot.alive.insert(player.playerID);
+    }
+    for (const auto& [player, chips] : ledger.streetCommitted)
+        shot.committed[player] = chips.value();
+    for (const auto& [player, chips] : ledger.winnings)
+        shot.winners[player] = chips.value();
+    shot.pot = ledger.pot();
+    return shot;
+}
+
+std::optional<SpotReplayStore::StreetPlan> HandRail::streetPlan(const Plan& plan, const std::vector<Step>& steps,
+                                                                std::int64_t index)
+{
+    if (steps.empty())
+        return std::nullopt;
+    const Step& step = steps[std::size_t(std::clamp<std::int64_t>(index, 0, std::int64_t(steps.size()) - 1))];
+    if (step.kind == Kind::showdown || step.streetIndex >= plan.streets.size())
+        return std::nullopt;
+    return plan.streets[step.streetIndex];
+}
+
+std::optional<std::int64_t> HandRail::middlePot(const Plan& plan, const std::vector<Step>& steps, std::int64_t index)
+{
+    const std::optional<SpotReplayStore::StreetPlan> played = streetPlan(plan, steps, index);
+    if (!played)
+        return std::nullopt;
+    HandLedger ledger(plan);
+    ledger.apply(*played);
+    const HandLedger::Chips opening = ledger.opening ? *ledger.opening : ledger.carried + ledger.posted;
+    return (opening - ledger.posted).value();
+}
+
+std::string HandRail::potText(const Plan& plan, const std::vector<Step>& steps, std::int64_t index,
+                              const HandBlockDisplay::FeltState& base)
+{
+    const std::optional<std::int64_t> middle = middlePot(plan, steps, index);
+    if (!middle)
+        return base.pot;
+    return HandBlockDisplay::bbText(*middle, plan.moneyUnit == HHMoneyUnit::cents, plan.bigBlindChips);
+}
+
+HandBlockDisplay::FeltState HandRail::feltState(const Plan& plan, const std::vector<HandBlockDisplay::Row>& rows,
+                                                const std::vector<Step>& steps, std::int64_t index,
+                                                const HandBlockDisplay::Aliases& aliases, const std::string& source)
+{
+    const Snapshot shot = snapshot(plan, steps, index);
+    HandBlockDisplay::FeltState state = HandBlockDisplay::feltState(plan, rows, shot.street, aliases, source);
+    if (state.seats.size() != plan.players.size())
+        return state;
+    const auto amount = [&plan](std::int64_t chips) { return HandBlockDisplay::bbNumber(chips, plan.bigBlindChips); };
+    const auto read = [](const std::map<std::string, std::int64_t>& chips, const std::string& player) {
+        const auto found = chips.find(player);
+        return found == chips.end() ? std::int64_t(0) : found->second;
+    };
+    for (std::size_t i = 0; i < plan.players.size(); ++i) {
+        const SpotReplayStore::PlayerPlan& player = plan.players[i];
+        HandBlockDisplay::FeltSeat& seat = state.seats[i];
+        seat.stack = amount(read(shot.stacks, player.playerID));
+        seat.folded = !shot.alive.contains(player.playerID);
+        if (seat.isHero)
+            seat.cards = player.holeCards;
+        else if (const auto shown = shot.shown.find(player.playerID); shown != shot.shown.end())
+            seat.cards = shown->second;
+        else
+            seat.cards.clear();
+        seat.showsBacks = !seat.folded && seat.cards.empty();
+        seat.isActing = shot.acting == player.playerID;
+        seat.betChips = read(shot.committed, player.playerID);
+        seat.bet = seat.betChips < 1 ? std::string() : amount(seat.betChips);
+        seat.isWinner = shot.winners.contains(player.playerID);
+    }
+    state.board = shot.board;
+    state.pot = potText(plan, steps, index, state);
+    if (const std::optional<std::int64_t> middle = middlePot(plan, steps, index))
+        state.potChips = *middle;
+    return state;
+}
+
+std::vector<HandRail::Step> HandRail::steps(const HandBlockContent& content)
+{
+    return steps(content.plan, content.rows, content.aliases, content.aliasSource);
+}
+
+HandBlockDisplay::FeltState HandRail::feltState(const HandBlockContent& content, const std::vector<Step>& steps,
+                                                std::int64_t index)
+{
+    return feltState(content.plan, content.rows, steps, index, content.aliases, content.aliasSource);
 }
 
 void HandRailPosition::seed(const std::optional<Uuid>& spotID, std::optional<HHStreet> cursorStreet,

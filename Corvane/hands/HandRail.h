@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Corvane/hands/HandBlockContent.h"
 #include "Corvane/hands/HandBlockDisplay.h"
 #include "Corvane/hands/SpotReplayStore.h"
 #include "CorvaneCore/base/Uuid.h"
@@ -7,7 +8,10 @@
 #include <QFont>
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,6 +74,47 @@ std::string speedLabel(double speed);
 // The width of every speed pill: the widest label measured in the rail's font (the view's,
 // at the scale) at the measured weight, plus 6 × scale, rounded up.
 double speedPillWidth(double scale, const QFont& railFont);
+
+// The table as it stood after a step: stacks, the chips in front of each player on the open
+// street, who is still in, the board, the pot, who acts, and at the end the shown cards and the
+// winners. Every map is keyed by player ID.
+struct Snapshot {
+    // None after the end of the hand.
+    std::optional<HHStreet> street;
+    std::map<std::string, std::int64_t> stacks;
+    std::map<std::string, std::int64_t> committed;
+    std::set<std::string> alive;
+    std::vector<std::string> board;
+    std::int64_t pot = 0;
+    std::optional<std::string> acting;
+    std::map<std::string, std::vector<std::string>> shown;
+    std::map<std::string, std::int64_t> winners;
+
+    bool operator==(const Snapshot&) const = default;
+};
+
+// The hand replayed from its start through the step: before the first step for a negative
+// index (the first street open, its blinds posted), after the last for one beyond the steps.
+Snapshot snapshot(const SpotReplayStore::Plan& plan, const std::vector<Step>& steps, std::int64_t index);
+// The street plan of the step (the index held to the steps); none for the end of the hand.
+std::optional<SpotReplayStore::StreetPlan> streetPlan(const SpotReplayStore::Plan& plan,
+                                                      const std::vector<Step>& steps, std::int64_t index);
+// The chips in the middle during the step's street: its stated pot less what is posted on it.
+std::optional<std::int64_t> middlePot(const SpotReplayStore::Plan& plan, const std::vector<Step>& steps,
+                                      std::int64_t index);
+// The middle pot's text, or the base felt's pot text at the end of the hand.
+std::string potText(const SpotReplayStore::Plan& plan, const std::vector<Step>& steps, std::int64_t index,
+                    const HandBlockDisplay::FeltState& base);
+// The felt after the step: the street's seats with the snapshot's stacks, bets, folds, cards,
+// the player to act and the winners; the board and the middle pot.
+HandBlockDisplay::FeltState feltState(const SpotReplayStore::Plan& plan, const std::vector<HandBlockDisplay::Row>& rows,
+                                      const std::vector<Step>& steps, std::int64_t index,
+                                      const HandBlockDisplay::Aliases& aliases, const std::string& source);
+
+// The same for a played hand's content: its steps, and the felt at a step of them.
+std::vector<Step> steps(const HandBlockContent& content);
+HandBlockDisplay::FeltState feltState(const HandBlockContent& content, const std::vector<Step>& steps,
+                                      std::int64_t index);
 
 } // namespace HandRail
 

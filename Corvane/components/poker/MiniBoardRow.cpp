@@ -14,13 +14,18 @@ std::array<PlayingCard::Face, MiniBoardRow::slotCount> MiniBoardRow::faces(const
     std::array<PlayingCard::Face, slotCount> faces{PlayingCard::Face::blank(), PlayingCard::Face::blank(),
                                                PlayingCard::Face::blank(), PlayingCard::Face::blank(),
                                                PlayingCard::Face::blank()};
-    for (std::size_t index = 0; index < std::min<std::size_t>(boardSlots.size(), slotCount); ++index) {
-        if (boardSlots[index] == "?")
-            faces[index] = PlayingCard::Face::unknown();
-        else if (const std::optional<Card> card = Card::from(boardSlots[index]))
-            faces[index] = PlayingCard::Face::of(*card);
-    }
+    for (std::size_t index = 0; index < std::min<std::size_t>(boardSlots.size(), slotCount); ++index)
+        faces[index] = face(boardSlots[index]);
     return faces;
+}
+
+PlayingCard::Face MiniBoardRow::face(std::string_view text)
+{
+    if (text == "?")
+        return PlayingCard::Face::unknown();
+    if (const std::optional<Card> card = Card::from(text))
+        return PlayingCard::Face::of(*card);
+    return PlayingCard::Face::blank();
 }
 
 // Cards and the two rules, each rule with ws of room on either side, all spaced by 3 × ws.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvane {
@@ -20,6 +21,8 @@ struct MiniBoardRow {
 
     // A card for a text that names one, the Unknown card for "?", a blank card otherwise.
     static std::array<PlayingCard::Face, slotCount> faces(const std::vector<std::string>& boardSlots);
+    // The face of one card text: the Unknown card for "?", the card a code names, else blank.
+    static PlayingCard::Face face(std::string_view text);
     static QSizeF size(double ws);
     static void paint(QPainter& painter, const QPointF& topLeft, const std::vector<std::string>& boardSlots,
                       double ws, Appearance appearance, CardColorMode deck);

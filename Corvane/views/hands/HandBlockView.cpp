@@ -16,6 +16,8 @@
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/views/hands/AliasRenamePopoverView.h"
 #include "Corvane/views/hands/HandBlockRows.h"
+#include "Corvane/views/hands/HandFeltV4View.h"
+#include "Corvane/views/hands/HandRailView.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"
 
@@ -170,6 +172,9 @@ HandBlockView::HandBlockView(Inputs inputs, const Theme& theme, QWidget* parent)
     modeRow->addLayout(buttons);
     mTableSlot = new QWidget;
     mTableSlot->setAccessibleName(u"Table"_s);
+    auto* table = new QVBoxLayout(mTableSlot);
+    table->setContentsMargins(0, 0, 0, 0);
+    table->setSpacing(0);
 
     mToastHost = new ToastHost(Binding<ToastSlot>::of(mToast), theme, this);
     mToastHost->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -197,6 +202,7 @@ void HandBlockView::applyScale()
     const double ws = mEnv.ws();
     mColumn->setSpacing(int(std::lround(7 * ws)));
     mPlayedColumn->setSpacing(int(std::lround(7 * ws)));
+    mTableSlot->layout()->setSpacing(int(std::lround(7 * ws)));
     static_cast<QHBoxLayout*>(mAccessory->layout())->setSpacing(int(std::lround(5 * ws)));
     mModeRow->layout()->setContentsMargins(0, int(std::lround(2 * ws)), 0, int(std::lround(2 * ws)));
     if (auto* buttons = mModeRow->layout()->itemAt(2)->layout())
@@ -225,9 +231,11 @@ void HandBlockView::show(const std::optional<HandBlockContent>& content)
     mShown = content;
     if (content) {
         const std::vector<HandRail::Step> steps =
-            HandRail::steps(content->plan, content->rows, content->aliases, content->aliasSource);
+            HandRail::steps(*content);
         if (const std::optional<Uuid> spot = mInputs.session.spotID())
             mRail.seed(spot, content->cursor, steps);
+        if (const std::optional<int> step = HandFeltV4View::feltStepOverride(int(steps.size())))
+            mRail.index = std::size_t(*step);
     }
     if (!mNote->hasFieldFocus()) {
         mNoteText = content ? QString::fromStdString(content->contextNote) : QString();
@@ -252,9 +260,11 @@ void HandBlockView::clearRows()
     mLineRows.clear();
     while (QLayoutItem* item = mPlayedColumn->takeAt(0)) {
         QWidget* widget = item->widget();
-        if (widget == mNote || widget == mModeRow || widget == mTableSlot)
+        // The table stays where it is: taking it out would hide the rail, which stops its
+        // playing, and drop its focus, at every cursor move the rail itself makes.
+        if (widget == mNote || widget == mModeRow)
             widget->setParent(nullptr);
-        else
+        else if (widget != mTableSlot)
             delete widget;
         delete item;
     }
@@ -274,8 +284,10 @@ void HandBlockView::rebuildRows(const HandBlockContent& content)
     mModeRow->setParent(mPlayed);
     mModeRow->show();
     mPlayedColumn->addWidget(mModeRow);
-    mTableSlot->setParent(mPlayed);
+    if (mTableSlot->parentWidget() != mPlayed)
+        mTableSlot->setParent(mPlayed);
     mPlayedColumn->addWidget(mTableSlot);
+    showTable(content);
 
     const int current = int(HandBlockDisplay::rowIndex(content.cursor, content.rows));
     const std::vector<std::string> finalOrder = HandBlockDisplay::finalRowOrder(content.plan);
@@ -320,6 +332,52 @@ void HandBlockView::rebuildRows(const HandBlockContent& content)
     applyMode();
 }
 
+// The felt at the rail's step over the rail. Both stay for the block's life, so an open label
+// popover, the felt's measurements and the rail's playing outlive a change of the content.
+void HandBlockView::showTable(const HandBlockContent& content)
+{
+    std::vector<HandRail::Step> steps = HandRail::steps(content);
+    HandBlockDisplay::FeltState state = HandRail::feltState(content, steps, std::int64_t(mRail.index));
+    if (mFelt) {
+        mFelt->setState(std::move(state));
+        mRailView->setSteps(std::move(steps));
+        mRailView->refresh();
+        return;
+    }
+    auto* table = static_cast<QVBoxLayout*>(mTableSlot->layout());
+    mFelt = new HandFeltV4View(std::move(state), false, mInputs.store, mEnv.theme(), mInputs.settings, mTableSlot);
+    table->addWidget(mFelt);
+    mRailView = new HandRailView(
+        std::move(steps),
+        {[this] { return std::int64_t(mRail.index); },
+         [this](const std::int64_t& index) { mRail.index = std::size_t(std::max<std::int64_t>(index, 0)); }},
+        [this](std::int64_t from, std::int64_t to) { railMoved(from, to); }, false, mEnv.theme(), nullptr,
+        mTableSlot);
+    table->addWidget(mRailView);
+}
+
+// The felt follows the rail; crossing into another street moves the spot's replay cursor,
+// which the next seeding then finds where the rail already stands.
+void HandBlockView::railMoved(std::int64_t from, std::int64_t to)
+{
+    if (!mShown || !*mShown)
+        return;
+    const HandBlockContent& content = **mShown;
+    const std::vector<HandRail::Step>& steps = mRailView->steps();
+    mFelt->setState(HandRail::feltState(content, steps, to));
+    const std::optional<std::optional<HHStreet>> street =
+        HandRail::streetChange(std::size_t(std::max<std::int64_t>(from, 0)), std::size_t(std::max<std::int64_t>(to, 0)),
+                               steps);
+    if (!street)
+        return;
+    mRail.cursor = *street;
+    const std::optional<HandBlockContent> current = mInputs.content();
+    if (!current)
+        return;
+    setReplayCursor(*street, current->plan, mInputs.session, mInputs.store);
+    refresh();
+}
+
 void HandBlockView::applyMode()
 {
     mModeControl->refresh();
@@ -327,6 +385,11 @@ void HandBlockView::applyMode()
     mCopy->setSpec(smallButton(line ? u"copy compact"_s : u"copy text"_s));
     mExpand->setVisible(mMode == HandBlockViewMode::table);
     mTableSlot->setVisible(mMode == HandBlockViewMode::table);
+    // The rail starts stopped at 1× each time the table is shown.
+    if (mRailView && mMode != HandBlockViewMode::table) {
+        mRailView->stop();
+        mRailView->setSpeed(1);
+    }
     // A row's size may have changed with the scale while it was hidden, when the layout did
     // not hear of it.
     for (HandStreetRowView* row : mTextRows) {

@@ -26,6 +26,8 @@ namespace corvane {
 class AliasRenamePopover;
 class AppSettings;
 class CommandBus;
+class HandFeltV4View;
+class HandRailView;
 class HandLineRowView;
 class HandPlayerLabel;
 class HandStreetRowView;
@@ -136,6 +138,9 @@ public:
     // The slot the entry form, or the felt table, fills.
     QWidget* entrySlot() const { return mEntrySlot; }
     QWidget* tableSlot() const { return mTableSlot; }
+    // The felt and the rail of the table mode; null before the first played hand.
+    HandFeltV4View* felt() const { return mFelt; }
+    HandRailView* railView() const { return mRailView; }
     const std::vector<HandStreetRowView*>& textRows() const { return mTextRows; }
     const std::vector<HandLineRowView*>& lineRows() const { return mLineRows; }
     AliasRenamePopover* renamePopover(const QString& key) const;
@@ -146,6 +151,8 @@ protected:
 private:
     void show(const std::optional<HandBlockContent>& content);
     void rebuildRows(const HandBlockContent& content);
+    void showTable(const HandBlockContent& content);
+    void railMoved(std::int64_t from, std::int64_t to);
     void clearRows();
     void applyMode();
     void chooseMode(HandBlockViewMode mode);
@@ -180,6 +187,8 @@ private:
     PushButton* mCopy = nullptr;
     QWidget* mEntrySlot = nullptr;
     QWidget* mTableSlot = nullptr;
+    HandFeltV4View* mFelt = nullptr;
+    HandRailView* mRailView = nullptr;
     std::vector<HandStreetRowView*> mTextRows;
     std::vector<HandLineRowView*> mLineRows;
     std::vector<AliasRenamePopover*> mRenamePopovers;

@@ -152,6 +152,7 @@ public:
     ConfirmationAlert& draftCloseAlert() const { return *mDraftCloseAlert; }
     // The window's command observers and the surfaces they open.
     WindowCommands& commands() const { return *mCommands; }
+    const AppSettings& settings() const { return mSettings; }
     // The first-launch sheet, when the view was given its model.
     FirstLaunchPresenter* firstLaunchSheet() const { return mFirstLaunch; }
     ShortcutsSheetHost& shortcutsSheet() const { return *mShortcuts; }

@@ -15,6 +15,7 @@
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/TabManager.h"
+#include "Corvane/views/hands/HandTableOverlay.h"
 #include "Corvane/views/home/QuickSwitcherView.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/SaveSheetsOverWindow.h"
@@ -206,6 +207,11 @@ void WindowCommands::setShowsHandTableLarge(bool shown)
     syncOverlay();
 }
 
+HandTableOverlay* WindowCommands::handTableOverlay() const
+{
+    return mOverlay;
+}
+
 void WindowCommands::syncOverlay()
 {
     SpotSession* active = mContent.tabs().activeSession();
@@ -214,7 +220,8 @@ void WindowCommands::syncOverlay()
         delete mOverlay.data();
     if (!shown || mOverlay)
         return;
-    mOverlay = new HandTableOverlay(*active, [this] { setShowsHandTableLarge(false); }, mTheme, &mContent);
+    mOverlay = new HandTableOverlay(*active, [this] { setShowsHandTableLarge(false); }, mSpotStore, mTheme,
+                                    mContent.settings(), &mContent);
     mOverlay->setGeometry(mContent.rect());
     mOverlay->show();
     mOverlay->raise();

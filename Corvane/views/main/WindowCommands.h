@@ -3,7 +3,6 @@
 #include "Corvane/app/Confirmation.h"
 #include "Corvane/views/hands/HHImportSheet.h"
 #include "Corvane/views/hands/HandEntrySetupSheet.h"
-#include "Corvane/views/main/HandSheetStandIns.h"
 #include "CorvaneCore/base/Executor.h"
 #include "Corvane/views/main/SwitcherRead.h"
 
@@ -28,6 +27,7 @@ class InWindowPanelAnchor;
 class Executor;
 class FileChooser;
 class HHImportService;
+class HandTableOverlay;
 class Preferences;
 class QuickSwitcherView;
 class RangeLibrary;
@@ -93,7 +93,7 @@ public:
     // The full-table overlay, shown while asked for and a spot is in front.
     bool showsHandTableLarge() const { return mShowHandTableLarge; }
     void setShowsHandTableLarge(bool shown);
-    HandTableOverlay* handTableOverlay() const { return mOverlay; }
+    HandTableOverlay* handTableOverlay() const;
     SaveSheetsOverWindow& saveSheets() const { return *mSaveSheets; }
 
 protected:

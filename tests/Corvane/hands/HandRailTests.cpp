@@ -300,3 +300,131 @@ TEST_F(HandRailSpeedPillTest, SpeedPillsFitTheWidestLabel)
 }
 
 } // namespace handrailtest
+
+namespace handrailsnapshottest {
+
+using handrailtest::railSteps;
+
+// Blinds 1/2 posted by the ledger itself, stated pot 3. The button (the Hero, A♥K♦) raises to 6,
+// the small blind folds, the big blind (5 behind) calls all in for 3 more; the flop A♠K♦7♣ and
+// the end: the big blind showed Q♣Q♦ and wins.
+Plan snapshotHand()
+{
+    Plan plan;
+    plan.smallBlindChips = 1;
+    plan.bigBlindChips = 2;
+    plan.players = {{"hero", 1, "BTN", 200, true, {"Ah", "Kd"}, {}},
+                    {"sb1", 2, "SB", 200, false, {}, {}},
+                    {"bb1", 3, "BB", 5, false, {}, {"Qc", "Qd"}}};
+    plan.streets = {{HHStreet::preflop,
+                     {},
+                     3,
+                     {Act{"hero", ReplayVerb::raise, 6, false}, Act{"sb1", ReplayVerb::fold, 0, false},
+                      Act{"bb1", ReplayVerb::call, 3, false}}},
+                    {HHStreet::flop, {"As", "Kd", "7c"}, 11, {}}};
+    plan.winners = {{"bb1", 11}};
+    return plan;
+}
+
+TEST(HandRailSnapshot, BeforeAnyStepTheBlindsAreInAndNobodyActs)
+{
+    const Plan plan = snapshotHand();
+    const HandRail::Snapshot before = HandRail::snapshot(plan, railSteps(plan), -1);
+    EXPECT_EQ(before.street, HHStreet::preflop);
+    EXPECT_EQ(before.committed, (std::map<std::string, std::int64_t>{{"sb1", 1}, {"bb1", 2}}));
+    EXPECT_EQ(before.pot, 3);
+    EXPECT_EQ(before.acting, std::nullopt);
+    EXPECT_TRUE(before.board.empty());
+    EXPECT_EQ(before.alive, (std::set<std::string>{"hero", "sb1", "bb1"}));
+    EXPECT_EQ(before.stacks.at("bb1"), 3);
+
+    // The middle holds nothing; the blinds stand as bets.
+    const std::vector<HandBlockDisplay::Row> rows = HandBlockDisplay::rows(plan, {}, "");
+    const HandBlockDisplay::FeltState felt = HandRail::feltState(plan, rows, railSteps(plan), -1, {}, "");
+    EXPECT_EQ(felt.potChips, 0);
+    EXPECT_EQ(felt.pot, HandBlockDisplay::bbText(0, false, 2));
+    EXPECT_EQ(felt.seats[1].bet, "0.5");
+    EXPECT_EQ(felt.seats[2].bet, "1");
+    EXPECT_EQ(felt.seats[0].bet, "");
+    EXPECT_FALSE(felt.seats[0].isActing);
+}
+
+TEST(HandRailSnapshot, AFoldTakesTheSeatOutAndTheDealClosesTheStreet)
+{
+    const Plan plan = snapshotHand();
+    const std::vector<Step> steps = railSteps(plan);
+    ASSERT_EQ(steps[3].kind, Kind::deal);
+    const std::vector<HandBlockDisplay::Row> rows = HandBlockDisplay::rows(plan, {}, "");
+
+    const HandRail::Snapshot fold = HandRail::snapshot(plan, steps, 1);
+    EXPECT_EQ(fold.acting, "sb1");
+    EXPECT_FALSE(fold.alive.contains("sb1"));
+    const HandBlockDisplay::FeltState folded = HandRail::feltState(plan, rows, steps, 1, {}, "");
+    EXPECT_TRUE(folded.seats[1].folded);
+    EXPECT_TRUE(folded.seats[1].cards.empty());
+    EXPECT_FALSE(folded.seats[1].showsBacks);
+    EXPECT_TRUE(folded.seats[1].isActing);
+    EXPECT_EQ(folded.seats[0].cards, (std::vector<std::string>{"Ah", "Kd"}));
+    EXPECT_TRUE(folded.seats[2].showsBacks);
+
+    // The raise's uncalled chip leaves the pot at the deal and reaches the stack only at the end.
+    const HandRail::Snapshot call = HandRail::snapshot(plan, steps, 2);
+    const HandRail::Snapshot deal = HandRail::snapshot(plan, steps, 3);
+    EXPECT_EQ(call.committed.at("hero"), 6);
+    EXPECT_EQ(deal.street, HHStreet::flop);
+    EXPECT_EQ(deal.board, (std::vector<std::string>{"As", "Kd", "7c"}));
+    EXPECT_EQ(deal.acting, std::nullopt);
+    EXPECT_TRUE(std::all_of(deal.committed.begin(), deal.committed.end(), [](const auto& c) { return c.second == 0; }));
+    EXPECT_EQ(deal.pot, 11);
+    EXPECT_EQ(deal.stacks.at("hero"), 194);
+    EXPECT_TRUE(deal.winners.empty());
+}
+
+TEST(HandRailSnapshot, TheEndHoldsReturnsWinningsShownCardsAndWinners)
+{
+    Plan plan = snapshotHand();
+    std::vector<HandBlockDisplay::Row> rows = HandBlockDisplay::rows(plan, {}, "");
+    std::vector<Step> steps = HandRail::steps(plan, rows, {}, "");
+    ASSERT_EQ(steps.back().kind, Kind::showdown);
+    const HandRail::Snapshot end = HandRail::snapshot(plan, steps, std::int64_t(steps.size()) - 1);
+    EXPECT_EQ(end.street, std::nullopt);
+    EXPECT_EQ(end.stacks.at("hero"), 195);
+    EXPECT_EQ(end.stacks.at("bb1"), 11);
+    EXPECT_EQ(end.shown, (std::map<std::string, std::vector<std::string>>{{"bb1", {"Qc", "Qd"}}}));
+    EXPECT_EQ(end.winners, (std::map<std::string, std::int64_t>{{"bb1", 11}}));
+    // Beyond the steps is the end too.
+    EXPECT_EQ(HandRail::snapshot(plan, steps, 99), end);
+    const HandBlockDisplay::FeltState felt = HandRail::feltState(plan, rows, steps, 99, {}, "");
+    const HandBlockDisplay::FeltState base = HandBlockDisplay::feltState(plan, rows, std::nullopt, {}, "");
+    EXPECT_EQ(felt.pot, base.pot);
+    EXPECT_EQ(felt.potChips, base.potChips);
+    EXPECT_EQ(felt.seats[2].cards, (std::vector<std::string>{"Qc", "Qd"}));
+    EXPECT_TRUE(felt.seats[2].isWinner);
+
+    plan.winners = {{"bb1", 0}};
+    rows = HandBlockDisplay::rows(plan, {}, "");
+    steps = HandRail::steps(plan, rows, {}, "");
+    EXPECT_EQ(HandRail::snapshot(plan, steps, 99).winners, (std::map<std::string, std::int64_t>{{"bb1", 0}}));
+    EXPECT_TRUE(HandRail::feltState(plan, rows, steps, 99, {}, "").seats[2].isWinner);
+}
+
+TEST(HandRailSnapshot, TheBigBlindsAnteStepMakesItActAndTheMiddleKeepsTheAnte)
+{
+    Plan plan = snapshotHand();
+    plan.anteFormat = HHAnteFormat::bigBlind;
+    plan.anteChips = 2;
+    plan.players[2].startingStackChips = 200;
+    plan.streets[0].potChips = 5;
+    const std::vector<Step> steps = railSteps(plan);
+    ASSERT_EQ(steps.front().kind, Kind::ante);
+    HandRail::Snapshot ante = HandRail::snapshot(plan, steps, 0);
+    EXPECT_EQ(ante.acting, "bb1");
+    ante.acting.reset();
+    EXPECT_EQ(ante, HandRail::snapshot(plan, steps, -1));
+    EXPECT_EQ(HandRail::middlePot(plan, steps, 0), 2);
+    EXPECT_EQ(HandRail::feltState(plan, HandBlockDisplay::rows(plan, {}, ""), steps, 0, {}, "").potChips, 2);
+    EXPECT_EQ(HandRail::streetPlan(plan, {}, 0), std::nullopt);
+    EXPECT_EQ(HandRail::streetPlan(plan, steps, -5)->street, HHStreet::preflop);
+}
+
+} // namespace handrailsnapshottest

@@ -14,6 +14,9 @@
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/views/hands/AliasRenamePopoverView.h"
 #include "Corvane/views/hands/HandBlockRows.h"
+#include "Corvane/views/hands/HandFeltV4View.h"
+#include "Corvane/views/hands/HandRailView.h"
+#include "tests/Corvane/views/hands/ManualRailClock.h"
 #include "Corvane/views/analysis/BlockCard.h"
 #include "CorvanePersistence/handhistory/ParsedTournamentSummary.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
@@ -317,6 +320,70 @@ TEST_F(HandBlockWidgetTest, TheChosenModeIsStoredForBlocksMadeLaterAndNamesTheBu
     EXPECT_FALSE(view->expandButton()->isVisibleTo(view));
     // The block that was open keeps its own mode.
     EXPECT_EQ(later->mode(), HandBlockViewMode::table);
+}
+
+TEST_F(HandBlockWidgetTest, TheTableModeReplaysOnTheFeltAndCrossingAStreetMovesTheCursor)
+{
+    chooseMode(1);
+    HandFeltV4View* felt = view->felt();
+    HandRailView* rail = view->railView();
+    ASSERT_NE(felt, nullptr);
+    ASSERT_NE(rail, nullptr);
+    ASSERT_TRUE(felt->isVisibleTo(view));
+    ASSERT_TRUE(rail->isVisibleTo(view));
+    EXPECT_EQ(felt->accessibleName(), u"Felt table"_s);
+    EXPECT_EQ(felt->width(), view->width());
+    EXPECT_GE(rail->geometry().top(), felt->geometry().bottom());
+    const HandBlockContent content = storedContent();
+    const std::vector<HandRail::Step> steps =
+        HandRail::steps(content.plan, content.rows, content.aliases, content.aliasSource);
+    const auto atStep = [&](std::size_t index) {
+        return HandRail::feltState(content.plan, content.rows, steps, std::int64_t(index), content.aliases,
+                                   content.aliasSource);
+    };
+    // No cursor: the rail stands at the end of the hand.
+    EXPECT_EQ(view->rail().index, steps.size() - 1);
+    EXPECT_EQ(felt->state(), atStep(steps.size() - 1));
+
+    const auto flopDeal = std::size_t(std::find_if(steps.begin(), steps.end(), [](const HandRail::Step& step) {
+                                          return step.kind == HandRail::Kind::deal;
+                                      }) - steps.begin());
+    click(rail->button(0));
+    ASSERT_EQ(view->rail().index, 0u);
+    const int savesBefore = saves;
+    for (std::size_t k = 1; k < flopDeal; ++k)
+        QTest::keyClick(rail, Qt::Key_Right);
+    EXPECT_EQ(view->rail().index, flopDeal - 1);
+    const Cursor preflop = cursor();
+    EXPECT_EQ(preflop.first, "preflop");
+    // Onto the flop's deal: the cursor follows and the felt shows the flop; the rail keeps the
+    // keyboard through the content change its own move caused.
+    rail->setFocus();
+    ASSERT_EQ(window->focusWidget(), rail);
+    QTest::keyClick(rail, Qt::Key_Right);
+    EXPECT_EQ(cursor().first, "flop");
+    EXPECT_EQ(window->focusWidget(), rail);
+    EXPECT_EQ(view->rail().index, flopDeal);
+    EXPECT_EQ(felt->state(), atStep(flopDeal));
+    EXPECT_EQ(felt->state().board.size(), 3u);
+    EXPECT_EQ(view->felt(), felt);
+    // Within the flop nothing more is stored.
+    const int flopSaves = saves;
+    QTest::keyClick(rail, Qt::Key_Right);
+    EXPECT_EQ(saves, flopSaves);
+    EXPECT_EQ(view->rail().index, flopDeal + 1);
+    EXPECT_GT(flopSaves, savesBefore);
+
+    // Text mode marks the flop; back in table mode the rail has kept its step.
+    chooseMode(0);
+    ASSERT_TRUE(textRow("FLOP"));
+    EXPECT_EQ(textRow("FLOP")->inputs().relation, HandBlockRows::Relation::current);
+    chooseMode(1);
+    EXPECT_EQ(view->rail().index, flopDeal + 1);
+
+    // The end of the hand stores no street.
+    click(rail->button(4));
+    EXPECT_EQ(cursor(), (Cursor{"", -1}));
 }
 
 TEST_F(HandBlockWidgetTest, CopyPutsTheModesTextOnTheClipboardAndShowsCopiedEachTime)
@@ -673,6 +740,65 @@ TEST_F(HandBlockWidgetTest, RendersTextAndLineModesWithTheNoteAndToastInBothAppe
             }
         }
     }
+}
+
+} // namespace handblockviewtest
+
+namespace handblockviewtest {
+
+TEST_F(HandBlockWidgetTest, AutoplayStoresTheCursorOncePerStreetItCrosses)
+{
+    const RailClock::Factory timer = RailClock::factory();
+    std::int64_t now = 0;
+    test::ManualRailClock* clock = nullptr;
+    RailClock::factory() = [&now, &clock](QObject*) -> std::unique_ptr<RailClock> {
+        auto made = std::make_unique<test::ManualRailClock>(now);
+        clock = made.get();
+        return made;
+    };
+    delete view;
+    view = makeView();
+    RailClock::factory() = timer;
+    view->setGeometry(0, 0, 520, 900);
+    static_cast<QWidget*>(view)->show();
+    QApplication::processEvents();
+    chooseMode(1);
+    HandRailView* rail = view->railView();
+    ASSERT_TRUE(rail && clock);
+    click(rail->button(0));
+    ASSERT_EQ(cursor().first, "preflop");
+    const int before = saves;
+    click(rail->button(2));
+    clock->advance(1200 * std::int64_t(rail->steps().size() + 1));
+    EXPECT_FALSE(rail->isPlaying());
+    EXPECT_EQ(view->rail().index, rail->steps().size() - 1);
+    // Flop, turn, river, then the end of the hand.
+    EXPECT_EQ(saves - before, 4);
+    EXPECT_EQ(cursor(), (Cursor{"", -1}));
+}
+
+using HandBlockTableRender = HandBlockWidgetTest;
+
+TEST_F(HandBlockTableRender, TheTableModeInBothAppearancesAtTwoScales)
+{
+    QDir().mkpath(QStringLiteral(CORVANE_RENDER_DIR));
+    chooseMode(1);
+    for (const auto& [mode, name] : {std::pair{ThemeMode::light, u"light"_s}, std::pair{ThemeMode::dark, u"dark"_s}})
+        for (const double ws : {1.0, 1.5}) {
+            theme.setMode(mode);
+            context->setScale(ws);
+            view->setGeometry(0, 0, int(520 * ws), int(900 * ws));
+            window->resize(view->size());
+            QApplication::processEvents();
+            ASSERT_TRUE(view->felt());
+            EXPECT_DOUBLE_EQ(view->felt()->scene().felt.width(), 514 * ws);
+            QImage image(view->size() * 2, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(2);
+            image.fill(mode == ThemeMode::light ? QColor(0xFFFFFF) : QColor(0x232A31));
+            view->render(&image, {}, {}, QWidget::DrawChildren);
+            EXPECT_TRUE(image.save(QStringLiteral(CORVANE_RENDER_DIR) +
+                                   u"/hand-block-table-%1x-%2.png"_s.arg(ws).arg(name)));
+        }
 }
 
 } // namespace handblockviewtest

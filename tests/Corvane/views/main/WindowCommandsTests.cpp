@@ -12,6 +12,8 @@
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/TabManager.h"
+#include "Corvane/hands/SpotReplayStore.h"
+#include "Corvane/views/hands/HandTableOverlay.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/views/home/QuickSwitcherView.h"
 #include "Corvane/views/main/ContentView.h"
@@ -364,6 +366,12 @@ TEST_F(WindowCommandsTest, TheFullTableCoversTheWindowOnASpotAndClosesByItsContr
     models.bus.post(Command::openHandTableLarge);
     EXPECT_FALSE(commands().handTableOverlay());
 
+    // The full table shows a played hand: the sample spot gets one.
+    SpotReplayStore::Plan plan;
+    plan.bigBlindChips = 100;
+    plan.players = {{"hero", 1, "BTN", 10000, true, {"Ah", "Kd"}, {}}, {"villain", 2, "BB", 8000, false, {}, {}}};
+    plan.streets = {{HHStreet::preflop, {}, 150, {}}};
+    SpotReplayStore::attach(plan, *models.store->spotModel(sampleSpotID), *models.store, true);
     tabs().open(sampleSpotID);
     models.bus.post(Command::openHandTableLarge);
     HandTableOverlay* overlay = commands().handTableOverlay();
@@ -374,9 +382,9 @@ TEST_F(WindowCommandsTest, TheFullTableCoversTheWindowOnASpotAndClosesByItsContr
     content->resize(1400, 900);
     EXPECT_EQ(overlay->geometry(), content->rect());
 
+    // The close comes on the next turn, after the click has returned.
     QTest::mouseClick(overlay->closeButton(), Qt::LeftButton);
-    EXPECT_FALSE(commands().showsHandTableLarge());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !commands().handTableOverlay(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !commands().showsHandTableLarge() && !commands().handTableOverlay(); }));
 
     models.bus.post(Command::openHandTableLarge);
     ASSERT_TRUE(commands().handTableOverlay());

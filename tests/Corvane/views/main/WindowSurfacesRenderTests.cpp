@@ -3,6 +3,7 @@
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
+#include "Corvane/hands/SpotReplayStore.h"
 #include "Corvane/home/SaveSpotSheet.h"
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/spots/SampleSpot.h"
@@ -81,6 +82,19 @@ TEST_F(WindowSurfacesRender, EachPanelSheetOverlayAndAlertOverTheWindowInLightAn
         models.container->mainContext().insert(spot);
         models.container->mainContext().save();
         models.store->refresh();
+        // The full table shows the sample spot's played hand.
+        {
+            using Act = SpotReplayStore::ActionPlan;
+            SpotReplayStore::Plan plan;
+            plan.bigBlindChips = 100;
+            plan.smallBlindChips = 50;
+            plan.players = {{"hero", 1, "BTN", 10000, true, {"Ah", "Kd"}, {}},
+                            {"villain", 2, "BB", 8000, false, {}, {}}};
+            plan.streets = {{HHStreet::preflop, {}, 150, {Act{"hero", ReplayVerb::raise, 300, false},
+                                                          Act{"villain", ReplayVerb::call, 200, false}}},
+                            {HHStreet::flop, {"Ah", "7d", "2c"}, 600, {}}};
+            SpotReplayStore::attach(plan, *models.store->spotModel(sampleSpotID), *models.store, true);
+        }
         WindowCommands& commands = content.commands();
 
         // Each surface: how it opens, the window it is in when it is a window of its own, how it closes.
