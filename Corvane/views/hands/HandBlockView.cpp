@@ -2,20 +2,24 @@
 
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/CommandBus.h"
+#include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/SegmentedControl.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
+#include "Corvane/components/poker/CardPicker.h"
 #include "Corvane/hands/HandBlockDisplay.h"
 #include "Corvane/hands/HandEntryEngine.h"
 #include "Corvane/hands/PlayedHandStore.h"
 #include "Corvane/hands/TournamentSummaries.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/spots/SpotSession.h"
+#include "Corvane/spots/SpotStore.h"
 #include "Corvane/views/hands/AliasRenamePopoverView.h"
 #include "Corvane/views/hands/HandBlockRows.h"
+#include "Corvane/views/hands/HandEntryForm.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"
 
@@ -117,6 +121,13 @@ HandBlockView::HandBlockView(Inputs inputs, const Theme& theme, QWidget* parent)
     mStripSwitch = new ActionStripSwitch({[&defaults] { return defaults.readsAsTrue(stripShownKey); },
                                           [&defaults](const bool& on) { defaults.setBoolean(stripShownKey, on); }},
                                          theme);
+    mEntry = new HandEntryForm(
+        {mInputs.session, mInputs.store, [this](int slot) {
+             setPicking(HandManualEdit::BoardSlot{slot});
+             mPickingDeal = true;
+         }},
+        theme);
+    accessoryRow->addWidget(mEntry->accessory(), 0, Qt::AlignVCenter);
     accessoryRow->addWidget(mEdit, 0, Qt::AlignVCenter);
     accessoryRow->addWidget(mStripSwitch, 0, Qt::AlignVCenter);
     connect(&defaults, &Preferences::changed, this, [this](const QString& key) {
@@ -128,6 +139,9 @@ HandBlockView::HandBlockView(Inputs inputs, const Theme& theme, QWidget* parent)
     mColumn->setContentsMargins(0, 0, 0, 0);
     mEntrySlot = new QWidget(this);
     mEntrySlot->setAccessibleName(u"Hand entry"_s);
+    auto* entryColumn = new QVBoxLayout(mEntrySlot);
+    entryColumn->setContentsMargins(0, 0, 0, 0);
+    entryColumn->addWidget(mEntry);
     mColumn->addWidget(mEntrySlot);
     mPlayed = new QWidget(this);
     mPlayedColumn = new QVBoxLayout(mPlayed);
@@ -174,13 +188,25 @@ HandBlockView::HandBlockView(Inputs inputs, const Theme& theme, QWidget* parent)
     mToastHost = new ToastHost(Binding<ToastSlot>::of(mToast), theme, this);
     mToastHost->setAttribute(Qt::WA_TransparentForMouseEvents);
 
+    mPickerAnchor = inWindowPopover(this, QString(), theme, [this] { return makePicker(); });
+    connect(mPickerAnchor, &InWindowPanelAnchor::presentedChanged, this, [this](bool presented) {
+        if (!presented) {
+            mPicking.reset();
+            mPickingDeal = false;
+        }
+    });
+
     connect(&mInputs.session, &SpotSession::handEntryOpenChanged, this, [this] { refresh(); });
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, [this] { applyScale(); });
     applyScale();
     refresh();
 }
 
-HandBlockView::~HandBlockView() = default;
+HandBlockView::~HandBlockView()
+{
+    // The anchor closes its panel; the block must not hear of it half gone.
+    disconnect(mPickerAnchor, nullptr, this, nullptr);
+}
 
 double HandBlockView::streetLabelWidth(double ws)
 {
@@ -219,6 +245,10 @@ void HandBlockView::show(const std::optional<HandBlockContent>& content)
         return;
     mEntryForm = entryForm;
     mEntrySlot->setVisible(entryForm);
+    mEntry->accessory()->setVisible(entryForm);
+    mEdit->setVisible(content && content->isManual && !entryForm);
+    if (entryForm)
+        mEntry->setContent(*content);
     mPlayed->setVisible(content && !entryForm);
     if (!changed)
         return;
@@ -237,7 +267,6 @@ void HandBlockView::show(const std::optional<HandBlockContent>& content)
         clearRows();
         return;
     }
-    mEdit->setVisible(content->isManual);
     if (content->isManual) {
         const bool atShowdown = HandEntryEngine::state(content->plan).stage.showdown() != nullptr;
         mEdit->setSpec(smallButton(atShowdown ? u"Edit"_s : u"Resume"_s));
@@ -289,9 +318,9 @@ void HandBlockView::rebuildRows(const HandBlockContent& content)
                                            theme, mInputs.settings, mPlayed);
         connect(text, &QAbstractButton::clicked, this, [this, street = row.street] { moveCursor(street); });
         connect(text, &HandStreetRowView::boardCardClicked, this,
-                [this](int slot) { mPicking = HandManualEdit::BoardSlot{slot}; });
+                [this](int slot) { setPicking(HandManualEdit::BoardSlot{slot}); });
         connect(text, &HandStreetRowView::shownCardClicked, this, [this](const std::string& player, int index) {
-            mPicking = HandManualEdit::ShownCard{player, index};
+            setPicking(HandManualEdit::ShownCard{player, index});
         });
         connect(text, &HandStreetRowView::labelClicked, this, [this](HandPlayerLabel* label) {
             if (!label->renameTarget())
@@ -313,7 +342,7 @@ void HandBlockView::rebuildRows(const HandBlockContent& content)
                                          int(i) == current, content.isManual, theme, mInputs.settings, mPlayed);
         connect(line, &QAbstractButton::clicked, this, [this, street = compact[i].street] { moveCursor(street); });
         connect(line, &HandLineRowView::boardCardClicked, this,
-                [this](int slot) { mPicking = HandManualEdit::BoardSlot{slot}; });
+                [this](int slot) { setPicking(HandManualEdit::BoardSlot{slot}); });
         mLineRows.push_back(line);
         mPlayedColumn->addWidget(line);
     }
@@ -377,6 +406,82 @@ void HandBlockView::copy()
     mToast.post({u"Copied"_s, true});
     mToastHost->refresh();
     placeToast();
+}
+
+void HandBlockView::setPicking(std::optional<HandManualEdit::Target> target)
+{
+    mPickingDeal = false;
+    mPicking = std::move(target);
+    const std::optional<SpotReplayStore::Plan> plan = currentPlan();
+    if (mPicking && plan)
+        mPickerAnchor->setLabel(QString::fromStdString(HandManualEdit::prompt(*mPicking, *plan)));
+    if (mPickerAnchor->isPresented() && mPicking)
+        mPickerAnchor->update();
+    else
+        mPickerAnchor->setPresented(mPicking.has_value() && plan.has_value());
+}
+
+std::optional<SpotReplayStore::Plan> HandBlockView::currentPlan() const
+{
+    if (const std::optional<Uuid> id = mInputs.session.spotID())
+        if (const std::shared_ptr<SpotModel> spot = mInputs.store.spotModel(*id); spot && spot->replay())
+            return SpotReplayStore::plan(*spot->replay());
+    const std::optional<HandBlockContent> content = mInputs.content();
+    return content ? std::optional(content->plan) : std::nullopt;
+}
+
+CardPicker* HandBlockView::picker() const
+{
+    return static_cast<CardPicker*>(mPicker.data());
+}
+
+QWidget* HandBlockView::makePicker()
+{
+    const std::optional<SpotReplayStore::Plan> plan = currentPlan();
+    if (!mPicking || !plan)
+        return nullptr;
+    CardPicker::Inputs inputs;
+    if (const auto* board = std::get_if<HandManualEdit::BoardSlot>(&*mPicking)) {
+        inputs.use = CardPickerUse::board(board->slot);
+    } else {
+        const auto& shown = std::get<HandManualEdit::ShownCard>(*mPicking);
+        const std::map<std::string, std::string> names = HandBlockDisplay::displayNames(*plan, {}, "");
+        const auto name = names.find(shown.playerID);
+        inputs.use = CardPickerUse::hand(QString::fromStdString(name != names.end() ? name->second : shown.playerID),
+                                         shown.index);
+    }
+    inputs.inUse = HandManualEdit::usedCards(*plan, mInputs.session);
+    auto* picker = new CardPicker(
+        inputs, Binding<bool>{[] { return false; }, [](const bool&) {}},
+        [this] { mPickerAnchor->setPresented(false); }, [this](std::optional<Card> card) { pick(card); },
+        mEnv.theme(), mInputs.settings);
+    mPicker = picker;
+    return picker;
+}
+
+// A card of the picker into the hand. A street being dealt from the entry form takes its cards
+// one after the other; any other pick closes the picker.
+void HandBlockView::pick(std::optional<Card> card)
+{
+    const std::optional<SpotReplayStore::Plan> plan = currentPlan();
+    if (!card || !mPicking || !plan) {
+        mPickerAnchor->setPresented(false);
+        return;
+    }
+    const HandManualEdit::Target target = *mPicking;
+    HandManualEdit::apply(*card, target, *plan, mInputs.session, mInputs.store);
+    const bool dealing = mPickingDeal;
+    std::optional<int> next;
+    if (const auto* board = std::get_if<HandManualEdit::BoardSlot>(&target); board && dealing && board->slot < 2 &&
+        mInputs.session.boardSlots().cardSlots()[std::size_t(board->slot + 1)].isEmpty())
+        next = board->slot + 1;
+    if (next) {
+        setPicking(HandManualEdit::BoardSlot{*next});
+        mPickingDeal = true;
+    } else {
+        mPickerAnchor->setPresented(false);
+    }
+    refresh();
 }
 
 AliasRenamePopover* HandBlockView::renamePopover(const QString& key) const

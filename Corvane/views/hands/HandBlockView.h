@@ -3,6 +3,7 @@
 // Qt first: moc cannot read <concepts>, which the engine's headers bring in, unless a Qt header
 // has been read before it.
 #include <QAbstractButton>
+#include <QPointer>
 #include <QWidget>
 
 #include "Corvane/components/design/ControlConventions.h"
@@ -10,9 +11,10 @@
 #include "Corvane/hands/AliasRenamePop.h"
 #include "Corvane/hands/HandBlockContent.h"
 #include "Corvane/hands/HandBlockViewMode.h"
-#include "Corvane/hands/HandManualEdit.h"
+#include "Corvane/spots/HandManualEdit.h"
 #include "Corvane/hands/HandRail.h"
 #include "Corvane/hands/SpotReplayStore.h"
+#include "CorvaneCore/cards/Card.h"
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +27,9 @@ namespace corvane {
 
 class AliasRenamePopover;
 class AppSettings;
+class CardPicker;
+class HandEntryForm;
+class InWindowPanelAnchor;
 class CommandBus;
 class HandLineRowView;
 class HandPlayerLabel;
@@ -35,6 +40,7 @@ class Preferences;
 class PushButton;
 class SegmentedControl;
 class SpotSession;
+class SpotStore;
 class Theme;
 class ToastHost;
 
@@ -81,7 +87,7 @@ class HandBlockView final : public QWidget {
 public:
     struct Inputs {
         SpotSession& session;
-        PlayedHandStore& store;
+        SpotStore& store;
         Preferences& defaults;
         CommandBus& bus;
         const AppSettings& settings;
@@ -120,6 +126,11 @@ public:
     const ToastSlot& toast() const { return mToast; }
     const std::optional<AliasRenamePop::State>& renamePop() const { return mRenamePop; }
     const std::optional<HandManualEdit::Target>& picking() const { return mPicking; }
+    // Opens the card picker on the target over the block; none closes it.
+    void setPicking(std::optional<HandManualEdit::Target> target);
+    InWindowPanelAnchor* pickerAnchor() const { return mPickerAnchor; }
+    // The picker while it is open.
+    CardPicker* picker() const;
     const HandRailPosition& rail() const { return mRail; }
     const QString& noteText() const { return mNoteText; }
     // Whether the hand-entry form stands in the body in place of the played hand.
@@ -133,6 +144,7 @@ public:
     PushButton* expandButton() const { return mExpand; }
     PushButton* copyButton() const { return mCopy; }
     ToastHost* toastHost() const { return mToastHost; }
+    HandEntryForm* entryForm() const { return mEntry; }
     // The slot the entry form, or the felt table, fills.
     QWidget* entrySlot() const { return mEntrySlot; }
     QWidget* tableSlot() const { return mTableSlot; }
@@ -153,6 +165,11 @@ private:
     void moveCursor(std::optional<HHStreet> street);
     void placeToast();
     void applyScale();
+    // The hand as stored now, which a pick changes before the reader reads it again; the
+    // content's plan when the spot has no stored replay.
+    std::optional<SpotReplayStore::Plan> currentPlan() const;
+    QWidget* makePicker();
+    void pick(std::optional<Card> card);
 
     Inputs mInputs;
     ControlEnvironment mEnv;
@@ -162,11 +179,16 @@ private:
     std::optional<AliasRenamePop::State> mRenamePop;
     HandRailPosition mRail;
     std::optional<HandManualEdit::Target> mPicking;
+    // The picker was opened by a deal and moves on to the street's next empty slot.
+    bool mPickingDeal = false;
     // The content last shown; none before the first.
     std::optional<std::optional<HandBlockContent>> mShown;
     bool mEntryForm = false;
 
     QWidget* mAccessory = nullptr;
+    HandEntryForm* mEntry = nullptr;
+    InWindowPanelAnchor* mPickerAnchor = nullptr;
+    QPointer<QWidget> mPicker;
     PushButton* mEdit = nullptr;
     ActionStripSwitch* mStripSwitch = nullptr;
     QVBoxLayout* mColumn = nullptr;
