@@ -9,7 +9,6 @@
 #include "Corvane/components/design/SegmentedControl.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
-#include "Corvane/components/poker/CardPicker.h"
 #include "Corvane/hands/HandBlockDisplay.h"
 #include "Corvane/hands/HandEntryEngine.h"
 #include "Corvane/hands/PlayedHandStore.h"
@@ -19,6 +18,7 @@
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/views/hands/AliasRenamePopoverView.h"
 #include "Corvane/views/hands/HandBlockRows.h"
+#include "Corvane/views/hands/HandCardPickerView.h"
 #include "Corvane/views/hands/HandEntryForm.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"
@@ -121,12 +121,7 @@ HandBlockView::HandBlockView(Inputs inputs, const Theme& theme, QWidget* parent)
     mStripSwitch = new ActionStripSwitch({[&defaults] { return defaults.readsAsTrue(stripShownKey); },
                                           [&defaults](const bool& on) { defaults.setBoolean(stripShownKey, on); }},
                                          theme);
-    mEntry = new HandEntryForm(
-        {mInputs.session, mInputs.store, [this](int slot) {
-             setPicking(HandManualEdit::BoardSlot{slot});
-             mPickingDeal = true;
-         }},
-        theme);
+    mEntry = new HandEntryForm({mInputs.session, mInputs.store, mInputs.settings}, theme);
     accessoryRow->addWidget(mEntry->accessory(), 0, Qt::AlignVCenter);
     accessoryRow->addWidget(mEdit, 0, Qt::AlignVCenter);
     accessoryRow->addWidget(mStripSwitch, 0, Qt::AlignVCenter);
@@ -190,10 +185,8 @@ HandBlockView::HandBlockView(Inputs inputs, const Theme& theme, QWidget* parent)
 
     mPickerAnchor = inWindowPopover(this, QString(), theme, [this] { return makePicker(); });
     connect(mPickerAnchor, &InWindowPanelAnchor::presentedChanged, this, [this](bool presented) {
-        if (!presented) {
+        if (!presented)
             mPicking.reset();
-            mPickingDeal = false;
-        }
     });
 
     connect(&mInputs.session, &SpotSession::handEntryOpenChanged, this, [this] { refresh(); });
@@ -410,7 +403,6 @@ void HandBlockView::copy()
 
 void HandBlockView::setPicking(std::optional<HandManualEdit::Target> target)
 {
-    mPickingDeal = false;
     mPicking = std::move(target);
     const std::optional<SpotReplayStore::Plan> plan = currentPlan();
     if (mPicking && plan)
@@ -430,9 +422,9 @@ std::optional<SpotReplayStore::Plan> HandBlockView::currentPlan() const
     return content ? std::optional(content->plan) : std::nullopt;
 }
 
-CardPicker* HandBlockView::picker() const
+HandCardPickerView* HandBlockView::picker() const
 {
-    return static_cast<CardPicker*>(mPicker.data());
+    return static_cast<HandCardPickerView*>(mPicker.data());
 }
 
 QWidget* HandBlockView::makePicker()
@@ -440,48 +432,11 @@ QWidget* HandBlockView::makePicker()
     const std::optional<SpotReplayStore::Plan> plan = currentPlan();
     if (!mPicking || !plan)
         return nullptr;
-    CardPicker::Inputs inputs;
-    if (const auto* board = std::get_if<HandManualEdit::BoardSlot>(&*mPicking)) {
-        inputs.use = CardPickerUse::board(board->slot);
-    } else {
-        const auto& shown = std::get<HandManualEdit::ShownCard>(*mPicking);
-        const std::map<std::string, std::string> names = HandBlockDisplay::displayNames(*plan, {}, "");
-        const auto name = names.find(shown.playerID);
-        inputs.use = CardPickerUse::hand(QString::fromStdString(name != names.end() ? name->second : shown.playerID),
-                                         shown.index);
-    }
-    inputs.inUse = HandManualEdit::usedCards(*plan, mInputs.session);
-    auto* picker = new CardPicker(
-        inputs, Binding<bool>{[] { return false; }, [](const bool&) {}},
-        [this] { mPickerAnchor->setPresented(false); }, [this](std::optional<Card> card) { pick(card); },
-        mEnv.theme(), mInputs.settings);
+    auto* picker = new HandCardPickerView({*mPicking, *plan, mInputs.session, mInputs.store, mInputs.settings,
+                                           [this] { mPickerAnchor->setPresented(false); }},
+                                          mEnv.theme());
     mPicker = picker;
     return picker;
-}
-
-// A card of the picker into the hand. A street being dealt from the entry form takes its cards
-// one after the other; any other pick closes the picker.
-void HandBlockView::pick(std::optional<Card> card)
-{
-    const std::optional<SpotReplayStore::Plan> plan = currentPlan();
-    if (!card || !mPicking || !plan) {
-        mPickerAnchor->setPresented(false);
-        return;
-    }
-    const HandManualEdit::Target target = *mPicking;
-    HandManualEdit::apply(*card, target, *plan, mInputs.session, mInputs.store);
-    const bool dealing = mPickingDeal;
-    std::optional<int> next;
-    if (const auto* board = std::get_if<HandManualEdit::BoardSlot>(&target); board && dealing && board->slot < 2 &&
-        mInputs.session.boardSlots().cardSlots()[std::size_t(board->slot + 1)].isEmpty())
-        next = board->slot + 1;
-    if (next) {
-        setPicking(HandManualEdit::BoardSlot{*next});
-        mPickingDeal = true;
-    } else {
-        mPickerAnchor->setPresented(false);
-    }
-    refresh();
 }
 
 AliasRenamePopover* HandBlockView::renamePopover(const QString& key) const

@@ -14,7 +14,6 @@
 #include "Corvane/spots/HandManualEdit.h"
 #include "Corvane/hands/HandRail.h"
 #include "Corvane/hands/SpotReplayStore.h"
-#include "CorvaneCore/cards/Card.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,7 +26,7 @@ namespace corvane {
 
 class AliasRenamePopover;
 class AppSettings;
-class CardPicker;
+class HandCardPickerView;
 class HandEntryForm;
 class InWindowPanelAnchor;
 class CommandBus;
@@ -130,7 +129,7 @@ public:
     void setPicking(std::optional<HandManualEdit::Target> target);
     InWindowPanelAnchor* pickerAnchor() const { return mPickerAnchor; }
     // The picker while it is open.
-    CardPicker* picker() const;
+    HandCardPickerView* picker() const;
     const HandRailPosition& rail() const { return mRail; }
     const QString& noteText() const { return mNoteText; }
     // Whether the hand-entry form stands in the body in place of the played hand.
@@ -169,7 +168,6 @@ private:
     // content's plan when the spot has no stored replay.
     std::optional<SpotReplayStore::Plan> currentPlan() const;
     QWidget* makePicker();
-    void pick(std::optional<Card> card);
 
     Inputs mInputs;
     ControlEnvironment mEnv;
@@ -179,8 +177,6 @@ private:
     std::optional<AliasRenamePop::State> mRenamePop;
     HandRailPosition mRail;
     std::optional<HandManualEdit::Target> mPicking;
-    // The picker was opened by a deal and moves on to the street's next empty slot.
-    bool mPickingDeal = false;
     // The content last shown; none before the first.
     std::optional<std::optional<HandBlockContent>> mShown;
     bool mEntryForm = false;

@@ -181,7 +181,9 @@ HandEntryForm::HandEntryForm(Inputs inputs, const Theme& theme, QWidget* parent)
     mStripRow->setAutoFillBackground(false);
     mStrip->hide();
     mColumn->addWidget(mStrip);
-    mBar = new HandEntryBar({mInputs.session, mInputs.store, mInputs.pickBoard}, theme, this);
+    mBar = new HandEntryBar(
+        {mInputs.session, mInputs.store, mInputs.settings, [this] { finish(mPlan, mInputs.session, mInputs.store); }},
+        theme, this);
     mColumn->addWidget(mBar);
 
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, &HandEntryForm::applyScale);

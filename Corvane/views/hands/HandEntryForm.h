@@ -18,6 +18,7 @@ class QVBoxLayout;
 
 namespace corvane {
 
+class AppSettings;
 class HandEntryBar;
 class HandEntryFelt;
 class PushButton;
@@ -81,8 +82,8 @@ public:
     struct Inputs {
         SpotSession& session;
         SpotStore& store;
-        // Asks the block for a card of a board slot.
-        std::function<void(int slot)> pickBoard;
+        // The deck the bar's cards are drawn in.
+        const AppSettings& settings;
     };
 
     HandEntryForm(Inputs inputs, const Theme& theme, QWidget* parent = nullptr);

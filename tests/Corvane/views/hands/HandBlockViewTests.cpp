@@ -12,6 +12,10 @@
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/views/hands/AliasRenamePopoverView.h"
 #include "Corvane/views/hands/HandBlockRows.h"
+#include "Corvane/views/hands/HandCardPickerView.h"
+#include "Corvane/components/design/InWindowPanelAnchor.h"
+#include "Corvane/components/poker/CardGridPicker.h"
+#include "Corvane/components/poker/CardPickerGrid.h"
 #include "Corvane/views/analysis/BlockCard.h"
 #include "CorvanePersistence/handhistory/ParsedTournamentSummary.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
@@ -449,6 +453,55 @@ TEST_F(HandBlockWidgetTest, AManualRiverChipIsPickedAndAnImportedOneMovesTheCurs
     chips = textRow("RIVER")->board();
     click(chips, chips->chipRect(4).center());
     EXPECT_EQ(cursor().first, "river");
+}
+
+TEST_F(HandBlockWidgetTest, TheCardPickerOffersTheFreeCardsAndOnePickIsOneStepThatCloses)
+{
+    session.boardSlots().setBoard({"Ah", "7d", "2c", "Ks", "?"});
+    session.setDeadCards({"9c"});
+    Plan shown = riverHand();
+    shown.players[1].shownCards = {"Qh"};
+    SpotReplayStore::attach(shown, *store->spotModel(stored->id()), *store, true);
+    view->refresh();
+
+    view->setPicking(HandManualEdit::ShownCard{"villain", 1});
+    QApplication::processEvents();
+    ASSERT_TRUE(view->picker());
+    CardGridPicker* picker = view->picker()->grid();
+    EXPECT_EQ(picker->statusText(), u"BB shows"_s);
+    const CardPickerGrid& grid = *picker->grid();
+    EXPECT_EQ(CardPickerGrid::cardAt(0), *Card::from("As"));
+    EXPECT_EQ(CardPickerGrid::cardAt(12), *Card::from("2s"));
+    EXPECT_EQ(CardPickerGrid::cardAt(13), *Card::from("Ah"));
+    EXPECT_EQ(CardPickerGrid::cardAt(51), *Card::from("2c"));
+    for (const char* taken : {"Qh", "9c", "Kd", "Ks", "7d"})
+        EXPECT_FALSE(grid.cell(*Card::from(taken)).isPickable()) << taken;
+    EXPECT_TRUE(grid.cell(*Card::from("Jc")).isPickable());
+
+    // Done and Escape close the picker and change nothing.
+    click(picker->doneButton());
+    EXPECT_FALSE(view->picking());
+    view->setPicking(HandManualEdit::BoardSlot{3});
+    QApplication::processEvents();
+    ASSERT_TRUE(view->picker());
+    EXPECT_EQ(view->picker()->grid()->statusText(), u"Deal the turn"_s);
+    QTest::keyClick(view->picker()->grid()->grid(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(view->picking());
+    EXPECT_FALSE(session.undoManager().canUndo());
+
+    view->setPicking(HandManualEdit::BoardSlot{3});
+    QApplication::processEvents();
+    CardPickerGrid* cards = view->picker()->grid()->grid();
+    QTest::mouseClick(cards, Qt::LeftButton, {}, cards->cellRect(CardPickerGrid::indexOf(*Card::from("Jc"))).center().toPoint());
+    QApplication::processEvents();
+    EXPECT_FALSE(view->picking());
+    EXPECT_FALSE(view->pickerAnchor()->isPresented());
+    // The Unknown river is no card to place: the board ends at the new turn.
+    EXPECT_EQ(session.boardSlots().cardStrings(), (Board{"Ah", "7d", "2c", "Jc", ""}));
+    EXPECT_EQ(session.undoManager().undoActionName(), u"Board Change"_s);
+    session.undoManager().undo();
+    EXPECT_FALSE(session.undoManager().canUndo());
 }
 
 TEST_F(HandBlockWidgetTest, TheFormFollowsTheEntryOfAHandEnteredByHand)

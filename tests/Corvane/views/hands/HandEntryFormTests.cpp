@@ -7,7 +7,6 @@
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
-#include "Corvane/components/poker/CardPicker.h"
 #include "Corvane/hands/HandEntryEngine.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/spots/HandEntryAssembly.h"
@@ -158,7 +157,7 @@ TEST_F(HandEntryFormTest, BeforeAnyActionTheOpeningFeltAndFinishThenTheStripAndF
     // The players stand in seat order from the button: UTG, the fourth, is to act first.
     EXPECT_EQ(actingSeats(), std::vector<std::size_t>{3});
 
-    click(form().bar()->foldButton());
+    click(form().bar()->button(u"Fold"_s));
     EXPECT_EQ(form().finishButton()->spec().title, u"Finish early"_s);
     ASSERT_TRUE(form().strip()->isVisibleTo(window.get()));
     EXPECT_EQ(form().strip()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -174,8 +173,8 @@ TEST_F(HandEntryFormTest, BeforeAnyActionTheOpeningFeltAndFinishThenTheStripAndF
 
 TEST_F(HandEntryFormTest, ARaisePillIsAccentFilledAndACallSurfaceFilled)
 {
-    click(form().bar()->raiseButton());
-    click(form().bar()->callButton());
+    click(form().bar()->button(u"Raise to"_s));
+    click(form().bar()->button(u"Call 2.5"_s));
     const auto& elements = form().stripElements();
     ASSERT_EQ(elements.size(), 3u);
     const Appearance light = theme.appearance();
@@ -241,31 +240,6 @@ TEST_F(HandEntryFormTest, ACashHandsFeltPotIsDollarsAndBigBlindsFromTheEngine)
     const HandBlockDisplay::FeltState felt = HandEntryForm::feltState(cash);
     EXPECT_EQ(felt.pot, "$3.00 · 3 bb");
     EXPECT_EQ(felt.potChips, 300);
-}
-
-TEST_F(HandEntryFormTest, DealOpensThePickerOnTheFlopAndThreePicksDealIt)
-{
-    click(form().bar()->raiseButton());
-    for (int i = 0; i < 4; ++i)
-        click(form().bar()->foldButton());
-    click(form().bar()->callButton());
-    ASSERT_TRUE(HandEntryEngine::state(storedPlan()).stage.board());
-    click(form().bar()->dealButton());
-    ASSERT_TRUE(view->picking());
-    EXPECT_EQ(*view->picking(), HandManualEdit::Target(HandManualEdit::BoardSlot{0}));
-    ASSERT_TRUE(view->pickerAnchor()->isPresented());
-    QApplication::processEvents();
-    ASSERT_TRUE(view->picker());
-    for (const char* code : {"7d", "2c", "9s"}) {
-        ASSERT_TRUE(view->picker());
-        CardPickerGrid* grid = view->picker()->grid();
-        QTest::mouseClick(grid, Qt::LeftButton, {},
-                          grid->cellRect(CardPickerGrid::indexOf(*Card::from(code))).center().toPoint());
-        QApplication::processEvents();
-    }
-    EXPECT_FALSE(view->picking());
-    EXPECT_EQ(storedPlan().streets.back().boardSlice, (std::vector<std::string>{"7d", "2c", "9s"}));
-    EXPECT_EQ(session.boardSlots().cardStrings(), (std::vector<std::string>{"7d", "2c", "9s", "", ""}));
 }
 
 TEST_F(HandEntryFormTest, RendersTheFormBeforeAnyActionOnTheFlopAndAtTheShowdown)
