@@ -13,6 +13,10 @@
 #include "Corvane/equity/EquityRuns.h"
 #include "Corvane/hands/SpotReplayStore.h"
 #include "CorvanePersistence/library/SpotImportMeta.h"
+#include "Corvane/spots/HandEntryAssembly.h"
+#include "Corvane/views/hands/HandBlockView.h"
+#include "Corvane/views/hands/HandEntryBar.h"
+#include "Corvane/views/hands/HandEntryForm.h"
 #include "Corvane/onboarding/OnboardingTour.h"
 #include "Corvane/ranges/StrengthGroupsState.h"
 #include "Corvane/equity/EquityRuns.h"
@@ -98,6 +102,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QUndoStack>
@@ -799,6 +804,25 @@ TEST_F(WorkspaceHandEditTest, TheSameCardBackOrATurnAfterTheLastStreetStoresNoRe
         EXPECT_EQ(spot.boardSlots().cardStrings()[std::size_t(c.slot)], c.card);
         EXPECT_EQ(storedPlan(), c.plan);
     }
+}
+
+TEST_F(WorkspaceHandEditTest, ANewHandIsEnteredInTheHandBlockAndTheBarFollowsEachMove)
+{
+    SpotSession& spot = HandEntryAssembly::start(HandEntryAssembly::spotPlan(HandEntrySetup::Setup{}), *store, *tabs);
+    const auto view = show(spot);
+    auto* hand = view->findChild<HandBlockView*>();
+    ASSERT_TRUE(hand);
+    ASSERT_TRUE(hand->showsEntryForm());
+    HandEntryBar* bar = hand->entryForm()->bar();
+    ASSERT_TRUE(bar->headline());
+    EXPECT_EQ(bar->headline()->text(), u"UTG to act"_s);
+    PushButton* fold = bar->button(u"Fold"_s);
+    ASSERT_TRUE(fold);
+    QTest::mouseClick(fold, Qt::LeftButton, {}, fold->rect().center());
+    runEventLoopTurns();
+    ASSERT_TRUE(bar->headline());
+    EXPECT_EQ(bar->headline()->text(), u"HJ to act"_s);
+    EXPECT_EQ(hand->entryForm()->finishButton()->spec().title, u"Finish early"_s);
 }
 
 TEST_F(WorkspaceViewTest, NamesTheSeatsOnTheHeaderAndSelectsTheOneClicked)
