@@ -14,6 +14,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QWindow>
 
 #include <algorithm>
@@ -175,9 +176,54 @@ int CardPickerGrid::indexOf(Card card)
 
 QSizeF CardPickerGrid::size(double ws)
 {
-    const PlayingCard::Size& card = CardPickerCell::cardSize;
-    return {(columns * card.width + (columns - 1) * spacing) * ws,
-            (rows * card.height + (rows - 1) * spacing) * ws};
+    return size(ws, CardPickerCell::cardSize, false);
+}
+
+namespace {
+
+// Room on each side for a card grown by a tenth about its centre.
+double growthMargin(const PlayingCard::Size& card, bool growth)
+{
+    return growth ? 0.05 * std::max(card.width, card.height) : 0;
+}
+
+} // namespace
+
+QSizeF CardPickerGrid::size(double ws, const PlayingCard::Size& card, bool growth)
+{
+    const double margin = 2 * growthMargin(card, growth);
+    return {(columns * card.width + (columns - 1) * spacing + margin) * ws,
+            (rows * card.height + (rows - 1) * spacing + margin) * ws};
+}
+
+void CardPickerGrid::setCardSize(const PlayingCard::Size& size)
+{
+    if (size == mCardSize)
+        return;
+    mCardSize = size;
+    updateGeometry();
+    update();
+}
+
+void CardPickerGrid::setHoverGrowth(bool on)
+{
+    if (on == mHoverGrowth)
+        return;
+    mHoverGrowth = on;
+    if (on && !mGrow) {
+        mGrow = new QVariantAnimation(this);
+        mGrow->setDuration(80);
+        mGrow->setEasingCurve(QEasingCurve::OutCubic);
+        mGrow->setStartValue(0.0);
+        mGrow->setEndValue(1.0);
+        connect(mGrow, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            mGrowth = value.toDouble();
+            if (mHovered)
+                updateCell(*mHovered);
+        });
+    }
+    updateGeometry();
+    update();
 }
 
 CardPickerGrid::Cells CardPickerGrid::freeCells()
@@ -225,18 +271,20 @@ std::optional<Card> CardPickerGrid::hovered() const
 
 QRectF CardPickerGrid::cellRect(int index) const
 {
-    const PlayingCard::Size& card = CardPickerCell::cardSize;
+    const PlayingCard::Size& card = mCardSize;
+    const double margin = growthMargin(card, mHoverGrowth) * mScale;
     const int row = index / columns;
     const int column = index % columns;
-    return {column * (card.width + spacing) * mScale, row * (card.height + spacing) * mScale,
+    return {margin + column * (card.width + spacing) * mScale, margin + row * (card.height + spacing) * mScale,
             card.width * mScale, card.height * mScale};
 }
 
 std::optional<int> CardPickerGrid::indexAt(const QPointF& position) const
 {
-    const PlayingCard::Size& card = CardPickerCell::cardSize;
-    const double column = std::floor(position.x() / ((card.width + spacing) * mScale));
-    const double row = std::floor(position.y() / ((card.height + spacing) * mScale));
+    const PlayingCard::Size& card = mCardSize;
+    const double margin = growthMargin(card, mHoverGrowth) * mScale;
+    const double column = std::floor((position.x() - margin) / ((card.width + spacing) * mScale));
+    const double row = std::floor((position.y() - margin) / ((card.height + spacing) * mScale));
     if (!(column >= 0 && column < columns && row >= 0 && row < rows))
         return std::nullopt;
     const int index = int(row) * columns + int(column);
@@ -253,7 +301,7 @@ void CardPickerGrid::press(Card card)
 
 QSize CardPickerGrid::sizeHint() const
 {
-    const QSizeF grid = size(mScale);
+    const QSizeF grid = size(mScale, mCardSize, mHoverGrowth);
     return {int(std::ceil(grid.width())), int(std::ceil(grid.height()))};
 }
 
@@ -275,9 +323,22 @@ void CardPickerGrid::paintEvent(QPaintEvent* event)
     const CardColorMode deck = mSettings.cardColorMode();
     const Appearance appearance = mTheme.appearance();
     for (int index = 0; index < cellCount; ++index) {
+        if (index == mHovered)
+            continue;
         const QRectF rect = cellRect(index);
         if (event->region().intersects(rect.toAlignedRect()))
-            mCells[std::size_t(index)].paint(painter, rect, mScale, deck, appearance);
+            mCells[std::size_t(index)].paint(painter, rect, mScale, deck, appearance, mCardSize);
+    }
+    // The hovered card last, over its neighbours while it grows.
+    if (mHovered) {
+        QRectF rect = cellRect(*mHovered);
+        if (mHoverGrowth) {
+            const double factor = 1 + 0.1 * mGrowth;
+            const QPointF centre = rect.center();
+            rect.setSize(rect.size() * factor);
+            rect.moveCenter(centre);
+        }
+        mCells[std::size_t(*mHovered)].paint(painter, rect, mScale, deck, appearance, mCardSize);
     }
     if (hasFocus()) {
         FocusRing ring = FocusRing::standard();
@@ -370,6 +431,12 @@ void CardPickerGrid::hover(std::optional<int> index)
         mCells[std::size_t(*left)].isHovering = false;
         updateCell(*left);
     }
+    if (mGrow) {
+        mGrow->stop();
+        mGrowth = 0;
+        if (index && mHoverGrowth)
+            mGrow->start();
+    }
     if (index) {
         mCells[std::size_t(*index)].isHovering = true;
         updateCell(*index);
@@ -382,7 +449,8 @@ void CardPickerGrid::hover(std::optional<int> index)
 
 void CardPickerGrid::updateCell(int index)
 {
-    update(cellRect(index).toAlignedRect());
+    const double room = growthMargin(mCardSize, mHoverGrowth) * mScale;
+    update(cellRect(index).adjusted(-room, -room, room, room).toAlignedRect());
 }
 
 } // namespace corvane

@@ -10,6 +10,8 @@
 #include <array>
 #include <optional>
 
+class QVariantAnimation;
+
 namespace corvane {
 
 class AppSettings;
@@ -42,10 +44,20 @@ public:
     static Card cardAt(int index);
     static int indexOf(Card card);
     static QSizeF size(double ws);
+    // The cards of that size, with the margin hover growth keeps.
+    static QSizeF size(double ws, const PlayingCard::Size& card, bool growth);
     // Every card free, none hovered, no strips.
     static Cells freeCells();
 
     double ws() const { return mScale; }
+    // The cards' size before the scale; the cell's 30 x 40 unless set.
+    const PlayingCard::Size& cardSize() const { return mCardSize; }
+    void setCardSize(const PlayingCard::Size& size);
+    // A free card under the pointer grows to 1.1 about its centre, easing out over 0.08 s; the
+    // grid keeps a margin around its cards for it.
+    void setHoverGrowth(bool on);
+    // How far the hovered card has grown: 0 to 1.
+    double growth() const { return mGrowth; }
     void setScale(double ws);
 
     const Cells& cells() const { return mCells; }
@@ -89,6 +101,10 @@ private:
     const Theme& mTheme;
     const AppSettings& mSettings;
     double mScale = 1;
+    PlayingCard::Size mCardSize = CardPickerCell::cardSize;
+    bool mHoverGrowth = false;
+    double mGrowth = 0;
+    QVariantAnimation* mGrow = nullptr;
     Cells mCells = freeCells();
     std::optional<int> mHovered;
     std::optional<int> mPressed;
