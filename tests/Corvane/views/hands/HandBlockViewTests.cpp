@@ -504,6 +504,34 @@ TEST_F(HandBlockWidgetTest, TheCardPickerOffersTheFreeCardsAndOnePickIsOneStepTh
     EXPECT_FALSE(session.undoManager().canUndo());
 }
 
+TEST_F(HandBlockWidgetTest, RendersTheCardPickerOverTheBlockInBothAppearancesAndTwoScales)
+{
+    const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
+    ASSERT_TRUE(folder.mkpath(u"."_s));
+    session.boardSlots().setBoard({"Ah", "7d", "2c", "Ks", "?"});
+    for (auto [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
+        theme.setMode(mode);
+        for (const double ws : {1.0, 1.5}) {
+            context->setScale(ws);
+            // As wide as a workspace column: the grid is wider than the fixture's block.
+            window->resize(int(std::lround(720 * ws)), 900);
+            view->setGeometry(0, 0, window->width(), 900);
+            view->setPicking(HandManualEdit::BoardSlot{3});
+            QApplication::processEvents();
+            ASSERT_TRUE(view->picker());
+            EXPECT_LE(view->picker()->window()->geometry().width(), window->width());
+            QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Palette::canvas.resolve(theme.appearance()));
+            window->render(&image, {}, {}, QWidget::DrawChildren);
+            const QString file =
+                u"hand-card-picker-%1-%2x.png"_s.arg(QString::fromLatin1(name), QString::number(ws));
+            EXPECT_TRUE(image.save(folder.filePath(file)));
+            view->setPicking(std::nullopt);
+            QApplication::processEvents();
+        }
+    }
+}
+
 TEST_F(HandBlockWidgetTest, TheFormFollowsTheEntryOfAHandEnteredByHand)
 {
     // A finished hand entered by hand, entry closed: the played hand with "Edit".
