@@ -241,6 +241,8 @@ CardSlotChip* HandEntryBar::addChip(QHBoxLayout& row, const PickTarget& target, 
     auto* chip = new CardSlotChip(
         options, [this, target] { setPicking(target); }, [this, target] { removeCard(target); }, mEnv.theme(),
         mInputs.settings);
+    if (options.slot.isEmpty())
+        chip->setAccessibleName(u"Add a card"_s);
     row.addWidget(chip, 0, Qt::AlignVCenter);
     mChips.emplace_back(target, chip);
     return chip;

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -236,7 +237,13 @@ TEST_F(HandEntryBarTest, TheBoardFaceSkipsOrDealsAndTheThirdFlopCardDeals)
     ASSERT_TRUE(chip(HandEntryBar::BoardPick{0}));
     EXPECT_EQ(chip(HandEntryBar::BoardPick{0})->options().size, (PlayingCard::Size{36, 46, 13, 14}));
 
+    const auto nameOf = [this](const Pick& target) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(chip(target));
+        return face ? face->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(nameOf(HandEntryBar::BoardPick{0}), u"Add a card"_s);
     pickCard(HandEntryBar::BoardPick{0}, "7d");
+    EXPECT_EQ(nameOf(HandEntryBar::BoardPick{0}), u"7♦"_s);
     pickCard(HandEntryBar::BoardPick{1}, "2c");
     EXPECT_EQ(storedPlan().streets.size(), 1u);
     EXPECT_EQ(headline(), u"Deal the flop — pick 3 cards"_s);
