@@ -23,8 +23,8 @@ namespace {
 constexpr double headerSide = 14;
 constexpr double headerEnd = 10;
 constexpr double gridPadding = 12;
-// The grid's cards: 36 x 40 with a 12-point rank.
-constexpr PlayingCard::Size cardSize{36, 40, 12, 14};
+// The grid's cards: 36 x 40 with a 12-point rank, rows 5 apart, the card under the pointer grown.
+constexpr CardPickerGrid::Look look{{36, 40, 12, 14}, 5, true};
 
 QFont statusFont(double ws)
 {
@@ -45,8 +45,7 @@ CardGridPicker::CardGridPicker(Inputs inputs, const Theme& theme, const AppSetti
                            },
                            theme, this);
     mGrid = new CardPickerGrid(theme, settings, this);
-    mGrid->setCardSize(cardSize);
-    mGrid->setHoverGrowth(true);
+    mGrid->setLook(look);
     CardPickerGrid::Cells cells = CardPickerGrid::freeCells();
     for (CardPickerCell& cell : cells)
         cell.cell = CardPickerRules::cell(cell.card, mInputs.inUse, 0, false);
@@ -74,7 +73,7 @@ double CardGridPicker::headerHeight() const
 QSize CardGridPicker::sizeHint() const
 {
     const double ws = mEnv.ws();
-    const QSizeF grid = CardPickerGrid::size(ws, cardSize, true);
+    const QSizeF grid = CardPickerGrid::size(ws, look);
     return QSizeF(grid.width() + 2 * gridPadding * ws, headerHeight() + 1 + grid.height() + 2 * gridPadding * ws)
         .toSize();
 }
@@ -91,7 +90,7 @@ void CardGridPicker::place()
     const double header = headerHeight();
     mDone->setGeometry(int(std::lround(width() - headerSide * ws - done.width())),
                        int(std::lround((header - done.height()) / 2)), done.width(), done.height());
-    const QSizeF grid = CardPickerGrid::size(ws, cardSize, true);
+    const QSizeF grid = CardPickerGrid::size(ws, look);
     mGrid->setGeometry(QRectF(QPointF(gridPadding * ws, header + 1 + gridPadding * ws), grid).toRect());
 }
 

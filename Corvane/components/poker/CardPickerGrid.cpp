@@ -176,41 +176,32 @@ int CardPickerGrid::indexOf(Card card)
 
 QSizeF CardPickerGrid::size(double ws)
 {
-    return size(ws, CardPickerCell::cardSize, false);
+    return size(ws, Look{});
 }
 
 namespace {
 
 // Room on each side for a card grown by a tenth about its centre.
-double growthMargin(const PlayingCard::Size& card, bool growth)
+double growthMargin(const CardPickerGrid::Look& look)
 {
-    return growth ? 0.05 * std::max(card.width, card.height) : 0;
+    return look.hoverGrowth ? 0.05 * std::max(look.card.width, look.card.height) : 0;
 }
 
 } // namespace
 
-QSizeF CardPickerGrid::size(double ws, const PlayingCard::Size& card, bool growth)
+QSizeF CardPickerGrid::size(double ws, const Look& look)
 {
-    const double margin = 2 * growthMargin(card, growth);
-    return {(columns * card.width + (columns - 1) * spacing + margin) * ws,
-            (rows * card.height + (rows - 1) * spacing + margin) * ws};
+    const double margin = 2 * growthMargin(look);
+    return {(columns * look.card.width + (columns - 1) * spacing + margin) * ws,
+            (rows * look.card.height + (rows - 1) * look.rowSpacing + margin) * ws};
 }
 
-void CardPickerGrid::setCardSize(const PlayingCard::Size& size)
+void CardPickerGrid::setLook(const Look& look)
 {
-    if (size == mCardSize)
+    if (look == mLook)
         return;
-    mCardSize = size;
-    updateGeometry();
-    update();
-}
-
-void CardPickerGrid::setHoverGrowth(bool on)
-{
-    if (on == mHoverGrowth)
-        return;
-    mHoverGrowth = on;
-    if (on && !mGrow) {
+    mLook = look;
+    if (mLook.hoverGrowth && !mGrow) {
         mGrow = new QVariantAnimation(this);
         mGrow->setDuration(80);
         mGrow->setEasingCurve(QEasingCurve::OutCubic);
@@ -271,20 +262,20 @@ std::optional<Card> CardPickerGrid::hovered() const
 
 QRectF CardPickerGrid::cellRect(int index) const
 {
-    const PlayingCard::Size& card = mCardSize;
-    const double margin = growthMargin(card, mHoverGrowth) * mScale;
+    const PlayingCard::Size& card = mLook.card;
+    const double margin = growthMargin(mLook) * mScale;
     const int row = index / columns;
     const int column = index % columns;
-    return {margin + column * (card.width + spacing) * mScale, margin + row * (card.height + spacing) * mScale,
-            card.width * mScale, card.height * mScale};
+    return {margin + column * (card.width + spacing) * mScale,
+            margin + row * (card.height + mLook.rowSpacing) * mScale, card.width * mScale, card.height * mScale};
 }
 
 std::optional<int> CardPickerGrid::indexAt(const QPointF& position) const
 {
-    const PlayingCard::Size& card = mCardSize;
-    const double margin = growthMargin(card, mHoverGrowth) * mScale;
+    const PlayingCard::Size& card = mLook.card;
+    const double margin = growthMargin(mLook) * mScale;
     const double column = std::floor((position.x() - margin) / ((card.width + spacing) * mScale));
-    const double row = std::floor((position.y() - margin) / ((card.height + spacing) * mScale));
+    const double row = std::floor((position.y() - margin) / ((card.height + mLook.rowSpacing) * mScale));
     if (!(column >= 0 && column < columns && row >= 0 && row < rows))
         return std::nullopt;
     const int index = int(row) * columns + int(column);
@@ -301,7 +292,7 @@ void CardPickerGrid::press(Card card)
 
 QSize CardPickerGrid::sizeHint() const
 {
-    const QSizeF grid = size(mScale, mCardSize, mHoverGrowth);
+    const QSizeF grid = size(mScale, mLook);
     return {int(std::ceil(grid.width())), int(std::ceil(grid.height()))};
 }
 
@@ -327,18 +318,18 @@ void CardPickerGrid::paintEvent(QPaintEvent* event)
             continue;
         const QRectF rect = cellRect(index);
         if (event->region().intersects(rect.toAlignedRect()))
-            mCells[std::size_t(index)].paint(painter, rect, mScale, deck, appearance, mCardSize);
+            mCells[std::size_t(index)].paint(painter, rect, mScale, deck, appearance, mLook.card);
     }
     // The hovered card last, over its neighbours while it grows.
     if (mHovered) {
         QRectF rect = cellRect(*mHovered);
-        if (mHoverGrowth) {
+        if (mLook.hoverGrowth) {
             const double factor = 1 + 0.1 * mGrowth;
             const QPointF centre = rect.center();
             rect.setSize(rect.size() * factor);
             rect.moveCenter(centre);
         }
-        mCells[std::size_t(*mHovered)].paint(painter, rect, mScale, deck, appearance, mCardSize);
+        mCells[std::size_t(*mHovered)].paint(painter, rect, mScale, deck, appearance, mLook.card);
     }
     if (hasFocus()) {
         FocusRing ring = FocusRing::standard();
@@ -434,7 +425,7 @@ void CardPickerGrid::hover(std::optional<int> index)
     if (mGrow) {
         mGrow->stop();
         mGrowth = 0;
-        if (index && mHoverGrowth)
+        if (index && mLook.hoverGrowth)
             mGrow->start();
     }
     if (index) {
@@ -449,7 +440,7 @@ void CardPickerGrid::hover(std::optional<int> index)
 
 void CardPickerGrid::updateCell(int index)
 {
-    const double room = growthMargin(mCardSize, mHoverGrowth) * mScale;
+    const double room = growthMargin(mLook) * mScale;
     update(cellRect(index).adjusted(-room, -room, room, room).toAlignedRect());
 }
 

@@ -37,6 +37,16 @@ public:
     static constexpr double spacing = 4;
 
     using Cells = std::array<CardPickerCell, cellCount>;
+    // How the cards are laid out, before the scale.
+    struct Look {
+        PlayingCard::Size card = CardPickerCell::cardSize;
+        double rowSpacing = spacing;
+        // A free card under the pointer grows to 1.1 about its centre, easing out over 0.08 s;
+        // the grid keeps a margin around its cards for it.
+        bool hoverGrowth = false;
+
+        bool operator==(const Look&) const = default;
+    };
 
     CardPickerGrid(const Theme& theme, const AppSettings& settings, QWidget* parent = nullptr);
 
@@ -44,18 +54,14 @@ public:
     static Card cardAt(int index);
     static int indexOf(Card card);
     static QSizeF size(double ws);
-    // The cards of that size, with the margin hover growth keeps.
-    static QSizeF size(double ws, const PlayingCard::Size& card, bool growth);
+    static QSizeF size(double ws, const Look& look);
     // Every card free, none hovered, no strips.
     static Cells freeCells();
 
     double ws() const { return mScale; }
-    // The cards' size before the scale; the cell's 30 x 40 unless set.
-    const PlayingCard::Size& cardSize() const { return mCardSize; }
-    void setCardSize(const PlayingCard::Size& size);
-    // A free card under the pointer grows to 1.1 about its centre, easing out over 0.08 s; the
-    // grid keeps a margin around its cards for it.
-    void setHoverGrowth(bool on);
+    const Look& look() const { return mLook; }
+    const PlayingCard::Size& cardSize() const { return mLook.card; }
+    void setLook(const Look& look);
     // How far the hovered card has grown: 0 to 1.
     double growth() const { return mGrowth; }
     void setScale(double ws);
@@ -101,8 +107,7 @@ private:
     const Theme& mTheme;
     const AppSettings& mSettings;
     double mScale = 1;
-    PlayingCard::Size mCardSize = CardPickerCell::cardSize;
-    bool mHoverGrowth = false;
+    Look mLook;
     double mGrowth = 0;
     QVariantAnimation* mGrow = nullptr;
     Cells mCells = freeCells();

@@ -81,7 +81,7 @@ TEST_F(CardGridPickerTest, DoneAndEscapeCloseWithoutAPick)
     EXPECT_TRUE(picks.empty());
 }
 
-TEST_F(CardGridPickerTest, CardsAre36By40AtTheScaleAndAHoveredCardGrows)
+TEST_F(CardGridPickerTest, CardsAre36By40InRowsFiveApartAndAHoveredCardGrows)
 {
     for (const double ws : {1.0, 1.5}) {
         context->setScale(ws);
@@ -93,6 +93,9 @@ TEST_F(CardGridPickerTest, CardsAre36By40AtTheScaleAndAHoveredCardGrows)
         EXPECT_DOUBLE_EQ(cell.width(), 36 * ws);
         EXPECT_DOUBLE_EQ(cell.height(), 40 * ws);
         EXPECT_EQ(picker->grid()->cardSize().rank, 12);
+        // Cards 4 apart in a row, rows 5 apart.
+        EXPECT_NEAR(picker->grid()->cellRect(1).left() - cell.right(), 4 * ws, 1e-9);
+        EXPECT_NEAR(picker->grid()->cellRect(13).top() - cell.bottom(), 5 * ws, 1e-9);
     }
     EXPECT_EQ(picker->grid()->growth(), 0);
     QTest::mouseMove(picker->grid(), centreOf("Kd"));
