@@ -19,11 +19,11 @@ std::optional<QString> CardPickerCell::toolTip() const
     return std::nullopt;
 }
 
-PlayingCard::Spec CardPickerCell::label(CardColorMode deck) const
+PlayingCard::Spec CardPickerCell::label(CardColorMode deck, const PlayingCard::Size& size) const
 {
     PlayingCard::Spec spec;
     spec.face = PlayingCard::Face::of(card);
-    spec.size = cardSize;
+    spec.size = size;
     spec.isTarget = isHovering && cell != CardPickerRules::Cell::marked;
     spec.isInUse = cell == CardPickerRules::Cell::inUse;
     spec.inUseLook = PlayingCard::InUseLook::dashed;
@@ -41,13 +41,13 @@ std::optional<PickerCardStrip> CardPickerCell::band() const
 }
 
 void CardPickerCell::paint(QPainter& painter, const QRectF& rect, double ws, CardColorMode deck,
-                           Appearance appearance) const
+                           Appearance appearance, const PlayingCard::Size& size) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     // The clip takes the card's lift shadow with it, as it takes the band's corners.
     painter.setClipPath(PlayingCard::shape(rect, clipRadius(ws)), Qt::IntersectClip);
-    PlayingCard::paint(painter, rect, label(deck), ws, appearance);
+    PlayingCard::paint(painter, rect, label(deck, size), ws, appearance);
     if (const std::optional<PickerCardStrip> shown = band())
         shown->paint(painter, rect, ws, appearance);
     painter.restore();

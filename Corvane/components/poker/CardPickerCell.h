@@ -36,13 +36,13 @@ struct CardPickerCell {
     bool isPickable() const;
     // "In use" for a card used elsewhere.
     std::optional<QString> toolTip() const;
-    PlayingCard::Spec label(CardColorMode deck) const;
+    PlayingCard::Spec label(CardColorMode deck, const PlayingCard::Size& size = cardSize) const;
     // The band of a win or loss tint.
     std::optional<PickerCardStrip> band() const;
 
     // Draws the card into its rectangle, clipped to its rounded corners with the band.
-    void paint(QPainter& painter, const QRectF& rect, double ws, CardColorMode deck,
-               Appearance appearance) const;
+    void paint(QPainter& painter, const QRectF& rect, double ws, CardColorMode deck, Appearance appearance,
+               const PlayingCard::Size& size = cardSize) const;
 
     bool operator==(const CardPickerCell&) const = default;
 };

@@ -14,6 +14,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QWindow>
 
 #include <algorithm>
@@ -175,9 +176,45 @@ int CardPickerGrid::indexOf(Card card)
 
 QSizeF CardPickerGrid::size(double ws)
 {
-    const PlayingCard::Size& card = CardPickerCell::cardSize;
-    return {(columns * card.width + (columns - 1) * spacing) * ws,
-            (rows * card.height + (rows - 1) * spacing) * ws};
+    return size(ws, Look{});
+}
+
+namespace {
+
+// Room on each side for a card grown by a tenth about its centre.
+double growthMargin(const CardPickerGrid::Look& look)
+{
+    return look.hoverGrowth ? 0.05 * std::max(look.card.width, look.card.height) : 0;
+}
+
+} // namespace
+
+QSizeF CardPickerGrid::size(double ws, const Look& look)
+{
+    const double margin = 2 * growthMargin(look);
+    return {(columns * look.card.width + (columns - 1) * spacing + margin) * ws,
+            (rows * look.card.height + (rows - 1) * look.rowSpacing + margin) * ws};
+}
+
+void CardPickerGrid::setLook(const Look& look)
+{
+    if (look == mLook)
+        return;
+    mLook = look;
+    if (mLook.hoverGrowth && !mGrow) {
+        mGrow = new QVariantAnimation(this);
+        mGrow->setDuration(80);
+        mGrow->setEasingCurve(QEasingCurve::OutCubic);
+        mGrow->setStartValue(0.0);
+        mGrow->setEndValue(1.0);
+        connect(mGrow, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            mGrowth = value.toDouble();
+            if (mHovered)
+                updateCell(*mHovered);
+        });
+    }
+    updateGeometry();
+    update();
 }
 
 CardPickerGrid::Cells CardPickerGrid::freeCells()
@@ -225,18 +262,20 @@ std::optional<Card> CardPickerGrid::hovered() const
 
 QRectF CardPickerGrid::cellRect(int index) const
 {
-    const PlayingCard::Size& card = CardPickerCell::cardSize;
+    const PlayingCard::Size& card = mLook.card;
+    const double margin = growthMargin(mLook) * mScale;
     const int row = index / columns;
     const int column = index % columns;
-    return {column * (card.width + spacing) * mScale, row * (card.height + spacing) * mScale,
-            card.width * mScale, card.height * mScale};
+    return {margin + column * (card.width + spacing) * mScale,
+            margin + row * (card.height + mLook.rowSpacing) * mScale, card.width * mScale, card.height * mScale};
 }
 
 std::optional<int> CardPickerGrid::indexAt(const QPointF& position) const
 {
-    const PlayingCard::Size& card = CardPickerCell::cardSize;
-    const double column = std::floor(position.x() / ((card.width + spacing) * mScale));
-    const double row = std::floor(position.y() / ((card.height + spacing) * mScale));
+    const PlayingCard::Size& card = mLook.card;
+    const double margin = growthMargin(mLook) * mScale;
+    const double column = std::floor((position.x() - margin) / ((card.width + spacing) * mScale));
+    const double row = std::floor((position.y() - margin) / ((card.height + mLook.rowSpacing) * mScale));
     if (!(column >= 0 && column < columns && row >= 0 && row < rows))
         return std::nullopt;
     const int index = int(row) * columns + int(column);
@@ -253,7 +292,7 @@ void CardPickerGrid::press(Card card)
 
 QSize CardPickerGrid::sizeHint() const
 {
-    const QSizeF grid = size(mScale);
+    const QSizeF grid = size(mScale, mLook);
     return {int(std::ceil(grid.width())), int(std::ceil(grid.height()))};
 }
 
@@ -275,9 +314,22 @@ void CardPickerGrid::paintEvent(QPaintEvent* event)
     const CardColorMode deck = mSettings.cardColorMode();
     const Appearance appearance = mTheme.appearance();
     for (int index = 0; index < cellCount; ++index) {
+        if (index == mHovered)
+            continue;
         const QRectF rect = cellRect(index);
         if (event->region().intersects(rect.toAlignedRect()))
-            mCells[std::size_t(index)].paint(painter, rect, mScale, deck, appearance);
+            mCells[std::size_t(index)].paint(painter, rect, mScale, deck, appearance, mLook.card);
+    }
+    // The hovered card last, over its neighbours while it grows.
+    if (mHovered) {
+        QRectF rect = cellRect(*mHovered);
+        if (mLook.hoverGrowth) {
+            const double factor = 1 + 0.1 * mGrowth;
+            const QPointF centre = rect.center();
+            rect.setSize(rect.size() * factor);
+            rect.moveCenter(centre);
+        }
+        mCells[std::size_t(*mHovered)].paint(painter, rect, mScale, deck, appearance, mLook.card);
     }
     if (hasFocus()) {
         FocusRing ring = FocusRing::standard();
@@ -370,6 +422,12 @@ void CardPickerGrid::hover(std::optional<int> index)
         mCells[std::size_t(*left)].isHovering = false;
         updateCell(*left);
     }
+    if (mGrow) {
+        mGrow->stop();
+        mGrowth = 0;
+        if (index && mLook.hoverGrowth)
+            mGrow->start();
+    }
     if (index) {
         mCells[std::size_t(*index)].isHovering = true;
         updateCell(*index);
@@ -382,7 +440,8 @@ void CardPickerGrid::hover(std::optional<int> index)
 
 void CardPickerGrid::updateCell(int index)
 {
-    update(cellRect(index).toAlignedRect());
+    const double room = growthMargin(mLook) * mScale;
+    update(cellRect(index).adjusted(-room, -room, room, room).toAlignedRect());
 }
 
 } // namespace corvane

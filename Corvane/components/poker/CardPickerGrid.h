@@ -10,6 +10,8 @@
 #include <array>
 #include <optional>
 
+class QVariantAnimation;
+
 namespace corvane {
 
 class AppSettings;
@@ -35,6 +37,16 @@ public:
     static constexpr double spacing = 4;
 
     using Cells = std::array<CardPickerCell, cellCount>;
+    // How the cards are laid out, before the scale.
+    struct Look {
+        PlayingCard::Size card = CardPickerCell::cardSize;
+        double rowSpacing = spacing;
+        // A free card under the pointer grows to 1.1 about its centre, easing out over 0.08 s;
+        // the grid keeps a margin around its cards for it.
+        bool hoverGrowth = false;
+
+        bool operator==(const Look&) const = default;
+    };
 
     CardPickerGrid(const Theme& theme, const AppSettings& settings, QWidget* parent = nullptr);
 
@@ -42,10 +54,16 @@ public:
     static Card cardAt(int index);
     static int indexOf(Card card);
     static QSizeF size(double ws);
+    static QSizeF size(double ws, const Look& look);
     // Every card free, none hovered, no strips.
     static Cells freeCells();
 
     double ws() const { return mScale; }
+    const Look& look() const { return mLook; }
+    const PlayingCard::Size& cardSize() const { return mLook.card; }
+    void setLook(const Look& look);
+    // How far the hovered card has grown: 0 to 1.
+    double growth() const { return mGrowth; }
     void setScale(double ws);
 
     const Cells& cells() const { return mCells; }
@@ -89,6 +107,9 @@ private:
     const Theme& mTheme;
     const AppSettings& mSettings;
     double mScale = 1;
+    Look mLook;
+    double mGrowth = 0;
+    QVariantAnimation* mGrow = nullptr;
     Cells mCells = freeCells();
     std::optional<int> mHovered;
     std::optional<int> mPressed;

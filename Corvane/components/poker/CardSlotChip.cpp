@@ -36,7 +36,11 @@ public:
     QString text(QAccessible::Text t) const override
     {
         switch (t) {
-        case QAccessible::Name: return chip()->card().face.accessibleName();
+        case QAccessible::Name:
+            // An empty chip may be named for what clicking it does ("Add a card").
+            if (chip()->options().slot.isEmpty() && !chip()->accessibleName().isEmpty())
+                return chip()->accessibleName();
+            return chip()->card().face.accessibleName();
         case QAccessible::Description: return chip()->help();
         default: return QAccessibleWidget::text(t);
         }

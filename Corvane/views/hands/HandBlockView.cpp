@@ -2,6 +2,7 @@
 
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/CommandBus.h"
+#include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/PushButton.h"
@@ -14,8 +15,11 @@
 #include "Corvane/hands/TournamentSummaries.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/spots/SpotSession.h"
+#include "Corvane/spots/SpotStore.h"
 #include "Corvane/views/hands/AliasRenamePopoverView.h"
 #include "Corvane/views/hands/HandBlockRows.h"
+#include "Corvane/views/hands/HandCardPickerView.h"
+#include "Corvane/views/hands/HandEntryForm.h"
 #include "Corvane/views/hands/HandFeltV4View.h"
 #include "Corvane/views/hands/HandRailView.h"
 #include "CorvanePersistence/library/SpotModel.h"
@@ -119,6 +123,8 @@ HandBlockView::HandBlockView(Inputs inputs, const Theme& theme, QWidget* parent)
     mStripSwitch = new ActionStripSwitch({[&defaults] { return defaults.readsAsTrue(stripShownKey); },
                                           [&defaults](const bool& on) { defaults.setBoolean(stripShownKey, on); }},
                                          theme);
+    mEntry = new HandEntryForm({mInputs.session, mInputs.store, mInputs.settings}, theme);
+    accessoryRow->addWidget(mEntry->accessory(), 0, Qt::AlignVCenter);
     accessoryRow->addWidget(mEdit, 0, Qt::AlignVCenter);
     accessoryRow->addWidget(mStripSwitch, 0, Qt::AlignVCenter);
     connect(&defaults, &Preferences::changed, this, [this](const QString& key) {
@@ -130,6 +136,9 @@ HandBlockView::HandBlockView(Inputs inputs, const Theme& theme, QWidget* parent)
     mColumn->setContentsMargins(0, 0, 0, 0);
     mEntrySlot = new QWidget(this);
     mEntrySlot->setAccessibleName(u"Hand entry"_s);
+    auto* entryColumn = new QVBoxLayout(mEntrySlot);
+    entryColumn->setContentsMargins(0, 0, 0, 0);
+    entryColumn->addWidget(mEntry);
     mColumn->addWidget(mEntrySlot);
     mPlayed = new QWidget(this);
     mPlayedColumn = new QVBoxLayout(mPlayed);
@@ -179,13 +188,23 @@ HandBlockView::HandBlockView(Inputs inputs, const Theme& theme, QWidget* parent)
     mToastHost = new ToastHost(Binding<ToastSlot>::of(mToast), theme, this);
     mToastHost->setAttribute(Qt::WA_TransparentForMouseEvents);
 
+    mPickerAnchor = inWindowPopover(this, QString(), theme, [this] { return makePicker(); });
+    connect(mPickerAnchor, &InWindowPanelAnchor::presentedChanged, this, [this](bool presented) {
+        if (!presented)
+            mPicking.reset();
+    });
+
     connect(&mInputs.session, &SpotSession::handEntryOpenChanged, this, [this] { refresh(); });
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, [this] { applyScale(); });
     applyScale();
     refresh();
 }
 
-HandBlockView::~HandBlockView() = default;
+HandBlockView::~HandBlockView()
+{
+    // The anchor closes its panel; the block must not hear of it half gone.
+    disconnect(mPickerAnchor, nullptr, this, nullptr);
+}
 
 double HandBlockView::streetLabelWidth(double ws)
 {
@@ -225,6 +244,10 @@ void HandBlockView::show(const std::optional<HandBlockContent>& content)
         return;
     mEntryForm = entryForm;
     mEntrySlot->setVisible(entryForm);
+    mEntry->accessory()->setVisible(entryForm);
+    mEdit->setVisible(content && content->isManual && !entryForm);
+    if (entryForm)
+        mEntry->setContent(*content);
     mPlayed->setVisible(content && !entryForm);
     if (!changed)
         return;
@@ -245,7 +268,6 @@ void HandBlockView::show(const std::optional<HandBlockContent>& content)
         clearRows();
         return;
     }
-    mEdit->setVisible(content->isManual);
     if (content->isManual) {
         const bool atShowdown = HandEntryEngine::state(content->plan).stage.showdown() != nullptr;
         mEdit->setSpec(smallButton(atShowdown ? u"Edit"_s : u"Resume"_s));
@@ -301,9 +323,9 @@ void HandBlockView::rebuildRows(const HandBlockContent& content)
                                            theme, mInputs.settings, mPlayed);
         connect(text, &QAbstractButton::clicked, this, [this, street = row.street] { moveCursor(street); });
         connect(text, &HandStreetRowView::boardCardClicked, this,
-                [this](int slot) { mPicking = HandManualEdit::BoardSlot{slot}; });
+                [this](int slot) { setPicking(HandManualEdit::BoardSlot{slot}); });
         connect(text, &HandStreetRowView::shownCardClicked, this, [this](const std::string& player, int index) {
-            mPicking = HandManualEdit::ShownCard{player, index};
+            setPicking(HandManualEdit::ShownCard{player, index});
         });
         connect(text, &HandStreetRowView::labelClicked, this, [this](HandPlayerLabel* label) {
             if (!label->renameTarget())
@@ -325,7 +347,7 @@ void HandBlockView::rebuildRows(const HandBlockContent& content)
                                          int(i) == current, content.isManual, theme, mInputs.settings, mPlayed);
         connect(line, &QAbstractButton::clicked, this, [this, street = compact[i].street] { moveCursor(street); });
         connect(line, &HandLineRowView::boardCardClicked, this,
-                [this](int slot) { mPicking = HandManualEdit::BoardSlot{slot}; });
+                [this](int slot) { setPicking(HandManualEdit::BoardSlot{slot}); });
         mLineRows.push_back(line);
         mPlayedColumn->addWidget(line);
     }
@@ -440,6 +462,44 @@ void HandBlockView::copy()
     mToast.post({u"Copied"_s, true});
     mToastHost->refresh();
     placeToast();
+}
+
+void HandBlockView::setPicking(std::optional<HandManualEdit::Target> target)
+{
+    mPicking = std::move(target);
+    const std::optional<SpotReplayStore::Plan> plan = currentPlan();
+    if (mPicking && plan)
+        mPickerAnchor->setLabel(QString::fromStdString(HandManualEdit::prompt(*mPicking, *plan)));
+    if (mPickerAnchor->isPresented() && mPicking)
+        mPickerAnchor->update();
+    else
+        mPickerAnchor->setPresented(mPicking.has_value() && plan.has_value());
+}
+
+std::optional<SpotReplayStore::Plan> HandBlockView::currentPlan() const
+{
+    if (const std::optional<Uuid> id = mInputs.session.spotID())
+        if (const std::shared_ptr<SpotModel> spot = mInputs.store.spotModel(*id); spot && spot->replay())
+            return SpotReplayStore::plan(*spot->replay());
+    const std::optional<HandBlockContent> content = mInputs.content();
+    return content ? std::optional(content->plan) : std::nullopt;
+}
+
+HandCardPickerView* HandBlockView::picker() const
+{
+    return static_cast<HandCardPickerView*>(mPicker.data());
+}
+
+QWidget* HandBlockView::makePicker()
+{
+    const std::optional<SpotReplayStore::Plan> plan = currentPlan();
+    if (!mPicking || !plan)
+        return nullptr;
+    auto* picker = new HandCardPickerView({*mPicking, *plan, mInputs.session, mInputs.store, mInputs.settings,
+                                           [this] { mPickerAnchor->setPresented(false); }},
+                                          mEnv.theme());
+    mPicker = picker;
+    return picker;
 }
 
 AliasRenamePopover* HandBlockView::renamePopover(const QString& key) const

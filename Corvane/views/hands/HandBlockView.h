@@ -3,6 +3,7 @@
 // Qt first: moc cannot read <concepts>, which the engine's headers bring in, unless a Qt header
 // has been read before it.
 #include <QAbstractButton>
+#include <QPointer>
 #include <QWidget>
 
 #include "Corvane/components/design/ControlConventions.h"
@@ -10,7 +11,7 @@
 #include "Corvane/hands/AliasRenamePop.h"
 #include "Corvane/hands/HandBlockContent.h"
 #include "Corvane/hands/HandBlockViewMode.h"
-#include "Corvane/hands/HandManualEdit.h"
+#include "Corvane/spots/HandManualEdit.h"
 #include "Corvane/hands/HandRail.h"
 #include "Corvane/hands/SpotReplayStore.h"
 
@@ -25,6 +26,9 @@ namespace corvane {
 
 class AliasRenamePopover;
 class AppSettings;
+class HandCardPickerView;
+class HandEntryForm;
+class InWindowPanelAnchor;
 class CommandBus;
 class HandFeltV4View;
 class HandRailView;
@@ -37,6 +41,7 @@ class Preferences;
 class PushButton;
 class SegmentedControl;
 class SpotSession;
+class SpotStore;
 class Theme;
 class ToastHost;
 
@@ -83,7 +88,7 @@ class HandBlockView final : public QWidget {
 public:
     struct Inputs {
         SpotSession& session;
-        PlayedHandStore& store;
+        SpotStore& store;
         Preferences& defaults;
         CommandBus& bus;
         const AppSettings& settings;
@@ -122,6 +127,11 @@ public:
     const ToastSlot& toast() const { return mToast; }
     const std::optional<AliasRenamePop::State>& renamePop() const { return mRenamePop; }
     const std::optional<HandManualEdit::Target>& picking() const { return mPicking; }
+    // Opens the card picker on the target over the block; none closes it.
+    void setPicking(std::optional<HandManualEdit::Target> target);
+    InWindowPanelAnchor* pickerAnchor() const { return mPickerAnchor; }
+    // The picker while it is open.
+    HandCardPickerView* picker() const;
     const HandRailPosition& rail() const { return mRail; }
     const QString& noteText() const { return mNoteText; }
     // Whether the hand-entry form stands in the body in place of the played hand.
@@ -135,6 +145,7 @@ public:
     PushButton* expandButton() const { return mExpand; }
     PushButton* copyButton() const { return mCopy; }
     ToastHost* toastHost() const { return mToastHost; }
+    HandEntryForm* entryForm() const { return mEntry; }
     // The slot the entry form, or the felt table, fills.
     QWidget* entrySlot() const { return mEntrySlot; }
     QWidget* tableSlot() const { return mTableSlot; }
@@ -160,6 +171,10 @@ private:
     void moveCursor(std::optional<HHStreet> street);
     void placeToast();
     void applyScale();
+    // The hand as stored now, which a pick changes before the reader reads it again; the
+    // content's plan when the spot has no stored replay.
+    std::optional<SpotReplayStore::Plan> currentPlan() const;
+    QWidget* makePicker();
 
     Inputs mInputs;
     ControlEnvironment mEnv;
@@ -174,6 +189,9 @@ private:
     bool mEntryForm = false;
 
     QWidget* mAccessory = nullptr;
+    HandEntryForm* mEntry = nullptr;
+    InWindowPanelAnchor* mPickerAnchor = nullptr;
+    QPointer<QWidget> mPicker;
     PushButton* mEdit = nullptr;
     ActionStripSwitch* mStripSwitch = nullptr;
     QVBoxLayout* mColumn = nullptr;

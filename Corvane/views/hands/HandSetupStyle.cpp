@@ -1,16 +1,17 @@
 #include "Corvane/views/hands/HandSetupStyle.h"
 
-#include "Corvane/components/design/TypeStyle.h"
-
 #include <QFontMetricsF>
 
 #include <cmath>
 
-namespace corvane::HandSetupStyle {
+namespace corvane {
 
-double labelWidth(const QString& text, double scale)
+double HandSetupStyle::labelWidth(const QString& text, double scale)
 {
-    return std::ceil(QFontMetricsF(TypeStyle::row.font(scale)).horizontalAdvance(text));
+    if (text.isEmpty())
+        return 0;
+    // The style's font carries its tracking as letter spacing.
+    return std::ceil(QFontMetricsF(label.font(scale)).horizontalAdvance(text));
 }
 
-} // namespace corvane::HandSetupStyle
+} // namespace corvane

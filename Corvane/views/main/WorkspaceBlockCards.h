@@ -28,7 +28,7 @@ class OnboardingTour;
 class TourStepHook;
 class BlockVisibility;
 class CommandBus;
-class PlayedHandStore;
+class SpotStore;
 class EquityLiveModel;
 class Preferences;
 class SpotSession;
@@ -56,7 +56,7 @@ public:
         // The deck the Equity, Next Card and Dead Cards blocks draw their cards in.
         const AppSettings& settings;
         // Where the Hand block stores the replay cursor, labels and notes, and posts its commands.
-        PlayedHandStore& store;
+        SpotStore& store;
         CommandBus& bus;
         // Fills the Equity page's Ranges pop-up for a seat; none shows that there is nothing yet.
         EquityView::RangeLoadItems rangeLoadItems = {};

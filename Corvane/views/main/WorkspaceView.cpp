@@ -23,6 +23,7 @@
 #include "Corvane/ranges/RangeCopy.h"
 #include "Corvane/ranges/StrengthGroupsState.h"
 #include "Corvane/spots/DeadCards.h"
+#include "Corvane/spots/HandManualEdit.h"
 #include "Corvane/spots/SeatMenus.h"
 #include "Corvane/spots/SeatOperations.h"
 #include "Corvane/spots/SpotLines.h"
@@ -451,12 +452,20 @@ void WorkspaceView::rebind()
         return;
     mRebound = true;
     // A board edited by hand no longer shows where the replay stood; a reseed from the analyzer
-    // is no edit and keeps the cursor.
-    session->boardSlots().setOnManualEdit(
-        [session = QPointer<SpotSession>(session), store = QPointer<SpotStore>(&mServices.spotStore)] {
-            if (session && store)
-                SpotReplayStore::resetCursor(*session, *store);
-        });
+    // is no edit and keeps the cursor. A hand entered by hand first gets its whole board back,
+    // so the edit keeps the cards after the cursor, and then takes the edited board.
+    const auto heldSession = QPointer<SpotSession>(session);
+    const auto heldStore = QPointer<SpotStore>(&mServices.spotStore);
+    session->boardSlots().setOnManualEdit([heldSession, heldStore] {
+        if (!heldSession || !heldStore)
+            return;
+        HandManualEdit::willEditBoard(*heldSession, *heldStore);
+        SpotReplayStore::resetCursor(*heldSession, *heldStore);
+    });
+    session->boardSlots().setOnManualEditApplied([heldSession, heldStore](const BoardSlots::Strings& board) {
+        if (heldSession && heldStore)
+            HandManualEdit::boardEdited(board, *heldSession, *heldStore);
+    });
     mPipeline->rebind(
         pipelineHost(),
         [this] {

@@ -16,10 +16,14 @@
 #include "Corvane/views/hands/HandBlockRows.h"
 #include "Corvane/views/hands/HandFeltV4View.h"
 #include "Corvane/views/hands/HandRailView.h"
-#include "tests/Corvane/views/hands/ManualRailClock.h"
+#include "Corvane/views/hands/HandCardPickerView.h"
+#include "Corvane/components/design/InWindowPanelAnchor.h"
+#include "Corvane/components/poker/CardGridPicker.h"
+#include "Corvane/components/poker/CardPickerGrid.h"
 #include "Corvane/views/analysis/BlockCard.h"
 #include "CorvanePersistence/handhistory/ParsedTournamentSummary.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
+#include "tests/Corvane/views/hands/ManualRailClock.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/updates/AnalyticsRecorder.h"
 #include "CorvaneCore/base/Executor.h"
@@ -597,6 +601,83 @@ TEST_F(HandBlockWidgetTest, OnlyACardOfAHandEnteredByHandSaysItCanBeChanged)
     chips = textRow("RIVER")->board();
     EXPECT_FALSE(handBlockToolTipAt(chips, chips->chipRect(4).center()));
     QToolTip::hideText();
+}
+
+TEST_F(HandBlockWidgetTest, TheCardPickerOffersTheFreeCardsAndOnePickIsOneStepThatCloses)
+{
+    session.boardSlots().setBoard({"Ah", "7d", "2c", "Ks", "?"});
+    session.setDeadCards({"9c"});
+    Plan shown = riverHand();
+    shown.players[1].shownCards = {"Qh"};
+    SpotReplayStore::attach(shown, *store->spotModel(stored->id()), *store, true);
+    view->refresh();
+
+    view->setPicking(HandManualEdit::ShownCard{"villain", 1});
+    QApplication::processEvents();
+    ASSERT_TRUE(view->picker());
+    CardGridPicker* picker = view->picker()->grid();
+    EXPECT_EQ(picker->statusText(), u"BB shows"_s);
+    const CardPickerGrid& grid = *picker->grid();
+    EXPECT_EQ(CardPickerGrid::cardAt(0), *Card::from("As"));
+    EXPECT_EQ(CardPickerGrid::cardAt(12), *Card::from("2s"));
+    EXPECT_EQ(CardPickerGrid::cardAt(13), *Card::from("Ah"));
+    EXPECT_EQ(CardPickerGrid::cardAt(51), *Card::from("2c"));
+    for (const char* taken : {"Qh", "9c", "Kd", "Ks", "7d"})
+        EXPECT_FALSE(grid.cell(*Card::from(taken)).isPickable()) << taken;
+    EXPECT_TRUE(grid.cell(*Card::from("Jc")).isPickable());
+
+    // Done and Escape close the picker and change nothing.
+    click(picker->doneButton());
+    EXPECT_FALSE(view->picking());
+    view->setPicking(HandManualEdit::BoardSlot{3});
+    QApplication::processEvents();
+    ASSERT_TRUE(view->picker());
+    EXPECT_EQ(view->picker()->grid()->statusText(), u"Deal the turn"_s);
+    QTest::keyClick(view->picker()->grid()->grid(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(view->picking());
+    EXPECT_FALSE(session.undoManager().canUndo());
+
+    view->setPicking(HandManualEdit::BoardSlot{3});
+    QApplication::processEvents();
+    CardPickerGrid* cards = view->picker()->grid()->grid();
+    QTest::mouseClick(cards, Qt::LeftButton, {}, cards->cellRect(CardPickerGrid::indexOf(*Card::from("Jc"))).center().toPoint());
+    QApplication::processEvents();
+    EXPECT_FALSE(view->picking());
+    EXPECT_FALSE(view->pickerAnchor()->isPresented());
+    // The Unknown river is no card to place: the board ends at the new turn.
+    EXPECT_EQ(session.boardSlots().cardStrings(), (Board{"Ah", "7d", "2c", "Jc", ""}));
+    EXPECT_EQ(session.undoManager().undoActionName(), u"Board Change"_s);
+    session.undoManager().undo();
+    EXPECT_FALSE(session.undoManager().canUndo());
+}
+
+TEST_F(HandBlockWidgetTest, RendersTheCardPickerOverTheBlockInBothAppearancesAndTwoScales)
+{
+    const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
+    ASSERT_TRUE(folder.mkpath(u"."_s));
+    session.boardSlots().setBoard({"Ah", "7d", "2c", "Ks", "?"});
+    for (auto [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
+        theme.setMode(mode);
+        for (const double ws : {1.0, 1.5}) {
+            context->setScale(ws);
+            // As wide as a workspace column: the grid is wider than the fixture's block.
+            window->resize(int(std::lround(720 * ws)), 900);
+            view->setGeometry(0, 0, window->width(), 900);
+            view->setPicking(HandManualEdit::BoardSlot{3});
+            QApplication::processEvents();
+            ASSERT_TRUE(view->picker());
+            EXPECT_LE(view->picker()->window()->geometry().width(), window->width());
+            QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Palette::canvas.resolve(theme.appearance()));
+            window->render(&image, {}, {}, QWidget::DrawChildren);
+            const QString file =
+                u"hand-card-picker-%1-%2x.png"_s.arg(QString::fromLatin1(name), QString::number(ws));
+            EXPECT_TRUE(image.save(folder.filePath(file)));
+            view->setPicking(std::nullopt);
+            QApplication::processEvents();
+        }
+    }
 }
 
 TEST_F(HandBlockWidgetTest, TheFormFollowsTheEntryOfAHandEnteredByHand)

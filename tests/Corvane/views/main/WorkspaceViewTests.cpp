@@ -12,6 +12,11 @@
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/equity/EquityRuns.h"
 #include "Corvane/hands/SpotReplayStore.h"
+#include "CorvanePersistence/library/SpotImportMeta.h"
+#include "Corvane/spots/HandEntryAssembly.h"
+#include "Corvane/views/hands/HandBlockView.h"
+#include "Corvane/views/hands/HandEntryBar.h"
+#include "Corvane/views/hands/HandEntryForm.h"
 #include "Corvane/onboarding/OnboardingTour.h"
 #include "Corvane/ranges/StrengthGroupsState.h"
 #include "Corvane/equity/EquityRuns.h"
@@ -97,11 +102,14 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <functional>
@@ -676,6 +684,145 @@ TEST_F(WorkspaceViewTest, ABoardEditByHandClearsTheStoredReplayCursorAndAReseedD
     spot.boardSlots().place(card("Ah"));
     EXPECT_EQ(announced, 2);
     EXPECT_EQ(cursor(), std::pair(std::string(), std::int64_t(-1)));
+}
+
+// Heads-up to the river on 7d 2c 9s Ks 3h, the replay cursor on the flop; the big blind showed
+// Qh Qd.
+SpotReplayStore::Plan workspaceFiveCardHand()
+{
+    using Act = SpotReplayStore::ActionPlan;
+    SpotReplayStore::Plan plan;
+    plan.smallBlindChips = 50;
+    plan.bigBlindChips = 100;
+    plan.players = {{"BTN", 1, "BTN", 10000, true, {"Kd", "Ah"}, {}}, {"BB", 2, "BB", 10000, false, {}, {"Qh", "Qd"}}};
+    const std::vector<Act> checks{Act{"BB", ReplayVerb::check, 0, false}, Act{"BTN", ReplayVerb::check, 0, false}};
+    plan.streets = {
+        {HHStreet::preflop, {}, 150, {Act{"BTN", ReplayVerb::post, 50, false}, Act{"BB", ReplayVerb::post, 100, false}}},
+        {HHStreet::flop, {"7d", "2c", "9s"}, 150, checks},
+        {HHStreet::turn, {"7d", "2c", "9s", "Ks"}, 150, checks},
+        {HHStreet::river, {"7d", "2c", "9s", "Ks", "3h"}, 150, checks},
+    };
+    plan.winners = {{"BB", 150}};
+    plan.cursorStreet = HHStreet::flop;
+    plan.cursorAction = 3;
+    return plan;
+}
+
+// A stored spot with the hand, open in front: its board shows the flop while the cursor stands
+// there, else the whole board.
+class WorkspaceHandEditTest : public WorkspaceViewTest {
+protected:
+    SpotSession& openHand(const SpotReplayStore::Plan& plan, bool imported)
+    {
+        stored = storedSpot("Hand");
+        if (imported)
+            stored->setImportMeta(std::make_shared<SpotImportMeta>());
+        SpotReplayStore::attach(plan, *stored, *store, true);
+        store->refresh();
+        tabs->openInNewTab(stored->id());
+        SpotSession& spot = *tabs->activeSession();
+        spot.boardSlots().setBoard(plan.cursorStreet ? plan.streets[1].boardSlice : plan.streets.back().boardSlice);
+        return spot;
+    }
+
+    SpotReplayStore::Plan storedPlan() const { return SpotReplayStore::plan(*store->spotModel(stored->id())->replay()); }
+
+    std::shared_ptr<SpotModel> stored;
+};
+
+TEST_F(WorkspaceHandEditTest, AnImportedHandsBoardEditChangesOnlyTheSlotsAndTheCursor)
+{
+    const SpotReplayStore::Plan hand = workspaceFiveCardHand();
+    SpotSession& spot = openHand(hand, true);
+    const auto view = show(spot);
+    spot.boardSlots().setExplicitTarget(1);
+    spot.boardSlots().place(card("Qs"));
+
+    EXPECT_EQ(spot.boardSlots().cardStrings(), (std::vector<std::string>{"7d", "Qs", "9s", "", ""}));
+    SpotReplayStore::Plan expected = hand;
+    expected.cursorStreet.reset();
+    expected.cursorAction.reset();
+    EXPECT_EQ(storedPlan(), expected);
+}
+
+TEST_F(WorkspaceHandEditTest, AFlopCardChangedAtTheFlopCursorKeepsTheTurnAndRiverOfAHandEnteredByHand)
+{
+    SpotSession& spot = openHand(workspaceFiveCardHand(), false);
+    const auto view = show(spot);
+    const std::vector<std::string> reasons = reasonsOf([&] {
+        spot.boardSlots().setExplicitTarget(1);
+        spot.boardSlots().place(card("Qs"));
+    });
+    EXPECT_EQ(reasons, (std::vector<std::string>{"set replay cursor", "attach replay"}));
+    EXPECT_EQ(spot.boardSlots().cardStrings(), (std::vector<std::string>{"7d", "Qs", "9s", "Ks", "3h"}));
+    const SpotReplayStore::Plan edited = storedPlan();
+    EXPECT_FALSE(edited.cursorStreet);
+    EXPECT_EQ(edited.streets[1].boardSlice, (std::vector<std::string>{"7d", "Qs", "9s"}));
+    EXPECT_EQ(edited.streets[2].boardSlice, (std::vector<std::string>{"7d", "Qs", "9s", "Ks"}));
+    EXPECT_EQ(edited.streets[3].boardSlice, (std::vector<std::string>{"7d", "Qs", "9s", "Ks", "3h"}));
+    EXPECT_EQ(edited.players, workspaceFiveCardHand().players);
+}
+
+TEST_F(WorkspaceHandEditTest, UndoOfTheBoardChangeTakesTheReplayBackWithTheBoard)
+{
+    SpotSession& spot = openHand(workspaceFiveCardHand(), false);
+    const auto view = show(spot);
+    spot.boardSlots().setExplicitTarget(0);
+    spot.boardSlots().place(card("Qs"));
+    ASSERT_EQ(storedPlan().streets[3].boardSlice[0], "Qs");
+    spot.undoManager().undo();
+    EXPECT_EQ(spot.boardSlots().cardStrings(), (std::vector<std::string>{"7d", "2c", "9s", "Ks", "3h"}));
+    EXPECT_EQ(storedPlan().streets[3].boardSlice, (std::vector<std::string>{"7d", "2c", "9s", "Ks", "3h"}));
+}
+
+TEST_F(WorkspaceHandEditTest, TheSameCardBackOrATurnAfterTheLastStreetStoresNoReplay)
+{
+    SpotReplayStore::Plan uncursored = workspaceFiveCardHand();
+    uncursored.cursorStreet.reset();
+    uncursored.cursorAction.reset();
+    SpotReplayStore::Plan flopHand = uncursored;
+    flopHand.streets.resize(2);
+    struct Case {
+        const char* name;
+        SpotReplayStore::Plan plan;
+        int slot;
+        const char* card;
+    };
+    const Case cases[] = {
+        {"the same flop card put back", uncursored, 1, "2c"},
+        {"a turn on a hand that ended on the flop", flopHand, 3, "Ks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpotSession& spot = openHand(c.plan, false);
+        const auto view = show(spot);
+        const std::vector<std::string> reasons = reasonsOf([&] {
+            spot.boardSlots().setExplicitTarget(c.slot);
+            spot.boardSlots().place(card(c.card));
+        });
+        EXPECT_EQ(std::ranges::count(reasons, std::string("attach replay")), 0);
+        EXPECT_EQ(spot.boardSlots().cardStrings()[std::size_t(c.slot)], c.card);
+        EXPECT_EQ(storedPlan(), c.plan);
+    }
+}
+
+TEST_F(WorkspaceHandEditTest, ANewHandIsEnteredInTheHandBlockAndTheBarFollowsEachMove)
+{
+    SpotSession& spot = HandEntryAssembly::start(HandEntryAssembly::spotPlan(HandEntrySetup::Setup{}), *store, *tabs);
+    const auto view = show(spot);
+    auto* hand = view->findChild<HandBlockView*>();
+    ASSERT_TRUE(hand);
+    ASSERT_TRUE(hand->showsEntryForm());
+    HandEntryBar* bar = hand->entryForm()->bar();
+    ASSERT_TRUE(bar->headline());
+    EXPECT_EQ(bar->headline()->text(), u"UTG to act"_s);
+    PushButton* fold = bar->button(u"Fold"_s);
+    ASSERT_TRUE(fold);
+    QTest::mouseClick(fold, Qt::LeftButton, {}, fold->rect().center());
+    runEventLoopTurns();
+    ASSERT_TRUE(bar->headline());
+    EXPECT_EQ(bar->headline()->text(), u"HJ to act"_s);
+    EXPECT_EQ(hand->entryForm()->finishButton()->spec().title, u"Finish early"_s);
 }
 
 TEST_F(WorkspaceViewTest, NamesTheSeatsOnTheHeaderAndSelectsTheOneClicked)
