@@ -12,12 +12,15 @@
 #include "Corvane/app/FirstLaunch.h"
 #include "Corvane/updates/AnalyticsEvent.h"
 #include "Corvane/app/QuitSignals.h"
+#include "Corvane/app/RigRun.h"
 #include "Corvane/app/ShellMenuState.h"
 #include "Corvane/app/Signposts.h"
 #include "Corvane/app/UnsavedEdits.h"
 #include "Corvane/app/WindowScenes.h"
 #include "Corvane/components/design/ApplicationPalette.h"
+#include "Corvane/components/design/SpotTabStrip.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/devrig/ShellRigs.h"
 #include "Corvane/equity/EquityRuns.h"
 #include "Corvane/platform/DesktopColorScheme.h"
 #include "Corvane/platform/DesktopPortal.h"
@@ -36,6 +39,7 @@
 #include "Corvane/views/main/MainMenuServices.h"
 #include "Corvane/views/main/MainWindow.h"
 #include "Corvane/views/main/SceneWindow.h"
+#include "Corvane/views/main/WindowCommands.h"
 #include "Corvane/views/settings/CorvaneSettingsView.h"
 #include "Corvane/views/settings/SettingsPanes.h"
 #include "CorvaneCore/base/KeyValueStore.h"
@@ -43,6 +47,7 @@
 #include "CorvaneCore/board/BoardAnalyzer.h"
 #include "CorvaneCore/preflop/RangeStore.h"
 #include "CorvaneCore/ranges/HandRange.h"
+#include "CorvanePersistence/startup/StoreLocation.h"
 #include "CorvanePersistence/store/ModelContainer.h"
 
 #include <QApplication>
@@ -51,6 +56,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -138,6 +144,10 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
 {
     Preferences& defaults = *mEnvironment.defaults;
     ModelContainer& container = *mStartup.library.container;
+    // The developer rigs act only on a throwaway library and suite, never on the user's own.
+    const auto& storeOverride = mStartup.location.override;
+    RigRun::setIsolated(mEnvironment.isolated && storeOverride &&
+                        storeOverride->lexically_normal() != StoreStartup::ownStoreURL().lexically_normal());
 
     mPool = std::make_unique<ThreadPool>(ThreadPool::defaultSize());
     mExecutor = makeQtExecutor(*mPool, this);
@@ -181,7 +191,7 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
         .updates = mEnvironment.updates,
         .unsavedEdits = mUnsavedEdits.get(),
         .startTimer = {},
-        .terminate = {},
+        .terminate = [this] { QCoreApplication::exit(mExitStatus); },
     });
     mDelegate->willFinishLaunching();
     mQuitSignals = std::make_unique<QuitSignals>();
@@ -281,6 +291,38 @@ void CorvaneApp::runStartupHook()
     tabs.setStore(mSpots.get());
     tabs.restoreTabs();
     tabs.watch(*mUnsavedEdits);
+
+    ContentView& content = *mMainWindow->content();
+    ShellRigs::runStartupRigs(
+        mEnvironment.variables,
+        ShellRigs::Hooks{
+            .tabs = tabs,
+            .store = *mSpots,
+            .bus = CommandBus::shared(),
+            .stageHHImport =
+                [](const std::optional<QUrl>& file) {
+                    CommandBus::shared().post(Command::importHandHistory, file ? QVariant(*file) : QVariant());
+                },
+            .stageHandEntry =
+                [commands = &content.commands()](std::optional<int> players) {
+                    if (players)
+                        commands->stageHandEntry(*players);
+                    commands->openHandEntry();
+                },
+            .beginRename =
+                [strip = QPointer<SpotTabStrip>(content.tabStrip())](const Uuid& tab) {
+                    if (strip)
+                        strip->beginRename(tab);
+                },
+            .openGallery = [this] { openWindow(WindowScenes::gallery().identifier); },
+            .window = [this]() -> QWidget* { return mMainWindow.get(); },
+            .quit =
+                [this](int status) {
+                    mExitStatus = status;
+                    requestQuit();
+                },
+        },
+        ShellRigs::timerScheduler());
 }
 
 TabManager& CorvaneApp::tabs()
