@@ -194,6 +194,16 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
         .terminate = [this] { QCoreApplication::exit(mExitStatus); },
     });
     mDelegate->willFinishLaunching();
+    // A rig that ends the run does so once the event loop runs, through the quit gate.
+    RigRun::setQuit([this](int status) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, status] {
+                mExitStatus = status;
+                requestQuit();
+            },
+            Qt::QueuedConnection);
+    });
     mQuitSignals = std::make_unique<QuitSignals>();
     connect(mQuitSignals.get(), &QuitSignals::quitRequested, mDelegate.get(), &AppDelegate::requestQuit);
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -262,6 +272,7 @@ CorvaneApp::~CorvaneApp()
 {
     // Windows first, then the models they show; the executor waits for running work before
     // the pool, the library and the lock go.
+    RigRun::setQuit({});
     mSceneWindows.clear();
     ShellMenuState::shared().detach();
     mMainWindow.reset();
@@ -316,11 +327,7 @@ void CorvaneApp::runStartupHook()
                 },
             .openGallery = [this] { openWindow(WindowScenes::gallery().identifier); },
             .window = [this]() -> QWidget* { return mMainWindow.get(); },
-            .quit =
-                [this](int status) {
-                    mExitStatus = status;
-                    requestQuit();
-                },
+            .quit = RigRun::quit,
         },
         ShellRigs::timerScheduler());
 }

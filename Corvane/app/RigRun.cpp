@@ -15,6 +15,7 @@ namespace {
 bool isolatedRun = false;
 bool ignoredLinePrinted = false;
 std::function<void(const QString&)> lineSink;
+std::function<void(int)> quitRun;
 
 } // namespace
 
@@ -66,6 +67,17 @@ QString ignoredLine()
 void forgetIgnoredLine()
 {
     ignoredLinePrinted = false;
+}
+
+void quit(int status)
+{
+    if (quitRun)
+        quitRun(status);
+}
+
+void setQuit(std::function<void(int status)> quit)
+{
+    quitRun = std::move(quit);
 }
 
 void printLine(const QString& line)

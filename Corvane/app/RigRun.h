@@ -31,6 +31,11 @@ QString ignoredLine();
 // Lets admits() print its line again.
 void forgetIgnoredLine();
 
+// Ends the run through the quit gate with this exit status; the application sets how. Without
+// it nothing happens.
+void quit(int status);
+void setQuit(std::function<void(int status)> quit);
+
 // One line to standard output, flushed at once so that a script reading it sees it before
 // the process ends.
 void printLine(const QString& line);

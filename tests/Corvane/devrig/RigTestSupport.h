@@ -8,10 +8,23 @@
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
+#include <QProcessEnvironment>
+
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace corvane::rigtest {
+
+// A process environment holding just these variables.
+inline QProcessEnvironment environment(std::initializer_list<std::pair<QString, QString>> variables)
+{
+    QProcessEnvironment made;
+    for (const auto& [name, value] : variables)
+        made.insert(name, value);
+    return made;
+}
 
 // A window's tabs over a library of their own in an isolated run, with the lines the rigs
 // print kept instead of written.

@@ -27,14 +27,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QProcessEnvironment shellRigsEnvironment(std::initializer_list<std::pair<QString, QString>> variables)
-{
-    QProcessEnvironment environment;
-    for (const auto& [name, value] : variables)
-        environment.insert(name, value);
-    return environment;
-}
-
 // The window's start-up rigs over a library of their own, with every hook and delay recorded
 // and the delayed work held until the test runs it.
 class ShellRigsTest : public rigtest::RigTabsTest {
@@ -74,7 +66,7 @@ protected:
 
     void run(std::initializer_list<std::pair<QString, QString>> variables)
     {
-        ShellRigs::runStartupRigs(shellRigsEnvironment(variables), hooks(), scheduler());
+        ShellRigs::runStartupRigs(rigtest::environment(variables), hooks(), scheduler());
     }
 
     // Runs what was scheduled, in order of time, as the timers would.
@@ -167,8 +159,8 @@ TEST_F(ShellRigsTest, OutsideAnIsolatedRunOnlyTheSettingsActAndOneLineSaysWhy)
                              {u"CORVANE_SHOW_SETSHELL"_s, u""_s},
                              {u"CORVANE_P3_RIG"_s, u"rename"_s},
                              {u"CORVANE_WINDOW"_s, u"900x700"_s}};
-    ShellRigs::runStartupRigs(shellRigsEnvironment(everything), hooks(), scheduler());
-    ShellRigs::runStartupRigs(shellRigsEnvironment(everything), hooks(), scheduler());
+    ShellRigs::runStartupRigs(rigtest::environment(everything), hooks(), scheduler());
+    ShellRigs::runStartupRigs(rigtest::environment(everything), hooks(), scheduler());
     EXPECT_EQ(lines, std::vector{RigRun::ignoredLine()});
     EXPECT_TRUE(tabs->sessions().empty());
     EXPECT_TRUE(imports.empty());
@@ -182,7 +174,7 @@ TEST_F(ShellRigsTest, OutsideAnIsolatedRunOnlyTheSettingsActAndOneLineSaysWhy)
 
     RigRun::forgetIgnoredLine();
     lines.clear();
-    EXPECT_FALSE(RigRun::admits(shellRigsEnvironment({{u"CORVANE_STORE_URL"_s, u"/tmp/a"_s}})));
+    EXPECT_FALSE(RigRun::admits(rigtest::environment({{u"CORVANE_STORE_URL"_s, u"/tmp/a"_s}})));
     EXPECT_TRUE(lines.empty());
 }
 

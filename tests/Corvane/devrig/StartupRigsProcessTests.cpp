@@ -1,5 +1,5 @@
-// The start-up rigs in the program itself: the tab-switch loop over a throwaway library, and a
-// run on the user's own library and preferences, where the rigs stay silent.
+// The developer rigs in the program itself: the tab-switch loop and the range self-test over a
+// throwaway library, and a run on the user's own library and preferences, where they stay silent.
 
 #include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/library/RecordCreation.h"
@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 
@@ -108,4 +109,34 @@ TEST_F(StartupRigsInAProcess, OnTheUsersOwnLibraryARigOnlySaysItIsIgnored)
     output += QString::fromUtf8(program.readAllStandardOutput());
     EXPECT_EQ(output, u"[Rigs] ignored: set CORVANE_STORE_URL and CORVANE_DEFAULTS_SUITE to a throwaway library and suite\n"_s);
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST_F(StartupRigsInAProcess, TheRangeSelfTestSetsTheRangeInOneLaunchAndReportsItInTheNext)
+{
+    ChildFolders folders;
+    writeStartupRigSuite(folders);
+    const auto launch = [&folders](const QString& variable, const QString& value, QString& output) {
+        QProcessEnvironment environment = folders.environment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(variable, value);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QString::fromUtf8(CORVANE_APP_BINARY), {});
+        if (!program.waitForStarted(5000) || !program.waitForFinished(60000))
+            return -1;
+        output = QString::fromUtf8(program.readAllStandardOutput());
+        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    };
+    QString output;
+    EXPECT_EQ(launch(u"CORVANE_SET_RANGE"_s, u"AA,KK"_s, output), 0);
+    EXPECT_EQ(output, u"[Corvane] SELFTEST SET working range: 12 combos\n"_s);
+    {
+        const auto container = PersistenceController::container(false, folders.library());
+        const auto spots = container->mainContext().fetch<SpotModel>();
+        // Beside the sample spot a new library starts with.
+        EXPECT_EQ(std::ranges::count_if(spots, [](const auto& spot) { return spot->isDraft(); }), 1);
+    }
+    EXPECT_EQ(launch(u"CORVANE_REPORT"_s, u"1"_s, output), 0);
+    EXPECT_EQ(output, u"[Corvane] SELFTEST RESTORED working range: 12 combos\n"
+                      u"[Corvane] SELFTEST crange round-trip: PASS\n"_s);
 }
