@@ -3,6 +3,8 @@
 #include "Corvane/analysis/BoardSlots.h"
 #include "Corvane/analysis/FilterModel.h"
 #include "Corvane/app/RigRun.h"
+#include "Corvane/devrig/FeltRig.h"
+#include "Corvane/devrig/FixtureRigs.h"
 #include "Corvane/devrig/ShellRigs.h"
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/ranges/RangeFile.h"
@@ -355,8 +357,18 @@ bool runEnvironmentRigs(const QProcessEnvironment& environment, const Workspace&
     if (chosen == "CORVANE_FELT_RIG" && !ShellRigs::wholeNumber(value))
         return false;
     holdWrites(workspace);
-    if (chosen == "CORVANE_T2_DEMO")
+    if (chosen == "CORVANE_T2_DEMO") {
         stageScenario(value, workspace);
+    } else if (chosen == "CORVANE_DEMO_FOLDERS") {
+        FixtureRigs::stageDemoFolders(value, variable(environment, "CORVANE_HOME_BG_TAB"), workspace);
+    } else if (chosen == "CORVANE_PERF_HOME") {
+        const auto rows = variable(environment, "CORVANE_PERF_ROWS");
+        FixtureRigs::stageHomePerformance(value, rows ? ShellRigs::wholeNumber(*rows) : std::nullopt, workspace);
+    } else {
+        const auto large = variable(environment, "CORVANE_FELT_LARGE");
+        FeltRig::stageFeltTable(*ShellRigs::wholeNumber(value), large == u"1"_s, workspace);
+        FeltRig::runTableStep();
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Corvane/devrig/ShellRigs.h"
+
 #include <QString>
 
 #include <filesystem>
@@ -11,6 +13,7 @@ class QProcessEnvironment;
 namespace corvane {
 
 class AnalysisPipeline;
+class Executor;
 class SpotSession;
 class SpotStore;
 class TabManager;
@@ -26,6 +29,10 @@ struct Workspace {
     AnalysisPipeline& pipeline;
     SpotStore& store;
     TabManager& tabs;
+    // Where an import builds its spots; none runs no import.
+    Executor* executor = nullptr;
+    // The steps that wait for a later turn of the event loop.
+    ShellRigs::Scheduler schedule = ShellRigs::timerScheduler();
 };
 
 // The range most demo scenarios give Hero.

@@ -470,6 +470,7 @@ void WorkspaceView::rebind()
                                                                                   .pipeline = *mPipeline,
                                                                                   .store = mServices.spotStore,
                                                                                   .tabs = mServices.tabs,
+                                                                                  .executor = &mServices.executor,
                                                                               });
         });
 }
