@@ -10,6 +10,7 @@
 #include "CorvanePersistence/library/FolderModel.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/startup/SystemLog.h"
+#include "CorvanePersistence/store/ModelContext.h"
 
 #include <QFile>
 #include <QPointer>
@@ -62,8 +63,13 @@ void resetLibrary(SpotStore& store)
 {
     SpotStore::WriteBatch batch = store.openWriteBatch();
     const SpotStore::Spots spots = store.recents();
-    for (const auto& spot : spots)
-        store.deleteSpot(*spot);
+    // As deleting a spot does, without decoding the seats' weights of spots nobody sees again.
+    for (const auto& spot : spots) {
+        store.removePendingTabPromotion(spot->id());
+        store.mainContext().removeUnread(*spot);
+        store.persist("delete");
+        store.refresh();
+    }
     for (const auto& folder : store.folders())
         store.deleteFolder(*folder);
     batch.end();

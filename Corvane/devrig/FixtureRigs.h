@@ -40,8 +40,8 @@ inline constexpr std::array<DemoSpot, 7> demoSpots{{
 inline constexpr auto performanceFolder = "Bounty Hunters Special $15 · Jul 5";
 inline constexpr auto performanceSourceFile = "fixture.txt";
 
-// Deletes every spot (dropping its pending tab promotion) and every folder, in one write batch:
-// one save and one refresh at the end. Open tabs are left alone.
+// Deletes every spot (dropping its pending tab promotion, its seats left undecoded) and every
+// folder, in one write batch: one save and one refresh at the end. Open tabs are left alone.
 void resetLibrary(SpotStore& store);
 
 // A new spot as a new tab would hold it, with the name and board, written as a stored spot

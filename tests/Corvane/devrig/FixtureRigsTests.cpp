@@ -277,3 +277,29 @@ TEST_F(FixtureRigsTest, TheFeltRigLeavesOneSpotWithItsReplayOpenOnTheTableView)
     EXPECT_EQ(store->recents().front()->name(), "KdJd_3max_felt");
     QObject::disconnect(heard);
 }
+
+TEST_F(FixtureRigsTest, TheDispatcherHandsEachFixtureVariableToItsRigAfterThePreamble)
+{
+    int tableSteps = 0;
+    FeltRig::setTableStep([&tableSteps] { ++tableSteps; });
+    EXPECT_TRUE(WorkspaceRigs::runEnvironmentRigs(
+        rigtest::environment({{u"CORVANE_FELT_RIG"_s, u"+6"_s}, {u"CORVANE_FELT_LARGE"_s, u"true"_s}}), workspace()));
+    FeltRig::setTableStep({});
+    EXPECT_TRUE(rigsHoldWrites());
+    EXPECT_EQ(tableSteps, 1);
+    ASSERT_EQ(store->recents().size(), 1u);
+    EXPECT_EQ(store->recents().front()->name(), "KdJd_6max_felt");
+    runLater();
+    EXPECT_EQ(ranDelays, std::vector{0ms});
+
+    EXPECT_TRUE(WorkspaceRigs::runEnvironmentRigs(
+        rigtest::environment({{u"CORVANE_DEMO_FOLDERS"_s, u"zero"_s}, {u"CORVANE_PERF_HOME"_s, u"/nonexistent"_s}}),
+        workspace()));
+    EXPECT_EQ(store->recents().size(), 7u);
+
+    RigRun::setIsolated(false);
+    EXPECT_FALSE(WorkspaceRigs::runEnvironmentRigs(rigtest::environment({{u"CORVANE_DEMO_FOLDERS"_s, u"1"_s}}),
+                                                   workspace()));
+    EXPECT_EQ(store->recents().size(), 7u);
+    EXPECT_EQ(lines, std::vector{RigRun::ignoredLine()});
+}
