@@ -13,12 +13,15 @@
 #include "Corvane/updates/AnalyticsEvent.h"
 #include "Corvane/updates/UpdateChecker.h"
 #include "Corvane/app/QuitSignals.h"
+#include "Corvane/app/RigRun.h"
 #include "Corvane/app/ShellMenuState.h"
 #include "Corvane/app/Signposts.h"
 #include "Corvane/app/UnsavedEdits.h"
 #include "Corvane/app/WindowScenes.h"
 #include "Corvane/components/design/ApplicationPalette.h"
+#include "Corvane/components/design/SpotTabStrip.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/devrig/ShellRigs.h"
 #include "Corvane/equity/EquityRuns.h"
 #include "Corvane/platform/DesktopColorScheme.h"
 #include "Corvane/platform/DesktopPortal.h"
@@ -37,6 +40,7 @@
 #include "Corvane/views/main/MainMenuServices.h"
 #include "Corvane/views/main/MainWindow.h"
 #include "Corvane/views/main/SceneWindow.h"
+#include "Corvane/views/main/WindowCommands.h"
 #include "Corvane/views/settings/CorvaneSettingsView.h"
 #include "Corvane/views/settings/SettingsPanes.h"
 #include "CorvaneCore/base/KeyValueStore.h"
@@ -44,6 +48,7 @@
 #include "CorvaneCore/board/BoardAnalyzer.h"
 #include "CorvaneCore/preflop/RangeStore.h"
 #include "CorvaneCore/ranges/HandRange.h"
+#include "CorvanePersistence/startup/StoreLocation.h"
 #include "CorvanePersistence/store/ModelContainer.h"
 
 #include <QApplication>
@@ -52,6 +57,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -139,6 +145,10 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
 {
     Preferences& defaults = *mEnvironment.defaults;
     ModelContainer& container = *mStartup.library.container;
+    // The developer rigs act only on a throwaway library and suite, never on the user's own.
+    const auto& storeOverride = mStartup.location.override;
+    RigRun::setIsolated(mEnvironment.isolated && storeOverride &&
+                        storeOverride->lexically_normal() != StoreStartup::ownStoreURL().lexically_normal());
 
     mPool = std::make_unique<ThreadPool>(ThreadPool::defaultSize());
     mExecutor = makeQtExecutor(*mPool, this);
@@ -182,9 +192,19 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
         .updates = mEnvironment.updates,
         .unsavedEdits = mUnsavedEdits.get(),
         .startTimer = {},
-        .terminate = {},
+        .terminate = [this] { QCoreApplication::exit(mExitStatus); },
     });
     mDelegate->willFinishLaunching();
+    // A rig that ends the run does so once the event loop runs, through the quit gate.
+    RigRun::setQuit([this](int status) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, status] {
+                mExitStatus = status;
+                requestQuit();
+            },
+            Qt::QueuedConnection);
+    });
     mQuitSignals = std::make_unique<QuitSignals>();
     connect(mQuitSignals.get(), &QuitSignals::quitRequested, mDelegate.get(), &AppDelegate::requestQuit);
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -257,6 +277,7 @@ CorvaneApp::~CorvaneApp()
 {
     // Windows first, then the models they show; the executor waits for running work before
     // the pool, the library and the lock go.
+    RigRun::setQuit({});
     mSceneWindows.clear();
     ShellMenuState::shared().detach();
     mMainWindow.reset();
@@ -286,6 +307,34 @@ void CorvaneApp::runStartupHook()
     tabs.setStore(mSpots.get());
     tabs.restoreTabs();
     tabs.watch(*mUnsavedEdits);
+
+    ContentView& content = *mMainWindow->content();
+    ShellRigs::runStartupRigs(
+        mEnvironment.variables,
+        ShellRigs::Hooks{
+            .tabs = tabs,
+            .store = *mSpots,
+            .bus = CommandBus::shared(),
+            .stageHHImport =
+                [](const std::optional<QUrl>& file) {
+                    CommandBus::shared().post(Command::importHandHistory, file ? QVariant(*file) : QVariant());
+                },
+            .stageHandEntry =
+                [commands = &content.commands()](std::optional<int> players) {
+                    if (players)
+                        commands->stageHandEntry(*players);
+                    commands->openHandEntry();
+                },
+            .beginRename =
+                [strip = QPointer<SpotTabStrip>(content.tabStrip())](const Uuid& tab) {
+                    if (strip)
+                        strip->beginRename(tab);
+                },
+            .openGallery = [this] { openWindow(WindowScenes::gallery().identifier); },
+            .window = [this]() -> QWidget* { return mMainWindow.get(); },
+            .quit = RigRun::quit,
+        },
+        ShellRigs::timerScheduler());
 }
 
 TabManager& CorvaneApp::tabs()

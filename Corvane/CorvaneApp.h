@@ -151,6 +151,8 @@ private:
     std::unique_ptr<QuitSignals> mQuitSignals;
     std::unique_ptr<MainWindow> mMainWindow;
     std::map<QString, std::unique_ptr<SceneWindow>> mSceneWindows;
+    // What the event loop ends with; a rig that ends the run sets its own.
+    int mExitStatus = 0;
 };
 
 } // namespace corvane

@@ -1,5 +1,6 @@
 #include "Corvane/home/HomeRigs.h"
 
+#include "Corvane/app/RigRun.h"
 #include "Corvane/platform/ProcessEnvironment.h"
 #include "Corvane/platform/QStringText.h"
 #include "CorvanePersistence/library/FolderModel.h"
@@ -32,6 +33,9 @@ const Variables& Variables::environment()
 {
     static const Variables read = [] {
         const QProcessEnvironment& environment = processEnvironment();
+        // On the user's own library or preferences the page stages nothing.
+        if (!RigRun::admits(environment))
+            return Variables{};
         return Variables{variable(environment, "CORVANE_FOLDERS_DRAGWASH"),
                          variable(environment, "CORVANE_TAGS_EDITOR"),
                          variable(environment, "CORVANE_FOLDERS_SELECT")};

@@ -20,7 +20,7 @@ struct Variables {
     std::optional<QString> tagsEditor;
     std::optional<QString> foldersSelect;
 
-    // Read once per process.
+    // Read once per process; none of them outside an isolated run.
     static const Variables& environment();
 };
 

@@ -284,6 +284,11 @@ void AnalysisPipeline::rebind(const Host& host, const std::function<void()>& aft
     scheduleAnalyze();
 }
 
+void AnalysisPipeline::cancelWorkingSave()
+{
+    mWorkingSave->cancel();
+}
+
 void AnalysisPipeline::refreshIfStale(const Host& host)
 {
     SpotSession* session = mSession;

@@ -137,6 +137,8 @@ public:
     void startLiveEquityFeed();
     // After an edit of the active tab's spot: marks it unwritten and restarts the working save.
     void noteManualEdit(const Host& host);
+    // Drops the working save still waiting to write the spot.
+    void cancelWorkingSave();
     // The workspace saw an edit: for the active tab, feeds the live equity and notes the edit.
     void hostChanged(const Host& host);
 

@@ -105,9 +105,14 @@ std::optional<Uuid> TabManager::newSpot()
     return newSpot(std::nullopt).id();
 }
 
+std::unique_ptr<SpotSession> TabManager::makeSession() const
+{
+    return std::make_unique<SpotSession>(mExecutor, mCompute, mStore ? mStore->analytics() : mFallbackAnalytics);
+}
+
 SpotSession& TabManager::newDraftSession(std::optional<SpotStartsWith> startsWith)
 {
-    auto draft = std::make_unique<SpotSession>(mExecutor, mCompute, mStore ? mStore->analytics() : mFallbackAnalytics);
+    std::unique_ptr<SpotSession> draft = makeSession();
     QStringList names;
     for (const auto& open : mSessions)
         names.push_back(open->name());

@@ -77,6 +77,8 @@ public:
     // A new draft at the right end, made active; with no seat given, the user's setting.
     SpotSession& newSpot(std::optional<SpotStartsWith> startsWith);
     SpotSession& newDraftSession(std::optional<SpotStartsWith> startsWith);
+    // A new spot as a new tab would hold it, unnamed and no draft, yet in no tab.
+    std::unique_ptr<SpotSession> makeSession() const;
     // Shows the stored spot, in the tab that already shows it if there is one.
     void open(const Uuid& spotID);
     // Opens the stored spot in a new tab; nothing for a spot the store does not hold.

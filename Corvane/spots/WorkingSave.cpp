@@ -55,7 +55,8 @@ bool WorkingSave::noteEdit(bool active, SpotStore* store, std::function<void()> 
         std::exchange(mCancel, {})();
     mCancel = mWait([session = QPointer<SpotSession>(session), store = QPointer<SpotStore>(store),
                      afterWrite = std::move(afterWrite)] {
-        if (!session || !store)
+        // Writes held since the wait began stay held.
+        if (!session || !store || rigsHoldWrites())
             return;
         // A failed write is shown by the store and leaves the spot unwritten.
         store->write(*session);
@@ -63,6 +64,12 @@ bool WorkingSave::noteEdit(bool active, SpotStore* store, std::function<void()> 
             afterWrite();
     });
     return true;
+}
+
+void WorkingSave::cancel()
+{
+    if (mCancel)
+        std::exchange(mCancel, {})();
 }
 
 } // namespace corvane

@@ -38,6 +38,8 @@ public:
     // through the store and then runs afterWrite. False when no wait started: nothing changes
     // for an inactive tab or held saves; a restoring session is only marked unwritten.
     bool noteEdit(bool active, SpotStore* store, std::function<void()> afterWrite);
+    // Drops the waiting write, if any; the spot stays marked unwritten.
+    void cancel();
 
 private:
     QPointer<SpotSession> mSession;

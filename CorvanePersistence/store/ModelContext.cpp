@@ -143,6 +143,7 @@ void ModelContext::insert(std::shared_ptr<PersistentRecord> record)
     if (record->mContext == this) {
         if (record->mState == State::deletionPending) {
             std::erase(mDeleted, record.get());
+            mDeletedUnread.erase(record.get());
             const bool isNew = std::any_of(mInserted.begin(), mInserted.end(),
                                            [&](const auto& inserted) { return inserted == record; });
             record->mState = isNew ? State::inserted : State::stored;
@@ -175,6 +176,13 @@ void ModelContext::remove(PersistentRecord& record)
         mDeleted.push_back(&record);
         mHeld.push_back(record.shared_from_this());
     }
+}
+
+void ModelContext::removeUnread(PersistentRecord& record)
+{
+    remove(record);
+    if (record.mState == PersistentRecord::State::deletionPending)
+        mDeletedUnread.insert(&record);
 }
 
 std::vector<std::shared_ptr<PersistentRecord>> ModelContext::fetch(const EntitySchema& entity)
@@ -389,7 +397,8 @@ void ModelContext::save()
     // may let go of another.
     plan.held.reserve(plan.deletions.size());
     for (PersistentRecord* record : plan.deletions) {
-        record->loadAllColumns();
+        if (!mDeletedUnread.contains(record))
+            record->loadAllColumns();
         plan.held.push_back(record->shared_from_this());
     }
 
@@ -442,9 +451,13 @@ std::unordered_set<PersistentRecord*> ModelContext::deletionsWithCascades()
             if (!property->isRelationship() || property->deleteRule() != DeleteRule::cascade)
                 continue;
             property->resolve(*record);
+            const bool unread = mDeletedUnread.contains(record);
             for (PersistentRecord* target : property->targets(record->backingDataAddress()))
-                if (target->mContext == this && target->mState != State::deleted)
+                if (target->mContext == this && target->mState != State::deleted) {
+                    if (unread)
+                        mDeletedUnread.insert(target);
                     pending.push_back(target);
+                }
         }
     }
     return deletions;
@@ -610,10 +623,14 @@ void ModelContext::finish(const SavePlan& plan)
         record->mContext = nullptr;
         record->mChanged = false;
         record->mChangedKeys = 0;
+        // What was never read is gone with the row: it reads as the record was made.
+        if (mDeletedUnread.contains(record))
+            record->dropUnloadedColumns();
     }
     mInserted.clear();
     mChanged.clear();
     mDeleted.clear();
+    mDeletedUnread.clear();
     mHeld.clear();
     // The save rewrote join rows; later reads go to the file again.
     mJoinRows.clear();

@@ -39,6 +39,11 @@ public:
     // Marks a record for deletion at the next save, where the delete rules of its
     // relationships apply and every reference to it is cleared.
     void remove(PersistentRecord& record);
+    // As remove, for a record nobody reads again (a library being emptied): neither it nor the
+    // records its deletion cascades to read their columns still in the file before the save
+    // forgets them, so a deleted spot's seats never decode their weights; after the save such a
+    // column reads as the record was made.
+    void removeUnread(PersistentRecord& record);
 
     // Every record of the type: the stored ones in key order, then those inserted since
     // the last save; none that is marked for deletion.
@@ -126,6 +131,8 @@ private:
     std::vector<std::shared_ptr<PersistentRecord>> mInserted;
     std::vector<PersistentRecord*> mChanged;
     std::vector<PersistentRecord*> mDeleted;
+    // The deleted records whose columns still in the file stay unread.
+    std::unordered_set<const PersistentRecord*> mDeletedUnread;
     // Keeps the changed and deleted records alive until the save that writes them.
     std::vector<std::shared_ptr<PersistentRecord>> mHeld;
     std::vector<std::shared_ptr<PersistentRecord>> mTablesHeld;

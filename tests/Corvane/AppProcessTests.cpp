@@ -62,6 +62,7 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString readyLine = u"corvane-child-ready"_s;
+// The children's own switches do not begin with "CORVANE_": every such name is a developer rig.
 
 // Starts this program on one of the child tests.
 void startChild(QProcess& process, const QString& childTest, const QProcessEnvironment& environment)
@@ -139,7 +140,7 @@ TEST_F(AppChild, DISABLED_RunsWithAnUnwrittenSpotUntilAskedToQuit)
 {
     CorvaneApp::configure(*qApp);
     CorvaneApp::Environment environment = CorvaneApp::Environment::live();
-    if (qEnvironmentVariableIsSet("CORVANE_TEST_HUNG_ANALYTICS"))
+    if (qEnvironmentVariableIsSet("TEST_CORVANE_HUNG_ANALYTICS"))
         environment.analytics = std::make_shared<HungAnalytics>();
     auto app = CorvaneApp::launch(std::move(environment));
     ASSERT_TRUE(app);
@@ -180,7 +181,7 @@ TEST_F(QuitSignalsInAProcess, EachWritesTheUnwrittenSpotAndEndsWithStatusZero)
         QProcessEnvironment environment = folders.environment();
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         if (c.hungAnalytics)
-            environment.insert(u"CORVANE_TEST_HUNG_ANALYTICS"_s, u"1"_s);
+            environment.insert(u"TEST_CORVANE_HUNG_ANALYTICS"_s, u"1"_s);
         QProcess child;
         startChild(child, u"AppChild.DISABLED_RunsWithAnUnwrittenSpotUntilAskedToQuit"_s, environment);
         QString output;
@@ -227,13 +228,13 @@ bool fullRange(const SpotSession& session)
 
 } // namespace
 
-// The road of a player on a new library, in two starts chosen by CORVANE_TEST_ROAD: "first"
+// The road of a player on a new library, in two starts chosen by TEST_CORVANE_ROAD: "first"
 // opens the sample spot from Home, edits, undoes, opens and closes a tab, switches and quits
 // within half a second of the last edit; "second" finds the spot's tab again. Each prints what
 // it saw and exits with the event loop's status.
 TEST_F(RoadChild, DISABLED_WalksTheRoad)
 {
-    const bool first = qEnvironmentVariable("CORVANE_TEST_ROAD") == u"first"_s;
+    const bool first = qEnvironmentVariable("TEST_CORVANE_ROAD") == u"first"_s;
     CorvaneApp::configure(*qApp);
     auto app = CorvaneApp::launch(CorvaneApp::Environment::live());
     ASSERT_TRUE(app);
@@ -334,7 +335,7 @@ TEST_F(Road, OpensTheSampleSpotEditsItQuitsAndFindsItsTabAgain)
         SCOPED_TRACE(start.toStdString());
         QProcessEnvironment environment = folders.environment();
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        environment.insert(u"CORVANE_TEST_ROAD"_s, start);
+        environment.insert(u"TEST_CORVANE_ROAD"_s, start);
         QProcess child;
         child.setProcessChannelMode(QProcess::MergedChannels);
         startChild(child, u"RoadChild.DISABLED_WalksTheRoad"_s, environment);

@@ -189,6 +189,11 @@ void WindowCommands::importHandHistory(const QVariant& url)
 void WindowCommands::newHandEntry()
 {
     mHandEntryHanded = 6;
+    openHandEntry();
+}
+
+void WindowCommands::openHandEntry()
+{
     if (mHandEntrySheet)
         return;
     mHandEntrySheet = new HandEntrySetupSheet(

@@ -89,6 +89,8 @@ public:
     HandEntrySetupSheet* handEntrySheet() const { return mHandEntrySheet; }
     // The table size a developer rig stages for the next setup sheet.
     void stageHandEntry(int handed) { mHandEntryHanded = handed; }
+    // Opens the setup sheet with the count held, staged or not.
+    void openHandEntry();
 
     // The full-table overlay, shown while asked for and a spot is in front.
     bool showsHandTableLarge() const { return mShowHandTableLarge; }

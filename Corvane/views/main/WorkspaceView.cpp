@@ -22,6 +22,7 @@
 #include "Corvane/ranges/HandRankingCache.h"
 #include "Corvane/ranges/RangeCopy.h"
 #include "Corvane/ranges/StrengthGroupsState.h"
+#include "Corvane/devrig/WorkspaceRigs.h"
 #include "Corvane/spots/DeadCards.h"
 #include "Corvane/spots/HandManualEdit.h"
 #include "Corvane/spots/SeatMenus.h"
@@ -472,8 +473,15 @@ void WorkspaceView::rebind()
             if (mSession)
                 syncRangeField(std::nullopt, mSession->activeCast());
         },
-        // The developer rigs take no spot over yet.
-        [](const QProcessEnvironment&) { return false; });
+        [this](const QProcessEnvironment& environment) {
+            return mSession && WorkspaceRigs::runEnvironmentRigs(environment, WorkspaceRigs::Workspace{
+                                                                                  .session = *mSession,
+                                                                                  .pipeline = *mPipeline,
+                                                                                  .store = mServices.spotStore,
+                                                                                  .tabs = mServices.tabs,
+                                                                                  .executor = &mServices.executor,
+                                                                              });
+        });
 }
 
 void WorkspaceView::activeTabChanged()

@@ -361,6 +361,21 @@ TEST_F(WindowCommandsTest, TheHandSetupStartsAtSixAndItsStartOpensTheNewSpotInAT
     EXPECT_EQ(tabs().sessions().size(), before);
 }
 
+TEST_F(WindowCommandsTest, AStagedHandSetupOpensWithItsCountAndAnUnstagedOneWithTheHeldCount)
+{
+    commands().stageHandEntry(4);
+    commands().openHandEntry();
+    QPointer<HandEntrySetupSheet> sheet = commands().handEntrySheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->handed()->value(), 4);
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet; }));
+
+    commands().openHandEntry();
+    ASSERT_TRUE(commands().handEntrySheet());
+    EXPECT_EQ(commands().handEntrySheet()->handed()->value(), 4);
+}
+
 TEST_F(WindowCommandsTest, TheFullTableCoversTheWindowOnASpotAndClosesByItsControlOrATabSwitch)
 {
     models.bus.post(Command::openHandTableLarge);
