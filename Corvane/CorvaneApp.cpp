@@ -21,6 +21,7 @@
 #include "Corvane/components/design/ApplicationPalette.h"
 #include "Corvane/components/design/SpotTabStrip.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/devrig/FeltRig.h"
 #include "Corvane/devrig/ShellRigs.h"
 #include "Corvane/equity/EquityRuns.h"
 #include "Corvane/platform/DesktopColorScheme.h"
@@ -36,6 +37,7 @@
 #include "Corvane/spots/StoreBandModel.h"
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/spots/UndoCenter.h"
+#include "Corvane/views/hands/HandFeltV4View.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/MainMenuServices.h"
 #include "Corvane/views/main/MainWindow.h"
@@ -309,6 +311,8 @@ void CorvaneApp::runStartupHook()
     tabs.watch(*mUnsavedEdits);
 
     ContentView& content = *mMainWindow->content();
+    // The felt rig's table step belongs to the felt view, which the rigs do not reach.
+    FeltRig::setTableStep(&HandFeltV4View::runFeltRigIfRequested);
     ShellRigs::runStartupRigs(
         mEnvironment.variables,
         ShellRigs::Hooks{
