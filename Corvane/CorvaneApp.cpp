@@ -170,9 +170,11 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
     mFirstLaunch = std::make_unique<FirstLaunch>(
         mStartup.firstLaunchSheetPending ? FirstLaunch::Step::welcome : FirstLaunch::Step::closed, defaults,
         std::move(firstRun), [](const QUrl& url) { QDesktopServices::openUrl(url); });
-    mSpotLaunch = std::make_unique<SpotStoreLaunch>(*mSpots, [this] {
+    // The first run seeds the sample with it, and Take the Tour adds it again after a deletion.
+    const auto makeSample = [this] {
         return SampleSpot::make(*mExecutor, computeEquityRound, mSpots->analytics(), RangeStore::openRaises());
-    });
+    };
+    mSpotLaunch = std::make_unique<SpotStoreLaunch>(*mSpots, makeSample);
     mUnsavedEdits = std::make_unique<UnsavedEdits>();
     mUnsavedEdits->add(std::make_shared<SpotStoreSettle>(*mSpots));
 
@@ -216,6 +218,7 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
         .library = mLibrary.get(),
         .files = fileChooser(),
         .firstLaunch = mFirstLaunch.get(),
+        .makeSample = makeSample,
     });
     connect(content, &ContentView::firstShown, this, &CorvaneApp::runStartupHook);
     connect(content, &ContentView::firstPainted, this, [] { Signposts::end("launch"); });

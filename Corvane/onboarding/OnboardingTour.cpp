@@ -1,5 +1,6 @@
 #include "Corvane/onboarding/OnboardingTour.h"
 
+#include "Corvane/onboarding/TourAnchors.h"
 #include "Corvane/analysis/AnalysisFolding.h"
 #include "Corvane/analysis/BlockVisibility.h"
 #include "Corvane/analysis/WorkspaceBlocks.h"
@@ -106,7 +107,43 @@ const std::vector<Step>& OnboardingTour::guidedSteps()
     return steps;
 }
 
-OnboardingTour::OnboardingTour(QObject* parent) : HomeTour(parent)
+const ToastSpec& OnboardingTour::farewellToast()
+{
+    static const ToastSpec toast{u"Help ▸ Take the Tour brings this back."_s, false};
+    return toast;
+}
+
+std::vector<OnboardingTour::TransitionPhase> OnboardingTour::phases(const Change& change, bool reduceMotion)
+{
+    using P = TransitionPhase;
+    const P scroll = P::scroll(reduceMotion ? ScrollMotion::jump() : ScrollMotion::animated(0.3));
+    const auto advance = [&](P step) {
+        std::vector<P> list;
+        if (change.doIt)
+            list.push_back(P::beat(0.3));
+        list.push_back(P::fadeOut(0.15));
+        list.push_back(step);
+        if (change.scrolls)
+            list.push_back(scroll);
+        list.push_back(P::fadeIn(0.2));
+        return list;
+    };
+    switch (change.kind) {
+    case Change::Kind::advanceSample: return advance(P::advanceSampleStep());
+    case Change::Kind::advanceGuided: return advance(P::advanceGuidedStep());
+    case Change::Kind::sheetClosed:
+    case Change::Kind::replayFromHome: return {P::beat(0.6), P::fadeIn(0.2)};
+    case Change::Kind::openSample: return {P::fadeOut(0.15), P::openSample(0.25), P::beat(0.5), P::fadeIn(0.2)};
+    case Change::Kind::openGuidedSpot:
+        return {P::fadeOut(0.15), P::openGuidedSpot(0.25), P::beat(0.4), P::fadeIn(0.2)};
+    case Change::Kind::retargetGuidedRanges:
+        return {P::beat(0.3), P::fadeOut(0.15), P::moveGuidedRangeMark(), P::fadeIn(0.2)};
+    case Change::Kind::dismiss: return {P::fadeOut(0.15), P::finishWithToast(farewellToast())};
+    }
+    return {};
+}
+
+OnboardingTour::OnboardingTour(QObject* parent) : HomeTour(parent), mAnchors(new TourAnchors(this))
 {
     connect(this, &OnboardingTour::changed, this, [this] {
         if (assign(mReplay, replaySampleSpotID()))

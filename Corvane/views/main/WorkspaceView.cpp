@@ -537,6 +537,11 @@ double WorkspaceView::windowZoom() const
     return WorkspaceContext::scaleOf(this);
 }
 
+Block* WorkspaceView::boardBlock() const
+{
+    return mBoard;
+}
+
 QList<Block*> WorkspaceView::blockCards() const
 {
     QList<Block*> cards;
