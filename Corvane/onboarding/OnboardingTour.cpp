@@ -11,7 +11,7 @@
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/TabManager.h"
 #include "CorvanePersistence/library/SpotModel.h"
-#include "CorvaneCore/board/BoardAnalyzer.h"
+#include "Corvane/analysis/BoardSlots.h"
 
 #include <QPointer>
 
@@ -250,7 +250,6 @@ std::optional<ToastSpec> OnboardingTour::finish(std::optional<ToastSpec> toast)
     for (const QMetaObject::Connection& connection : mGuidedObservers)
         disconnect(connection);
     mGuidedObservers.clear();
-    mGuidedBoardObservers.clear();
     setPhase(std::nullopt);
     setTransition(std::nullopt);
     setTabCrossfadeDuration(std::nullopt);
@@ -450,21 +449,20 @@ void OnboardingTour::watchGuidedSpot(SpotSession& spot)
     mGuidedObservers.push_back(connect(&spot, &SpotSession::villainsPresentChanged, this, rangesChanged));
     rangesChanged();
 
-    // Three slots make a flop, Unknown cards among them.
+    // Three slots make a flop, Unknown cards among them. The board is the spot's own slots,
+    // which every board edit changes; the analyzer hears of them only while it is attached.
     auto lastFlop = std::make_shared<std::optional<bool>>();
-    const std::weak_ptr<BoardAnalyzer> analyzer = spot.analyzer();
-    const auto boardChanged = [tour, analyzer, lastFlop] {
-        const auto board = analyzer.lock();
+    const QPointer<BoardSlots> board(&spot.boardSlots());
+    const auto boardChanged = [tour, board, lastFlop] {
         if (!tour || !board)
             return;
-        const bool hasFlop = board->board().size() > 2;
+        const bool hasFlop = board->analyzerBoard().size() > 2;
         if (!assign(*lastFlop, std::optional(hasFlop)))
             return;
         tour->setGuidedHasFlop(hasFlop);
         tour->checkGuidedProgress();
     };
-    if (spot.analyzer())
-        mGuidedBoardObservers.push_back(spot.analyzer()->boardChanged.connect(boardChanged));
+    mGuidedObservers.push_back(connect(&spot.boardSlots(), &BoardSlots::cardSlotsChanged, this, boardChanged));
     boardChanged();
 }
 

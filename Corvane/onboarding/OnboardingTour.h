@@ -3,7 +3,6 @@
 #include "Corvane/app/Confirmation.h"
 #include "Corvane/app/ToastSpec.h"
 #include "Corvane/home/HomeTour.h"
-#include "CorvaneCore/base/Signal.h"
 #include "CorvaneCore/base/Uuid.h"
 
 #include <QMetaObject>
@@ -294,7 +293,6 @@ private:
     std::optional<double> mTabCrossfadeDuration;
     Preferences* mDefaults = nullptr;
     std::vector<QMetaObject::Connection> mGuidedObservers;
-    std::vector<Signal<>::Connection> mGuidedBoardObservers;
     std::optional<Column> mColumn;
     GuidedRanges mGuidedRanges = GuidedRanges::needsVillain;
     Target mGuidedRangeTarget = Target::ranges;

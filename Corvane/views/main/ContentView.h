@@ -136,6 +136,8 @@ public:
     // The workspace of an open spot's tab.
     WorkspaceView* workspace(const Uuid& tab) const;
     ToastHost* toastHost() const { return mToastHost; }
+    // The window's toast and its count of posts.
+    const ToastSlot& toastSlot() const { return mToast; }
     WorkspaceContext& context() const { return *mContext; }
 
     // Shows a toast in the window, afresh even when the text repeats.
