@@ -341,7 +341,7 @@ TEST_F(CoachMarkOverlayTest, TheGuidedStepsFollowTheSpotAndEscapeOnTheLastEndsTh
     spot.heroModel().fillAll(1.0);
     ASSERT_TRUE(revealedStep(u"A flop"_s));
     EXPECT_EQ(mark()->spec().preferredSide, Side::left);
-    spot.boardSlots().setBoard({"Ks", "7d", "2c", "", ""});
+    spot.boardSlots().placeBoard({"Ks", "7d", "2c"});
     ASSERT_TRUE(revealedStep(u"What it makes"_s));
     EXPECT_EQ(mark()->spec().count, (CoachMark::Count{4, 4}));
     EXPECT_EQ(mark()->spec().dismissLabel, std::nullopt);
@@ -458,5 +458,80 @@ TEST_F(CoachMarkOverlayTest, TakeTheTourDoesNothingWhileTheFirstLaunchSheetIsUp)
     EXPECT_FALSE(content->tourReplay().question());
     EXPECT_EQ(tour().phase(), std::nullopt);
 }
+
+} // namespace coachmarkoverlaytests
+
+namespace coachmarkoverlaytests {
+
+// Walks the whole tour in one look and size, rendering every step into the render folder.
+class CoachMarkOverlayRenderTest : public CoachMarkOverlayTest,
+                                   public ::testing::WithParamInterface<std::pair<ThemeMode, double>> {};
+
+TEST_P(CoachMarkOverlayRenderTest, RendersEveryStep)
+{
+    const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
+    ASSERT_TRUE(folder.mkpath(u"."_s));
+    {
+        {
+            const auto [mode, scale] = GetParam();
+            const char* name = mode == ThemeMode::light ? "light" : "dark";
+            // Content sizes the shell zooms to 1 and to 1.5.
+            const QSize size = scale == 1.0 ? QSize(1400, 900) : QSize(2100, 1350);
+            models.theme.setMode(mode);
+            content->resize(size);
+            QTest::qWait(50);
+            int shot = 0;
+            const auto render = [&] {
+                QCoreApplication::processEvents();
+                const QString file = folder.filePath(
+                    u"tour-%1-%2@%3.png"_s.arg(++shot, 2, 10, QChar(u'0')).arg(QString::fromLatin1(name)).arg(scale));
+                QImage image(content->size(), QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                content->render(&image);
+                EXPECT_TRUE(image.save(file));
+            };
+            startOnHome();
+            render();
+            click(button(u"Open Sample"_s));
+            ASSERT_TRUE(revealedStep(u"His range"_s));
+            render();
+            click(button(u"Next"_s));
+            ASSERT_TRUE(revealedStep(u"The board"_s));
+            render();
+            click(button(u"Next"_s));
+            ASSERT_TRUE(revealedStep(u"How his range hits"_s));
+            render();
+            ASSERT_NO_FATAL_FAILURE(keepTopPair());
+            QTest::qWait(400);
+            render();
+            click(button(u"Next"_s));
+            ASSERT_TRUE(revealedStep(u"Your own spot"_s));
+            render();
+            click(button(u"Start"_s));
+            ASSERT_TRUE(revealedStep(u"A new spot"_s));
+            render();
+            click(button(u"Next"_s));
+            ASSERT_TRUE(revealedStep(u"A range in each seat"_s));
+            render();
+            SpotSession& spot = front()->session();
+            spot.seatModel(1)->applyRangeString(u"22+,A2s+,K9s+,QTs+,JTs,ATo+,KJo+"_s);
+            spot.heroModel().applyRangeString(u"TT+,AQs+,AKo"_s);
+            ASSERT_TRUE(revealedStep(u"A flop"_s));
+            render();
+            spot.boardSlots().placeBoard({"Ks", "7d", "2c"});
+            ASSERT_TRUE(revealedStep(u"What it makes"_s));
+            QTest::qWait(200);
+            render();
+            click(button(u"Done"_s));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !tour().phase(); }, 5000));
+            QTest::qWait(300);
+            render();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LooksAndScales, CoachMarkOverlayRenderTest,
+                         ::testing::Values(std::pair{ThemeMode::light, 1.0}, std::pair{ThemeMode::light, 1.5},
+                                           std::pair{ThemeMode::dark, 1.0}, std::pair{ThemeMode::dark, 1.5}));
 
 } // namespace coachmarkoverlaytests
