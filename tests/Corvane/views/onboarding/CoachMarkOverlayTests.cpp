@@ -5,6 +5,7 @@
 #include "Corvane/analysis/BoardSlots.h"
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/FirstLaunch.h"
+#include "Corvane/app/StoreCalls.h"
 #include "Corvane/components/design/Block.h"
 #include "Corvane/components/design/CoachMark.h"
 #include "Corvane/components/design/SpotTabStrip.h"
@@ -450,6 +451,41 @@ TEST_F(CoachMarkOverlayTest, TakeTheTourStartsOverOrAsksForTheSampleFirst)
     EXPECT_EQ(QString::fromStdString(models.store->spotModel(sampleSpotID)->name()), u"Pocket Jacks Meet the Ace (Again)"_s);
 }
 
+TEST_F(CoachMarkOverlayTest, AddSampleStopsOnAnUnreadableLibraryOrAFailedInsert)
+{
+    auto sample = models.store->spotModel(sampleSpotID);
+    ASSERT_TRUE(sample);
+    tabs().deleteSpot(*sample);
+    const auto plainFetch = models.store->calls.fetch;
+    const auto plainSave = models.store->calls.save;
+    const SystemError full{SystemError::Domain::other, 0, "disk full", "disk full"};
+    struct Case {
+        const char* name;
+        bool unreadable;
+    };
+    for (const Case& c : {Case{"unreadable", true}, Case{"failed insert", false}}) {
+        SCOPED_TRACE(c.name);
+        models.bus.postTakeTheTour(&tabs());
+        ASSERT_TRUE(content->tourReplay().question());
+        if (c.unreadable)
+            models.store->calls.fetch = [full](ModelContext&, const FetchDescriptor<SpotModel>&)
+                -> std::vector<std::shared_ptr<SpotModel>> { throw StoreCallFailure(full); };
+        else
+            models.store->calls.save = [full](ModelContext&) { throw StoreCallFailure(full); };
+        QMessageBox* box = content->tourReplay().alert().box();
+        ASSERT_TRUE(box);
+        for (QAbstractButton* found : box->buttons())
+            if (found->text() == u"Add Sample"_s)
+                found->click();
+        QTest::qWait(50);
+        models.store->calls.fetch = plainFetch;
+        models.store->calls.save = plainSave;
+        models.store->refresh();
+        EXPECT_FALSE(models.store->spotModel(sampleSpotID));
+        EXPECT_EQ(tour().phase(), std::nullopt);
+    }
+}
+
 TEST_F(CoachMarkOverlayTest, TakeTheTourDoesNothingWhileTheFirstLaunchSheetIsUp)
 {
     FirstLaunch sheet(FirstLaunch::Step::welcome, *models.defaults, {}, {});
@@ -492,27 +528,22 @@ TEST_P(CoachMarkOverlayRenderTest, RendersEveryStep)
             };
             startOnHome();
             render();
-            click(button(u"Open Sample"_s));
-            ASSERT_TRUE(revealedStep(u"His range"_s));
-            render();
-            click(button(u"Next"_s));
-            ASSERT_TRUE(revealedStep(u"The board"_s));
-            render();
-            click(button(u"Next"_s));
-            ASSERT_TRUE(revealedStep(u"How his range hits"_s));
-            render();
-            ASSERT_NO_FATAL_FAILURE(keepTopPair());
-            QTest::qWait(400);
-            render();
-            click(button(u"Next"_s));
-            ASSERT_TRUE(revealedStep(u"Your own spot"_s));
-            render();
-            click(button(u"Start"_s));
-            ASSERT_TRUE(revealedStep(u"A new spot"_s));
-            render();
-            click(button(u"Next"_s));
-            ASSERT_TRUE(revealedStep(u"A range in each seat"_s));
-            render();
+            // Each button and the step it leads to; Top Pair is kept in between.
+            const std::pair<QString, QString> presses[] = {
+                {u"Open Sample"_s, u"His range"_s},   {u"Next"_s, u"The board"_s},
+                {u"Next"_s, u"How his range hits"_s}, {u"Next"_s, u"Your own spot"_s},
+                {u"Start"_s, u"A new spot"_s},        {u"Next"_s, u"A range in each seat"_s},
+            };
+            for (const auto& [label, title] : presses) {
+                click(button(label));
+                ASSERT_TRUE(revealedStep(title));
+                render();
+                if (title == u"How his range hits"_s) {
+                    ASSERT_NO_FATAL_FAILURE(keepTopPair());
+                    QTest::qWait(400);
+                    render();
+                }
+            }
             SpotSession& spot = front()->session();
             spot.seatModel(1)->applyRangeString(u"22+,A2s+,K9s+,QTs+,JTs,ATo+,KJo+"_s);
             spot.heroModel().applyRangeString(u"TT+,AQs+,AKo"_s);
