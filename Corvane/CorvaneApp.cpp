@@ -35,6 +35,7 @@
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/MainMenuServices.h"
 #include "Corvane/views/main/MainWindow.h"
+#include "Corvane/views/gallery/ComponentGalleryView.h"
 #include "Corvane/views/main/SceneWindow.h"
 #include "Corvane/views/settings/CorvaneSettingsView.h"
 #include "Corvane/views/settings/SettingsPanes.h"
@@ -301,10 +302,11 @@ void CorvaneApp::showAbout()
 SceneWindow* CorvaneApp::openWindow(const QString& identifier)
 {
     const bool isSettings = identifier == WindowScenes::settings().identifier;
+    const bool isGallery = identifier == WindowScenes::gallery().identifier;
     SceneWindow* shown = window(identifier);
     // A closed settings window is gone: the next opening makes it afresh, on the pane asked
-    // for or Appearance, with an empty search.
-    if (shown && isSettings && !shown->isVisible()) {
+    // for or Appearance, with an empty search. A closed gallery starts every stage afresh.
+    if (shown && (isSettings || isGallery) && !shown->isVisible()) {
         mSceneWindows.erase(identifier);
         shown = nullptr;
     }
@@ -317,6 +319,8 @@ SceneWindow* CorvaneApp::openWindow(const QString& identifier)
             auto* settings = new CorvaneSettingsView({*mEnvironment.defaults, *mTheme, settingsFeedHost()});
             installSettingsPanes(*settings, *mSettings);
             content = settings;
+        } else if (isGallery) {
+            content = new ComponentGalleryView(*mTheme, {});
         } else {
             content = new QWidget;
         }
