@@ -36,6 +36,7 @@
 #include "Corvane/views/main/MainMenuServices.h"
 #include "Corvane/views/main/MainWindow.h"
 #include "Corvane/views/gallery/ComponentGalleryView.h"
+#include "Corvane/views/gallery/GalleryStages.h"
 #include "Corvane/views/main/SceneWindow.h"
 #include "Corvane/views/settings/CorvaneSettingsView.h"
 #include "Corvane/views/settings/SettingsPanes.h"
@@ -320,7 +321,10 @@ SceneWindow* CorvaneApp::openWindow(const QString& identifier)
             installSettingsPanes(*settings, *mSettings);
             content = settings;
         } else if (isGallery) {
-            content = new ComponentGalleryView(*mTheme, {});
+            content = new ComponentGalleryView(*mTheme, [theme = mTheme.get()](const QString& entry, const QString& state,
+                                                                             QWidget* parent) {
+                return galleryStage(entry, state, *theme, parent);
+            });
         } else {
             content = new QWidget;
         }

@@ -1,0 +1,68 @@
+#include "Corvane/views/gallery/GalleryStages.h"
+
+#include "Corvane/components/design/ComponentCatalogue.h"
+#include "Corvane/components/design/Note.h"
+#include "Corvane/components/design/PushButton.h"
+#include "Corvane/components/design/Toast.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane {
+
+namespace {
+
+QWidget* pushButtonStage(const QString& state, const Theme& theme, QWidget* parent)
+{
+    using Size = MacControlSize;
+    PushButton::Spec spec{u"Random Flop"_s, Size::small, false, true, false, std::nullopt, u"Deal a random flop"_s,
+                          std::nullopt};
+    if (state == u"default"_s)
+        spec = {u"Save Spot"_s, Size::regular, true, true, false, std::nullopt, u"Save this spot"_s, std::nullopt};
+    else if (state == u"disabled"_s)
+        spec = {u"Calc"_s, Size::small, false, false, false, u"Needs a villain range"_s, std::nullopt, std::nullopt};
+    else if (state == u"small"_s)
+        spec = {u"Clear"_s, Size::small, false, true, false, std::nullopt, u"Empty the range"_s, std::nullopt};
+    else if (state == u"regular"_s)
+        spec = {u"Import 12 Hands"_s, Size::regular, false, true, false, std::nullopt, std::nullopt, std::nullopt};
+    return new PushButton(spec, [] {}, theme, parent);
+}
+
+QWidget* noteStage(const QString& state, const Theme& theme, QWidget* parent)
+{
+    Note::Spec spec{u"Drag to reorder. Where two groups share a hand, the higher one counts."_s, false};
+    if (state == u"an empty state"_s)
+        spec = {u"No spots yet — create one with ＋ New Spot."_s, false};
+    else if (state == u"with ⓘ"_s)
+        spec = {u"Add a villain (＋ Villain)"_s, true};
+    return new Note(spec, std::nullopt, {}, u"Dismiss"_s, theme, parent);
+}
+
+QWidget* toastStage(const QString& state, const Theme& theme, QWidget* parent)
+{
+    // Drawn in place, through no slot or host, so nothing times it out.
+    const Toast::Spec spec = state == u"nothing happened"_s
+                                 ? Toast::Spec{u"Nothing to import — the selected hands are already in "_s + u"Sunday"_s, false}
+                                 : Toast::Spec{u"Saved “BTN Open”"_s, true};
+    return new Toast(spec, theme, parent);
+}
+
+} // namespace
+
+QWidget* galleryStage(const QString& entryName, const QString& state, const Theme& theme, QWidget* parent)
+{
+    const auto& entries = ComponentCatalogue::all();
+    const auto entry = std::ranges::find_if(entries, [&](const auto& candidate) { return candidate.name == entryName; });
+    if (entry == entries.end() || !entry->states.contains(state))
+        return nullptr;
+    if (entryName == u"PushButton"_s)
+        return pushButtonStage(state, theme, parent);
+    if (entryName == u"Note"_s)
+        return noteStage(state, theme, parent);
+    if (entryName == u"Toast"_s)
+        return toastStage(state, theme, parent);
+    return nullptr;
+}
+
+} // namespace corvane

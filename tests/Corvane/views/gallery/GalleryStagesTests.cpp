@@ -1,0 +1,92 @@
+#include "Corvane/views/gallery/GalleryStages.h"
+
+#include "Corvane/components/design/Note.h"
+#include "Corvane/components/design/PushButton.h"
+#include "Corvane/components/design/Theme.h"
+#include "Corvane/components/design/Toast.h"
+#include "tests/Corvane/support/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace corvane;
+using namespace Qt::StringLiterals;
+
+namespace gallerystagestests {
+
+class GalleryStagesTest : public GuiTest {
+protected:
+    std::unique_ptr<QWidget> stage(const QString& entry, const QString& state)
+    {
+        return std::unique_ptr<QWidget>(galleryStage(entry, state, theme, nullptr));
+    }
+
+    Theme theme{ThemeMode::light};
+};
+
+TEST_F(GalleryStagesTest, OnlyAnEntryAndAStateTheCatalogueListsGiveAStage)
+{
+    EXPECT_TRUE(stage(u"PushButton"_s, u"default"_s));
+    EXPECT_FALSE(stage(u"PushButton"_s, u"Default"_s));
+    EXPECT_FALSE(stage(u"PushButton"_s, u"default "_s));
+    EXPECT_FALSE(stage(u"Pushbutton"_s, u"default"_s));
+    EXPECT_FALSE(stage(u"Note"_s, u"default"_s));
+}
+
+TEST_F(GalleryStagesTest, PushButtonsShowTheirState)
+{
+    using Size = MacControlSize;
+    struct Case {
+        const char* state;
+        PushButton::Spec spec;
+    };
+    const Case cases[] = {
+        {"default", {u"Save Spot"_s, Size::regular, true, true, false, std::nullopt, u"Save this spot"_s, std::nullopt}},
+        {"disabled", {u"Calc"_s, Size::small, false, false, false, u"Needs a villain range"_s, std::nullopt, std::nullopt}},
+        {"small", {u"Clear"_s, Size::small, false, true, false, std::nullopt, u"Empty the range"_s, std::nullopt}},
+        {"regular", {u"Import 12 Hands"_s, Size::regular, false, true, false, std::nullopt, std::nullopt, std::nullopt}},
+        {"enabled", {u"Random Flop"_s, Size::small, false, true, false, std::nullopt, u"Deal a random flop"_s, std::nullopt}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        auto shown = stage(u"PushButton"_s, QString::fromLatin1(c.state));
+        auto* button = qobject_cast<PushButton*>(shown.get());
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->spec(), c.spec);
+    }
+}
+
+TEST_F(GalleryStagesTest, NotesAndToastsSayTheirSampleTexts)
+{
+    struct NoteCase {
+        const char* state;
+        Note::Spec spec;
+    };
+    for (const NoteCase& c : {NoteCase{"an empty state", {u"No spots yet — create one with ＋ New Spot."_s, false}},
+                              NoteCase{"with \u24D8", {u"Add a villain (＋ Villain)"_s, true}},
+                              NoteCase{"a state",
+                                       {u"Drag to reorder. Where two groups share a hand, the higher one counts."_s,
+                                        false}}}) {
+        SCOPED_TRACE(c.state);
+        auto shown = stage(u"Note"_s, QString::fromUtf8(c.state));
+        auto* note = qobject_cast<Note*>(shown.get());
+        ASSERT_TRUE(note);
+        EXPECT_EQ(note->spec(), c.spec);
+    }
+    struct ToastCase {
+        const char* state;
+        Toast::Spec spec;
+    };
+    for (const ToastCase& c :
+         {ToastCase{"nothing happened", {u"Nothing to import — the selected hands are already in Sunday"_s, false}},
+          ToastCase{"something happened", {u"Saved “BTN Open”"_s, true}}}) {
+        SCOPED_TRACE(c.state);
+        auto shown = stage(u"Toast"_s, QString::fromLatin1(c.state));
+        auto* toast = qobject_cast<Toast*>(shown.get());
+        ASSERT_TRUE(toast);
+        EXPECT_EQ(toast->spec(), c.spec);
+    }
+}
+
+} // namespace gallerystagestests
