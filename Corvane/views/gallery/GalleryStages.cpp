@@ -1,9 +1,11 @@
 #include "Corvane/views/gallery/GalleryStages.h"
 
+#include "Corvane/components/design/Banner.h"
 #include "Corvane/components/design/ComponentCatalogue.h"
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/Toast.h"
+#include "Corvane/components/poker/CastChip.h"
 
 #include <algorithm>
 
@@ -48,6 +50,40 @@ QWidget* toastStage(const QString& state, const Theme& theme, QWidget* parent)
     return new Toast(spec, theme, parent);
 }
 
+QWidget* castChipStage(const QString& state, const Theme& theme, QWidget* parent)
+{
+    if (state == u"add a villain"_s)
+        return new CastChipAddVillain(u"Add a villain range (up to 3)"_s, [] {}, theme, parent);
+    using Player = CastChipPlayer;
+    CastChip::Spec spec{Player::hero, u"Hero · BTN"_s, u"405.5 combos"_s,
+                        u"418 combos in range · 31.5% of all hands"_s, state == u"active"_s, false};
+    if (state == u"Villain 1"_s)
+        spec = {Player::villain1, u"Villain 1 · BB"_s, u"212 combos"_s, u"212 combos in range · 16% of all hands"_s,
+                false, true};
+    else if (state == u"Villain 2"_s)
+        spec = {Player::villain2, u"Villain 2 · CO"_s, u"96.5 combos"_s, u"98 combos in range · 7.4% of all hands"_s,
+                false, true};
+    else if (state == u"Villain 3"_s)
+        spec = {Player::villain3, u"Villain 3 · SB"_s, u"1 combo"_s, u"6 combos in range · 0.5% of all hands"_s,
+                false, true};
+    // A removable chip's cross does nothing; the menu stays empty.
+    const std::function<void()> remove = spec.canRemove ? std::function<void()>([] {}) : std::function<void()>();
+    return new CastChip(spec, [] {}, remove, [](QMenu&) {}, theme, parent);
+}
+
+QWidget* bannerStage(const QString& state, const Theme& theme, QWidget* parent)
+{
+    using Line = BannerStack::Line;
+    std::vector<Line> lines{
+        {Uuid::random(), Line::Kind::risk, u"Corvane could not save the spots — The disk is full."_s, true}};
+    if (state == u"stacked"_s)
+        lines.push_back(
+            {Uuid::random(), Line::Kind::risk, u"Corvane could not read the saved ranges — The file is damaged."_s, true});
+    auto* stack = new BannerStack(std::move(lines), [](const Uuid&) {}, theme, parent);
+    stack->setFixedWidth(360);
+    return stack;
+}
+
 } // namespace
 
 QWidget* galleryStage(const QString& entryName, const QString& state, const Theme& theme, QWidget* parent)
@@ -62,6 +98,10 @@ QWidget* galleryStage(const QString& entryName, const QString& state, const Them
         return noteStage(state, theme, parent);
     if (entryName == u"Toast"_s)
         return toastStage(state, theme, parent);
+    if (entryName == u"CastChip"_s)
+        return castChipStage(state, theme, parent);
+    if (entryName == u"Banner"_s)
+        return bannerStage(state, theme, parent);
     return nullptr;
 }
 

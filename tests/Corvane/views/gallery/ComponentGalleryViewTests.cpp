@@ -1,5 +1,7 @@
 #include "Corvane/views/gallery/ComponentGalleryView.h"
 
+#include "Corvane/views/gallery/GalleryStages.h"
+
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
 #include "tests/Corvane/support/GuiTest.h"
@@ -199,7 +201,11 @@ TEST_F(ComponentGalleryViewTest, RendersLightAndDarkAtTwoWidths)
         for (const int width : {760, 360}) {
             view.reset();
             view = std::make_unique<ComponentGalleryView>(
-                theme, GalleryStageMaker{}, [this]() -> const QProcessEnvironment& { return developerRun; });
+                theme,
+                [this](const QString& entry, const QString& state, QWidget* parent) {
+                    return galleryStage(entry, state, theme, parent);
+                },
+                [this]() -> const QProcessEnvironment& { return developerRun; });
             view->resize(width, 860);
             view->show();
             QTest::qWait(30);

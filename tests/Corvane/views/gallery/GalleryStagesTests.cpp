@@ -1,9 +1,11 @@
 #include "Corvane/views/gallery/GalleryStages.h"
 
+#include "Corvane/components/design/Banner.h"
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/Toast.h"
+#include "Corvane/components/poker/CastChip.h"
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +88,53 @@ TEST_F(GalleryStagesTest, NotesAndToastsSayTheirSampleTexts)
         auto* toast = qobject_cast<Toast*>(shown.get());
         ASSERT_TRUE(toast);
         EXPECT_EQ(toast->spec(), c.spec);
+    }
+}
+
+TEST_F(GalleryStagesTest, ChipsOfVillainsCanBeRemovedAndTheAddButtonSaysItsLimit)
+{
+    struct Case {
+        const char* state;
+        CastChipPlayer player;
+        QString role;
+        bool active;
+        bool removable;
+    };
+    const Case cases[] = {
+        {"Villain 1", CastChipPlayer::villain1, u"Villain 1 · BB"_s, false, true},
+        {"Villain 2", CastChipPlayer::villain2, u"Villain 2 · CO"_s, false, true},
+        {"Villain 3", CastChipPlayer::villain3, u"Villain 3 · SB"_s, false, true},
+        {"active", CastChipPlayer::hero, u"Hero · BTN"_s, true, false},
+        {"Hero", CastChipPlayer::hero, u"Hero · BTN"_s, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        auto shown = stage(u"CastChip"_s, QString::fromLatin1(c.state));
+        auto* chip = qobject_cast<CastChip*>(shown.get());
+        ASSERT_TRUE(chip);
+        EXPECT_EQ(chip->spec().player, c.player);
+        EXPECT_EQ(chip->spec().role, c.role);
+        EXPECT_EQ(chip->spec().isActive, c.active);
+        EXPECT_EQ(chip->spec().canRemove, c.removable);
+    }
+    auto add = stage(u"CastChip"_s, u"add a villain"_s);
+    ASSERT_TRUE(qobject_cast<CastChipAddVillain*>(add.get()));
+    // The tooltip is plain text, set in its escaped form.
+    EXPECT_TRUE(add->toolTip().contains(u"Add a villain range (up to 3)"_s));
+}
+
+TEST_F(GalleryStagesTest, BannersStackOneOrTwoRisks)
+{
+    for (const auto& [state, count] : {std::pair{"one risk", 1u}, std::pair{"stacked", 2u}}) {
+        SCOPED_TRACE(state);
+        auto shown = stage(u"Banner"_s, QString::fromLatin1(state));
+        auto* stack = qobject_cast<BannerStack*>(shown.get());
+        ASSERT_TRUE(stack);
+        ASSERT_EQ(stack->lines().size(), count);
+        EXPECT_EQ(stack->lines()[0].message, u"Corvane could not save the spots — The disk is full."_s);
+        EXPECT_EQ(stack->width(), 360);
+        for (const BannerStack::Line& line : stack->lines())
+            EXPECT_EQ(line.kind, BannerStack::Line::Kind::risk);
     }
 }
 
