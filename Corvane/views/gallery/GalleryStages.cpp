@@ -5,6 +5,7 @@
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/Toast.h"
+#include "Corvane/components/poker/AnalysisRow.h"
 #include "Corvane/components/poker/CastChip.h"
 
 #include <algorithm>
@@ -84,6 +85,33 @@ QWidget* bannerStage(const QString& state, const Theme& theme, QWidget* parent)
     return stack;
 }
 
+QWidget* analysisRowStage(const QString& state, const Theme& theme, QWidget* parent)
+{
+    using Tier = AnalysisRowHue::Tier;
+    using Fold = AnalysisRow::Fold;
+    const auto row = [](QString name, double share, double combos, Tier tier, int level, StatFilterMode filter,
+                        Fold fold) {
+        return AnalysisRow::Spec{std::move(name), share, combos, AnalysisRowHue(tier), level, filter, fold,
+                                 false,           true,  std::nullopt};
+    };
+    AnalysisRow::Spec spec = row(u"Three of a Kind"_s, 2.2, 9, Tier::made3, 0, StatFilterMode::none, Fold::folded);
+    if (state == u"draw"_s)
+        spec = row(u"Backdoor FD"_s, 30.6, 124, Tier::draw, 0, StatFilterMode::none, Fold::none);
+    else if (state == u"no made hand"_s)
+        spec = row(u"High Cards"_s, 23.7, 96, Tier::noMade, 0, StatFilterMode::none, Fold::folded);
+    else if (state == u"sub-row"_s)
+        spec = row(u"Top Pair"_s, 17.4, 70.5, Tier::made1, 1, StatFilterMode::none, Fold::none);
+    else if (state == u"folded"_s)
+        spec = row(u"One Pair"_s, 41.1, 166.5, Tier::made1, 0, StatFilterMode::none, Fold::folded);
+    else if (state == u"kept"_s)
+        spec = row(u"Top Pair"_s, 17.4, 70.5, Tier::made1, 1, StatFilterMode::keep, Fold::none);
+    else if (state == u"deleted"_s)
+        spec = row(u"Bottom Pair"_s, 1.5, 6, Tier::made1, 1, StatFilterMode::delete_, Fold::none);
+    auto* shown = new AnalysisRow(spec, {}, {}, std::nullopt, theme, parent);
+    shown->setFixedWidth(240);
+    return shown;
+}
+
 } // namespace
 
 QWidget* galleryStage(const QString& entryName, const QString& state, const Theme& theme, QWidget* parent)
@@ -102,6 +130,8 @@ QWidget* galleryStage(const QString& entryName, const QString& state, const Them
         return castChipStage(state, theme, parent);
     if (entryName == u"Banner"_s)
         return bannerStage(state, theme, parent);
+    if (entryName == u"AnalysisRow"_s)
+        return analysisRowStage(state, theme, parent);
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/Toast.h"
+#include "Corvane/components/poker/AnalysisRow.h"
 #include "Corvane/components/poker/CastChip.h"
 #include "tests/Corvane/support/GuiTest.h"
 
@@ -135,6 +136,45 @@ TEST_F(GalleryStagesTest, BannersStackOneOrTwoRisks)
         EXPECT_EQ(stack->width(), 360);
         for (const BannerStack::Line& line : stack->lines())
             EXPECT_EQ(line.kind, BannerStack::Line::Kind::risk);
+    }
+}
+
+TEST_F(GalleryStagesTest, AnalysisRowsShowTheirCategoryFramed240Wide)
+{
+    using Fold = AnalysisRow::Fold;
+    using Tier = AnalysisRowHue::Tier;
+    struct Case {
+        const char* state;
+        QString name;
+        double combos;
+        Tier tier;
+        int level;
+        StatFilterMode filter;
+        Fold fold;
+    };
+    const Case cases[] = {
+        {"draw", u"Backdoor FD"_s, 124, Tier::draw, 0, StatFilterMode::none, Fold::none},
+        {"no made hand", u"High Cards"_s, 96, Tier::noMade, 0, StatFilterMode::none, Fold::folded},
+        {"sub-row", u"Top Pair"_s, 70.5, Tier::made1, 1, StatFilterMode::none, Fold::none},
+        {"folded", u"One Pair"_s, 166.5, Tier::made1, 0, StatFilterMode::none, Fold::folded},
+        {"kept", u"Top Pair"_s, 70.5, Tier::made1, 1, StatFilterMode::keep, Fold::none},
+        {"deleted", u"Bottom Pair"_s, 6, Tier::made1, 1, StatFilterMode::delete_, Fold::none},
+        {"made hand", u"Three of a Kind"_s, 9, Tier::made3, 0, StatFilterMode::none, Fold::folded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        auto shown = stage(u"AnalysisRow"_s, QString::fromLatin1(c.state));
+        auto* row = qobject_cast<AnalysisRow*>(shown.get());
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->spec().name, c.name);
+        EXPECT_EQ(row->spec().combos, c.combos);
+        EXPECT_EQ(row->spec().hue.tier, c.tier);
+        EXPECT_EQ(row->spec().level, c.level);
+        EXPECT_EQ(row->spec().filter, c.filter);
+        EXPECT_EQ(row->spec().fold, c.fold);
+        EXPECT_TRUE(row->spec().showsBar);
+        EXPECT_FALSE(row->spec().muted);
+        EXPECT_EQ(row->width(), 240);
     }
 }
 
