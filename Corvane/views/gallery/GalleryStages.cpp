@@ -7,6 +7,7 @@
 #include "Corvane/components/design/Toast.h"
 #include "Corvane/components/poker/AnalysisRow.h"
 #include "Corvane/components/poker/CastChip.h"
+#include "Corvane/components/poker/EquityResultView.h"
 
 #include <algorithm>
 
@@ -112,6 +113,27 @@ QWidget* analysisRowStage(const QString& state, const Theme& theme, QWidget* par
     return shown;
 }
 
+QWidget* equityResultStage(const QString& state, const Theme& theme, QWidget* parent)
+{
+    using Method = NumberFormat::EquityMethod;
+    using Hero = EquityResultView::Hero;
+    const auto hand = [](const char* first, const char* second) {
+        return Hero::hand(HandCombo(*Card::from(first), *Card::from(second)));
+    };
+    EquityResultView::Spec spec{89.1, 86.4, 5.4, 8.2, Method::exact, hand("Ah", "Kd"), u"Villain 1 · BB"_s, 212, false,
+                                10000};
+    if (state == u"estimate"_s || state == u"out of date"_s)
+        spec = {53.6, 51.3, 4.6, 44.1, Method::estimate, Hero::range(405.5), u"Villain 1 · BB"_s, 212,
+                state == u"out of date"_s, 10000};
+    else if (state == u"hand against a range"_s)
+        spec = {78.6, 78.0, 1.2, 20.8, Method::exact, hand("Ks", "Kh"), u"Villain 2 · CO"_s, 96.5, false, 10000};
+    else if (state == u"range against a range"_s)
+        spec = {49.3, 46.2, 6.1, 47.7, Method::estimate, Hero::range(212), u"Villain 2 · CO"_s, 96.5, false, 10000};
+    auto* shown = new EquityResultView(spec, std::nullopt, theme, parent);
+    shown->setFixedWidth(240);
+    return shown;
+}
+
 } // namespace
 
 QWidget* galleryStage(const QString& entryName, const QString& state, const Theme& theme, QWidget* parent)
@@ -132,6 +154,8 @@ QWidget* galleryStage(const QString& entryName, const QString& state, const Them
         return bannerStage(state, theme, parent);
     if (entryName == u"AnalysisRow"_s)
         return analysisRowStage(state, theme, parent);
+    if (entryName == u"EquityResult"_s)
+        return equityResultStage(state, theme, parent);
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "Corvane/components/design/Toast.h"
 #include "Corvane/components/poker/AnalysisRow.h"
 #include "Corvane/components/poker/CastChip.h"
+#include "Corvane/components/poker/EquityResultView.h"
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,39 @@ TEST_F(GalleryStagesTest, AnalysisRowsShowTheirCategoryFramed240Wide)
         EXPECT_TRUE(row->spec().showsBar);
         EXPECT_FALSE(row->spec().muted);
         EXPECT_EQ(row->width(), 240);
+    }
+}
+
+TEST_F(GalleryStagesTest, EquityResultsShowTheirFiguresFramed240Wide)
+{
+    using Method = NumberFormat::EquityMethod;
+    struct Case {
+        const char* state;
+        double equity;
+        Method method;
+        bool range;
+        QString villain;
+        bool outOfDate;
+    };
+    const Case cases[] = {
+        {"estimate", 53.6, Method::estimate, true, u"Villain 1 · BB"_s, false},
+        {"out of date", 53.6, Method::estimate, true, u"Villain 1 · BB"_s, true},
+        {"hand against a range", 78.6, Method::exact, false, u"Villain 2 · CO"_s, false},
+        {"range against a range", 49.3, Method::estimate, true, u"Villain 2 · CO"_s, false},
+        {"exact", 89.1, Method::exact, false, u"Villain 1 · BB"_s, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        auto shown = stage(u"EquityResult"_s, QString::fromLatin1(c.state));
+        auto* result = qobject_cast<EquityResultView*>(shown.get());
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->spec().equity, c.equity);
+        EXPECT_EQ(result->spec().method, c.method);
+        EXPECT_EQ(result->spec().hero.isRange(), c.range);
+        EXPECT_EQ(result->spec().villain, c.villain);
+        EXPECT_EQ(result->spec().isOutOfDate, c.outOfDate);
+        EXPECT_EQ(result->spec().runs, 10000);
+        EXPECT_EQ(result->width(), 240);
     }
 }
 
