@@ -8,6 +8,7 @@
 #include "Corvane/components/poker/AnalysisRow.h"
 #include "Corvane/components/poker/CastChip.h"
 #include "Corvane/components/poker/EquityResultView.h"
+#include "Corvane/components/poker/GridCell.h"
 
 #include <algorithm>
 
@@ -134,6 +135,45 @@ QWidget* equityResultStage(const QString& state, const Theme& theme, QWidget* pa
     return shown;
 }
 
+QWidget* gridCellStage(const QString& state, const Theme& theme, QWidget* parent)
+{
+    const auto cell = [](QString label, CellKind kind, std::optional<QString> count, double weight) {
+        GridCell::Spec spec;
+        spec.label = std::move(label);
+        spec.kind = kind;
+        spec.count = std::move(count);
+        spec.weight = weight;
+        spec.inRange = true;
+        spec.display = GridCell::Display::range();
+        spec.hue = GridCell::Hue::byType();
+        spec.cellHeight = 39;
+        return spec;
+    };
+    GridCell::Spec spec = cell(u"AKs"_s, CellKind::suited, u"4"_s, 1);
+    if (state == u"pair"_s) {
+        spec = cell(u"QQ"_s, CellKind::pair, u"6"_s, 1);
+    } else if (state == u"offsuit"_s) {
+        spec = cell(u"AKo"_s, CellKind::offsuit, u"12"_s, 1);
+    } else if (state == u"out of range"_s) {
+        spec = cell(u"72o"_s, CellKind::offsuit, std::nullopt, 0);
+        spec.inRange = false;
+    } else if (state == u"part weight"_s) {
+        spec = cell(u"KJs"_s, CellKind::suited, u"2"_s, 0.5);
+    } else if (state == u"soft tone"_s) {
+        spec = cell(u"AQs"_s, CellKind::suited, u"4"_s, 1);
+        spec.tone = GridCell::Tone::soft;
+    } else if (state == u"strength view"_s) {
+        spec = cell(u"JJ"_s, CellKind::pair, u"6"_s, 1);
+        spec.display = GridCell::Display::strength(GridCell::Strength::top);
+    } else if (state == u"dead"_s) {
+        spec = cell(u"A5s"_s, CellKind::suited, std::nullopt, 1);
+        spec.isDead = true;
+    }
+    auto* shown = new GridCell(spec, theme, parent);
+    shown->setFixedSize(49, 39);
+    return shown;
+}
+
 } // namespace
 
 QWidget* galleryStage(const QString& entryName, const QString& state, const Theme& theme, QWidget* parent)
@@ -156,6 +196,8 @@ QWidget* galleryStage(const QString& entryName, const QString& state, const Them
         return analysisRowStage(state, theme, parent);
     if (entryName == u"EquityResult"_s)
         return equityResultStage(state, theme, parent);
+    if (entryName == u"GridCell"_s)
+        return gridCellStage(state, theme, parent);
     return nullptr;
 }
 

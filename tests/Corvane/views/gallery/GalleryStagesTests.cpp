@@ -8,6 +8,7 @@
 #include "Corvane/components/poker/AnalysisRow.h"
 #include "Corvane/components/poker/CastChip.h"
 #include "Corvane/components/poker/EquityResultView.h"
+#include "Corvane/components/poker/GridCell.h"
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +210,42 @@ TEST_F(GalleryStagesTest, EquityResultsShowTheirFiguresFramed240Wide)
         EXPECT_EQ(result->spec().isOutOfDate, c.outOfDate);
         EXPECT_EQ(result->spec().runs, 10000);
         EXPECT_EQ(result->width(), 240);
+    }
+}
+
+TEST_F(GalleryStagesTest, GridCellsAreFramed49By39InTheirLook)
+{
+    struct Case {
+        const char* state;
+        QString label;
+        bool inRange;
+        bool dead;
+        GridCell::Tone tone;
+        GridCell::Display display;
+    };
+    const auto range = GridCell::Display::range();
+    const Case cases[] = {
+        {"pair", u"QQ"_s, true, false, GridCell::Tone::strong, range},
+        {"offsuit", u"AKo"_s, true, false, GridCell::Tone::strong, range},
+        {"out of range", u"72o"_s, false, false, GridCell::Tone::strong, range},
+        {"part weight", u"KJs"_s, true, false, GridCell::Tone::strong, range},
+        {"soft tone", u"AQs"_s, true, false, GridCell::Tone::soft, range},
+        {"strength view", u"JJ"_s, true, false, GridCell::Tone::strong,
+         GridCell::Display::strength(GridCell::Strength::top)},
+        {"dead", u"A5s"_s, true, true, GridCell::Tone::strong, range},
+        {"suited", u"AKs"_s, true, false, GridCell::Tone::strong, range},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        auto shown = stage(u"GridCell"_s, QString::fromLatin1(c.state));
+        auto* cell = qobject_cast<GridCell*>(shown.get());
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->spec().label, c.label);
+        EXPECT_EQ(cell->spec().inRange, c.inRange);
+        EXPECT_EQ(cell->spec().isDead, c.dead);
+        EXPECT_EQ(cell->spec().tone, c.tone);
+        EXPECT_EQ(cell->spec().display, c.display);
+        EXPECT_EQ(cell->size(), QSize(49, 39));
     }
 }
 
