@@ -100,6 +100,8 @@ public:
 
     // Makes the stages of the cells that lie in view now.
     void makeStagesInView();
+    // The window takes no minimum from the scroll area: it scrolls at any size.
+    QSize minimumSizeHint() const override { return {0, 0}; }
 
 protected:
     void showEvent(QShowEvent* event) override;
