@@ -61,6 +61,12 @@ public:
         auto* column = static_cast<QVBoxLayout*>(layout());
         column->insertWidget(1, mStage, 0, Qt::AlignLeft | Qt::AlignTop);
         mStage->show();
+        // The cell grows: its row, its card and the page are laid out again.
+        for (QWidget* grown = this; grown; grown = grown->parentWidget()) {
+            grown->updateGeometry();
+            if (qobject_cast<QScrollArea*>(grown))
+                break;
+        }
     }
 
 private:

@@ -3,12 +3,18 @@
 #include "Corvane/components/design/Banner.h"
 #include "Corvane/components/design/ComponentCatalogue.h"
 #include "Corvane/components/design/Note.h"
+#include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/PushButton.h"
+#include "Corvane/components/design/TabStripTab.h"
+#include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/Toast.h"
 #include "Corvane/components/poker/AnalysisRow.h"
 #include "Corvane/components/poker/CastChip.h"
 #include "Corvane/components/poker/EquityResultView.h"
 #include "Corvane/components/poker/GridCell.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -174,6 +180,50 @@ QWidget* gridCellStage(const QString& state, const Theme& theme, QWidget* parent
     return shown;
 }
 
+// A tab on the window's background, as the tab strip shows it.
+class GalleryTabBackdrop final : public QWidget {
+public:
+    GalleryTabBackdrop(const Theme& theme, QWidget* parent) : QWidget(parent), mTheme(theme)
+    {
+        connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), Palette::canvas.resolve(mTheme.appearance()));
+    }
+
+private:
+    const Theme& mTheme;
+};
+
+QWidget* tabStripStage(const QString& state, const Theme& theme, QWidget* parent)
+{
+    using Kind = TabStripTab::Kind;
+    TabStripTab::Spec spec{Kind::spot, u"BTN vs BB"_s, false, false, false};
+    TabStripTab::Actions actions{
+        .onSelect = [] {},
+        .onClose = [] {},
+        .onBeginRename = [] {},
+        .onCommitRename = [](const QString&) { return true; },
+        .onEndRename = [] {},
+    };
+    if (state == u"Home"_s) {
+        spec = {Kind::home, u"Home"_s, false, false, false};
+        actions = {.onSelect = [] {}, .onClose = {}, .onBeginRename = {}, .onCommitRename = {}, .onEndRename = {}};
+    } else if (state == u"active"_s) {
+        spec.isActive = true;
+    } else if (state == u"untitled"_s) {
+        spec.name = u"Untitled 2"_s;
+    }
+    auto* backdrop = new GalleryTabBackdrop(theme, parent);
+    auto* row = new QHBoxLayout(backdrop);
+    row->setContentsMargins(12, 6, 12, 0);
+    row->addWidget(new TabStripTab(spec, std::move(actions), theme, backdrop));
+    return backdrop;
+}
+
 } // namespace
 
 QWidget* galleryStage(const QString& entryName, const QString& state, const Theme& theme, QWidget* parent)
@@ -198,6 +248,8 @@ QWidget* galleryStage(const QString& entryName, const QString& state, const Them
         return equityResultStage(state, theme, parent);
     if (entryName == u"GridCell"_s)
         return gridCellStage(state, theme, parent);
+    if (entryName == u"TabStrip"_s)
+        return tabStripStage(state, theme, parent);
     return nullptr;
 }
 

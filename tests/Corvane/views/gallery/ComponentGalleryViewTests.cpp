@@ -213,6 +213,21 @@ TEST_F(ComponentGalleryViewTest, RendersLightAndDarkAtTwoWidths)
             image.fill(Qt::transparent);
             view->render(&image);
             EXPECT_TRUE(image.save(folder.filePath(u"gallery-%1-%2.png"_s.arg(QString::fromLatin1(name)).arg(width))));
+            // The whole page once every cell has been scrolled past; the page grows as stages come.
+            QScrollBar* bar = view->verticalScrollBar();
+            for (int pass = 0, before = -1; pass < 5 && view->stagesMade() != before; ++pass) {
+                before = view->stagesMade();
+                for (int value = 0; value <= bar->maximum() + bar->pageStep(); value += bar->pageStep()) {
+                    bar->setValue(value);
+                    QTest::qWait(10);
+                }
+            }
+            QWidget* page = view->widget();
+            QImage whole(page->size(), QImage::Format_ARGB32_Premultiplied);
+            whole.fill(Qt::transparent);
+            page->render(&whole);
+            EXPECT_TRUE(
+                whole.save(folder.filePath(u"gallery-%1-%2-page.png"_s.arg(QString::fromLatin1(name)).arg(width))));
         }
     }
 }

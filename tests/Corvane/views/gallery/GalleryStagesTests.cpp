@@ -3,6 +3,7 @@
 #include "Corvane/components/design/Banner.h"
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/PushButton.h"
+#include "Corvane/components/design/TabStripTab.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/Toast.h"
 #include "Corvane/components/poker/AnalysisRow.h"
@@ -10,6 +11,8 @@
 #include "Corvane/components/poker/EquityResultView.h"
 #include "Corvane/components/poker/GridCell.h"
 #include "tests/Corvane/support/GuiTest.h"
+
+#include <QLayout>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +249,27 @@ TEST_F(GalleryStagesTest, GridCellsAreFramed49By39InTheirLook)
         EXPECT_EQ(cell->spec().tone, c.tone);
         EXPECT_EQ(cell->spec().display, c.display);
         EXPECT_EQ(cell->size(), QSize(49, 39));
+    }
+}
+
+TEST_F(GalleryStagesTest, TabsStandOnTheWindowBackground)
+{
+    using Kind = TabStripTab::Kind;
+    struct Case {
+        const char* state;
+        TabStripTab::Spec spec;
+    };
+    for (const Case& c : {Case{"Home", {Kind::home, u"Home"_s, false, false, false}},
+                          Case{"active", {Kind::spot, u"BTN vs BB"_s, true, false, false}},
+                          Case{"untitled", {Kind::spot, u"Untitled 2"_s, false, false, false}},
+                          Case{"a spot", {Kind::spot, u"BTN vs BB"_s, false, false, false}}}) {
+        SCOPED_TRACE(c.state);
+        auto shown = stage(u"TabStrip"_s, QString::fromLatin1(c.state));
+        ASSERT_TRUE(shown);
+        auto* tab = shown->findChild<TabStripTab*>();
+        ASSERT_TRUE(tab);
+        EXPECT_EQ(tab->spec(), c.spec);
+        EXPECT_EQ(shown->layout()->contentsMargins(), QMargins(12, 6, 12, 0));
     }
 }
 
