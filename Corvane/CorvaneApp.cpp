@@ -41,6 +41,8 @@
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/MainMenuServices.h"
 #include "Corvane/views/main/MainWindow.h"
+#include "Corvane/views/gallery/ComponentGalleryView.h"
+#include "Corvane/views/gallery/GalleryStages.h"
 #include "Corvane/views/main/SceneWindow.h"
 #include "Corvane/views/main/WindowCommands.h"
 #include "Corvane/views/settings/CorvaneSettingsView.h"
@@ -183,9 +185,11 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
     mFirstLaunch = std::make_unique<FirstLaunch>(
         mStartup.firstLaunchSheetPending ? FirstLaunch::Step::welcome : FirstLaunch::Step::closed, defaults,
         std::move(firstRun), [](const QUrl& url) { QDesktopServices::openUrl(url); });
-    mSpotLaunch = std::make_unique<SpotStoreLaunch>(*mSpots, [this] {
+    // The first run seeds the sample with it, and Take the Tour adds it again after a deletion.
+    const auto makeSample = [this] {
         return SampleSpot::make(*mExecutor, computeEquityRound, mSpots->analytics(), RangeStore::openRaises());
-    });
+    };
+    mSpotLaunch = std::make_unique<SpotStoreLaunch>(*mSpots, makeSample);
     mUnsavedEdits = std::make_unique<UnsavedEdits>();
     mUnsavedEdits->add(std::make_shared<SpotStoreSettle>(*mSpots));
 
@@ -240,6 +244,7 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
         .library = mLibrary.get(),
         .files = fileChooser(),
         .firstLaunch = mFirstLaunch.get(),
+        .makeSample = makeSample,
     });
     connect(content, &ContentView::firstShown, this, &CorvaneApp::runStartupHook);
     connect(content, &ContentView::firstPainted, this, [] { Signposts::end("launch"); });
@@ -356,10 +361,11 @@ void CorvaneApp::showAbout()
 SceneWindow* CorvaneApp::openWindow(const QString& identifier)
 {
     const bool isSettings = identifier == WindowScenes::settings().identifier;
+    const bool isGallery = identifier == WindowScenes::gallery().identifier;
     SceneWindow* shown = window(identifier);
     // A closed settings window is gone: the next opening makes it afresh, on the pane asked
-    // for or Appearance, with an empty search.
-    if (shown && isSettings && !shown->isVisible()) {
+    // for or Appearance, with an empty search. A closed gallery starts every stage afresh.
+    if (shown && (isSettings || isGallery) && !shown->isVisible()) {
         mSceneWindows.erase(identifier);
         shown = nullptr;
     }
@@ -372,6 +378,11 @@ SceneWindow* CorvaneApp::openWindow(const QString& identifier)
             auto* settings = new CorvaneSettingsView({*mEnvironment.defaults, *mTheme, settingsFeedHost()});
             installSettingsPanes(*settings, *mSettings);
             content = settings;
+        } else if (isGallery) {
+            content = new ComponentGalleryView(*mTheme, [theme = mTheme.get()](const QString& entry, const QString& state,
+                                                                             QWidget* parent) {
+                return galleryStage(entry, state, *theme, parent);
+            });
         } else {
             content = new QWidget;
         }

@@ -1,5 +1,6 @@
 #include "Corvane/onboarding/OnboardingTour.h"
 
+#include "Corvane/onboarding/TourAnchors.h"
 #include "Corvane/analysis/AnalysisFolding.h"
 #include "Corvane/analysis/BlockVisibility.h"
 #include "Corvane/analysis/WorkspaceBlocks.h"
@@ -10,7 +11,7 @@
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/TabManager.h"
 #include "CorvanePersistence/library/SpotModel.h"
-#include "CorvaneCore/board/BoardAnalyzer.h"
+#include "Corvane/analysis/BoardSlots.h"
 
 #include <QPointer>
 
@@ -106,7 +107,43 @@ const std::vector<Step>& OnboardingTour::guidedSteps()
     return steps;
 }
 
-OnboardingTour::OnboardingTour(QObject* parent) : HomeTour(parent)
+const ToastSpec& OnboardingTour::farewellToast()
+{
+    static const ToastSpec toast{u"Help ▸ Take the Tour brings this back."_s, false};
+    return toast;
+}
+
+std::vector<OnboardingTour::TransitionPhase> OnboardingTour::phases(const Change& change, bool reduceMotion)
+{
+    using P = TransitionPhase;
+    const P scroll = P::scroll(reduceMotion ? ScrollMotion::jump() : ScrollMotion::animated(0.3));
+    const auto advance = [&](P step) {
+        std::vector<P> list;
+        if (change.doIt)
+            list.push_back(P::beat(0.3));
+        list.push_back(P::fadeOut(0.15));
+        list.push_back(step);
+        if (change.scrolls)
+            list.push_back(scroll);
+        list.push_back(P::fadeIn(0.2));
+        return list;
+    };
+    switch (change.kind) {
+    case Change::Kind::advanceSample: return advance(P::advanceSampleStep());
+    case Change::Kind::advanceGuided: return advance(P::advanceGuidedStep());
+    case Change::Kind::sheetClosed:
+    case Change::Kind::replayFromHome: return {P::beat(0.6), P::fadeIn(0.2)};
+    case Change::Kind::openSample: return {P::fadeOut(0.15), P::openSample(0.25), P::beat(0.5), P::fadeIn(0.2)};
+    case Change::Kind::openGuidedSpot:
+        return {P::fadeOut(0.15), P::openGuidedSpot(0.25), P::beat(0.4), P::fadeIn(0.2)};
+    case Change::Kind::retargetGuidedRanges:
+        return {P::beat(0.3), P::fadeOut(0.15), P::moveGuidedRangeMark(), P::fadeIn(0.2)};
+    case Change::Kind::dismiss: return {P::fadeOut(0.15), P::finishWithToast(farewellToast())};
+    }
+    return {};
+}
+
+OnboardingTour::OnboardingTour(QObject* parent) : HomeTour(parent), mAnchors(new TourAnchors(this))
 {
     connect(this, &OnboardingTour::changed, this, [this] {
         if (assign(mReplay, replaySampleSpotID()))
@@ -213,7 +250,6 @@ std::optional<ToastSpec> OnboardingTour::finish(std::optional<ToastSpec> toast)
     for (const QMetaObject::Connection& connection : mGuidedObservers)
         disconnect(connection);
     mGuidedObservers.clear();
-    mGuidedBoardObservers.clear();
     setPhase(std::nullopt);
     setTransition(std::nullopt);
     setTabCrossfadeDuration(std::nullopt);
@@ -413,21 +449,20 @@ void OnboardingTour::watchGuidedSpot(SpotSession& spot)
     mGuidedObservers.push_back(connect(&spot, &SpotSession::villainsPresentChanged, this, rangesChanged));
     rangesChanged();
 
-    // Three slots make a flop, Unknown cards among them.
+    // Three slots make a flop, Unknown cards among them. The board is the spot's own slots,
+    // which every board edit changes; the analyzer hears of them only while it is attached.
     auto lastFlop = std::make_shared<std::optional<bool>>();
-    const std::weak_ptr<BoardAnalyzer> analyzer = spot.analyzer();
-    const auto boardChanged = [tour, analyzer, lastFlop] {
-        const auto board = analyzer.lock();
+    const QPointer<BoardSlots> board(&spot.boardSlots());
+    const auto boardChanged = [tour, board, lastFlop] {
         if (!tour || !board)
             return;
-        const bool hasFlop = board->board().size() > 2;
+        const bool hasFlop = board->analyzerBoard().size() > 2;
         if (!assign(*lastFlop, std::optional(hasFlop)))
             return;
         tour->setGuidedHasFlop(hasFlop);
         tour->checkGuidedProgress();
     };
-    if (spot.analyzer())
-        mGuidedBoardObservers.push_back(spot.analyzer()->boardChanged.connect(boardChanged));
+    mGuidedObservers.push_back(connect(&spot.boardSlots(), &BoardSlots::cardSlotsChanged, this, boardChanged));
     boardChanged();
 }
 

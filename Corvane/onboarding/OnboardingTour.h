@@ -3,7 +3,6 @@
 #include "Corvane/app/Confirmation.h"
 #include "Corvane/app/ToastSpec.h"
 #include "Corvane/home/HomeTour.h"
-#include "CorvaneCore/base/Signal.h"
 #include "CorvaneCore/base/Uuid.h"
 
 #include <QMetaObject>
@@ -24,6 +23,7 @@ class Preferences;
 class SpotSession;
 class SpotStore;
 class TabManager;
+class TourAnchors;
 
 // The guided tour a new user is walked through: one coach mark on Home at the sample spot's
 // card, five steps on the sample spot, then four on a fresh spot of the user's own. The model
@@ -136,6 +136,40 @@ public:
         bool operator==(const ScrollMotion&) const = default;
     };
 
+    // One timed piece of a change as the runner carries it out. Durations are seconds.
+    struct TransitionPhase {
+        enum class Kind : std::uint8_t {
+            fadeOut, // hide the mark with that fade, then pause for it
+            beat, // pause; the tab crossfade is dropped
+            openSample, // open the sample spot's tab on sample step 1; duration: the crossfade
+            scroll, // scroll the column to the next step's target
+            fadeIn, // show the mark with that fade, no pause
+            openGuidedSpot, // open a new spot on guided step 1; duration: the crossfade
+            finishWithToast, // end the tour and hand the toast back
+            advanceSampleStep,
+            advanceGuidedStep,
+            moveGuidedRangeMark, // point guided step 2 at the seat that still needs a range
+        };
+
+        Kind kind = Kind::beat;
+        double duration = 0;
+        ScrollMotion motion;
+        ToastSpec toast;
+
+        static TransitionPhase fadeOut(double seconds) { return {Kind::fadeOut, seconds, {}, {}}; }
+        static TransitionPhase beat(double seconds) { return {Kind::beat, seconds, {}, {}}; }
+        static TransitionPhase openSample(double crossfade) { return {Kind::openSample, crossfade, {}, {}}; }
+        static TransitionPhase scroll(ScrollMotion motion) { return {Kind::scroll, 0, motion, {}}; }
+        static TransitionPhase fadeIn(double seconds) { return {Kind::fadeIn, seconds, {}, {}}; }
+        static TransitionPhase openGuidedSpot(double crossfade) { return {Kind::openGuidedSpot, crossfade, {}, {}}; }
+        static TransitionPhase finishWithToast(ToastSpec toast) { return {Kind::finishWithToast, 0, {}, std::move(toast)}; }
+        static TransitionPhase advanceSampleStep() { return {Kind::advanceSampleStep, 0, {}, {}}; }
+        static TransitionPhase advanceGuidedStep() { return {Kind::advanceGuidedStep, 0, {}, {}}; }
+        static TransitionPhase moveGuidedRangeMark() { return {Kind::moveGuidedRangeMark, 0, {}, {}}; }
+
+        bool operator==(const TransitionPhase&) const = default;
+    };
+
     // The workspace column as the anchor views report it: the visible part, the anchors'
     // frames in the same coordinates, and how to scroll the column to a target.
     struct Column {
@@ -157,6 +191,11 @@ public:
 
         bool operator==(const StepAction&) const = default;
     };
+
+    // The toast a dismissed tour ends with.
+    static const ToastSpec& farewellToast();
+    // The timed phases of a change; reduceMotion makes its scroll jump.
+    static std::vector<TransitionPhase> phases(const Change& change, bool reduceMotion);
 
     // The step tables.
     static const Step& homeStep();
@@ -191,6 +230,8 @@ public:
     void setGuidedHasFlop(bool hasFlop);
     // Written by the anchor views.
     void setColumn(std::optional<Column> column);
+    // Where the views show the targets of this window's tour.
+    TourAnchors& anchors() const { return *mAnchors; }
 
     // The step shown now: none while the tour is behind another tab or not running.
     std::optional<Step> currentStep() const;
@@ -252,12 +293,12 @@ private:
     std::optional<double> mTabCrossfadeDuration;
     Preferences* mDefaults = nullptr;
     std::vector<QMetaObject::Connection> mGuidedObservers;
-    std::vector<Signal<>::Connection> mGuidedBoardObservers;
     std::optional<Column> mColumn;
     GuidedRanges mGuidedRanges = GuidedRanges::needsVillain;
     Target mGuidedRangeTarget = Target::ranges;
     bool mGuidedHasFlop = false;
     std::optional<Uuid> mReplay;
+    TourAnchors* mAnchors = nullptr;
 };
 
 } // namespace corvane

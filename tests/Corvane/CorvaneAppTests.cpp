@@ -148,12 +148,12 @@ TEST_F(CorvaneAppTest, OpensTheSingleWindowsByTheirIdentifiers)
         QString title;
         QSize size;
         QSize minimum;
-        // A closed settings window is made afresh on its next opening; the gallery is kept.
+        // A closed settings window or gallery is made afresh on its next opening.
         bool madeAfresh;
     };
     const Case cases[] = {
         {u"corvane-settings"_s, u"Corvane Settings"_s, QSize(760, 560), QSize(680, 470), true},
-        {u"component-gallery"_s, u"Components"_s, QSize(760, 860), QSize(0, 0), false},
+        {u"component-gallery"_s, u"Components"_s, QSize(760, 860), QSize(0, 0), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.identifier.toStdString());

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -182,6 +183,47 @@ void CoachMark::setSpec(Spec spec)
     relayout();
 }
 
+void CoachMark::setFrames(std::optional<QRectF> target, std::optional<QRectF> viewport)
+{
+    if (mSpec.target == target && mSpec.viewport == viewport)
+        return;
+    mSpec.target = target;
+    mSpec.viewport = viewport;
+    relayout();
+}
+
+void CoachMark::setOpacity(double opacity)
+{
+    opacity = std::clamp(opacity, 0.0, 1.0);
+    if (opacity == mOpacity)
+        return;
+    mOpacity = opacity;
+    for (QWidget* widget : {static_cast<QWidget*>(this), mBackdrop.data()}) {
+        if (!widget)
+            continue;
+        // Fully opaque, the card is drawn directly; in between through an effect.
+        if (opacity >= 1) {
+            widget->setGraphicsEffect(nullptr);
+        } else {
+            auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+            if (!effect) {
+                effect = new QGraphicsOpacityEffect(widget);
+                widget->setGraphicsEffect(effect);
+            }
+            effect->setOpacity(opacity);
+        }
+        widget->setVisible(opacity > 0);
+    }
+}
+
+void CoachMark::setInteractive(bool interactive)
+{
+    if (interactive == mInteractive)
+        return;
+    mInteractive = interactive;
+    relayout();
+}
+
 std::optional<QRectF> CoachMark::ringRect() const
 {
     if (!mLayout.target)
@@ -285,8 +327,8 @@ void CoachMark::relayout()
     const QRectF& frame = mLayout.cardFrame;
     setGeometry(int(std::lround(frame.x())), int(std::lround(frame.y())), int(cardWidth),
                 int(std::lround(frame.height())));
-    setEnabled(mLayout.measured);
-    setAttribute(Qt::WA_TransparentForMouseEvents, !mLayout.measured);
+    setEnabled(mLayout.measured && mInteractive);
+    setAttribute(Qt::WA_TransparentForMouseEvents, !mLayout.measured || !mInteractive);
     if (mBackdrop) {
         mBackdrop->setGeometry(area->rect());
         mBackdrop->raise();

@@ -92,6 +92,14 @@ public:
 
     const Spec& spec() const { return mSpec; }
     void setSpec(Spec spec);
+    // Moves the mark to new frames without building its card again.
+    void setFrames(std::optional<QRectF> target, std::optional<QRectF> viewport);
+    // Fades the card and its ring together; at 0 neither is shown.
+    void setOpacity(double opacity);
+    double opacity() const { return mOpacity; }
+    // A mark that is not interactive takes no clicks and no keys, as while it fades out.
+    void setInteractive(bool interactive);
+    bool isInteractive() const { return mInteractive; }
     const Layout& resolvedLayout() const { return mLayout; }
     QSizeF cardSize() const { return mCardSize; }
     // The ring's outer rectangle and corner radius, when a ring is drawn.
@@ -120,6 +128,8 @@ private:
     QWidget* mSkip = nullptr;
     PushButton* mAdvanceButton = nullptr;
     QShortcut* mEscape = nullptr;
+    double mOpacity = 1;
+    bool mInteractive = true;
 };
 
 } // namespace corvane

@@ -16,6 +16,9 @@
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/home/HomeRequest.h"
 #include "Corvane/onboarding/OnboardingTour.h"
+#include "Corvane/onboarding/TourTransitionRunner.h"
+#include "Corvane/views/onboarding/CoachMarkOverlay.h"
+#include "Corvane/views/onboarding/OnboardingReplay.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/platform/QStringText.h"
 #include "Corvane/platform/WindowSystem.h"
@@ -35,6 +38,7 @@
 #include "Corvane/views/main/RangeLibraryPresenter.h"
 #include "Corvane/views/main/ShortcutsSheetHost.h"
 #include "Corvane/views/main/TabManagerStripTabs.h"
+#include "Corvane/views/main/TourTargets.h"
 #include "Corvane/views/main/WindowCommands.h"
 #include "Corvane/views/main/TitleBarItems.h"
 #include "Corvane/views/main/UpdateAfterNote.h"
@@ -176,6 +180,24 @@ ContentView::ContentView(Services services, QWidget* parent)
     }
     if (services.library)
         new RangeLibraryPresenter(*this, *services.library, mTheme, services.bus);
+    mTourRunner = new TourTransitionRunner(
+        *mTour, *mTabs, services.tourPause ? services.tourPause() : std::make_unique<TimerTourPause>(),
+        [this](const ToastSpec& toast) { showToast(toast); }, this);
+    mCoachMarks = new CoachMarkOverlay(*mTour, *this, mTheme);
+    mTourReplay = new OnboardingReplay(
+        OnboardingReplay::Services{
+            .tour = *mTour,
+            .tabs = *mTabs,
+            .store = mSpotStore,
+            .defaults = mDefaults,
+            .bus = mBus,
+            .firstLaunch = services.firstLaunch,
+            .makeSample = std::move(services.makeSample),
+        },
+        *this);
+    TourTargets::markSampleRow(*mTour, *static_cast<StartPage*>(mHome)->blockView());
+    if (QWidget* newSpot = mStrip->newSpotButton())
+        TourTargets::markNewSpot(*mTour, *newSpot);
     if (services.firstLaunch) {
         mFirstLaunch = new FirstLaunchPresenter(*this, *services.firstLaunch, mTheme);
         connect(mFirstLaunch, &FirstLaunchPresenter::closed, this, &ContentView::firstLaunchClosed);
@@ -285,6 +307,7 @@ void ContentView::syncPages()
                                       },
                                       mPage);
             mPages->addWidget(shown);
+            TourTargets::markWorkspace(*mTour, *shown);
         }
         kept.emplace(id, shown);
     }

@@ -35,8 +35,12 @@ class FirstLaunch;
 class FirstLaunchPresenter;
 class HeaderBar;
 class MenuBlocks;
+class CoachMarkOverlay;
+class OnboardingReplay;
 class OnboardingTour;
 class Preferences;
+class TourPause;
+class TourTransitionRunner;
 class RangeLibrary;
 class ShortcutsSheetHost;
 class SpotStore;
@@ -109,6 +113,10 @@ public:
         FirstLaunch* firstLaunch = nullptr;
         // The time the quick switcher's rows tell their ages against; none is the clock's.
         std::function<StoreDate()> now = {};
+        // Builds the sample spot for a replay of the tour after the sample was deleted.
+        std::function<std::unique_ptr<SpotSession>()> makeSample = {};
+        // The pauses of the tour's transitions; none is the window's timer.
+        std::function<std::unique_ptr<TourPause>()> tourPause = {};
     };
 
     explicit ContentView(Services services, QWidget* parent = nullptr);
@@ -116,6 +124,10 @@ public:
 
     TabManager& tabs() const { return *mTabs; }
     OnboardingTour& tour() const { return *mTour; }
+    // What works off the tour's changes, the coach mark over the content, and Take the Tour.
+    TourTransitionRunner& tourRunner() const { return *mTourRunner; }
+    CoachMarkOverlay& coachMarks() const { return *mCoachMarks; }
+    OnboardingReplay& tourReplay() const { return *mTourReplay; }
     HeaderBar* header() const { return mHeader; }
     BannerStack* alertBand() const { return mBand; }
     SpotTabStrip* tabStrip() const { return mStrip; }
@@ -130,6 +142,7 @@ public:
     // The workspace of an open spot's tab.
     WorkspaceView* workspace(const Uuid& tab) const;
     ToastHost* toastHost() const { return mToastHost; }
+    // The window's toast and its count of posts.
     const ToastSlot& toastSlot() const { return mToast; }
     // The update checker's answer and after-update note, when the view was given a checker.
     UpdateHelpAnswer* updateHelpAnswer() const { return mUpdateHelpAnswer; }
@@ -203,6 +216,9 @@ private:
     WorkspaceContext* mContext = nullptr;
     TabManager* mTabs = nullptr;
     OnboardingTour* mTour = nullptr;
+    TourTransitionRunner* mTourRunner = nullptr;
+    CoachMarkOverlay* mCoachMarks = nullptr;
+    OnboardingReplay* mTourReplay = nullptr;
     TabManagerStripTabs* mStripTabs = nullptr;
     HeaderBar* mHeader = nullptr;
     BannerStack* mBand = nullptr;

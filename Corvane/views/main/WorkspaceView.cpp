@@ -554,6 +554,11 @@ double WorkspaceView::windowZoom() const
     return WorkspaceContext::scaleOf(this);
 }
 
+Block* WorkspaceView::boardBlock() const
+{
+    return mBoard;
+}
+
 QList<Block*> WorkspaceView::blockCards() const
 {
     QList<Block*> cards;

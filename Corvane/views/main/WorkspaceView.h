@@ -151,6 +151,8 @@ public:
     MatrixView& grid() const { return *mGrid; }
     // The visible blocks, Board first, in the stored order.
     QList<Block*> blockCards() const;
+    // The Board row's block; none while the Board is hidden.
+    Block* boardBlock() const;
     WorkspaceBlockCards& cards() const { return *mCards; }
     BlockColumnsView& blockColumns() const { return *mColumns; }
     const SpotColumnHeights& columnHeights() const { return mColumnHeights; }

@@ -426,9 +426,9 @@ TEST_F(OnboardingTourTest, AFlopOfUnknownCardsIsAFlopAndOneChangeIsQueuedATurn)
     showStep(Phase::guided(spot.id(), 2));
     tour.watchGuidedSpot(spot);
     EXPECT_FALSE(tour.guidedHasFlop());
-    spot.analyzer()->setBoard({Card::from("Kd"), Card::from("7c")});
+    spot.boardSlots().setBoard({"Kd", "7c", "", "As", ""});
     EXPECT_FALSE(tour.guidedHasFlop());
-    spot.analyzer()->setBoard({std::nullopt, std::nullopt, std::nullopt});
+    spot.boardSlots().setBoard({"?", "?", "?", "", ""});
     EXPECT_TRUE(tour.guidedHasFlop());
     EXPECT_EQ(tour.transition(), Change::advanceGuided(true, false));
 

@@ -1,0 +1,316 @@
+#include "Corvane/views/gallery/ComponentGalleryView.h"
+
+#include "Corvane/components/design/Palette.h"
+#include "Corvane/components/design/Theme.h"
+#include "Corvane/components/design/ThemedText.h"
+#include "Corvane/components/design/TypeStyle.h"
+#include "Corvane/platform/ProcessEnvironment.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QProcessEnvironment>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace corvane {
+
+namespace {
+
+constexpr double pagePadding = 24;
+constexpr double groupSpacing = 24;
+constexpr double sectionSpacing = 12;
+constexpr double cardPadding = 16;
+constexpr double cardSpacing = 8;
+constexpr double cardRadius = 12;
+constexpr double captionSpacing = 4;
+
+// One state: its caption, then its stage once the cell was first drawn.
+class GalleryCell final : public QWidget {
+public:
+    GalleryCell(QString entryName, QString state, const Theme& theme, GalleryStageMaker stages, QWidget* parent)
+        : QWidget(parent), mEntryName(std::move(entryName)), mState(std::move(state)), mStages(std::move(stages))
+    {
+        setObjectName(u"galleryCell"_s);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(int(captionSpacing));
+        column->addWidget(themedText(mState, TypeStyle::caption, Palette::textTertiary, theme, this));
+        column->addStretch();
+    }
+
+    bool hasStage() const { return mStage; }
+    const QString& state() const { return mState; }
+
+    // Makes the stage once; later calls keep it.
+    void makeStage()
+    {
+        if (mMade)
+            return;
+        mMade = true;
+        mStage = mStages ? mStages(mEntryName, mState, this) : nullptr;
+        if (!mStage)
+            return;
+        auto* column = static_cast<QVBoxLayout*>(layout());
+        column->insertWidget(1, mStage, 0, Qt::AlignLeft | Qt::AlignTop);
+        mStage->show();
+        // The cell grows: its row, its card and the page are laid out again.
+        for (QWidget* grown = this; grown; grown = grown->parentWidget()) {
+            grown->updateGeometry();
+            if (qobject_cast<QScrollArea*>(grown))
+                break;
+        }
+    }
+
+private:
+    QString mEntryName;
+    QString mState;
+    GalleryStageMaker mStages;
+    QWidget* mStage = nullptr;
+    bool mMade = false;
+};
+
+// The scrolled page: the canvas behind the groups.
+class GalleryCanvas final : public QWidget {
+public:
+    GalleryCanvas(const Theme& theme, QWidget* parent) : QWidget(parent), mTheme(theme)
+    {
+        connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), Palette::canvas.resolve(mTheme.appearance()));
+    }
+
+private:
+    const Theme& mTheme;
+};
+
+} // namespace
+
+double galleryColumnWidth(const QString& entryName)
+{
+    if (entryName == u"Block"_s)
+        return 340;
+    if (entryName == u"Banner"_s)
+        return 360;
+    if (entryName == u"Coach mark"_s)
+        return 332;
+    if (entryName == u"AnalysisRow"_s || entryName == u"EquityResult"_s)
+        return 240;
+    if (entryName == u"SegmentedControl"_s || entryName == u"Confirmation"_s || entryName == u"Slider"_s)
+        return 200;
+    return 160;
+}
+
+GalleryGridLayout::GalleryGridLayout(double minimumColumn, QWidget* parent)
+    : QLayout(parent), mMinimumColumn(minimumColumn)
+{
+    setContentsMargins(0, 0, 0, 0);
+}
+
+GalleryGridLayout::~GalleryGridLayout()
+{
+    while (QLayoutItem* item = takeAt(0))
+        delete item;
+}
+
+int GalleryGridLayout::columns(double width, double minimumColumn)
+{
+    return std::max(1, int(std::floor((width + spacingPoints) / (minimumColumn + spacingPoints))));
+}
+
+void GalleryGridLayout::addItem(QLayoutItem* item)
+{
+    mItems.append(item);
+}
+
+QLayoutItem* GalleryGridLayout::itemAt(int index) const
+{
+    return index >= 0 && index < mItems.size() ? mItems[index] : nullptr;
+}
+
+QLayoutItem* GalleryGridLayout::takeAt(int index)
+{
+    return index >= 0 && index < mItems.size() ? mItems.takeAt(index) : nullptr;
+}
+
+QSize GalleryGridLayout::sizeHint() const
+{
+    const int width = int(std::ceil(mMinimumColumn));
+    return {width, heightForWidth(width)};
+}
+
+QSize GalleryGridLayout::minimumSize() const
+{
+    return {0, 0};
+}
+
+int GalleryGridLayout::heightForWidth(int width) const
+{
+    return arrange(QRect(0, 0, width, 0), false);
+}
+
+void GalleryGridLayout::setGeometry(const QRect& rect)
+{
+    QLayout::setGeometry(rect);
+    arrange(rect, true);
+}
+
+int GalleryGridLayout::arrange(const QRect& rect, bool apply) const
+{
+    const int n = columns(rect.width(), mMinimumColumn);
+    const double column = (rect.width() - (n - 1) * spacingPoints) / n;
+    double y = rect.top();
+    for (int first = 0; first < mItems.size(); first += n) {
+        int rowHeight = 0;
+        for (int i = first; i < std::min<int>(first + n, int(mItems.size())); ++i) {
+            QLayoutItem* item = mItems[i];
+            const int w = int(std::floor(column));
+            rowHeight = std::max(rowHeight, item->hasHeightForWidth() ? item->heightForWidth(w) : item->sizeHint().height());
+        }
+        if (apply)
+            for (int i = first; i < std::min<int>(first + n, int(mItems.size())); ++i)
+                mItems[i]->setGeometry(QRect(int(std::lround(rect.left() + (i - first) * (column + spacingPoints))),
+                                             int(std::lround(y)), int(std::floor(column)), rowHeight));
+        y += rowHeight + spacingPoints;
+    }
+    return mItems.isEmpty() ? 0 : int(std::lround(y - spacingPoints - rect.top()));
+}
+
+ComponentGallerySection::ComponentGallerySection(ComponentCatalogue::Entry entry, const Theme& theme,
+                                                 GalleryStageMaker stages, QWidget* parent)
+    : QWidget(parent), mEntry(std::move(entry)), mTheme(theme)
+{
+    setObjectName(mEntry.name);
+    connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(int(cardPadding), int(cardPadding), int(cardPadding), int(cardPadding));
+    column->setSpacing(int(cardSpacing));
+    column->addWidget(themedText(mEntry.name, TypeStyle::bodyStrong, Palette::textPrimary, theme, this));
+    if (!mEntry.built) {
+        column->addWidget(themedText(u"Not built yet."_s, TypeStyle::caption, Palette::textSecondary, theme, this));
+        column->addWidget(themedText(u"Its states: "_s + mEntry.states.join(u" · "_s), TypeStyle::caption,
+                                     Palette::textTertiary, theme, this));
+        return;
+    }
+    auto* cells = new QWidget(this);
+    mGrid = new GalleryGridLayout(galleryColumnWidth(mEntry.name), cells);
+    for (const QString& state : std::as_const(mEntry.states)) {
+        auto* cell = new GalleryCell(mEntry.name, state, theme, stages, cells);
+        mGrid->addWidget(cell);
+        mCells.append(cell);
+    }
+    column->addWidget(cells);
+}
+
+void ComponentGallerySection::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()), cardRadius, cardRadius);
+    painter.fillPath(card, Palette::surface.resolve(mTheme.appearance()));
+}
+
+ComponentGalleryView::ComponentGalleryView(const Theme& theme, GalleryStageMaker stages, Environment environment,
+                                           QWidget* parent)
+    : QScrollArea(parent), mTheme(theme),
+      mEnvironment(environment ? std::move(environment) : Environment(&processEnvironment))
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* canvas = new GalleryCanvas(theme, this);
+    auto* page = new QVBoxLayout(canvas);
+    page->setContentsMargins(int(pagePadding), int(pagePadding), int(pagePadding), int(pagePadding));
+    page->setSpacing(int(groupSpacing));
+    for (const ComponentCatalogue::Group group : ComponentCatalogue::allGroups) {
+        auto* block = new QVBoxLayout;
+        block->setSpacing(int(sectionSpacing));
+        block->addWidget(themedText(ComponentCatalogue::rawValue(group), TypeStyle::sectionCaps, Palette::textSecondary,
+                                    theme, canvas));
+        for (const ComponentCatalogue::Entry& entry : ComponentCatalogue::entries(group))
+            block->addWidget(new ComponentGallerySection(entry, theme, stages, canvas));
+        page->addLayout(block);
+    }
+    page->addStretch();
+    setWidget(canvas);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ComponentGalleryView::scheduleStages);
+}
+
+void ComponentGalleryView::scheduleStages()
+{
+    if (mStagesScheduled)
+        return;
+    mStagesScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        mStagesScheduled = false;
+        makeStagesInView();
+    });
+}
+
+void ComponentGalleryView::makeStagesInView()
+{
+    if (!isVisible())
+        return;
+    const QRect shown = viewport()->rect();
+    for (ComponentGallerySection* section : sections())
+        for (QWidget* cell : section->cells()) {
+            const QRect frame(cell->mapTo(viewport(), QPoint(0, 0)), cell->size());
+            if (frame.intersects(shown))
+                static_cast<GalleryCell*>(cell)->makeStage();
+        }
+}
+
+void ComponentGalleryView::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    scheduleStages();
+}
+
+bool ComponentGalleryView::staysOpen(const QString& value, bool present)
+{
+    return present && value == u"1"_s;
+}
+
+QList<ComponentGallerySection*> ComponentGalleryView::sections() const
+{
+    return widget()->findChildren<ComponentGallerySection*>();
+}
+
+int ComponentGalleryView::stagesMade() const
+{
+    int made = 0;
+    for (const ComponentGallerySection* section : sections())
+        for (const QWidget* cell : section->cells())
+            made += static_cast<const GalleryCell*>(cell)->hasStage();
+    return made;
+}
+
+void ComponentGalleryView::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    scheduleStages();
+    const QProcessEnvironment& environment = mEnvironment();
+    const QString name = u"CORVANE_GALLERY"_s;
+    if (staysOpen(environment.value(name), environment.contains(name)))
+        return;
+    // Never inside the event: the window closes on the next turn.
+    QTimer::singleShot(0, this, [view = QPointer<ComponentGalleryView>(this)] {
+        if (view && view->window())
+            view->window()->close();
+    });
+}
+
+} // namespace corvane
