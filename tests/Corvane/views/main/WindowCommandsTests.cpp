@@ -367,13 +367,13 @@ TEST_F(WindowCommandsTest, AStagedHandSetupOpensWithItsCountAndAnUnstagedOneWith
     commands().openHandEntry();
     QPointer<HandEntrySetupSheet> sheet = commands().handEntrySheet();
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->handed()->value(), 4);
+    EXPECT_EQ(sheet->editor().setup().handed, 4);
     QTest::keyClick(sheet, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet; }));
 
     commands().openHandEntry();
     ASSERT_TRUE(commands().handEntrySheet());
-    EXPECT_EQ(commands().handEntrySheet()->handed()->value(), 4);
+    EXPECT_EQ(commands().handEntrySheet()->editor().setup().handed, 4);
 }
 
 TEST_F(WindowCommandsTest, TheFullTableCoversTheWindowOnASpotAndClosesByItsControlOrATabSwitch)
