@@ -312,7 +312,7 @@ SceneWindow* CorvaneApp::openWindow(const QString& identifier)
         QWidget* content = nullptr;
         if (isSettings) {
             auto* settings = new CorvaneSettingsView({*mEnvironment.defaults, *mTheme, settingsFeedHost()});
-            installSettingsPanes(*settings, *mSettings);
+            installSettingsPanes(*settings, *mSettings, {mSpots.get()});
             content = settings;
         } else {
             content = new QWidget;

@@ -1,7 +1,11 @@
 #include "Corvane/views/settings/SettingsPanes.h"
 
 #include "Corvane/settings/SettingsWords.h"
+#include "Corvane/spots/SpotStore.h"
 #include "Corvane/views/settings/CorvaneSettingsView.h"
+#include "Corvane/views/settings/HomePane.h"
+
+#include <QPointer>
 
 namespace corvane {
 
@@ -14,8 +18,12 @@ QString settingsRowKeywords(const SettingsWords& words, QStringView rowName)
     return {};
 }
 
-void installSettingsPanes(CorvaneSettingsView& view, AppSettings& settings)
+void installSettingsPanes(CorvaneSettingsView& view, AppSettings& settings, SettingsPaneServices services)
 {
+    view.setPaneContent(SettingsPane::home, [spots = QPointer<SpotStore>(services.spots)](SettingsPaneFrame& frame,
+                                                                                       CorvaneSettingsView& shown) {
+        fillHomePane(frame, shown, spots);
+    });
     view.setPaneContent(SettingsPane::appearance,
                         [&settings](SettingsPaneFrame& frame, CorvaneSettingsView& shown) {
                             fillAppearancePane(frame, shown, settings);

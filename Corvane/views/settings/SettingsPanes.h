@@ -7,6 +7,7 @@ namespace corvane {
 
 class AppSettings;
 class CorvaneSettingsView;
+class SpotStore;
 class SettingsPaneFrame;
 class SettingsWords;
 
@@ -18,8 +19,14 @@ void fillSpotPane(SettingsPaneFrame& frame, CorvaneSettingsView& view);
 void fillAnalysisPane(SettingsPaneFrame& frame, CorvaneSettingsView& view);
 void fillPreflopPane(SettingsPaneFrame& frame, CorvaneSettingsView& view, AppSettings& settings);
 
-// Gives the view the panes above.
-void installSettingsPanes(CorvaneSettingsView& view, AppSettings& settings);
+// What the panes beyond the preferences work on; each may be absent.
+struct SettingsPaneServices {
+    // The library whose tags the Home pane manages.
+    SpotStore* spots = nullptr;
+};
+
+// Gives the view the panes above and the Home pane.
+void installSettingsPanes(CorvaneSettingsView& view, AppSettings& settings, SettingsPaneServices services = {});
 
 // The keyword text of the entry that files the row with this name; empty for a name no entry
 // files.
