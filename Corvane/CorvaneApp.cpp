@@ -10,6 +10,8 @@
 #include "Corvane/app/AppVersionLabel.h"
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/FirstLaunch.h"
+#include "Corvane/settings/SettingsUpdates.h"
+#include "Corvane/settings/SettingsUsageData.h"
 #include "Corvane/updates/AnalyticsEvent.h"
 #include "Corvane/app/QuitSignals.h"
 #include "Corvane/app/ShellMenuState.h"
@@ -312,7 +314,20 @@ SceneWindow* CorvaneApp::openWindow(const QString& identifier)
         QWidget* content = nullptr;
         if (isSettings) {
             auto* settings = new CorvaneSettingsView({*mEnvironment.defaults, *mTheme, settingsFeedHost()});
-            installSettingsPanes(*settings, *mSettings, {mSpots.get()});
+            const auto openInBrowser = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+            // Made on the first opening, which reads the consent once for the whole run.
+            if (!mUsageData)
+                mUsageData = std::make_unique<SettingsUsageData>(*mEnvironment.defaults, mEnvironment.analytics,
+                                                                 openInBrowser, legalLinkURL(LegalLink::privacy));
+            if (!mUpdateChecker)
+                mUpdateChecker = std::make_unique<FeedlessUpdateChecker>(
+                    *mEnvironment.defaults, AppVersionLabel::current().version, settingsFeedHost(), openInBrowser);
+            installSettingsPanes(*settings, *mSettings,
+                                 {.spots = mSpots.get(),
+                                  .undo = &UndoCenter::shared(),
+                                  .updates = mUpdateChecker.get(),
+                                  .usageData = mUsageData.get(),
+                                  .now = {}});
             content = settings;
         } else {
             content = new QWidget;

@@ -25,6 +25,8 @@ class DesktopColorScheme;
 class Executor;
 class FileChooser;
 class FirstLaunch;
+class SettingsUpdateChecker;
+class SettingsUsageData;
 class HandRange;
 class KeyValueStore;
 class MainWindow;
@@ -134,6 +136,9 @@ private:
     std::unique_ptr<ApplicationPalette> mApplicationPalette;
     std::unique_ptr<AppSettings> mSettings;
     std::unique_ptr<FirstLaunch> mFirstLaunch;
+    // The settings window's usage-data switch and update checker, made with its first opening.
+    std::unique_ptr<SettingsUsageData> mUsageData;
+    std::unique_ptr<SettingsUpdateChecker> mUpdateChecker;
     std::unique_ptr<HandRange> mRange;
     std::unique_ptr<BoardAnalyzer> mAnalyzer;
     std::unique_ptr<RangeStore> mRangeStore;

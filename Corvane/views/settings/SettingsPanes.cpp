@@ -1,9 +1,12 @@
 #include "Corvane/views/settings/SettingsPanes.h"
 
+#include "Corvane/settings/SettingsUpdates.h"
+#include "Corvane/settings/SettingsUsageData.h"
 #include "Corvane/settings/SettingsWords.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/views/settings/CorvaneSettingsView.h"
 #include "Corvane/views/settings/HomePane.h"
+#include "Corvane/views/settings/PrivacyUpdatesPane.h"
 
 #include <QPointer>
 
@@ -24,6 +27,25 @@ void installSettingsPanes(CorvaneSettingsView& view, AppSettings& settings, Sett
                                                                                        CorvaneSettingsView& shown) {
         fillHomePane(frame, shown, spots);
     });
+    view.setPaneContent(SettingsPane::strengthGroups,
+                        [undo = services.undo](SettingsPaneFrame& frame, CorvaneSettingsView& shown) {
+                            fillStrengthGroupsPane(frame, shown, undo);
+                        });
+    // One check model per window; an answer that comes while the window is closed is dropped.
+    SettingsUpdates* updates = nullptr;
+    if (services.updates)
+        updates = new SettingsUpdates(
+            *services.updates,
+            [shown = QPointer<CorvaneSettingsView>(&view)](std::optional<Confirmation> answer) {
+                if (shown && (shown->isVisible() || !answer))
+                    shown->setUpdatesAnswer(std::move(answer));
+            },
+            &view);
+    view.setPaneContent(SettingsPane::privacyUpdates,
+                        [updates, usage = QPointer<SettingsUsageData>(services.usageData),
+                         now = services.now](SettingsPaneFrame& frame, CorvaneSettingsView& shown) {
+                            fillPrivacyUpdatesPane(frame, shown, updates, usage, now);
+                        });
     view.setPaneContent(SettingsPane::appearance,
                         [&settings](SettingsPaneFrame& frame, CorvaneSettingsView& shown) {
                             fillAppearancePane(frame, shown, settings);

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringView>
+
+#include <functional>
 
 namespace corvane {
 
 class AppSettings;
 class CorvaneSettingsView;
+class SettingsUpdateChecker;
+class SettingsUsageData;
 class SpotStore;
+class UndoCenter;
 class SettingsPaneFrame;
 class SettingsWords;
 
@@ -23,9 +29,16 @@ void fillPreflopPane(SettingsPaneFrame& frame, CorvaneSettingsView& view, AppSet
 struct SettingsPaneServices {
     // The library whose tags the Home pane manages.
     SpotStore* spots = nullptr;
+    // The undo of the strength-groups editor the Strength Groups pane opens.
+    UndoCenter* undo = nullptr;
+    // The update checker and the usage-data switch of the Privacy & Updates pane.
+    SettingsUpdateChecker* updates = nullptr;
+    SettingsUsageData* usageData = nullptr;
+    // The clock of the last-checked line; none reads the system's.
+    std::function<QDateTime()> now;
 };
 
-// Gives the view the panes above and the Home pane.
+// Gives the view the panes above, the Home, Strength Groups and Privacy & Updates panes.
 void installSettingsPanes(CorvaneSettingsView& view, AppSettings& settings, SettingsPaneServices services = {});
 
 // The keyword text of the entry that files the row with this name; empty for a name no entry

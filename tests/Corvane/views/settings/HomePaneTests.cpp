@@ -64,7 +64,7 @@ protected:
         view.reset();
         store->refresh();
         view = std::make_unique<CorvaneSettingsView>(CorvaneSettingsView::Services{*defaults, theme, {}});
-        installSettingsPanes(*view, *settings, {store.get()});
+        installSettingsPanes(*view, *settings, {.spots = store.get(), .undo = nullptr, .updates = nullptr, .usageData = nullptr, .now = {}});
         view->setPane(SettingsPane::home);
         view->resize(760, 700);
         view->show();
