@@ -74,36 +74,88 @@ MacTextField::Spec tagFieldSpec(const QString& label, std::optional<QString> pro
             .ringsError = false};
 }
 
-// A line of the tag lists: its parts side by side, centred, in the settings row chrome.
-SettingsRowChrome* tagLineChrome(const std::vector<QWidget*>& parts, int spacing, const Theme& theme)
-{
-    auto* content = new QWidget;
-    auto* line = new QHBoxLayout(content);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(spacing);
-    for (QWidget* part : parts) {
-        if (!part) {
-            // The flexible space: at least 4 beyond the spacing on either side.
-            line->addSpacing(4 - spacing);
-            line->addStretch(1);
-            continue;
-        }
-        line->addWidget(part, 0, Qt::AlignVCenter);
+} // namespace
+
+// A line of the tag lists: its parts side by side, centred, in the settings row chrome, with
+// its top hairline painted by the line itself, so a long list places no hairlines of its own.
+class TagListLine final : public SettingsRowChrome {
+public:
+    TagListLine(const std::vector<QWidget*>& parts, int spacing, std::optional<HomeTagRegistry::Entry> entry,
+                const Theme& theme)
+        : SettingsRowChrome(lineContent(parts, spacing), false, theme), mEntry(std::move(entry)), mTheme(theme)
+    {
     }
-    return new SettingsRowChrome(content, true, theme);
+
+    const std::optional<HomeTagRegistry::Entry>& entry() const { return mEntry; }
+    // Over every line but a list's first.
+    void setHairline(bool shown)
+    {
+        if (shown == mHairline)
+            return;
+        mHairline = shown;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        SettingsRowChrome::paintEvent(event);
+        if (!mHairline)
+            return;
+        QPainter painter(this);
+        painter.fillRect(QRect(SettingsRowDivider::inset, 0, width() - 2 * SettingsRowDivider::inset, 1),
+                         Palette::divider.resolve(mTheme.appearance()));
+    }
+
+private:
+    static QWidget* lineContent(const std::vector<QWidget*>& parts, int spacing)
+    {
+        auto* content = new QWidget;
+        auto* line = new QHBoxLayout(content);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(spacing);
+        for (QWidget* part : parts) {
+            if (!part) {
+                // The flexible space: at least 4 beyond the spacing on either side.
+                line->addSpacing(4 - spacing);
+                line->addStretch(1);
+                continue;
+            }
+            line->addWidget(part, 0, Qt::AlignVCenter);
+        }
+        return content;
+    }
+
+    std::optional<HomeTagRegistry::Entry> mEntry;
+    const Theme& mTheme;
+    bool mHairline = true;
+};
+
+namespace {
+
+// Lays the lines out in this order, above the ones kept at the end of the layout.
+void orderLines(QVBoxLayout& layout, const std::vector<TagListLine*>& lines, bool isShown)
+{
+    for (TagListLine* line : lines)
+        layout.removeWidget(line);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        layout.insertWidget(int(index), lines[index]);
+        lines[index]->setHairline(index > 0);
+        if (isShown)
+            lines[index]->show();
+    }
 }
 
-// Takes every widget out of the layout from the given index on, to be deleted once the event
-// that asked for it is over.
-void dropLines(QVBoxLayout& layout, int from, int keepAtEnd)
+// Lets go of the lines no longer shown, once the event that asked for it is over.
+void dropLines(QVBoxLayout& layout, std::vector<TagListLine*>& lines)
 {
-    while (layout.count() > from + keepAtEnd) {
-        QLayoutItem* item = layout.takeAt(from);
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
+    for (TagListLine*& line : lines) {
+        if (!line)
+            continue;
+        layout.removeWidget(line);
+        line->hide();
+        line->deleteLater();
+        line = nullptr;
     }
 }
 
@@ -112,17 +164,6 @@ bool tagChangeSaved(SpotStore& store, const std::function<int()>& change)
 {
     const int attempts = store.persistCount();
     return change() > 0 || store.persistCount() == attempts;
-}
-
-HomeTagRegistry::TagLists spotTagLists(const SpotStore* store)
-{
-    HomeTagRegistry::TagLists lists;
-    if (!store)
-        return lists;
-    lists.reserve(store->recents().size());
-    for (const auto& spot : store->recents())
-        lists.push_back(HomeTagRegistry::tagTexts(spot->tags()));
-    return lists;
 }
 
 } // namespace
@@ -268,6 +309,11 @@ HomeTagManager::HomeTagManager(CorvaneSettingsView& view, SpotStore* store) : QO
     reload();
 }
 
+MacTextField* HomeTagManager::renameField() const
+{
+    return mRenameField.data();
+}
+
 QWidget* HomeTagManager::accessory()
 {
     const Theme& theme = mView.theme();
@@ -300,10 +346,12 @@ QWidget* HomeTagManager::addLine()
     if (auto* editor = qobject_cast<QLineEdit*>(mNewTag->editor()))
         connect(editor, &QLineEdit::returnPressed, this, &HomeTagManager::add);
     auto* addButton = new PushButton(plainButton(u"Add"_s), [this] { add(); }, theme);
-    return tagLineChrome({mNewTag, addButton, nullptr}, addLineSpacing, theme);
+    mAddLine = new TagListLine({mNewTag, addButton, nullptr}, addLineSpacing, std::nullopt, theme);
+    mAddLine->setHairline(false);
+    return mAddLine;
 }
 
-QWidget* HomeTagManager::tagLine(const HomeTagRegistry::Entry& entry)
+TagListLine* HomeTagManager::tagLine(const HomeTagRegistry::Entry& entry)
 {
     const Theme& theme = mView.theme();
     CorvaneSettingsView::TagManagerState& state = mView.tagManager();
@@ -337,10 +385,10 @@ QWidget* HomeTagManager::tagLine(const HomeTagRegistry::Entry& entry)
         else
             remove(entry.name);
     });
-    return tagLineChrome({name, count, nullptr, button}, lineSpacing, theme);
+    return new TagListLine({name, count, nullptr, button}, lineSpacing, entry, theme);
 }
 
-QWidget* HomeTagManager::archivedLine(const HomeTagRegistry::Entry& entry)
+TagListLine* HomeTagManager::archivedLine(const HomeTagRegistry::Entry& entry)
 {
     const Theme& theme = mView.theme();
     auto* chip = new TagNameChip(entry.name, TagNameChip::Look::archived, theme);
@@ -355,7 +403,7 @@ QWidget* HomeTagManager::archivedLine(const HomeTagRegistry::Entry& entry)
     trash->setHelp(u"Delete "_s + quotedTag(entry.name) + u" for good. Its spots lose it."_s,
                    u"Delete "_s + entry.name + u" for good"_s);
     connect(trash, &QAbstractButton::clicked, this, [this, entry] { deleteForGood(entry); });
-    return tagLineChrome({chip, count, nullptr, restoreButton, trash}, lineSpacing, theme);
+    return new TagListLine({chip, count, nullptr, restoreButton, trash}, lineSpacing, entry, theme);
 }
 
 void HomeTagManager::reload()
@@ -373,14 +421,10 @@ void HomeTagManager::compute()
     const Preferences& defaults = mView.values().defaults();
     const CorvaneSettingsView::TagManagerState& state = mView.tagManager();
     const HomeTagSort sort = HomeTagSort::load(defaults);
-    if (mStore)
-        mEntries = HomeTagRegistry::entries(*mStore, sort, defaults);
-    else
-        mEntries = HomeTagRegistry::entries(HomeTagRegistry::knownTags(defaults), {}, sort,
-                                            HomeTagRegistry::archivedTags(defaults));
-    mArchivedEntries = state.archivedTags.isEmpty()
-                           ? HomeTagRegistry::Entries{}
-                           : HomeTagRegistry::entriesOf(state.archivedTags, spotTagLists(mStore), sort);
+    const HomeTagRegistry::TagLists tagLists = mStore ? HomeTagRegistry::spotTagLists(*mStore) : HomeTagRegistry::TagLists{};
+    mEntries = HomeTagRegistry::entries(HomeTagRegistry::knownTags(defaults), tagLists, sort,
+                                        HomeTagRegistry::archivedTags(defaults));
+    mArchivedEntries = HomeTagRegistry::entriesOf(state.archivedTags, tagLists, sort);
     mUsage->setText(tagUsageText(mEntries));
     mOrder->refresh();
     if (mShownEntries == mEntries && mShownArchived == mArchivedEntries && mShownEditing == state.editingTag)
@@ -391,28 +435,51 @@ void HomeTagManager::compute()
 void HomeTagManager::buildLines()
 {
     const CorvaneSettingsView::TagManagerState& state = mView.tagManager();
+    // The line of a tag whose name is or was being edited is made afresh; every other line
+    // that still shows the same entry stays.
+    const std::optional<QString> wasEditing = mShownEditing;
+    const auto reusable = [&](const HomeTagRegistry::Entry& entry) {
+        return entry.name != state.editingTag && entry.name != wasEditing;
+    };
+    const auto take = [](std::vector<TagListLine*>& old, const HomeTagRegistry::Entry& entry) -> TagListLine* {
+        for (TagListLine*& line : old)
+            if (line && line->entry() == entry)
+                return std::exchange(line, nullptr);
+        return nullptr;
+    };
     mShownEntries = mEntries;
     mShownArchived = mArchivedEntries;
     mShownEditing = state.editingTag;
     ++mLinesBuilt;
-    mRenameField = nullptr;
+
+    std::vector<TagListLine*> old = std::move(mTagLineWidgets);
+    mTagLineWidgets.clear();
+    QPointer<MacTextField> rename;
+    for (const HomeTagRegistry::Entry& entry : mEntries) {
+        TagListLine* line = reusable(entry) ? take(old, entry) : nullptr;
+        if (!line) {
+            mRenameField = nullptr;
+            line = tagLine(entry);
+        }
+        if (mRenameField && line->isAncestorOf(mRenameField))
+            rename = mRenameField;
+        mTagLineWidgets.push_back(line);
+    }
+    mRenameField = rename;
     mTagLines->setUpdatesEnabled(false);
-    dropLines(*mTagLayout, 0, 1);
-    const bool shown = mTagLines->isVisible();
-    for (std::size_t index = 0; index < mEntries.size(); ++index) {
-        QWidget* line = tagLine(mEntries[index]);
-        mTagLayout->insertWidget(int(index), line);
-        if (shown)
-            line->show();
-    }
+    dropLines(*mTagLayout, old);
+    orderLines(*mTagLayout, mTagLineWidgets, mTagLines->isVisible());
+    mAddLine->setHairline(!mTagLineWidgets.empty());
     mTagLines->setUpdatesEnabled(true);
-    dropLines(*mArchivedLayout, 0, 0);
+
+    std::vector<TagListLine*> oldArchived = std::move(mArchivedLineWidgets);
+    mArchivedLineWidgets.clear();
     for (const HomeTagRegistry::Entry& entry : mArchivedEntries) {
-        QWidget* line = archivedLine(entry);
-        mArchivedLayout->addWidget(line);
-        if (mArchivedLines->isVisible())
-            line->show();
+        TagListLine* line = take(oldArchived, entry);
+        mArchivedLineWidgets.push_back(line ? line : archivedLine(entry));
     }
+    dropLines(*mArchivedLayout, oldArchived);
+    orderLines(*mArchivedLayout, mArchivedLineWidgets, mArchivedLines->isVisible());
     // Before the pane takes the section it must not show as a window of its own.
     if (mArchivedEntries.empty())
         mArchived->hide();

@@ -23,6 +23,7 @@ class SettingsPaneFrame;
 class SettingsSection;
 class SettingsText;
 class SpotStore;
+class TagListLine;
 class Theme;
 
 // One automatic tag as the Home pane shows it, with what it means.
@@ -96,10 +97,10 @@ public:
     SegmentedControl* order() const { return mOrder; }
     MacTextField* newTagField() const { return mNewTag; }
     // The rename field, while a tag is being renamed.
-    MacTextField* renameField() const { return mRenameField; }
+    MacTextField* renameField() const;
     const HomeTagRegistry::Entries& entries() const { return mEntries; }
     const HomeTagRegistry::Entries& archivedEntries() const { return mArchivedEntries; }
-    // How often the lines were made; they are made once with the manager.
+    // How often the lines were laid out again; once with the manager.
     int linesBuilt() const { return mLinesBuilt; }
 
     // The operations, as the pane's controls run them.
@@ -127,8 +128,8 @@ protected:
 private:
     void compute();
     void buildLines();
-    QWidget* tagLine(const HomeTagRegistry::Entry& entry);
-    QWidget* archivedLine(const HomeTagRegistry::Entry& entry);
+    TagListLine* tagLine(const HomeTagRegistry::Entry& entry);
+    TagListLine* archivedLine(const HomeTagRegistry::Entry& entry);
     QWidget* addLine();
     QWidget* accessory();
     void refreshStore();
@@ -144,7 +145,10 @@ private:
     SettingsText* mUsage = nullptr;
     SegmentedControl* mOrder = nullptr;
     MacTextField* mNewTag = nullptr;
-    MacTextField* mRenameField = nullptr;
+    QPointer<MacTextField> mRenameField;
+    TagListLine* mAddLine = nullptr;
+    std::vector<TagListLine*> mTagLineWidgets;
+    std::vector<TagListLine*> mArchivedLineWidgets;
     HomeTagRegistry::Entries mEntries;
     HomeTagRegistry::Entries mArchivedEntries;
     // What the lines show: the lists and the tag being renamed.
