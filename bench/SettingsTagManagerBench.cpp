@@ -1,6 +1,6 @@
 // The Home pane's tag manager on a library of 10,000 spots wearing 300 tags: computing both
-// of its lists (what every change of the spots or the stored tag lists costs; our own target:
-// 16 ms, one frame) and the whole of a rename, from the commit through the spots' rewrite and
+// of its lists after a change of the stored tag lists or order, and after a change of the
+// spots (our own target: 16 ms, one frame) and the whole of a rename, from the commit through the spots' rewrite and
 // the store's refresh to the rebuilt lines (our own target: 100 ms), with the save of the main
 // context made a no-op, so what is left is the GUI thread's own work.
 #include <QApplication>
@@ -87,6 +87,16 @@ void BM_TagManagerComputesBothLists(benchmark::State& state)
     state.counters["archived"] = double(window.manager->archivedEntries().size());
 }
 BENCHMARK(BM_TagManagerComputesBothLists)->Unit(benchmark::kMillisecond);
+
+void BM_TagManagerComputesBothListsAfterTheSpotsChanged(benchmark::State& state)
+{
+    TagManagerBenchWindow window;
+    for (auto _ : state)
+        emit window.store->recentsChanged();
+    state.counters["spots"] = double(window.store->recents().size());
+    state.counters["tags"] = double(window.manager->entries().size());
+}
+BENCHMARK(BM_TagManagerComputesBothListsAfterTheSpotsChanged)->Unit(benchmark::kMillisecond);
 
 void BM_TagManagerRenamesATagOnEverySpot(benchmark::State& state)
 {

@@ -153,16 +153,24 @@ Entries entries(const SpotStore& store, HomeTagSort sort, const Preferences& def
 
 TagLists spotTagLists(const SpotStore& store)
 {
-    SpotStore::Spots spots = store.recents();
-    std::ranges::stable_sort(spots, [](const auto& first, const auto& second) {
-        if (first->createdAt() != second->createdAt())
-            return first->createdAt() < second->createdAt();
-        return first->id() < second->id();
+    struct Dated {
+        StoreDate createdAt;
+        Uuid id;
+        const SpotModel* spot;
+    };
+    std::vector<Dated> spots;
+    spots.reserve(store.recents().size());
+    for (const auto& spot : store.recents())
+        spots.push_back({spot->createdAt(), spot->id(), spot.get()});
+    std::ranges::stable_sort(spots, [](const Dated& first, const Dated& second) {
+        if (first.createdAt != second.createdAt)
+            return first.createdAt < second.createdAt;
+        return first.id < second.id;
     });
     TagLists tagLists;
     tagLists.reserve(spots.size());
-    for (const auto& spot : spots)
-        tagLists.push_back(tagTexts(spot->tags()));
+    for (const Dated& dated : spots)
+        tagLists.push_back(tagTexts(dated.spot->tags()));
     return tagLists;
 }
 

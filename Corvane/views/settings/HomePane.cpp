@@ -304,7 +304,10 @@ HomeTagManager::HomeTagManager(CorvaneSettingsView& view, SpotStore* store) : QO
             reload();
     });
     if (store)
-        connect(store, &SpotStore::recentsChanged, this, &HomeTagManager::compute);
+        connect(store, &SpotStore::recentsChanged, this, [this] {
+            mSpotTags.reset();
+            compute();
+        });
     view.installEventFilter(this);
     reload();
 }
@@ -421,10 +424,12 @@ void HomeTagManager::compute()
     const Preferences& defaults = mView.values().defaults();
     const CorvaneSettingsView::TagManagerState& state = mView.tagManager();
     const HomeTagSort sort = HomeTagSort::load(defaults);
-    const HomeTagRegistry::TagLists tagLists = mStore ? HomeTagRegistry::spotTagLists(*mStore) : HomeTagRegistry::TagLists{};
-    mEntries = HomeTagRegistry::entries(HomeTagRegistry::knownTags(defaults), tagLists, sort,
+    // The spots' tags are read again only after the spots changed.
+    if (!mSpotTags)
+        mSpotTags = mStore ? HomeTagRegistry::spotTagLists(*mStore) : HomeTagRegistry::TagLists{};
+    mEntries = HomeTagRegistry::entries(HomeTagRegistry::knownTags(defaults), *mSpotTags, sort,
                                         HomeTagRegistry::archivedTags(defaults));
-    mArchivedEntries = HomeTagRegistry::entriesOf(state.archivedTags, tagLists, sort);
+    mArchivedEntries = HomeTagRegistry::entriesOf(state.archivedTags, *mSpotTags, sort);
     mUsage->setText(tagUsageText(mEntries));
     mOrder->refresh();
     if (mShownEntries == mEntries && mShownArchived == mArchivedEntries && mShownEditing == state.editingTag)
@@ -612,8 +617,10 @@ void HomeTagManager::deleteConfirmed(CorvaneSettingsView& view, SpotStore* store
 
 bool HomeTagManager::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &mView && event->type() == QEvent::Show)
+    if (watched == &mView && event->type() == QEvent::Show) {
+        mSpotTags.reset();
         reload();
+    }
     if (mRenameField && watched == mRenameField->editor() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
