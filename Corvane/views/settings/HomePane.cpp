@@ -638,18 +638,10 @@ void fillHomePane(SettingsPaneFrame& frame, CorvaneSettingsView& view, SpotStore
         const QString name = u"Show auto tags"_s;
         const SettingsWords::Row* words = view.words().row(name);
         Preferences& defaults = view.values().defaults();
-        auto* toggle = new MacToggle(
-            Binding<bool>{[&view] { return view.values().showAutoTags(); },
-                          [&view](const bool& on) { view.values().setShowAutoTags(on); }},
-            MacToggle::Options{.label = name,
-                               .kind = MacToggle::Kind::switch_,
-                               .size = MacControlSize::regular,
-                               .caption = words->captionFor(QString()),
-                               .showsLabel = false,
-                               .isEnabled = true,
-                               .whyDisabled = std::nullopt,
-                               .help = std::nullopt},
-            theme);
+        auto* toggle = settingsRowSwitch(name, words->captionFor(QString()),
+                                         Binding<bool>{[&view] { return view.values().showAutoTags(); },
+                                                       [&view](const bool& on) { view.values().setShowAutoTags(on); }},
+                                         theme);
         QObject::connect(&defaults, &Preferences::changed, toggle, [toggle](const QString& key) {
             if (key == u"homeShowAutoTags"_s)
                 toggle->refresh();

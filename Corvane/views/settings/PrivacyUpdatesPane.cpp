@@ -12,6 +12,7 @@
 #include "Corvane/views/ranges/StrengthGroupsPaneView.h"
 #include "Corvane/views/settings/CorvaneSettingsView.h"
 #include "Corvane/views/settings/SettingsPaneFrame.h"
+#include "Corvane/views/settings/SettingsPanes.h"
 #include "Corvane/views/settings/SettingsRow.h"
 #include "Corvane/views/settings/SettingsSection.h"
 #include "Corvane/views/settings/SettingsText.h"
@@ -35,22 +36,6 @@ const QString strengthKeywords = u"preset strength groups paint groups matrix br
 PushButton::Spec updatesButton(const QString& title, bool isDefault)
 {
     return {title, MacControlSize::regular, isDefault, true, false, std::nullopt, std::nullopt, std::nullopt};
-}
-
-MacToggle* rowSwitch(const QString& label, const std::optional<QString>& caption, Binding<bool> binding,
-                     const Theme& theme)
-{
-    // The row shows the label and caption; the switch carries them for a screen reader.
-    return new MacToggle(std::move(binding),
-                         MacToggle::Options{.label = label,
-                                            .kind = MacToggle::Kind::switch_,
-                                            .size = MacControlSize::regular,
-                                            .caption = caption,
-                                            .showsLabel = false,
-                                            .isEnabled = true,
-                                            .whyDisabled = std::nullopt,
-                                            .help = std::nullopt},
-                         theme);
 }
 
 } // namespace
@@ -89,7 +74,7 @@ SettingsUpdatesCard::SettingsUpdatesCard(SettingsUpdates& pane, const QString& a
     }
     if (spec.showsAutomatic) {
         const QString title = u"Check for updates automatically"_s;
-        mAutomatic = rowSwitch(title, automaticCaption,
+        mAutomatic = settingsRowSwitch(title, automaticCaption,
                                Binding<bool>{[this] { return mUpdates.checksAutomatically(); },
                                              [this](const bool& on) { mUpdates.setChecksAutomatically(on); }},
                                theme);
@@ -150,7 +135,7 @@ SettingsUsageDataCard::SettingsUsageDataCard(SettingsUsageData& model, std::opti
     const QString title = u"Share anonymous usage data"_s;
     const SettingsWords::Row* row = words.row(title);
     const std::optional<QString> caption = row->captionFor(QString());
-    mSwitch = rowSwitch(title, caption,
+    mSwitch = settingsRowSwitch(title, caption,
                         Binding<bool>{[&model] { return model.isSharingEnabled(); },
                                       [&model](const bool& on) { model.setSharingEnabled(on); }},
                         theme);

@@ -1,5 +1,6 @@
 #include "Corvane/views/settings/SettingsPanes.h"
 
+#include "Corvane/components/design/MacToggle.h"
 #include "Corvane/settings/SettingsUpdates.h"
 #include "Corvane/settings/SettingsUsageData.h"
 #include "Corvane/settings/SettingsWords.h"
@@ -11,6 +12,21 @@
 #include <QPointer>
 
 namespace corvane {
+
+MacToggle* settingsRowSwitch(const QString& title, const std::optional<QString>& caption, Binding<bool> binding,
+                             const Theme& theme)
+{
+    return new MacToggle(std::move(binding),
+                         MacToggle::Options{.label = title,
+                                            .kind = MacToggle::Kind::switch_,
+                                            .size = MacControlSize::regular,
+                                            .caption = caption,
+                                            .showsLabel = false,
+                                            .isEnabled = true,
+                                            .whyDisabled = std::nullopt,
+                                            .help = std::nullopt},
+                         theme);
+}
 
 QString settingsRowKeywords(const SettingsWords& words, QStringView rowName)
 {

@@ -5,10 +5,14 @@
 #include <QStringView>
 
 #include <functional>
+#include <optional>
 
 namespace corvane {
 
 class AppSettings;
+class MacToggle;
+class Theme;
+template<typename T> struct Binding;
 class CorvaneSettingsView;
 class SettingsUpdateChecker;
 class SettingsUsageData;
@@ -40,6 +44,11 @@ struct SettingsPaneServices {
 
 // Gives the view the panes above, the Home, Strength Groups and Privacy & Updates panes.
 void installSettingsPanes(CorvaneSettingsView& view, AppSettings& settings, SettingsPaneServices services = {});
+
+// The switch of a settings row: regular size, always enabled; the row shows the title and
+// caption, the switch carries them for a screen reader.
+MacToggle* settingsRowSwitch(const QString& title, const std::optional<QString>& caption, Binding<bool> binding,
+                             const Theme& theme);
 
 // The keyword text of the entry that files the row with this name; empty for a name no entry
 // files.
