@@ -119,6 +119,18 @@ void BM_TagManagerRenamesATagOnEverySpot(benchmark::State& state)
 }
 BENCHMARK(BM_TagManagerRenamesATagOnEverySpot)->Unit(benchmark::kMillisecond);
 
+// What of the rename is the store's own: reading the 10,000 spots again.
+void BM_TagManagerStoreRefreshAlone(benchmark::State& state)
+{
+    TagManagerBenchWindow window;
+    window.manager->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (auto _ : state)
+        window.store->refresh();
+    state.counters["spots"] = double(window.store->recents().size());
+}
+BENCHMARK(BM_TagManagerStoreRefreshAlone)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -134,15 +134,19 @@ private:
 namespace {
 
 // Lays the lines out in this order, above the ones kept at the end of the layout.
+// Moves only the lines not yet at their place, so a change of one tag touches few lines.
 void orderLines(QVBoxLayout& layout, const std::vector<TagListLine*>& lines, bool isShown)
 {
-    for (TagListLine* line : lines)
-        layout.removeWidget(line);
     for (std::size_t index = 0; index < lines.size(); ++index) {
-        layout.insertWidget(int(index), lines[index]);
-        lines[index]->setHairline(index > 0);
-        if (isShown)
-            lines[index]->show();
+        TagListLine* line = lines[index];
+        const QLayoutItem* placed = layout.itemAt(int(index));
+        if (!placed || placed->widget() != line) {
+            layout.removeWidget(line);
+            layout.insertWidget(int(index), line);
+        }
+        line->setHairline(index > 0);
+        if (isShown && line->isHidden())
+            line->show();
     }
 }
 
@@ -306,7 +310,9 @@ HomeTagManager::HomeTagManager(CorvaneSettingsView& view, SpotStore* store) : QO
     if (store)
         connect(store, &SpotStore::recentsChanged, this, [this] {
             mSpotTags.reset();
-            compute();
+            // After an operation of ours the lists were computed from the changed spots already.
+            if (!mOwnRefresh)
+                compute();
         });
     view.installEventFilter(this);
     reload();
@@ -496,8 +502,11 @@ void HomeTagManager::buildLines()
 
 void HomeTagManager::refreshStore()
 {
-    if (mStore)
-        mStore->refresh();
+    if (!mStore)
+        return;
+    mOwnRefresh = true;
+    mStore->refresh();
+    mOwnRefresh = false;
 }
 
 void HomeTagManager::add()
@@ -560,6 +569,7 @@ void HomeTagManager::commitRename()
         compute();
         return;
     }
+    mSpotTags.reset();
     HomeTagRegistry::renameKnown(oldName, renamed, mView.values().defaults());
     reload();
     refreshStore();

@@ -158,6 +158,7 @@ private:
     HomeTagRegistry::Entries mShownArchived;
     std::optional<QString> mShownEditing;
     int mLinesBuilt = 0;
+    bool mOwnRefresh = false;
 };
 
 // "2 in use · 1 unused": the lines whose count is above zero, then the others.
