@@ -205,7 +205,6 @@ TagNameChip::TagNameChip(QString name, Look look, const Theme& theme, QWidget* p
     if (look == Look::tag) {
         setFocusPolicy(Qt::StrongFocus);
         setPlainToolTip(*this, renameHint);
-        mRing = new FocusRingOverlay(this, theme, FocusRing{FocusRing::standard().color, 2, radius});
     }
 }
 
@@ -225,6 +224,9 @@ QSize TagNameChip::sizeHint() const
 void TagNameChip::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    // The ring stands beside the chip, so it is made once the chip has its place.
+    if (!mRing && parentWidget())
+        mRing = new FocusRingOverlay(this, mTheme, FocusRing{FocusRing::standard().color, 2, radius});
     if (mRing)
         mRing->setOn(true);
 }

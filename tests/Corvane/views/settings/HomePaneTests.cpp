@@ -4,6 +4,7 @@
 #include "Corvane/app/SettingsPane.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/ControlConventions.h"
+#include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/MacToggle.h"
 #include "Corvane/components/design/PushButton.h"
@@ -281,6 +282,30 @@ TEST_F(HomePaneTest, RenamingRewritesEverySpotOrChangesNothing)
     typeRename(u"b"_s);
     QTest::keyClick(renameEditor(), Qt::Key_Return);
     EXPECT_EQ(tagLines(), (QStringList{u"b | 3 spots | Archive b"_s, u"River | 2 spots | Archive River"_s}));
+}
+
+TEST_F(HomePaneTest, AFocusedChipShowsItsRingAndReturnStartsRenamingIt)
+{
+    homeSpot("One", {"turn"}, 1);
+    openPane();
+    TagNameChip* shown = chip(u"turn"_s);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->focusPolicy(), Qt::StrongFocus);
+    shown->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([shown] { return shown->hasFocus(); }));
+    auto* ring = shown->parentWidget()->findChild<FocusRingOverlay*>();
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_TRUE(ring->geometry().contains(shown->geometry()));
+    QTest::keyClick(shown, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(manager()->renameField());
+    EXPECT_EQ(renameEditor()->text(), u"turn"_s);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return renameEditor()->hasFocus(); }));
+    QTest::keyClick(renameEditor(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(manager()->renameField());
+    EXPECT_TRUE(chip(u"turn"_s));
 }
 
 TEST_F(HomePaneTest, ARenameWhoseSaveFailsLeavesSpotsListsAndLinesAsTheyWere)
