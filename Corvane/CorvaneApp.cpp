@@ -10,6 +10,7 @@
 #include "Corvane/app/AppVersionLabel.h"
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/FirstLaunch.h"
+#include "Corvane/settings/SettingsUsageData.h"
 #include "Corvane/updates/AnalyticsEvent.h"
 #include "Corvane/updates/UpdateChecker.h"
 #include "Corvane/app/QuitSignals.h"
@@ -376,7 +377,16 @@ SceneWindow* CorvaneApp::openWindow(const QString& identifier)
         QWidget* content = nullptr;
         if (isSettings) {
             auto* settings = new CorvaneSettingsView({*mEnvironment.defaults, *mTheme, settingsFeedHost()});
-            installSettingsPanes(*settings, *mSettings);
+            const auto openInBrowser = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+            // Made on the first opening, which reads the consent once for the whole run.
+            if (!mUsageData)
+                mUsageData = std::make_unique<SettingsUsageData>(*mEnvironment.defaults, mEnvironment.analytics,
+                                                                 openInBrowser, legalLinkURL(LegalLink::privacy));
+            installSettingsPanes(*settings, *mSettings,
+                                 {.spots = mSpots.get(),
+                                  .undo = &UndoCenter::shared(),
+                                  .updates = mEnvironment.checker,
+                                  .usageData = mUsageData.get()});
             content = settings;
         } else if (isGallery) {
             content = new ComponentGalleryView(*mTheme, [theme = mTheme.get()](const QString& entry, const QString& state,

@@ -25,6 +25,7 @@ class DesktopColorScheme;
 class Executor;
 class FileChooser;
 class FirstLaunch;
+class SettingsUsageData;
 class HandRange;
 class KeyValueStore;
 class MainWindow;
@@ -137,6 +138,8 @@ private:
     std::unique_ptr<ApplicationPalette> mApplicationPalette;
     std::unique_ptr<AppSettings> mSettings;
     std::unique_ptr<FirstLaunch> mFirstLaunch;
+    // The settings window's usage-data switch, made with its first opening.
+    std::unique_ptr<SettingsUsageData> mUsageData;
     std::unique_ptr<HandRange> mRange;
     std::unique_ptr<BoardAnalyzer> mAnalyzer;
     std::unique_ptr<RangeStore> mRangeStore;

@@ -17,6 +17,9 @@ public:
     // Waits for the most recent recording, then sends the queue, giving up after timeout.
     // Blocks; runs on a thread of its own, never the GUI thread.
     virtual void flushAfterLastRecording(std::chrono::milliseconds timeout) = 0;
+    // Stores the user's consent after the work queued before it; off also drops the queued
+    // events. Returns at once. GUI thread.
+    virtual void setSharesUsageData(bool share) = 0;
 };
 
 // What the delegate asks of the update checker. GUI thread.

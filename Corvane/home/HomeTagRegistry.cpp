@@ -9,6 +9,7 @@
 #include "CorvanePersistence/library/SpotModel.h"
 
 #include <QCollator>
+#include <QHash>
 
 #include <algorithm>
 #include <array>
@@ -45,6 +46,38 @@ bool removeFrom(const char* listKey, const QString& name, Preferences& defaults)
     storeTags(defaults, listKey, tags);
     return true;
 }
+
+// Cleans a spot's tags as normalized() does, each distinct spelling once for a whole library:
+// its cleaned form and its key, the empty and repeated ones dropped.
+class SpotTagCleaner {
+public:
+    using Cleaned = std::vector<std::pair<QString, QString>>;
+
+    const Cleaned& clean(const QStringList& tags)
+    {
+        mCleaned.clear();
+        for (const QString& tag : tags) {
+            auto found = mMemo.find(tag);
+            if (found == mMemo.end()) {
+                const QStringList cleaned = HomeTagRegistry::normalized({tag});
+                std::optional<std::pair<QString, QString>> form;
+                if (!cleaned.isEmpty())
+                    form = std::pair{cleaned.front(), HomeTagRegistry::key(cleaned.front())};
+                found = mMemo.insert(tag, form);
+            }
+            if (!*found)
+                continue;
+            const QString& tagKey = (*found)->second;
+            if (std::ranges::none_of(mCleaned, [&](const auto& held) { return held.second == tagKey; }))
+                mCleaned.push_back(**found);
+        }
+        return mCleaned;
+    }
+
+private:
+    QHash<QString, std::optional<std::pair<QString, QString>>> mMemo;
+    Cleaned mCleaned;
+};
 
 QString spotPhrase(std::int64_t count)
 {
@@ -115,40 +148,55 @@ QString key(const QString& tag)
 
 Entries entries(const SpotStore& store, HomeTagSort sort, const Preferences& defaults)
 {
-    SpotStore::Spots spots = store.recents();
-    std::ranges::stable_sort(spots, [](const auto& first, const auto& second) {
-        if (first->createdAt() != second->createdAt())
-            return first->createdAt() < second->createdAt();
-        return first->id() < second->id();
+    return entries(knownTags(defaults), spotTagLists(store), sort, archivedTags(defaults));
+}
+
+TagLists spotTagLists(const SpotStore& store)
+{
+    struct Dated {
+        StoreDate createdAt;
+        Uuid id;
+        const SpotModel* spot;
+    };
+    std::vector<Dated> spots;
+    spots.reserve(store.recents().size());
+    for (const auto& spot : store.recents())
+        spots.push_back({spot->createdAt(), spot->id(), spot.get()});
+    std::ranges::stable_sort(spots, [](const Dated& first, const Dated& second) {
+        if (first.createdAt != second.createdAt)
+            return first.createdAt < second.createdAt;
+        return first.id < second.id;
     });
     TagLists tagLists;
     tagLists.reserve(spots.size());
-    for (const auto& spot : spots)
-        tagLists.push_back(tagTexts(spot->tags()));
-    return entries(knownTags(defaults), tagLists, sort, archivedTags(defaults));
+    for (const Dated& dated : spots)
+        tagLists.push_back(tagTexts(dated.spot->tags()));
+    return tagLists;
 }
 
 Entries entries(const QStringList& known, const TagLists& tagLists, HomeTagSort sort, const std::set<QString>& archived)
 {
-    std::map<QString, Entry> byKey;
+    QHash<QString, Entry> byKey;
     QStringList order;
-    const auto meet = [&](const QString& tag) -> Entry& {
-        const QString tagKey = key(tag);
-        const auto [found, isNew] = byKey.try_emplace(tagKey, Entry{tag, 0});
-        if (isNew)
+    const auto meet = [&](const QString& tag, const QString& tagKey) -> Entry& {
+        auto found = byKey.find(tagKey);
+        if (found == byKey.end()) {
+            found = byKey.insert(tagKey, Entry{tag, 0});
             order.push_back(tagKey);
-        return found->second;
+        }
+        return *found;
     };
     for (const QString& tag : normalized(known))
-        meet(tag);
-    // normalized drops a spot's repeated spellings, so each spot counts once per tag.
+        meet(tag, key(tag));
+    // Cleaning drops a spot's repeated spellings, so each spot counts once per tag.
+    SpotTagCleaner cleaner;
     for (const QStringList& spotTags : tagLists)
-        for (const QString& tag : normalized(spotTags))
-            ++meet(tag).count;
+        for (const auto& [tag, tagKey] : cleaner.clean(spotTags))
+            ++meet(tag, tagKey).count;
     Entries list;
     for (const QString& tagKey : order)
         if (!archived.contains(tagKey))
-            list.push_back(byKey.at(tagKey));
+            list.push_back(byKey.value(tagKey));
     return sorted(std::move(list), sort);
 }
 
@@ -158,9 +206,10 @@ Entries entriesOf(const QStringList& names, const TagLists& tagLists, HomeTagSor
     if (listed.isEmpty())
         return {};
     std::map<QString, std::int64_t> counts;
+    SpotTagCleaner cleaner;
     for (const QStringList& spotTags : tagLists)
-        for (const QString& tag : normalized(spotTags))
-            ++counts[key(tag)];
+        for (const auto& cleaned : cleaner.clean(spotTags))
+            ++counts[cleaned.second];
     Entries list;
     for (const QString& name : listed) {
         const auto found = counts.find(key(name));

@@ -80,6 +80,8 @@ QString key(const QString& tag);
 // the number of spots that carry it, archived ones left out.
 Entries entries(const SpotStore& store, HomeTagSort sort, const Preferences& defaults);
 Entries entries(const QStringList& known, const TagLists& tagLists, HomeTagSort sort, const std::set<QString>& archived);
+// Every spot's stored tags, the oldest spot first (by creation, then id): what both lists count.
+TagLists spotTagLists(const SpotStore& store);
 // One entry per name, none dropped: the list of archived tags.
 Entries entriesOf(const QStringList& names, const TagLists& tagLists, HomeTagSort sort);
 Entries sorted(Entries entries, HomeTagSort sort, const QLocale& locale = QLocale());

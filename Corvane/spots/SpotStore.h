@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace corvane {
@@ -139,7 +140,8 @@ public:
 
     // Stores the tags cleaned.
     bool setTags(SpotModel& spot, const std::vector<std::string>& tags);
-    // The number of spots changed; saves only when it is above 0.
+    // The number of spots changed; saves only when it is above 0. A failed save puts every
+    // spot's tags back and answers 0.
     int renameTag(const std::string& oldTag, const std::string& newTag);
     int deleteTagPermanently(const std::string& tag);
 
@@ -220,6 +222,11 @@ signals:
 
 private:
     void endWriteBatch();
+    // The spots a tag change touched, with their tags before it.
+    using TagsBefore = std::vector<std::pair<std::shared_ptr<SpotModel>, std::vector<std::string>>>;
+    // Saves a tag change over these spots; when the save fails, puts their tags back. The
+    // number of spots changed.
+    int persistTagChange(const TagsBefore& before, const std::string& reason);
     void setReadError(std::optional<std::string> error);
     void setWriteError(std::optional<std::string> error);
     void setImportReadError(std::optional<std::string> error);

@@ -100,7 +100,7 @@ int SpotStore::renameTag(const std::string& oldTag, const std::string& newTag)
     if (old.empty() || old == renamed)
         return 0;
     const std::string key = StoredText::folded(old);
-    int changed = 0;
+    TagsBefore before;
     for (const auto& spot : mRecents) {
         std::vector<std::string> tags = spot->tags();
         bool holds = false;
@@ -113,13 +113,11 @@ int SpotStore::renameTag(const std::string& oldTag, const std::string& newTag)
             continue;
         tags = normalizedTags(tags);
         if (tags != spot->tags()) {
+            before.emplace_back(spot, spot->tags());
             spot->setTags(std::move(tags));
-            ++changed;
         }
     }
-    if (changed > 0)
-        persist("rename tag");
-    return changed;
+    return persistTagChange(before, "rename tag");
 }
 
 int SpotStore::deleteTagPermanently(const std::string& tag)
@@ -127,20 +125,31 @@ int SpotStore::deleteTagPermanently(const std::string& tag)
     const std::string key = StoredText::folded(StoredText::trimmed(tag));
     if (key.empty())
         return 0;
-    int changed = 0;
+    TagsBefore before;
     for (const auto& spot : mRecents) {
         std::vector<std::string> kept;
         for (const std::string& held : spot->tags())
             if (StoredText::folded(held) != key)
                 kept.push_back(held);
         if (kept.size() < spot->tags().size()) {
+            before.emplace_back(spot, spot->tags());
             spot->setTags(std::move(kept));
-            ++changed;
         }
     }
-    if (changed > 0)
-        persist("delete tag permanently");
-    return changed;
+    return persistTagChange(before, "delete tag permanently");
+}
+
+int SpotStore::persistTagChange(const TagsBefore& before, const std::string& reason)
+{
+    if (before.empty())
+        return 0;
+    if (persist(reason))
+        return static_cast<int>(before.size());
+    // The library keeps its tags: so do the spots in memory, and the next save writes nothing
+    // of this change.
+    for (const auto& [spot, tags] : before)
+        spot->setTags(tags);
+    return 0;
 }
 
 } // namespace corvane

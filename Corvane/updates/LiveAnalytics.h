@@ -50,7 +50,7 @@ public:
 
     // Does nothing when analytics is not active; a copy that outlives the client records nothing.
     AnalyticsRecorder recorder();
-    void setSharesUsageData(bool share);
+    void setSharesUsageData(bool share) override;
 
 private:
     void post(std::function<void(Analytics::Worker&)> work);

@@ -31,6 +31,7 @@ public:
 
     bool isActive() const override { return mActive; }
     void recordAppOpenIfNewDay() override { ++appOpens; }
+    void setSharesUsageData(bool) override {}
     void flushAfterLastRecording(std::chrono::milliseconds timeout) override
     {
         std::unique_lock lock(mMutex);

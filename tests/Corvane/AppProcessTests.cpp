@@ -91,6 +91,7 @@ class HungAnalytics final : public AnalyticsClient {
 public:
     bool isActive() const override { return true; }
     void recordAppOpenIfNewDay() override {}
+    void setSharesUsageData(bool) override {}
     void flushAfterLastRecording(std::chrono::milliseconds) override
     {
         std::unique_lock lock(mMutex);

@@ -42,6 +42,8 @@ QString symbolResource(Symbol symbol)
     case Symbol::listBulletRectangle: return u":/icons/list.bullet.rectangle.svg"_s;
     case Symbol::chartBarDocHorizontal: return u":/icons/chart.bar.doc.horizontal.svg"_s;
     case Symbol::squareStack3dUp: return u":/icons/square.stack.3d.up.svg"_s;
+    case Symbol::archivebox: return u":/icons/archivebox.svg"_s;
+    case Symbol::minusCircle: return u":/icons/minus.circle.svg"_s;
     case Symbol::warningTriangleFill: break;
     }
     return u":/icons/exclamationmark.triangle.fill.svg"_s;

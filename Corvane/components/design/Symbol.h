@@ -45,9 +45,11 @@ enum class Symbol : std::uint8_t {
     listBulletRectangle,
     chartBarDocHorizontal,
     squareStack3dUp,
+    archivebox,
+    minusCircle,
 };
 
-inline constexpr std::array<Symbol, 31> allSymbols{
+inline constexpr std::array<Symbol, 33> allSymbols{
     Symbol::arrowDownCircle,         Symbol::xmark,           Symbol::infoCircle,
     Symbol::chevronRight,            Symbol::chevronDown,     Symbol::warningTriangleFill,
     Symbol::line3Horizontal,         Symbol::gearshape,       Symbol::checkmark,
@@ -58,7 +60,7 @@ inline constexpr std::array<Symbol, 31> allSymbols{
     Symbol::trash,                   Symbol::trayAndArrowUp,  Symbol::folder,
     Symbol::rectangleStack,          Symbol::house,           Symbol::circleLefthalfFilled,
     Symbol::rectangleInsetFilled,    Symbol::listBulletRectangle, Symbol::chartBarDocHorizontal,
-    Symbol::squareStack3dUp};
+    Symbol::squareStack3dUp,         Symbol::archivebox,      Symbol::minusCircle};
 
 // The symbol's resource path (":/icons/xmark.svg").
 QString symbolResource(Symbol symbol);

@@ -147,9 +147,27 @@ TEST_F(SpotFoldersTest, RenamingATagCountsTheSpotsItChangedAndRefusesEmptyOrUnch
     EXPECT_EQ(lower->tags(), Tags{"Review"});
     EXPECT_EQ(upper->tags(), (Tags{"Review", "cash"}));
     EXPECT_EQ(saves, 1);
+}
+
+TEST_F(SpotFoldersTest, ATagChangeWhoseSaveFailsPutsEverySpotsTagsBack)
+{
+    auto lower = storedSpot("Lower", {"review", "cash"});
+    auto upper = storedSpot("Upper", {"CASH"});
+    store->refresh();
     failSaves = true;
-    EXPECT_EQ(store->renameTag("cash", "Cash"), 2);
+    EXPECT_EQ(store->renameTag("cash", "review"), 0);
     EXPECT_NE(std::ranges::find(log, "[SpotStore] SAVE FAILED (rename tag): disk full"), log.end());
+    EXPECT_EQ(store->deleteTagPermanently("review"), 0);
+    EXPECT_NE(std::ranges::find(log, "[SpotStore] SAVE FAILED (delete tag permanently): disk full"), log.end());
+    EXPECT_EQ(lower->tags(), (Tags{"review", "cash"}));
+    EXPECT_EQ(upper->tags(), Tags{"CASH"});
+    // The next save that reaches the disk writes nothing of the failed changes.
+    failSaves = false;
+    EXPECT_TRUE(store->persist("save"));
+    reopen();
+    store->refresh();
+    for (const auto& spot : store->recents())
+        EXPECT_EQ(spot->tags(), spot->name() == "Lower" ? (Tags{"review", "cash"}) : Tags{"CASH"});
 }
 
 TEST_F(SpotFoldersTest, DeletingATagRemovesEverySpellingAndWritesOnlyWhenASpotChanged)

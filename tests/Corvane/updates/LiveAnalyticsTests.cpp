@@ -1,6 +1,7 @@
 #include "Corvane/AppDelegate.h"
 #include "Corvane/app/UnsavedEdits.h"
 #include "Corvane/platform/Preferences.h"
+#include "Corvane/settings/SettingsUsageData.h"
 #include "Corvane/updates/LiveAnalytics.h"
 #include "tests/Corvane/support/GuiTest.h"
 
@@ -91,6 +92,31 @@ TEST_F(LiveAnalyticsTest, SwitchingOffRightAfterAnEventHandlesTheEventFirst)
     EXPECT_EQ(loggedEvents(), (std::vector<std::string>{"spot_created"}));
     ASSERT_TRUE(QTest::qWaitFor([this] { return mDefaults->boolean(u"analyticsShareUsageData"_s).has_value(); }, 10000));
     EXPECT_EQ(mDefaults->boolean(u"analyticsShareUsageData"_s), false);
+}
+
+// A service that never answers: what is recorded stays queued.
+class SilentAnalyticsTransport final : public AnalyticsTransport {
+public:
+    Cancel send(const QByteArray&, std::chrono::milliseconds, Done) override
+    {
+        return [] {};
+    }
+};
+
+TEST_F(LiveAnalyticsTest, TheSettingsSwitchOffThenOnDropsWhatWasQueuedAndEndsSharing)
+{
+    auto client = makeClient(std::nullopt, "token", std::make_shared<SilentAnalyticsTransport>());
+    const QString queue = Analytics::Worker::queuePath(mDir.filePath(u"Corvane.store"_s), std::nullopt);
+    client->recorder().record(AnalyticsEvent::spotCreated());
+    ASSERT_TRUE(QTest::qWaitFor([&queue] { return QFile::exists(queue); }, 10000));
+
+    SettingsUsageData usage(*mDefaults, client, {}, std::nullopt);
+    usage.setSharingEnabled(false);
+    usage.setSharingEnabled(true);
+    EXPECT_TRUE(usage.isSharingEnabled());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return mDefaults->boolean(u"analyticsShareUsageData"_s) == std::optional(true); }, 10000));
+    EXPECT_FALSE(QFile::exists(queue));
 }
 
 TEST_F(LiveAnalyticsTest, WithoutATokenOrALogNothingIsRecordedOrAwaited)
