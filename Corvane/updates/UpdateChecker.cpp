@@ -21,8 +21,6 @@ const QString lastCheckedKey = u"updatesLastChecked"_s;
 const QString lastReleaseKey = u"updatesLastRelease"_s;
 const QString lastRunVersionKey = u"updatesLastRunVersion"_s;
 
-constexpr qsizetype newsLimit = 3;
-
 std::unique_ptr<QObject> hourlyTimer(std::chrono::seconds interval, std::function<void()> wake)
 {
     auto timer = std::make_unique<QTimer>();
@@ -250,8 +248,8 @@ std::optional<UpdateNote> UpdateChecker::offerNote() const
     const std::optional<QString> downloadHost =
         mServices.site ? std::optional(mServices.site->root().host()) : std::nullopt;
     return UpdateNote{u"Corvane "_s + mNewer->version + u" is ready"_s,
-                      u"You have "_s + mRunningVersion.value_or(QString()) + u"."_s, mNewer->notes.mid(0, newsLimit),
-                      offerCaption(downloadHost)};
+                      u"You have "_s + mRunningVersion.value_or(QString()) + u"."_s,
+                      mNewer->notes.mid(0, UpdateNote::newsLimit), offerCaption(downloadHost)};
 }
 
 void UpdateChecker::later()

@@ -6,12 +6,6 @@ using namespace Qt::StringLiterals;
 
 namespace corvane {
 
-namespace {
-
-constexpr qsizetype newsLimit = 3;
-
-} // namespace
-
 UpdateNote UpdateNote::afterUpdate(const QString& running, const QString& previous, const QStringList& notes)
 {
     return {u"Corvane is now "_s + running, u"Updated from "_s + previous + u"."_s, notes.mid(0, newsLimit),

@@ -13,6 +13,9 @@ namespace corvane {
 
 // What a card about versions says: the update offer and the note after an update.
 struct UpdateNote {
+    // The most notes a card lists.
+    static constexpr qsizetype newsLimit = 3;
+
     QString title;
     QString subtitle;
     // The "What’s new" lines; none leaves the card without its news.

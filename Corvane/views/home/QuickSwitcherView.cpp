@@ -44,7 +44,7 @@ constexpr double notePaddingBottom = 20;
 constexpr int ruleWidth = 1;
 constexpr CardColorMode switcherBoardDeck = CardColorMode::twoColor;
 
-const TypeStyle& nameStyle = TypeStyle::body;
+const TypeStyle& switcherNameStyle = TypeStyle::body;
 const TypeStyle& detailStyle = TypeStyle::row;
 const TypeStyle& smallStyle = TypeStyle::caption;
 const TypeStyle& headerStyle = TypeStyle::eyebrow;
@@ -59,7 +59,7 @@ int scaled(double length, double ws)
 // A symbol drawn at the size of text in the name style.
 double symbolSide(double ws)
 {
-    return nameStyle.pixelSize(ws);
+    return switcherNameStyle.pixelSize(ws);
 }
 
 bool isRangeKind(QuickSwitcherItem::Kind kind)
@@ -191,7 +191,7 @@ double QuickSwitcherDelegate::ws() const
 
 QFont QuickSwitcherDelegate::nameFont() const
 {
-    return nameStyle.font(ws());
+    return switcherNameStyle.font(ws());
 }
 
 QSize QuickSwitcherDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
@@ -261,7 +261,7 @@ QuickSwitcherDelegate::RowParts QuickSwitcherDelegate::rowParts(const QRectF& re
         parts.detail = QRectF(nameLeft + nameWidth + spacing, middle - height / 2, width, height);
         right = parts.detail->left() - spacing;
     }
-    const double nameHeight = nameStyle.lineHeightAt(scale);
+    const double nameHeight = switcherNameStyle.lineHeightAt(scale);
     parts.name = QRectF(nameLeft, middle - nameHeight / 2, std::max(0.0, right - nameLeft), nameHeight);
     return parts;
 }
