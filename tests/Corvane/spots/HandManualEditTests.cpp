@@ -16,7 +16,7 @@
 
 using namespace corvane;
 using Plan = SpotReplayStore::Plan;
-using Board = std::vector<std::string>;
+using ManualEditBoard = std::vector<std::string>;
 using namespace Qt::StringLiterals;
 
 namespace handmanualedittest {
@@ -120,7 +120,7 @@ TEST_F(HandManualEditTest, AShownCardAtIndexOneOfAPlayerShowingNothingIsHisOnlyC
 {
     HandManualEdit::apply(*Card::from("Qs"), HandManualEdit::ShownCard{"BB", 1}, storedPlan(), session, *store);
     const Plan after = storedPlan();
-    EXPECT_EQ(player(after, "BB").shownCards, Board{"Qs"});
+    EXPECT_EQ(player(after, "BB").shownCards, ManualEditBoard{"Qs"});
     EXPECT_TRUE(player(after, "BB").holeCards.empty());
     EXPECT_EQ(session.undoManager().undoActionName(), u"Change Shown Cards"_s);
 }
@@ -130,13 +130,13 @@ TEST_F(HandManualEditTest, TheHerosShownCardChangesHisHoleCardsAndUndoAndRedoFol
     const Plan before = storedPlan();
     HandManualEdit::apply(*Card::from("Qc"), HandManualEdit::ShownCard{"BTN", 0}, before, session, *store);
     const Plan edited = storedPlan();
-    EXPECT_EQ(player(edited, "BTN").shownCards, (Board{"Qc", "Ah"}));
-    EXPECT_EQ(player(edited, "BTN").holeCards, (Board{"Qc", "Ah"}));
+    EXPECT_EQ(player(edited, "BTN").shownCards, (ManualEditBoard{"Qc", "Ah"}));
+    EXPECT_EQ(player(edited, "BTN").holeCards, (ManualEditBoard{"Qc", "Ah"}));
     EXPECT_EQ(edited.winners, before.winners);
 
     session.undoManager().undo();
-    EXPECT_EQ(player(storedPlan(), "BTN").shownCards, (Board{"Kd", "Ah"}));
-    EXPECT_EQ(player(storedPlan(), "BTN").holeCards, (Board{"Kd", "Ah"}));
+    EXPECT_EQ(player(storedPlan(), "BTN").shownCards, (ManualEditBoard{"Kd", "Ah"}));
+    EXPECT_EQ(player(storedPlan(), "BTN").holeCards, (ManualEditBoard{"Kd", "Ah"}));
     ASSERT_TRUE(session.undoManager().canRedo());
     session.undoManager().redo();
     EXPECT_EQ(storedPlan(), edited);
@@ -146,7 +146,7 @@ TEST_F(HandManualEditTest, TheHerosShownCardChangesHisHoleCardsAndUndoAndRedoFol
 TEST_F(HandManualEditTest, AnUnchangedStepAnswersFalseAndRegistersNothing)
 {
     const int saved = saves;
-    EXPECT_FALSE(HandManualEdit::setShown({"BTN", {"Kd", "Ah"}, Board{"Kd", "Ah"}}, session, *store));
+    EXPECT_FALSE(HandManualEdit::setShown({"BTN", {"Kd", "Ah"}, ManualEditBoard{"Kd", "Ah"}}, session, *store));
     EXPECT_FALSE(HandManualEdit::setShown({"p9", {"Qs"}, std::nullopt}, session, *store));
     EXPECT_FALSE(session.undoManager().canUndo());
     EXPECT_EQ(saves, saved);
@@ -162,20 +162,20 @@ TEST_F(HandManualEditTest, ARiverPickBeyondTheFlopStopsAtTheGapInOneBoardChange)
 {
     Plan flopOnly = shownRiverHand();
     flopOnly.streets.resize(2);
-    EXPECT_EQ(HandManualEdit::board("Qs", 4, flopOnly), (Board{"7d", "2c", "9s", "", "Qs"}));
-    EXPECT_EQ(HandManualEdit::board("Qs", 1, shownRiverHand()), (Board{"7d", "Qs", "9s", "Ks", "3h"}));
+    EXPECT_EQ(HandManualEdit::board("Qs", 4, flopOnly), (ManualEditBoard{"7d", "2c", "9s", "", "Qs"}));
+    EXPECT_EQ(HandManualEdit::board("Qs", 1, shownRiverHand()), (ManualEditBoard{"7d", "Qs", "9s", "Ks", "3h"}));
 
     int edits = 0;
     std::vector<BoardSlots::Strings> applied;
     session.boardSlots().setOnManualEdit([&edits] { ++edits; });
     session.boardSlots().setOnManualEditApplied([&applied](const BoardSlots::Strings& board) { applied.push_back(board); });
     HandManualEdit::apply(*Card::from("Qs"), HandManualEdit::BoardSlot{4}, flopOnly, session, *store);
-    const Board expected{"7d", "2c", "9s", "", ""};
+    const ManualEditBoard expected{"7d", "2c", "9s", "", ""};
     EXPECT_EQ(session.boardSlots().cardStrings(), expected);
     // Announced before each change (the clear and three cards), reported once at the end.
     EXPECT_EQ(edits, 4);
     EXPECT_EQ(applied, std::vector<BoardSlots::Strings>{expected});
-    EXPECT_EQ(session.undoManager().undoActionName(), u"Board Change"_s);
+    EXPECT_EQ(session.undoManager().undoActionName(), u"ManualEditBoard Change"_s);
     session.undoManager().undo();
     EXPECT_FALSE(session.undoManager().canUndo());
 }
@@ -189,7 +189,7 @@ TEST_F(HandManualEditTest, BeforeABoardEditTheWholeBoardComesBackAndTheCursorGoe
     session.boardSlots().setBoard({"7d", "2c", "9s"});
 
     EXPECT_TRUE(HandManualEdit::willEditBoard(session, *store));
-    EXPECT_EQ(session.boardSlots().cardStrings(), (Board{"7d", "2c", "9s", "Ks", "3h"}));
+    EXPECT_EQ(session.boardSlots().cardStrings(), (ManualEditBoard{"7d", "2c", "9s", "Ks", "3h"}));
     replay = store->spotModel(stored->id())->replay();
     EXPECT_EQ(replay->cursorStreetRaw(), "");
     EXPECT_EQ(replay->cursorAction(), -1);
