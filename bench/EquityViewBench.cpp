@@ -1,7 +1,7 @@
-// Redraws the Equity page as a landed round makes it: a fresh headline, the inside-his-range
+// Redraws the shown Equity page as a landed round makes it: a fresh headline, the inside-his-range
 // tally of the shown round and the pieces that change shape, for Hero's A♠K♦ against a 120-combo
-// range on a flop with a price to call. The redraw runs on the GUI thread once per round; it must
-// stay far inside one 16 ms frame.
+// range on a flop with a price to call, then lays out and paints the page as the screen gets it.
+// The redraw runs on the GUI thread once per round; with its paint it must fit one 16 ms frame.
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/equity/EquityRuns.h"
@@ -47,12 +47,16 @@ void BM_RedrawReadout(benchmark::State& state)
                      .playedHand = played},
                     session, theme, settings);
     page.resize(380, 600);
+    page.show();
+    QCoreApplication::processEvents();
     for (auto _ : state) {
         emit session.liveEquity().resultChanged();
         // What the redraw posted (layout requests, the retired pieces) is delivered as the next
-        // turn of the event loop would, inside the step, so nothing piles up across steps.
+        // turn of the event loop would, inside the step, so nothing piles up across steps; the
+        // paint the screen would take follows.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        page.repaint();
     }
 }
 BENCHMARK(BM_RedrawReadout)->Unit(benchmark::kMicrosecond);

@@ -1,8 +1,9 @@
 // Deleting a folder of 10,000 spots with its spots, the way Home does it: the spots handed
 // over 25 at a time with the event loop let run between batches. What matters is the longest
-// stretch the main thread spends between two of those turns (our own target: under 16 ms, a
-// frame), reported as maxStretchMs; the last turn also deletes the folder and ends the write
-// batch with its one save, reported apart as lastTurnMs. The library is a copy of the file
+// stretch the main thread spends between two of those turns over the whole deletion, the last
+// turn included (our own target: under 16 ms, a frame), reported as maxStretchMs; the last turn,
+// which also deletes the folder and ends the write batch with its one save, is also reported
+// alone as lastTurnMs. The library is a copy of the file
 // tools/BenchLibraryGenerator writes (see bench/BenchLibraryCopy.h), every spot filed into one
 // folder in the copy.
 #include <QCoreApplication>
@@ -71,6 +72,7 @@ void BM_DeleteFolderWithSpots(benchmark::State& state)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
             stretch = millisecondsSince(start);
         }
+        maxStretch = std::max(maxStretch, stretch);
         lastTurn = std::max(lastTurn, stretch);
         state.SetIterationTime(millisecondsSince(began) / 1000);
     }

@@ -1,6 +1,6 @@
 // The Next Card page's work on the GUI thread for a turn grid of 47 live cards at workspace
 // scale 2: taking a landed round (model, picker, layout), a pointer move from one tile to the
-// next, and painting the whole page. One frame of a 60 Hz screen is 16 ms.
+// next with the turn of the event loop that repaints the hover, and painting the whole page. One frame of a 60 Hz screen is 16 ms.
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/equity/EquityLiveModel.h"
@@ -116,6 +116,8 @@ void BM_PointerMoveToTheNextTile(benchmark::State& state)
     for (auto _ : state) {
         page.moveTo(cardOf(king ? "Kh" : "Qh"));
         king = !king;
+        // The hover's repaint is delivered as the window's next turn would deliver it.
+        QApplication::processEvents();
         benchmark::DoNotOptimize(page.view->pointed());
     }
 }

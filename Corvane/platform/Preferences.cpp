@@ -19,6 +19,9 @@ namespace corvane {
 Preferences::Preferences(const QString& filePath, QObject* parent)
     : QObject(parent), mSettings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
 {
+    mQuiet.setSingleShot(true);
+    mQuiet.setInterval(quietMilliseconds);
+    connect(&mQuiet, &QTimer::timeout, this, &Preferences::writeHeld);
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         return;
@@ -36,7 +39,10 @@ Preferences::Preferences(const QString& filePath, QObject* parent)
     }
 }
 
-Preferences::~Preferences() = default;
+Preferences::~Preferences()
+{
+    writeHeld();
+}
 
 QString Preferences::filePath() const
 {
@@ -45,7 +51,7 @@ QString Preferences::filePath() const
 
 bool Preferences::contains(const QString& key) const
 {
-    return mSettings->contains(key);
+    return mHeld.contains(key) || mSettings->contains(key);
 }
 
 // The value as the file keeps it. A value written in this run still has its own type in
@@ -54,6 +60,8 @@ bool Preferences::contains(const QString& key) const
 // that was written.
 std::optional<QString> Preferences::text(const QString& key) const
 {
+    if (const auto held = mHeld.constFind(key); held != mHeld.cend())
+        return *held;
     const QVariant value = mSettings->value(key);
     switch (value.typeId()) {
     case QMetaType::QString: return value.toString();
@@ -65,6 +73,8 @@ std::optional<QString> Preferences::text(const QString& key) const
 
 std::optional<QString> Preferences::writtenText(const QString& key) const
 {
+    if (mHeld.contains(key))
+        return std::nullopt;
     const int type = mSettings->value(key).typeId();
     if (type == QMetaType::UnknownType || type == QMetaType::QString || type == QMetaType::Bool)
         return std::nullopt;
@@ -136,8 +146,9 @@ void Preferences::setStringList(const QString& key, const QStringList& list)
 
 void Preferences::remove(const QString& key)
 {
-    if (!mSettings->contains(key))
+    if (!contains(key))
         return;
+    mHeld.remove(key);
     mSettings->remove(key);
     mWrittenLines.remove(key);
     flush();
@@ -149,9 +160,37 @@ QSettings& Preferences::settings()
     return *mSettings;
 }
 
+void Preferences::setStringSoon(const QString& key, const QString& value)
+{
+    const bool same = text(key) == value;
+    if (!same || mHeld.contains(key)) {
+        mHeld.insert(key, value);
+        mWrittenLines.remove(key);
+        mQuiet.start();
+    }
+    if (!same)
+        emit changed(key);
+}
+
+void Preferences::writeHeld()
+{
+    if (mHeld.isEmpty())
+        return;
+    flush();
+}
+
+void Preferences::applyHeld()
+{
+    mQuiet.stop();
+    for (auto held = mHeld.cbegin(); held != mHeld.cend(); ++held)
+        mSettings->setValue(held.key(), held.value());
+    mHeld.clear();
+}
+
 void Preferences::write(const QString& key, const QString& value)
 {
     const bool same = text(key) == value;
+    mHeld.remove(key);
     mSettings->setValue(key, value);
     mWrittenLines.remove(key);
     flush();
@@ -159,9 +198,11 @@ void Preferences::write(const QString& key, const QString& value)
         emit changed(key);
 }
 
-// Writes through at once, so a crash or a killed process loses no choice the user made.
+// Writes through at once, so a crash or a killed process loses no choice the user made. Held
+// texts go along: the file is written whole either way.
 void Preferences::flush()
 {
+    applyHeld();
     mSettings->sync();
     switch (mSettings->status()) {
     case QSettings::NoError:

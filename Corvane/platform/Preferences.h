@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -13,7 +14,7 @@ class QSettings;
 namespace corvane {
 
 // One preferences domain: a settings file read by declared type, written the moment a value
-// changes, with a signal per changed key (QSettings has none).
+// changes (or, for values set soon, after a quiet moment), with a signal per changed key (QSettings has none).
 //
 // The file keeps every value as text, so a read never trusts the stored type: a Boolean is
 // "true" or "false", and a list the file format split at unquoted commas is its items joined
@@ -49,6 +50,15 @@ public:
     void setStringList(const QString& key, const QStringList& list);
     void remove(const QString& key);
 
+    // Sets a text that changes with every click (the open tabs): it reads back at once, and the
+    // file takes it after a quiet moment, once for any number of such changes, or with the next
+    // immediate write, whichever comes first. What is still held is written by writeHeld() (the
+    // quit calls it) and when the domain closes.
+    void setStringSoon(const QString& key, const QString& value);
+    void writeHeld();
+    bool holdsUnwritten() const { return !mHeld.isEmpty(); }
+    static constexpr int quietMilliseconds = 1500;
+
     // The domain's settings, for bindings that keep their own value types (the engine's
     // stored values).
     QSettings& settings();
@@ -60,8 +70,13 @@ private:
     std::optional<QString> text(const QString& key) const;
     void write(const QString& key, const QString& value);
     void flush();
+    void applyHeld();
 
     std::unique_ptr<QSettings> mSettings;
+    // Texts set by setStringSoon that the settings have not taken yet. The settings write
+    // themselves on the next event-loop turn after any change, so a held text stays out of them.
+    QHash<QString, QString> mHeld;
+    QTimer mQuiet;
     // The [General] lines of the file as opened, by key, until the key is written.
     QHash<QString, QString> mWrittenLines;
 };

@@ -210,9 +210,11 @@ void TabManager::rememberTabs()
     for (const auto& held : mSessions)
         if (held->spotID())
             open.push_back(uuidText(*held->spotID()));
-    mDefaults.setString(QString::fromLatin1(openSpotIDsKey), open.join(u','));
+    // Every switch rewrites the memory, so the file takes it after a quiet moment rather than
+    // once per click.
+    mDefaults.setStringSoon(QString::fromLatin1(openSpotIDsKey), open.join(u','));
     const SpotSession* active = activeSession();
-    mDefaults.setString(QString::fromLatin1(activeSpotTabIDKey),
+    mDefaults.setStringSoon(QString::fromLatin1(activeSpotTabIDKey),
                         active && active->spotID() ? uuidText(*active->spotID()) : QStringLiteral("start"));
 }
 
@@ -252,6 +254,7 @@ void TabManager::flush()
         if (held->hasUnwrittenEdit())
             mStore->write(*held);
     rememberTabs();
+    mDefaults.writeHeld();
 }
 
 void TabManager::watch(UnsavedEdits& edits)

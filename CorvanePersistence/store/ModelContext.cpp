@@ -367,6 +367,42 @@ void ModelContext::loadColumn(const PersistentRecord& record, std::size_t key)
         property.assignDefault(record.entity().freshBackingData().get(), data);
 }
 
+void ModelContext::keepUnreadColumns(const PersistentRecord& record)
+{
+    record.mKeptColumns.clear();
+    if (record.mStoreIdentifier == 0 || record.mUnloadedKeys == 0)
+        return;
+    const EntityTable& table = mContainer->table(record.entity());
+    for (std::size_t key = 0; key < 64; ++key) {
+        if (!(record.mUnloadedKeys >> key & 1))
+            continue;
+        auto& row = mContainer->database().statement(table.selectColumn[key]);
+        row.bindInt64(1, record.mKey);
+        if (row.step())
+            record.mKeptColumns.emplace_back(key, row.columnValue(0));
+        row.reset();
+    }
+}
+
+void ModelContext::loadKeptColumn(const PersistentRecord& record, std::size_t key)
+{
+    void* data = const_cast<void*>(record.backingDataAddress());
+    const PropertyDescriptor& property = record.entity().property(key);
+    const auto kept = std::ranges::find_if(record.mKeptColumns, [key](const auto& held) { return held.first == key; });
+    bool loaded = false;
+    if (kept != record.mKeptColumns.end()) {
+        // The value goes back through a statement, so it decodes exactly as a read of the file.
+        thread_local SqliteDatabase echo = SqliteDatabase::openInMemory();
+        auto& row = echo.statement("SELECT ?1");
+        row.bindValue(1, kept->second);
+        loaded = row.step() && property.load(row, 0, data);
+        row.reset();
+        record.mKeptColumns.erase(kept);
+    }
+    if (!loaded)
+        property.assignDefault(record.entity().freshBackingData().get(), data);
+}
+
 void ModelContext::noteChanged(PersistentRecord& record)
 {
     record.mChanged = true;
@@ -392,18 +428,25 @@ void ModelContext::save()
         if (record->mState == State::stored && !plan.deletions.contains(record))
             plan.updates.push_back(record);
 
-    // A deleted record keeps its values in memory, also those still only in the file; the
-    // records that go are held until the save is done, since clearing one's relationships
-    // may let go of another.
+    // A deleted record keeps its values in memory, also those still only in the file (kept
+    // as stored, not decoded); the records that go are held until the save is done, since
+    // clearing one's relationships may let go of another.
     plan.held.reserve(plan.deletions.size());
     for (PersistentRecord* record : plan.deletions) {
         if (!mDeletedUnread.contains(record))
-            record->loadAllColumns();
+            keepUnreadColumns(*record);
         plan.held.push_back(record->shared_from_this());
     }
 
     const SaveKeys keys(*this, plan);
-    write(plan, keys);
+    try {
+        write(plan, keys);
+    } catch (...) {
+        // The rows are still in the file, so what was kept of them is read from there again.
+        for (const PersistentRecord* record : plan.deletions)
+            record->mKeptColumns.clear();
+        throw;
+    }
     finish(plan);
     for (const PersistentRecord* record : plan.deletions)
         mContainer->noteRowSetChanged(indexOf(record->entity()));

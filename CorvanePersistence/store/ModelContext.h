@@ -86,6 +86,9 @@ public:
     std::vector<std::int64_t> relatedKeys(const PersistentRecord& owner, const PropertyDescriptor& relationship);
     // Reads the column of one of record's properties that is read on first access.
     void loadColumn(const PersistentRecord& record, std::size_t key);
+    // Decodes the column a save kept for a record it deleted; the property's default when
+    // none was kept.
+    static void loadKeptColumn(const PersistentRecord& record, std::size_t key);
 
 private:
     friend class PersistentRecord;
@@ -117,6 +120,7 @@ private:
     std::shared_ptr<PersistentRecord> find(std::size_t entityIndex, std::int64_t key) const;
     PersistentRecord* registered(const EntitySchema& entity, std::int64_t key) const;
     void noteChanged(PersistentRecord& record);
+    void keepUnreadColumns(const PersistentRecord& record);
 
     void insertRelatedRecords();
     std::unordered_set<PersistentRecord*> deletionsWithCascades();

@@ -49,6 +49,8 @@ void PersistentRecord::readColumn(std::size_t key) const
     mUnloadedKeys &= ~(std::uint64_t{1} << key);
     if (mContext)
         mContext->loadColumn(*this, key);
+    else
+        ModelContext::loadKeptColumn(*this, key);
 }
 
 void PersistentRecord::loadAllColumns() const

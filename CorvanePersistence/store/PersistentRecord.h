@@ -2,9 +2,11 @@
 
 #include "CorvanePersistence/store/ObservationRegistrar.h"
 #include "CorvanePersistence/store/PersistentIdentifier.h"
+#include "CorvanePersistence/store/SqliteStatement.h"
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace corvane {
@@ -102,6 +104,9 @@ private:
     std::uint64_t mChangedKeys = 0;
     // One bit per property key whose column is still only in the file.
     mutable std::uint64_t mUnloadedKeys = 0;
+    // The unread columns of a record a save deleted, as the file held them before the row
+    // went: decoded on first access, so a deletion decodes nothing that nobody reads.
+    mutable std::vector<std::pair<std::size_t, SqliteStatement::Value>> mKeptColumns;
 };
 
 } // namespace corvane

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <type_traits>
 
 namespace corvane {
 
@@ -58,6 +59,33 @@ void SqliteStatement::bindDouble(int index, double value)
 void SqliteStatement::bindText(int index, std::string_view text)
 {
     check(mDatabase, sqlite3_bind_text64(mStatement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+}
+
+void SqliteStatement::bindValue(int index, const Value& value)
+{
+    std::visit(
+        [this, index](const auto& held) {
+            using Held = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<Held, std::monostate>)
+                bindNull(index);
+            else if constexpr (std::is_same_v<Held, std::int64_t>)
+                bindInt64(index, held);
+            else if constexpr (std::is_same_v<Held, double>)
+                bindDouble(index, held);
+            else
+                bindText(index, held);
+        },
+        value);
+}
+
+SqliteStatement::Value SqliteStatement::columnValue(int column) const
+{
+    switch (sqlite3_column_type(mStatement, column)) {
+    case SQLITE_NULL: return std::monostate{};
+    case SQLITE_INTEGER: return columnInt64(column);
+    case SQLITE_FLOAT: return columnDouble(column);
+    default: return std::string(columnText(column));
+    }
 }
 
 bool SqliteStatement::step()

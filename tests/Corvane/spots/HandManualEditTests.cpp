@@ -175,7 +175,7 @@ TEST_F(HandManualEditTest, ARiverPickBeyondTheFlopStopsAtTheGapInOneBoardChange)
     // Announced before each change (the clear and three cards), reported once at the end.
     EXPECT_EQ(edits, 4);
     EXPECT_EQ(applied, std::vector<BoardSlots::Strings>{expected});
-    EXPECT_EQ(session.undoManager().undoActionName(), u"ManualEditBoard Change"_s);
+    EXPECT_EQ(session.undoManager().undoActionName(), u"Board Change"_s);
     session.undoManager().undo();
     EXPECT_FALSE(session.undoManager().canUndo());
 }

@@ -9,6 +9,8 @@
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTest>
 
 #include <memory>
 #include <optional>
@@ -193,6 +195,44 @@ TEST_F(TabManagerTest, AnInMemoryLibraryRemembersNothing)
     tabs->newSpot(std::nullopt);
     for (const char* key : {"openSpotIDs", "activeSpotTabID", "homeSpotEverOpened"})
         EXPECT_FALSE(defaults->contains(QString::fromLatin1(key))) << key;
+}
+
+// The file as another process would read it now.
+QByteArray tabManagerTestFileText(const preferencestest::PreferencesFile& file)
+{
+    QFile read(file.path());
+    return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+}
+
+TEST_F(TabManagerTest, TwentySwitchesWriteTheFileAtMostOnceAndItEndsOnTheLastTab)
+{
+    std::vector<SpotSession*> shown;
+    for (const char* name : {"Flop", "Turn", "River"})
+        shown.push_back(&openStored(name));
+    defaults->writeHeld();
+    QByteArray before = tabManagerTestFileText(file);
+    int writes = 0;
+    for (int i = 0; i < 20; ++i) {
+        tabs->setActiveID(i % 4 == 3 ? std::nullopt : std::optional<Uuid>(shown[i % 4]->id()));
+        // A turn of the event loop between clicks, as in the window.
+        QCoreApplication::processEvents();
+        const QByteArray now = tabManagerTestFileText(file);
+        writes += now != before;
+        before = now;
+    }
+    // The last switch (i = 19) showed Home, the one before it the third tab.
+    EXPECT_EQ(pref("activeSpotTabID"), u"start"_s);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !defaults->holdsUnwritten(); }, 10 * Preferences::quietMilliseconds));
+    writes += tabManagerTestFileText(file) != before;
+    EXPECT_LE(writes, 1);
+    EXPECT_EQ(preferencestest::PreferencesFile::readBack(file.path(), u"activeSpotTabID"_s), u"start"_s);
+
+    // The quit writes what a switch just before it left.
+    UnsavedEdits edits;
+    tabs->watch(edits);
+    tabs->setActiveID(shown[1]->id());
+    edits.flush();
+    EXPECT_EQ(preferencestest::PreferencesFile::readBack(file.path(), u"activeSpotTabID"_s), text(*shown[1]->spotID()));
 }
 
 TEST_F(TabManagerTest, ASaveSheetBelongsToTheTabItWasRaisedFor)

@@ -35,6 +35,12 @@ public:
         return std::make_unique<corvane::Preferences>(mPath);
     }
 
+    // A key as a fresh opening of the file reads it: what reached the disk.
+    static QString readBack(const QString& path, const QString& key)
+    {
+        return corvane::Preferences(path).string(key).value_or(QStringLiteral("<none>"));
+    }
+
 private:
     QTemporaryDir mDir;
     QString mPath;

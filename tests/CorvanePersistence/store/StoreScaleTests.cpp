@@ -86,6 +86,36 @@ TEST_F(StoreScale, LargeColumnsAreReadOnFirstAccessAndKeptBeyondTheContext)
     EXPECT_EQ(kept->read(&ShelfData::weights), (Weights{{"late", 0.5}}));
 }
 
+// A deletion keeps the unread columns as the file held them and decodes them only when read,
+// exactly as a read of the file would have: a value that decodes, one that does not (the
+// default) and a missing one.
+TEST_F(StoreScale, ADeletedRecordsUnreadColumnReadsAsTheFileHeldIt)
+{
+    const std::vector<std::pair<std::string, Weights>> cases{
+        {"'{\"late\":0.30000000000000004}'", Weights{{"late", 0.30000000000000004}}},
+        {"'not json'", Weights{}},
+        {"NULL", Weights{}},
+        {"2.5", Weights{}},
+    };
+    int file = 0;
+    for (const auto& [stored, expected] : cases) {
+        SCOPED_TRACE(stored);
+        mFile = mFolder.path(fmt::format("Library {}.store", ++file));
+        makeShelves(2);
+        execute(mFile, "UPDATE ZSHELF SET ZWEIGHTS = " + stored);
+        auto container = open();
+        auto& context = container->mainContext();
+        auto shelves = context.fetch<Shelf>();
+        ASSERT_GE(shelves.size(), 2u);
+        const std::shared_ptr<Shelf> deleted = shelves[0];
+        context.remove(*deleted);
+        context.save();
+        ASSERT_TRUE(deleted->isDeleted());
+        EXPECT_EQ(deleted->read(&ShelfData::weights), expected);
+        EXPECT_EQ(shelves[1]->read(&ShelfData::weights), expected);
+    }
+}
+
 TEST_F(StoreScale, RelationshipsOfManyOwnersReadAlikeBeforeAndAfterTheBatchRead)
 {
     constexpr int count = 60;
