@@ -107,7 +107,7 @@ inline CardMask cardsAtPositionsBy(CardMask set, std::uint64_t positions)
 #elif defined(__x86_64__)
         // Assembled whatever the build's target; only run where depositMethod() found pdep.
         CardMask cards;
-        asm("pdepq %[set], %[positions], %[cards]" : [cards] "=r"(cards) : [positions] "r"(positions), [set] "rm"(set));
+        asm("pdepq %[set], %[positions], %[cards]" : [cards] "=r"(cards) : [positions] "r"(positions), [set] "r"(set));
         return cards;
 #else
         return detail::cardsAtPositionsBySearch(set, positions);
