@@ -90,6 +90,7 @@ void aceKingSuitedAgainstARandomHandBeforeTheFlopSampled(benchmark::State& state
     Xoshiro256 generator(1);
     for (auto _ : state)
         benchmark::DoNotOptimize(EquityCalculator::equity(combo("As", "Ks"), villains, {}, {}, generator));
+    state.SetItemsProcessed(state.iterations() * HERO_VS_RANGE_SAMPLES);
     state.SetLabel("12,000 runouts");
 }
 BENCHMARK(aceKingSuitedAgainstARandomHandBeforeTheFlopSampled)->Unit(benchmark::kMillisecond);
@@ -100,6 +101,7 @@ void twoTwentyPercentRangesBeforeTheFlopSampled(benchmark::State& state)
     Xoshiro256 generator(1);
     for (auto _ : state)
         benchmark::DoNotOptimize(EquityCalculator::equityRvR(range, range, {}, {}, generator));
+    state.SetItemsProcessed(state.iterations() * RANGE_VS_RANGE_SAMPLES);
     state.SetLabel("10,000 runouts");
 }
 BENCHMARK(twoTwentyPercentRangesBeforeTheFlopSampled)->Unit(benchmark::kMillisecond);

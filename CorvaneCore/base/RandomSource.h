@@ -88,7 +88,10 @@ public:
     std::uint64_t distinctIndexes(int k, std::uint64_t n)
     {
         assert(n <= 64 && k <= int(n));
+        // No set of fewer than k draws can hold k indexes, so the first k need no test.
         std::uint64_t taken = 0;
+        for (int i = 0; i < k; ++i)
+            taken |= std::uint64_t {1} << uniformIndex(n);
         while (std::popcount(taken) < k)
             taken |= std::uint64_t {1} << uniformIndex(n);
         return taken;
@@ -123,10 +126,15 @@ public:
         if (n == 0 || !(total > 0) || !std::isfinite(total))
             return std::nullopt;
         assert(sums.empty() ? equalWeight > 0 : sums.size() == n);
+        // A multiplication in place of the division, which a loop's calls share. The two can
+        // differ only where r / equalWeight lies within a rounding of a whole number, a boundary
+        // that settle leaves to the subtractions either way. A weight too small to invert divides.
+        const double inverse = 1 / equalWeight;
+        const bool invertible = inverse <= std::numeric_limits<double>::max();
         const double r = uniformReal(total);
         std::size_t j = 0;
         if (sums.empty())
-            j = r > 0 ? std::min(n, std::size_t(std::ceil(r / equalWeight)) - 1) : 0;
+            j = r > 0 ? std::min(n, ceilOf(invertible ? r * inverse : r / equalWeight) - 1) : 0;
         else
             j = firstNotBelow(sums, r);
         const auto sumTo = [&](std::size_t i) { return sums.empty() ? double(i + 1) * equalWeight : sums[i]; };
@@ -147,6 +155,13 @@ public:
     }
 
 private:
+    // std::ceil for 0 <= x < 2^64, inline: the library's is a call on most targets.
+    static std::size_t ceilOf(double x)
+    {
+        const std::size_t whole = std::size_t(x);
+        return whole + (double(whole) < x);
+    }
+
     // The position of the first sum not below r (sums.size() when none is), without branches
     // to mispredict: each step keeps the half that holds it by a conditional move.
     static std::size_t firstNotBelow(std::span<const double> sums, double r)

@@ -81,15 +81,44 @@ constexpr CardMask cardsAtPositionsBySearch(CardMask set, std::uint64_t position
 
 } // namespace detail
 
+// How cardsAtPositions finds its cards: the processor's pdep, or the search, for processors
+// without pdep or that run it as a microcode loop.
+enum class DepositMethod { instruction, search };
+
+// The method for the processor the program runs on: fixed when the build's target has a fast
+// pdep, else found from the processor once.
+#ifdef CORVANE_FAST_PDEP
+constexpr DepositMethod depositMethod() { return DepositMethod::instruction; }
+#else
+[[gnu::const]] DepositMethod depositMethod() noexcept;
+#endif
+
 // The cards of a set at the positions marked in a mask: bit i marks the set's i-th card in index
-// order. Bits at or beyond the set's size are ignored.
+// order. Bits at or beyond the set's size are ignored. The instruction method needs a processor
+// that depositMethod() gives it for; a hot loop picks its method once, outside the loop.
+template<DepositMethod Method>
+inline CardMask cardsAtPositionsBy(CardMask set, std::uint64_t positions)
+{
+    if constexpr (Method == DepositMethod::search) {
+        return detail::cardsAtPositionsBySearch(set, positions);
+    } else {
+#if defined(CORVANE_FAST_PDEP)
+        return _pdep_u64(positions, set);
+#elif defined(__x86_64__)
+        // Assembled whatever the build's target; only run where depositMethod() found pdep.
+        CardMask cards;
+        asm("pdepq %[set], %[positions], %[cards]" : [cards] "=r"(cards) : [positions] "r"(positions), [set] "r"(set));
+        return cards;
+#else
+        return detail::cardsAtPositionsBySearch(set, positions);
+#endif
+    }
+}
+
 inline CardMask cardsAtPositions(CardMask set, std::uint64_t positions)
 {
-#ifdef CORVANE_FAST_PDEP
-    return _pdep_u64(positions, set);
-#else
-    return detail::cardsAtPositionsBySearch(set, positions);
-#endif
+    return depositMethod() == DepositMethod::instruction ? cardsAtPositionsBy<DepositMethod::instruction>(set, positions)
+                                                         : cardsAtPositionsBy<DepositMethod::search>(set, positions);
 }
 
 } // namespace corvane

@@ -428,6 +428,81 @@ void enumerateFiveCards(EvalHand heroHand, const CardList& unseen, Villains& vil
     villains.runouts[0] += int(boards.runouts);
 }
 
+// One batch of samples, stage by stage: first every draw of the batch, in the order one sample
+// after the other takes them, then the showdowns. The showdowns are independent of one another,
+// so their table lookups overlap instead of waiting on the generator and on the draws' branches.
+// Each stage is a function of its own, so each loop gets the registers to itself.
+struct HeroSampleBatch {
+    static constexpr int SIZE = 64;
+
+    const Villains& villains;
+    const std::span<const double> weights;
+    const RunningSums& sums;
+    const bool equalWeights;
+    const int k;
+    const int availableCount;
+    int drawn = 0;
+    std::array<int, SIZE> villainOf {};
+    std::array<std::uint64_t, SIZE> taken {};  // the dealt positions in the available list
+
+    // Draws up to SIZE samples, counting the iterations in `iteration`; true when the run ends
+    // (a stop request, or no villain combination to pick).
+    [[gnu::noinline]] bool draw(RandomSource& random, int& iteration, const std::stop_token& stop)
+    {
+        bool ended = false;
+        int count = 0;
+        int done = iteration;
+        random.withLocalState([&](RandomSource& draws) __attribute__((always_inline)) {
+            for (; count < SIZE && done < HERO_VS_RANGE_SAMPLES; ++done) {
+                if (stop.stop_requested()) {
+                    ended = true;
+                    break;
+                }
+                const auto pick = equalWeights ? draws.weightedPick(weights, {}, villains.totalWeight, weights[0])
+                                               : draws.guidedWeightedPick(weights, sums, villains.totalWeight);
+                if (!pick) {
+                    ended = true;
+                    break;
+                }
+                if (availableCount < k)
+                    continue;
+                villainOf[std::size_t(count)] = int(*pick);
+                taken[std::size_t(count)] = draws.distinctIndexes(k, std::uint64_t(availableCount));
+                ++count;
+            }
+        });
+        drawn = count;
+        iteration = done;
+        return ended;
+    }
+
+    // The showdowns of the drawn samples, counted for each villain entry and for Hero.
+    template<DepositMethod Method>
+    [[gnu::noinline]] void showdowns(EvalHand boardHand, EvalHand heroHand, CardMask unseen, Villains& counts,
+                                     EquityTally& tally) const
+    {
+        const HandEvaluatorTables& evaluator = HandEvaluator::tables();
+        int won = 0, tied = 0;
+        for (int i = 0; i < drawn; ++i) {
+            const int v = villainOf[std::size_t(i)];
+            // The available list is the unseen cards less the villain's, in index order.
+            const CardMask available = unseen & ~villains.masks[std::size_t(v)];
+            EvalHand runoutBoard = boardHand;
+            for (CardMask dealt = cardsAtPositionsBy<Method>(available, taken[std::size_t(i)]); dealt;)
+                runoutBoard += popLowest(dealt);
+            const HandRank heroValue = HandEvaluator::rank7(evaluator, runoutBoard + heroHand);
+            const HandRank villainValue = HandEvaluator::rank7(evaluator, runoutBoard + villains.hands[std::size_t(v)]);
+            counts.count(v, heroValue, villainValue);
+            won += heroValue > villainValue;
+            tied += heroValue == villainValue;
+        }
+        // Whole numbers, so their sums are exact in any order.
+        tally.counted += drawn;
+        tally.won += won;
+        tally.tied += tied;
+    }
+};
+
 void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen, Villains& villains,
             RunningSums& sums, RandomSource& random, EquityTally& tally, std::stop_token stop)
 {
@@ -441,33 +516,16 @@ void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen,
         sums.assign(weights);
     }
     // Both villain cards are unseen, so the sample's cards are the unseen ones less two.
-    const int availableCount = unseen.size - 2;
-    const HandEvaluatorTables& evaluator = HandEvaluator::tables();
-    random.withLocalState([&](RandomSource& draws) __attribute__((always_inline)) {
-        for (int iteration = 0; iteration < HERO_VS_RANGE_SAMPLES; ++iteration) {
-            if (stop.stop_requested())
-                return;
-            const auto pick = equalWeights ? draws.weightedPick(weights, {}, villains.totalWeight, weights[0])
-                                           : draws.guidedWeightedPick(weights, sums, villains.totalWeight);
-            if (!pick)
-                return;
-            const int v = int(*pick);
-            if (availableCount < k)
-                continue;
-            // The available list is the unseen cards less the villain's, in index order.
-            const CardMask available = unseen.mask & ~villains.combos[v].mask();
-            EvalHand runoutBoard = boardHand;
-            const std::uint64_t taken = draws.distinctIndexes(k, std::uint64_t(availableCount));
-            for (CardMask dealt = cardsAtPositions(available, taken); dealt;)
-                runoutBoard += popLowest(dealt);
-            const HandRank heroValue = HandEvaluator::rank7(evaluator, runoutBoard + heroHand);
-            const HandRank villainValue = HandEvaluator::rank7(evaluator, runoutBoard + villains.hands[v]);
-            villains.count(v, heroValue, villainValue);
-            tally.counted += 1;
-            tally.won += heroValue > villainValue;
-            tally.tied += heroValue == villainValue;
-        }
-    });
+    HeroSampleBatch batch {villains, weights, sums, equalWeights, k, unseen.size - 2};
+    const DepositMethod method = depositMethod();
+    bool ended = false;
+    for (int iteration = 0; iteration < HERO_VS_RANGE_SAMPLES && !ended;) {
+        ended = batch.draw(random, iteration, stop);
+        if (method == DepositMethod::instruction)
+            batch.showdowns<DepositMethod::instruction>(boardHand, heroHand, unseen.mask, villains, tally);
+        else
+            batch.showdowns<DepositMethod::search>(boardHand, heroHand, unseen.mask, villains, tally);
+    }
 }
 
 EquityResult finish(const Villains& villains, const EquityTally& tally, bool isMonteCarlo)

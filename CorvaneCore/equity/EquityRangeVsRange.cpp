@@ -267,6 +267,7 @@ struct SampleBatch {
     }
 
     // The showdowns of the drawn samples on a board of at most five cards.
+    template<DepositMethod Method>
     [[gnu::noinline]] void showdowns(EvalHand boardHand, CardMask unseen, EquityTally& tally) const
     {
         const HandEvaluatorTables& evaluator = HandEvaluator::tables();
@@ -278,7 +279,7 @@ struct SampleBatch {
             // index order.
             const CardMask available = unseen & ~(heroes.masks[std::size_t(h)] | villains.masks[std::size_t(v)]);
             EvalHand runoutBoard = boardHand;
-            for (CardMask dealt = cardsAtPositions(available, taken[std::size_t(i)]); dealt;)
+            for (CardMask dealt = cardsAtPositionsBy<Method>(available, taken[std::size_t(i)]); dealt;)
                 runoutBoard += popLowest(dealt);
             const HandRank heroValue = HandEvaluator::rank7(evaluator, runoutBoard + heroes.hands[std::size_t(h)]);
             const HandRank villainValue = HandEvaluator::rank7(evaluator, runoutBoard + villains.hands[std::size_t(v)]);
@@ -373,14 +374,17 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
     // other takes them, then the villain picks, then the showdowns. A later stage's samples are
     // independent of one another, so their table lookups overlap instead of waiting in turn.
     SampleBatch batch {heroes, villains, compatible, k, dealsCards, availableCount};
+    const DepositMethod method = depositMethod();
     bool ended = false;
     for (int iteration = 0; iteration < RANGE_VS_RANGE_SAMPLES && !ended;) {
         ended = batch.draw(random, iteration, stop);
         batch.pickVillains();
         if (fullBoard)
             batch.showdownsOn(board, tally);
+        else if (method == DepositMethod::instruction)
+            batch.showdowns<DepositMethod::instruction>(boardHand, unseen, tally);
         else
-            batch.showdowns(boardHand, unseen, tally);
+            batch.showdowns<DepositMethod::search>(boardHand, unseen, tally);
     }
 
     if (tally.counted > 0) {

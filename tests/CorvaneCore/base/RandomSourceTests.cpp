@@ -48,6 +48,8 @@ std::vector<PickCase> pickCases()
     cases.push_back({"mostly zero weights", zeros});
     cases.push_back({"equal weights", equal});
     cases.push_back({"equal inexact weights", thirds});
+    cases.push_back({"equal weights of a seventh", std::vector<double>(7, 1.0 / 7)});
+    cases.push_back({"equal weights too small to invert", std::vector<double>(5, 1e-310)});
     cases.push_back({"one weight", {0.25}});
     return cases;
 }
@@ -157,10 +159,16 @@ TEST(RandomSource, LogTimePickAgreesOnDrawsAtTheBoundaries)
         RandomSource guidedSource(guidedCopy);
         RunningSums guided;
         guided.assign(c.weights);
+        const bool equal = std::all_of(c.weights.begin(), c.weights.end(), [&](double w) { return w == c.weights[0]; });
+        ReplayGenerator equalCopy = values;
+        RandomSource equalSource(equalCopy);
         for (std::size_t draw = 0; draw < values.values.size(); ++draw) {
             const auto expected = linear.weightedPick(c.weights, total);
             ASSERT_EQ(fast.weightedPick(c.weights, sums, total), expected) << draw;
             ASSERT_EQ(guidedSource.guidedWeightedPick(c.weights, guided, total), expected) << draw;
+            if (equal) {
+                ASSERT_EQ(equalSource.weightedPick(c.weights, {}, total, c.weights[0]), expected) << draw;
+            }
         }
     }
 }
