@@ -35,16 +35,16 @@ public:
 
     struct Spec {
         QString label; // the accessible name; never drawn
-        std::optional<QString> prompt;
-        Kind kind;
-        MacControlSize size;
-        std::optional<QString> error;       // empty counts as none
-        std::optional<Alignment> alignment; // none: the kind's
-        bool isEnabled;
-        std::optional<QString> whyDisabled;
-        std::optional<QString> help;
-        bool wraps;
-        bool ringsError; // an error also rings the field in red
+        std::optional<QString> prompt = std::nullopt;
+        Kind kind = Kind::text;
+        MacControlSize size = MacControlSize::regular;
+        std::optional<QString> error = std::nullopt;       // empty counts as none
+        std::optional<Alignment> alignment = std::nullopt; // none: the kind's
+        bool isEnabled = true;
+        std::optional<QString> whyDisabled = std::nullopt;
+        std::optional<QString> help = std::nullopt;
+        bool wraps = false;
+        bool ringsError = false; // an error also rings the field in red
 
         bool operator==(const Spec&) const = default;
     };

@@ -122,16 +122,7 @@ AliasRenamePopoverView::AliasRenamePopoverView(HandBlockDisplay::AliasRenameTarg
     mField = new MacTextField(
         {[this] { return mDraft; }, [this](const QString& text) { mDraft = text; }},
         {.label = fieldLabel,
-         .prompt = prompt,
-         .kind = MacTextField::Kind::text,
-         .size = MacControlSize::regular,
-         .error = std::nullopt,
-         .alignment = std::nullopt,
-         .isEnabled = true,
-         .whyDisabled = std::nullopt,
-         .help = std::nullopt,
-         .wraps = false,
-         .ringsError = false},
+         .prompt = prompt},
         theme, this);
     mField->setFixedWidth(points(fieldWidth * ws));
     if (auto* line = qobject_cast<QLineEdit*>(mField->editor()))

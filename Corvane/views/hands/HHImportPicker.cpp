@@ -172,16 +172,7 @@ HHImportPicker::HHImportPicker(Services services, QWidget* parent)
     auto* filters = new QHBoxLayout;
     mSearch = new MacTextField(Binding<QString>{[this] { return mQuery; }, [this](const QString& text) { setQuery(text); }},
                                MacTextField::Spec{.label = u"Search hands"_s,
-                                                  .prompt = u"Search hand # or your cards"_s,
-                                                  .kind = MacTextField::Kind::text,
-                                                  .size = MacControlSize::regular,
-                                                  .error = std::nullopt,
-                                                  .alignment = std::nullopt,
-                                                  .isEnabled = true,
-                                                  .whyDisabled = std::nullopt,
-                                                  .help = std::nullopt,
-                                                  .wraps = false,
-                                                  .ringsError = false},
+                                                  .prompt = u"Search hand # or your cards"_s},
                                mTheme, this);
     std::vector<SegmentedControl::Segment<HHPickerFilter::Segment>> segments;
     for (const HHPickerFilter::Segment& segment : HHPickerFilter::Segment::allCases())
@@ -258,14 +249,7 @@ HHImportPicker::HHImportPicker(Services services, QWidget* parent)
                          }},
         MacTextField::Spec{.label = u"Folder name"_s,
                            .prompt = u"Folder name"_s,
-                           .kind = MacTextField::Kind::text,
                            .size = MacControlSize::small,
-                           .error = std::nullopt,
-                           .alignment = std::nullopt,
-                           .isEnabled = true,
-                           .whyDisabled = std::nullopt,
-                           .help = std::nullopt,
-                           .wraps = false,
                            .ringsError = true},
         mTheme, mFolderBox);
     box->addWidget(mFolderCaption);

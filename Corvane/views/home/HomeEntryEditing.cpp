@@ -184,17 +184,9 @@ void HomeEntryEditing::syncRenameField()
     const double scale = ws();
     bool placeOnScreen = false;
     MacTextField::Spec spec{.label = u"Spot name"_s,
-                            .prompt = std::nullopt,
-                            .kind = MacTextField::Kind::text,
                             .size = MacControlSize::small,
                             .error = state.renameFailed ? std::optional(MacTextField::nameProblem(state.renameDraft))
-                                                        : std::nullopt,
-                            .alignment = std::nullopt,
-                            .isEnabled = true,
-                            .whyDisabled = std::nullopt,
-                            .help = std::nullopt,
-                            .wraps = false,
-                            .ringsError = false};
+                                                        : std::nullopt};
     if (!mRenameField) {
         StartPageController& page = mServices.page;
         mRenameField = new MacTextField({[&page] { return page.state().renameDraft; },

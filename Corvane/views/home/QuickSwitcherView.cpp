@@ -406,16 +406,7 @@ QuickSwitcherView::QuickSwitcherView(QuickSwitcherModel* model, QString editing,
     mField = new MacTextField(
         {[this] { return mModel->query(); }, [this](const QString& query) { mModel->setQuery(query); }},
         {.label = label,
-         .prompt = label,
-         .kind = MacTextField::Kind::text,
-         .size = MacControlSize::regular,
-         .error = std::nullopt,
-         .alignment = std::nullopt,
-         .isEnabled = true,
-         .whyDisabled = std::nullopt,
-         .help = std::nullopt,
-         .wraps = false,
-         .ringsError = false},
+         .prompt = label},
         theme, this);
 
     mList = new QListView(this);

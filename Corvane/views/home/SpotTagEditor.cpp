@@ -148,16 +148,7 @@ SpotTagEditor::SpotTagEditor(std::shared_ptr<SpotModel> spot, SpotStore& store, 
     mStack->addWidget(mTitle);
     mField = new MacTextField(Binding<QString>::of(mInput),
                               {.label = u"Add a tag"_s,
-                               .prompt = u"Add a tag"_s,
-                               .kind = MacTextField::Kind::text,
-                               .size = MacControlSize::regular,
-                               .error = std::nullopt,
-                               .alignment = std::nullopt,
-                               .isEnabled = true,
-                               .whyDisabled = std::nullopt,
-                               .help = std::nullopt,
-                               .wraps = false,
-                               .ringsError = false},
+                               .prompt = u"Add a tag"_s},
                               theme, this);
     mField->editor()->installEventFilter(this);
     mStack->addWidget(mField);

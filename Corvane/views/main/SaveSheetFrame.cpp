@@ -21,14 +21,7 @@ MacTextField::Spec saveSheetFieldSpec(const QString& label, const std::optional<
 {
     return {.label = label,
             .prompt = prompt,
-            .kind = MacTextField::Kind::text,
-            .size = MacControlSize::regular,
             .error = error,
-            .alignment = std::nullopt,
-            .isEnabled = true,
-            .whyDisabled = std::nullopt,
-            .help = std::nullopt,
-            .wraps = false,
             .ringsError = error.has_value()};
 }
 

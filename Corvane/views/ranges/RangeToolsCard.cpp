@@ -196,13 +196,8 @@ RangeToolsCard::RangeToolsCard(MatrixModel& model, Inputs inputs, const Theme& t
                                .prompt = rangePrompt,
                                .kind = MacTextField::Kind::rangeText,
                                .size = MacControlSize::small,
-                               .error = std::nullopt,
-                               .alignment = std::nullopt,
-                               .isEnabled = true,
                                .whyDisabled = lockedReason,
-                               .help = u"Type or paste a range, then press Return or Set"_s,
-                               .wraps = false,
-                               .ringsError = false},
+                               .help = u"Type or paste a range, then press Return or Set"_s},
                               theme, mStringRow);
     stringRow->addWidget(mField, 1, Qt::AlignVCenter);
     mSet = new PushButton(smallButton(u"Set"_s, u"Apply the typed range string"_s), [this] { setRange(); }, theme,

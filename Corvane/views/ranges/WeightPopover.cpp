@@ -152,16 +152,8 @@ WeightPopover::WeightPopover(MatrixModel& model, std::vector<Cell> cells, SpotSe
     sliderRow->addStretch();
     mField = new MacTextField({[this] { return mFieldText; }, [this](const QString& text) { typed(text); }},
                               {.label = u"Frequency, in percent"_s,
-                               .prompt = std::nullopt,
                                .kind = MacTextField::Kind::amount,
-                               .size = MacControlSize::regular,
-                               .error = std::nullopt,
-                               .alignment = std::nullopt,
-                               .isEnabled = true,
-                               .whyDisabled = std::nullopt,
-                               .help = u"Type a frequency 0–100; Return or leaving the field applies it"_s,
-                               .wraps = false,
-                               .ringsError = false},
+                               .help = u"Type a frequency 0–100; Return or leaving the field applies it"_s},
                               theme, this);
     mField->editor()->installEventFilter(this);
     auto* sign = new WorkspaceText(TypeStyle::control, Palette::textSecondary, WorkspaceText::Flow::line, theme, this);

@@ -177,15 +177,7 @@ QWidget* CorvaneSettingsView::makeSidebar()
     mSearch = new MacTextField({[this] { return mQuery; }, [this](const QString& typed) { setQuery(typed); }},
                                MacTextField::Spec{.label = u"Search settings"_s,
                                                   .prompt = u"Search settings\u2026"_s,
-                                                  .kind = MacTextField::Kind::text,
-                                                  .size = MacControlSize::small,
-                                                  .error = std::nullopt,
-                                                  .alignment = std::nullopt,
-                                                  .isEnabled = true,
-                                                  .whyDisabled = std::nullopt,
-                                                  .help = std::nullopt,
-                                                  .wraps = false,
-                                                  .ringsError = false},
+                                                  .size = MacControlSize::small},
                                mTheme, search);
     line->addWidget(mSearch, 1, Qt::AlignVCenter);
     column->addWidget(search);

@@ -63,15 +63,7 @@ MacTextField::Spec tagFieldSpec(const QString& label, std::optional<QString> pro
 {
     return {.label = label,
             .prompt = std::move(prompt),
-            .kind = MacTextField::Kind::text,
-            .size = size,
-            .error = std::nullopt,
-            .alignment = std::nullopt,
-            .isEnabled = true,
-            .whyDisabled = std::nullopt,
-            .help = std::nullopt,
-            .wraps = false,
-            .ringsError = false};
+            .size = size};
 }
 
 } // namespace
