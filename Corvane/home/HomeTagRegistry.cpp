@@ -10,6 +10,7 @@
 
 #include <QCollator>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -47,37 +48,102 @@ bool removeFrom(const char* listKey, const QString& name, Preferences& defaults)
     return true;
 }
 
-// Cleans a spot's tags as normalized() does, each distinct spelling once for a whole library:
-// its cleaned form and its key, the empty and repeated ones dropped.
-class SpotTagCleaner {
-public:
-    using Cleaned = std::vector<std::pair<QString, QString>>;
+// A stored spelling cleaned as normalized() does: its cleaned form and key, none when nothing
+// is left of it.
+using CleanedTag = std::optional<std::pair<QString, QString>>;
 
-    const Cleaned& clean(const QStringList& tags)
+// Each distinct stored spelling is cleaned once and kept for the lists that follow: a library
+// wears a few hundred tags on thousands of spots, and its lists are counted again after every
+// change of the spots. Forms are kept for at most this many spellings.
+constexpr std::size_t rememberedSpellings = 20'000;
+
+class CleanedTagMemo {
+public:
+    // Called before a count, never during one, so the forms a count holds stay put.
+    void trim()
     {
-        mCleaned.clear();
-        for (const QString& tag : tags) {
-            auto found = mMemo.find(tag);
-            if (found == mMemo.end()) {
-                const QStringList cleaned = HomeTagRegistry::normalized({tag});
-                std::optional<std::pair<QString, QString>> form;
-                if (!cleaned.isEmpty())
-                    form = std::pair{cleaned.front(), HomeTagRegistry::key(cleaned.front())};
-                found = mMemo.insert(tag, form);
-            }
-            if (!*found)
-                continue;
-            const QString& tagKey = (*found)->second;
-            if (std::ranges::none_of(mCleaned, [&](const auto& held) { return held.second == tagKey; }))
-                mCleaned.push_back(**found);
+        if (mForms.size() > rememberedSpellings)
+            mForms.clear();
+    }
+
+    const CleanedTag& operator[](const std::string& raw)
+    {
+        auto found = mForms.find(raw);
+        if (found == mForms.end()) {
+            const QStringList cleaned = HomeTagRegistry::normalized({toQString(raw)});
+            CleanedTag form;
+            if (!cleaned.isEmpty())
+                form = std::pair{cleaned.front(), HomeTagRegistry::key(cleaned.front())};
+            found = mForms.emplace(raw, std::move(form)).first;
         }
-        return mCleaned;
+        return found->second;
     }
 
 private:
-    QHash<QString, std::optional<std::pair<QString, QString>>> mMemo;
-    Cleaned mCleaned;
+    std::unordered_map<std::string, CleanedTag> mForms;
 };
+
+CleanedTagMemo& cleanedTagMemo()
+{
+    thread_local CleanedTagMemo memo;
+    return memo;
+}
+
+// Adds spot after spot to a tally; cleaning drops a spot's repeated spellings, so each spot
+// counts once per tag.
+class TallyCounter {
+public:
+    TallyCounter() : mMemo(cleanedTagMemo()) { mMemo.trim(); }
+
+    template <typename Raws, typename Raw>
+    void add(const Raws& raws, Raw rawOf)
+    {
+        mSpot.clear();
+        for (const auto& tag : raws) {
+            const CleanedTag& form = mMemo[rawOf(tag)];
+            if (!form || std::ranges::any_of(mSpot, [&](const QString* held) { return *held == form->second; }))
+                continue;
+            mSpot.push_back(&form->second);
+            auto found = mTally.byKey.find(form->second);
+            if (found == mTally.byKey.end()) {
+                found = mTally.byKey.insert(form->second, HomeTagRegistry::Entry{form->first, 0});
+                mTally.order.push_back(form->second);
+            }
+            ++found->count;
+        }
+    }
+
+    HomeTagRegistry::Tally take() { return std::move(mTally); }
+
+private:
+    CleanedTagMemo& mMemo;
+    std::vector<const QString*> mSpot;
+    HomeTagRegistry::Tally mTally;
+};
+
+// The store's spots by creation, then id.
+std::vector<const SpotModel*> oldestFirst(const SpotStore& store)
+{
+    struct Dated {
+        StoreDate createdAt;
+        Uuid id;
+        const SpotModel* spot;
+    };
+    std::vector<Dated> dated;
+    dated.reserve(store.recents().size());
+    for (const auto& spot : store.recents())
+        dated.push_back({spot->createdAt(), spot->id(), spot.get()});
+    std::ranges::stable_sort(dated, [](const Dated& first, const Dated& second) {
+        if (first.createdAt != second.createdAt)
+            return first.createdAt < second.createdAt;
+        return first.id < second.id;
+    });
+    std::vector<const SpotModel*> spots;
+    spots.reserve(dated.size());
+    for (const Dated& each : dated)
+        spots.push_back(each.spot);
+    return spots;
+}
 
 QString spotPhrase(std::int64_t count)
 {
@@ -148,73 +214,68 @@ QString key(const QString& tag)
 
 Entries entries(const SpotStore& store, HomeTagSort sort, const Preferences& defaults)
 {
-    return entries(knownTags(defaults), spotTagLists(store), sort, archivedTags(defaults));
+    return entries(knownTags(defaults), tally(store), sort, archivedTags(defaults));
 }
 
 TagLists spotTagLists(const SpotStore& store)
 {
-    struct Dated {
-        StoreDate createdAt;
-        Uuid id;
-        const SpotModel* spot;
-    };
-    std::vector<Dated> spots;
-    spots.reserve(store.recents().size());
-    for (const auto& spot : store.recents())
-        spots.push_back({spot->createdAt(), spot->id(), spot.get()});
-    std::ranges::stable_sort(spots, [](const Dated& first, const Dated& second) {
-        if (first.createdAt != second.createdAt)
-            return first.createdAt < second.createdAt;
-        return first.id < second.id;
-    });
     TagLists tagLists;
+    const std::vector<const SpotModel*> spots = oldestFirst(store);
     tagLists.reserve(spots.size());
-    for (const Dated& dated : spots)
-        tagLists.push_back(tagTexts(dated.spot->tags()));
+    for (const SpotModel* spot : spots)
+        tagLists.push_back(tagTexts(spot->tags()));
     return tagLists;
+}
+
+Tally tally(const SpotStore& store)
+{
+    TallyCounter counter;
+    for (const SpotModel* spot : oldestFirst(store))
+        counter.add(spot->tags(), [](const std::string& tag) -> const std::string& { return tag; });
+    return counter.take();
+}
+
+Tally tally(const TagLists& tagLists)
+{
+    TallyCounter counter;
+    for (const QStringList& spotTags : tagLists)
+        counter.add(spotTags, [](const QString& tag) { return tag.toStdString(); });
+    return counter.take();
 }
 
 Entries entries(const QStringList& known, const TagLists& tagLists, HomeTagSort sort, const std::set<QString>& archived)
 {
-    QHash<QString, Entry> byKey;
-    QStringList order;
-    const auto meet = [&](const QString& tag, const QString& tagKey) -> Entry& {
-        auto found = byKey.find(tagKey);
-        if (found == byKey.end()) {
-            found = byKey.insert(tagKey, Entry{tag, 0});
-            order.push_back(tagKey);
-        }
-        return *found;
-    };
-    for (const QString& tag : normalized(known))
-        meet(tag, key(tag));
-    // Cleaning drops a spot's repeated spellings, so each spot counts once per tag.
-    SpotTagCleaner cleaner;
-    for (const QStringList& spotTags : tagLists)
-        for (const auto& [tag, tagKey] : cleaner.clean(spotTags))
-            ++meet(tag, tagKey).count;
+    return entries(known, tally(tagLists), sort, archived);
+}
+
+Entries entries(const QStringList& known, const Tally& spots, HomeTagSort sort, const std::set<QString>& archived)
+{
     Entries list;
-    for (const QString& tagKey : order)
+    QSet<QString> listed;
+    for (const QString& tag : normalized(known)) {
+        const QString tagKey = key(tag);
+        if (listed.contains(tagKey))
+            continue;
+        listed.insert(tagKey);
         if (!archived.contains(tagKey))
-            list.push_back(byKey.value(tagKey));
+            list.push_back({tag, spots.byKey.value(tagKey).count});
+    }
+    for (const QString& tagKey : spots.order)
+        if (!listed.contains(tagKey) && !archived.contains(tagKey))
+            list.push_back(spots.byKey.value(tagKey));
     return sorted(std::move(list), sort);
 }
 
 Entries entriesOf(const QStringList& names, const TagLists& tagLists, HomeTagSort sort)
 {
-    const QStringList listed = normalized(names);
-    if (listed.isEmpty())
-        return {};
-    std::map<QString, std::int64_t> counts;
-    SpotTagCleaner cleaner;
-    for (const QStringList& spotTags : tagLists)
-        for (const auto& cleaned : cleaner.clean(spotTags))
-            ++counts[cleaned.second];
+    return entriesOf(names, tally(tagLists), sort);
+}
+
+Entries entriesOf(const QStringList& names, const Tally& spots, HomeTagSort sort)
+{
     Entries list;
-    for (const QString& name : listed) {
-        const auto found = counts.find(key(name));
-        list.push_back({name, found == counts.end() ? 0 : found->second});
-    }
+    for (const QString& name : normalized(names))
+        list.push_back({name, spots.byKey.value(key(name)).count});
     return sorted(std::move(list), sort);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Corvane/app/Confirmation.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -76,14 +77,27 @@ std::vector<std::string> tagStrings(const QStringList& tags);
 QStringList normalized(const QStringList& tags);
 QString key(const QString& tag);
 
+// What the spots' tags add up to: each key once, in the order first met, with the spelling first
+// met and the number of spots that carry it. Both lists are made from it.
+struct Tally {
+    QStringList order;
+    QHash<QString, Entry> byKey;
+    bool operator==(const Tally&) const = default;
+};
+Tally tally(const TagLists& tagLists);
+// The same from the store's spots, the oldest first, without a copy of their tags.
+Tally tally(const SpotStore& store);
+
 // The Tags pane's list: known tags first, then the spots' tags oldest spot first, each with
 // the number of spots that carry it, archived ones left out.
 Entries entries(const SpotStore& store, HomeTagSort sort, const Preferences& defaults);
 Entries entries(const QStringList& known, const TagLists& tagLists, HomeTagSort sort, const std::set<QString>& archived);
+Entries entries(const QStringList& known, const Tally& spots, HomeTagSort sort, const std::set<QString>& archived);
 // Every spot's stored tags, the oldest spot first (by creation, then id): what both lists count.
 TagLists spotTagLists(const SpotStore& store);
 // One entry per name, none dropped: the list of archived tags.
 Entries entriesOf(const QStringList& names, const TagLists& tagLists, HomeTagSort sort);
+Entries entriesOf(const QStringList& names, const Tally& spots, HomeTagSort sort);
 Entries sorted(Entries entries, HomeTagSort sort, const QLocale& locale = QLocale());
 
 std::set<QString> archivedTags(const Preferences& defaults);

@@ -303,7 +303,7 @@ HomeTagManager::HomeTagManager(CorvaneSettingsView& view, SpotStore* store) : QO
     });
     if (store)
         connect(store, &SpotStore::recentsChanged, this, [this] {
-            mSpotTags.reset();
+            mSpotTally.reset();
             // After an operation of ours the lists were computed from the changed spots already.
             if (!mOwnRefresh)
                 compute();
@@ -425,11 +425,11 @@ void HomeTagManager::compute()
     const CorvaneSettingsView::TagManagerState& state = mView.tagManager();
     const HomeTagSort sort = HomeTagSort::load(defaults);
     // The spots' tags are read again only after the spots changed.
-    if (!mSpotTags)
-        mSpotTags = mStore ? HomeTagRegistry::spotTagLists(*mStore) : HomeTagRegistry::TagLists{};
-    mEntries = HomeTagRegistry::entries(HomeTagRegistry::knownTags(defaults), *mSpotTags, sort,
+    if (!mSpotTally)
+        mSpotTally = mStore ? HomeTagRegistry::tally(*mStore) : HomeTagRegistry::Tally{};
+    mEntries = HomeTagRegistry::entries(HomeTagRegistry::knownTags(defaults), *mSpotTally, sort,
                                         HomeTagRegistry::archivedTags(defaults));
-    mArchivedEntries = HomeTagRegistry::entriesOf(state.archivedTags, *mSpotTags, sort);
+    mArchivedEntries = HomeTagRegistry::entriesOf(state.archivedTags, *mSpotTally, sort);
     mUsage->setText(tagUsageText(mEntries));
     mOrder->refresh();
     if (mShownEntries == mEntries && mShownArchived == mArchivedEntries && mShownEditing == state.editingTag)
@@ -563,7 +563,7 @@ void HomeTagManager::commitRename()
         compute();
         return;
     }
-    mSpotTags.reset();
+    mSpotTally.reset();
     HomeTagRegistry::renameKnown(oldName, renamed, mView.values().defaults());
     reload();
     refreshStore();
@@ -622,7 +622,7 @@ void HomeTagManager::deleteConfirmed(CorvaneSettingsView& view, SpotStore* store
 bool HomeTagManager::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &mView && event->type() == QEvent::Show) {
-        mSpotTags.reset();
+        mSpotTally.reset();
         reload();
     }
     if (mRenameField && watched == mRenameField->editor() && event->type() == QEvent::KeyPress) {

@@ -149,8 +149,8 @@ private:
     TagListLine* mAddLine = nullptr;
     std::vector<TagListLine*> mTagLineWidgets;
     std::vector<TagListLine*> mArchivedLineWidgets;
-    // The spots' tags as last read, oldest spot first; none once the spots changed.
-    std::optional<HomeTagRegistry::TagLists> mSpotTags;
+    // What the spots' tags added up to when last read; none once the spots changed.
+    std::optional<HomeTagRegistry::Tally> mSpotTally;
     HomeTagRegistry::Entries mEntries;
     HomeTagRegistry::Entries mArchivedEntries;
     // What the lines show: the lists and the tag being renamed.

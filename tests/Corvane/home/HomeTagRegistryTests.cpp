@@ -191,4 +191,25 @@ TEST_F(HomeTagRegistryStoreTest, TheStoreListTakesTheOldestSpotsSpellingAndSugge
     EXPECT_FALSE(suggested.contains(u"Turn"_s));
 }
 
+TEST_F(HomeTagRegistryStoreTest, TheStoreTallyMatchesTheSpotsTagListsAndFollowsAChangeOfTheirTags)
+{
+    const auto older = spotCreated("Older", 5, {" mono ", "Bluff", "  "});
+    spotCreated("Newer", 1, {"MONO", "mono", "Turn"});
+    store->refresh();
+    const HomeTagRegistry::Tally first = HomeTagRegistry::tally(*store);
+    EXPECT_EQ(first.order, (QStringList{u"mono"_s, u"bluff"_s, u"turn"_s}));
+    EXPECT_EQ(first.byKey.value(u"mono"_s), (HomeTagRegistry::Entry{u"mono"_s, 2}));
+    EXPECT_EQ(first, HomeTagRegistry::tally(HomeTagRegistry::spotTagLists(*store)));
+
+    // Counted again with the same spellings already cleaned once, the spots' new tags count.
+    older->setTags({"Turn", "  "});
+    container->mainContext().save();
+    store->refresh();
+    const HomeTagRegistry::Tally second = HomeTagRegistry::tally(*store);
+    EXPECT_EQ(second.order, (QStringList{u"turn"_s, u"mono"_s}));
+    EXPECT_EQ(second.byKey.value(u"turn"_s), (HomeTagRegistry::Entry{u"Turn"_s, 2}));
+    EXPECT_EQ(HomeTagRegistry::entries({}, second, HomeTagSort::count, {}),
+              HomeTagRegistry::entries({}, HomeTagRegistry::spotTagLists(*store), HomeTagSort::count, {}));
+}
+
 } // namespace
