@@ -10,7 +10,11 @@
 #include "CorvanePersistence/library/FolderModel.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/startup/SystemLog.h"
+#include "CorvanePersistence/store/ModelContainer.h"
 #include "CorvanePersistence/store/ModelContext.h"
+#include "CorvanePersistence/store/SqliteDatabase.h"
+
+#include <fmt/format.h>
 
 #include <QFile>
 #include <QPointer>
@@ -57,10 +61,33 @@ void shapePerformanceFolder(SpotStore& store, Preferences& defaults)
     HomeFoldersQuery::saveOpenFolderIDs(store.folderIDs(), defaults);
 }
 
+// While it lives, deleted rows are not overwritten with zeros in the file, as the system's
+// SQLite does by default: a reset library would otherwise write every page its spots' seats
+// filled once more, through the write-ahead log. The rigs' libraries hold nothing private.
+class ZeroedDeletesOff {
+public:
+    explicit ZeroedDeletesOff(SqliteDatabase& database) : mDatabase(database)
+    {
+        auto& current = mDatabase.statement("PRAGMA secure_delete");
+        current.step();
+        mWas = current.columnInt64(0);
+        current.reset();
+        mDatabase.execute("PRAGMA secure_delete=FAST");
+    }
+    ~ZeroedDeletesOff() { mDatabase.execute(fmt::format("PRAGMA secure_delete={}", mWas)); }
+    ZeroedDeletesOff(const ZeroedDeletesOff&) = delete;
+    ZeroedDeletesOff& operator=(const ZeroedDeletesOff&) = delete;
+
+private:
+    SqliteDatabase& mDatabase;
+    std::int64_t mWas = 0;
+};
+
 } // namespace
 
 void resetLibrary(SpotStore& store)
 {
+    ZeroedDeletesOff fast(store.mainContext().container().database());
     SpotStore::WriteBatch batch = store.openWriteBatch();
     const SpotStore::Spots spots = store.recents();
     // As deleting a spot does, without decoding the seats' weights of spots nobody sees again.
