@@ -22,7 +22,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <set>
+#include <string>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -74,7 +76,14 @@ public:
         current.reset();
         mDatabase.execute("PRAGMA secure_delete=FAST");
     }
-    ~ZeroedDeletesOff() { mDatabase.execute(fmt::format("PRAGMA secure_delete={}", mWas)); }
+    ~ZeroedDeletesOff()
+    {
+        try {
+            mDatabase.execute(fmt::format("PRAGMA secure_delete={}", mWas));
+        } catch (const std::exception& failure) {
+            SystemLog::write(std::string("[Rigs] could not zero deleted rows again: ") + failure.what());
+        }
+    }
     ZeroedDeletesOff(const ZeroedDeletesOff&) = delete;
     ZeroedDeletesOff& operator=(const ZeroedDeletesOff&) = delete;
 

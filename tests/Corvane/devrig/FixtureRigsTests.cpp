@@ -9,6 +9,9 @@
 #include "CorvanePersistence/library/SpotImportMeta.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"
+#include "CorvanePersistence/store/ModelContainer.h"
+#include "CorvanePersistence/store/ModelContext.h"
+#include "CorvanePersistence/store/SqliteDatabase.h"
 #include "tests/Corvane/devrig/RigTestSupport.h"
 #include "tests/Corvane/spots/PipelineTestSupport.h"
 
@@ -124,12 +127,19 @@ TEST_F(FixtureRigsTest, TheResetEmptiesTheLibraryInOneSaveAndLeavesTheTabsAlone)
     tabs->openInNewTab(promoted->id());
     const int savesBefore = saves;
 
+    SqliteDatabase& database = store->mainContext().container().database();
+    database.execute("PRAGMA secure_delete=1");
     FixtureRigs::resetLibrary(*store);
     EXPECT_EQ(saves - savesBefore, 1);
     EXPECT_TRUE(store->recents().empty());
     EXPECT_TRUE(store->folders().empty());
     EXPECT_TRUE(store->pendingTabPromotions().empty());
     EXPECT_EQ(tabs->sessions().size(), 2u);
+    // The library's own deletions zero what they free again after the reset.
+    auto& zeroing = database.statement("PRAGMA secure_delete");
+    ASSERT_TRUE(zeroing.step());
+    EXPECT_EQ(zeroing.columnInt64(0), 1);
+    zeroing.reset();
 }
 
 TEST_F(FixtureRigsTest, ZeroMakesTheSevenDemoSpotsLooseAndBackdated)
