@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStringList>
@@ -18,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -42,45 +40,6 @@ int layOut(QTextLayout& layout, double width, double lineHeight)
     }
     layout.endLayout();
     return std::max(count, 1);
-}
-
-// A text laid out once for a font, width and line height.
-struct LaidOutText {
-    std::shared_ptr<const QTextLayout> layout;
-    int lineCount = 1;
-};
-
-struct LaidOutKey {
-    QString text;
-    QString font;
-    double width;
-    double lineHeight;
-
-    bool operator==(const LaidOutKey&) const = default;
-};
-
-size_t qHash(const LaidOutKey& key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.text, key.font, key.width, key.lineHeight);
-}
-
-// Laid-out texts by text, font, width and line height: a page that comes back to the front, a
-// note asked its height again and the paint that follows reuse the shaping of a text that did
-// not change. Each thread keeps its own; it starts over once it holds this many texts.
-constexpr qsizetype laidOutTextsKept = 2048;
-
-LaidOutText laidOut(const QString& text, const QFont& font, double width, double lineHeight)
-{
-    thread_local QHash<LaidOutKey, LaidOutText> kept;
-    LaidOutKey key{text, font.key(), width > 0 ? width : 0, lineHeight};
-    if (const auto found = kept.constFind(key); found != kept.cend())
-        return *found;
-    if (kept.size() >= laidOutTextsKept)
-        kept.clear();
-    auto layout = std::make_shared<QTextLayout>(text, font);
-    const LaidOutText laid{layout, layOut(*layout, width, lineHeight)};
-    kept.insert(std::move(key), laid);
-    return laid;
 }
 
 } // namespace
@@ -110,24 +69,27 @@ WrappedText::WrappedText(QString text, QFont font, double lineHeight)
 double WrappedText::naturalWidth() const
 {
     // Measured by the same layout that draws, so a text given its natural width never wraps.
-    const std::shared_ptr<const QTextLayout> layout = laidOut(mText, mFont, 0, mLineHeight).layout;
+    QTextLayout layout(mText, mFont);
+    layOut(layout, 0, mLineHeight);
     double widest = 0;
-    for (int i = 0; i < layout->lineCount(); ++i)
-        widest = std::max(widest, layout->lineAt(i).naturalTextWidth());
+    for (int i = 0; i < layout.lineCount(); ++i)
+        widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
     return widest;
 }
 
 int WrappedText::lineCount(double width) const
 {
-    return laidOut(mText, mFont, width, mLineHeight).lineCount;
+    QTextLayout layout(mText, mFont);
+    return layOut(layout, width, mLineHeight);
 }
 
 void WrappedText::paint(QPainter& painter, const QPointF& topLeft, double width, const QColor& color) const
 {
-    const std::shared_ptr<const QTextLayout> layout = laidOut(mText, mFont, width, mLineHeight).layout;
+    QTextLayout layout(mText, mFont);
+    layOut(layout, width, mLineHeight);
     painter.save();
     painter.setPen(color);
-    layout->draw(&painter, topLeft);
+    layout.draw(&painter, topLeft);
     painter.restore();
 }
 

@@ -165,26 +165,6 @@ TEST_F(ControlConventionsTest, WrappedTextBreaksIntoFixedHeightLines)
     EXPECT_EQ(WrappedText(u"one\ntwo"_s, font, 14).lineCount(1000), 2);
 }
 
-// Laid-out texts are reused, so a text asked again in another font, line height or width must
-// still be laid out for that one.
-TEST_F(ControlConventionsTest, WrappedTextAnswersForItsOwnFontLineHeightAndWidth)
-{
-    const QString words = u"Ranges are shares of all 1326 combinations"_s;
-    QFont small = TypeStyle::caption.font();
-    small.setPixelSize(10);
-    QFont large = small;
-    large.setPixelSize(30);
-    const WrappedText smallText(words, small, 14);
-    const WrappedText largeText(words, large, 40);
-    const double width = smallText.naturalWidth() + 1;
-    EXPECT_EQ(smallText.lineCount(width), 1);
-    EXPECT_GE(largeText.lineCount(width), 2);
-    EXPECT_GT(largeText.naturalWidth(), 2 * smallText.naturalWidth());
-    EXPECT_DOUBLE_EQ(WrappedText(words, small, 20).height(width), 20);
-    EXPECT_GE(smallText.lineCount(width / 3), 3);
-    EXPECT_EQ(smallText.lineCount(width), 1);
-}
-
 TEST_F(ControlConventionsTest, ALabelWithoutCaptionIsOneTitleLine)
 {
     Theme theme(ThemeMode::light);

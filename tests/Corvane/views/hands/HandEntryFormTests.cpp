@@ -262,9 +262,13 @@ TEST_F(HandEntryFormTest, RendersTheFormBeforeAnyActionOnTheFlopAndAtTheShowdown
                 session.boardSlots().setBoard(plan.streets.empty() ? std::vector<std::string>{}
                                                                    : plan.streets.back().boardSlice);
                 const int width = int(std::lround(440 * ws));
-                for (int pass = 0; pass < 2; ++pass) {
+                // Each new height lets the felt and the strip ask again; settle as the workspace does.
+                for (int pass = 0; pass < 8; ++pass) {
                     QApplication::processEvents();
-                    card->setGeometry(0, 0, width, card->heightForWidth(width));
+                    const int height = card->heightForWidth(width);
+                    if (card->size() == QSize(width, height))
+                        break;
+                    card->setGeometry(0, 0, width, height);
                 }
                 QApplication::processEvents();
                 EXPECT_LE(form().bar()->geometry().right(), view->width());
