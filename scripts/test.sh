@@ -13,11 +13,14 @@ bash scripts/setup.sh
 empty_services=(-DCORVANE_SITE_URL= -DCORVANE_ANALYTICS_URL= -DCORVANE_ANALYTICS_TOKEN= -DCORVANE_EDITION=)
 cmake -S . -B build -G Ninja -DCORVANE_WARNINGS_AS_ERRORS=ON "${empty_services[@]}"
 cmake --build build
-ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+# Many tests spend much of their time waiting on timers and child processes, so twice as many run
+# as there are processors.
+test_jobs=$(( $(nproc) * 2 ))
+ctest --test-dir build --output-on-failure -j "$test_jobs" --timeout 600
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON \
     -DCORVANE_WARNINGS_AS_ERRORS=ON -DCORVANE_BUILD_APP_TESTS=OFF -DCORVANE_BUILD_BENCH=OFF \
     -DCORVANE_BUILD_TOOLS=OFF "${empty_services[@]}"
 cmake --build build-sanitize
 export UBSAN_OPTIONS=print_stacktrace=1
-ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" --timeout 600 -E '^HandEvaluatorExhaustive\.'
+ctest --test-dir build-sanitize --output-on-failure -j "$test_jobs" --timeout 600 -E '^HandEvaluatorExhaustive\.'
