@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a link in the tree's Markdown files leads outside the tree or to nothing: every
 # link names a file or folder of the repository by its path from the linking file, so the
-# documents read the same in any clone. Folders named build* and hidden ones are not read.
+# documents read the same in any clone, and a link to a heading of a Markdown file names one it
+# has. Folders named build* and hidden ones are not read.
 #
 #   bash CheckDocumentLinks.sh <source tree>
 set -euo pipefail
@@ -10,6 +11,12 @@ root=$(realpath "${1:?give the source tree}")
 cd "$root"
 mapfile -d '' documents < <(find . -mindepth 1 \( -path './build*' -o -path './.*' \) -prune -o \
     -type f -name '*.md' -printf '%P\0' | sort -z)
+
+# The anchors of a Markdown file's headings, one a line, as the usual renderers make them:
+# lower case, punctuation dropped, spaces as hyphens.
+anchors() {
+    sed -n 's/^#\{1,6\} \{1,\}//p' "$1" | tr '[:upper:]' '[:lower:]' | sed 's/[^[:alnum:] _-]//g; s/ /-/g'
+}
 
 faults=()
 links=0
@@ -26,8 +33,12 @@ for document in "${documents[@]}"; do
             faults+=("$where: leads outside the repository")
             continue
         fi
+        anchor=""
+        [[ $path == *#* ]] && anchor=${path#*#}
         path=${path%%#*}
-        [[ -n $path ]] || continue
+        if [[ -z $path ]]; then
+            path=$(basename "$document")
+        fi
         if [[ $path == /* ]]; then
             faults+=("$where: an absolute path; name the file by its path from $document")
             continue
@@ -37,6 +48,8 @@ for document in "${documents[@]}"; do
             faults+=("$where: leads outside the repository")
         elif [[ ! -e $resolved ]]; then
             faults+=("$where: no such file in the repository")
+        elif [[ -n $anchor && $resolved == *.md ]] && ! anchors "$resolved" | grep -qxF -- "$anchor"; then
+            faults+=("$where: no such heading in $(realpath --relative-to="$root" "$resolved")")
         fi
     done < <(grep -noE '\]\([^) ]+' "$document" | sed 's/:\](/:/'
              grep -noE '^ {0,3}\[[^]]+\]: *[^ ]+' "$document" | sed -E 's/^([0-9]+): *\[[^]]+\]: */\1:/')
