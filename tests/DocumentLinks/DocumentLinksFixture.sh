@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes a small tree whose documents hold links of every allowed kind beside one of each
-# forbidden kind (a missing heading among them), runs the link check on it and expects exactly the forbidden ones.
+# forbidden kind (a missing heading among them), runs the link check on it and expects
+# exactly the forbidden ones.
 #
 #   bash DocumentLinksFixture.sh <CheckDocumentLinks.sh> <scratch folder>
 set -uo pipefail
