@@ -9,12 +9,12 @@
 
 namespace corvane {
 
-std::vector<std::string> sampleNames(const Deck& deck)
+std::vector<std::string> deckDescriptions()
 {
-    std::vector<std::string> names;
-    for (const Card card : deck.cards())
-        names.push_back(card.name());
-    return names;
+    std::vector<std::string> texts;
+    for (const Card card : Deck::all)
+        texts.push_back(card.description());
+    return texts;
 }
 
 } // namespace corvane
