@@ -6,8 +6,8 @@
 
 namespace corvane {
 
-// xoshiro256** (Blackman and Vigna, https://prng.di.unimi.it): fast, and a fixed seed
-// replays the same values.
+// xoshiro256** (Blackman and Vigna, "Scrambled linear pseudorandom number generators"): fast,
+// and a fixed seed replays the same values.
 class Xoshiro256 {
 public:
     explicit constexpr Xoshiro256(std::uint64_t seed)

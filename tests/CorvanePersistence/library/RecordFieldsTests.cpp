@@ -92,7 +92,7 @@ TEST(SpotFields, TagsAreTrimmedCutAndUniqueIgnoringCase)
         Texts stored;
     };
     const Case cases[] = {
-        {"the Part's three", {"  Bluff ", "bluff", long45}, {"Bluff", std::string(40, 'x')}},
+        {"trimmed, one of two cases, cut", {"  Bluff ", "bluff", long45}, {"Bluff", std::string(40, 'x')}},
         {"line breaks and empty", {"\n\tvalue\r\n", "", " \n ", "VALUE"}, {"value"}},
         {"cut then trimmed again", {std::string(39, 'a') + " b"}, {std::string(39, 'a')}},
         {"forty characters, not bytes", {std::string(41, 'e') + "\xC3\xA9"}, {std::string(40, 'e')}},

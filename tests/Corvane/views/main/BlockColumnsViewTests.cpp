@@ -54,7 +54,7 @@ protected:
                 return new SizedBlock(startHeights.contains(key) ? startHeights.at(key) : 100, parent);
             },
             [this](QWidget& block, bool fills) { told.push_back({&block, fills}); }, theme);
-        // Wide enough for two columns of 429 and high enough for the Part's 800.
+        // Wide enough for two columns of 429, and 800 high.
         view->resize(900, 800);
         view->show();
     }
