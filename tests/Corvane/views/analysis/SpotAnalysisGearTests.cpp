@@ -9,7 +9,7 @@
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/views/analysis/SpotPopupFrame.h"
-#include "tests/Corvane/views/analysis/SpotGearTestSupport.h"
+#include "tests/Corvane/views/analysis/SpotAnalysisTestSupport.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -29,11 +29,12 @@ using namespace Qt::StringLiterals;
 namespace spotanalysisgeartest {
 
 // The Analysis gear of one spot in a window whose scale the test sets.
-class SpotAnalysisGearTest : public spotgeartest::SpotGearTest {
+class SpotAnalysisGearTest : public spotanalysistest::SpotAnalysisWindowTest {
 protected:
     void SetUp() override
     {
-        SpotGearTest::SetUp();
+        SpotAnalysisWindowTest::SetUp();
+        StrengthGroupsState::prepareAtLaunch(*prefs);
         gear = new SpotAnalysisGear(
             session, *prefs, [this] { calls << u"open"_s; }, theme, window.get());
         column->addWidget(gear, 0, Qt::AlignRight | Qt::AlignTop);
@@ -46,7 +47,7 @@ protected:
     {
         publishAnalysis(board, "AA,KK,AKs,T9s", StrengthGroupsState::load(*prefs));
     }
-    void openPopup() { SpotGearTest::openPopup(*gear); }
+    void openPopup() { SpotAnalysisWindowTest::openPopup(*gear); }
     SpotPopupRow* row(std::string_view key) const { return gear->popup() ? gear->popup()->row(key) : nullptr; }
     MacToggle* toggle(std::string_view key) const
     {

@@ -11,7 +11,7 @@
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/views/analysis/SpotPopupFrame.h"
 #include "Corvane/views/analysis/StatsView.h"
-#include "tests/Corvane/views/analysis/SpotGearTestSupport.h"
+#include "tests/Corvane/views/analysis/SpotAnalysisTestSupport.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -31,11 +31,12 @@ using namespace Qt::StringLiterals;
 namespace spotpreflopgeartest {
 
 // A spot's Analysis with the preflop gear above it, in a window whose scale the test sets.
-class SpotPreflopGearTest : public spotgeartest::SpotGearTest {
+class SpotPreflopGearTest : public spotanalysistest::SpotAnalysisWindowTest {
 protected:
     void SetUp() override
     {
-        SpotGearTest::SetUp();
+        SpotAnalysisWindowTest::SetUp();
+        StrengthGroupsState::prepareAtLaunch(*prefs);
         gear = new SpotPreflopGear(session, *prefs, [this] { ++settingsAsked; }, theme, window.get());
         column->addWidget(gear, 0, Qt::AlignRight);
         view = new StatsView({session, *prefs, theme, nullptr, nullptr, {}}, window.get());
@@ -62,7 +63,7 @@ protected:
         return labels;
     }
 
-    void openPopup() { SpotGearTest::openPopup(*gear); }
+    void openPopup() { SpotAnalysisWindowTest::openPopup(*gear); }
     PopUpButton* presetPopUp() const
     {
         return gear->popupFrame() ? gear->popupFrame()->findChild<PopUpButton*>() : nullptr;

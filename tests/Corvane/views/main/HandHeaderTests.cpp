@@ -6,13 +6,13 @@
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/SymbolButton.h"
 #include "Corvane/components/design/TypeStyle.h"
+#include "Corvane/components/design/WorkspaceText.h"
 #include "Corvane/components/poker/CastChip.h"
 #include "Corvane/ranges/RangeLibrary.h"
+#include "Corvane/views/main/WorkspaceRangeColumn.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/store/ModelContext.h"
-#include "Corvane/views/main/WorkspaceRangeColumn.h"
-#include "Corvane/components/design/WorkspaceText.h"
 #include "tests/Corvane/views/main/WorkspaceViewTestSupport.h"
 
 #include <QAction>

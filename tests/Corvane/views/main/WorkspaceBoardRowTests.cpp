@@ -1,8 +1,11 @@
 #include "Corvane/views/main/WorkspaceBoardRow.h"
 
+#include "Corvane/analysis/WorkspaceBlocks.h"
 #include "Corvane/components/design/Block.h"
 #include "Corvane/components/design/Divider.h"
+#include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/PushButton.h"
+#include "Corvane/components/design/WorkspaceText.h"
 #include "Corvane/components/poker/BoardSelectorView.h"
 #include "Corvane/components/poker/CardPickerGrid.h"
 #include "Corvane/components/poker/CardSlotChip.h"
@@ -11,21 +14,18 @@
 #include "Corvane/spots/HandEntryAssembly.h"
 #include "Corvane/views/hands/HandBlockView.h"
 #include "Corvane/views/hands/HandEntryBar.h"
+#include "Corvane/views/hands/HandEntryForm.h"
+#include "Corvane/views/main/BlockColumnsView.h"
 #include "CorvanePersistence/library/SpotImportMeta.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"
-#include "Corvane/analysis/WorkspaceBlocks.h"
-#include "Corvane/components/design/InWindowPanelAnchor.h"
-#include "Corvane/views/main/BlockColumnsView.h"
-#include "Corvane/views/hands/HandEntryForm.h"
-#include "Corvane/components/design/WorkspaceText.h"
 #include "tests/Corvane/views/main/WorkspaceViewTestSupport.h"
 
-#include <QUndoStack>
-#include <QMenu>
-#include <QLabel>
 #include <QAction>
+#include <QLabel>
+#include <QMenu>
 #include <QTest>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "Corvane/analysis/AnalysisTotals.h"
 #include "Corvane/components/design/Block.h"
+#include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/poker/BoardSelectorView.h"
 #include "Corvane/components/poker/CardPickerGrid.h"
 #include "Corvane/components/poker/CardSlotChip.h"
@@ -9,13 +10,12 @@
 #include "Corvane/spots/SampleSpotID.h"
 #include "Corvane/views/analysis/BulletNotesEditor.h"
 #include "Corvane/views/analysis/StatsView.h"
+#include "Corvane/views/main/BlockColumnsView.h"
 #include "Corvane/views/main/HandHeader.h"
 #include "Corvane/views/ranges/MatrixCellSpec.h"
 #include "Corvane/views/ranges/MatrixView.h"
 #include "tests/Corvane/support/AccessibilityClient.h"
 #include "tests/Corvane/support/ChildProcessSupport.h"
-#include "Corvane/components/design/InWindowPanelAnchor.h"
-#include "Corvane/views/main/BlockColumnsView.h"
 #include "tests/Corvane/views/main/WorkspaceViewTestSupport.h"
 
 #include <QAction>

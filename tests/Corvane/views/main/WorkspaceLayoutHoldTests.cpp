@@ -1,16 +1,12 @@
 #include "Corvane/views/main/WorkspaceLayoutHold.h"
 
-#include "tests/Corvane/views/main/WorkspaceViewTestSupport.h"
+#include <QSizeF>
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-using namespace Qt::StringLiterals;
-
-namespace corvane::workspaceviewtest {
-
-using namespace corvane::test;
+namespace corvane::workspacelayoutholdtest {
 
 TEST(WorkspaceLayoutHold, HoldsTheLastLayoutOfAHiddenPageForTheLiveResize)
 {
@@ -52,4 +48,4 @@ TEST(WorkspaceLayoutHold, HoldsTheLastLayoutOfAHiddenPageForTheLiveResize)
     EXPECT_EQ(hold.hold(false, true), (DrawnLayout{QSizeF(1000, 760), 1.3}));
 }
 
-} // namespace corvane::workspaceviewtest
+} // namespace corvane::workspacelayoutholdtest

@@ -8,14 +8,14 @@
 #include "Corvane/ranges/StrengthGroupsState.h"
 #include "Corvane/spots/SampleSpot.h"
 #include "Corvane/spots/SampleSpotID.h"
+#include "Corvane/views/equity/EquityTexts.h"
 #include "Corvane/views/equity/EquityView.h"
+#include "Corvane/views/main/BlockColumnsView.h"
+#include "Corvane/views/main/HandHeader.h"
 #include "Corvane/views/ranges/MatrixView.h"
 #include "CorvaneCore/base/Executor.h"
 #include "CorvaneCore/base/ThreadPool.h"
 #include "CorvaneCore/preflop/RangeStore.h"
-#include "Corvane/views/main/BlockColumnsView.h"
-#include "Corvane/views/main/HandHeader.h"
-#include "Corvane/views/equity/EquityTexts.h"
 #include "tests/Corvane/views/main/WorkspaceViewTestSupport.h"
 
 #include <QAction>

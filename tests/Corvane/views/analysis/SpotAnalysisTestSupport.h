@@ -24,16 +24,15 @@
 #include <string_view>
 #include <vector>
 
-namespace corvane::spotgeartest {
+namespace corvane::spotanalysistest {
 
-// One spot and its preferences, with a window whose scale the test sets and a column in it
-// for a spot's override gear and what it shows.
-class SpotGearTest : public GuiTest {
+// One spot and its preferences, with a window whose workspace scale the test sets and a column
+// in it for the spot's Analysis and its gears.
+class SpotAnalysisWindowTest : public GuiTest {
 protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        StrengthGroupsState::prepareAtLaunch(*prefs);
         window = std::make_unique<QWidget>();
         context = new WorkspaceContext(window.get());
         column = new QVBoxLayout(window.get());
@@ -52,7 +51,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    // The pipeline's result for the combinations on the board, under the spot's settings.
+    // The pipeline's result for the combinations on the board, under the spot's settings, in
+    // the groups given.
     void publishAnalysis(const std::vector<std::string_view>& board, std::string_view combos,
                          const StrengthGroupsState& groups)
     {
@@ -79,4 +79,4 @@ protected:
     QVBoxLayout* column = nullptr;
 };
 
-} // namespace corvane::spotgeartest
+} // namespace corvane::spotanalysistest
