@@ -16,12 +16,11 @@
 #include "Corvane/views/ranges/MatrixView.h"
 #include "tests/Corvane/support/AccessibilityClient.h"
 #include "tests/Corvane/support/ChildProcessSupport.h"
+#include "tests/Corvane/support/TestBusSupport.h"
 #include "tests/Corvane/views/main/WorkspaceViewTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -270,28 +269,9 @@ TEST(SpotPageAccessibilitySession, AScreenReaderActsOnTheSpotPageAndHearsItsFigu
 
     // A session bus that starts only the accessibility bus, from a service folder of the test's own.
     childtest::ChildFolders folders;
-    QDir().mkpath(folders.path(u"services"_s));
-    QFile service(folders.path(u"services/org.a11y.Bus.service"_s));
-    ASSERT_TRUE(service.open(QIODevice::WriteOnly));
-    service.write("[D-BUS Service]\nName=org.a11y.Bus\nExec=" + launcher.toUtf8() + "\n");
-    service.close();
-    QFile config(folders.path(u"session.conf"_s));
-    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-    config.write(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=)" + QDir::tempPath().toUtf8() + R"(</listen>
-  <servicedir>)" + folders.path(u"services"_s).toUtf8() + R"(</servicedir>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)");
-    config.close();
+    bustest::BusConfiguration bus(folders.path(u"runtime/bus"_s));
+    ASSERT_TRUE(bus.isWritten());
+    ASSERT_TRUE(bus.addService(u"org.a11y.Bus"_s, launcher));
 
     QProcessEnvironment environment = folders.environment();
     environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
@@ -299,7 +279,7 @@ TEST(SpotPageAccessibilitySession, AScreenReaderActsOnTheSpotPageAndHearsItsFigu
     QProcess session;
     session.setProcessEnvironment(environment);
     session.setProcessChannelMode(QProcess::MergedChannels);
-    session.start(xvfb, {u"-a"_s, u"-s"_s, u"-screen 0 1440x960x24"_s, runSession, u"--config-file="_s + config.fileName(),
+    session.start(xvfb, {u"-a"_s, u"-s"_s, u"-screen 0 1440x960x24"_s, runSession, u"--config-file="_s + bus.file(),
                          u"--"_s, childtest::selfPath(), u"--gtest_also_run_disabled_tests"_s,
                          u"--gtest_filter=WorkspaceViewTest.DISABLED_AScreenReaderActsOnTheSpotPageAndHearsItsFigures"_s});
     ASSERT_TRUE(session.waitForStarted(5000));
