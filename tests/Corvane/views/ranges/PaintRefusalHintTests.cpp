@@ -113,8 +113,6 @@ TEST_F(PaintRefusalHintTest, RendersTheToastCentredUnderTheTopForALook)
     const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
     ASSERT_TRUE(folder.mkpath(u"."_s));
     lockedGroup(0, u"Nuts"_s);
-    auto* context = window->findChild<WorkspaceContext*>();
-    ASSERT_TRUE(context);
     for (auto [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
         theme.setMode(mode);
         for (const double ws : {1.0, 1.5}) {

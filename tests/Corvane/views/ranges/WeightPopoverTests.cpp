@@ -235,8 +235,6 @@ TEST_F(WeightPopoverTest, RendersForALookInBothAppearancesAndTwoScales)
     const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
     ASSERT_TRUE(folder.mkpath(u"."_s));
     weigh(aceKingSuited, {1, 1, 0.5, 0.5});
-    auto* context = window->findChild<WorkspaceContext*>();
-    ASSERT_TRUE(context);
     for (auto [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
         theme.setMode(mode);
         for (const double ws : {1.0, 1.5}) {
