@@ -9,7 +9,6 @@
 #include "Corvane/views/ranges/GroupCardView.h"
 #include "Corvane/views/ranges/GroupsBlockView.h"
 #include "CorvaneCore/base/Executor.h"
-#include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/views/ranges/RangeViewTestSupport.h"
 
 #include <QAbstractButton>

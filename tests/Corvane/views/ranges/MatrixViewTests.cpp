@@ -14,9 +14,8 @@
 #include "Corvane/views/ranges/WeightPopover.h"
 #include "CorvaneCore/base/Executor.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
-#include "tests/Corvane/support/GuiTest.h"
-#include "tests/Corvane/views/ranges/RangeViewTestSupport.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
+#include "tests/Corvane/views/ranges/RangeViewTestSupport.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -6,7 +6,6 @@
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/spots/SpotSession.h"
 #include "CorvaneCore/base/Executor.h"
-#include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/views/ranges/RangeViewTestSupport.h"
 
 #include <QDir>

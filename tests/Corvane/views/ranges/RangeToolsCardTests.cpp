@@ -12,9 +12,8 @@
 #include "Corvane/ranges/RangeField.h"
 #include "Corvane/spots/SpotSession.h"
 #include "CorvaneCore/base/Executor.h"
-#include "tests/Corvane/support/GuiTest.h"
-#include "tests/Corvane/views/ranges/RangeViewTestSupport.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
+#include "tests/Corvane/views/ranges/RangeViewTestSupport.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
