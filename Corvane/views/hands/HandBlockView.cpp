@@ -153,8 +153,7 @@ HandBlockView::HandBlockView(Inputs inputs, const Theme& theme, QWidget* parent)
              mNoteText = text;
              storeNote(text);
          }},
-        {noteLabel, notePrompt, MacTextField::Kind::text, MacControlSize::small, std::nullopt, std::nullopt, true,
-         std::nullopt, std::nullopt, false, false},
+        {.label = noteLabel, .prompt = notePrompt, .size = MacControlSize::small},
         theme);
     mNote->setVisible(false);
 

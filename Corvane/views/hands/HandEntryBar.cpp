@@ -276,8 +276,7 @@ void HandEntryBar::buildActing(QVBoxLayout& rows)
         addButton(*second, HandEntryEngine::walk(mPlan).level != 0 ? u"Raise to"_s : u"Bet"_s, [this] { raise(); });
         mAmount = new MacTextField(
             {[this] { return mAmountText; }, [this](const QString& text) { mAmountText = text; }},
-            {u"Raise to, in big blinds"_s, std::nullopt, MacTextField::Kind::amount, MacControlSize::small,
-             std::nullopt, std::nullopt, true, std::nullopt, std::nullopt, false, false},
+            {.label = u"Raise to, in big blinds"_s, .kind = MacTextField::Kind::amount, .size = MacControlSize::small},
             mEnv.theme());
         mAmount->setFixedWidth(int(std::lround(54 * ws)));
         if (auto* line = qobject_cast<QLineEdit*>(mAmount->editor()))

@@ -43,17 +43,10 @@ QLineEdit* lineOf(const MacTextField* field)
 
 MacTextField::Spec amountSpec(const QString& label)
 {
-    return {label,
-            std::nullopt,
-            MacTextField::Kind::amount,
-            MacControlSize::small,
-            std::nullopt,
-            MacTextField::Alignment::center,
-            true,
-            std::nullopt,
-            std::nullopt,
-            false,
-            false};
+    return {.label = label,
+            .kind = MacTextField::Kind::amount,
+            .size = MacControlSize::small,
+            .alignment = MacTextField::Alignment::center};
 }
 
 PushButton::Spec buttonSpec(const QString& title, std::optional<QKeySequence> shortcut)

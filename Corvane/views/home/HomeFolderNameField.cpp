@@ -46,8 +46,7 @@ HomeFolderNameField::HomeFolderNameField(std::optional<QString> prompt, Actions 
     : QWidget(parent), mActions(std::move(actions)), mEnv(this, theme)
 {
     mField = new MacTextField(mActions.draft,
-                              {u"Folder name"_s, std::move(prompt), MacTextField::Kind::text, MacControlSize::small,
-                               std::nullopt, std::nullopt, true, std::nullopt, std::nullopt, false, false},
+                              {.label = u"Folder name"_s, .prompt = std::move(prompt), .size = MacControlSize::small},
                               theme, this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

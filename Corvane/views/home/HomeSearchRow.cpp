@@ -62,9 +62,9 @@ HomeSearchRow::HomeSearchRow(StartPageController& controller, const Theme& theme
     mGlass = new SearchGlass(mEnv, this);
     mField = new MacTextField(
         {[this] { return mController.state().query; }, [this](const QString& query) { mController.setQuery(query); }},
-        {u"Search Home"_s, u"Search spots, ranges and folders"_s, MacTextField::Kind::text, MacControlSize::regular,
-         std::nullopt, std::nullopt, true, std::nullopt,
-         u"Search names, tags, aliases · pot>20 / pot<=5 filter by pot in big blinds"_s, false, false},
+        {.label = u"Search Home"_s,
+         .prompt = u"Search spots, ranges and folders"_s,
+         .help = u"Search names, tags, aliases · pot>20 / pot<=5 filter by pot in big blinds"_s},
         theme, this);
     mField->editor()->installEventFilter(this);
     mShortcut = new QLabel(shortcutText(), this);

@@ -429,9 +429,7 @@ void GroupCardView::beginRename()
     mNameBuffer = mGroup.name;
     mEditingName = true;
     mNameField = new MacTextField(Binding<QString>::of(mNameBuffer),
-                                  MacTextField::Spec{u"Group name"_s, std::nullopt, MacTextField::Kind::text,
-                                                     MacControlSize::small, std::nullopt, std::nullopt, true,
-                                                     std::nullopt, std::nullopt, false, false},
+                                  MacTextField::Spec{.label = u"Group name"_s, .size = MacControlSize::small},
                                   mEnv.theme(), mTitle);
     const HeaderLayout at = headerLayout();
     const int height = mNameField->sizeHint().height();

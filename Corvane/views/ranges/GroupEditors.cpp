@@ -415,10 +415,10 @@ GroupFrequencyEditor::GroupFrequencyEditor(MatrixModel& model, GroupSource group
 
     mFreqText = fieldText(frequency());
     mField = new MacTextField(Binding<QString>::of(mFreqText),
-                              MacTextField::Spec{u"Frequency, in percent"_s, std::nullopt, MacTextField::Kind::amount,
-                                                 MacControlSize::small, std::nullopt, std::nullopt, true,
-                                                 std::nullopt, u"Type a frequency 0\u2013100 \u2014 Return commits, Esc reverts"_s,
-                                                 false, false},
+                              MacTextField::Spec{.label = u"Frequency, in percent"_s,
+                                                 .kind = MacTextField::Kind::amount,
+                                                 .size = MacControlSize::small,
+                                                 .help = u"Type a frequency 0\u2013100 \u2014 Return commits, Esc reverts"_s},
                               theme);
     mField->editor()->installEventFilter(this);
     auto* percent = new QWidget;

@@ -368,9 +368,7 @@ RangeLibraryView::RangeLibraryView(RangeLibrary& library, std::vector<SavedRange
     mMagnifier = new QLabel(this);
     search->addWidget(mMagnifier);
     mSearch = new MacTextField({[this] { return mSheet->query(); }, [this](const QString& query) { mSheet->setQuery(query); }},
-                               {u"Search ranges"_s, u"Search ranges"_s, MacTextField::Kind::text,
-                                MacControlSize::regular, std::nullopt, std::nullopt, true, std::nullopt,
-                                std::nullopt, false, true},
+                               {.label = u"Search ranges"_s, .prompt = u"Search ranges"_s, .ringsError = true},
                                theme, this);
     search->addWidget(mSearch, 1);
     header->addLayout(search, 1);
@@ -583,8 +581,10 @@ void RangeLibraryView::syncRenameField()
         }
         return;
     }
-    const MacTextField::Spec spec{u"Range name"_s, std::nullopt, MacTextField::Kind::text, MacControlSize::small,
-                                  mSheet->renameError(), std::nullopt, true, std::nullopt, std::nullopt, false, true};
+    const MacTextField::Spec spec{.label = u"Range name"_s,
+                                  .size = MacControlSize::small,
+                                  .error = mSheet->renameError(),
+                                  .ringsError = true};
     if (!mRename) {
         mRename = new MacTextField({[this] { return mSheet->renameDraft(); },
                                     [this](const QString& draft) { mSheet->setRenameDraft(draft); }},

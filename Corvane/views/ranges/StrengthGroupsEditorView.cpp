@@ -133,8 +133,12 @@ private:
 MacTextField::Spec fieldSpec(const QString& label, std::optional<QString> prompt, MacTextField::Kind kind,
                              std::optional<QString> error, bool wraps)
 {
-    return {label, std::move(prompt), kind, MacControlSize::regular, std::move(error), std::nullopt, true,
-            std::nullopt, std::nullopt, wraps, true};
+    return {.label = label,
+            .prompt = std::move(prompt),
+            .kind = kind,
+            .error = std::move(error),
+            .wraps = wraps,
+            .ringsError = true};
 }
 
 PushButton::Spec buttonSpec(const QString& title, bool isDefault, bool isEnabled,

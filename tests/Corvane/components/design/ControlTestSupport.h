@@ -54,17 +54,7 @@ private:
 inline MacTextField::Spec spotNameSpec()
 {
     using namespace Qt::StringLiterals;
-    return {u"Name"_s,
-            u"Spot name"_s,
-            MacTextField::Kind::text,
-            MacControlSize::regular,
-            std::nullopt,
-            std::nullopt,
-            true,
-            std::nullopt,
-            std::nullopt,
-            false,
-            true};
+    return {.label = u"Name"_s, .prompt = u"Spot name"_s, .ringsError = true};
 }
 
 // Controls under test in the light theme.

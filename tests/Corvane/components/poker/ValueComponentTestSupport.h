@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <gtest/gtest.h>
 #include <utility>
 
 namespace corvane::test {

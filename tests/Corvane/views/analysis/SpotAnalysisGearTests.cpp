@@ -9,9 +9,7 @@
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/views/analysis/SpotPopupFrame.h"
-#include "tests/Corvane/analysis/AnalysisTreeTestSupport.h"
-#include "tests/Corvane/support/GuiTest.h"
-#include "tests/Corvane/support/PreferencesTestSupport.h"
+#include "tests/Corvane/views/analysis/SpotAnalysisTestSupport.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -31,56 +29,31 @@ using namespace Qt::StringLiterals;
 namespace spotanalysisgeartest {
 
 // The Analysis gear of one spot in a window whose scale the test sets.
-class SpotAnalysisGearTest : public GuiTest {
+class SpotAnalysisGearTest : public spotanalysistest::SpotAnalysisWindowTest {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
+        SpotAnalysisWindowTest::SetUp();
         StrengthGroupsState::prepareAtLaunch(*prefs);
-        window = std::make_unique<QWidget>();
-        context = new WorkspaceContext(window.get());
-        auto* column = new QVBoxLayout(window.get());
         gear = new SpotAnalysisGear(
             session, *prefs, [this] { calls << u"open"_s; }, theme, window.get());
         column->addWidget(gear, 0, Qt::AlignRight | Qt::AlignTop);
         column->addStretch();
-        window->resize(440, 680);
         publish({"Ah", "7d", "2c"});
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    void TearDown() override
-    {
-        window.reset();
-        GuiTest::TearDown();
+        showWindow(QSize(440, 680));
     }
 
     void publish(const std::vector<std::string_view>& board)
     {
-        const AnalysisSettingsReader settings(*prefs, SpotOverrideLayer::lookup(&session));
-        session.setAnalysisShown(recordedResult(treeBoard(board), treeCombos("AA,KK,AKs,T9s"), settings, 0,
-                                                StrengthGroupsState::load(*prefs)));
-        QCoreApplication::processEvents();
+        publishAnalysis(board, "AA,KK,AKs,T9s", StrengthGroupsState::load(*prefs));
     }
-    void openPopup()
-    {
-        if (!gear->isPopupShown())
-            QTest::mouseClick(gear, Qt::LeftButton);
-        QCoreApplication::processEvents();
-    }
+    void openPopup() { SpotAnalysisWindowTest::openPopup(*gear); }
     SpotPopupRow* row(std::string_view key) const { return gear->popup() ? gear->popup()->row(key) : nullptr; }
     MacToggle* toggle(std::string_view key) const
     {
         return row(key) ? qobject_cast<MacToggle*>(row(key)->control()) : nullptr;
     }
 
-    preferencestest::PreferencesFile file;
-    std::unique_ptr<Preferences> prefs = file.open();
-    InlineExecutor executor;
-    SpotSession session{executor, EquityLiveModel::Compute{}, AnalyticsRecorder{}};
-    Theme theme{ThemeMode::light};
-    std::unique_ptr<QWidget> window;
-    WorkspaceContext* context = nullptr;
     SpotAnalysisGear* gear = nullptr;
     QStringList calls;
 };

@@ -11,9 +11,7 @@
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/views/analysis/SpotPopupFrame.h"
 #include "Corvane/views/analysis/StatsView.h"
-#include "tests/Corvane/analysis/AnalysisTreeTestSupport.h"
-#include "tests/Corvane/support/GuiTest.h"
-#include "tests/Corvane/support/PreferencesTestSupport.h"
+#include "tests/Corvane/views/analysis/SpotAnalysisTestSupport.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -33,40 +31,26 @@ using namespace Qt::StringLiterals;
 namespace spotpreflopgeartest {
 
 // A spot's Analysis with the preflop gear above it, in a window whose scale the test sets.
-class SpotPreflopGearTest : public GuiTest {
+class SpotPreflopGearTest : public spotanalysistest::SpotAnalysisWindowTest {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
+        SpotAnalysisWindowTest::SetUp();
         StrengthGroupsState::prepareAtLaunch(*prefs);
-        window = std::make_unique<QWidget>();
-        context = new WorkspaceContext(window.get());
-        auto* column = new QVBoxLayout(window.get());
         gear = new SpotPreflopGear(session, *prefs, [this] { ++settingsAsked; }, theme, window.get());
         column->addWidget(gear, 0, Qt::AlignRight);
         view = new StatsView({session, *prefs, theme, nullptr, nullptr, {}}, window.get());
         column->addWidget(view, 1);
-        window->resize(560, 820);
         publish({});
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    void TearDown() override
-    {
-        window.reset();
-        GuiTest::TearDown();
+        showWindow(QSize(560, 820));
     }
 
     // The pipeline's result for the spot's own groups.
     void publish(const std::vector<std::string_view>& board)
     {
-        const AnalysisSettingsReader settings(*prefs, SpotOverrideLayer::lookup(&session));
-        const StrengthGroupsState groups = StrengthGroupsState::effective(
-            SpotOverrideLayer::strengthPresetOverride(&session), StrengthGroupsState::load(*prefs));
-        session.setAnalysisShown(
-            recordedResult(treeBoard(board), treeCombos("AA,KK,QQ,JJ,AKs,AQs,KQs,T9s,76s,A5s,AKo,KJo"), settings,
-                           0, groups));
-        QCoreApplication::processEvents();
+        publishAnalysis(board, "AA,KK,QQ,JJ,AKs,AQs,KQs,T9s,76s,A5s,AKo,KJo",
+                        StrengthGroupsState::effective(SpotOverrideLayer::strengthPresetOverride(&session),
+                                                       StrengthGroupsState::load(*prefs)));
     }
 
     QStringList strengthRows() const
@@ -79,12 +63,7 @@ protected:
         return labels;
     }
 
-    void openPopup()
-    {
-        if (!gear->isPopupShown())
-            QTest::mouseClick(gear, Qt::LeftButton);
-        QCoreApplication::processEvents();
-    }
+    void openPopup() { SpotAnalysisWindowTest::openPopup(*gear); }
     PopUpButton* presetPopUp() const
     {
         return gear->popupFrame() ? gear->popupFrame()->findChild<PopUpButton*>() : nullptr;
@@ -110,13 +89,6 @@ protected:
         ADD_FAILURE() << "no entry " << title.toStdString();
     }
 
-    preferencestest::PreferencesFile file;
-    std::unique_ptr<Preferences> prefs = file.open();
-    InlineExecutor executor;
-    SpotSession session{executor, EquityLiveModel::Compute{}, AnalyticsRecorder{}};
-    Theme theme{ThemeMode::light};
-    std::unique_ptr<QWidget> window;
-    WorkspaceContext* context = nullptr;
     SpotPreflopGear* gear = nullptr;
     StatsView* view = nullptr;
     int settingsAsked = 0;

@@ -9,9 +9,7 @@
 #include "Corvane/spots/SpotOverrides.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/views/analysis/AnalysisFoldButton.h"
-#include "tests/Corvane/analysis/AnalysisTreeTestSupport.h"
-#include "tests/Corvane/support/GuiTest.h"
-#include "tests/Corvane/support/PreferencesTestSupport.h"
+#include "tests/Corvane/views/analysis/SpotAnalysisTestSupport.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -39,26 +37,16 @@ const QString rowHint = u"Click: cycle filter · Alt-click: delete · Ctrl-click
 constexpr std::string_view sampleRange = "AA,77,22,AKs,KQs,QJs,T9s,65s,A5s,KQo,98o";
 
 // One spot's Analysis in a window whose workspace scale the test sets.
-class StatsViewTest : public GuiTest {
+class StatsViewTest : public spotanalysistest::SpotAnalysisWindowTest {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
-        window = std::make_unique<QWidget>();
-        context = new WorkspaceContext(window.get());
-        auto* column = new QVBoxLayout(window.get());
+        SpotAnalysisWindowTest::SetUp();
         column->setContentsMargins(12, 12, 12, 12);
         scope = std::make_unique<AnalysisFoldScope>();
         view = new StatsView({session, *prefs, theme, &tour, scope.get(), {}}, window.get());
         column->addWidget(view, 0, Qt::AlignTop);
-        window->resize(380, 900);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    void TearDown() override
-    {
-        window.reset();
-        GuiTest::TearDown();
+        showWindow(QSize(380, 900));
     }
 
     // What the pipeline would publish, with the filter and highlight fed its context.
@@ -116,14 +104,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    preferencestest::PreferencesFile file;
-    std::unique_ptr<Preferences> prefs = file.open();
-    InlineExecutor executor;
-    SpotSession session{executor, EquityLiveModel::Compute{}, AnalyticsRecorder{}};
-    Theme theme{ThemeMode::light};
     RecordingTourStepHook tour;
-    std::unique_ptr<QWidget> window;
-    WorkspaceContext* context = nullptr;
     std::unique_ptr<AnalysisFoldScope> scope;
     StatsView* view = nullptr;
 };

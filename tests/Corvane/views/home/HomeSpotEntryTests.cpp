@@ -11,8 +11,8 @@
 #include "Corvane/views/home/HomeFittedName.h"
 #include "Corvane/views/home/StartPage.h"
 #include "CorvanePersistence/library/SpotMemberModel.h"
-#include "tests/Corvane/home/StartPageTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/views/home/StartPageViewTestSupport.h"
 
 #include <QDir>
 #include <QHelpEvent>
@@ -49,21 +49,15 @@ HomeEntryContent entryOfTest(std::vector<int> seats, QString name = u"Turn probe
 
 class HomeSpotEntryLayout : public GuiTest {};
 
-class HomeSpotEntryTest : public startpagetest::StartPageFixture {
+// The page or a spot's card in a window of its own; the owner keeps the spots handed to it
+// for deletion.
+class HomeSpotEntryTest : public startpageviewtest::StartPageTest {
 protected:
-    void SetUp() override
-    {
-        StartPageFixture::SetUp();
-        root = std::make_unique<QWidget>();
-        context = new WorkspaceContext(root.get());
-        auto* layout = new QVBoxLayout(root.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
     void TearDown() override
     {
         root.reset();
         controller.reset();
-        StartPageFixture::TearDown();
+        StartPageTest::TearDown();
     }
 
     HomeCallbacks ownerCallbacks()
@@ -102,19 +96,10 @@ protected:
         return *made;
     }
 
-    StartPage& page()
+    StartPage& homePage()
     {
-        home = new StartPage({*store, library.get(), *defaults, windows, bus, dropExecutor, theme, ownerCallbacks(), requests, &tour,
-                              rigs},
-                             root.get());
-        root->layout()->addWidget(home);
         root->resize(1440, 820);
-        root->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(root.get()));
-        root->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(root.get()));
-        settle();
-        return *home;
+        return shownWith(ownerCallbacks());
     }
 
     // A stored spot with a board and seats.
@@ -138,32 +123,18 @@ protected:
 
     QRect spotRow(const std::shared_ptr<SpotModel>& spot) const
     {
-        const auto row = home->blockModel().row(HomeCardProbe::Key{HomeCardProbe::Section::allSpots, spot->id()});
-        EXPECT_TRUE(row);
-        return row ? home->blockView()->visualRect(home->blockModel().index(*row)) : QRect();
+        const auto rect = rowRect(HomeCardProbe::Key{HomeCardProbe::Section::allSpots, spot->id()});
+        EXPECT_TRUE(rect);
+        return rect.value_or(QRect());
     }
 
     void clickRow(const std::shared_ptr<SpotModel>& spot, Qt::KeyboardModifiers keys)
     {
-        QTest::mouseClick(home->blockView()->viewport(), Qt::LeftButton, keys, spotRow(spot).center());
+        QTest::mouseClick(page->blockView()->viewport(), Qt::LeftButton, keys, spotRow(spot).center());
         settle();
     }
 
-    // The tooltip the column shows at a point of its viewport.
-    QString toolTipAt(const QPoint& at)
-    {
-        QWidget* viewport = home->blockView()->viewport();
-        QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
-        QCoreApplication::sendEvent(viewport, &help);
-        return QToolTip::text();
-    }
-
-    Theme theme{ThemeMode::light};
-    CommandBus bus;
-    std::unique_ptr<QWidget> root;
-    WorkspaceContext* context = nullptr;
     std::unique_ptr<StartPageController> controller;
-    StartPage* home = nullptr;
     std::vector<std::vector<Uuid>> handed;
 };
 
@@ -318,7 +289,7 @@ TEST_F(HomeSpotEntryTest, RowClicksOpenToggleAndExtendAndTheFooterCountsThem)
     std::vector<std::shared_ptr<SpotModel>> spots;
     for (int i = 0; i < 10; ++i)
         spots.push_back(storedSpotAt("Spot " + std::to_string(i), std::chrono::system_clock::now() - std::chrono::minutes(i)));
-    StartPage& shown = page();
+    StartPage& shown = homePage();
     const auto& selection = shown.controller().state().selection;
     clickRow(spots[0], Qt::NoModifier);
     EXPECT_EQ(calls.names, std::vector<std::string>{"onOpenSpot"});
@@ -354,7 +325,7 @@ TEST_F(HomeSpotEntryTest, InSelectionModeADraftRowIgnoresClicksAndASavedRowToggl
 {
     const auto saved = storedSpot("Saved");
     const auto draft = storedSpotAt("Draft", std::chrono::system_clock::now(), true);
-    StartPage& shown = page();
+    StartPage& shown = homePage();
     shown.controller().enterSelectionMode();
     settle();
     clickRow(saved, Qt::ShiftModifier);
@@ -373,7 +344,7 @@ TEST_F(HomeSpotEntryTest, InSelectionModeADraftRowIgnoresClicksAndASavedRowToggl
 TEST_F(HomeSpotEntryTest, ARowTellsItsCutNameOverTheNameAndItsHelpElsewhereAsPlainText)
 {
     const auto marked = storedSpot("<b>x</b> " + std::string(300, 'w'));
-    StartPage& shown = page();
+    StartPage& shown = homePage();
     const QRect row = spotRow(marked);
     ASSERT_GE(row.height(), 58);
     // The row leads with its star, 18 wide, before the board.
@@ -425,7 +396,7 @@ TEST_F(HomeSpotEntryTest, RendersBothFormsInEachStateLightAndDarkAtTwoScales)
         }
     // The rows: a Ctrl-selected row, then the marks and the dimmed draft of selection mode.
     folderWith("Hands", {});
-    StartPage& shown = page();
+    StartPage& shown = homePage();
     for (const auto& [mode, name] : {std::pair{ThemeMode::light, u"light"_s}, std::pair{ThemeMode::dark, u"dark"_s}})
         for (const double ws : {1.0, 1.5}) {
             theme.setMode(mode);

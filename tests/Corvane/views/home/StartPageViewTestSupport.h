@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace corvane::startpageviewtest {
 
@@ -38,10 +39,13 @@ protected:
         StartPageFixture::TearDown();
     }
 
-    StartPage& shown()
+    StartPage& shown() { return shownWith(callbacks()); }
+
+    // The page, handing its owner's requests to the callbacks given.
+    StartPage& shownWith(HomeCallbacks owner)
     {
-        page = new StartPage({*store, library.get(), *defaults, windows, bus, dropExecutor, theme, callbacks(), requests, &tour,
-                              rigs},
+        page = new StartPage({*store, library.get(), *defaults, windows, bus, dropExecutor, theme, std::move(owner), requests,
+                              &tour, rigs},
                              root.get());
         root->layout()->addWidget(page);
         root->show();

@@ -1,32 +1,24 @@
 #include "Corvane/views/main/HandHeader.h"
 
-#include "Corvane/analysis/BlockVisibility.h"
-#include "Corvane/components/design/ApplicationPalette.h"
 #include "Corvane/app/WorkspaceContext.h"
-#include "Corvane/components/design/TypeStyle.h"
-#include "Corvane/app/AppSettings.h"
-#include "Corvane/app/CommandBus.h"
+#include "Corvane/components/design/ApplicationPalette.h"
 #include "Corvane/components/design/PopUpButton.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/SymbolButton.h"
-#include "Corvane/components/design/Theme.h"
+#include "Corvane/components/design/TypeStyle.h"
+#include "Corvane/components/design/WorkspaceText.h"
 #include "Corvane/components/poker/CastChip.h"
-#include "Corvane/onboarding/OnboardingTour.h"
 #include "Corvane/ranges/RangeLibrary.h"
-#include "Corvane/spots/TabManager.h"
-#include "Corvane/views/main/WorkspaceView.h"
-#include "CorvaneCore/base/Executor.h"
+#include "Corvane/views/main/WorkspaceRangeColumn.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/store/ModelContext.h"
-#include "tests/Corvane/spots/PipelineTestSupport.h"
-#include "tests/Corvane/spots/SpotStoreTestSupport.h"
-#include "tests/Corvane/support/PreferencesTestSupport.h"
+#include "tests/Corvane/views/main/WorkspaceViewTestSupport.h"
 
 #include <QAction>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -37,19 +29,13 @@
 #include <memory>
 #include <vector>
 
-using namespace corvane;
-using namespace corvane::test;
 using namespace Qt::StringLiterals;
 
-namespace handheadertest {
+namespace corvane::handheadertest {
 
-WeightedRange headerRange(std::initializer_list<const char*> combos)
-{
-    WeightedRange range;
-    for (const char* text : combos)
-        range.set(combo(text), 1.0);
-    return range;
-}
+using namespace corvane::test;
+using workspaceviewtest::rangeOf;
+using workspaceviewtest::WorkspaceViewTest;
 
 // A menu's entries as texts, a divider as "-".
 std::vector<QString> entryTexts(const QMenu& menu)
@@ -69,17 +55,11 @@ QAction* entry(const QMenu& menu, const QString& text)
     return nullptr;
 }
 
-// A spot's page in a tab of its own, with the header under test on top.
-class HandHeaderTest : public spotstoretest::SpotStoreTest {
+// A spot's page in a tab of its own, with the header under test on top and the saved ranges
+// of its Ranges menu.
+class HandHeaderTest : public WorkspaceViewTest {
 protected:
     HandHeaderTest()
-    {
-        AnalysisPipeline::forgetLaunchRebind();
-        tabs->setStore(store.get());
-        connect();
-    }
-
-    void connect()
     {
         QObject::connect(&bus, &CommandBus::posted, &bus, [this](Command command) { posted.push_back(command); });
     }
@@ -90,10 +70,10 @@ protected:
         SpotSession& spot = tabs->newSpot(hero ? SpotStartsWith::hero : SpotStartsWith::villain);
         spot.setHeroPresent(hero);
         spot.setVillainsPresent(villains);
-        spot.heroModel().applyRange(headerRange({"AsAh", "KsKh"}));
-        spot.seatModel(1)->applyRange(headerRange({"QsQh"}));
-        spot.seatModel(2)->applyRange(headerRange({"TsTh", "9s9h", "8s8h"}));
-        spot.seatModel(3)->applyRange(headerRange({"7s7h"}));
+        spot.heroModel().applyRange(rangeOf({"AsAh", "KsKh"}));
+        spot.seatModel(1)->applyRange(rangeOf({"QsQh"}));
+        spot.seatModel(2)->applyRange(rangeOf({"TsTh", "9s9h", "8s8h"}));
+        spot.seatModel(3)->applyRange(rangeOf({"7s7h"}));
         spot.setActiveCast(selected);
         spot.undoManager().removeAll();
         return spot;
@@ -102,7 +82,7 @@ protected:
     void TearDown() override
     {
         window.reset(); // before the application goes
-        spotstoretest::SpotStoreTest::TearDown();
+        WorkspaceViewTest::TearDown();
     }
 
     // The spot's page in a window of its own at the workspace scale; a page shown before goes.
@@ -110,23 +90,9 @@ protected:
     {
         window = std::make_unique<QWidget>();
         (new WorkspaceContext(window.get()))->setScale(ws);
-        auto* view = new WorkspaceView(
-            spot, WorkspaceView::Services{
-                      .tabs = *tabs,
-                      .spotStore = *store,
-                      .blocks = blocks,
-                      .defaults = *defaults,
-                      .executor = executor,
-                      .theme = theme,
-                      .settings = settings,
-                      .bus = bus,
-                      .compute = compute.function(),
-                      .wait = wait.function(),
-                      .saveWait = saveWait.function(),
-                      .library = &library,
-                      .tour = &tour,
-                  },
-            window.get());
+        WorkspaceView::Services withLibrary = services();
+        withLibrary.library = &library;
+        auto* view = new WorkspaceView(spot, std::move(withLibrary), window.get());
         const QSize size(int(1240 * ws), int(760 * ws));
         window->resize(size);
         view->resize(size);
@@ -150,28 +116,51 @@ protected:
 
     void saveRange(const char* name)
     {
-        library.save(headerRange({"AsKs"}), QString::fromUtf8(name));
+        library.save(rangeOf({"AsKs"}), QString::fromUtf8(name));
     }
 
-    InlineExecutor executor;
-    FakeWait wait;
-    FakeWait saveWait;
-    FakeCompute compute;
-    preferencestest::PreferencesFile file;
-    std::unique_ptr<Preferences> defaults = file.open();
-    AppSettings settings{*defaults, AppSettings::AppearanceSetter{}};
-    BlockVisibility blocks{*defaults};
-    Theme theme{ThemeMode::light};
-    CommandBus bus;
-    OnboardingTour tour;
-    std::unique_ptr<TabManager> tabs =
-        std::make_unique<TabManager>(*defaults, executor, EquityLiveModel::Compute{}, AnalyticsRecorder{});
     std::unique_ptr<ModelContainer> rangeContainer = PersistenceController::container(true);
     MemoryKeyValueStore legacy;
     RangeLibrary library{*rangeContainer, RangeLibrary::StoreCalls::live(), *defaults, legacy};
     std::vector<Command> posted;
     std::unique_ptr<QWidget> window;
 };
+
+TEST_F(WorkspaceViewTest, NamesTheSeatsOnTheHeaderAndSelectsTheOneClicked)
+{
+    SpotSession& spot = openHeadsUpHand();
+    spot.setVillainsPresent({true, false, true});
+    const auto view = show(spot);
+
+    std::vector<QString> names;
+    for (const CastChip* chip : view->handHeader().shownChips())
+        names.push_back(chip->accessibleName());
+    EXPECT_EQ(names, (std::vector<QString>{u"Hero · BB"_s, u"Villain 1 · BTN"_s, u"Villain 3"_s}));
+    EXPECT_EQ(view->handHeader().height(), 52);
+    EXPECT_TRUE(view->handHeader().shownChips()[0]->isChecked());
+
+    QTest::mouseClick(view->handHeader().shownChips()[2], Qt::LeftButton);
+    runEventLoopTurns();
+    EXPECT_EQ(spot.activeCast(), 3);
+    EXPECT_TRUE(view->handHeader().shownChips()[2]->isChecked());
+    EXPECT_FALSE(view->handHeader().shownChips()[0]->isChecked());
+    EXPECT_EQ(view->rangeColumn().editing().text(), u"EDITING: Villain 3"_s);
+}
+
+TEST_F(WorkspaceViewTest, RemovesAVillainUnlessTheSpotWouldHaveNoSeatLeft)
+{
+    SpotSession& spot = newSpot({}, 2);
+    const auto view = show(spot);
+    view->removeVillain(2);
+    EXPECT_EQ(spot.villainsPresent(), (SpotSession::VillainFlags{true, false, false}));
+    EXPECT_EQ(spot.undoManager().undoActionName(), u"Remove Villain"_s);
+    EXPECT_EQ(spot.activeCast(), 0);
+
+    spot.setActiveCast(1);
+    spot.setHeroPresent(false);
+    view->removeVillain(1);
+    EXPECT_EQ(spot.villainsPresent(), (SpotSession::VillainFlags{true, false, false}));
+}
 
 TEST_F(HandHeaderTest, AFullCastOffersNoSeatToAddOrDuplicateInto)
 {
@@ -285,7 +274,7 @@ TEST_F(HandHeaderTest, ASpotWithoutHeroKeepsItsLastVillain)
     EXPECT_EQ(lone.villainsPresent(), (SpotSession::VillainFlags{false, false, false}));
     EXPECT_EQ(lone.activeCast(), 0);
     EXPECT_EQ(header.shownChips(), (std::vector<CastChip*>{header.chip(0)}));
-    EXPECT_EQ(lone.heroModel().weighted(), headerRange({"QsQh"}));
+    EXPECT_EQ(lone.heroModel().weighted(), rangeOf({"QsQh"}));
     EXPECT_EQ(lone.undoManager().undoActionName(), u"Make Hero"_s);
 }
 
@@ -305,7 +294,7 @@ TEST_F(HandHeaderTest, WithoutHeroEitherOfTwoVillainsCanGoOrLead)
     runEventLoopTurns();
     EXPECT_TRUE(pair.heroPresent());
     EXPECT_EQ(pair.villainsPresent(), (SpotSession::VillainFlags{true, false, false}));
-    EXPECT_EQ(pair.heroModel().weighted(), headerRange({"TsTh", "9s9h", "8s8h"}));
+    EXPECT_EQ(pair.heroModel().weighted(), rangeOf({"TsTh", "9s9h", "8s8h"}));
     EXPECT_EQ(header.shownChips(), (std::vector<CastChip*>{header.chip(0), header.chip(1)}));
 }
 
@@ -316,15 +305,15 @@ TEST_F(HandHeaderTest, SwappingTheActiveVillainHandsTheHeroItsRangeAsOneStep)
     entry(*seatMenu(*view, 2), u"Make hero"_s)->trigger();
     runEventLoopTurns();
     EXPECT_EQ(swap.activeCast(), 0);
-    EXPECT_EQ(swap.heroModel().weighted(), headerRange({"TsTh", "9s9h", "8s8h"}));
-    EXPECT_EQ(swap.seatModel(2)->weighted(), headerRange({"AsAh", "KsKh"}));
+    EXPECT_EQ(swap.heroModel().weighted(), rangeOf({"TsTh", "9s9h", "8s8h"}));
+    EXPECT_EQ(swap.seatModel(2)->weighted(), rangeOf({"AsAh", "KsKh"}));
     EXPECT_TRUE(view->handHeader().chip(0)->isChecked());
     EXPECT_EQ(swap.undoManager().undoActionName(), u"Swap Ranges"_s);
 
     swap.undoManager().undo();
     runEventLoopTurns();
-    EXPECT_EQ(swap.heroModel().weighted(), headerRange({"AsAh", "KsKh"}));
-    EXPECT_EQ(swap.seatModel(2)->weighted(), headerRange({"TsTh", "9s9h", "8s8h"}));
+    EXPECT_EQ(swap.heroModel().weighted(), rangeOf({"AsAh", "KsKh"}));
+    EXPECT_EQ(swap.seatModel(2)->weighted(), rangeOf({"TsTh", "9s9h", "8s8h"}));
 }
 
 TEST_F(HandHeaderTest, TheCrossRemovesTheActiveVillainAndUndoBringsItBack)
@@ -343,7 +332,7 @@ TEST_F(HandHeaderTest, TheCrossRemovesTheActiveVillainAndUndoBringsItBack)
     removal.undoManager().undo();
     runEventLoopTurns();
     EXPECT_EQ(removal.villainsPresent(), (SpotSession::VillainFlags{true, true, false}));
-    EXPECT_EQ(removal.seatModel(2)->weighted(), headerRange({"TsTh", "9s9h", "8s8h"}));
+    EXPECT_EQ(removal.seatModel(2)->weighted(), rangeOf({"TsTh", "9s9h", "8s8h"}));
     EXPECT_TRUE(header.chip(2)->isVisibleTo(&header));
 }
 
@@ -374,7 +363,7 @@ TEST_F(HandHeaderTest, TheRangesMenuLoadsSavesOpensAndCopies)
 
     // Into the seat being edited.
     entry(*menu, u"Wide"_s)->trigger();
-    EXPECT_EQ(ranges.seatModel(1)->weighted(), headerRange({"AsKs"}));
+    EXPECT_EQ(ranges.seatModel(1)->weighted(), rangeOf({"AsKs"}));
     EXPECT_EQ(ranges.undoManager().undoActionName(), u"Apply Range"_s);
 
     for (const QString& text : {u"Open…"_s, u"Save Range…"_s, u"Range Library…"_s})
@@ -451,4 +440,4 @@ TEST_F(HandHeaderTest, RendersTheCastsAndTheMenus)
     }
 }
 
-} // namespace handheadertest
+} // namespace corvane::handheadertest

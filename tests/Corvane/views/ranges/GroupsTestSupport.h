@@ -9,7 +9,7 @@
 #include "Corvane/views/ranges/GroupCardView.h"
 #include "Corvane/views/ranges/GroupsBlockView.h"
 #include "CorvaneCore/base/Executor.h"
-#include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/views/ranges/RangeViewTestSupport.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -25,14 +25,11 @@
 namespace corvane::groupstest {
 
 // The Groups block of a spot's selected seat in a window of its own, laid out at a width.
-class GroupsFixture : public GuiTest {
+class GroupsFixture : public rangeviewtest::SpotSeatViewTest {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
-        session = std::make_unique<SpotSession>(executor, EquityLiveModel::Compute{}, AnalyticsRecorder{});
-        window = std::make_unique<QWidget>();
-        context = new WorkspaceContext(window.get());
+        SpotSeatViewTest::SetUp();
         view = new GroupsBlockView(model(), *session, [this] { return deck; }, theme, window.get());
         window->resize(width + 40, 900);
         window->show();
@@ -42,16 +39,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         layOut();
     }
-
-    void TearDown() override
-    {
-        window.reset();
-        session.reset();
-        GuiTest::TearDown();
-    }
-
-    MatrixModel& model() { return session->activeModel(); }
-    UndoManager& undo() { return *model().sessionUndoManager(); }
 
     // Groups "Group 1" ... over one pair each (AA, KK, ...), with no undo steps left behind.
     std::vector<Uuid> addGroups(int count)
@@ -113,19 +100,6 @@ protected:
         return target->mapFromGlobal(of->mapToGlobal(at));
     }
 
-    // The steps on the undo manager, newest first; all redone again.
-    std::vector<QString> undoSteps()
-    {
-        std::vector<QString> names;
-        while (undo().canUndo()) {
-            names.push_back(undo().undoActionName());
-            undo().undo();
-        }
-        for (std::size_t i = 0; i < names.size(); ++i)
-            undo().redo();
-        return names;
-    }
-
     // Renders the window's block into the build's render folder.
     void render(const QString& name)
     {
@@ -139,12 +113,7 @@ protected:
         EXPECT_TRUE(image.save(path)) << path.toStdString();
     }
 
-    InlineExecutor executor;
-    Theme theme{ThemeMode::light};
     CardColorMode deck = CardColorMode::twoColor;
-    std::unique_ptr<SpotSession> session;
-    std::unique_ptr<QWidget> window;
-    WorkspaceContext* context = nullptr;
     GroupsBlockView* view = nullptr;
     int width = 380;
 };

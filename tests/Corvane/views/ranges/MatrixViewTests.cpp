@@ -14,8 +14,8 @@
 #include "Corvane/views/ranges/WeightPopover.h"
 #include "CorvaneCore/base/Executor.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
-#include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
+#include "tests/Corvane/views/ranges/RangeViewTestSupport.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -41,14 +41,11 @@ using DragMode = MatrixView::DragMode;
 
 // A grid of the spot's selected seat in a window of its own, laid out with cells 30 x 20 at
 // the scale.
-class MatrixViewTest : public GuiTest {
+class MatrixViewTest : public rangeviewtest::SpotSeatViewTest {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
-        session = std::make_unique<SpotSession>(executor, EquityLiveModel::Compute{}, AnalyticsRecorder{});
-        window = std::make_unique<QWidget>();
-        context = new WorkspaceContext(window.get());
+        SpotSeatViewTest::SetUp();
         grid = new MatrixView(model(), *session, blocks, theme, window.get());
         grid->setRankingOrder(HandRanking::cachedOrder(HandRankingMode::sklanskyChubukov));
         window->resize(500, 400);
@@ -57,16 +54,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         model().sessionUndoManager()->removeAll();
     }
-
-    void TearDown() override
-    {
-        window.reset();
-        session.reset();
-        GuiTest::TearDown();
-    }
-
-    MatrixModel& model() { return session->activeModel(); }
-    UndoManager& undo() { return *model().sessionUndoManager(); }
 
     QPoint centre(int row, int col) const { return grid->geometry().cellRect(row, col).center().toPoint(); }
     QPoint columnHeader(int col) const { return grid->geometry().columnHeaderRect(col).center().toPoint(); }
@@ -89,27 +76,9 @@ protected:
     bool full(int row, int col) const { return session->activeModel().isFull(row, col); }
     bool empty(int row, int col) const { return session->activeModel().cellState(row, col).weightedCount == 0; }
 
-    // The steps on the undo manager, newest first, as undoing them all names them; undone again.
-    std::vector<QString> undoSteps()
-    {
-        std::vector<QString> names;
-        while (undo().canUndo()) {
-            names.push_back(undo().undoActionName());
-            undo().undo();
-        }
-        for (std::size_t i = 0; i < names.size(); ++i)
-            undo().redo();
-        return names;
-    }
-
-    InlineExecutor executor;
     preferencestest::PreferencesFile file;
     std::unique_ptr<Preferences> defaults = file.open();
     BlockVisibility blocks{*defaults};
-    Theme theme{ThemeMode::light};
-    std::unique_ptr<SpotSession> session;
-    std::unique_ptr<QWidget> window;
-    WorkspaceContext* context = nullptr;
     MatrixView* grid = nullptr;
 };
 

@@ -6,7 +6,7 @@
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/spots/SpotSession.h"
 #include "CorvaneCore/base/Executor.h"
-#include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/views/ranges/RangeViewTestSupport.h"
 
 #include <QDir>
 #include <QImage>
@@ -43,29 +43,17 @@ struct Waits {
     }
 };
 
-class PaintRefusalHintTest : public GuiTest {
+class PaintRefusalHintTest : public rangeviewtest::SpotSeatViewTest {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
-        session = std::make_unique<SpotSession>(executor, EquityLiveModel::Compute{}, AnalyticsRecorder{});
-        window = std::make_unique<QWidget>();
-        new WorkspaceContext(window.get());
+        SpotSeatViewTest::SetUp();
         hint = new PaintRefusalHint(session->activeModel(), theme, window.get(), waits.sleep(),
                                     [](QWidget&, bool, std::function<void()> done) { done(); });
         window->resize(400, 200);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
-
-    void TearDown() override
-    {
-        window.reset();
-        session.reset();
-        GuiTest::TearDown();
-    }
-
-    MatrixModel& model() { return session->activeModel(); }
 
     // A locked group over the cell; painting it is refused.
     RangeGroup lockedGroup(int cell, const QString& name)
@@ -76,11 +64,7 @@ protected:
         return group;
     }
 
-    InlineExecutor executor;
-    Theme theme{ThemeMode::light};
     Waits waits;
-    std::unique_ptr<SpotSession> session;
-    std::unique_ptr<QWidget> window;
     PaintRefusalHint* hint = nullptr;
 };
 
@@ -128,8 +112,6 @@ TEST_F(PaintRefusalHintTest, RendersTheToastCentredUnderTheTopForALook)
     const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
     ASSERT_TRUE(folder.mkpath(u"."_s));
     lockedGroup(0, u"Nuts"_s);
-    auto* context = window->findChild<WorkspaceContext*>();
-    ASSERT_TRUE(context);
     for (auto [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
         theme.setMode(mode);
         for (const double ws : {1.0, 1.5}) {

@@ -12,8 +12,8 @@
 #include "Corvane/ranges/RangeField.h"
 #include "Corvane/spots/SpotSession.h"
 #include "CorvaneCore/base/Executor.h"
-#include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
+#include "tests/Corvane/views/ranges/RangeViewTestSupport.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -32,16 +32,13 @@ using namespace Qt::StringLiterals;
 
 namespace rangetoolscardtest {
 
-class RangeToolsCardTest : public GuiTest {
+class RangeToolsCardTest : public rangeviewtest::SpotSeatViewTest {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
+        SpotSeatViewTest::SetUp();
         settings.setRoundTopPercent(false);
-        session = std::make_unique<SpotSession>(executor, EquityLiveModel::Compute{}, AnalyticsRecorder{});
         field = std::make_unique<RangeField>(executor, RangeField::rangeString);
-        window = std::make_unique<QWidget>();
-        context = new WorkspaceContext(window.get());
         other = new QLineEdit(window.get());
         other->setGeometry(0, 300, 100, 20);
         card = new RangeToolsCard(model(),
@@ -64,12 +61,8 @@ protected:
     {
         window.reset();
         field.reset();
-        session.reset();
-        GuiTest::TearDown();
+        SpotSeatViewTest::TearDown();
     }
-
-    MatrixModel& model() { return session->activeModel(); }
-    UndoManager& undo() { return *model().sessionUndoManager(); }
 
     // What the workspace does after a change and on leaving the field.
     void sync()
@@ -79,47 +72,18 @@ protected:
         QTest::qWait(0);
     }
 
-    std::vector<QString> undoSteps()
-    {
-        std::vector<QString> names;
-        while (undo().canUndo()) {
-            names.push_back(undo().undoActionName());
-            undo().undo();
-        }
-        for (std::size_t i = 0; i < names.size(); ++i)
-            undo().redo();
-        return names;
-    }
-
     QLineEdit* line() const { return static_cast<QLineEdit*>(card->rangeField()->editor()); }
 
-    QPoint sliderPoint(double value) const
-    {
-        const MacSlider& top = *card->topSlider();
-        const QRectF track = top.trackRect();
-        const double knob = top.knobRect().width();
-        return QPointF(track.left() + knob / 2 + value / 100 * (track.width() - knob), track.center().y()).toPoint();
-    }
+    QPoint sliderPoint(double value) const { return rangeviewtest::sliderPointAt(*card->topSlider(), value); }
 
-    void dragSlider(double from, double to)
-    {
-        MacSlider* top = card->topSlider();
-        QTest::mousePress(top, Qt::LeftButton, {}, sliderPoint(from));
-        QTest::mouseMove(top, sliderPoint(to));
-        QTest::mouseRelease(top, Qt::LeftButton, {}, sliderPoint(to));
-    }
+    void dragSlider(double from, double to) { rangeviewtest::dragSliderThrough(*card->topSlider(), {from, to}); }
 
-    InlineExecutor executor;
     preferencestest::PreferencesFile file;
     std::unique_ptr<Preferences> preferences = file.open();
     AppSettings settings{*preferences, [](std::optional<AppSettings::Appearance>) {}};
-    Theme theme{ThemeMode::light};
-    std::unique_ptr<SpotSession> session;
     std::unique_ptr<RangeField> field;
     TopPercentSliderState slider;
     std::vector<RangeStringCodec::Style> copied;
-    std::unique_ptr<QWidget> window;
-    WorkspaceContext* context = nullptr;
     QLineEdit* other = nullptr;
     RangeToolsCard* card = nullptr;
 };

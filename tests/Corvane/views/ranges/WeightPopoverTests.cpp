@@ -10,7 +10,7 @@
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/spots/SpotSession.h"
 #include "CorvaneCore/base/Executor.h"
-#include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/views/ranges/RangeViewTestSupport.h"
 
 #include <QDir>
 #include <QImage>
@@ -34,28 +34,15 @@ using Cell = ClassMeta::Cell;
 constexpr Cell aces{0, 0};
 constexpr Cell aceKingSuited{0, 1};
 
-class WeightPopoverTest : public GuiTest {
+class WeightPopoverTest : public rangeviewtest::SpotSeatViewTest {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
-        session = std::make_unique<SpotSession>(executor, EquityLiveModel::Compute{}, AnalyticsRecorder{});
-        window = std::make_unique<QWidget>();
-        new WorkspaceContext(window.get());
+        SpotSeatViewTest::SetUp();
         window->resize(400, 300);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
-
-    void TearDown() override
-    {
-        window.reset();
-        session.reset();
-        GuiTest::TearDown();
-    }
-
-    MatrixModel& model() { return session->activeModel(); }
-    UndoManager& undo() { return *model().sessionUndoManager(); }
 
     // The combinations of a cell at the given weights, in the cell's combination order; the
     // undo stack emptied afterwards.
@@ -87,34 +74,9 @@ protected:
         return popover;
     }
 
-    std::vector<QString> undoSteps()
-    {
-        std::vector<QString> names;
-        while (undo().canUndo()) {
-            names.push_back(undo().undoActionName());
-            undo().undo();
-        }
-        for (std::size_t i = 0; i < names.size(); ++i)
-            undo().redo();
-        return names;
-    }
+    QPoint sliderPoint(double value) const { return rangeviewtest::sliderPointAt(*popover->slider(), value); }
 
-    QPoint sliderPoint(double value) const
-    {
-        const MacSlider& slider = *popover->slider();
-        const QRectF track = slider.trackRect();
-        const double knob = slider.knobRect().width();
-        return QPointF(track.left() + knob / 2 + value / 100 * (track.width() - knob), track.center().y()).toPoint();
-    }
-
-    void dragSlider(double from, double to)
-    {
-        MacSlider* slider = popover->slider();
-        QTest::mousePress(slider, Qt::LeftButton, {}, sliderPoint(from));
-        QTest::mouseMove(slider, sliderPoint((from + to) / 2));
-        QTest::mouseMove(slider, sliderPoint(to));
-        QTest::mouseRelease(slider, Qt::LeftButton, {}, sliderPoint(to));
-    }
+    void dragSlider(double from, double to) { rangeviewtest::dragSliderThrough(*popover->slider(), {from, (from + to) / 2, to}); }
 
     void type(const QString& text)
     {
@@ -129,10 +91,6 @@ protected:
 
     void clickPreset(int index) { QTest::mouseClick(popover->presetButton(index), Qt::LeftButton); }
 
-    InlineExecutor executor;
-    Theme theme{ThemeMode::light};
-    std::unique_ptr<SpotSession> session;
-    std::unique_ptr<QWidget> window;
     WeightPopover* popover = nullptr;
     int closed = 0;
 };
@@ -276,8 +234,6 @@ TEST_F(WeightPopoverTest, RendersForALookInBothAppearancesAndTwoScales)
     const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
     ASSERT_TRUE(folder.mkpath(u"."_s));
     weigh(aceKingSuited, {1, 1, 0.5, 0.5});
-    auto* context = window->findChild<WorkspaceContext*>();
-    ASSERT_TRUE(context);
     for (auto [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
         theme.setMode(mode);
         for (const double ws : {1.0, 1.5}) {
