@@ -4,7 +4,9 @@
 
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/app/AppSettings.h"
 #include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,6 +78,9 @@ protected:
         view->resize(width, 860);
     }
 
+    preferencestest::PreferencesFile preferences;
+    std::unique_ptr<Preferences> defaults = preferences.open();
+    AppSettings settings{*defaults, AppSettings::AppearanceSetter{}};
     Theme theme{ThemeMode::light};
     // A run with the gallery switched on.
     QProcessEnvironment developerRun = [] {
@@ -203,7 +208,7 @@ TEST_F(ComponentGalleryViewTest, RendersLightAndDarkAtTwoWidths)
             view = std::make_unique<ComponentGalleryView>(
                 theme,
                 [this](const QString& entry, const QString& state, QWidget* parent) {
-                    return galleryStage(entry, state, theme, parent);
+                    return galleryStage(entry, state, theme, settings, parent);
                 },
                 [this]() -> const QProcessEnvironment& { return developerRun; });
             view->resize(width, 860);
