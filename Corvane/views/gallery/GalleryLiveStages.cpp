@@ -22,7 +22,7 @@
 #include "Corvane/home/HomeSearch.h"
 #include "Corvane/platform/QStringText.h"
 #include "Corvane/spots/SpotLines.h"
-#include "Corvane/views/analysis/BulletNotesEditor.h"
+#include "Corvane/views/analysis/NotesBlockView.h"
 #include "Corvane/views/analysis/FiltersBlockView.h"
 #include "Corvane/views/analysis/FlowLayouts.h"
 #include "Corvane/views/onboarding/CoachMarkOverlay.h"
@@ -305,7 +305,7 @@ QWidget* GalleryBlock::filtersBody(const Theme& theme) const
     return body;
 }
 
-// The notes editor on the stage's own text; every edit sets the block's summary.
+// The notes well on the stage's own text; every edit sets the block's summary.
 QWidget* GalleryBlock::notesWell(const Theme& theme)
 {
     const Binding<QString> note{[this] { return mNote; },
@@ -313,9 +313,7 @@ QWidget* GalleryBlock::notesWell(const Theme& theme)
                                     mNote = text;
                                     mBlock->setSummary(toQString(firstNotesLine(mNote.toStdString())));
                                 }};
-    auto* editor = new BulletNotesEditor(note, {}, theme);
-    editor->setFixedHeight(76);
-    return editor;
+    return new NotesBlockView(note, theme);
 }
 
 GalleryConfirmation::GalleryConfirmation(const QString& state, const Theme& theme, QWidget* parent)
@@ -358,9 +356,15 @@ public:
     // The target's frame in the area, where the coach mark points.
     QRectF targetFrame() const { return QRectF(mStage.mTarget->geometry()); }
 
+    QSize targetSize() const
+    {
+        const QWidget* target = mStage.mTarget;
+        return target->sizeHint().expandedTo(target->minimumSize()).boundedTo(target->maximumSize());
+    }
+
     QSize sizeHint() const override
     {
-        const QSize target = mStage.mTarget->sizeHint();
+        const QSize target = targetSize();
         const double below = mStage.mShowing ? shownRoom : padding;
         return {target.width(), int(std::ceil(padding + target.height() + below))};
     }
@@ -369,7 +373,7 @@ public:
     void place()
     {
         QWidget* target = mStage.mTarget;
-        const QSize size = target->sizeHint();
+        const QSize size = targetSize();
         target->setGeometry((width() - size.width()) / 2, int(padding), size.width(), size.height());
         if (mStage.mMark)
             mStage.mMark->setFrames(targetFrame(), std::nullopt);
@@ -402,16 +406,21 @@ GalleryCoachMark::GalleryCoachMark(const QString& state, const Theme& theme, con
         row->setFixedWidth(240);
         mTarget = row;
     } else {
+        // Three cards 4 apart; their shadows reach into each other's room.
         mTarget = new QWidget(mArea);
-        auto* cards = stageRow(mTarget);
-        cards->setSpacing(4);
         PlayingCard::Options options;
         options.size = PlayingCard::Size::standard;
         options.lifted = true;
+        int x = 0;
+        QSize card;
         for (const char* code : {"As", "7d", "2c"}) {
             options.face = PlayingCard::Face::of(*Card::from(code));
-            cards->addWidget(new PlayingCard(options, 1, theme, settings, mTarget), 0, Qt::AlignVCenter);
+            auto* shown = new PlayingCard(options, 1, theme, settings, mTarget);
+            card = shown->sizeHint();
+            shown->setGeometry(x, 0, card.width(), card.height());
+            x += int(std::lround(options.size.width)) + 4;
         }
+        mTarget->setFixedSize(x - int(std::lround(options.size.width)) - 4 + card.width(), card.height());
     }
     column->addWidget(mArea);
 }

@@ -94,7 +94,9 @@ QWidget* bannerStage(const QString& state, const Theme& theme, QWidget* parent)
         lines.push_back(
             {Uuid::random(), Line::Kind::risk, u"Corvane could not read the saved ranges — The file is damaged."_s, true});
     auto* stack = new BannerStack(std::move(lines), [](const Uuid&) {}, theme, parent);
-    stack->setFixedWidth(360);
+    // 360 wide, or the cell's width where that is less, so a narrow window wraps the messages.
+    stack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    stack->setMaximumWidth(360);
     return stack;
 }
 

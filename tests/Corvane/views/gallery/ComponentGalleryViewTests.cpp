@@ -227,12 +227,16 @@ TEST_F(ComponentGalleryViewTest, RendersLightAndDarkAtTwoWidths)
                     QTest::qWait(10);
                 }
             }
+            // The whole page, in pieces short enough to look at.
             QWidget* page = view->widget();
-            QImage whole(page->size(), QImage::Format_ARGB32_Premultiplied);
-            whole.fill(Qt::transparent);
-            page->render(&whole);
-            EXPECT_TRUE(
-                whole.save(folder.filePath(u"gallery-%1-%2-page.png"_s.arg(QString::fromLatin1(name)).arg(width))));
+            constexpr int pieceHeight = 1100;
+            for (int top = 0, piece = 1; top < page->height(); top += pieceHeight, ++piece) {
+                QImage part(page->width(), std::min(pieceHeight, page->height() - top), QImage::Format_ARGB32_Premultiplied);
+                part.fill(Qt::transparent);
+                page->render(&part, QPoint(), QRegion(0, top, page->width(), part.height()));
+                EXPECT_TRUE(part.save(folder.filePath(
+                    u"gallery-%1-%2-page-%3.png"_s.arg(QString::fromLatin1(name)).arg(width).arg(piece))));
+            }
         }
     }
 }

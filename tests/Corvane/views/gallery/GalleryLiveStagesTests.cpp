@@ -9,6 +9,7 @@
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/MacToggle.h"
 #include "Corvane/components/design/Note.h"
+#include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/PopUpButton.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/SegmentedControl.h"
@@ -22,10 +23,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPalette>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -450,6 +454,31 @@ TEST_F(GalleryLiveStagesTest, WithNextTheButtonOrSkipTourHidesTheMark)
         EXPECT_FALSE(stage->isShowing());
         settle();
         EXPECT_FALSE(stage->mark());
+    }
+}
+
+TEST_F(GalleryLiveStagesTest, RendersTheCoachMarksShownLightAndDark)
+{
+    const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
+    ASSERT_TRUE(folder.mkpath(u"."_s));
+    for (auto [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
+        theme.setMode(mode);
+        for (const QString& state : {u"do-it step"_s, u"with Next"_s}) {
+            auto* stage = dynamic_cast<GalleryCoachMark*>(show(u"Coach mark"_s, state));
+            ASSERT_TRUE(stage);
+            QPalette card = window->palette();
+            card.setColor(QPalette::Window, Palette::surface.resolve(theme.appearance()));
+            window->setPalette(card);
+            window->setAutoFillBackground(true);
+            stage->setShowing(true);
+            settle();
+            QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            window->render(&image);
+            QString file = state;
+            EXPECT_TRUE(image.save(
+                folder.filePath(u"gallery-coach-mark-%1-%2.png"_s.arg(file.replace(u' ', u'-'), QString::fromLatin1(name)))));
+        }
     }
 }
 
