@@ -34,8 +34,8 @@ constexpr double cardRadius = 12;
 constexpr double captionSpacing = 4;
 
 // One state: its caption, then its stage once the cell was first drawn. The stage keeps its
-// own width up to the cell's and is as tall as it asks for at the width it gets, so a stage
-// that wraps is measured where it lies, not at the cell's width.
+// own width where the cell has room and is as tall as it asks for at the width it gets, so a
+// stage that wraps is measured where it lies, not at the cell's width.
 class GalleryCell final : public QWidget {
 public:
     GalleryCell(QString entryName, QString state, const Theme& theme, GalleryStageMaker stages, QWidget* parent)
@@ -98,11 +98,15 @@ private:
     {
         return mStage->sizeHint().expandedTo(mStage->minimumSize()).boundedTo(mStage->maximumSize());
     }
-    // Its own width, or as much of the cell's as it may take when it expands.
+    // Its own width, or as much of the cell's as it may take when it expands, but never less
+    // than it needs: a stage wider than a narrow window's cell is cut at the cell's trailing
+    // edge rather than squeezed.
     int stageWidth(int width) const
     {
         const bool expands = mStage->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
-        return std::min(width, expands ? mStage->maximumWidth() : stageHint().width());
+        const int wanted = std::min(width, expands ? mStage->maximumWidth() : stageHint().width());
+        const int least = mStage->minimumSizeHint().expandedTo(mStage->minimumSize()).width();
+        return std::min(std::max(wanted, least), mStage->maximumWidth());
     }
     int stageHeight(int width) const
     {

@@ -197,6 +197,42 @@ TEST_F(ComponentGalleryViewTest, CellsSitInColumnsAndMakeTheirStagesOnlyOnceInVi
     EXPECT_EQ(made, scrolled);
 }
 
+TEST_F(ComponentGalleryViewTest, AtItsOpeningWidthNoStageIsCutByItsCellOrItsCard)
+{
+    view = std::make_unique<ComponentGalleryView>(
+        theme,
+        [this](const QString& entry, const QString& state, QWidget* parent) {
+            return galleryStage(entry, state, theme, settings, parent);
+        },
+        [this]() -> const QProcessEnvironment& { return developerRun; });
+    view->resize(760, 860);
+    view->show();
+    QScrollBar* bar = view->verticalScrollBar();
+    for (int pass = 0, before = -1; pass < 5 && view->stagesMade() != before; ++pass) {
+        before = view->stagesMade();
+        for (int value = 0; value <= bar->maximum() + bar->pageStep(); value += bar->pageStep()) {
+            bar->setValue(value);
+            QTest::qWait(5);
+        }
+    }
+    ASSERT_EQ(view->stagesMade(), 86);
+    for (const ComponentGallerySection* section : view->sections())
+        for (const QWidget* cell : section->cells()) {
+            const QWidget* stage = nullptr;
+            for (const QWidget* child : cell->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (!qobject_cast<const QLabel*>(child))
+                    stage = child;
+            ASSERT_TRUE(stage);
+            SCOPED_TRACE((section->entry().name + u" / "_s + cell->findChild<QLabel*>()->text()).toStdString());
+            EXPECT_TRUE(cell->rect().contains(stage->geometry()));
+            EXPECT_TRUE(section->rect().contains(QRect(cell->mapTo(section, QPoint(0, 0)), cell->size())));
+            if (stage->hasHeightForWidth()) {
+                EXPECT_GE(stage->height(), stage->heightForWidth(stage->width()));
+            }
+            EXPECT_GE(stage->width(), stage->minimumSizeHint().width());
+        }
+}
+
 TEST_F(ComponentGalleryViewTest, RendersLightAndDarkAtTwoWidths)
 {
     const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
