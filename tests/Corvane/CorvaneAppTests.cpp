@@ -7,6 +7,7 @@
 #include "Corvane/app/UnsavedEdits.h"
 #include "Corvane/app/WindowShapeRules.h"
 #include "Corvane/components/design/Banner.h"
+#include "Corvane/components/design/MacSlider.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/spots/SampleSpotID.h"
@@ -18,6 +19,7 @@
 #include "Corvane/views/main/FirstLaunchSheet.h"
 #include "Corvane/views/main/MainWindow.h"
 #include "Corvane/views/main/SceneWindow.h"
+#include "Corvane/views/gallery/ComponentGalleryView.h"
 #include "Corvane/views/main/WorkspaceView.h"
 #include "Corvane/views/settings/CorvaneSettingsView.h"
 #include "CorvaneCore/base/KeyValueStore.h"
@@ -32,15 +34,22 @@
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 #include "tests/Corvane/support/StartupTestSupport.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
@@ -397,6 +406,131 @@ TEST_F(CorvaneAppTest, TheSettingsWindowFollowsPaneRequestsAndOpensAfreshOnceClo
     // The window refuses to shrink below its minimum.
     shownView()->window()->resize(600, 400);
     EXPECT_EQ(shownView()->window()->size(), QSize(680, 470));
+}
+
+TEST_F(CorvaneAppTest, UsingTheGalleryWritesNothingAndAReopenedOneStartsAfresh)
+{
+    CorvaneApp::Environment run = environment(library());
+    run.variables.insert(u"CORVANE_GALLERY"_s, u"1"_s);
+    const auto app = CorvaneApp::launch(std::move(run));
+    ASSERT_TRUE(app);
+    app->firstLaunch().answer(HeardFrom::skipped);
+    // What the launch itself writes is on disk before the gallery opens.
+    QTest::qWait(100);
+    mDefaults->writeHeld();
+    QCoreApplication::processEvents();
+    const auto bytes = [](const Path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return file ? std::string(std::istreambuf_iterator<char>(file), {}) : std::string("<none>");
+    };
+    const auto written = [&] {
+        return std::vector<std::string>{bytes(library()), bytes(Path(library().string() + "-wal")),
+                                        bytes(Path(mPreferencesFile.path().toStdString()))};
+    };
+    const std::vector<std::string> before = written();
+    ASSERT_NE(before[0], "<none>");
+    ASSERT_NE(before[2], "<none>");
+    int changes = 0;
+    QObject::connect(mDefaults.get(), &Preferences::changed, [&changes] { ++changes; });
+
+    const auto openGallery = [&app]() -> ComponentGalleryView* {
+        SceneWindow* window = app->openWindow(u"component-gallery"_s);
+        auto* gallery = window ? qobject_cast<ComponentGalleryView*>(window->content()) : nullptr;
+        if (!gallery)
+            return nullptr;
+        // Every stage made, page by page.
+        QScrollBar* bar = gallery->verticalScrollBar();
+        for (int pass = 0, made = -1; pass < 5 && gallery->stagesMade() != made; ++pass) {
+            made = gallery->stagesMade();
+            for (int value = 0; value <= bar->maximum() + bar->pageStep(); value += bar->pageStep()) {
+                bar->setValue(value);
+                QTest::qWait(5);
+            }
+        }
+        return gallery;
+    };
+    ComponentGalleryView* gallery = openGallery();
+    ASSERT_TRUE(gallery);
+    EXPECT_TRUE(gallery->window()->isVisible());
+    ASSERT_EQ(gallery->stagesMade(), 86);
+
+    // Whatever a click opened, used and closed: each menu item chosen, the alert's first answer.
+    const auto answerWhatOpened = [] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->isVisible()) {
+                for (QAction* action : menu->actions())
+                    if (!action->isSeparator())
+                        action->trigger();
+                menu->close();
+            }
+        }
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (QMessageBox* box : top->findChildren<QMessageBox*>())
+                if (box->isVisible() && !box->buttons().isEmpty())
+                    QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    const QStringList live{u"PopUpButton"_s, u"SegmentedControl"_s, u"TextField"_s, u"Slider"_s,
+                           u"Toggle"_s,      u"Block"_s,            u"Confirmation"_s, u"Coach mark"_s};
+    int used = 0;
+    for (ComponentGallerySection* section : gallery->sections()) {
+        if (!live.contains(section->entry().name))
+            continue;
+        for (QWidget* cell : section->cells()) {
+            gallery->ensureWidgetVisible(cell);
+            // Twice: a first click may bring out more to click, as the coach mark's buttons.
+            for (int pass = 0; pass < 2; ++pass) {
+                QList<QPointer<QAbstractButton>> buttons;
+                for (QAbstractButton* button : cell->findChildren<QAbstractButton*>())
+                    buttons.append(button);
+                for (const QPointer<QAbstractButton>& button : buttons)
+                    if (button && button->isVisible() && button->isEnabled()) {
+                        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+                        answerWhatOpened();
+                        ++used;
+                    }
+            }
+            for (QWidget* editor : cell->findChildren<QWidget*>()) {
+                if (!qobject_cast<QLineEdit*>(editor) && !qobject_cast<QTextEdit*>(editor) &&
+                    !qobject_cast<QPlainTextEdit*>(editor))
+                    continue;
+                editor->setFocus(Qt::OtherFocusReason);
+                QTest::keyClicks(editor, u"- first"_s);
+                QTest::keyClick(editor, Qt::Key_Return);
+                QTest::keyClicks(editor, u"second"_s);
+                ++used;
+            }
+            for (MacSlider* slider : cell->findChildren<MacSlider*>()) {
+                const QPoint knob = slider->knobRect().center().toPoint();
+                const QPoint end(int(slider->trackRect().right()), knob.y());
+                QTest::mousePress(slider, Qt::LeftButton, {}, knob);
+                QTest::mouseMove(slider, end);
+                QTest::mouseRelease(slider, Qt::LeftButton, {}, end);
+                QTest::keyClick(slider, Qt::Key_Home);
+                ++used;
+            }
+        }
+    }
+    EXPECT_GT(used, 60);
+    gallery->window()->close();
+    QTest::qWait(50);
+    mDefaults->writeHeld();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(written() == before);
+
+    // A new gallery: the slider moved before is back at its start.
+    gallery = openGallery();
+    ASSERT_TRUE(gallery);
+    for (ComponentGallerySection* section : gallery->sections())
+        if (section->entry().name == u"Slider"_s) {
+            const qsizetype value = section->entry().states.indexOf(u"value"_s);
+            ASSERT_GE(value, 0);
+            auto* slider = section->cells()[value]->findChild<MacSlider*>();
+            ASSERT_TRUE(slider);
+            EXPECT_EQ(slider->spec().value, 25);
+            EXPECT_EQ(slider->spec().valueText, u"25%"_s);
+        }
 }
 
 TEST_F(CorvaneAppTest, SwitchingAnyShapeOffConformsTheMainWindow)
