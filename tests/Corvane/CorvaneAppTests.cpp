@@ -7,7 +7,10 @@
 #include "Corvane/app/UnsavedEdits.h"
 #include "Corvane/app/WindowShapeRules.h"
 #include "Corvane/components/design/Banner.h"
+#include "Corvane/components/design/CoachMark.h"
 #include "Corvane/components/design/MacSlider.h"
+#include "Corvane/components/design/PushButton.h"
+#include "Corvane/views/gallery/GalleryLiveStages.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/spots/SampleSpotID.h"
@@ -531,6 +534,75 @@ TEST_F(CorvaneAppTest, UsingTheGalleryWritesNothingAndAReopenedOneStartsAfresh)
             EXPECT_EQ(slider->spec().value, 25);
             EXPECT_EQ(slider->spec().valueText, u"25%"_s);
         }
+}
+
+TEST_F(CorvaneAppTest, ADeveloperRunOpensTheGalleryASecondAfterLaunch)
+{
+    CorvaneApp::Environment run = environment(library());
+    run.variables.insert(u"CORVANE_GALLERY"_s, u"1"_s);
+    const auto app = CorvaneApp::launch(std::move(run));
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&app] {
+            const SceneWindow* window = app->window(u"component-gallery"_s);
+            return window && window->isVisible();
+        },
+        5000));
+    SceneWindow* window = app->window(u"component-gallery"_s);
+    EXPECT_EQ(window->windowTitle(), u"Components"_s);
+    auto* gallery = qobject_cast<ComponentGalleryView*>(window->content());
+    ASSERT_TRUE(gallery);
+    QTest::qWait(20);
+    // The push buttons lie in view at once.
+    std::map<QString, bool> buttons;
+    for (const PushButton* button : gallery->widget()->findChildren<PushButton*>())
+        buttons[button->spec().title] = button->isEnabled();
+    EXPECT_EQ(buttons[u"Save Spot"_s], true);
+    ASSERT_TRUE(buttons.contains(u"Calc"_s));
+    EXPECT_FALSE(buttons[u"Calc"_s]);
+    EXPECT_TRUE(buttons.contains(u"Import 12 Hands"_s));
+
+    const auto cellOf = [gallery](const QString& entry, const QString& state) -> QWidget* {
+        for (ComponentGallerySection* section : gallery->sections())
+            if (section->entry().name == entry) {
+                QWidget* cell = section->cells().value(section->entry().states.indexOf(state));
+                gallery->ensureWidgetVisible(cell);
+                // Its stage is made once it is in view.
+                return QTest::qWaitFor([cell] { return cell->findChildren<QWidget*>().size() > 1; }, 2000) ? cell
+                                                                                                              : nullptr;
+            }
+        return nullptr;
+    };
+    const auto pushButton = [](QWidget* in, const QString& title) -> PushButton* {
+        for (PushButton* button : in->findChildren<PushButton*>())
+            if (button->spec().title == title)
+                return button;
+        return nullptr;
+    };
+    QWidget* doIt = cellOf(u"Coach mark"_s, u"do-it step"_s);
+    ASSERT_TRUE(doIt);
+    ASSERT_TRUE(pushButton(doIt, u"Show Coach Mark"_s));
+    QTest::mouseClick(pushButton(doIt, u"Show Coach Mark"_s), Qt::LeftButton);
+    auto* coach = doIt->findChild<GalleryCoachMark*>();
+    ASSERT_TRUE(coach && coach->mark());
+    EXPECT_EQ(coach->mark()->spec().count, (CoachMark::Count{3, 5}));
+    QTest::qWait(20);
+    // Beside the Top Pair row it points at.
+    const QRect row(coach->target()->mapTo(window, QPoint(0, 0)), coach->target()->size());
+    const QRect mark(coach->mark()->mapTo(window, QPoint(0, 0)), coach->mark()->size());
+    EXPECT_GT(mark.top(), row.bottom());
+    EXPECT_LE(mark.top() - row.bottom(), 32) << mark.top() << " " << row.bottom();
+
+    QWidget* withCount = cellOf(u"Confirmation"_s, u"with its count"_s);
+    ASSERT_TRUE(withCount && pushButton(withCount, u"Ask…"_s));
+    QTest::mouseClick(pushButton(withCount, u"Ask…"_s), Qt::LeftButton);
+    QMessageBox* alert = nullptr;
+    for (QMessageBox* box : window->findChildren<QMessageBox*>())
+        if (box->isVisible())
+            alert = box;
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->text(), u"Delete “Sunday” and its 3 spots?"_s);
+    alert->reject();
 }
 
 TEST_F(CorvaneAppTest, SwitchingAnyShapeOffConformsTheMainWindow)

@@ -31,6 +31,8 @@ QWidget* galleryLiveStage(const QString& entryName, const QString& state, const 
 // A pop-up at its own size: a choice of villain or of placement, or a menu of commands that
 // do nothing.
 class GalleryPopUpButton final : public QWidget {
+    Q_OBJECT
+
 public:
     GalleryPopUpButton(const QString& state, const Theme& theme, QWidget* parent);
 
@@ -42,6 +44,8 @@ private:
 
 // Segments that choose one value, several streets at once, or nothing while disabled.
 class GallerySegmentedControl final : public QWidget {
+    Q_OBJECT
+
 public:
     GallerySegmentedControl(const QString& state, const Theme& theme, QWidget* parent);
 
@@ -57,6 +61,8 @@ private:
 
 // A text field 150 wide; the "focused" state takes the keyboard focus each time it shows.
 class GalleryTextField final : public QWidget {
+    Q_OBJECT
+
 public:
     GalleryTextField(const QString& state, const Theme& theme, QWidget* parent);
 
@@ -71,6 +77,8 @@ private:
 
 // The top-percent slider with its value as a share; only the disabled state refuses drags.
 class GallerySlider final : public QWidget {
+    Q_OBJECT
+
 public:
     GallerySlider(const QString& state, const Theme& theme, QWidget* parent);
 
@@ -86,6 +94,8 @@ private:
 
 // A checkbox or a switch that flips.
 class GalleryToggle final : public QWidget {
+    Q_OBJECT
+
 public:
     GalleryToggle(const QString& state, const Theme& theme, QWidget* parent);
 
@@ -96,6 +106,8 @@ private:
 // A block 340 wide that folds in place, over a note, a row, the Filters lines or a notes well
 // whose first line is the block's summary.
 class GalleryBlock final : public QWidget {
+    Q_OBJECT
+
 public:
     GalleryBlock(const QString& state, const Theme& theme, QWidget* parent);
 
@@ -114,6 +126,8 @@ private:
 // A confirmation's question and message over "Ask…", which shows it as the standard alert;
 // every answer only closes it.
 class GalleryConfirmation final : public QWidget {
+    Q_OBJECT
+
 public:
     GalleryConfirmation(const QString& state, const Theme& theme, QWidget* parent);
 
@@ -125,6 +139,8 @@ private:
 // A step of the sample tour over a likeness of its target: "Show Coach Mark" shows the coach
 // mark, and its button, "Skip Tour" or a click on the Top Pair row hides it again.
 class GalleryCoachMark final : public QWidget {
+    Q_OBJECT
+
 public:
     GalleryCoachMark(const QString& state, const Theme& theme, const AppSettings& settings, QWidget* parent);
 
