@@ -33,6 +33,7 @@
 #include "CorvanePersistence/startup/StoreLock.h"
 #include "CorvanePersistence/startup/StoreMessages.h"
 #include "tests/Corvane/support/CountingSource.h"
+#include "tests/Corvane/support/GalleryTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 #include "tests/Corvane/support/StartupTestSupport.h"
@@ -441,15 +442,7 @@ TEST_F(CorvaneAppTest, UsingTheGalleryWritesNothingAndAReopenedOneStartsAfresh)
         auto* gallery = window ? qobject_cast<ComponentGalleryView*>(window->content()) : nullptr;
         if (!gallery)
             return nullptr;
-        // Every stage made, page by page.
-        QScrollBar* bar = gallery->verticalScrollBar();
-        for (int pass = 0, made = -1; pass < 5 && gallery->stagesMade() != made; ++pass) {
-            made = gallery->stagesMade();
-            for (int value = 0; value <= bar->maximum() + bar->pageStep(); value += bar->pageStep()) {
-                bar->setValue(value);
-                QTest::qWait(5);
-            }
-        }
+        gallerytest::scrollThroughGallery(*gallery);
         return gallery;
     };
     ComponentGalleryView* gallery = openGallery();

@@ -5,6 +5,7 @@
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/app/AppSettings.h"
+#include "tests/Corvane/support/GalleryTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
@@ -207,14 +208,7 @@ TEST_F(ComponentGalleryViewTest, AtItsOpeningWidthNoStageIsCutByItsCellOrItsCard
         [this]() -> const QProcessEnvironment& { return developerRun; });
     view->resize(760, 860);
     view->show();
-    QScrollBar* bar = view->verticalScrollBar();
-    for (int pass = 0, before = -1; pass < 5 && view->stagesMade() != before; ++pass) {
-        before = view->stagesMade();
-        for (int value = 0; value <= bar->maximum() + bar->pageStep(); value += bar->pageStep()) {
-            bar->setValue(value);
-            QTest::qWait(5);
-        }
-    }
+    gallerytest::scrollThroughGallery(*view);
     ASSERT_EQ(view->stagesMade(), 86);
     for (const ComponentGallerySection* section : view->sections())
         for (const QWidget* cell : section->cells()) {
@@ -254,15 +248,8 @@ TEST_F(ComponentGalleryViewTest, RendersLightAndDarkAtTwoWidths)
             image.fill(Qt::transparent);
             view->render(&image);
             EXPECT_TRUE(image.save(folder.filePath(u"gallery-%1-%2.png"_s.arg(QString::fromLatin1(name)).arg(width))));
-            // The whole page once every cell has been scrolled past; the page grows as stages come.
-            QScrollBar* bar = view->verticalScrollBar();
-            for (int pass = 0, before = -1; pass < 5 && view->stagesMade() != before; ++pass) {
-                before = view->stagesMade();
-                for (int value = 0; value <= bar->maximum() + bar->pageStep(); value += bar->pageStep()) {
-                    bar->setValue(value);
-                    QTest::qWait(10);
-                }
-            }
+            // The whole page once every cell has been scrolled past.
+            gallerytest::scrollThroughGallery(*view);
             // The whole page, in pieces short enough to look at.
             QWidget* page = view->widget();
             constexpr int pieceHeight = 1100;
