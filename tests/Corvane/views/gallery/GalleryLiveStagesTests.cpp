@@ -386,6 +386,10 @@ TEST_F(GalleryLiveStagesTest, AskShowsTheConfirmationAndAnyButtonClosesIt)
                 buttons << button->text().replace(u"&&"_s, u"&"_s);
             EXPECT_TRUE(buttons.contains(c.destructive));
             EXPECT_TRUE(buttons.contains(u"Cancel"_s));
+            for (QAbstractButton* button : box->buttons())
+                EXPECT_EQ(box->buttonRole(button), button->text().startsWith(u"Cancel"_s)
+                                                       ? QMessageBox::RejectRole
+                                                       : QMessageBox::DestructiveRole);
             QAbstractButton* chosen = nullptr;
             for (QAbstractButton* button : box->buttons())
                 if (button->text().replace(u"&&"_s, u"&"_s) == answer)

@@ -18,7 +18,13 @@
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLayout>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +67,47 @@ TEST_F(GalleryStagesTest, EveryStateOfEveryEntryGivesAStage)
             ++stages;
         }
     EXPECT_EQ(stages, 86);
+}
+
+TEST_F(GalleryStagesTest, ClickingAnythingInAFixedStageChangesNothing)
+{
+    const QStringList live{u"PopUpButton"_s, u"SegmentedControl"_s, u"TextField"_s, u"Slider"_s,
+                           u"Toggle"_s,      u"Block"_s,            u"Confirmation"_s, u"Coach mark"_s};
+    // What a stage shows: its widgets, where they are and what they say.
+    const auto look = [](const QWidget& stage) {
+        QStringList parts;
+        for (const QWidget* child : stage.findChildren<QWidget*>())
+            parts << QString::fromLatin1(child->metaObject()->className()) + u' ' +
+                         QString::number(child->isVisibleTo(&stage)) + u' ' + child->accessibleName();
+        return parts;
+    };
+    for (const ComponentCatalogue::Entry& entry : ComponentCatalogue::all()) {
+        if (live.contains(entry.name))
+            continue;
+        for (const QString& state : entry.states) {
+            SCOPED_TRACE((entry.name + u" / "_s + state).toStdString());
+            QWidget window;
+            auto* column = new QVBoxLayout(&window);
+            QWidget* shown = galleryStage(entry.name, state, theme, settings, &window);
+            ASSERT_TRUE(shown);
+            column->addWidget(shown);
+            window.show();
+            QCoreApplication::processEvents();
+            const QStringList before = look(*shown);
+            for (QAbstractButton* button : shown->findChildren<QAbstractButton*>())
+                if (button->isVisible() && button->isEnabled())
+                    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            if (auto* button = qobject_cast<QAbstractButton*>(shown))
+                QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* menu = qobject_cast<QMenu*>(top))
+                    menu->close();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(look(*shown), before);
+            // Nothing in the stage runs a timer: a toast stays as it is.
+            EXPECT_TRUE(shown->findChildren<QTimer*>().isEmpty());
+        }
+    }
 }
 
 TEST_F(GalleryStagesTest, PushButtonsShowTheirState)
