@@ -22,16 +22,14 @@
 #include "Corvane/home/HomeSearch.h"
 #include "Corvane/platform/QStringText.h"
 #include "Corvane/spots/SpotLines.h"
-#include "Corvane/views/analysis/NotesBlockView.h"
 #include "Corvane/views/analysis/FiltersBlockView.h"
 #include "Corvane/views/analysis/FlowLayouts.h"
+#include "Corvane/views/analysis/NotesBlockView.h"
 #include "Corvane/views/onboarding/CoachMarkOverlay.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -72,7 +70,8 @@ AnalysisRow::Spec sampleRow(QString name, double share, double combos, int level
 GalleryPopUpButton::GalleryPopUpButton(const QString& state, const Theme& theme, QWidget* parent) : QWidget(parent)
 {
     using Size = MacControlSize;
-    const auto nothing = [](QMenu& menu, const QStringList& titles) {
+    // Commands that do nothing; an empty title is a divider.
+    const auto commands = [](QMenu& menu, const QStringList& titles) {
         for (const QString& title : titles) {
             if (title.isEmpty())
                 menu.addSeparator();
@@ -89,13 +88,13 @@ GalleryPopUpButton::GalleryPopUpButton(const QString& state, const Theme& theme,
             {u"Villain"_s, Size::small, false, true, std::nullopt, u"The villain Equity is against"_s}, theme, this);
     } else if (state == u"a menu of commands"_s) {
         mButton = new PopUpButton(
-            [nothing](QMenu& menu) {
-                nothing(menu, {u"Open…"_s, u"Save Range…"_s, QString(), u"Copy Range as Text"_s});
+            [commands](QMenu& menu) {
+                commands(menu, {u"Open…"_s, u"Save Range…"_s, QString(), u"Copy Range as Text"_s});
             },
             {u"Ranges"_s, Size::regular, false, true, std::nullopt, u"Saved ranges, presets, save, manage"_s}, theme,
             this);
     } else if (state == u"disabled"_s) {
-        mButton = new PopUpButton([nothing](QMenu& menu) { nothing(menu, {u"Inbox"_s}); },
+        mButton = new PopUpButton([commands](QMenu& menu) { commands(menu, {u"Inbox"_s}); },
                                   {u"Move to"_s, Size::small, false, false, u"Select a spot first"_s, std::nullopt},
                                   theme, this);
     } else {
@@ -194,26 +193,25 @@ GallerySlider::GallerySlider(const QString& state, const Theme& theme, QWidget* 
     mSlider = new MacSlider({[this] { return mPercent; },
                              [this](const double& percent) {
                                  mPercent = percent;
-                                 showValue();
+                                 mSlider->setOptions(options());
                              }},
-                            {}, {}, theme, this);
-    showValue();
+                            options(), {}, theme, this);
     stageRow(this)->addWidget(mSlider, 0, Qt::AlignLeft | Qt::AlignTop);
 }
 
 // The value text follows the value; the widest one keeps the column still while dragging.
-void GallerySlider::showValue()
+MacSlider::Options GallerySlider::options() const
 {
-    mSlider->setOptions({.bounds = {0, 100},
-                         .name = u"Top"_s,
-                         .showsName = true,
-                         .valueText = NumberFormat::share(mPercent / 100).toQString(),
-                         .widestValue = NumberFormat::share(1).toQString(),
-                         .size = MacControlSize::small,
-                         .trackWidth = 90,
-                         .isEnabled = mState != u"disabled"_s,
-                         .whyDisabled = u"Needs a range to rank"_s,
-                         .help = u"Select the strongest X% of hands"_s});
+    return {.bounds = {0, 100},
+            .name = u"Top"_s,
+            .showsName = true,
+            .valueText = NumberFormat::share(mPercent / 100).toQString(),
+            .widestValue = NumberFormat::share(1).toQString(),
+            .size = MacControlSize::small,
+            .trackWidth = 90,
+            .isEnabled = mState != u"disabled"_s,
+            .whyDisabled = u"Needs a range to rank"_s,
+            .help = u"Select the strongest X% of hands"_s};
 }
 
 GalleryToggle::GalleryToggle(const QString& state, const Theme& theme, QWidget* parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Corvane/components/design/CoachMark.h"
+#include "Corvane/components/design/MacSlider.h"
 #include "Corvane/onboarding/OnboardingTour.h"
 
 #include <QPointer>
@@ -14,7 +15,6 @@ namespace corvane {
 class AppSettings;
 class Block;
 class ConfirmationAlert;
-class MacSlider;
 class MacTextField;
 class PopUpButton;
 class SegmentedControl;
@@ -85,7 +85,7 @@ public:
     double percent() const { return mPercent; }
 
 private:
-    void showValue();
+    MacSlider::Options options() const;
 
     QString mState;
     double mPercent = 25;
