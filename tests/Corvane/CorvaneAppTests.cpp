@@ -559,10 +559,14 @@ TEST_F(CorvaneAppTest, ADeveloperRunOpensTheGalleryASecondAfterLaunch)
         for (ComponentGallerySection* section : gallery->sections())
             if (section->entry().name == entry) {
                 QWidget* cell = section->cells().value(section->entry().states.indexOf(state));
-                gallery->ensureWidgetVisible(cell);
-                // Its stage is made once it is in view.
-                return QTest::qWaitFor([cell] { return cell->findChildren<QWidget*>().size() > 1; }, 2000) ? cell
-                                                                                                              : nullptr;
+                // Its stage is made once it is in view; the stages made around it may push it on.
+                const bool made = QTest::qWaitFor(
+                    [gallery, cell] {
+                        gallery->ensureWidgetVisible(cell);
+                        return cell->findChildren<QWidget*>().size() > 1;
+                    },
+                    5000);
+                return made ? cell : nullptr;
             }
         return nullptr;
     };

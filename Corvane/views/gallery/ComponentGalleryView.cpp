@@ -315,6 +315,8 @@ ComponentGalleryView::ComponentGalleryView(const Theme& theme, GalleryStageMaker
     page->addStretch();
     setWidget(canvas);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ComponentGalleryView::scheduleStages);
+    // A page that changed its height (a block folded, stages came) may bring other cells into view.
+    canvas->installEventFilter(this);
 }
 
 void ComponentGalleryView::scheduleStages()
@@ -339,6 +341,13 @@ void ComponentGalleryView::makeStagesInView()
             if (frame.intersects(shown))
                 static_cast<GalleryCell*>(cell)->makeStage();
         }
+}
+
+bool ComponentGalleryView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == widget() && event->type() == QEvent::Resize)
+        scheduleStages();
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void ComponentGalleryView::resizeEvent(QResizeEvent* event)

@@ -105,6 +105,7 @@ public:
     QSize minimumSizeHint() const override { return {0, 0}; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

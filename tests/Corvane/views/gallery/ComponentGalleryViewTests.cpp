@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QProcessEnvironment>
 #include <QScrollBar>
 #include <QTest>
@@ -196,6 +197,36 @@ TEST_F(ComponentGalleryViewTest, CellsSitInColumnsAndMakeTheirStagesOnlyOnceInVi
     QTest::qWait(50);
     // Kept: nothing made again.
     EXPECT_EQ(made, scrolled);
+}
+
+TEST_F(ComponentGalleryViewTest, StagesThatShrinkBringTheCellsBelowIntoViewAndTheirStagesAreMade)
+{
+    // The push buttons' stages are taller than the view; everything else is small.
+    std::vector<QPointer<QWidget>> tall;
+    view = std::make_unique<ComponentGalleryView>(
+        theme,
+        [this, &tall](const QString& entry, const QString&, QWidget* parent) {
+            ++made;
+            auto* stage = new QWidget(parent);
+            stage->setFixedSize(120, entry == u"PushButton"_s ? 2000 : 10);
+            if (entry == u"PushButton"_s)
+                tall.emplace_back(stage);
+            return stage;
+        },
+        [this]() -> const QProcessEnvironment& { return developerRun; });
+    view->resize(760, 860);
+    view->show();
+    QTest::qWait(50);
+    // Scrolled into the middle of the tall row, which shows nothing new.
+    view->verticalScrollBar()->setValue(1000);
+    QTest::qWait(50);
+    const int before = made;
+    ASSERT_GT(before, 0);
+    // As a block folds: the stages on show get short, and nobody scrolls.
+    for (const QPointer<QWidget>& stage : tall)
+        stage->setFixedHeight(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return made > before; }, 2000));
+    EXPECT_EQ(view->verticalScrollBar()->value(), 1000);
 }
 
 TEST_F(ComponentGalleryViewTest, AtItsOpeningWidthNoStageIsCutByItsCellOrItsCard)
