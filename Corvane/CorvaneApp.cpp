@@ -389,10 +389,13 @@ SceneWindow* CorvaneApp::openWindow(const QString& identifier)
                                   .usageData = mUsageData.get()});
             content = settings;
         } else if (isGallery) {
-            content = new ComponentGalleryView(*mTheme, [theme = mTheme.get()](const QString& entry, const QString& state,
-                                                                             QWidget* parent) {
-                return galleryStage(entry, state, *theme, parent);
-            });
+            content = new ComponentGalleryView(
+                *mTheme,
+                [theme = mTheme.get(), settings = mSettings.get()](const QString& entry, const QString& state,
+                                                                   QWidget* parent) {
+                    return galleryStage(entry, state, *theme, *settings, parent);
+                },
+                [this]() -> const QProcessEnvironment& { return mEnvironment.variables; });
         } else {
             content = new QWidget;
         }

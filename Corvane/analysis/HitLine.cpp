@@ -13,6 +13,11 @@ HitLine::HitLine(const FilterModel& filter)
 {
 }
 
+HitLine::HitLine(QString percentText, QString countText)
+    : percentText(std::move(percentText)), countText(std::move(countText))
+{
+}
+
 std::optional<QString> filtersBlockMessage(FilterModel::BlockState state)
 {
     switch (state) {

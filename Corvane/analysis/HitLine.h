@@ -16,6 +16,8 @@ struct HitLine {
     QString countText;
 
     explicit HitLine(const FilterModel& filter);
+    // A line of texts made elsewhere.
+    HitLine(QString percentText, QString countText);
 
     bool operator==(const HitLine&) const = default;
 };

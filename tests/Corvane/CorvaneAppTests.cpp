@@ -7,6 +7,10 @@
 #include "Corvane/app/UnsavedEdits.h"
 #include "Corvane/app/WindowShapeRules.h"
 #include "Corvane/components/design/Banner.h"
+#include "Corvane/components/design/CoachMark.h"
+#include "Corvane/components/design/MacSlider.h"
+#include "Corvane/components/design/PushButton.h"
+#include "Corvane/views/gallery/GalleryLiveStages.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/spots/SampleSpotID.h"
@@ -18,6 +22,7 @@
 #include "Corvane/views/main/FirstLaunchSheet.h"
 #include "Corvane/views/main/MainWindow.h"
 #include "Corvane/views/main/SceneWindow.h"
+#include "Corvane/views/gallery/ComponentGalleryView.h"
 #include "Corvane/views/main/WorkspaceView.h"
 #include "Corvane/views/settings/CorvaneSettingsView.h"
 #include "CorvaneCore/base/KeyValueStore.h"
@@ -28,19 +33,27 @@
 #include "CorvanePersistence/startup/StoreLock.h"
 #include "CorvanePersistence/startup/StoreMessages.h"
 #include "tests/Corvane/support/CountingSource.h"
+#include "tests/Corvane/support/GalleryTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 #include "tests/Corvane/support/StartupTestSupport.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
@@ -397,6 +410,196 @@ TEST_F(CorvaneAppTest, TheSettingsWindowFollowsPaneRequestsAndOpensAfreshOnceClo
     // The window refuses to shrink below its minimum.
     shownView()->window()->resize(600, 400);
     EXPECT_EQ(shownView()->window()->size(), QSize(680, 470));
+}
+
+TEST_F(CorvaneAppTest, UsingTheGalleryWritesNothingAndAReopenedOneStartsAfresh)
+{
+    CorvaneApp::Environment run = environment(library());
+    run.variables.insert(u"CORVANE_GALLERY"_s, u"1"_s);
+    const auto app = CorvaneApp::launch(std::move(run));
+    ASSERT_TRUE(app);
+    app->firstLaunch().answer(HeardFrom::skipped);
+    // What the launch itself writes is on disk before the gallery opens.
+    QTest::qWait(100);
+    mDefaults->writeHeld();
+    QCoreApplication::processEvents();
+    const auto bytes = [](const Path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return file ? std::string(std::istreambuf_iterator<char>(file), {}) : std::string("<none>");
+    };
+    const auto written = [&] {
+        return std::vector<std::string>{bytes(library()), bytes(Path(library().string() + "-wal")),
+                                        bytes(Path(mPreferencesFile.path().toStdString()))};
+    };
+    const std::vector<std::string> before = written();
+    ASSERT_NE(before[0], "<none>");
+    ASSERT_NE(before[2], "<none>");
+    int changes = 0;
+    QObject::connect(mDefaults.get(), &Preferences::changed, [&changes] { ++changes; });
+
+    const auto openGallery = [&app]() -> ComponentGalleryView* {
+        SceneWindow* window = app->openWindow(u"component-gallery"_s);
+        auto* gallery = window ? qobject_cast<ComponentGalleryView*>(window->content()) : nullptr;
+        if (!gallery)
+            return nullptr;
+        gallerytest::scrollThroughGallery(*gallery);
+        return gallery;
+    };
+    ComponentGalleryView* gallery = openGallery();
+    ASSERT_TRUE(gallery);
+    EXPECT_TRUE(gallery->window()->isVisible());
+    ASSERT_EQ(gallery->stagesMade(), 86);
+
+    // Whatever a click opened, used and closed: each menu item chosen, the alert's first answer.
+    const auto answerWhatOpened = [] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->isVisible()) {
+                for (QAction* action : menu->actions())
+                    if (!action->isSeparator())
+                        action->trigger();
+                menu->close();
+            }
+        }
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (QMessageBox* box : top->findChildren<QMessageBox*>())
+                if (box->isVisible() && !box->buttons().isEmpty())
+                    QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    const QStringList live{u"PopUpButton"_s, u"SegmentedControl"_s, u"TextField"_s, u"Slider"_s,
+                           u"Toggle"_s,      u"Block"_s,            u"Confirmation"_s, u"Coach mark"_s};
+    int used = 0;
+    for (ComponentGallerySection* section : gallery->sections()) {
+        if (!live.contains(section->entry().name))
+            continue;
+        for (QWidget* cell : section->cells()) {
+            gallery->ensureWidgetVisible(cell);
+            // Twice: a first click may bring out more to click, as the coach mark's buttons.
+            for (int pass = 0; pass < 2; ++pass) {
+                QList<QPointer<QAbstractButton>> buttons;
+                for (QAbstractButton* button : cell->findChildren<QAbstractButton*>())
+                    buttons.append(button);
+                for (const QPointer<QAbstractButton>& button : buttons)
+                    if (button && button->isVisible() && button->isEnabled()) {
+                        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+                        answerWhatOpened();
+                        ++used;
+                    }
+            }
+            for (QWidget* editor : cell->findChildren<QWidget*>()) {
+                if (!qobject_cast<QLineEdit*>(editor) && !qobject_cast<QTextEdit*>(editor) &&
+                    !qobject_cast<QPlainTextEdit*>(editor))
+                    continue;
+                editor->setFocus(Qt::OtherFocusReason);
+                QTest::keyClicks(editor, u"- first"_s);
+                QTest::keyClick(editor, Qt::Key_Return);
+                QTest::keyClicks(editor, u"second"_s);
+                ++used;
+            }
+            for (MacSlider* slider : cell->findChildren<MacSlider*>()) {
+                const QPoint knob = slider->knobRect().center().toPoint();
+                const QPoint end(int(slider->trackRect().right()), knob.y());
+                QTest::mousePress(slider, Qt::LeftButton, {}, knob);
+                QTest::mouseMove(slider, end);
+                QTest::mouseRelease(slider, Qt::LeftButton, {}, end);
+                QTest::keyClick(slider, Qt::Key_Home);
+                ++used;
+            }
+        }
+    }
+    EXPECT_GT(used, 60);
+    gallery->window()->close();
+    QTest::qWait(50);
+    mDefaults->writeHeld();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(written() == before);
+
+    // A new gallery: the slider moved before is back at its start.
+    gallery = openGallery();
+    ASSERT_TRUE(gallery);
+    for (ComponentGallerySection* section : gallery->sections())
+        if (section->entry().name == u"Slider"_s) {
+            const qsizetype value = section->entry().states.indexOf(u"value"_s);
+            ASSERT_GE(value, 0);
+            auto* slider = section->cells()[value]->findChild<MacSlider*>();
+            ASSERT_TRUE(slider);
+            EXPECT_EQ(slider->spec().value, 25);
+            EXPECT_EQ(slider->spec().valueText, u"25%"_s);
+        }
+}
+
+TEST_F(CorvaneAppTest, ADeveloperRunOpensTheGalleryASecondAfterLaunch)
+{
+    CorvaneApp::Environment run = environment(library());
+    run.variables.insert(u"CORVANE_GALLERY"_s, u"1"_s);
+    const auto app = CorvaneApp::launch(std::move(run));
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&app] {
+            const SceneWindow* window = app->window(u"component-gallery"_s);
+            return window && window->isVisible();
+        },
+        5000));
+    SceneWindow* window = app->window(u"component-gallery"_s);
+    EXPECT_EQ(window->windowTitle(), u"Components"_s);
+    auto* gallery = qobject_cast<ComponentGalleryView*>(window->content());
+    ASSERT_TRUE(gallery);
+    QTest::qWait(20);
+    // The push buttons lie in view at once.
+    std::map<QString, bool> buttons;
+    for (const PushButton* button : gallery->widget()->findChildren<PushButton*>())
+        buttons[button->spec().title] = button->isEnabled();
+    EXPECT_EQ(buttons[u"Save Spot"_s], true);
+    ASSERT_TRUE(buttons.contains(u"Calc"_s));
+    EXPECT_FALSE(buttons[u"Calc"_s]);
+    EXPECT_TRUE(buttons.contains(u"Import 12 Hands"_s));
+
+    const auto cellOf = [gallery](const QString& entry, const QString& state) -> QWidget* {
+        for (ComponentGallerySection* section : gallery->sections())
+            if (section->entry().name == entry) {
+                QWidget* cell = section->cells().value(section->entry().states.indexOf(state));
+                // Its stage is made once it is in view; the stages made around it may push it on.
+                const bool made = QTest::qWaitFor(
+                    [gallery, cell] {
+                        gallery->ensureWidgetVisible(cell);
+                        return cell->findChildren<QWidget*>().size() > 1;
+                    },
+                    5000);
+                return made ? cell : nullptr;
+            }
+        return nullptr;
+    };
+    const auto pushButton = [](QWidget* in, const QString& title) -> PushButton* {
+        for (PushButton* button : in->findChildren<PushButton*>())
+            if (button->spec().title == title)
+                return button;
+        return nullptr;
+    };
+    QWidget* doIt = cellOf(u"Coach mark"_s, u"do-it step"_s);
+    ASSERT_TRUE(doIt);
+    ASSERT_TRUE(pushButton(doIt, u"Show Coach Mark"_s));
+    QTest::mouseClick(pushButton(doIt, u"Show Coach Mark"_s), Qt::LeftButton);
+    auto* coach = doIt->findChild<GalleryCoachMark*>();
+    ASSERT_TRUE(coach && coach->mark());
+    EXPECT_EQ(coach->mark()->spec().count, (CoachMark::Count{3, 5}));
+    QTest::qWait(20);
+    // Beside the Top Pair row it points at.
+    const QRect row(coach->target()->mapTo(window, QPoint(0, 0)), coach->target()->size());
+    const QRect mark(coach->mark()->mapTo(window, QPoint(0, 0)), coach->mark()->size());
+    EXPECT_GT(mark.top(), row.bottom());
+    EXPECT_LE(mark.top() - row.bottom(), 32) << mark.top() << " " << row.bottom();
+
+    QWidget* withCount = cellOf(u"Confirmation"_s, u"with its count"_s);
+    ASSERT_TRUE(withCount && pushButton(withCount, u"Ask…"_s));
+    QTest::mouseClick(pushButton(withCount, u"Ask…"_s), Qt::LeftButton);
+    QMessageBox* alert = nullptr;
+    for (QMessageBox* box : window->findChildren<QMessageBox*>())
+        if (box->isVisible())
+            alert = box;
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->text(), u"Delete “Sunday” and its 3 spots?"_s);
+    alert->reject();
 }
 
 TEST_F(CorvaneAppTest, SwitchingAnyShapeOffConformsTheMainWindow)

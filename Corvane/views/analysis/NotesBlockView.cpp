@@ -15,18 +15,25 @@ using namespace Qt::StringLiterals;
 namespace corvane {
 
 NotesBlockView::NotesBlockView(SpotSession& session, const Theme& theme, QWidget* parent)
-    : QWidget(parent), mSession(&session), mEnv(this, theme)
+    : NotesBlockView(
+          {[spot = QPointer<SpotSession>(&session)] { return spot ? spot->notes() : QString(); },
+           [spot = QPointer<SpotSession>(&session)](const QString& text) {
+               if (spot)
+                   spot->setNotes(text);
+           }},
+          theme, parent)
 {
-    const Binding<QString> notes{[this] { return mSession ? mSession->notes() : QString(); },
-                                 [this](const QString& text) {
-                                     if (mSession)
-                                         mSession->setNotes(text);
-                                 }};
-    mEditor = new BulletNotesEditor(notes, [this](double height) { updateContentHeight(height); }, theme, this);
+    connect(&session, &SpotSession::notesChanged, mEditor, &BulletNotesEditor::refresh);
+}
+
+NotesBlockView::NotesBlockView(Binding<QString> notes, const Theme& theme, QWidget* parent)
+    : QWidget(parent), mEnv(this, theme)
+{
+    mEditor = new BulletNotesEditor(std::move(notes), [this](double height) { updateContentHeight(height); }, theme,
+                                    this);
     mEditor->setPlaceholderText(placeholderText());
     setFocusProxy(mEditor);
 
-    connect(&session, &SpotSession::notesChanged, mEditor, &BulletNotesEditor::refresh);
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, [this] { place(); });
 }
 

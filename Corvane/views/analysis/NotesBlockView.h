@@ -12,10 +12,10 @@ class BulletNotesEditor;
 class SpotSession;
 class Theme;
 
-// The Notes block's content: a soft rounded well holding the spot's notes in the bullet notes
-// editor. Every keystroke sets the spot's notes. The well grows with its text from 76 × ws up
-// to twelve lines and the editor's insets, then the editor scrolls; while the block fills its
-// column the well takes whatever height it is given. An empty note shows "Notes for this spot".
+// The Notes block's content: a soft rounded well holding the spot's notes, or any text behind a
+// binding, in the bullet notes editor. Every keystroke sets the notes. The well grows with its
+// text from 76 × ws up to twelve lines and the editor's insets, then the editor scrolls; while
+// the block fills its column the well takes whatever height it is given. An empty note shows "Notes for this spot".
 class NotesBlockView final : public QWidget {
     Q_OBJECT
 
@@ -27,6 +27,9 @@ public:
     static constexpr int shownLines = 12;
 
     NotesBlockView(SpotSession& session, const Theme& theme, QWidget* parent = nullptr);
+    // The same well over a text its caller keeps; the caller refreshes the editor after
+    // changing the text itself.
+    NotesBlockView(Binding<QString> notes, const Theme& theme, QWidget* parent = nullptr);
 
     static QString placeholderText();
 
@@ -60,7 +63,6 @@ private:
     QRectF wellRect() const;
     void place();
 
-    QPointer<SpotSession> mSession;
     ControlEnvironment mEnv;
     BulletNotesEditor* mEditor = nullptr;
     double mContentHeight = 0;

@@ -6,6 +6,7 @@
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/platform/ProcessEnvironment.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -32,18 +33,16 @@ constexpr double cardSpacing = 8;
 constexpr double cardRadius = 12;
 constexpr double captionSpacing = 4;
 
-// One state: its caption, then its stage once the cell was first drawn.
+// One state: its caption, then its stage once the cell was first drawn. The stage keeps its
+// own width where the cell has room and is as tall as it asks for at the width it gets, so a
+// stage that wraps is measured where it lies, not at the cell's width.
 class GalleryCell final : public QWidget {
 public:
     GalleryCell(QString entryName, QString state, const Theme& theme, GalleryStageMaker stages, QWidget* parent)
         : QWidget(parent), mEntryName(std::move(entryName)), mState(std::move(state)), mStages(std::move(stages))
     {
         setObjectName(u"galleryCell"_s);
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(int(captionSpacing));
-        column->addWidget(themedText(mState, TypeStyle::caption, Palette::textTertiary, theme, this));
-        column->addStretch();
+        mCaption = themedText(mState, TypeStyle::caption, Palette::textTertiary, theme, this);
     }
 
     bool hasStage() const { return mStage; }
@@ -58,10 +57,75 @@ public:
         mStage = mStages ? mStages(mEntryName, mState, this) : nullptr;
         if (!mStage)
             return;
-        auto* column = static_cast<QVBoxLayout*>(layout());
-        column->insertWidget(1, mStage, 0, Qt::AlignLeft | Qt::AlignTop);
+        mStage->setParent(this);
+        place();
         mStage->show();
-        // The cell grows: its row, its card and the page are laid out again.
+        grown();
+    }
+
+    QSize sizeHint() const override
+    {
+        const int width = std::max(mCaption->sizeHint().width(), mStage ? stageHint().width() : 0);
+        return {width, heightForWidth(width)};
+    }
+    // As narrow as the stage allows; the caption may be cut.
+    QSize minimumSizeHint() const override
+    {
+        return {mStage ? mStage->minimumSizeHint().expandedTo(mStage->minimumSize()).width() : 0,
+                heightForWidth(width())};
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int caption = mCaption->sizeHint().height();
+        return mStage ? caption + int(captionSpacing) + stageHeight(stageWidth(width)) : caption;
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // The stage asks for another size, as when a block folds.
+        if (event->type() == QEvent::LayoutRequest) {
+            place();
+            grown();
+        }
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    QSize stageHint() const
+    {
+        return mStage->sizeHint().expandedTo(mStage->minimumSize()).boundedTo(mStage->maximumSize());
+    }
+    // Its own width, or as much of the cell's as it may take when it expands, but never less
+    // than it needs: a stage wider than a narrow window's cell is cut at the cell's trailing
+    // edge rather than squeezed.
+    int stageWidth(int width) const
+    {
+        const bool expands = mStage->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+        const int wanted = std::min(width, expands ? mStage->maximumWidth() : stageHint().width());
+        const int least = mStage->minimumSizeHint().expandedTo(mStage->minimumSize()).width();
+        return std::min(std::max(wanted, least), mStage->maximumWidth());
+    }
+    int stageHeight(int width) const
+    {
+        const int height = mStage->hasHeightForWidth() ? mStage->heightForWidth(width) : -1;
+        return std::clamp(height >= 0 ? height : stageHint().height(), mStage->minimumHeight(),
+                          mStage->maximumHeight());
+    }
+    void place()
+    {
+        const int caption = mCaption->sizeHint().height();
+        mCaption->setGeometry(0, 0, width(), caption);
+        if (!mStage)
+            return;
+        const int stageWide = stageWidth(width());
+        mStage->setGeometry(0, caption + int(captionSpacing), stageWide, stageHeight(stageWide));
+    }
+    // The cell's size changed: its row, its card and the page are laid out again.
+    void grown()
+    {
         for (QWidget* grown = this; grown; grown = grown->parentWidget()) {
             grown->updateGeometry();
             if (qobject_cast<QScrollArea*>(grown))
@@ -69,10 +133,10 @@ public:
         }
     }
 
-private:
     QString mEntryName;
     QString mState;
     GalleryStageMaker mStages;
+    QLabel* mCaption = nullptr;
     QWidget* mStage = nullptr;
     bool mMade = false;
 };
@@ -168,7 +232,11 @@ void GalleryGridLayout::setGeometry(const QRect& rect)
 
 int GalleryGridLayout::arrange(const QRect& rect, bool apply) const
 {
-    const int n = columns(rect.width(), mMinimumColumn);
+    // A column is never narrower than the widest stage needs, so no stage is cut at its side.
+    double minimum = mMinimumColumn;
+    for (const QLayoutItem* item : mItems)
+        minimum = std::max(minimum, double(item->minimumSize().width()));
+    const int n = columns(rect.width(), minimum);
     const double column = (rect.width() - (n - 1) * spacingPoints) / n;
     double y = rect.top();
     for (int first = 0; first < mItems.size(); first += n) {
@@ -247,6 +315,8 @@ ComponentGalleryView::ComponentGalleryView(const Theme& theme, GalleryStageMaker
     page->addStretch();
     setWidget(canvas);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ComponentGalleryView::scheduleStages);
+    // A page that changed its height (a block folded, stages came) may bring other cells into view.
+    canvas->installEventFilter(this);
 }
 
 void ComponentGalleryView::scheduleStages()
@@ -271,6 +341,13 @@ void ComponentGalleryView::makeStagesInView()
             if (frame.intersects(shown))
                 static_cast<GalleryCell*>(cell)->makeStage();
         }
+}
+
+bool ComponentGalleryView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == widget() && event->type() == QEvent::Resize)
+        scheduleStages();
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void ComponentGalleryView::resizeEvent(QResizeEvent* event)

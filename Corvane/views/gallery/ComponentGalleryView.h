@@ -23,7 +23,8 @@ double galleryColumnWidth(const QString& entryName);
 using GalleryStageMaker = std::function<QWidget*(const QString& entryName, const QString& state, QWidget* parent)>;
 
 // Lays out equal columns, 16 apart in both directions: as many as columns of the minimum
-// width fit into the width, at least one; each row as tall as its tallest cell.
+// width fit into the width, at least one; each row as tall as its tallest cell. A cell that
+// needs more than the minimum width widens every column to what it needs.
 class GalleryGridLayout final : public QLayout {
     Q_OBJECT
 
@@ -104,6 +105,7 @@ public:
     QSize minimumSizeHint() const override { return {0, 0}; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

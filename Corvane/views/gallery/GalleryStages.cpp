@@ -12,11 +12,16 @@
 #include "Corvane/components/poker/CastChip.h"
 #include "Corvane/components/poker/EquityResultView.h"
 #include "Corvane/components/poker/GridCell.h"
+#include "Corvane/components/poker/PlayingCard.h"
+#include "Corvane/components/poker/PlayingCardRemoveButton.h"
+#include "Corvane/views/analysis/FiltersBlockView.h"
+#include "Corvane/views/gallery/GalleryLiveStages.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -89,7 +94,9 @@ QWidget* bannerStage(const QString& state, const Theme& theme, QWidget* parent)
         lines.push_back(
             {Uuid::random(), Line::Kind::risk, u"Corvane could not read the saved ranges — The file is damaged."_s, true});
     auto* stack = new BannerStack(std::move(lines), [](const Uuid&) {}, theme, parent);
-    stack->setFixedWidth(360);
+    // 360 wide, or the cell's width where that is less, so a narrow window wraps the messages.
+    stack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    stack->setMaximumWidth(360);
     return stack;
 }
 
@@ -224,9 +231,80 @@ QWidget* tabStripStage(const QString& state, const Theme& theme, QWidget* parent
     return backdrop;
 }
 
+// A card with its remove button over the top-right corner; the room the button takes beyond
+// the card is the widget's too.
+class GalleryRemovableCard final : public QWidget {
+public:
+    GalleryRemovableCard(PlayingCard::Options card, const Theme& theme, const AppSettings& settings, QWidget* parent)
+        : QWidget(parent)
+    {
+        mCard = new PlayingCard(std::move(card), 1, theme, settings, this);
+        mRemove = new PlayingCardRemoveButton(u"Put this card back"_s, 1, PlayingCardRemoveButton::Tone::quiet, [] {},
+                                              theme, this);
+        // Where the button lands with the card at the origin tells how far it reaches out.
+        mCard->resize(mCard->sizeHint());
+        mRemove->placeAt(mCard->cardRect().topRight());
+        const int above = std::max(0, -mRemove->y());
+        const int beside = std::max(0, mRemove->geometry().right() + 1 - mCard->width());
+        mCard->move(0, above);
+        mRemove->placeAt(mCard->geometry().topLeft() + mCard->cardRect().topRight());
+        setFixedSize(mCard->width() + beside, mCard->height() + above);
+    }
+
+private:
+    PlayingCard* mCard = nullptr;
+    PlayingCardRemoveButton* mRemove = nullptr;
+};
+
+QWidget* playingCardStage(const QString& state, const Theme& theme, const AppSettings& settings, QWidget* parent)
+{
+    using Face = PlayingCard::Face;
+    const PlayingCard::Size standard = PlayingCard::Size::standard;
+    const PlayingCard::Size deadCard{30, 40, 13, 14};
+    const auto card = [](const char* code) { return Face::of(*Card::from(code)); };
+    PlayingCard::Options options;
+    options.lifted = true;
+    options.size = standard;
+    options.face = card("Ah");
+    if (state == u"black suit"_s) {
+        options.face = card("Ks");
+    } else if (state == u"empty slot"_s) {
+        options.face = Face::slot(u"Turn"_s);
+    } else if (state == u"used twice"_s) {
+        options.face = card("Qh");
+        options.size = {36, 46, 13, 14};
+        options.usedTwice = u"On the board"_s;
+    } else if (state == u"small"_s) {
+        options.face = card("7c");
+        options.size = {19, 26, 9, 9};
+    } else if (state == u"a dead card"_s) {
+        options.face = card("Jd");
+        options.size = deadCard;
+    } else if (state == u"the dead cards' +"_s) {
+        options.face = Face::slot(std::nullopt);
+        options.size = deadCard;
+    } else if (state == u"a dead card's \u2715"_s) {
+        options.face = card("2c");
+        options.size = deadCard;
+        return new GalleryRemovableCard(options, theme, settings, parent);
+    }
+    return new PlayingCard(options, 1, theme, settings, parent);
+}
+
+QWidget* filterPillStage(const QString& state, const Theme& theme, QWidget* parent)
+{
+    const bool kept = state == u"kept"_s;
+    auto* pill = new FilterPillView(FilterPill::make(kept ? "onePair" : "hcTiersAK",
+                                                     kept ? StatFilterMode::keep : StatFilterMode::delete_),
+                                    theme, parent);
+    pill->setOpacity(state == u"dimmed"_s ? FiltersBlockView::dimmedOpacity : 1);
+    return pill;
+}
+
 } // namespace
 
-QWidget* galleryStage(const QString& entryName, const QString& state, const Theme& theme, QWidget* parent)
+QWidget* galleryStage(const QString& entryName, const QString& state, const Theme& theme,
+                      const AppSettings& settings, QWidget* parent)
 {
     const auto& entries = ComponentCatalogue::all();
     const auto entry = std::ranges::find_if(entries, [&](const auto& candidate) { return candidate.name == entryName; });
@@ -250,7 +328,11 @@ QWidget* galleryStage(const QString& entryName, const QString& state, const Them
         return gridCellStage(state, theme, parent);
     if (entryName == u"TabStrip"_s)
         return tabStripStage(state, theme, parent);
-    return nullptr;
+    if (entryName == u"PlayingCard"_s)
+        return playingCardStage(state, theme, settings, parent);
+    if (entryName == u"FilterPill"_s)
+        return filterPillStage(state, theme, parent);
+    return galleryLiveStage(entryName, state, theme, settings, parent);
 }
 
 } // namespace corvane

@@ -82,6 +82,13 @@ std::optional<QRectF> CoachMarkOverlay::frame(Target target) const
     return inWindow->translated(-QPointF(mArea->mapTo(mArea->window(), QPoint(0, 0))));
 }
 
+std::optional<CoachMark::Count> CoachMarkOverlay::count(const OnboardingTour::Step& step)
+{
+    if (!step.number)
+        return std::nullopt;
+    return CoachMark::Count{*step.number, step.isGuided ? 4 : 5};
+}
+
 CoachMark::Spec CoachMarkOverlay::spec(const OnboardingTour::Step& step) const
 {
     const Settings look = settings(step.target, step.isGuided);
@@ -92,7 +99,7 @@ CoachMark::Spec CoachMarkOverlay::spec(const OnboardingTour::Step& step) const
         .viewport = look.viewport ? frame(Target::viewport) : std::nullopt,
         .preferredSide = look.preferredSide,
         .ring = ring,
-        .count = step.number ? std::optional(CoachMark::Count{*step.number, step.isGuided ? 4 : 5}) : std::nullopt,
+        .count = count(step),
         .title = step.title,
         .message = step.message,
         .advance = CoachMark::Advance::instruction(step.advance.text),

@@ -39,6 +39,9 @@ public:
     };
 
     static Settings settings(Target target, bool guidedStep);
+    // The step's place out of 4 on the guided tour and out of 5 on the sample spot's; none for
+    // a step without a number.
+    static std::optional<CoachMark::Count> count(const OnboardingTour::Step& step);
 
     CoachMarkOverlay(OnboardingTour& tour, QWidget& area, const Theme& theme);
     ~CoachMarkOverlay() override;

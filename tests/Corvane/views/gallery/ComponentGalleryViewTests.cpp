@@ -4,12 +4,16 @@
 
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/app/AppSettings.h"
+#include "tests/Corvane/support/GalleryTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QProcessEnvironment>
 #include <QScrollBar>
 #include <QTest>
@@ -76,6 +80,9 @@ protected:
         view->resize(width, 860);
     }
 
+    preferencestest::PreferencesFile preferences;
+    std::unique_ptr<Preferences> defaults = preferences.open();
+    AppSettings settings{*defaults, AppSettings::AppearanceSetter{}};
     Theme theme{ThemeMode::light};
     // A run with the gallery switched on.
     QProcessEnvironment developerRun = [] {
@@ -192,6 +199,65 @@ TEST_F(ComponentGalleryViewTest, CellsSitInColumnsAndMakeTheirStagesOnlyOnceInVi
     EXPECT_EQ(made, scrolled);
 }
 
+TEST_F(ComponentGalleryViewTest, StagesThatShrinkBringTheCellsBelowIntoViewAndTheirStagesAreMade)
+{
+    // The push buttons' stages are taller than the view; everything else is small.
+    std::vector<QPointer<QWidget>> tall;
+    view = std::make_unique<ComponentGalleryView>(
+        theme,
+        [this, &tall](const QString& entry, const QString&, QWidget* parent) {
+            ++made;
+            auto* stage = new QWidget(parent);
+            stage->setFixedSize(120, entry == u"PushButton"_s ? 2000 : 10);
+            if (entry == u"PushButton"_s)
+                tall.emplace_back(stage);
+            return stage;
+        },
+        [this]() -> const QProcessEnvironment& { return developerRun; });
+    view->resize(760, 860);
+    view->show();
+    QTest::qWait(50);
+    // Scrolled into the middle of the tall row, which shows nothing new.
+    view->verticalScrollBar()->setValue(1000);
+    QTest::qWait(50);
+    const int before = made;
+    ASSERT_GT(before, 0);
+    // As a block folds: the stages on show get short, and nobody scrolls.
+    for (const QPointer<QWidget>& stage : tall)
+        stage->setFixedHeight(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return made > before; }, 2000));
+    EXPECT_EQ(view->verticalScrollBar()->value(), 1000);
+}
+
+TEST_F(ComponentGalleryViewTest, AtItsOpeningWidthNoStageIsCutByItsCellOrItsCard)
+{
+    view = std::make_unique<ComponentGalleryView>(
+        theme,
+        [this](const QString& entry, const QString& state, QWidget* parent) {
+            return galleryStage(entry, state, theme, settings, parent);
+        },
+        [this]() -> const QProcessEnvironment& { return developerRun; });
+    view->resize(760, 860);
+    view->show();
+    gallerytest::scrollThroughGallery(*view);
+    ASSERT_EQ(view->stagesMade(), 86);
+    for (const ComponentGallerySection* section : view->sections())
+        for (const QWidget* cell : section->cells()) {
+            const QWidget* stage = nullptr;
+            for (const QWidget* child : cell->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (!qobject_cast<const QLabel*>(child))
+                    stage = child;
+            ASSERT_TRUE(stage);
+            SCOPED_TRACE((section->entry().name + u" / "_s + cell->findChild<QLabel*>()->text()).toStdString());
+            EXPECT_TRUE(cell->rect().contains(stage->geometry()));
+            EXPECT_TRUE(section->rect().contains(QRect(cell->mapTo(section, QPoint(0, 0)), cell->size())));
+            if (stage->hasHeightForWidth()) {
+                EXPECT_GE(stage->height(), stage->heightForWidth(stage->width()));
+            }
+            EXPECT_GE(stage->width(), stage->minimumSizeHint().width());
+        }
+}
+
 TEST_F(ComponentGalleryViewTest, RendersLightAndDarkAtTwoWidths)
 {
     const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
@@ -203,7 +269,7 @@ TEST_F(ComponentGalleryViewTest, RendersLightAndDarkAtTwoWidths)
             view = std::make_unique<ComponentGalleryView>(
                 theme,
                 [this](const QString& entry, const QString& state, QWidget* parent) {
-                    return galleryStage(entry, state, theme, parent);
+                    return galleryStage(entry, state, theme, settings, parent);
                 },
                 [this]() -> const QProcessEnvironment& { return developerRun; });
             view->resize(width, 860);
@@ -213,21 +279,18 @@ TEST_F(ComponentGalleryViewTest, RendersLightAndDarkAtTwoWidths)
             image.fill(Qt::transparent);
             view->render(&image);
             EXPECT_TRUE(image.save(folder.filePath(u"gallery-%1-%2.png"_s.arg(QString::fromLatin1(name)).arg(width))));
-            // The whole page once every cell has been scrolled past; the page grows as stages come.
-            QScrollBar* bar = view->verticalScrollBar();
-            for (int pass = 0, before = -1; pass < 5 && view->stagesMade() != before; ++pass) {
-                before = view->stagesMade();
-                for (int value = 0; value <= bar->maximum() + bar->pageStep(); value += bar->pageStep()) {
-                    bar->setValue(value);
-                    QTest::qWait(10);
-                }
-            }
+            // The whole page once every cell has been scrolled past.
+            gallerytest::scrollThroughGallery(*view);
+            // The whole page, in pieces short enough to look at.
             QWidget* page = view->widget();
-            QImage whole(page->size(), QImage::Format_ARGB32_Premultiplied);
-            whole.fill(Qt::transparent);
-            page->render(&whole);
-            EXPECT_TRUE(
-                whole.save(folder.filePath(u"gallery-%1-%2-page.png"_s.arg(QString::fromLatin1(name)).arg(width))));
+            constexpr int pieceHeight = 1100;
+            for (int top = 0, piece = 1; top < page->height(); top += pieceHeight, ++piece) {
+                QImage part(page->width(), std::min(pieceHeight, page->height() - top), QImage::Format_ARGB32_Premultiplied);
+                part.fill(Qt::transparent);
+                page->render(&part, QPoint(), QRegion(0, top, page->width(), part.height()));
+                EXPECT_TRUE(part.save(folder.filePath(
+                    u"gallery-%1-%2-page-%3.png"_s.arg(QString::fromLatin1(name)).arg(width).arg(piece))));
+            }
         }
     }
 }

@@ -9,10 +9,22 @@
 #include "Corvane/components/poker/AnalysisRow.h"
 #include "Corvane/components/poker/CastChip.h"
 #include "Corvane/components/poker/EquityResultView.h"
+#include "Corvane/components/design/ComponentCatalogue.h"
 #include "Corvane/components/poker/GridCell.h"
+#include "Corvane/components/poker/PlayingCard.h"
+#include "Corvane/components/poker/PlayingCardRemoveButton.h"
+#include "Corvane/views/analysis/FiltersBlockView.h"
+#include "Corvane/app/AppSettings.h"
 #include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/support/PreferencesTestSupport.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLayout>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -27,9 +39,12 @@ class GalleryStagesTest : public GuiTest {
 protected:
     std::unique_ptr<QWidget> stage(const QString& entry, const QString& state)
     {
-        return std::unique_ptr<QWidget>(galleryStage(entry, state, theme, nullptr));
+        return std::unique_ptr<QWidget>(galleryStage(entry, state, theme, settings, nullptr));
     }
 
+    preferencestest::PreferencesFile preferences;
+    std::unique_ptr<Preferences> defaults = preferences.open();
+    AppSettings settings{*defaults, AppSettings::AppearanceSetter{}};
     Theme theme{ThemeMode::light};
 };
 
@@ -40,6 +55,59 @@ TEST_F(GalleryStagesTest, OnlyAnEntryAndAStateTheCatalogueListsGiveAStage)
     EXPECT_FALSE(stage(u"PushButton"_s, u"default "_s));
     EXPECT_FALSE(stage(u"Pushbutton"_s, u"default"_s));
     EXPECT_FALSE(stage(u"Note"_s, u"default"_s));
+}
+
+TEST_F(GalleryStagesTest, EveryStateOfEveryEntryGivesAStage)
+{
+    int stages = 0;
+    for (const ComponentCatalogue::Entry& entry : ComponentCatalogue::all())
+        for (const QString& state : entry.states) {
+            SCOPED_TRACE((entry.name + u" / "_s + state).toStdString());
+            EXPECT_TRUE(stage(entry.name, state));
+            ++stages;
+        }
+    EXPECT_EQ(stages, 86);
+}
+
+TEST_F(GalleryStagesTest, ClickingAnythingInAFixedStageChangesNothing)
+{
+    const QStringList live{u"PopUpButton"_s, u"SegmentedControl"_s, u"TextField"_s, u"Slider"_s,
+                           u"Toggle"_s,      u"Block"_s,            u"Confirmation"_s, u"Coach mark"_s};
+    // What a stage shows: its widgets, where they are and what they say.
+    const auto look = [](const QWidget& stage) {
+        QStringList parts;
+        for (const QWidget* child : stage.findChildren<QWidget*>())
+            parts << QString::fromLatin1(child->metaObject()->className()) + u' ' +
+                         QString::number(child->isVisibleTo(&stage)) + u' ' + child->accessibleName();
+        return parts;
+    };
+    for (const ComponentCatalogue::Entry& entry : ComponentCatalogue::all()) {
+        if (live.contains(entry.name))
+            continue;
+        for (const QString& state : entry.states) {
+            SCOPED_TRACE((entry.name + u" / "_s + state).toStdString());
+            QWidget window;
+            auto* column = new QVBoxLayout(&window);
+            QWidget* shown = galleryStage(entry.name, state, theme, settings, &window);
+            ASSERT_TRUE(shown);
+            column->addWidget(shown);
+            window.show();
+            QCoreApplication::processEvents();
+            const QStringList before = look(*shown);
+            for (QAbstractButton* button : shown->findChildren<QAbstractButton*>())
+                if (button->isVisible() && button->isEnabled())
+                    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            if (auto* button = qobject_cast<QAbstractButton*>(shown))
+                QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* menu = qobject_cast<QMenu*>(top))
+                    menu->close();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(look(*shown), before);
+            // Nothing in the stage runs a timer: a toast stays as it is.
+            EXPECT_TRUE(shown->findChildren<QTimer*>().isEmpty());
+        }
+    }
 }
 
 TEST_F(GalleryStagesTest, PushButtonsShowTheirState)
@@ -271,6 +339,90 @@ TEST_F(GalleryStagesTest, TabsStandOnTheWindowBackground)
         EXPECT_EQ(tab->spec(), c.spec);
         EXPECT_EQ(shown->layout()->contentsMargins(), QMargins(12, 6, 12, 0));
     }
+}
+
+TEST_F(GalleryStagesTest, PlayingCardsShowTheirFaceAtTheirSize)
+{
+    using Face = PlayingCard::Face;
+    using Size = PlayingCard::Size;
+    const auto card = [](const char* code) { return Face::of(*Card::from(code)); };
+    struct Case {
+        const char* state;
+        Face face;
+        Size size;
+        std::optional<QString> usedTwice;
+    };
+    const Size dead{30, 40, 13, 14};
+    const Case cases[] = {
+        {"red suit", card("Ah"), Size::standard, std::nullopt},
+        {"black suit", card("Ks"), Size::standard, std::nullopt},
+        {"empty slot", Face::slot(u"Turn"_s), Size::standard, std::nullopt},
+        {"used twice", card("Qh"), {36, 46, 13, 14}, u"On the board"_s},
+        {"small", card("7c"), {19, 26, 9, 9}, std::nullopt},
+        {"a dead card", card("Jd"), dead, std::nullopt},
+        {"the dead cards' +", Face::slot(std::nullopt), dead, std::nullopt},
+        {"a dead card's \u2715", card("2c"), dead, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        auto shown = stage(u"PlayingCard"_s, QString::fromUtf8(c.state));
+        ASSERT_TRUE(shown);
+        auto* playing = qobject_cast<PlayingCard*>(shown.get());
+        if (!playing)
+            playing = shown->findChild<PlayingCard*>();
+        ASSERT_TRUE(playing);
+        const PlayingCard::Options& options = playing->options();
+        EXPECT_EQ(options.face, c.face);
+        EXPECT_EQ(options.size, c.size);
+        EXPECT_EQ(options.usedTwice, c.usedTwice);
+        EXPECT_TRUE(options.lifted);
+        EXPECT_FALSE(options.isTarget || options.isInUse || options.isMarked || options.outline);
+        EXPECT_EQ(playing->scale(), 1);
+        EXPECT_EQ(playing->spec().deck, settings.cardColorMode());
+    }
+}
+
+TEST_F(GalleryStagesTest, TheDeadCardsCrossSitsOnTheCardsCornerInsideTheStage)
+{
+    auto shown = stage(u"PlayingCard"_s, u"a dead card's \u2715"_s);
+    ASSERT_TRUE(shown);
+    auto* card = shown->findChild<PlayingCard*>();
+    auto* remove = shown->findChild<PlayingCardRemoveButton*>();
+    ASSERT_TRUE(card && remove);
+    EXPECT_EQ(remove->help(), u"Put this card back"_s);
+    EXPECT_EQ(remove->tone(), PlayingCardRemoveButton::Tone::quiet);
+    EXPECT_EQ(remove->scale(), 1);
+    // Nothing of the button is cut off by the stage's edges.
+    EXPECT_TRUE(shown->rect().contains(remove->geometry()));
+    const QPointF corner = card->mapTo(shown.get(), card->cardRect().topRight().toPoint());
+    const QRect button = remove->geometry();
+    EXPECT_NEAR(button.right() + 1 - corner.x(), PlayingCardRemoveButton::offset, 1);
+    EXPECT_NEAR(corner.y() - button.top(), PlayingCardRemoveButton::offset, 1);
+    remove->click();
+    EXPECT_EQ(card->options().face, PlayingCard::Face::of(*Card::from("2c")));
+}
+
+TEST_F(GalleryStagesTest, TheDimmedPillIsTheDroppedPillAtReducedOpacity)
+{
+    struct Case {
+        const char* state;
+        QString name;
+        QString word;
+        double opacity;
+    };
+    for (const Case& c : {Case{"kept", u"One Pair"_s, u"kept"_s, 1}, Case{"dropped", u"High Cards"_s, u"dropped"_s, 1},
+                          Case{"dimmed", u"High Cards"_s, u"dropped"_s, 0.45}}) {
+        SCOPED_TRACE(c.state);
+        auto shown = stage(u"FilterPill"_s, QString::fromLatin1(c.state));
+        auto* pill = qobject_cast<FilterPillView*>(shown.get());
+        ASSERT_TRUE(pill);
+        EXPECT_EQ(pill->pill().name, c.name);
+        EXPECT_EQ(pill->pill().stateWord, c.word);
+        EXPECT_DOUBLE_EQ(pill->opacity(), c.opacity);
+    }
+    auto dropped = stage(u"FilterPill"_s, u"dropped"_s);
+    auto dimmed = stage(u"FilterPill"_s, u"dimmed"_s);
+    EXPECT_EQ(static_cast<FilterPillView*>(dimmed.get())->pill(), static_cast<FilterPillView*>(dropped.get())->pill());
 }
 
 } // namespace gallerystagestests
