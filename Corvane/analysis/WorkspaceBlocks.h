@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Corvane/app/MenuShortcut.h"
+#include "Corvane/app/menu/MenuShortcut.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "Corvane/home/HomeAction.h"
 
-#include "Corvane/app/MenuShortcut.h"
+#include "Corvane/app/menu/MenuShortcut.h"
 
 namespace corvane {
 

@@ -1,6 +1,6 @@
 #include "Corvane/home/SaveSpotSheet.h"
 
-#include "Corvane/app/MenuShortcut.h"
+#include "Corvane/app/menu/MenuShortcut.h"
 #include "Corvane/app/NameCheck.h"
 #include "Corvane/home/HomeFolderActions.h"
 #include "Corvane/home/HomeTagRegistry.h"

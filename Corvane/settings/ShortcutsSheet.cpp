@@ -1,8 +1,8 @@
 #include "Corvane/settings/ShortcutsSheet.h"
 
 #include "Corvane/analysis/WorkspaceBlocks.h"
-#include "Corvane/app/MenuItems.h"
-#include "Corvane/app/MenuShortcut.h"
+#include "Corvane/app/menu/MenuItems.h"
+#include "Corvane/app/menu/MenuShortcut.h"
 
 #include <QKeySequence>
 

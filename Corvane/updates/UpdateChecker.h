@@ -4,7 +4,7 @@
 #include "Corvane/app/DelegateServices.h"
 #include "Corvane/app/ReleaseInfo.h"
 #include "Corvane/app/ReleaseVersion.h"
-#include "Corvane/app/TitleBar.h"
+#include "Corvane/app/window/TitleBar.h"
 #include "Corvane/app/ToastSpec.h"
 #include "Corvane/updates/AnalyticsRecorder.h"
 #include "Corvane/updates/Endpoint.h"

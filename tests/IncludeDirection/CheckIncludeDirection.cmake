@@ -17,10 +17,12 @@ set(MODULES CorvaneCore CorvanePersistence Corvane)
 # A module's own name stands for the files at its top, which may include all of it.
 set(CORE_FOLDERS base cards eval ranges preflop board equity)
 set(PERSISTENCE_FOLDERS rangefiles handhistory store library startup)
-# The application's models, lowest first: each uses the one before it and so everything below.
-# The open spot's document (spots) stands above what it owns, the shell's services (app) below
-# every model.
-set(APP_MODEL_FOLDERS app updates ranges analysis hands equity spots home settings onboarding devrig)
+# The application's models, lowest first: each uses the one before it and so everything below;
+# folders joined by "|" stand side by side, each using what comes before them and neither the
+# other. The open spot's document (spots) stands above what it owns, the shell's services (app)
+# below every model, with the menus (app/menu) and the main window's rules (app/window) on them.
+set(APP_MODEL_FOLDERS app "app/menu|app/window" updates ranges analysis hands equity spots home settings
+    onboarding devrig)
 set(APP_COMPONENT_FOLDERS components/design components/poker)
 # The views, lowest first in the same way; the main window hosts all the others.
 set(APP_VIEW_FOLDERS views/ranges views/analysis views/equity views/hands views/home views/settings
@@ -47,11 +49,17 @@ list(TRANSFORM PERSISTENCE_FOLDERS PREPEND CorvanePersistence/ OUTPUT_VARIABLE u
 # layers in the order of its list.
 set(uses_Corvane/platform CorvanePersistence)
 set(below Corvane/platform)
-foreach(folder IN LISTS APP_MODEL_FOLDERS APP_COMPONENT_FOLDERS APP_VIEW_FOLDERS)
-    set(uses_Corvane/${folder} ${below})
-    set(below Corvane/${folder})
+foreach(step IN LISTS APP_MODEL_FOLDERS APP_COMPONENT_FOLDERS APP_VIEW_FOLDERS)
+    string(REPLACE "|" ";" side "${step}")
+    set(next "")
+    foreach(folder IN LISTS side)
+        set(uses_Corvane/${folder} ${below})
+        list(APPEND next Corvane/${folder})
+    endforeach()
+    set(below ${next})
 endforeach()
-list(TRANSFORM APP_MODEL_FOLDERS PREPEND Corvane/ OUTPUT_VARIABLE models)
+string(REPLACE "|" ";" modelFolders "${APP_MODEL_FOLDERS}")
+list(TRANSFORM modelFolders PREPEND Corvane/ OUTPUT_VARIABLE models)
 list(TRANSFORM APP_VIEW_FOLDERS PREPEND Corvane/ OUTPUT_VARIABLE views)
 set(uses_Corvane ${below})
 
@@ -83,7 +91,7 @@ foreach(folder IN LISTS FOLDERS)
 endforeach()
 
 # The folder a path inside a module names: the module for its top files, else its first
-# folder (the first two under Corvane's components/ and views/).
+# folder (the first two under Corvane's app/, components/ and views/).
 function(folder_of path out)
     string(REPLACE "/" ";" parts "${path}")
     list(LENGTH parts count)
@@ -94,7 +102,7 @@ function(folder_of path out)
     endif()
     list(GET parts 1 first)
     set(folder ${module}/${first})
-    if(module STREQUAL "Corvane" AND (first STREQUAL "components" OR first STREQUAL "views") AND count GREATER 3)
+    if(module STREQUAL "Corvane" AND first MATCHES "^(app|components|views)$" AND count GREATER 3)
         list(GET parts 2 second)
         set(folder ${folder}/${second})
     endif()

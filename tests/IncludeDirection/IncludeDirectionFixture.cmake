@@ -21,6 +21,9 @@ write(CorvanePersistence/Front.h "#include \"CorvanePersistence/startup/Start.h\
 write(CorvanePersistence/library/Record.h "#include \"CorvanePersistence/store/Store.h\"")
 write(Corvane/platform/Adapter.h "#include <QObject>" "#include \"CorvanePersistence/Front.h\"")
 write(Corvane/app/Service.h "#include <QObject>" "#include \"Corvane/platform/Adapter.h\"")
+write(Corvane/app/menu/Bar.h "#include \"Corvane/app/Service.h\"")
+write(Corvane/app/window/Shape.h "#include \"Corvane/app/Service.h\"")
+write(Corvane/updates/Offer.h "#include \"Corvane/app/menu/Bar.h\"" "#include \"Corvane/app/window/Shape.h\"")
 write(Corvane/spots/Document.h "#include \"Corvane/app/Service.h\"" "#include \"Corvane/analysis/Totals.h\"")
 write(Corvane/analysis/Totals.h "#include \"Corvane/app/Service.h\"")
 write(Corvane/components/design/Button.h "#include \"Corvane/spots/Document.h\"")
@@ -34,6 +37,8 @@ write(CorvanePersistence/startup/Start.h "#include \"CorvanePersistence/Front.h\
 write(CorvanePersistence/store/Store.h "#include <QString>" "#include \"CorvanePersistence/library/Record.h\"")
 write(CorvaneCore/misc/Loose.h "#include <vector>")
 write(Corvane/analysis/Pipeline.h "#include \"Corvane/spots/Document.h\"")
+write(Corvane/app/Bus.h "#include \"Corvane/app/menu/Bar.h\"")
+write(Corvane/app/window/Scene.h "#include \"Corvane/app/menu/Bar.h\"")
 write(Corvane/views/home/Page.h "#include \"Corvane/components/design/Button.h\"" "#include \"Corvane/views/main/Window.h\"")
 write(CorvaneCore/ranges/Parser.h "#include \"Range.h\"")
 write(tests/CorvaneCore/support/Text.h "#include \"CorvanePersistence/store/Store.h\""
@@ -54,7 +59,9 @@ set(expected
     "tests/CorvaneCore/support/Text.h includes tests/CorvanePersistence/store/Fixture.h: only the tests"
     "Corvane/analysis/Pipeline.h includes Corvane/spots/Document.h: Corvane/analysis may not include Corvane/spots, which is not below it"
     "Corvane/views/home/Page.h includes Corvane/views/main/Window.h: Corvane/views/home may not include Corvane/views/main, which is not below it"
-    "10 include(s) against the folder order in 21 files")
+    "Corvane/app/Bus.h includes Corvane/app/menu/Bar.h: Corvane/app may not include Corvane/app/menu, which is not below it"
+    "Corvane/app/window/Scene.h includes Corvane/app/menu/Bar.h: Corvane/app/window may not include Corvane/app/menu, which is not below it"
+    "12 include(s) against the folder order in 26 files")
 set(missing "")
 foreach(line IN LISTS expected)
     string(FIND "${output}" "${line}" at)
@@ -66,4 +73,4 @@ if(result EQUAL 0 OR missing)
     list(JOIN missing "\n  " text)
     message(FATAL_ERROR "the check missed faults of the fixture (exit ${result}):\n  ${text}\nit said:\n${output}")
 endif()
-message(STATUS "the check found each of the fixture's 10 faults and nothing else")
+message(STATUS "the check found each of the fixture's 12 faults and nothing else")

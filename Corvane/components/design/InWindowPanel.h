@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Corvane/app/MenuShortcut.h"
+#include "Corvane/app/menu/MenuShortcut.h"
 #include "Corvane/components/design/InWindowPlacement.h"
 
 #include <QMetaObject>

@@ -1,6 +1,6 @@
 #include "Corvane/components/design/PopUpButton.h"
 
-#include "Corvane/app/MenuItems.h"
+#include "Corvane/app/menu/MenuItems.h"
 #include "Corvane/components/design/AccessibleFactory.h"
 #include "Corvane/components/design/ButtonAccessible.h"
 #include "Corvane/components/design/Symbol.h"

@@ -1,6 +1,6 @@
 #include "Corvane/components/design/TabStrip.h"
 
-#include "Corvane/app/MenuItems.h"
+#include "Corvane/app/menu/MenuItems.h"
 #include "Corvane/components/design/AccessibleFactory.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/TabStripTab.h"

@@ -1,6 +1,6 @@
 #include "Corvane/views/home/HomeAllSpotsHeader.h"
 
-#include "Corvane/app/MenuItems.h"
+#include "Corvane/app/menu/MenuItems.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/PopUpButton.h"
 #include "Corvane/components/design/PushButton.h"

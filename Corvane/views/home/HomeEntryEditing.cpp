@@ -1,6 +1,6 @@
 #include "Corvane/views/home/HomeEntryEditing.h"
 
-#include "Corvane/app/MenuItems.h"
+#include "Corvane/app/menu/MenuItems.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/MacTextField.h"

@@ -1,6 +1,6 @@
 #include "Corvane/views/home/HomeSearchRow.h"
 
-#include "Corvane/app/MenuShortcut.h"
+#include "Corvane/app/menu/MenuShortcut.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Symbol.h"

@@ -8,7 +8,7 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 
-#include "Corvane/app/MenuShortcut.h"
+#include "Corvane/app/menu/MenuShortcut.h"
 #include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/home/QuickSwitcherModel.h"
 

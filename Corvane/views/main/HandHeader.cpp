@@ -1,7 +1,7 @@
 #include "Corvane/views/main/HandHeader.h"
 
 #include "Corvane/app/CommandBus.h"
-#include "Corvane/app/MenuShortcut.h"
+#include "Corvane/app/menu/MenuShortcut.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/PopUpButton.h"
 #include "Corvane/components/design/PushButton.h"

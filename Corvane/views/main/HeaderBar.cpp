@@ -1,10 +1,10 @@
 #include "Corvane/views/main/HeaderBar.h"
 
 #include "Corvane/app/CommandBus.h"
-#include "Corvane/app/MenuActions.h"
-#include "Corvane/app/MenuItems.h"
+#include "Corvane/app/menu/MenuActions.h"
+#include "Corvane/app/menu/MenuItems.h"
 #include "Corvane/app/MenuServices.h"
-#include "Corvane/app/MenuShortcut.h"
+#include "Corvane/app/menu/MenuShortcut.h"
 #include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"

@@ -1,6 +1,6 @@
 #include "Corvane/views/main/MainWindow.h"
 
-#include "Corvane/app/WindowScenes.h"
+#include "Corvane/app/window/WindowScenes.h"
 #include "Corvane/views/main/ContentView.h"
 
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "Corvane/views/main/SceneWindow.h"
 
-#include "Corvane/app/WindowScenes.h"
+#include "Corvane/app/window/WindowScenes.h"
 #include "Corvane/components/design/AccessibleFactory.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"

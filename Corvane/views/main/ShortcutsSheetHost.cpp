@@ -1,7 +1,7 @@
 #include "Corvane/views/main/ShortcutsSheetHost.h"
 
 #include "Corvane/app/CommandBus.h"
-#include "Corvane/app/KeyViews.h"
+#include "Corvane/app/menu/KeyViews.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/views/main/ShortcutsView.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Corvane/app/KeyViews.h"
+#include "Corvane/app/menu/KeyViews.h"
 #include "Corvane/views/main/ShortcutsView.h"
 
 #include <QObject>

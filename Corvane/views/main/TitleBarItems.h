@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Corvane/app/AppVersionLabel.h"
-#include "Corvane/app/TitleBar.h"
+#include "Corvane/app/window/TitleBar.h"
 #include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 

@@ -1,6 +1,6 @@
 #include "Corvane/views/main/UpdateOfferPopover.h"
 
-#include "Corvane/app/MenuShortcut.h"
+#include "Corvane/app/menu/MenuShortcut.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/updates/UpdateChecker.h"

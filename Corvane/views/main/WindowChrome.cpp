@@ -1,6 +1,6 @@
 #include "Corvane/views/main/WindowChrome.h"
 
-#include "Corvane/app/WindowShapeRules.h"
+#include "Corvane/app/window/WindowShapeRules.h"
 #include "Corvane/app/WorkspaceContext.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Corvane/app/ProportionalResizeProxy.h"
+#include "Corvane/app/window/ProportionalResizeProxy.h"
 
 #include <QObject>
 #include <QPointer>

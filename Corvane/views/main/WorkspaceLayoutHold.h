@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Corvane/app/LiveResizeHold.h"
+#include "Corvane/app/window/LiveResizeHold.h"
 
 #include <QSizeF>
 

@@ -10,10 +10,10 @@
 
 #include "Corvane/analysis/AnalysisCatalog.h"
 #include "Corvane/equity/EquityHeadline.h"
-#include "Corvane/app/LiveResizeHold.h"
+#include "Corvane/app/window/LiveResizeHold.h"
 #include "Corvane/app/SpotColumn.h"
 #include "Corvane/app/SpotLayout.h"
-#include "Corvane/app/RenderFreeze.h"
+#include "Corvane/app/window/RenderFreeze.h"
 #include "Corvane/hands/SpotPlayedHand.h"
 #include "Corvane/ranges/RangeField.h"
 #include "Corvane/ranges/RangeFile.h"

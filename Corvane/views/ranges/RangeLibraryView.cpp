@@ -1,6 +1,6 @@
 #include "Corvane/views/ranges/RangeLibraryView.h"
 
-#include "Corvane/app/MenuShortcut.h"
+#include "Corvane/app/menu/MenuShortcut.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/ControlConventions.h"

@@ -1,6 +1,6 @@
 #include "Corvane/views/settings/CorvaneSettingsView.h"
 
-#include "Corvane/app/KeyViews.h"
+#include "Corvane/app/menu/KeyViews.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/MacTextField.h"

@@ -1,6 +1,6 @@
 #include "Corvane/app/SpotLayout.h"
 
-#include "Corvane/app/WindowShapeRules.h"
+#include "Corvane/app/window/WindowShapeRules.h"
 
 #include "tests/Corvane/support/Doubles.h"
 

@@ -1,8 +1,8 @@
 #include "Corvane/home/HomeCallbacks.h"
 
-#include "Corvane/app/AppMenuBar.h"
+#include "Corvane/app/menu/AppMenuBar.h"
 #include "Corvane/app/CommandBus.h"
-#include "Corvane/app/ShellMenuState.h"
+#include "Corvane/app/menu/ShellMenuState.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/home/HomeRequest.h"

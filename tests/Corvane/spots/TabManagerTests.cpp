@@ -1,7 +1,7 @@
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
 
 #include "Corvane/app/CommandBus.h"
-#include "Corvane/app/MenuActions.h"
+#include "Corvane/app/menu/MenuActions.h"
 #include "Corvane/app/UnsavedEdits.h"
 #include "Corvane/spots/RigsHoldWrites.h"
 #include "Corvane/spots/TabManager.h"

@@ -1,4 +1,4 @@
-#include "Corvane/app/TitleBar.h"
+#include "Corvane/app/window/TitleBar.h"
 #include "Corvane/updates/UpdateChecker.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/updates/UpdateCheckerRig.h"

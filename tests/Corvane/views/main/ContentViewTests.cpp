@@ -1,5 +1,5 @@
-#include "Corvane/app/MenuAvailability.h"
-#include "Corvane/app/ShellMenuState.h"
+#include "Corvane/app/menu/MenuAvailability.h"
+#include "Corvane/app/menu/ShellMenuState.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Banner.h"
 #include "Corvane/components/design/ConfirmationAlert.h"

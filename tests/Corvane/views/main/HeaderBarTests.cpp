@@ -7,7 +7,7 @@
 #include "Corvane/views/main/HeaderBar.h"
 #include "Corvane/views/main/TitleBarItems.h"
 #include "tests/Corvane/app/MenuFakes.h"
-#include "tests/Corvane/app/TitleBarFakes.h"
+#include "tests/Corvane/app/window/TitleBarFakes.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/AppVersionLabel.h"
 #include "Corvane/app/FirstLaunch.h"
-#include "Corvane/app/WindowScenes.h"
+#include "Corvane/app/window/WindowScenes.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/platform/Preferences.h"

@@ -5,7 +5,7 @@
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/views/main/TitleBarItems.h"
-#include "tests/Corvane/app/TitleBarFakes.h"
+#include "tests/Corvane/app/window/TitleBarFakes.h"
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QCoreApplication>
