@@ -3,7 +3,7 @@
 // developer waits for this once per opening; our target is 300 ms. The "stages" counter says
 // how many of the 86 stages were made by then: the rest wait until they are scrolled to.
 #include "Corvane/app/AppSettings.h"
-#include "Corvane/app/WindowScenes.h"
+#include "Corvane/app/window/WindowScenes.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/views/gallery/ComponentGalleryView.h"
