@@ -2,8 +2,8 @@
 // over 25 at a time with the event loop let run between batches. What matters is the longest
 // stretch the main thread spends between two of those turns over the whole deletion, the last
 // turn included (our own target: under 16 ms, a frame), reported as maxStretchMs; the last turn,
-// which also deletes the folder and ends the write batch with its one save, is also reported
-// alone as lastTurnMs. The library is a copy of the file
+// in which the write batch's one save, having deleted the rows over the turns before, commits,
+// is also reported alone as lastTurnMs. The library is a copy of the file
 // tools/BenchLibraryGenerator writes (see bench/BenchLibraryCopy.h), every spot filed into one
 // folder in the copy.
 #include <QCoreApplication>

@@ -62,9 +62,11 @@ void finishDeletion(SpotStore& store, const std::shared_ptr<SpotDeletion>& delet
 {
     store.deleteFolder(*deletion->folder);
     foldersBeingDeleted().erase(deletion->folder->id());
-    deletion->batch.end();
-    if (deletion->finished)
-        deletion->finished(true);
+    // The batch's one save goes on over further turns while it deletes the spots' rows.
+    deletion->batch.endInSteps([deletion] {
+        if (deletion->finished)
+            deletion->finished(true);
+    });
 }
 
 void deleteNextBatch(SpotStore& store, const std::shared_ptr<SpotDeletion>& deletion)

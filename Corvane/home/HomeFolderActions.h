@@ -76,8 +76,10 @@ QString deleteMessage(const DeleteConfirmation& confirmation);
 // Its spots stay, loose. False for an unknown folder or one being deleted with its spots.
 bool deleteFolder(const Uuid& folderID, SpotStore& store);
 // Hands the folder's spots to deleteSpot 25 at a time inside one write batch, letting the
-// event loop run after each batch, then deletes the folder and calls finished(true); an empty
-// folder goes at once, finished called before this returns. A spot that left the folder or
+// event loop run after each batch, then deletes the folder and ends the batch with its one save
+// in steps (SpotStore::WriteBatch::endInSteps), and calls finished(true) once that save is done,
+// whether it reached the disk or failed (the store shows that); an empty folder goes at once,
+// finished called before this returns. A spot that left the folder or
 // the library meanwhile is passed over. False, and finished never called, for an unknown
 // folder or one already being deleted. Nothing runs on once the store is gone.
 bool deleteWithSpots(const Uuid& folderID, SpotStore& store, DeleteSpot deleteSpot, std::function<void(bool)> finished);

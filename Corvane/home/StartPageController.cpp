@@ -620,7 +620,7 @@ void StartPageController::toggleStar(const Uuid& spotID, bool isStarred)
         mServices.store.unstar(*spot);
     else
         mServices.store.star(*spot, std::chrono::system_clock::now());
-    mServices.store.refresh();
+    mServices.store.refresh(spot);
 }
 
 qsizetype StartPageController::folderSpotCount(const Uuid& folderID)

@@ -10,12 +10,22 @@
 #include "CorvanePersistence/store/ModelContainer.h"
 
 #include <QMetaObject>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <utility>
 
 namespace corvane {
+
+namespace {
+
+// How long one turn of a batch's save in steps deletes rows before the event loop runs again:
+// half a frame.
+constexpr std::chrono::milliseconds rowDeletionStep{8};
+
+} // namespace
 
 SpotStore::SpotStore(ModelContainer& container, AnalyticsRecorder analytics, StoreFailureSink& failures,
                      QObject* parent)
@@ -60,6 +70,15 @@ void SpotStore::refresh()
     mRecentsRowSet = spotRowSet();
     emit recentsChanged();
     announceChange();
+}
+
+void SpotStore::refresh(const std::shared_ptr<SpotModel>& changed)
+{
+    if (defersSaves() || mRecentsRowSet != spotRowSet() || std::ranges::find(mRecents, changed) == mRecents.end()) {
+        refresh();
+        return;
+    }
+    refreshAfterWriting(changed);
 }
 
 std::uint64_t SpotStore::spotRowSet()
@@ -154,17 +173,24 @@ bool SpotStore::persist(const std::string& reason)
     try {
         calls.save(mainContext());
     } catch (const std::exception& failure) {
-        const SystemError error = storeFailure(failure);
-        SystemLog::write("[SpotStore] SAVE FAILED (" + reason + "): " + error.description);
-        std::string sentence = StoreMessages::spotsNotSaved(error);
-        if (mWriteError != sentence)
-            setWriteError(std::move(sentence));
+        // A failed save leaves no transaction open: rows a save in steps deleted come back.
+        mainContext().abandonRowDeletion();
+        noteSaveFailed(reason, failure);
         return false;
     }
     if (mWriteError)
         setWriteError(std::nullopt);
     recordPromotions();
     return true;
+}
+
+void SpotStore::noteSaveFailed(const std::string& reason, const std::exception& failure)
+{
+    const SystemError error = storeFailure(failure);
+    SystemLog::write("[SpotStore] SAVE FAILED (" + reason + "): " + error.description);
+    std::string sentence = StoreMessages::spotsNotSaved(error);
+    if (mWriteError != sentence)
+        setWriteError(std::move(sentence));
 }
 
 void SpotStore::recordPromotions()
@@ -205,23 +231,76 @@ void SpotStore::WriteBatch::end()
         store->endWriteBatch();
 }
 
+void SpotStore::WriteBatch::endInSteps(std::function<void()> done)
+{
+    if (SpotStore* store = std::exchange(mStore, nullptr))
+        store->endWriteBatchInSteps(std::move(done));
+    else if (done)
+        done();
+}
+
 SpotStore::WriteBatch SpotStore::openWriteBatch()
 {
     return WriteBatch(*this);
 }
 
-void SpotStore::endWriteBatch()
+void SpotStore::endWriteBatch(bool saveFailed)
 {
     if (--mWriteBatchDepth > 0)
         return;
     if (mOwedPersist) {
         const std::string reason = *std::exchange(mOwedPersist, std::nullopt);
-        settleOwed(persist(reason));
+        settleOwed(!saveFailed && persist(reason));
     } else {
         mOwedSessions.clear();
     }
     if (std::exchange(mOwedRefresh, false))
         refresh();
+}
+
+void SpotStore::endWriteBatchInSteps(std::function<void()> done)
+{
+    // Only the outermost batch saves, and only while saves wait for it.
+    if (mWriteBatchDepth == 1 && mOwedPersist && !mSavesAtOnce) {
+        try {
+            mainContext().beginRowDeletion();
+        } catch (const std::exception&) {
+            // The save at the end meets the same problem and reports it.
+        }
+    }
+    stepWriteBatchEnd(std::move(done));
+}
+
+// The batch stays open while rows are left, so that every save asked for meanwhile is owed to
+// its one save.
+void SpotStore::stepWriteBatchEnd(std::function<void()> done)
+{
+    bool rowsLeft = false;
+    try {
+        rowsLeft = mainContext().deleteRows(rowDeletionStep);
+    } catch (const std::exception& failure) {
+        // Rolled back: the file is as before and every change pending, as after a failed save.
+        ++mPersistCount;
+        noteSaveFailed(mOwedPersist.value_or("save"), failure);
+        endWriteBatch(true);
+        if (done)
+            done();
+        return;
+    }
+    if (rowsLeft) {
+        QTimer::singleShot(0, this, [this, done = std::move(done)]() mutable { stepWriteBatchEnd(std::move(done)); });
+        return;
+    }
+    endWriteBatch();
+    QTimer::singleShot(0, this, [this] { releaseDeleted(); });
+    if (done)
+        done();
+}
+
+void SpotStore::releaseDeleted()
+{
+    if (mainContext().releaseDeleted(rowDeletionStep))
+        QTimer::singleShot(0, this, [this] { releaseDeleted(); });
 }
 
 void SpotStore::settleOwed(bool saved)

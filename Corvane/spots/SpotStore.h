@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -77,6 +78,10 @@ public:
     const AnalyticsRecorder& analytics() const { return mAnalytics; }
 
     void refresh();
+    // The refresh after a change of one listed spot that adds or removes none, such as a star:
+    // the spot takes its place in recents by the refresh's own order without reading the table,
+    // and it is a full refresh when recents may no longer hold every spot there is.
+    void refresh(const std::shared_ptr<SpotModel>& changed);
     // None when the fetch failed.
     std::optional<Spots> fetchSpots(const FetchDescriptor<SpotModel>& descriptor);
     std::shared_ptr<SpotModel> spotModel(const Uuid& id) override;
@@ -104,6 +109,13 @@ public:
         WriteBatch(const WriteBatch&) = delete;
         ~WriteBatch();
         void end();
+        // Ends it as end() does, but the outermost batch's save deletes the rows of what it
+        // removes a share at a time, with the event loop let run in between, so that deleting
+        // thousands of spots never holds the GUI thread for long; it is one transaction all the
+        // same, and the batch counts as open until its save is done. done runs then, also when
+        // the save failed (logged and shown as any failed save), at once when there was nothing
+        // to delete. Nothing runs on once the store is gone.
+        void endInSteps(std::function<void()> done);
 
     private:
         friend class SpotStore;
@@ -221,7 +233,14 @@ signals:
     void saveErrorChanged();
 
 private:
-    void endWriteBatch();
+    // saveFailed: the batch's save has failed already.
+    void endWriteBatch(bool saveFailed = false);
+    void endWriteBatchInSteps(std::function<void()> done);
+    void stepWriteBatchEnd(std::function<void()> done);
+    // Lets go of what a save in steps deleted, a share a turn.
+    void releaseDeleted();
+    // Logs a failed save under its reason and shows its storage message.
+    void noteSaveFailed(const std::string& reason, const std::exception& failure);
     // The spots a tag change touched, with their tags before it.
     using TagsBefore = std::vector<std::pair<std::shared_ptr<SpotModel>, std::vector<std::string>>>;
     // Saves a tag change over these spots; when the save fails, puts their tags back. The

@@ -119,7 +119,30 @@ ModelContainer::ModelContainer(const Schema& schema, ModelConfiguration configur
     mMainContext = std::make_unique<ModelContext>(*this);
 }
 
-ModelContainer::~ModelContainer() = default;
+ModelContainer::~ModelContainer()
+{
+    if (mCheckpoint.joinable())
+        mCheckpoint.join();
+}
+
+void ModelContainer::checkpointInBackground()
+{
+    if (!mConfiguration.url || !mConfiguration.allowsSave || mCheckpointRunning->load())
+        return;
+    if (mCheckpoint.joinable())
+        mCheckpoint.join();
+    mCheckpointRunning->store(true);
+    mCheckpoint = std::thread([path = *mConfiguration.url, running = mCheckpointRunning] {
+        try {
+            const SqliteDatabase database = SqliteDatabase::openFile(path, SqliteDatabase::Access::readWrite);
+            // Passive: it copies what no reader still needs and waits for nobody.
+            sqlite3_wal_checkpoint_v2(database.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        } catch (...) {
+            // The next save's own checkpoint copies the log back instead.
+        }
+        running->store(false);
+    });
+}
 
 std::unique_ptr<ModelContext> ModelContainer::makeContext()
 {

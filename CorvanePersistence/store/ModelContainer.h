@@ -4,10 +4,12 @@
 #include "CorvanePersistence/store/ModelConfiguration.h"
 #include "CorvanePersistence/store/SqliteDatabase.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace corvane {
@@ -53,6 +55,10 @@ public:
     // an insert, a removal, a deletion a save cascades to.
     std::uint64_t rowSetVersion(std::size_t entityIndex) const { return mRowSetVersions[entityIndex]; }
     void noteRowSetChanged(std::size_t entityIndex) { ++mRowSetVersions[entityIndex]; }
+    // Copies the write-ahead log back into the file on a thread and a connection of its own, for
+    // a save that left a long log behind and should not copy it on the caller's thread; nothing
+    // while one is still running or for a store in memory. The container waits for it as it ends.
+    void checkpointInBackground();
 
 private:
     void createMissingTables();
@@ -67,6 +73,8 @@ private:
     std::vector<EntityTable> mTables;
     std::vector<std::uint64_t> mRowSetVersions;
     std::unique_ptr<ModelContext> mMainContext;
+    std::shared_ptr<std::atomic<bool>> mCheckpointRunning = std::make_shared<std::atomic<bool>>(false);
+    std::thread mCheckpoint;
 };
 
 } // namespace corvane

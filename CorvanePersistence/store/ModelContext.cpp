@@ -10,10 +10,15 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 namespace corvane {
 
 namespace {
+
+// SQLite's own: a commit copies the log back into the file once it holds this many pages.
+constexpr int defaultAutocheckpointPages = 1000;
 
 [[noreturn]] void misuse(const char* description)
 {
@@ -29,6 +34,18 @@ struct ModelContext::SavePlan {
     // Every record that goes, with the cascades; stored ones and new ones alike.
     std::unordered_set<PersistentRecord*> deletions;
     std::unordered_map<const PersistentRecord*, std::int64_t> newKeys;
+    std::vector<std::shared_ptr<PersistentRecord>> held;
+};
+
+// A save in steps: its open transaction, the records marked for deletion when it began, whose
+// rows it deletes in that order, and the records whose rows are gone so far.
+struct ModelContext::RowDeletion {
+    explicit RowDeletion(SqliteDatabase& database) : transaction(database) {}
+    SqliteTransaction transaction;
+    std::vector<std::shared_ptr<PersistentRecord>> marked;
+    std::size_t next = 0;
+    std::unordered_set<const PersistentRecord*> gone;
+    // Holds the records of gone, so that no other record can take the place of one.
     std::vector<std::shared_ptr<PersistentRecord>> held;
 };
 
@@ -72,6 +89,7 @@ ModelContext::ModelContext(ModelContainer& container)
 
 ModelContext::~ModelContext()
 {
+    abandonRowDeletion();
     // Relationships may form cycles of shared pointers; dropping them lets the records go.
     auto detach = [](PersistentRecord& record) {
         for (const auto& property : record.entity().properties())
@@ -356,6 +374,11 @@ void ModelContext::loadColumn(const PersistentRecord& record, std::size_t key)
 {
     if (record.mStoreIdentifier == 0)
         return;
+    if (mRowDeletion && mRowDeletion->gone.contains(&record)) {
+        // The row is gone in the open transaction: what was kept of it stands in for it.
+        loadKeptColumn(record, key);
+        return;
+    }
     const EntityTable& table = mContainer->table(record.entity());
     auto& row = mContainer->database().statement(table.selectColumn[key]);
     row.bindInt64(1, record.mKey);
@@ -412,8 +435,10 @@ void ModelContext::noteChanged(PersistentRecord& record)
 
 void ModelContext::save()
 {
-    if (!hasChanges())
+    if (!hasChanges()) {
+        abandonRowDeletion();
         return;
+    }
     if (!mContainer->configuration().allowsSave)
         throw StoreError(SQLITE_READONLY, sqlite3_errstr(SQLITE_READONLY));
     insertRelatedRecords();
@@ -428,19 +453,36 @@ void ModelContext::save()
         if (record->mState == State::stored && !plan.deletions.contains(record))
             plan.updates.push_back(record);
 
+    // A save in steps goes on in its transaction, unless a record whose row it deleted is no
+    // longer going: then it starts over in a transaction of its own.
+    if (mRowDeletion && !std::ranges::all_of(mRowDeletion->gone, [&plan](const PersistentRecord* record) {
+            return plan.deletions.contains(const_cast<PersistentRecord*>(record));
+        }))
+        abandonRowDeletion();
+    const std::unique_ptr<RowDeletion> deletion = std::move(mRowDeletion);
+    const std::unordered_set<const PersistentRecord*> noRowsGone;
+    const auto& rowsGone = deletion ? deletion->gone : noRowsGone;
+
     // A deleted record keeps its values in memory, also those still only in the file (kept
     // as stored, not decoded); the records that go are held until the save is done, since
     // clearing one's relationships may let go of another.
     plan.held.reserve(plan.deletions.size());
     for (PersistentRecord* record : plan.deletions) {
-        if (!mDeletedUnread.contains(record))
+        if (!mDeletedUnread.contains(record) && !rowsGone.contains(record))
             keepUnreadColumns(*record);
         plan.held.push_back(record->shared_from_this());
     }
 
     const SaveKeys keys(*this, plan);
     try {
-        write(plan, keys);
+        std::optional<SqliteTransaction> own;
+        if (!deletion)
+            own.emplace(mContainer->database());
+        write(plan, keys, rowsGone);
+        if (deletion)
+            commitRowDeletion(*deletion);
+        else
+            own->commit();
     } catch (...) {
         // The rows are still in the file, so what was kept of them is read from there again.
         for (const PersistentRecord* record : plan.deletions)
@@ -450,6 +492,24 @@ void ModelContext::save()
     finish(plan);
     for (const PersistentRecord* record : plan.deletions)
         mContainer->noteRowSetChanged(indexOf(record->entity()));
+    if (deletion) {
+        // Whatever only the save still held goes a share at a time (releaseDeleted).
+        mRetired.reserve(mRetired.size() + plan.held.size() + deletion->held.size());
+        std::ranges::move(plan.held, std::back_inserter(mRetired));
+        std::ranges::move(deletion->held, std::back_inserter(mRetired));
+    }
+}
+
+bool ModelContext::releaseDeleted(std::chrono::nanoseconds budget)
+{
+    const auto began = std::chrono::steady_clock::now();
+    while (!mRetired.empty()) {
+        for (int count = 0; count < 64 && !mRetired.empty(); ++count)
+            mRetired.pop_back();
+        if (std::chrono::steady_clock::now() - began >= budget)
+            break;
+    }
+    return !mRetired.empty();
 }
 
 std::uint64_t ModelContext::rowSetVersion(const EntitySchema& entity) const
@@ -480,11 +540,90 @@ void ModelContext::insertRelatedRecords()
     }
 }
 
-std::unordered_set<PersistentRecord*> ModelContext::deletionsWithCascades()
+void ModelContext::beginRowDeletion()
+{
+    if (mRowDeletion || mDeleted.empty())
+        return;
+    if (!mContainer->configuration().allowsSave)
+        throw StoreError(SQLITE_READONLY, sqlite3_errstr(SQLITE_READONLY));
+    auto deletion = std::make_unique<RowDeletion>(mContainer->database());
+    deletion->marked.reserve(mDeleted.size());
+    for (PersistentRecord* record : mDeleted)
+        deletion->marked.push_back(record->shared_from_this());
+    mRowDeletion = std::move(deletion);
+}
+
+bool ModelContext::deleteRows(std::chrono::nanoseconds budget)
 {
     using State = PersistentRecord::State;
+    if (!mRowDeletion)
+        return false;
+    RowDeletion& deletion = *mRowDeletion;
+    const auto began = std::chrono::steady_clock::now();
+    try {
+        while (deletion.next < deletion.marked.size()) {
+            PersistentRecord* record = deletion.marked[deletion.next++].get();
+            // Taken back meanwhile, or deleted by a save that came between.
+            if (record->mContext != this || record->mState != State::deletionPending)
+                continue;
+            std::unordered_set<PersistentRecord*> going;
+            addWithCascades({record}, going);
+            for (PersistentRecord* gone : going) {
+                if (gone->mStoreIdentifier == 0 || deletion.gone.contains(gone))
+                    continue;
+                if (!mDeletedUnread.contains(gone))
+                    keepUnreadColumns(*gone);
+                deletion.gone.insert(gone);
+                deletion.held.push_back(gone->shared_from_this());
+                deleteRow(*gone);
+            }
+            if (std::chrono::steady_clock::now() - began >= budget)
+                break;
+        }
+    } catch (...) {
+        abandonRowDeletion();
+        throw;
+    }
+    return deletion.next < deletion.marked.size();
+}
+
+void ModelContext::commitRowDeletion(RowDeletion& deletion)
+{
+    // Such a save leaves a long log, which is copied back into the file off this thread.
+    sqlite3* handle = mContainer->database().handle();
+    sqlite3_wal_autocheckpoint(handle, 0);
+    try {
+        deletion.transaction.commit();
+    } catch (...) {
+        sqlite3_wal_autocheckpoint(handle, defaultAutocheckpointPages);
+        throw;
+    }
+    sqlite3_wal_autocheckpoint(handle, defaultAutocheckpointPages);
+    mContainer->checkpointInBackground();
+}
+
+void ModelContext::abandonRowDeletion()
+{
+    // The transaction rolls back as the deletion goes.
+    const std::unique_ptr<RowDeletion> deletion = std::move(mRowDeletion);
+    if (!deletion)
+        return;
+    // The rows are back in the file, so what was kept of them is read from there again.
+    for (const PersistentRecord* record : deletion->gone)
+        record->mKeptColumns.clear();
+}
+
+std::unordered_set<PersistentRecord*> ModelContext::deletionsWithCascades()
+{
     std::unordered_set<PersistentRecord*> deletions;
-    std::vector<PersistentRecord*> pending = mDeleted;
+    addWithCascades(mDeleted, deletions);
+    return deletions;
+}
+
+void ModelContext::addWithCascades(std::vector<PersistentRecord*> pending,
+                                   std::unordered_set<PersistentRecord*>& deletions)
+{
+    using State = PersistentRecord::State;
     while (!pending.empty()) {
         PersistentRecord* record = pending.back();
         pending.pop_back();
@@ -503,13 +642,33 @@ std::unordered_set<PersistentRecord*> ModelContext::deletionsWithCascades()
                 }
         }
     }
-    return deletions;
 }
 
-void ModelContext::write(SavePlan& plan, const SaveKeys& keys)
+void ModelContext::deleteRow(const PersistentRecord& record)
 {
     SqliteDatabase& database = mContainer->database();
-    SqliteTransaction transaction(database);
+    const EntityTable& table = mContainer->table(record.entity());
+    auto run = [&](const std::string& sql) {
+        auto& statement = database.statement(sql);
+        statement.bindInt64(1, record.mKey);
+        statement.run();
+    };
+    run(table.deleteRow);
+    const auto& properties = record.entity().properties();
+    for (std::size_t property = 0; property < properties.size(); ++property)
+        if (properties[property]->kind() == PropertyKind::toMany)
+            run(table.joinTable(property).deleteByOwner);
+    for (const auto& reference : table.references()) {
+        if (reference.owner->entity().property(reference.key).kind() == PropertyKind::toOne)
+            run(reference.owner->clearReference[reference.key]);
+        else
+            run(reference.owner->joinTable(reference.key).deleteByTarget);
+    }
+}
+
+void ModelContext::write(SavePlan& plan, const SaveKeys& keys, const std::unordered_set<const PersistentRecord*>& rowsGone)
+{
+    SqliteDatabase& database = mContainer->database();
 
     // Keys first: new records may refer to each other.
     auto& newKeys = plan.newKeys;
@@ -577,28 +736,9 @@ void ModelContext::write(SavePlan& plan, const SaveKeys& keys)
             writeRow(update, *record, record->mKey, record->mChangedKeys);
         writeJoins(*record, record->mKey, true, record->mChangedKeys);
     }
-    for (PersistentRecord* record : plan.deletions) {
-        if (record->mStoreIdentifier == 0)
-            continue;
-        const EntityTable& table = mContainer->table(record->entity());
-        auto run = [&](const std::string& sql) {
-            auto& statement = database.statement(sql);
-            statement.bindInt64(1, record->mKey);
-            statement.run();
-        };
-        run(table.deleteRow);
-        const auto& properties = record->entity().properties();
-        for (std::size_t property = 0; property < properties.size(); ++property)
-            if (properties[property]->kind() == PropertyKind::toMany)
-                run(table.joinTable(property).deleteByOwner);
-        for (const auto& reference : table.references()) {
-            if (reference.owner->entity().property(reference.key).kind() == PropertyKind::toOne)
-                run(reference.owner->clearReference[reference.key]);
-            else
-                run(reference.owner->joinTable(reference.key).deleteByTarget);
-        }
-    }
-    transaction.commit();
+    for (const PersistentRecord* record : plan.deletions)
+        if (record->mStoreIdentifier != 0 && !rowsGone.contains(record))
+            deleteRow(*record);
 }
 
 void ModelContext::finish(const SavePlan& plan)

@@ -3,6 +3,7 @@
 #include "CorvanePersistence/store/ColumnCodec.h"
 #include "CorvanePersistence/store/PersistentRecord.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -79,6 +80,25 @@ public:
     // that has changes to write.
     void save();
 
+    // The next save in steps, for one that deletes many stored rows: beginRowDeletion opens the
+    // save's transaction, and each deleteRows deletes the rows of the records marked for
+    // deletion (with their cascades) until about budget has passed, answering whether rows are
+    // left, so that the caller's event loop can run in between. save() then writes everything
+    // else in the same transaction and commits it, so the file changes all at once or not at all.
+    // Meanwhile the context is used as ever: reads no longer find the rows already deleted,
+    // a deleted record's unread columns come from what was kept of them, changes made meanwhile
+    // go with that save, and a record taken back from deletion makes it start over. A failed
+    // step throws StoreError, after which the file is as before and every change stays pending.
+    // While the transaction is open, a save of another context of the container fails.
+    void beginRowDeletion();
+    bool deleteRows(std::chrono::nanoseconds budget);
+    // Rolls the deleted rows back; every change stays pending.
+    void abandonRowDeletion();
+    bool isDeletingRows() const { return mRowDeletion != nullptr; }
+    // The records such a save deleted are let go of a share at a time, until about budget has
+    // passed, rather than all at once at its end: true while some are left.
+    bool releaseDeleted(std::chrono::nanoseconds budget);
+
     // The record of entity stored under key, read from the store when not in memory yet;
     // none when there is no such row.
     std::shared_ptr<PersistentRecord> object(const EntitySchema& entity, std::int64_t key);
@@ -94,6 +114,7 @@ private:
     friend class PersistentRecord;
     class SaveKeys;
     struct SavePlan;
+    struct RowDeletion;
 
     // Stored records by key, held only while something else holds them (a caller, another
     // record's relationship, or this context for a change not saved yet).
@@ -124,7 +145,13 @@ private:
 
     void insertRelatedRecords();
     std::unordered_set<PersistentRecord*> deletionsWithCascades();
-    void write(SavePlan& plan, const SaveKeys& keys);
+    // Adds the records of pending and those their deletion cascades to.
+    void addWithCascades(std::vector<PersistentRecord*> pending, std::unordered_set<PersistentRecord*>& deletions);
+    void commitRowDeletion(RowDeletion& deletion);
+    // Deletes a stored record's row, its join rows and the references to it.
+    void deleteRow(const PersistentRecord& record);
+    // Writes the plan inside the open transaction, but for the rows already gone.
+    void write(SavePlan& plan, const SaveKeys& keys, const std::unordered_set<const PersistentRecord*>& rowsGone);
     void finish(const SavePlan& plan);
 
     ModelContainer* mContainer;
@@ -140,6 +167,10 @@ private:
     // Keeps the changed and deleted records alive until the save that writes them.
     std::vector<std::shared_ptr<PersistentRecord>> mHeld;
     std::vector<std::shared_ptr<PersistentRecord>> mTablesHeld;
+    // The open transaction of a save in steps, and the rows it has deleted so far.
+    std::unique_ptr<RowDeletion> mRowDeletion;
+    // What a save in steps deleted, until releaseDeleted lets go of it.
+    std::vector<std::shared_ptr<PersistentRecord>> mRetired;
 };
 
 template<typename T>

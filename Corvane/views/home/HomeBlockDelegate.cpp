@@ -167,7 +167,7 @@ QSize HomeBlockDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex
     const int width = mView.viewport()->width();
     double height = 0;
     if (isSpotRow(kind) || kind == Kind::starredRow)
-        height = mSpotEntry->sizeHint({}, index).height();
+        height = double(std::lround(HomeSpotEntry::listRowHeight(scale)));
     else if (QWidget* widget = mView.indexWidget(index))
         height = widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
     else if (kind == Kind::listControls)

@@ -358,8 +358,12 @@ void StartPage::syncBlockWidgets()
         (field ? static_cast<QWidget*>(field) : focused)->setFocus(Qt::OtherFocusReason);
     }
     // A block with nothing to show yet takes no row: the list would give it a default height.
+    // A spot's row always has one, so it is never hidden.
+    using Kind = HomeBlock::Kind;
     for (int row = 0; row < mModel->rowCount(); ++row)
-        mBlocks->setRowHidden(row, mDelegate->sizeHint({}, mModel->index(row)).height() == 0);
+        if (const Kind kind = mModel->blocks()[std::size_t(row)].kind;
+            kind != Kind::looseSpot && kind != Kind::folderSpot && kind != Kind::starredRow)
+            mBlocks->setRowHidden(row, mDelegate->sizeHint({}, mModel->index(row)).height() == 0);
     mDelegate->rowsResized();
     mBlocks->partsChanged();
 }

@@ -1,14 +1,23 @@
 #include "Corvane/home/HomeFolderActions.h"
 
 #include "CorvanePersistence/library/FolderModel.h"
+#include "CorvanePersistence/library/SeatFields.h"
+#include "CorvanePersistence/library/SpotMemberModel.h"
+#include "CorvanePersistence/startup/StoreMessages.h"
 #include "CorvanePersistence/store/ModelContext.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
+#include "tests/CorvanePersistence/support/FileSizeLimit.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -213,6 +222,125 @@ TEST_F(HomeFolderActionsTest, DeletingAnEmptyFolderWithItsSpotsFinishesAtOnce)
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(folderIDsNow().empty());
     EXPECT_TRUE(FolderActions::deleteWithSpots(folderNamed("Again")->id(), *store, [](SpotModel&) {}, {}));
+}
+
+// A folder of 2,000 spots, each with two seats, as a library that has been used for a while
+// holds them.
+class HomeFolderBigDeletionTest : public HomeFolderActionsTest {
+protected:
+    static constexpr int spotCount = 2000;
+
+    std::shared_ptr<FolderModel> generatedFolderOfSpots()
+    {
+        auto folder = folderNamed("Imported");
+        ModelContext& context = container->mainContext();
+        for (int index = 0; index < spotCount; ++index) {
+            auto spot = RecordCreation::firstWriteSpot(std::chrono::system_clock::now());
+            spot->setName("Hand " + std::to_string(index));
+            spot->setFolderID(folder->id());
+            context.insert(spot);
+            std::vector<std::shared_ptr<SpotMemberModel>> seats;
+            for (std::int64_t slot = 0; slot < 2; ++slot) {
+                // A fifth of the combinations, as a typical preflop range holds.
+                WeightedRange range;
+                for (int combo = (index + int(slot)) % 5; combo < COMBO_NB; combo += 5)
+                    range.setAt(combo, ((combo * 7 + index) % 100 + 1) / 100.0);
+                seats.push_back(std::make_shared<SpotMemberModel>(Uuid::random(), slot, SeatFields::comboWeights(range),
+                                                                  std::map<std::string, std::string>{}));
+                context.insert(seats.back());
+            }
+            spot->setMembers(std::move(seats));
+            if (index % 500 == 499)
+                context.save();
+        }
+        context.save();
+        store->refresh();
+        return folder;
+    }
+
+    // Deletes the folder with its spots as Home does and runs the event loop until it is done,
+    // with a timer on this thread that ticks every millisecond: the longest time between two
+    // ticks, the last turn included, is the longest the thread was held.
+    qint64 longestStretchMsDeleting(const FolderModel& folder)
+    {
+        QEventLoop loop;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastTick = 0;
+        qint64 longest = 0;
+        const auto tick = [&] {
+            const qint64 now = clock.elapsed();
+            longest = std::max(longest, now - lastTick);
+            lastTick = now;
+        };
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        probe.setInterval(1);
+        QObject::connect(&probe, &QTimer::timeout, tick);
+        probe.start();
+        QTimer::singleShot(std::chrono::minutes(2), &loop, &QEventLoop::quit);
+        bool finished = false;
+        EXPECT_TRUE(FolderActions::deleteWithSpots(
+            folder.id(), *store, [&](SpotModel& spot) { store->deleteSpot(spot); },
+            [&](bool) {
+                tick();
+                finished = true;
+                loop.quit();
+            }));
+        if (!finished)
+            loop.exec();
+        EXPECT_TRUE(finished);
+        return longest;
+    }
+
+    std::size_t storedSpotsIn(const Uuid& folderID)
+    {
+        store->refresh();
+        return std::ranges::count_if(store->recents(), [&](const auto& spot) { return spot->folderID() == folderID; });
+    }
+};
+
+TEST_F(HomeFolderBigDeletionTest, DeletingTwoThousandSpotsNeverHoldsTheThreadLongAndLeavesNoneOfThem)
+{
+    const auto folder = generatedFolderOfSpots();
+    const auto keep = storedSpot("Elsewhere");
+    ASSERT_EQ(storedSpotsIn(folder->id()), std::size_t(spotCount));
+
+    // Saved in one turn, this took over a second on the machine it was written on.
+    EXPECT_LT(longestStretchMsDeleting(*folder), 100);
+    EXPECT_FALSE(store->saveError());
+    EXPECT_EQ(store->recents().size(), 1u);
+    reopen();
+    store->refresh();
+    ASSERT_EQ(store->recents().size(), 1u);
+    EXPECT_EQ(store->recents().front()->id(), keep->id());
+    EXPECT_TRUE(store->folders().empty());
+    EXPECT_TRUE(container->mainContext().fetch<SpotMemberModel>().empty());
+}
+
+TEST_F(HomeFolderBigDeletionTest, AFailedSaveLeavesEverySpotAndTheFolderAndShowsWhy)
+{
+    const auto folder = generatedFolderOfSpots();
+    const auto logSize = std::filesystem::file_size(libraryFile().string() + "-wal");
+    {
+        // The deletion's pages go after the log's end, past the limit.
+        const storetest::FileSizeLimit limit(logSize);
+        ASSERT_TRUE(limit.isSet());
+        longestStretchMsDeleting(*folder);
+    }
+    const std::string sentence =
+        "Corvane could not save the spots, so your latest changes are not on disk yet. Free some disk space and "
+        "keep Corvane open: it saves again at your next change. The system says: File too large.";
+    EXPECT_EQ(store->saveError(), sentence);
+    ASSERT_EQ(band.alerts().size(), 1u);
+    EXPECT_EQ(band.alerts()[0].message, sentence);
+    EXPECT_NE(std::ranges::find(log, "[SpotStore] SAVE FAILED (delete): disk I/O error (File too large)"), log.end());
+
+    reopen();
+    ASSERT_EQ(store->folders().size(), 1u);
+    EXPECT_EQ(store->folders().front()->id(), folder->id());
+    EXPECT_EQ(storedSpotsIn(folder->id()), std::size_t(spotCount));
+    EXPECT_EQ(container->mainContext().fetch<SpotMemberModel>().size(), std::size_t(2 * spotCount));
 }
 
 TEST_F(HomeFolderActionsTest, TheMoveToMenuMarksTheCurrentFolder)

@@ -312,7 +312,8 @@ TEST_F(StartPageFilingTest, TenThousandSpotsAreCountedGroupedAndDeleted25AtATime
     home.answerFolderDelete(confirmation->answers[0]);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !calls.deleted.empty(); }, 10000));
     EXPECT_EQ(calls.deleted.size(), std::size_t(HomeFolderActions::deleteBatchSize)) << "one batch per turn";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return store->folders().empty(); }, 120000));
+    // The folder leaves the list at once; the deletion ends with its save.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->folders().empty() && store->writeBatchDepth() == 0; }, 120000));
     EXPECT_EQ(calls.deleted.size(), std::size_t(count));
     EXPECT_TRUE(HomeFoldersQuery::loadOpenFolderIDs(*defaults).empty());
 }
@@ -326,7 +327,7 @@ TEST_F(StartPageFilingTest, ADeletionOutlivesItsPageAndStillUpdatesTheStoredOpen
     home.deleteFolder(folder->id(), true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !calls.deleted.empty(); }, 10000));
     controller.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return store->folders().size() == 1; }, 120000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->folders().size() == 1 && store->writeBatchDepth() == 0; }, 120000));
     EXPECT_EQ(calls.deleted.size(), 1000u);
     EXPECT_EQ(HomeFoldersQuery::loadOpenFolderIDs(*defaults), std::set<Uuid>{other->id()});
 }

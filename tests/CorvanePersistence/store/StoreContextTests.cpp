@@ -591,3 +591,44 @@ TEST_F(StoreContext, TheRowSetVersionMovesWithEveryRecordThatComesOrGoesInAnyCon
         EXPECT_EQ(other->rowSetVersion(Book::entity()), context.rowSetVersion(Book::entity()));
     }
 }
+
+TEST_F(StoreContext, ASaveInStepsDeletesAShareAtATimeAndChangesTheFileOnlyAsItCommits)
+{
+    auto container = open();
+    ModelContext& context = container->mainContext();
+    std::vector<std::shared_ptr<Shelf>> shelves;
+    for (const char* name : {"first", "second", "third"}) {
+        shelves.push_back(makeShelf(name));
+        shelves.back()->setBooks(std::vector{makeBook(std::string(name) + " book")});
+        context.insert(shelves.back());
+    }
+    context.save();
+
+    context.remove(*shelves[0]);
+    context.remove(*shelves[1]);
+    context.beginRowDeletion();
+    // With no time to spare, a step still deletes one record and what it cascades to.
+    EXPECT_TRUE(context.deleteRows(std::chrono::nanoseconds(0)));
+    EXPECT_TRUE(context.isDeletingRows());
+    shelves[2]->setName("changed meanwhile");
+    EXPECT_EQ(context.fetch<Book>().size(), 2u);
+    // Another connection sees the file as it was.
+    EXPECT_EQ(query(mFile, "SELECT count(*) FROM ZSHELF"), (Rows{{"3"}}));
+    EXPECT_FALSE(context.deleteRows(std::chrono::nanoseconds(0)));
+    context.save();
+    EXPECT_FALSE(context.isDeletingRows());
+    EXPECT_TRUE(shelves[0]->isDeleted());
+    EXPECT_EQ(query(mFile, "SELECT ZNAME FROM ZSHELF"), (Rows{{"changed meanwhile"}}));
+    EXPECT_EQ(query(mFile, "SELECT ZTITLE FROM ZBOOK"), (Rows{{"third book"}}));
+
+    // A record taken back from deletion after its row went: the save starts over and keeps it.
+    context.remove(*shelves[2]);
+    context.beginRowDeletion();
+    EXPECT_FALSE(context.deleteRows(std::chrono::seconds(1)));
+    context.insert(shelves[2]);
+    shelves[2]->setName("kept");
+    context.save();
+    EXPECT_FALSE(shelves[2]->isDeleted());
+    EXPECT_EQ(query(mFile, "SELECT ZNAME FROM ZSHELF"), (Rows{{"kept"}}));
+    EXPECT_EQ(query(mFile, "SELECT ZTITLE FROM ZBOOK"), (Rows{{"third book"}}));
+}
