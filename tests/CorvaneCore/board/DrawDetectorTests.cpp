@@ -188,8 +188,8 @@ TEST(DrawDetector, OpenEndedHoleCountTakesTheBestOpenWindow)
     const Case cases[] = {
         {"7c 7d", "8s 6h 5d", 1}, {"8h 7h", "6h 5h Kc", 2}, {"9s 7d", "6h 5c Kc", 0},
         {"2h 3d", "4s 5c Kh", 2}, {"Kh Qd", "Js Tc 2h", 2}, {"9h 2d", "8s 7c 6d", 1},
-        {"Ah Kd", "Qs Jc 2d", 2}, // only the missing rank decides, not whether the far side is open
-        {"Kh 2d", "Qs Jc Td", 1},
+        // Only the missing rank decides, not whether the far side is open.
+        {"Ah Kd", "Qs Jc 2d", 2}, {"Kh 2d", "Qs Jc Td", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.hole) + " on " + c.board);
