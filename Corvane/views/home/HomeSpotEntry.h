@@ -4,6 +4,7 @@
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/home/HomeEntryContent.h"
+#include "Corvane/views/home/HomeEntryPixmaps.h"
 #include "Corvane/views/home/HomeNameLine.h"
 
 #include <QColor>
@@ -80,9 +81,15 @@ public:
     static Look look(const HomeEntryContent& entry, Appearance appearance);
     static Layout layout(const HomeEntryContent& entry, const QRectF& card, double ws);
     // The surface, the board, the date line and the dots; the name line too unless a label
-    // shows it, and the date line unless a field's reason stands there.
+    // shows it, and the date line unless a field's reason stands there. only: just the shadow,
+    // or just what stands over it.
     static void paint(QPainter& painter, const HomeEntryContent& entry, const Layout& layout, double ws,
-                      Appearance appearance, bool withName, bool withDate = true);
+                      Appearance appearance, bool withName, bool withDate = true,
+                      std::optional<HomeEntryPixmaps::Part> only = std::nullopt);
+    // The room the card's shadow takes around it.
+    static QMarginsF shadowRoom();
+    // A change of font or style: pictures drawn before it are out of date.
+    static bool isRestyle(const QEvent& event);
     // The full name over a cut name, an auto tag's help over its chip, the entry's help elsewhere.
     static QString toolTipAt(const HomeEntryContent& entry, const Layout& layout, const QPointF& point);
     // The name, the date line and the board, for a screen reader.
@@ -94,7 +101,11 @@ public:
     std::optional<HomeEntryContent> entryAt(const QModelIndex& index) const;
     // The entry of one spot of the view, hovered or not.
     std::optional<HomeEntryContent> entry(const Uuid& spotID, bool isListRow, bool inStarred, bool hovering) const;
-    void paintEntry(QPainter& painter, const HomeEntryContent& entry, const QRectF& card) const;
+    // What an entry of the view paints: a field over its name while it is renamed.
+    HomeEntryPixmaps::Look pictureLook(HomeEntryContent entry) const;
+    void paintEntry(QPainter& painter, const HomeEntryPixmaps::Look& look, const QRectF& card) const;
+    const HomeEntryPixmaps& pictures() const { return mPictures; }
+    void dropPictures() { mPictures.clear(); }
     void showToolTip(const QHelpEvent& event, const HomeEntryContent& entry, const QRectF& card,
                      const QRect& area) const;
     // The pointer's place over the view, written on its hover moves; none once it left.
@@ -113,6 +124,7 @@ private:
     StartPageController& mPage;
     QAbstractItemView& mView;
     std::optional<QPoint> mHoverAt;
+    mutable HomeEntryPixmaps mPictures;
 };
 
 // The card form of a spot entry, for the few cards of Recent spots and Drafts. Its name is a
@@ -137,6 +149,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -153,6 +166,7 @@ private:
     ControlEnvironment mEnv;
     StartPageController& mPage;
     HomeFittedName* mName = nullptr;
+    HomeEntryPixmaps mPicture;
 };
 
 } // namespace corvane

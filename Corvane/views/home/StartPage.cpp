@@ -293,7 +293,8 @@ DropRoute StartPage::importRoute()
 void StartPage::sync()
 {
     std::vector<HomeBlock> blocks = mController->blocks();
-    if (blocks != mModel->blocks() || mBlockWidgets.empty()) {
+    const bool remade = blocks != mModel->blocks() || mBlockWidgets.empty();
+    if (remade) {
         // The rows are made again: the keys stay on the entry they were on.
         const std::optional<HomeBlocksListModel::Identity> current = currentEntry();
         const int currentRow = mBlocks->currentIndex().row();
@@ -313,8 +314,10 @@ void StartPage::sync()
             mDelegate->rowsResized();
         }
     }
-    // The painted rows draw the selection and the store's spots of now.
-    mBlocks->viewport()->update();
+    // The painted rows draw the selection and the store's spots of now; rows made again paint
+    // anyway.
+    if (!remade)
+        mDelegate->updateChangedRows();
     const HomeSelection::State& selection = mController->state().selection;
     if (QWidget* recents = blockWidget(HomeBlock::Kind::recentsAndDrafts)) {
         auto* effect = static_cast<QGraphicsOpacityEffect*>(recents->graphicsEffect());
@@ -623,15 +626,17 @@ void StartPage::mousePressEvent(QMouseEvent* event)
 bool StartPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == mBlocksViewport) {
+        if (HomeSpotEntry::isRestyle(*event))
+            mDelegate->spotEntry().dropPictures();
         switch (event->type()) {
         case QEvent::HoverEnter:
         case QEvent::HoverMove:
             mDelegate->spotEntry().setHoverPoint(static_cast<QHoverEvent*>(event)->position().toPoint());
-            mBlocks->viewport()->update();
+            mDelegate->updateChangedRows();
             break;
         case QEvent::HoverLeave:
             mDelegate->spotEntry().setHoverPoint(std::nullopt);
-            mBlocks->viewport()->update();
+            mDelegate->updateChangedRows();
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
