@@ -407,11 +407,16 @@ QWidget* StartPage::makeBlockWidget(const HomeBlock& block)
     case HomeBlock::Kind::noMatchNote:
     case HomeBlock::Kind::emptyNote:
         return new Note({block.text, false}, std::nullopt, {}, QStringLiteral("Dismiss"), mServices.theme);
-    case HomeBlock::Kind::recentsAndDrafts: {
-        auto* grid = new HomeCardGrid(*mController, mServices.theme);
-        grid->setGraphicsEffect(new QGraphicsOpacityEffect(grid));
-        return grid;
-    }
+    case HomeBlock::Kind::recentsAndDrafts:
+        // Kept while the rows under it change, so its cards that still show the same stay.
+        if (!mCardGrid) {
+            mCardGrid = new HomeCardGrid(*mController, mServices.theme);
+            mCardGrid->setGraphicsEffect(new QGraphicsOpacityEffect(mCardGrid));
+            HomeBlockDelegate::keepAcrossResets(*mCardGrid);
+        } else {
+            mCardGrid->refresh();
+        }
+        return mCardGrid;
     case HomeBlock::Kind::newFolderEditor: {
         mNewFolderEditor = new HomeNewFolderEditor(*mController, mServices.theme);
         return mNewFolderEditor;
@@ -529,6 +534,9 @@ void StartPage::syncSideCards()
 // in their own column or under the header actions.
 void StartPage::place()
 {
+    std::array<QRect, 4> buttonsBefore;
+    for (std::size_t i = 0; i < mActions.size(); ++i)
+        buttonsBefore[i] = mActions[i]->geometry();
     const double ws = mEnv.ws();
     mMetrics = HomeLayout::resolve(width(), ws);
     mController->setCardGrid(mMetrics.gridColumns, mMetrics.zoom);
@@ -574,7 +582,12 @@ void StartPage::place()
         mBlocks->doItemsLayout();
     mEditing->sync();
     orderTabs();
-    update();
+    // The page lifts the header actions' surfaces itself; what moves over it repaints by itself.
+    for (std::size_t i = 0; i < mActions.size(); ++i)
+        if (mActions[i]->geometry() != buttonsBefore[i]) {
+            update();
+            break;
+        }
 }
 
 void StartPage::applyScale()
