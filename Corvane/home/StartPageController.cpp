@@ -111,20 +111,11 @@ std::vector<HomeBlock> StartPageController::blocks()
 {
     using Kind = HomeBlock::Kind;
     const HomeSearch::Result& result = content();
-    auto rowName = [this](const std::string& name) {
-        if (name.empty())
-            return QStringLiteral("Untitled");
-        auto [kept, added] = mRowNames.try_emplace(name);
-        if (added)
-            kept->second = toQString(name);
-        return kept->second;
+    auto spotRow = [](Kind kind, const SpotModel& spot, std::optional<Uuid> folderID) {
+        // The record hands out a copy of its name.
+        const std::string name = spot.name();
+        return HomeBlock{kind, folderID, spot.id(), name.empty() ? QStringLiteral("Untitled") : toQString(name)};
     };
-    auto spotRow = [&](Kind kind, const SpotModel& spot, std::optional<Uuid> folderID) {
-        return HomeBlock{kind, folderID, spot.id(), rowName(spot.name())};
-    };
-    // Names of spots gone or renamed go now and then, not one by one.
-    if (mRowNames.size() > 2 * mServices.store.recents().size() + 64)
-        mRowNames.clear();
     std::vector<HomeBlock> rows{{Kind::searchRow, {}, {}, {}}};
     rows.reserve(8 + result.allSpots.starred.size() + result.allSpots.loose.size() + result.allSpots.sections.size());
     if (auto line = result.noMatchLine())

@@ -19,7 +19,6 @@
 
 #include <functional>
 #include <memory>
-#include <string>
 #include <unordered_map>
 
 #include <optional>
@@ -314,9 +313,6 @@ private:
     std::optional<std::vector<SavedRange>> mRanges;
     std::vector<Uuid> mSpotIDs;
     std::unordered_map<Uuid, std::shared_ptr<SpotModel>> mListedSpots;
-    // The row texts of the spots' names, by the name they were made from: a key typed into the
-    // search lists the same thousands of names again.
-    std::unordered_map<std::string, QString> mRowNames;
     int mContentRuns = 0;
     int mCardColumns = 1;
     double mCardZoom = 1;
