@@ -4,11 +4,10 @@
 #include "Corvane/views/home/HomeSearchRow.h"
 #include "Corvane/views/home/HomeSpotEntry.h"
 #include "CorvanePersistence/library/SpotModel.h"
+#include "tests/Corvane/support/PaintRecorder.h"
 #include "tests/Corvane/views/home/StartPageViewTestSupport.h"
 
 #include <QLineEdit>
-#include <QPaintEvent>
-#include <QRegion>
 
 #include <functional>
 #include <set>
@@ -20,19 +19,10 @@ using namespace Qt::StringLiterals;
 
 namespace homerowrepainttests {
 
-// Gathers what the column's viewport paints.
-class RepaintLog final : public QObject {
+// Gathers what the column's viewport paints from now on.
+class RepaintLog final : public PaintRecorder {
 public:
     explicit RepaintLog(QWidget& viewport) { viewport.installEventFilter(this); }
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
 };
 
 class HomeRowRepaintTest : public startpageviewtest::StartPageTest {
