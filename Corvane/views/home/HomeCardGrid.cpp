@@ -76,6 +76,7 @@ void HomeCardGrid::refresh()
                     return card && card->entry() == *entry;
                 });
                 if (same != old.end()) {
+                    (*same)->followRename();
                     cards.push_back(std::exchange(*same, nullptr));
                     continue;
                 }

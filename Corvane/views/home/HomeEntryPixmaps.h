@@ -40,7 +40,7 @@ public:
     using Draw = std::function<void(QPainter& painter, const QRectF& card, Part part)>;
 
     // room: how far the drop layers reach past the card.
-    explicit HomeEntryPixmaps(QMarginsF room, std::size_t budgetBytes = 24u << 20);
+    explicit HomeEntryPixmaps(QMarginsF room, std::size_t budgetBytes = 32u << 20);
 
     // Paints the entry's card at card, from its pictures where they still hold; a painter that
     // turns or shears gets the drawing itself.

@@ -369,7 +369,7 @@ HomeSpotCard::HomeSpotCard(HomeEntryContent entry, const Theme& theme, StartPage
     mName = new HomeFittedName(mEntry.name, this);
     mName->setAccessibleName(mEntry.name);
     // The rename field stands over the name line of the card it was chosen on.
-    mName->setVisible(!mPage.isRenaming(mEntry.key));
+    followRename();
     setFocusPolicy(Qt::TabFocus);
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, &HomeSpotCard::restyle);
     connect(&mTheme, &Theme::appearanceChanged, this, &HomeSpotCard::restyle);
@@ -386,6 +386,15 @@ void HomeSpotCard::updateRing()
     // Around the surface, not the room its shadow keeps.
     mEnv.setRing(FocusRing{Palette::accent, FocusRing::standard().width, HomeSpotEntry::radius * mEnv.ws()},
                  LiftedSurface::margins(Shadow::card()));
+}
+
+void HomeSpotCard::followRename()
+{
+    const bool renaming = mPage.isRenaming(mEntry.key);
+    const std::pair<bool, bool> shown{renaming, renaming && mPage.state().renameFailed};
+    mName->setVisible(!renaming);
+    if (std::exchange(mRenameShown, shown) != shown)
+        update();
 }
 
 void HomeSpotCard::press()

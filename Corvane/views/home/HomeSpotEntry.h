@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QAbstractItemView;
@@ -143,6 +144,9 @@ public:
     bool hasKeyboardFocus() const { return mEnv.hasKeyboardFocus(); }
     // A plain click: Return, Space and a screen reader's press.
     void press();
+    // The page's rename of this card began or ended: the name label gives way to the field, and
+    // the card shows the field's reason over its date line.
+    void followRename();
     // The surface inside the room the shadow keeps around it.
     QRectF cardRect() const;
 
@@ -167,6 +171,8 @@ private:
     StartPageController& mPage;
     HomeFittedName* mName = nullptr;
     HomeEntryPixmaps mPicture;
+    // The rename as the card last showed it: under way, and refused.
+    std::pair<bool, bool> mRenameShown{false, false};
 };
 
 } // namespace corvane

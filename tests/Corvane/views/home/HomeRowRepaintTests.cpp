@@ -1,6 +1,7 @@
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/views/home/HomeBlockDelegate.h"
 #include "Corvane/views/home/HomeCardGrid.h"
+#include "Corvane/views/home/HomeFittedName.h"
 #include "Corvane/views/home/HomeSearchRow.h"
 #include "Corvane/views/home/HomeSpotEntry.h"
 #include "CorvanePersistence/library/SpotModel.h"
@@ -160,6 +161,31 @@ TEST_F(HomeRowRepaintTest, CardsThatShowTheSameStayAndAChangedOneIsMadeAgain)
         EXPECT_EQ(after[i], before[i]) << i;
     EXPECT_NE(after[3], before[3]);
     EXPECT_EQ(after[3]->entry().name, u"spot renamed"_s);
+}
+
+} // namespace homerowrepainttests
+
+namespace homerowrepainttests {
+
+TEST_F(HomeRowRepaintTest, AKeptCardFollowsARenameBegunAndEndedOnIt)
+{
+    const auto spots = repaintSpots(3);
+    shown();
+    auto* grid = static_cast<HomeCardGrid*>(page->blockWidget(HomeBlock::Kind::recentsAndDrafts));
+    ASSERT_TRUE(grid);
+    HomeSpotCard* card = grid->recentCards().at(1);
+    ASSERT_EQ(card->entry().key.spotID, spots[1]->id());
+    ASSERT_TRUE(card->nameLabel()->isVisible());
+
+    // The field stands over the card's name line while the rename lasts, and the card stays.
+    page->controller().startRename(*spots[1], HomeCardProbe::Section::recents);
+    settle();
+    ASSERT_EQ(grid->recentCards().at(1), card);
+    EXPECT_FALSE(card->nameLabel()->isVisible());
+    page->controller().cancelRename();
+    settle();
+    ASSERT_EQ(grid->recentCards().at(1), card);
+    EXPECT_TRUE(card->nameLabel()->isVisible());
 }
 
 } // namespace homerowrepainttests
