@@ -16,7 +16,7 @@ namespace corvane {
 class StartPageController;
 
 // What one spot entry of Home draws, a card or a list row, worked out from the page's state and
-// the spot's record each time it is drawn; nothing of it is kept.
+// the spot's record each time it is drawn. Two equal contents draw the same entry.
 struct HomeEntryContent {
     HomeCardProbe::Key key;
     bool isListRow = false;
@@ -62,6 +62,8 @@ struct HomeEntryContent {
     static QString toolTip();
     // The star toggle's help for a spot starred or not.
     static QString starToolTip(bool isStarred);
+
+    bool operator==(const HomeEntryContent&) const = default;
 };
 
 } // namespace corvane

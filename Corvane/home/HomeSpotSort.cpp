@@ -144,9 +144,13 @@ void HomeSpotSort::sort(Spots& spots, const Ratios& ratios) const
     for (auto& spot : spots)
         entries.push_back({sortKey(*this, *spot, ratios), std::move(spot)});
     const std::optional<SpotNameOrder> names = mCase == az ? std::optional<SpotNameOrder>(std::in_place) : std::nullopt;
-    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& first, const Entry& second) {
+    const auto before = [&](const Entry& first, const Entry& second) {
         return keyBefore(mCase, first.key, second.key, names ? &*names : nullptr);
-    });
+    };
+    // The store lists its spots latest change first, so the list often is in order already;
+    // a stable sort leaves such a list as it is.
+    if (!std::is_sorted(entries.begin(), entries.end(), before))
+        std::stable_sort(entries.begin(), entries.end(), before);
     for (std::size_t index = 0; index < entries.size(); ++index)
         spots[index] = std::move(entries[index].spot);
 }
@@ -154,13 +158,15 @@ void HomeSpotSort::sort(Spots& spots, const Ratios& ratios) const
 void HomeSpotSort::sortStarred(Spots& spots)
 {
     const auto starred = [](const SpotModel& spot) { return spot.starredAt().value_or(StoreDate::min()); };
-    std::stable_sort(spots.begin(), spots.end(), [&](const auto& first, const auto& second) {
+    const auto before = [&](const auto& first, const auto& second) {
         const StoreDate firstDate = starred(*first);
         const StoreDate secondDate = starred(*second);
         if (firstDate != secondDate)
             return firstDate > secondDate;
         return first->id() < second->id();
-    });
+    };
+    if (!std::is_sorted(spots.begin(), spots.end(), before))
+        std::stable_sort(spots.begin(), spots.end(), before);
 }
 
 } // namespace corvane

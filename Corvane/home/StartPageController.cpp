@@ -112,10 +112,12 @@ std::vector<HomeBlock> StartPageController::blocks()
     using Kind = HomeBlock::Kind;
     const HomeSearch::Result& result = content();
     auto spotRow = [](Kind kind, const SpotModel& spot, std::optional<Uuid> folderID) {
-        return HomeBlock{kind, folderID, spot.id(),
-                         spot.name().empty() ? QStringLiteral("Untitled") : toQString(spot.name())};
+        // The record hands out a copy of its name.
+        const std::string name = spot.name();
+        return HomeBlock{kind, folderID, spot.id(), name.empty() ? QStringLiteral("Untitled") : toQString(name)};
     };
     std::vector<HomeBlock> rows{{Kind::searchRow, {}, {}, {}}};
+    rows.reserve(8 + result.allSpots.starred.size() + result.allSpots.loose.size() + result.allSpots.sections.size());
     if (auto line = result.noMatchLine())
         rows.push_back({Kind::noMatchNote, {}, {}, std::move(*line)});
     rows.push_back({Kind::recentsAndDrafts, {}, {}, {}});

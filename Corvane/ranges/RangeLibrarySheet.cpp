@@ -53,7 +53,10 @@ RangeLibrarySheet::RangeLibrarySheet(RangeLibrary& library, std::vector<SavedRan
     : QObject(parent), mLibrary(library), mOpenRaises(std::move(openRaises)), mDefense(std::move(defense)),
       mPerform(std::move(perform))
 {
-    connect(&mLibrary, &RangeLibrary::savedRangesChanged, this, &RangeLibrarySheet::listChanged);
+    connect(&mLibrary, &RangeLibrary::savedRangesChanged, this, [this] {
+        mSavedRows.clear();
+        emit listChanged();
+    });
 }
 
 RangeLibrarySheet::~RangeLibrarySheet() = default;
@@ -117,12 +120,19 @@ RangeLibraryList RangeLibrarySheet::list() const
     for (const auto& range : mLibrary.savedRanges()) {
         if (searching && !SavedRangeFields::matchesSearch(*range, utf8Needle))
             continue;
-        yours.rows.push_back({
-            QuickSwitcherItem::range(range->id()),
-            QString::fromStdString(range->name()),
-            RangeLibrarySheet::countDetail(RangeLibrary::totalWeight(*range)),
-            RangeLibrary::weights(range->comboWeights()),
-        });
+        const std::string name = range->name();
+        const StoreDate updatedAt = range->updatedAt();
+        auto kept = mSavedRows.find(range->id());
+        if (kept == mSavedRows.end() || kept->second.name != name || kept->second.updatedAt != updatedAt) {
+            RangeLibraryList::Row row{
+                QuickSwitcherItem::range(range->id()),
+                QString::fromStdString(name),
+                RangeLibrarySheet::countDetail(RangeLibrary::totalWeight(*range)),
+                RangeLibrary::weights(range->comboWeights()),
+            };
+            kept = mSavedRows.insert_or_assign(range->id(), SavedRow{name, updatedAt, std::move(row)}).first;
+        }
+        yours.rows.push_back(kept->second.row);
     }
     if (!searching) {
         if (yours.rows.empty())

@@ -9,11 +9,14 @@
 #include "Corvane/app/QuickSwitcherItem.h"
 #include "CorvaneCore/base/Uuid.h"
 #include "CorvaneCore/preflop/SavedRange.h"
+#include "CorvanePersistence/store/StoreDate.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace corvane {
@@ -135,6 +138,15 @@ private:
     std::optional<QString> mRenameError;
     bool mAsking = false;
     std::optional<Uuid> mDeleting;
+    // The rows of the saved ranges as the last list made them, with the name and date they were
+    // made from: a key typed into the search lists the same ranges again. Dropped whenever the
+    // library reads its ranges again.
+    struct SavedRow {
+        std::string name;
+        StoreDate updatedAt;
+        RangeLibraryList::Row row;
+    };
+    mutable std::unordered_map<Uuid, SavedRow> mSavedRows;
 };
 
 } // namespace corvane

@@ -161,20 +161,32 @@ QImage dropImage(const QPainterPath& shape, const QColor& color, double sigma, d
 void paint(QPainter& painter, const QPainterPath& shape, const QColor& fill, const Shadow& shadow,
            Appearance appearance)
 {
-    const bool dark = appearance == Appearance::dark;
+    paintDrops(painter, shape, shadow, appearance);
+    paintFace(painter, shape, fill, shadow, appearance);
+}
+
+void paintDrops(QPainter& painter, const QPainterPath& shape, const Shadow& shadow, Appearance appearance)
+{
     const QTransform& world = painter.worldTransform();
     const double pixelRatio = painter.device()->devicePixelRatioF() * std::hypot(world.m11(), world.m12());
-
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const Shadow::Drop& drop : shadow.dropLayers(dark, 1)) {
+    for (const Shadow::Drop& drop : shadow.dropLayers(appearance == Appearance::dark, 1)) {
         QPointF origin;
         const QImage image = dropImage(shape, drop.layer.color(), drop.radius, pixelRatio, origin);
         painter.drawImage(origin + QPointF(drop.x, drop.y), image);
     }
+    painter.restore();
+}
+
+void paintFace(QPainter& painter, const QPainterPath& shape, const QColor& fill, const Shadow& shadow,
+               Appearance appearance)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(shape, fill);
-    for (const Shadow::Ring& ring : shadow.ringLayers(dark, 1))
+    for (const Shadow::Ring& ring : shadow.ringLayers(appearance == Appearance::dark, 1))
         painter.fillPath(ringPath(shape, ring.width), ring.layer.color());
     painter.restore();
 }

@@ -21,6 +21,11 @@ namespace LiftedSurface {
 
 void paint(QPainter& painter, const QPainterPath& shape, const QColor& fill, const Shadow& shadow,
            Appearance appearance);
+// The two halves of paint(), for a view that keeps them as separate pictures: the drop layers
+// around the shape, then the filled shape with its ring layers.
+void paintDrops(QPainter& painter, const QPainterPath& shape, const Shadow& shadow, Appearance appearance);
+void paintFace(QPainter& painter, const QPainterPath& shape, const QColor& fill, const Shadow& shadow,
+               Appearance appearance);
 
 // How far the token's drop layers reach past the shape at scale 1, in either appearance.
 QMarginsF margins(const Shadow& shadow);

@@ -1,9 +1,14 @@
 #include "Corvane/components/design/Symbol.h"
 
+#include <QCache>
+#include <QHashFunctions>
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -49,7 +54,27 @@ QString symbolResource(Symbol symbol)
     return u":/icons/exclamationmark.triangle.fill.svg"_s;
 }
 
-QImage symbolImage(Symbol symbol, const QSize& size, double pixelRatio, const QColor& color)
+namespace {
+
+// One drawn symbol: everything its pixels depend on.
+struct SymbolKey {
+    Symbol symbol;
+    QSize size;
+    double pixelRatio;
+    QRgba64 color;
+    bool operator==(const SymbolKey& other) const
+    {
+        return std::tie(symbol, size, pixelRatio) == std::tie(other.symbol, other.size, other.pixelRatio) &&
+               quint64(color) == quint64(other.color);
+    }
+};
+
+size_t qHash(const SymbolKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, int(key.symbol), key.size.width(), key.size.height(), key.pixelRatio, quint64(key.color));
+}
+
+QImage drawSymbol(Symbol symbol, const QSize& size, double pixelRatio, const QColor& color)
 {
     QSvgRenderer renderer(symbolResource(symbol));
     if (!renderer.isValid() || size.isEmpty() || !(pixelRatio > 0))
@@ -65,6 +90,25 @@ QImage symbolImage(Symbol symbol, const QSize& size, double pixelRatio, const QC
     painter.fillRect(image.rect(), color);
     painter.end();
     image.setDevicePixelRatio(pixelRatio);
+    return image;
+}
+
+} // namespace
+
+QImage symbolImage(Symbol symbol, const QSize& size, double pixelRatio, const QColor& color)
+{
+    // Controls draw their symbols on every paint, and reading the drawing costs far more than
+    // the pixels: the few symbols in use stay drawn, in the colours and sizes asked for. The
+    // pixels depend on nothing but the key, so a kept image is never out of date.
+    static std::mutex guard;
+    static QCache<SymbolKey, QImage> drawn(4 * 1024 * 1024);
+    const SymbolKey key{symbol, size, pixelRatio, color.rgba64()};
+    const std::lock_guard lock(guard);
+    if (const QImage* kept = drawn.object(key))
+        return *kept;
+    QImage image = drawSymbol(symbol, size, pixelRatio, color);
+    if (!image.isNull())
+        drawn.insert(key, new QImage(image), std::max(1, int(image.sizeInBytes())));
     return image;
 }
 

@@ -68,6 +68,9 @@ HomeBlockDelegate::HomeBlockDelegate(const Theme& theme, StartPageController& pa
       mSpotEntry(new HomeSpotEntry(theme, page, view))
 {
     mSpotEntry->setParent(this);
+    // New rows paint afresh, all of them.
+    if (QAbstractItemModel* model = view.model())
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { mPainted.clear(); });
 }
 
 QRect HomeBlockDelegate::entryRect(const QRect& row) const
@@ -186,27 +189,62 @@ QSize HomeBlockDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex
     return {width, int(std::lround(height + (topPadding(kind) + blockGap) * scale))};
 }
 
+QRect HomeBlockDelegate::insideRect(const QModelIndex& index, const QRect& row) const
+{
+    const Kind kind = kindOf(index);
+    return kind == Kind::folderSpot || kind == Kind::folderPlaceholder
+               ? contentRect(index).translated(0, row.top() - mView.visualRect(index).top())
+               : entryRect(row);
+}
+
+HomeBlockDelegate::RowLook HomeBlockDelegate::rowLook(const QModelIndex& index, const QRect& row,
+                                                      bool rowHovered) const
+{
+    const Kind kind = kindOf(index);
+    RowLook look;
+    const auto* column = qobject_cast<const HomeBlocksView*>(&mView);
+    look.current = column && column->showsCurrent() && column->currentIndex() == index;
+    look.currentCell = look.current ? column->currentCell() : 0;
+    if (isSpotRow(kind)) {
+        if (auto entry = mSpotEntry->entryAt(index)) {
+            entry->hovering = mSpotEntry->isHovered(insideRect(index, row));
+            look.entries.push_back(mSpotEntry->pictureLook(std::move(*entry)));
+        }
+    } else if (kind == Kind::starredRow) {
+        for (const Cell& cell : cells(index))
+            if (auto entry = mSpotEntry->entry(cell.spotID, true, true, mSpotEntry->isHovered(cell.rect)))
+                look.entries.push_back(mSpotEntry->pictureLook(std::move(*entry)));
+    } else if (kind == Kind::folderSection) {
+        look.folder = folderRow(index, rowHovered);
+        if (const auto cross = deleteCross(index, rowHovered)) {
+            look.crossShown = true;
+            look.crossHovered = mSpotEntry->isHovered(cross->toAlignedRect());
+        }
+    } else if (kind == Kind::folderPlaceholder) {
+        look.placeholderHighlighted = mPage.isDropHighlighted(DropRegion::folderPlaceholder(folderOf(index)));
+    }
+    return look;
+}
+
 void HomeBlockDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const Kind kind = kindOf(index);
-    QStyleOptionViewItem inside = option;
-    inside.rect = kind == Kind::folderSpot || kind == Kind::folderPlaceholder
-                      ? contentRect(index).translated(0, option.rect.top() - mView.visualRect(index).top())
-                      : entryRect(option.rect);
+    const QRect inside = insideRect(index, option.rect);
     const double scale = ws();
     const Appearance appearance = mTheme.appearance();
+    const RowLook look = rowLook(index, option.rect, option.state & QStyle::State_MouseOver);
+    mPainted[index.row()] = {option.rect, look};
     // The entry the keys are on wears the ring inside its edge: the rows reach the column's sides.
-    const auto* column = qobject_cast<const HomeBlocksView*>(&mView);
-    const bool current = column && column->showsCurrent() && column->currentIndex() == index;
     const auto ringInside = [&](const QRectF& area, double radius) {
         const double width = FocusRing::standard().width;
         FocusRing{Palette::accent, width, std::max(0.0, radius - width)}.paint(
             *painter, area.adjusted(width, width, -width, -width), appearance);
     };
     if (isSpotRow(kind)) {
-        mSpotEntry->paint(painter, inside, index);
-        if (current)
-            ringInside(QRectF(inside.rect), HomeSpotEntry::radius * scale);
+        if (!look.entries.empty())
+            mSpotEntry->paintEntry(*painter, look.entries.front(), QRectF(inside));
+        if (look.current)
+            ringInside(QRectF(inside), HomeSpotEntry::radius * scale);
         return;
     }
     if (kind == Kind::starredRow) {
@@ -214,9 +252,12 @@ void HomeBlockDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         const std::vector<Cell> row = cells(index);
         for (std::size_t i = 0; i < row.size(); ++i) {
             const Cell& cell = row[i];
-            if (const auto entry = mSpotEntry->entry(cell.spotID, true, true, mSpotEntry->isHovered(cell.rect)))
-                mSpotEntry->paintEntry(*painter, *entry, QRectF(cell.rect.translated(shift)));
-            if (current && int(i) == column->currentCell())
+            const auto drawn = std::ranges::find_if(look.entries, [&](const HomeEntryPixmaps::Look& entry) {
+                return entry.entry.key.spotID == cell.spotID;
+            });
+            if (drawn != look.entries.end())
+                mSpotEntry->paintEntry(*painter, *drawn, QRectF(cell.rect.translated(shift)));
+            if (look.current && int(i) == look.currentCell)
                 ringInside(QRectF(cell.rect.translated(shift)), HomeSpotEntry::radius * scale);
         }
         return;
@@ -226,23 +267,39 @@ void HomeBlockDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         return;
     }
     if (kind == Kind::folderSection) {
-        const HomeFolderRow::Content row = folderRow(index, option.state & QStyle::State_MouseOver);
-        const HomeFolderRow::Layout parts = HomeFolderRow::layout(row, QRectF(inside.rect), scale);
+        const HomeFolderRow::Content& row = *look.folder;
+        const HomeFolderRow::Layout parts = HomeFolderRow::layout(row, QRectF(inside), scale);
         HomeFolderRow::paint(*painter, row, parts, scale, appearance);
-        if (current)
-            ringInside(QRectF(inside.rect), HomeFolderRow::radius * scale);
+        if (look.current)
+            ringInside(QRectF(inside), HomeFolderRow::radius * scale);
         if (const auto cross = deleteCross(index, row.hovering)) {
             const QRectF frame = cross->translated(0, option.rect.top() - mView.visualRect(index).top());
-            HomeFolderDeleteCross::paint(*painter, frame, mSpotEntry->isHovered(cross->toAlignedRect()), appearance,
-                                         scale);
+            HomeFolderDeleteCross::paint(*painter, frame, look.crossHovered, appearance, scale);
         }
         return;
     }
     if (kind == Kind::folderPlaceholder) {
-        HomeFolderPlaceholder::paint(*painter, QRectF(inside.rect),
-                                     mPage.isDropHighlighted(DropRegion::folderPlaceholder(folderOf(index))), scale,
-                                     appearance);
+        HomeFolderPlaceholder::paint(*painter, QRectF(inside), look.placeholderHighlighted, scale, appearance);
         return;
+    }
+}
+
+void HomeBlockDelegate::updateChangedRows()
+{
+    const QRect shown = mView.viewport()->rect();
+    // A row's shadow reaches into its neighbours, which paint again with it.
+    const QMargins reach = HomeSpotEntry::shadowRoom().toMargins() + QMargins(1, 1, 1, 1);
+    for (auto painted = mPainted.begin(); painted != mPainted.end();) {
+        const QModelIndex index = mView.model()->index(painted->first, 0);
+        const QRect rect = index.isValid() ? mView.visualRect(index) : QRect();
+        if (!rect.isValid() || !rect.intersects(shown)) {
+            painted = mPainted.erase(painted);
+            continue;
+        }
+        // The view's own hover is the pointer's place over the row.
+        if (rect != painted->second.rect || !(rowLook(index, rect, mSpotEntry->isHovered(rect)) == painted->second.look))
+            mView.viewport()->update(rect.marginsAdded(reach));
+        ++painted;
     }
 }
 
@@ -310,6 +367,7 @@ bool HomeBlockDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, co
 
 void HomeBlockDelegate::rowsResized()
 {
+    mPainted.clear();
     emit sizeHintChanged({});
     mView.doItemsLayout();
 }

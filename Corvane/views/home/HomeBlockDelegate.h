@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Corvane/views/home/HomeEntryPixmaps.h"
 #include "Corvane/views/home/HomeFolderRow.h"
 
 #include "CorvaneCore/base/Uuid.h"
 
 #include <QStyledItemDelegate>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -58,6 +60,9 @@ public:
 
     // The workspace scale or the column's width changed: every row is measured again.
     void rowsResized();
+    // Repaints the rows in view whose look differs from the one they last painted, and no
+    // other: a key typed or a pointer moved that leaves a row as it was costs it nothing.
+    void updateChangedRows();
 
     // A row widget the page keeps across the model's resets: the view only hides it, so the
     // search field keeps its cursor and its typing while the rows under it change.
@@ -68,13 +73,35 @@ public:
                               const QModelIndex& index) const override;
 
 private:
+    // All a row paints besides the scale and the appearance.
+    struct RowLook {
+        // A spot's row holds one entry, a Starred row one per cell.
+        std::vector<HomeEntryPixmaps::Look> entries;
+        std::optional<HomeFolderRow::Content> folder;
+        bool crossShown = false;
+        bool crossHovered = false;
+        bool placeholderHighlighted = false;
+        bool current = false;
+        int currentCell = 0;
+        bool operator==(const RowLook&) const = default;
+    };
+    struct PaintedRow {
+        QRect rect;
+        RowLook look;
+    };
+
     double ws() const;
+    // Where a row's entry or folder stands, for the row at row in the viewport.
+    QRect insideRect(const QModelIndex& index, const QRect& row) const;
+    RowLook rowLook(const QModelIndex& index, const QRect& row, bool rowHovered) const;
     void paintStarredHeader(QPainter& painter, const QRectF& area) const;
 
     const Theme& mTheme;
     StartPageController& mPage;
     QAbstractItemView& mView;
     HomeSpotEntry* mSpotEntry = nullptr;
+    // What each row painted last, by row, while it is in view.
+    mutable std::map<int, PaintedRow> mPainted;
 };
 
 } // namespace corvane

@@ -53,7 +53,8 @@ HomeCardGrid::HomeCardGrid(StartPageController& page, const Theme& theme, QWidge
 
 void HomeCardGrid::refresh()
 {
-    // The card that holds the keys hands them to its successor, ring and all.
+    // A card that shows what it showed stays as it is, picture and keys and all; the others are
+    // made again. The card that held the keys hands them to its successor, ring and all.
     std::optional<HomeCardProbe::Key> focused;
     bool byKeyboard = false;
     std::vector<HomeSpotCard*> old;
@@ -67,21 +68,32 @@ void HomeCardGrid::refresh()
         }
     const HomeSearch::Result& content = mPage.content();
     const auto now = std::chrono::system_clock::now();
+    std::vector<HomeSpotCard*> made;
     auto build = [&](const auto& spots, std::vector<HomeSpotCard*>& cards) {
         for (const auto& spot : spots)
             if (auto entry = HomeEntryContent::build(mPage, spot->id(), false, false, now)) {
+                const auto same = std::ranges::find_if(old, [&](const HomeSpotCard* card) {
+                    return card && card->entry() == *entry;
+                });
+                if (same != old.end()) {
+                    (*same)->followRename();
+                    cards.push_back(std::exchange(*same, nullptr));
+                    continue;
+                }
                 auto* card = new HomeSpotCard(std::move(*entry), mTheme, mPage, this);
                 card->show();
                 cards.push_back(card);
+                made.push_back(card);
             }
     };
     build(content.recents, mRecents);
     build(content.drafts, mDrafts);
-    for (auto* cards : {&mRecents, &mDrafts})
-        for (HomeSpotCard* card : *cards)
-            if (focused && card->entry().key == *focused)
-                card->setFocus(byKeyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    for (HomeSpotCard* card : made)
+        if (focused && card->entry().key == *focused)
+            card->setFocus(byKeyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
     for (HomeSpotCard* card : old) {
+        if (!card)
+            continue;
         card->hide();
         card->deleteLater();
     }

@@ -19,6 +19,7 @@ struct HomeFolderRow {
         bool open = false;
         bool hovering = false;
         bool highlighted = false;
+        bool operator==(const Content&) const = default;
     };
     struct Layout {
         QRectF row;

@@ -169,8 +169,20 @@ HomeSpotEntry::Layout HomeSpotEntry::layout(const HomeEntryContent& entry, const
     return parts;
 }
 
+bool HomeSpotEntry::isRestyle(const QEvent& event)
+{
+    const QEvent::Type type = event.type();
+    return type == QEvent::FontChange || type == QEvent::ApplicationFontChange || type == QEvent::StyleChange;
+}
+
+QMarginsF HomeSpotEntry::shadowRoom()
+{
+    return LiftedSurface::margins(Shadow::card());
+}
+
 void HomeSpotEntry::paint(QPainter& painter, const HomeEntryContent& entry, const Layout& layout, double ws,
-                          Appearance appearance, bool withName, bool withDate)
+                          Appearance appearance, bool withName, bool withDate,
+                          std::optional<HomeEntryPixmaps::Part> only)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -178,7 +190,13 @@ void HomeSpotEntry::paint(QPainter& painter, const HomeEntryContent& entry, cons
     painter.setOpacity(painter.opacity() * colours.opacity);
 
     const QPainterPath shape = cardShape(layout.card, radius * ws);
-    LiftedSurface::paint(painter, shape, colours.fill, Shadow::card(), appearance);
+    if (only != HomeEntryPixmaps::Part::face)
+        LiftedSurface::paintDrops(painter, shape, Shadow::card(), appearance);
+    if (only == HomeEntryPixmaps::Part::drops) {
+        painter.restore();
+        return;
+    }
+    LiftedSurface::paintFace(painter, shape, colours.fill, Shadow::card(), appearance);
     if (colours.wash.alpha() > 0)
         painter.fillPath(shape, colours.wash);
     if (colours.border.alpha() > 0) {
@@ -242,7 +260,7 @@ QString HomeSpotEntry::accessibleName(const HomeEntryContent& entry)
 // The delegate of the list rows.
 
 HomeSpotEntry::HomeSpotEntry(const Theme& theme, StartPageController& page, QAbstractItemView& view)
-    : QStyledItemDelegate(&view), mTheme(theme), mPage(page), mView(view)
+    : QStyledItemDelegate(&view), mTheme(theme), mPage(page), mView(view), mPictures(shadowRoom())
 {
 }
 
@@ -270,14 +288,24 @@ std::optional<HomeEntryContent> HomeSpotEntry::entry(const Uuid& spotID, bool is
     return made;
 }
 
-void HomeSpotEntry::paintEntry(QPainter& painter, const HomeEntryContent& entry, const QRectF& card) const
+HomeEntryPixmaps::Look HomeSpotEntry::pictureLook(HomeEntryContent entry) const
 {
-    const double scale = ws();
     // The rename field stands over the name line of the spot being renamed, its reason over the
     // date line.
     const bool renaming = mPage.isRenaming(entry.key);
-    paint(painter, entry, layout(entry, card, scale), scale, mTheme.appearance(), !renaming,
-          !renaming || !mPage.state().renameFailed);
+    const bool withDate = !renaming || !mPage.state().renameFailed;
+    return {std::move(entry), !renaming, withDate};
+}
+
+void HomeSpotEntry::paintEntry(QPainter& painter, const HomeEntryPixmaps::Look& look, const QRectF& card) const
+{
+    const double scale = ws();
+    const Appearance appearance = mTheme.appearance();
+    mPictures.paint(painter, look, card, scale, appearance,
+                    [&](QPainter& into, const QRectF& at, HomeEntryPixmaps::Part part) {
+                        paint(into, look.entry, layout(look.entry, at, scale), scale, appearance, look.withName,
+                              look.withDate, part);
+                    });
 }
 
 void HomeSpotEntry::showToolTip(const QHelpEvent& event, const HomeEntryContent& entry, const QRectF& card,
@@ -298,7 +326,7 @@ void HomeSpotEntry::paint(QPainter* painter, const QStyleOptionViewItem& option,
     if (!entry)
         return;
     entry->hovering = isHovered(option.rect);
-    paintEntry(*painter, *entry, QRectF(option.rect));
+    paintEntry(*painter, pictureLook(std::move(*entry)), QRectF(option.rect));
 }
 
 bool HomeSpotEntry::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
@@ -331,7 +359,8 @@ public:
 } // namespace
 
 HomeSpotCard::HomeSpotCard(HomeEntryContent entry, const Theme& theme, StartPageController& page, QWidget* parent)
-    : QWidget(parent), mEntry(std::move(entry)), mTheme(theme), mEnv(this, theme), mPage(page)
+    : QWidget(parent), mEntry(std::move(entry)), mTheme(theme), mEnv(this, theme), mPage(page),
+      mPicture(HomeSpotEntry::shadowRoom())
 {
     QAccessible::installFactory(accessibleThrough<HomeSpotCard, HomeSpotCardAccessible>);
     setAccessibleName(HomeSpotEntry::accessibleName(mEntry));
@@ -340,7 +369,7 @@ HomeSpotCard::HomeSpotCard(HomeEntryContent entry, const Theme& theme, StartPage
     mName = new HomeFittedName(mEntry.name, this);
     mName->setAccessibleName(mEntry.name);
     // The rename field stands over the name line of the card it was chosen on.
-    mName->setVisible(!mPage.isRenaming(mEntry.key));
+    followRename();
     setFocusPolicy(Qt::TabFocus);
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, &HomeSpotCard::restyle);
     connect(&mTheme, &Theme::appearanceChanged, this, &HomeSpotCard::restyle);
@@ -357,6 +386,15 @@ void HomeSpotCard::updateRing()
     // Around the surface, not the room its shadow keeps.
     mEnv.setRing(FocusRing{Palette::accent, FocusRing::standard().width, HomeSpotEntry::radius * mEnv.ws()},
                  LiftedSurface::margins(Shadow::card()));
+}
+
+void HomeSpotCard::followRename()
+{
+    const bool renaming = mPage.isRenaming(mEntry.key);
+    const std::pair<bool, bool> shown{renaming, renaming && mPage.state().renameFailed};
+    mName->setVisible(!renaming);
+    if (std::exchange(mRenameShown, shown) != shown)
+        update();
 }
 
 void HomeSpotCard::press()
@@ -419,8 +457,22 @@ void HomeSpotCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const double scale = mEnv.ws();
-    HomeSpotEntry::paint(painter, mEntry, HomeSpotEntry::layout(mEntry, cardRect(), scale), scale,
-                         mTheme.appearance(), false, !mPage.isRenaming(mEntry.key) || !mPage.state().renameFailed);
+    const Appearance appearance = mTheme.appearance();
+    // The name is the label's; the rename field's reason stands over the date line.
+    const HomeEntryPixmaps::Look look{mEntry, false, !mPage.isRenaming(mEntry.key) || !mPage.state().renameFailed};
+    mPicture.paint(painter, look, cardRect(), scale, appearance,
+                   [&](QPainter& into, const QRectF& card, HomeEntryPixmaps::Part part) {
+                       HomeSpotEntry::paint(into, mEntry, HomeSpotEntry::layout(mEntry, card, scale), scale,
+                                            appearance, look.withName, look.withDate, part);
+                   });
+}
+
+bool HomeSpotCard::event(QEvent* event)
+{
+    // The picture holds the glyphs of the fonts and the look of the style it was drawn with.
+    if (HomeSpotEntry::isRestyle(*event))
+        mPicture.clear();
+    return QWidget::event(event);
 }
 
 void HomeSpotCard::contextMenuEvent(QContextMenuEvent* event)

@@ -4,6 +4,7 @@
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/home/HomeEntryContent.h"
+#include "Corvane/views/home/HomeEntryPixmaps.h"
 #include "Corvane/views/home/HomeNameLine.h"
 
 #include <QColor>
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QAbstractItemView;
@@ -80,9 +82,15 @@ public:
     static Look look(const HomeEntryContent& entry, Appearance appearance);
     static Layout layout(const HomeEntryContent& entry, const QRectF& card, double ws);
     // The surface, the board, the date line and the dots; the name line too unless a label
-    // shows it, and the date line unless a field's reason stands there.
+    // shows it, and the date line unless a field's reason stands there. only: just the shadow,
+    // or just what stands over it.
     static void paint(QPainter& painter, const HomeEntryContent& entry, const Layout& layout, double ws,
-                      Appearance appearance, bool withName, bool withDate = true);
+                      Appearance appearance, bool withName, bool withDate = true,
+                      std::optional<HomeEntryPixmaps::Part> only = std::nullopt);
+    // The room the card's shadow takes around it.
+    static QMarginsF shadowRoom();
+    // A change of font or style: pictures drawn before it are out of date.
+    static bool isRestyle(const QEvent& event);
     // The full name over a cut name, an auto tag's help over its chip, the entry's help elsewhere.
     static QString toolTipAt(const HomeEntryContent& entry, const Layout& layout, const QPointF& point);
     // The name, the date line and the board, for a screen reader.
@@ -94,7 +102,11 @@ public:
     std::optional<HomeEntryContent> entryAt(const QModelIndex& index) const;
     // The entry of one spot of the view, hovered or not.
     std::optional<HomeEntryContent> entry(const Uuid& spotID, bool isListRow, bool inStarred, bool hovering) const;
-    void paintEntry(QPainter& painter, const HomeEntryContent& entry, const QRectF& card) const;
+    // What an entry of the view paints: a field over its name while it is renamed.
+    HomeEntryPixmaps::Look pictureLook(HomeEntryContent entry) const;
+    void paintEntry(QPainter& painter, const HomeEntryPixmaps::Look& look, const QRectF& card) const;
+    const HomeEntryPixmaps& pictures() const { return mPictures; }
+    void dropPictures() { mPictures.clear(); }
     void showToolTip(const QHelpEvent& event, const HomeEntryContent& entry, const QRectF& card,
                      const QRect& area) const;
     // The pointer's place over the view, written on its hover moves; none once it left.
@@ -113,6 +125,7 @@ private:
     StartPageController& mPage;
     QAbstractItemView& mView;
     std::optional<QPoint> mHoverAt;
+    mutable HomeEntryPixmaps mPictures;
 };
 
 // The card form of a spot entry, for the few cards of Recent spots and Drafts. Its name is a
@@ -131,12 +144,16 @@ public:
     bool hasKeyboardFocus() const { return mEnv.hasKeyboardFocus(); }
     // A plain click: Return, Space and a screen reader's press.
     void press();
+    // The page's rename of this card began or ended: the name label gives way to the field, and
+    // the card shows the field's reason over its date line.
+    void followRename();
     // The surface inside the room the shadow keeps around it.
     QRectF cardRect() const;
 
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -153,6 +170,9 @@ private:
     ControlEnvironment mEnv;
     StartPageController& mPage;
     HomeFittedName* mName = nullptr;
+    HomeEntryPixmaps mPicture;
+    // The rename as the card last showed it: under way, and refused.
+    std::pair<bool, bool> mRenameShown{false, false};
 };
 
 } // namespace corvane

@@ -293,7 +293,8 @@ DropRoute StartPage::importRoute()
 void StartPage::sync()
 {
     std::vector<HomeBlock> blocks = mController->blocks();
-    if (blocks != mModel->blocks() || mBlockWidgets.empty()) {
+    const bool remade = blocks != mModel->blocks() || mBlockWidgets.empty();
+    if (remade) {
         // The rows are made again: the keys stay on the entry they were on.
         const std::optional<HomeBlocksListModel::Identity> current = currentEntry();
         const int currentRow = mBlocks->currentIndex().row();
@@ -313,8 +314,10 @@ void StartPage::sync()
             mDelegate->rowsResized();
         }
     }
-    // The painted rows draw the selection and the store's spots of now.
-    mBlocks->viewport()->update();
+    // The painted rows draw the selection and the store's spots of now; rows made again paint
+    // anyway.
+    if (!remade)
+        mDelegate->updateChangedRows();
     const HomeSelection::State& selection = mController->state().selection;
     if (QWidget* recents = blockWidget(HomeBlock::Kind::recentsAndDrafts)) {
         auto* effect = static_cast<QGraphicsOpacityEffect*>(recents->graphicsEffect());
@@ -408,11 +411,16 @@ QWidget* StartPage::makeBlockWidget(const HomeBlock& block)
     case HomeBlock::Kind::noMatchNote:
     case HomeBlock::Kind::emptyNote:
         return new Note({block.text, false}, std::nullopt, {}, QStringLiteral("Dismiss"), mServices.theme);
-    case HomeBlock::Kind::recentsAndDrafts: {
-        auto* grid = new HomeCardGrid(*mController, mServices.theme);
-        grid->setGraphicsEffect(new QGraphicsOpacityEffect(grid));
-        return grid;
-    }
+    case HomeBlock::Kind::recentsAndDrafts:
+        // Kept while the rows under it change, so its cards that still show the same stay.
+        if (!mCardGrid) {
+            mCardGrid = new HomeCardGrid(*mController, mServices.theme);
+            mCardGrid->setGraphicsEffect(new QGraphicsOpacityEffect(mCardGrid));
+            HomeBlockDelegate::keepAcrossResets(*mCardGrid);
+        } else {
+            mCardGrid->refresh();
+        }
+        return mCardGrid;
     case HomeBlock::Kind::newFolderEditor: {
         mNewFolderEditor = new HomeNewFolderEditor(*mController, mServices.theme);
         return mNewFolderEditor;
@@ -530,6 +538,9 @@ void StartPage::syncSideCards()
 // in their own column or under the header actions.
 void StartPage::place()
 {
+    std::array<QRect, 4> buttonsBefore;
+    for (std::size_t i = 0; i < mActions.size(); ++i)
+        buttonsBefore[i] = mActions[i]->geometry();
     const double ws = mEnv.ws();
     mMetrics = HomeLayout::resolve(width(), ws);
     mController->setCardGrid(mMetrics.gridColumns, mMetrics.zoom);
@@ -575,7 +586,12 @@ void StartPage::place()
         mBlocks->doItemsLayout();
     mEditing->sync();
     orderTabs();
-    update();
+    // The page lifts the header actions' surfaces itself; what moves over it repaints by itself.
+    for (std::size_t i = 0; i < mActions.size(); ++i)
+        if (mActions[i]->geometry() != buttonsBefore[i]) {
+            update();
+            break;
+        }
 }
 
 void StartPage::applyScale()
@@ -627,15 +643,17 @@ void StartPage::mousePressEvent(QMouseEvent* event)
 bool StartPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == mBlocksViewport) {
+        if (HomeSpotEntry::isRestyle(*event))
+            mDelegate->spotEntry().dropPictures();
         switch (event->type()) {
         case QEvent::HoverEnter:
         case QEvent::HoverMove:
             mDelegate->spotEntry().setHoverPoint(static_cast<QHoverEvent*>(event)->position().toPoint());
-            mBlocks->viewport()->update();
+            mDelegate->updateChangedRows();
             break;
         case QEvent::HoverLeave:
             mDelegate->spotEntry().setHoverPoint(std::nullopt);
-            mBlocks->viewport()->update();
+            mDelegate->updateChangedRows();
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:

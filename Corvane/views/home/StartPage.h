@@ -32,6 +32,7 @@ class HomeActionButton;
 class HomeAllSpotsHeader;
 class HomeBlockDelegate;
 class HomeBlocksListModel;
+class HomeCardGrid;
 class HomeDropTargets;
 class HomeEntryEditing;
 class HomeHandHistoriesCard;
@@ -167,6 +168,7 @@ private:
     QWidget* mFooter = nullptr;
     QWidget* mFooterContent = nullptr;
     QPointer<HomeSearchRow> mSearchRow;
+    QPointer<HomeCardGrid> mCardGrid;
     QPointer<HomeListControls> mListControls;
     QPointer<HomeAllSpotsHeader> mAllSpotsHeader;
     QLabel* mFooterCount = nullptr;

@@ -556,8 +556,10 @@ void RangeLibraryView::syncDeleteButtons()
                                       mTheme, mList->viewport());
             connect(button, &QAbstractButton::clicked, this, [this, id] { askDelete(id); });
         }
+        // The name it carries as its help and accessible name, set again only when it changed.
         const QString help = u"Delete \u201C"_s + shown->name + u"\u201D\u2026"_s;
-        button->setHelp(help, help);
+        if (button->accessibleName() != help)
+            button->setHelp(help, help);
         kept.emplace(id, button);
     }
     for (auto& [id, button] : mDeleteButtons)

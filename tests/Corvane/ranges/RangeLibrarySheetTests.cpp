@@ -358,3 +358,27 @@ TEST_F(RangeLibrarySheetTest, TheListModelFollowsTheSearchAndTheLibrary)
 }
 
 } // namespace
+
+TEST_F(RangeLibrarySheetTest, ARangeChangedInTheLibraryListsAsItIsNowUnderTheSameSearch)
+{
+    const auto range = add("Steal", {{"AsKs", 1}}, {"btn"});
+    sheet.setQuery(u"st"_s);
+    ASSERT_EQ(sheet.list().groups[0].rows[0].detail, u"1 combo \u00B7 0.1%"_s);
+
+    // New hands, read again by the library: the row counts them.
+    range->setComboWeights({{"AsKs", 1}, {"AhKh", 1}});
+    container->mainContext().save();
+    library.reloadSavedRanges();
+    RangeLibraryList list = sheet.list();
+    EXPECT_EQ(list.groups[0].rows[0].detail, u"2 combos \u00B7 0.2%"_s);
+
+    // A new name, even one the library has not read again yet, shows at once.
+    range->setName("Steal wide");
+    list = sheet.list();
+    EXPECT_EQ(list.groups[0].rows[0].name, u"Steal wide"_s);
+    double shown = 0;
+    for (const auto& cells : list.groups[0].rows[0].weights)
+        for (double weight : cells)
+            shown += weight;
+    EXPECT_DOUBLE_EQ(shown, 2.0 / 4);
+}

@@ -73,3 +73,39 @@ TEST(ShellZoom, RootResizeReachesEveryViewInside)
     EXPECT_TRUE(WorkspaceContext::fullScreenOf(cell));
     EXPECT_EQ(fullScreen, 1);
 }
+
+TEST(ShellZoom, ViewsReadTheNearestContextForAsLongAsItLives)
+{
+    int argc = 1;
+    char name[] = "CorvaneAppTests";
+    char* argv[] = {name};
+    QApplication app(argc, argv);
+
+    QWidget root;
+    auto* outer = new WorkspaceContext(&root);
+    outer->setScale(2);
+    auto* panel = new QWidget(&root);
+    auto* cell = new QWidget(panel);
+    // A panel with a context of its own, as a popover carries: its views read that one.
+    auto* inner = new WorkspaceContext(panel);
+    inner->setScale(1.5);
+    EXPECT_EQ(WorkspaceContext::find(cell), inner);
+    EXPECT_DOUBLE_EQ(WorkspaceContext::scaleOf(&root), 2);
+
+    // A second context on the same widget stands by while the first lives, and takes over after.
+    auto* spare = new WorkspaceContext(panel);
+    spare->setScale(3);
+    EXPECT_EQ(WorkspaceContext::find(cell), inner);
+    delete inner;
+    EXPECT_EQ(WorkspaceContext::find(cell), spare);
+    delete spare;
+    EXPECT_EQ(WorkspaceContext::find(cell), outer);
+
+    // A view moved under another window reads that window's context.
+    QWidget other;
+    auto* otherContext = new WorkspaceContext(&other);
+    cell->setParent(&other);
+    EXPECT_EQ(WorkspaceContext::find(cell), otherContext);
+    delete cell;
+    EXPECT_EQ(WorkspaceContext::find(panel), outer);
+}

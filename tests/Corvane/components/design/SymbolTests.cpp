@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -52,4 +54,34 @@ TEST_F(SymbolTest, EmptySizesDrawNothing)
 {
     EXPECT_TRUE(symbolImage(Symbol::xmark, QSize(0, 16), 1, Qt::black).isNull());
     EXPECT_TRUE(symbolImage(Symbol::xmark, QSize(16, 16), 0, Qt::black).isNull());
+}
+
+TEST_F(SymbolTest, EachColourSizeAndRatioIsDrawnAsAsked)
+{
+    // Drawn twice in turn: a symbol kept from an earlier paint never stands in for another ask.
+    struct Ask {
+        QSize size;
+        double ratio;
+        QColor colour;
+    };
+    const Ask asks[] = {{QSize(16, 16), 1, Qt::red}, {QSize(16, 16), 1, Qt::blue}, {QSize(16, 16), 2, Qt::red},
+                        {QSize(24, 24), 1, Qt::red}, {QSize(16, 16), 1.5, Qt::green}};
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Ask& ask : asks) {
+            SCOPED_TRACE(testing::Message() << ask.size.width() << " at " << ask.ratio << " in "
+                                            << ask.colour.name().toStdString() << ", pass " << pass);
+            const QImage image = symbolImage(Symbol::trash, ask.size, ask.ratio, ask.colour);
+            ASSERT_FALSE(image.isNull());
+            EXPECT_EQ(image.size(), QSize(int(std::ceil(ask.size.width() * ask.ratio)),
+                                          int(std::ceil(ask.size.height() * ask.ratio))));
+            EXPECT_DOUBLE_EQ(image.devicePixelRatio(), ask.ratio);
+            bool inked = false;
+            for (int y = 0; y < image.height() && !inked; ++y)
+                for (int x = 0; x < image.width() && !inked; ++x)
+                    if (image.pixelColor(x, y).alpha() == 255) {
+                        inked = true;
+                        EXPECT_EQ(image.pixelColor(x, y).rgb(), ask.colour.rgb());
+                    }
+            EXPECT_TRUE(inked);
+        }
 }

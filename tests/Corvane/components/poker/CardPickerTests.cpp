@@ -3,6 +3,7 @@
 #include "Corvane/components/poker/CardPicker.h"
 #include "Corvane/components/poker/NextCardLegend.h"
 #include "tests/Corvane/components/poker/PlayingCardTestSupport.h"
+#include "tests/Corvane/support/PaintRecorder.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -21,20 +22,6 @@ namespace cardpickertests {
 
 using Cell = CardPickerRules::Cell;
 using Live = NextCard::Cell::Live;
-
-// Collects the regions the grid repaints.
-class PaintWatch : public QObject {
-public:
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-};
 
 class CardPickerTest : public CardTest {
 protected:
@@ -202,7 +189,7 @@ TEST_F(CardPickerTest, APointerMoveRepaintsOnlyTheCellsItChanges)
     make(board(0));
     pointAt(card("9d"));
     QApplication::processEvents();
-    PaintWatch watch;
+    PaintRecorder watch;
     grid().installEventFilter(&watch);
     pointAt(card("8d"));
     QApplication::processEvents();

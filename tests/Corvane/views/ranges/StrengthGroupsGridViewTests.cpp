@@ -4,6 +4,7 @@
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/ranges/StrengthGroupsPaneContent.h"
 #include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/support/PaintRecorder.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -28,20 +29,6 @@ StrengthGroupsState gridTestDocument()
     state.remainderName = u"Trash"_s;
     return state;
 }
-
-// Records the region of every paint the grid gets.
-class PaintRecorder : public QObject {
-public:
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-};
 
 class StrengthGroupsGridViewTest : public GuiTest {
 protected:
