@@ -1,9 +1,11 @@
 #include "Corvane/components/design/Symbol.h"
 
+#include <QCache>
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include <cmath>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -49,7 +51,27 @@ QString symbolResource(Symbol symbol)
     return u":/icons/exclamationmark.triangle.fill.svg"_s;
 }
 
-QImage symbolImage(Symbol symbol, const QSize& size, double pixelRatio, const QColor& color)
+namespace {
+
+// One drawn picture of a symbol: its pixels depend on nothing else.
+struct SymbolPicture {
+    Symbol symbol;
+    QSize size;
+    double pixelRatio;
+    QRgb color;
+
+    bool operator==(const SymbolPicture&) const = default;
+};
+
+size_t qHash(const SymbolPicture& key, size_t seed = 0)
+{
+    return qHashMulti(seed, int(key.symbol), key.size.width(), key.size.height(), key.pixelRatio, key.color);
+}
+
+// A window's worth of symbols in every size, colour and pixel ratio it shows them at.
+constexpr qsizetype keptPictures = 1024;
+
+QImage drawSymbol(Symbol symbol, const QSize& size, double pixelRatio, const QColor& color)
 {
     QSvgRenderer renderer(symbolResource(symbol));
     if (!renderer.isValid() || size.isEmpty() || !(pixelRatio > 0))
@@ -65,6 +87,21 @@ QImage symbolImage(Symbol symbol, const QSize& size, double pixelRatio, const QC
     painter.fillRect(image.rect(), color);
     painter.end();
     image.setDevicePixelRatio(pixelRatio);
+    return image;
+}
+
+} // namespace
+
+QImage symbolImage(Symbol symbol, const QSize& size, double pixelRatio, const QColor& color)
+{
+    static std::mutex guard;
+    static QCache<SymbolPicture, QImage> kept(keptPictures);
+    const SymbolPicture key{symbol, size, pixelRatio, color.rgba()};
+    const std::lock_guard lock(guard);
+    if (const QImage* image = kept.object(key))
+        return *image;
+    QImage image = drawSymbol(symbol, size, pixelRatio, color);
+    kept.insert(key, new QImage(image));
     return image;
 }
 

@@ -44,7 +44,6 @@
 #include "Corvane/views/ranges/MatrixView.h"
 #include "Corvane/views/ranges/RangeLoadMenu.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QPainter>
@@ -199,9 +198,7 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
         .tour = [this] { return tour(); },
     });
     mBoardDivider = new Divider(theme, mSpotArea);
-    auto* faint = new QGraphicsOpacityEffect(mBoardDivider);
-    faint->setOpacity(0.5);
-    mBoardDivider->setGraphicsEffect(faint);
+    mBoardDivider->setOpacity(0.5);
     mColumns = new BlockColumnsView(
         mColumnHeights, [this](const QString& key, QWidget* parent) -> QWidget* { return mCards->make(key, parent); },
         [this](QWidget& block, bool fills) { mCards->setNotesFills(block, fills); }, theme, mSpotArea);
