@@ -99,6 +99,8 @@ public:
     SpotArea(const Theme& theme, std::function<void()> placeChildren, QWidget* parent)
         : QWidget(parent), mTheme(theme), mPlaceChildren(std::move(placeChildren)), mRule(new SplitRule(theme, this))
     {
+        // It fills all of itself: nothing under it needs painting first.
+        setAttribute(Qt::WA_OpaquePaintEvent);
         connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
     }
 
