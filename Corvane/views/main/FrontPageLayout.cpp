@@ -71,6 +71,18 @@ int FrontPageLayout::count() const
     return int(mItems.size());
 }
 
+namespace {
+
+// The least a page takes: its own minimum where it sets one, else what its contents ask.
+QSize leastSizeOf(const QWidget& page)
+{
+    const QSize set = page.minimumSize();
+    const QSize asked = page.minimumSizeHint();
+    return {set.width() > 0 ? set.width() : asked.width(), set.height() > 0 ? set.height() : asked.height()};
+}
+
+} // namespace
+
 // The area asks for room for any of its pages, so the window keeps its size limits whichever
 // page is in front.
 QSize FrontPageLayout::sizeHint() const
@@ -78,8 +90,8 @@ QSize FrontPageLayout::sizeHint() const
     QSize size(0, 0);
     for (const QLayoutItem* item : mItems)
         if (const QWidget* page = item->widget())
-            size = size.expandedTo(page->sizeHint().expandedTo(page->minimumSizeHint()));
-    return size;
+            size = size.expandedTo(page->sizeHint());
+    return size.expandedTo(minimumSize());
 }
 
 QSize FrontPageLayout::minimumSize() const
@@ -87,7 +99,7 @@ QSize FrontPageLayout::minimumSize() const
     QSize size(0, 0);
     for (const QLayoutItem* item : mItems)
         if (const QWidget* page = item->widget())
-            size = size.expandedTo(page->minimumSizeHint());
+            size = size.expandedTo(leastSizeOf(*page));
     return size;
 }
 
