@@ -8,10 +8,12 @@ WorkspaceContext::WorkspaceContext(QWidget* root) : QObject(root) {}
 
 WorkspaceContext* WorkspaceContext::find(const QWidget* widget)
 {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (auto* context = w->findChild<WorkspaceContext*>(QString(), Qt::FindDirectChildrenOnly))
-            return context;
-    }
+    // Views ask on every measure, through every ancestor's children: the type is final, so
+    // one comparison per child tells a context from a widget.
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        for (QObject* child : w->children())
+            if (child->metaObject() == &staticMetaObject)
+                return static_cast<WorkspaceContext*>(child);
     return nullptr;
 }
 

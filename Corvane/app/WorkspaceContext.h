@@ -10,7 +10,7 @@ namespace corvane {
 // is in full screen and whether a live resize is under way. It sits on the window's root
 // widget; a view reads the nearest one above it, and a window without one reads the defaults.
 // Each change signal fires only when the value really changes.
-class WorkspaceContext : public QObject {
+class WorkspaceContext final : public QObject {
     Q_OBJECT
     Q_PROPERTY(double scale READ scale WRITE setScale NOTIFY scaleChanged)
     Q_PROPERTY(bool fullScreen READ fullScreen WRITE setFullScreen NOTIFY fullScreenChanged)
