@@ -12,7 +12,7 @@ namespace corvane {
 // widget; a view reads the nearest one above it, and a window without one reads the defaults.
 // Each change signal fires only when the value really changes. A context stays on the widget it
 // was made for; finding it walks the widget's ancestors only, never their children.
-class WorkspaceContext : public QObject {
+class WorkspaceContext final : public QObject {
     Q_OBJECT
     Q_PROPERTY(double scale READ scale WRITE setScale NOTIFY scaleChanged)
     Q_PROPERTY(bool fullScreen READ fullScreen WRITE setFullScreen NOTIFY fullScreenChanged)

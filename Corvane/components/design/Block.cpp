@@ -121,6 +121,8 @@ private:
     Block& mBlock;
     QAbstractButton* mFold = nullptr;
     SymbolButton* mHide = nullptr;
+    TextMeasures mTitleMeasures;
+    TextMeasures mTagMeasures;
 };
 
 class Block::TitleRow::FoldButton : public QAbstractButton {
@@ -238,12 +240,12 @@ Block::TitleRow::Layout Block::TitleRow::layout(double width) const
     const double chevronFrame = 12 * ws;
     at.chevron = QRectF((chevronFrame - side) / 2, at.symbolCentre - side / 2, side, side);
     at.titleX = chevronFrame + gap;
-    double x = at.titleX + eyebrowMetrics.horizontalAdvance(titleText());
+    double x = at.titleX + mTitleMeasures.advance(titleText(), eyebrow);
     if (spec.tag) {
         const double dot = 6 * ws;
         at.dot = QRectF(x + gap, at.symbolCentre - dot / 2, dot, dot);
         at.tagX = at.dot->right() + 4 * ws;
-        x = at.tagX + eyebrowMetrics.horizontalAdvance(spec.tag->name);
+        x = at.tagX + mTagMeasures.advance(spec.tag->name, eyebrow);
     }
     if (summary)
         at.summaryX = x + gap;

@@ -93,6 +93,49 @@ void WrappedText::paint(QPainter& painter, const QPointF& topLeft, double width,
     painter.restore();
 }
 
+void TextMeasures::follow(const QString& text, const QFont& font, double lineHeight) const
+{
+    if (text == mText && lineHeight == mLineHeight && font == mFont)
+        return;
+    mText = text;
+    mFont = font;
+    mLineHeight = lineHeight;
+    mAdvance.reset();
+    mNaturalWidth.reset();
+    mLinesKept = 0;
+}
+
+double TextMeasures::advance(const QString& text, const QFont& font) const
+{
+    follow(text, font, 0);
+    if (!mAdvance)
+        mAdvance = QFontMetricsF(font).horizontalAdvance(text);
+    return *mAdvance;
+}
+
+double TextMeasures::naturalWidth(const WrappedText& text) const
+{
+    follow(text.text(), text.font(), text.lineHeight());
+    if (!mNaturalWidth)
+        mNaturalWidth = text.naturalWidth();
+    return *mNaturalWidth;
+}
+
+int TextMeasures::lineCount(const WrappedText& text, double width) const
+{
+    follow(text.text(), text.font(), text.lineHeight());
+    const auto kept = mLines.begin() + std::ptrdiff_t(mLinesKept);
+    auto found = std::find_if(mLines.begin(), kept, [width](const auto& entry) { return entry.first == width; });
+    if (found == kept) {
+        mLinesKept = std::min(mLinesKept + 1, keptWidths);
+        found = mLines.begin() + std::ptrdiff_t(mLinesKept - 1);
+        *found = {width, text.lineCount(width)};
+    }
+    // The latest width first, so the oldest is the one that gives way.
+    std::rotate(mLines.begin(), found, found + 1);
+    return mLines.front().second;
+}
+
 std::optional<QString> controlToolTip(bool isEnabled, bool enabledHere,
                                       const std::optional<QString>& whyDisabled,
                                       const std::optional<QString>& help)

@@ -12,9 +12,12 @@
 #include <QRectF>
 #include <QString>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QFontMetricsF;
 class QHelpEvent;
@@ -55,6 +58,7 @@ public:
     // Line breaks in the text start new lines.
     WrappedText(QString text, QFont font, double lineHeight);
 
+    const QString& text() const { return mText; }
     const QFont& font() const { return mFont; }
     double lineHeight() const { return mLineHeight; }
 
@@ -70,6 +74,35 @@ private:
     QString mText;
     QFont mFont;
     double mLineHeight;
+};
+
+// What a widget's text measures, kept for as long as the text, its font and its line height
+// stay the same: layouts ask a widget's size many times over while nothing in it changed, and
+// each answer would otherwise shape the text afresh. Only plain numbers are kept, never a
+// laid-out text, so nothing here holds on to a font Qt lets go of after a change of scale;
+// a new text, font or line height forgets everything. A widget keeps one per text it measures.
+class TextMeasures {
+public:
+    // The text's advance on one line in the font.
+    double advance(const QString& text, const QFont& font) const;
+    double naturalWidth(const WrappedText& text) const;
+    int lineCount(const WrappedText& text, double width) const;
+    double height(const WrappedText& text, double width) const { return lineCount(text, width) * text.lineHeight(); }
+
+private:
+    // Widths a layout tries in one pass: its own, the hint's and the minimum's.
+    static constexpr std::size_t keptWidths = 4;
+
+    void follow(const QString& text, const QFont& font, double lineHeight) const;
+
+    mutable QString mText;
+    mutable QFont mFont;
+    mutable double mLineHeight = -1;
+    mutable std::optional<double> mAdvance;
+    mutable std::optional<double> mNaturalWidth;
+    // Width and line count, the latest first.
+    mutable std::array<std::pair<double, int>, keptWidths> mLines{};
+    mutable std::size_t mLinesKept = 0;
 };
 
 // A two-way link to a value the caller owns: the control reads through get when it draws

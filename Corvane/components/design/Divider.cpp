@@ -13,9 +13,18 @@ Divider::Divider(const Theme& theme, QWidget* parent) : QWidget(parent), mTheme(
     connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
 }
 
+void Divider::setOpacity(double opacity)
+{
+    if (opacity == mOpacity)
+        return;
+    mOpacity = opacity;
+    update();
+}
+
 void Divider::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.setOpacity(mOpacity);
     painter.fillRect(rect(), Palette::divider.resolve(mTheme.appearance()));
 }
 

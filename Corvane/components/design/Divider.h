@@ -13,11 +13,16 @@ class Divider final : public QWidget {
 public:
     Divider(const Theme& theme, QWidget* parent = nullptr);
 
+    // A faint rule draws at less than full opacity, without an offscreen pass of its own.
+    void setOpacity(double opacity);
+    double opacity() const { return mOpacity; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     const Theme& mTheme;
+    double mOpacity = 1;
 };
 
 } // namespace corvane

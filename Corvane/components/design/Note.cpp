@@ -109,12 +109,12 @@ std::optional<QRectF> Note::infoRect() const
 QRectF Note::textRect() const
 {
     const double width = std::max(0.0, this->width() - leading() - trailing());
-    return {leading(), 0, width, text().height(width)};
+    return {leading(), 0, width, mMeasures.height(text(), width)};
 }
 
 QSize Note::sizeHint() const
 {
-    const double width = std::ceil(leading() + text().naturalWidth() + trailing());
+    const double width = std::ceil(leading() + mMeasures.naturalWidth(text()) + trailing());
     return {int(width), heightForWidth(int(width))};
 }
 
@@ -126,7 +126,7 @@ QSize Note::minimumSizeHint() const
 int Note::heightForWidth(int width) const
 {
     const double textWidth = std::max(0.0, width - leading() - trailing());
-    return int(std::ceil(text().height(textWidth)));
+    return int(std::ceil(mMeasures.height(text(), textWidth)));
 }
 
 void Note::place()

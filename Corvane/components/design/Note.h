@@ -67,6 +67,7 @@ private:
     std::function<void()> mOnDismiss;
     ControlEnvironment mEnv;
     QAbstractButton* mDismiss = nullptr;
+    TextMeasures mMeasures;
 };
 
 } // namespace corvane

@@ -66,6 +66,7 @@ inline constexpr std::array<Symbol, 33> allSymbols{
 QString symbolResource(Symbol symbol);
 
 // The symbol at a logical size and pixel ratio in a colour; null when its drawing is missing.
+// Each picture is drawn once and kept: a symbol's drawing never changes while the program runs.
 QImage symbolImage(Symbol symbol, const QSize& size, double pixelRatio, const QColor& color);
 
 // Draws the symbol into rect in a colour, at the painter's pixel ratio.

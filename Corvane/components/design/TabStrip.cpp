@@ -71,6 +71,8 @@ TabStrip::TabStrip(bool isHomeActive, std::function<void()> onHome, std::functio
     QAccessible::installFactory(accessibleThrough<TabStrip, QAccessibleWidget, QAccessible::PageTabList>);
     setAccessibleName(u"Tabs"_s);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // It fills all of itself: nothing under it needs painting first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     mHome = new TabStripTab({TabStripTab::Kind::home, u"Home"_s, isHomeActive, false, false},
                             {std::move(onHome), {}, {}, {}, {}}, theme, this);
     mNewSpot = new NewSpotButton(*this, mEnv, this);

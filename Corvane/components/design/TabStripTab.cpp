@@ -367,7 +367,7 @@ QSize TabStripTab::sizeHint() const
 {
     const QMarginsF pad = padding();
     const double content = mField ? renameWidth * ws() + 2 * renamePadding
-                                  : QFontMetricsF(titleFont()).horizontalAdvance(displayTitle(mSpec));
+                                  : mTitleMeasures.advance(displayTitle(mSpec), titleFont());
     return {int(std::ceil(pad.left() + content + trailingWidth() + pad.right())),
             int(std::ceil(pad.top() + contentHeight() + pad.bottom()))};
 }

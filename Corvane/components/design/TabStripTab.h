@@ -115,6 +115,7 @@ private:
     bool mRefused = false;
     bool mPressed = false;
     bool mSwallowRelease = false;
+    TextMeasures mTitleMeasures;
 };
 
 } // namespace corvane

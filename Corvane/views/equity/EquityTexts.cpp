@@ -63,14 +63,14 @@ double EquityText::lineHeight() const
 
 double EquityText::naturalWidth() const
 {
-    return WrappedText(mText, textFont(), lineHeight()).naturalWidth();
+    return mMeasures.naturalWidth(WrappedText(mText, textFont(), lineHeight()));
 }
 
 int EquityText::lineCount(double width) const
 {
     if (mLook.flow != Flow::wrap)
         return 1;
-    return WrappedText(mText, textFont(), lineHeight()).lineCount(width);
+    return mMeasures.lineCount(WrappedText(mText, textFont(), lineHeight()), width);
 }
 
 QSize EquityText::sizeHint() const

@@ -67,6 +67,7 @@ private:
     Look mLook;
     QString mText;
     ControlEnvironment mEnv;
+    TextMeasures mMeasures;
 };
 
 // A filled circle, 7 points across, in a seat's or an outcome's colour.

@@ -310,6 +310,7 @@ void EquityView::applyScale()
     retire(mRangeSides);
     mOfferShown.reset();
     retire(mShownOffer);
+    mBodyShown.reset();
     redraw();
 }
 
@@ -599,6 +600,12 @@ void EquityView::placeHeroSlots(QBoxLayout& into, int index)
 
 void EquityView::drawBody(const EquityHeadline& headline)
 {
+    std::vector<std::pair<int, NamedColor>> colors;
+    for (const EquityVillain& villain : mInputs.villains)
+        colors.emplace_back(villain.slot, villain.color);
+    if (mBodyShown && mBodyShown->first == headline && mBodyShown->second == colors)
+        return;
+    mBodyShown.emplace(headline, std::move(colors));
     const auto* each = std::get_if<EquityHeadline::EachVillain>(&headline.body);
     mEachBody->setVisible(each);
     mMainBody->setVisible(!each);

@@ -191,6 +191,9 @@ private:
     EquitySides mSeen;
     // The headline last drawn; the pop-up reads its choice from it.
     std::optional<EquityHeadline> mDrawn;
+    // What the body was last built from: its headline and each villain's seat and colour. The
+    // body's pieces are made afresh only when either changes, or the scale does.
+    std::optional<std::pair<EquityHeadline, std::vector<std::pair<int, NamedColor>>>> mBodyShown;
     std::vector<std::pair<QBoxLayout*, double>> mSpacings;
 
     std::optional<int> mHeroPicking;

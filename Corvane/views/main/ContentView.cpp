@@ -33,6 +33,7 @@
 #include "Corvane/views/home/StartPage.h"
 #include "Corvane/views/main/DoubleClickGuard.h"
 #include "Corvane/views/main/FirstLaunchSheet.h"
+#include "Corvane/views/main/FrontPageLayout.h"
 #include "Corvane/views/main/HeaderBar.h"
 #include "Corvane/views/main/HomeDropTarget.h"
 #include "Corvane/views/main/RangeLibraryPresenter.h"
@@ -52,7 +53,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -81,6 +81,8 @@ ContentView::ContentView(Services services, QWidget* parent)
       mContext(new WorkspaceContext(this))
 {
     new ShellZoom(this, mContext);
+    // It fills all of itself: nothing under it needs painting first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     mTabs = new TabManager(services.defaults, services.executor, std::move(services.equity),
                            services.spotStore.analytics(), this);
     mTour = new OnboardingTour(this);
@@ -115,8 +117,7 @@ ContentView::ContentView(Services services, QWidget* parent)
     mDivider = new Divider(services.theme, this);
 
     mPage = new QWidget(this);
-    mPages = new QStackedLayout(mPage);
-    mPages->setStackingMode(QStackedLayout::StackOne);
+    mPages = new FrontPageLayout(mPage);
     mHomeCallbacks = makeHomeCallbacks();
     mHome = new StartPage(
         StartPage::Services{
@@ -133,7 +134,7 @@ ContentView::ContentView(Services services, QWidget* parent)
         },
         mPage);
     new HomeDropTarget(*mHome, DropRoute{mExecutor, [this](const QUrl& url) { postHandHistoryImport(mBus, url); }});
-    mPages->addWidget(mHome);
+    mPages->addPage(mHome);
     mToastHost = new ToastHost(Binding<ToastSlot>::of(mToast), services.theme, mPage);
     mPage->installEventFilter(this);
     mOpenGuard = new DoubleClickGuard(*this);
@@ -222,7 +223,7 @@ ContentView::~ContentView()
 
 QWidget* ContentView::currentPage() const
 {
-    return mPages->currentWidget();
+    return mPages->front();
 }
 
 WorkspaceView* ContentView::workspace(const Uuid& tab) const
@@ -306,7 +307,7 @@ void ContentView::syncPages()
                                           .files = mFiles,
                                       },
                                       mPage);
-            mPages->addWidget(shown);
+            mPages->addPage(shown);
             TourTargets::markWorkspace(*mTour, *shown);
         }
         kept.emplace(id, shown);
@@ -326,7 +327,7 @@ void ContentView::showActivePage()
 {
     const std::optional<Uuid>& active = mTabs->activeID();
     WorkspaceView* front = active ? workspace(*active) : nullptr;
-    mPages->setCurrentWidget(front ? static_cast<QWidget*>(front) : mHome);
+    mPages->setFront(front ? static_cast<QWidget*>(front) : mHome);
     mToastHost->raise();
 }
 

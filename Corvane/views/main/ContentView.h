@@ -19,7 +19,6 @@
 #include <optional>
 #include <unordered_map>
 
-class QStackedLayout;
 
 namespace corvane {
 
@@ -33,6 +32,7 @@ class Executor;
 class FileChooser;
 class FirstLaunch;
 class FirstLaunchPresenter;
+class FrontPageLayout;
 class HeaderBar;
 class MenuBlocks;
 class CoachMarkOverlay;
@@ -226,7 +226,7 @@ private:
     SpotTabStrip* mStrip = nullptr;
     QWidget* mDivider = nullptr;
     QWidget* mPage = nullptr;
-    QStackedLayout* mPages = nullptr;
+    FrontPageLayout* mPages = nullptr;
     QWidget* mHome = nullptr;
     HomeCallbacks mHomeCallbacks;
     std::unordered_map<Uuid, QPointer<WorkspaceView>> mWorkspaces;

@@ -49,6 +49,8 @@ HandHeader::HandHeader(Services services, QWidget* parent)
       mRow(new QHBoxLayout(this))
 {
     setAccessibleName(u"Hand"_s);
+    // It fills all of itself: nothing under it needs painting first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     const Theme& theme = mServices.theme;
     for (int seat = 0; seat < SpotSession::seatCount; ++seat) {
         auto* chip = new CastChip(

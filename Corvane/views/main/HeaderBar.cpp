@@ -81,6 +81,8 @@ HeaderBar::HeaderBar(Services services, QWidget* parent) : QWidget(parent), mSer
 {
     setFixedHeight(barHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // It fills all of itself: nothing under it needs painting first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     const Theme& theme = mServices.theme;
 
     mPanelMenuButton = new HeaderIconButton(Symbol::line3Horizontal, u"Panel Menu"_s, theme);

@@ -44,7 +44,6 @@
 #include "Corvane/views/ranges/MatrixView.h"
 #include "Corvane/views/ranges/RangeLoadMenu.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QPainter>
@@ -100,6 +99,8 @@ public:
     SpotArea(const Theme& theme, std::function<void()> placeChildren, QWidget* parent)
         : QWidget(parent), mTheme(theme), mPlaceChildren(std::move(placeChildren)), mRule(new SplitRule(theme, this))
     {
+        // It fills all of itself: nothing under it needs painting first.
+        setAttribute(Qt::WA_OpaquePaintEvent);
         connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
     }
 
@@ -199,9 +200,7 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
         .tour = [this] { return tour(); },
     });
     mBoardDivider = new Divider(theme, mSpotArea);
-    auto* faint = new QGraphicsOpacityEffect(mBoardDivider);
-    faint->setOpacity(0.5);
-    mBoardDivider->setGraphicsEffect(faint);
+    mBoardDivider->setOpacity(0.5);
     mColumns = new BlockColumnsView(
         mColumnHeights, [this](const QString& key, QWidget* parent) -> QWidget* { return mCards->make(key, parent); },
         [this](QWidget& block, bool fills) { mCards->setNotesFills(block, fills); }, theme, mSpotArea);

@@ -38,6 +38,7 @@ class BlockColumnsView;
 class BlockVisibility;
 class CommandBus;
 class CustomizePanelView;
+class Divider;
 class Executor;
 class HandHeader;
 class FileChooser;
@@ -238,7 +239,7 @@ private:
     QRect mBlockArea;
     std::unique_ptr<WorkspaceBlockCards> mCards;
     QPointer<Block> mBoard;
-    QWidget* mBoardDivider = nullptr;
+    Divider* mBoardDivider = nullptr;
     SpotColumnHeights mColumnHeights;
     BlockColumnsView* mColumns = nullptr;
     bool mCustomizing = false;
