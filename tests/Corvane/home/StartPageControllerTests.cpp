@@ -217,7 +217,9 @@ TEST_F(StartPageControllerTest, TheFolderAlertAsksAndOnlyTheDestructiveAnswerDel
     EXPECT_TRUE(calls.deleted.empty()) << "the alert closes before the deletion runs";
     // A second answer after the prompt went finds nothing to do.
     home.answerFolderDelete(confirmation->answers[0]);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return store->folders().empty(); }, 10000));
+    // The folder leaves the list before the deletion's save has ended, and the open folders
+    // are forgotten when it ends.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->folders().empty() && store->writeBatchDepth() == 0; }, 10000));
     EXPECT_EQ(calls.deleted, std::vector<Uuid>{spot->id()});
     EXPECT_FALSE(home.state().openFolders.contains(folder->id()));
     EXPECT_TRUE(HomeFoldersQuery::loadOpenFolderIDs(*defaults).empty());

@@ -23,7 +23,7 @@ TEST_F(StartPageTest, AFolderDeletionFinishesAfterThePageIsDestroyed)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !calls.deleted.empty(); }, 10000));
     delete page;
     page = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return store->folders().empty(); }, 120000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->folders().empty() && store->writeBatchDepth() == 0; }, 120000));
     EXPECT_EQ(calls.deleted.size(), 1000u);
     EXPECT_TRUE(HomeFoldersQuery::loadOpenFolderIDs(*defaults).empty());
 }
