@@ -277,7 +277,7 @@ HandStats countedMean(Board board, std::span<const WeightedCombo> combos, std::s
     std::vector<std::int64_t> deals(tasks, 0);
     forEachIndex(pool, int(tasks), [&](int task) {
         Dealer dealer(board, cards, stop);
-        BoardCategorizer::RepeatedBoards categorizer(combos);
+        BoardCategorizer::RepeatedBoards categorizer(combos, true);
         std::vector<std::uint32_t> entries(combos.size());
         // Kept from run to run, as the categorizer keeps its storage.
         thread_local std::vector<std::uint64_t> uses;
@@ -313,26 +313,29 @@ HandStats countedMean(Board board, std::span<const WeightedCombo> combos, std::s
 HandStats exactMean(Board board, std::span<const WeightedCombo> combos, std::span<const Card> cards, std::int64_t deals,
                     ThreadPool* pool, const std::stop_token& stop)
 {
+    // Keying each combination's fields by flop pays when the flops outnumber its keys
+    // several times over: with every flop card Unknown, or nearly.
+    const bool keyFlops = board.size() == FLOP_SIZE && deals >= 4 * BoardCategorizer::RepeatedBoards::FLOP_KEY_NB;
     const auto knownCount = std::count_if(board.begin(), board.end(), [](const auto& e) { return e.has_value(); });
-    if (board.size() == FLOP_SIZE && popCount(knownCards(board)) == knownCount && sumsAreExact(combos, double(deals)))
+    if (keyFlops && popCount(knownCards(board)) == knownCount && sumsAreExact(combos, double(deals)))
         return countedMean(board, combos, cards, pool, stop);
 
     std::vector<Block> blocks(cards.size());
     const std::size_t tasks = pool ? std::min(EXACT_TASKS, cards.size()) : 1;
     forEachIndex(pool, int(tasks), [&](int task) {
         Dealer dealer(board, cards, stop);
-        BoardCategorizer::RepeatedBoards categorizer(combos);
+        BoardCategorizer::RepeatedBoards categorizer(combos, keyFlops);
         std::vector<BoardCategorizer::FieldMask> fields(combos.size());
         FieldSums deal{};
         for (std::size_t first = std::size_t(task); first < cards.size(); first += tasks) {
             FieldSums sum{};
-            std::int64_t deals = 0;
+            std::int64_t count = 0;
             dealer.runFrom(first, [&](std::span<const Card> filled) {
                 categorizer.fieldsHit(filled, fields);
                 addDealFields(combos, fields.data(), deal, sum);
-                ++deals;
+                ++count;
             });
-            blocks[first] = {statsOf(sum), deals};
+            blocks[first] = {statsOf(sum), count};
         }
     });
     return meanOf(blocks);

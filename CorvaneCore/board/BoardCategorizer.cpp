@@ -702,6 +702,7 @@ public:
 
     static constexpr int SUIT_KEY_NB = 7;
     static constexpr int RANKS_KEY_NB = 455;
+    static_assert(RANKS_KEY_NB * SUIT_KEY_NB == RepeatedBoards::FLOP_KEY_NB);
 
     // What the flop's suits say of the holding, 0 to SUIT_KEY_NB - 1, given a flop of three
     // distinct cards; -1 for a layout three cards cannot make.
@@ -847,7 +848,8 @@ thread_local std::vector<std::unique_ptr<RepeatedBoards::Store>> spareStores;
 
 } // namespace
 
-RepeatedBoards::RepeatedBoards(std::span<const WeightedCombo> combos) : mCombos(combos)
+RepeatedBoards::RepeatedBoards(std::span<const WeightedCombo> combos, bool keyFlops)
+    : mCombos(combos), mKeyFlops(keyFlops)
 {
     if (spareStores.empty()) {
         mStore = std::make_unique<Store>();
@@ -872,7 +874,7 @@ void RepeatedBoards::fieldsHit(std::span<const Card> board, std::span<FieldMask>
         return;
     }
     const CardMask cards = cardsOf(board);
-    if (board.size() != 3 || std::popcount(cards) != 3) {
+    if (!mKeyFlops || board.size() != 3 || std::popcount(cards) != 3) {
         Categorizer categorizer(board);
         categorizer.board().keepRankFactsIn(mStore->tableFor(categorizer.board().rankKey()));
         fieldsHitWith(&categorizer, cards, mCombos, out);
@@ -885,7 +887,7 @@ void RepeatedBoards::fieldsHit(std::span<const Card> board, std::span<FieldMask>
 
 void RepeatedBoards::entriesHit(std::span<const Card> flop, std::span<std::uint32_t> out)
 {
-    assert(flop.size() == 3 && out.size() == mCombos.size());
+    assert(mKeyFlops && flop.size() == 3 && out.size() == mCombos.size());
     const CardMask cards = cardsOf(flop);
     assert(std::popcount(cards) == 3);
     // The fields by flop key, the flop's categorizer made only for a key not met yet.

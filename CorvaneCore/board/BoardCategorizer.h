@@ -60,21 +60,25 @@ void fieldsHit(std::span<const Card> board, std::span<const WeightedCombo> combo
 
 // fieldsHit for one list of combinations on board after board: what their ranks make of a
 // board's ranks is worked out once for every board of the same ranks, so a loop over many
-// boards pays for it a few hundred times rather than once a board. Not thread-safe; one per
-// thread.
+// boards pays for it a few hundred times rather than once a board. With keyFlops, each
+// combination's fields on a flop of three distinct cards are kept by what the flop's cards are
+// to it, one of FLOP_KEY_NB keys, which pays when a loop deals several times as many flops.
+// Not thread-safe; one per thread.
 class RepeatedBoards {
 public:
-    explicit RepeatedBoards(std::span<const WeightedCombo> combos);
+    static constexpr int FLOP_KEY_NB = 455 * 7;
+
+    explicit RepeatedBoards(std::span<const WeightedCombo> combos, bool keyFlops = false);
     ~RepeatedBoards();
     RepeatedBoards(const RepeatedBoards&) = delete;
     RepeatedBoards& operator=(const RepeatedBoards&) = delete;
 
     void fieldsHit(std::span<const Card> board, std::span<FieldMask> out);
 
-    // On a flop of three distinct cards, for each combination the entry of what it hits: an
-    // entry stands for one combination and the same fields on every flop it is given for, and
-    // 0 for none (the combination shares a card with the flop). Entries are numbered from 1 in
-    // order of first use.
+    // With keyFlops, on a flop of three distinct cards, for each combination the entry of what
+    // it hits: an entry stands for one combination and the same fields on every flop it is
+    // given for, and 0 for none (the combination shares a card with the flop). Entries are
+    // numbered from 1 in order of first use.
     void entriesHit(std::span<const Card> flop, std::span<std::uint32_t> out);
 
     // One more than the last entry given so far.
@@ -87,6 +91,7 @@ public:
 
 private:
     std::span<const WeightedCombo> mCombos;
+    bool mKeyFlops;
     std::unique_ptr<Store> mStore;
 };
 
