@@ -56,12 +56,13 @@ void blankFillUnknownFlop(benchmark::State& state)
 }
 
 // The same flop with 12 unrelated combinations, as a player's range has: no suit permutation
-// maps the combinations onto themselves, so no deal stands for another.
+// maps the combinations onto themselves, so no deal stands for another. Argument 1: weights
+// whose sums round, so each deal's totals are summed on their own.
 void blankFillUnknownFlopUnrelatedCombos(benchmark::State& state)
 {
     std::vector<std::pair<HandCombo, double>> combos;
     for (int i = 0; i < 12; ++i)
-        combos.emplace_back(HandCombo::fromIndex(i * 100), 1.0);
+        combos.emplace_back(HandCombo::fromIndex(i * 100), state.range(0) ? 0.1 * (1 + i % 7) : 1.0);
     const std::vector<std::optional<Card>> board(3);
     for (auto _ : state) {
         auto stats = BlankFill::stats(board, combos, 0);
@@ -109,7 +110,7 @@ void preflopHitPercent(benchmark::State& state)
 
 BENCHMARK(blankFillTurnAndRiver)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(blankFillUnknownFlop)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(blankFillUnknownFlopUnrelatedCombos)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(blankFillUnknownFlopUnrelatedCombos)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(blankFillUnknownFlopTwoWeights)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(preflopAveragedStats)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(preflopHitPercent)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -11,6 +11,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace corvane::BlankFill {
 
 namespace {
@@ -144,17 +148,195 @@ HandStats meanOf(std::span<const Block> blocks)
     return sum / double(deals);
 }
 
-HandStats exactMean(Board board, std::span<const WeightedCombo> combos, std::span<const Card> cards,
+using FieldSums = std::array<double, HAND_STATS_FIELD_NB>;
+
+// Whether every sum of the weights, each taken up to `times` times, is exact: all weights
+// whole multiples of one power of two, small enough that no such sum reaches 2^53 of them.
+bool sumsAreExact(std::span<const WeightedCombo> combos, double times)
+{
+    int finest = std::numeric_limits<int>::max();
+    double total = 0;
+    for (const auto& [combo, w] : combos) {
+        if (!std::isfinite(w))
+            return false;
+        if (w == 0)
+            continue;
+        int exponent = 0;
+        const double fraction = std::frexp(std::abs(w), &exponent);
+        const auto mantissa = std::uint64_t(std::ldexp(fraction, 53));
+        finest = std::min(finest, exponent - 53 + std::countr_zero(mantissa));
+        total += std::abs(w);
+    }
+    // Half of 2^53 units leaves room for the rounding of the totals themselves.
+    return total == 0 || total * times < std::ldexp(1.0, 52 + finest);
+}
+
+// Adds one deal to a block's sums as categorising the deal would: each combination adds its
+// weight, in input order, to the fields it hits (fieldsOf(i) for the i-th), then the deal's
+// sums go into the block's. A field the deal leaves at zero is not added: adding a zero to a
+// sum that never is -0 leaves it as it is.
+template<typename FieldsOf>
+void addDeal(std::span<const WeightedCombo> combos, FieldsOf&& fieldsOf, FieldSums& deal, FieldSums& sum)
+{
+    BoardCategorizer::FieldMask touched{};
+    for (std::size_t i = 0; i < combos.size(); ++i) {
+        const BoardCategorizer::FieldMask hit = fieldsOf(i);
+        const double w = combos[i].second;
+        for (std::size_t word = 0; word < 2; ++word) {
+            touched[word] |= hit[word];
+            for (std::uint64_t bits = hit[word]; bits; bits &= bits - 1)
+                deal[64 * word + std::size_t(std::countr_zero(bits))] += w;
+        }
+    }
+    for (std::size_t word = 0; word < 2; ++word)
+        for (std::uint64_t bits = touched[word]; bits; bits &= bits - 1) {
+            const std::size_t f = 64 * word + std::size_t(std::countr_zero(bits));
+            sum[f] += deal[f];
+            deal[f] = 0;
+        }
+}
+
+#if defined(__x86_64__)
+// Each byte's bits as eight lanes of all ones or zeros.
+alignas(64) constexpr auto laneMasks = [] {
+    std::array<std::array<std::uint64_t, 8>, 256> masks{};
+    for (std::size_t byte = 0; byte < masks.size(); ++byte)
+        for (std::size_t lane = 0; lane < 8; ++lane)
+            masks[byte][lane] = (byte >> lane) & 1 ? ~std::uint64_t{0} : 0;
+    return masks;
+}();
+
+// addDeal eight fields abreast: each combination adds its weight to the lanes of the fields
+// it hits and zero to the others, which leaves them as they are (a lane's sum starts at +0
+// and never turns -0), so every field still takes its terms one by one in input order. The
+// lanes come from a table, as mask registers filled from general ones are slow on some
+// processors.
+[[gnu::target("avx512f")]] void addDealWide(std::span<const WeightedCombo> combos,
+                                            const BoardCategorizer::FieldMask* fields, FieldSums& sum)
+{
+    constexpr int WIDTH = 8, VECTORS = (HAND_STATS_FIELD_NB + WIDTH - 1) / WIDTH;
+    __m512d deal[VECTORS];
+    for (__m512d& d : deal)
+        d = _mm512_setzero_pd();
+    BoardCategorizer::FieldMask touched{};
+    for (std::size_t i = 0; i < combos.size(); ++i) {
+        const __m512i w = _mm512_castpd_si512(_mm512_set1_pd(combos[i].second));
+        const std::uint64_t words[2] = {fields[i][0], fields[i][1]};
+        touched[0] |= words[0];
+        touched[1] |= words[1];
+        for (int v = 0; v < VECTORS; ++v) {
+            const auto byte = std::size_t(words[v / 8] >> (WIDTH * (v % 8))) & 0xFF;
+            const __m512i lanes = _mm512_load_si512(laneMasks[byte].data());
+            deal[v] = _mm512_add_pd(deal[v], _mm512_castsi512_pd(_mm512_and_si512(w, lanes)));
+        }
+    }
+    const auto* touchedBytes = reinterpret_cast<const std::uint8_t*>(&touched);
+    for (int v = 0; v < VECTORS; ++v) {
+        const __mmask8 hit = __mmask8(touchedBytes[v]);
+        double* at = sum.data() + WIDTH * v;
+        _mm512_mask_storeu_pd(at, hit, _mm512_add_pd(_mm512_maskz_loadu_pd(hit, at), deal[v]));
+    }
+}
+#endif
+
+// addDeal for fields laid out in input order, eight abreast where the processor can.
+void addDealFields(std::span<const WeightedCombo> combos, const BoardCategorizer::FieldMask* fields, FieldSums& deal,
+                   FieldSums& sum)
+{
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx512f");
+    if (wide) {
+        addDealWide(combos, fields, sum);
+        return;
+    }
+#endif
+    addDeal(combos, [&](std::size_t i) { return fields[i]; }, deal, sum);
+}
+
+HandStats statsOf(const FieldSums& sum)
+{
+    HandStats stats;
+    for (int f = 0; f < HAND_STATS_FIELD_NB; ++f)
+        stats.*handStatsFields[std::size_t(f)].member = sum[std::size_t(f)];
+    return stats;
+}
+
+// Every deal categorised on its own. On a pool a task takes every EXACT_TASKS-th first card,
+// which spreads the long blocks of the low first cards over the tasks; each task keeps what
+// it learns of the combinations on its boards for all its deals.
+constexpr std::size_t EXACT_TASKS = 8;
+
+// exactMean when every deal is a flop of three distinct cards and every sum the run makes is
+// exact, so that the totals do not depend on the order of their terms: each combination's
+// uses of each entry of what it hits are counted, and weighed once at the end.
+HandStats countedMean(Board board, std::span<const WeightedCombo> combos, std::span<const Card> cards,
+                      ThreadPool* pool, const std::stop_token& stop)
+{
+    const std::size_t tasks = pool ? std::min(EXACT_TASKS, cards.size()) : 1;
+    std::vector<FieldSums> totals(tasks, FieldSums{});
+    std::vector<std::int64_t> deals(tasks, 0);
+    forEachIndex(pool, int(tasks), [&](int task) {
+        Dealer dealer(board, cards, stop);
+        BoardCategorizer::RepeatedBoards categorizer(combos, true);
+        std::vector<std::uint32_t> entries(combos.size());
+        // Kept from run to run, as the categorizer keeps its storage.
+        thread_local std::vector<std::uint64_t> uses;
+        uses.clear();
+        for (std::size_t first = std::size_t(task); first < cards.size(); first += tasks)
+            dealer.runFrom(first, [&](std::span<const Card> filled) {
+                categorizer.entriesHit(filled, entries);
+                if (uses.size() < categorizer.entryCount())
+                    uses.resize(2 * categorizer.entryCount(), 0);
+                for (std::uint32_t e : entries)
+                    ++uses[e];
+                ++deals[std::size_t(task)];
+            });
+        FieldSums& total = totals[std::size_t(task)];
+        for (std::uint32_t e = 1; e < categorizer.entryCount(); ++e) {
+            const BoardCategorizer::FieldMask& hit = categorizer.fieldsOf(e);
+            const double term = double(uses[e]) * combos[categorizer.comboOf(e)].second;
+            for (std::size_t word = 0; word < 2; ++word)
+                for (std::uint64_t bits = hit[word]; bits; bits &= bits - 1)
+                    total[64 * word + std::size_t(std::countr_zero(bits))] += term;
+        }
+    });
+    FieldSums sum{};
+    std::int64_t dealCount = 0;
+    for (std::size_t t = 0; t < tasks; ++t) {
+        for (int f = 0; f < HAND_STATS_FIELD_NB; ++f)
+            sum[std::size_t(f)] += totals[t][std::size_t(f)];
+        dealCount += deals[t];
+    }
+    return statsOf(sum) / double(dealCount);
+}
+
+HandStats exactMean(Board board, std::span<const WeightedCombo> combos, std::span<const Card> cards, std::int64_t deals,
                     ThreadPool* pool, const std::stop_token& stop)
 {
+    // Keying each combination's fields by flop pays when the flops outnumber its keys
+    // several times over: with every flop card Unknown, or nearly.
+    const bool keyFlops = board.size() == FLOP_SIZE && deals >= 4 * BoardCategorizer::RepeatedBoards::FLOP_KEY_NB;
+    const auto knownCount = std::count_if(board.begin(), board.end(), [](const auto& e) { return e.has_value(); });
+    if (keyFlops && popCount(knownCards(board)) == knownCount && sumsAreExact(combos, double(deals)))
+        return countedMean(board, combos, cards, pool, stop);
+
     std::vector<Block> blocks(cards.size());
-    forEachIndex(pool, int(cards.size()), [&](int first) {
+    const std::size_t tasks = pool ? std::min(EXACT_TASKS, cards.size()) : 1;
+    forEachIndex(pool, int(tasks), [&](int task) {
         Dealer dealer(board, cards, stop);
-        Block& block = blocks[std::size_t(first)];
-        dealer.runFrom(std::size_t(first), [&](std::span<const Card> filled) {
-            block.sum += BoardCategorizer::stats(filled, combos);
-            ++block.deals;
-        });
+        BoardCategorizer::RepeatedBoards categorizer(combos, keyFlops);
+        std::vector<BoardCategorizer::FieldMask> fields(combos.size());
+        FieldSums deal{};
+        for (std::size_t first = std::size_t(task); first < cards.size(); first += tasks) {
+            FieldSums sum{};
+            std::int64_t count = 0;
+            dealer.runFrom(first, [&](std::span<const Card> filled) {
+                categorizer.fieldsHit(filled, fields);
+                addDealFields(combos, fields.data(), deal, sum);
+                ++count;
+            });
+            blocks[first] = {statsOf(sum), count};
+        }
     });
     return meanOf(blocks);
 }
@@ -190,28 +372,13 @@ HandCombo mapped(const CardMap& map, HandCombo combo)
 
 // Whether a deal's totals come out the same whichever order its combinations are added in:
 // when every weight is the same (a total is then a count of equal terms, added up one way),
-// or when every sum is exact (all weights whole multiples of one power of two, small enough
-// that no total reaches 2^53 of them).
+// or when every sum is exact.
 bool sumsIgnoreOrder(std::span<const WeightedCombo> live)
 {
     const auto bits = [](double w) { return std::bit_cast<std::uint64_t>(w); };
     if (std::all_of(live.begin(), live.end(), [&](const auto& e) { return bits(e.second) == bits(live[0].second); }))
         return true;
-    int finest = std::numeric_limits<int>::max();
-    double total = 0;
-    for (const auto& [combo, w] : live) {
-        if (!std::isfinite(w))
-            return false;
-        if (w == 0)
-            continue;
-        int exponent = 0;
-        const double fraction = std::frexp(std::abs(w), &exponent);
-        const auto mantissa = std::uint64_t(std::ldexp(fraction, 53));
-        finest = std::min(finest, exponent - 53 + std::countr_zero(mantissa));
-        total += std::abs(w);
-    }
-    // Half of 2^53 units leaves room for the rounding of total itself.
-    return total == 0 || total < std::ldexp(1.0, 52 + finest);
+    return sumsAreExact(live, 1);
 }
 
 // The suit permutations that map the live combinations onto themselves, with their weights
@@ -571,37 +738,18 @@ private:
     Block addUpFields(std::size_t first) const
     {
         const std::size_t n = mLive.size();
-        std::array<double, HAND_STATS_FIELD_NB> sum{}, deal{};
+        FieldSums sum{}, deal{};
         for (std::size_t d = mOffsets[first]; d < mOffsets[first + 1]; ++d) {
             const BoardCategorizer::FieldMask* fields = &mFields[std::size_t(mDeals[d]) * n];
             const std::uint32_t* images = &mImages[std::size_t(mDealMaps[d]) * n];
-            BoardCategorizer::FieldMask touched{};
-            for (std::size_t i = 0; i < n; ++i) {
-                const BoardCategorizer::FieldMask hit = fields[images[i]];
-                const double w = mLive[i].second;
-                for (std::size_t word = 0; word < 2; ++word) {
-                    touched[word] |= hit[word];
-                    for (std::uint64_t bits = hit[word]; bits; bits &= bits - 1)
-                        deal[64 * word + std::size_t(std::countr_zero(bits))] += w;
-                }
-            }
-            for (std::size_t word = 0; word < 2; ++word)
-                for (std::uint64_t bits = touched[word]; bits; bits &= bits - 1) {
-                    const std::size_t f = 64 * word + std::size_t(std::countr_zero(bits));
-                    sum[f] += deal[f];
-                    deal[f] = 0;
-                }
+            addDeal(mLive, [&](std::size_t i) { return fields[images[i]]; }, deal, sum);
         }
         return blockOf(first, sum);
     }
 
-    Block blockOf(std::size_t first, const std::array<double, HAND_STATS_FIELD_NB>& sum) const
+    Block blockOf(std::size_t first, const FieldSums& sum) const
     {
-        Block block;
-        for (int f = 0; f < HAND_STATS_FIELD_NB; ++f)
-            block.sum.*handStatsFields[std::size_t(f)].member = sum[std::size_t(f)];
-        block.deals = std::int64_t(mOffsets[first + 1] - mOffsets[first]);
-        return block;
+        return {statsOf(sum), std::int64_t(mOffsets[first + 1] - mOffsets[first])};
     }
 
     // A class's key is a board of the class.
@@ -744,7 +892,7 @@ HandStats detail::average(Board board, std::span<const WeightedCombo> combos, Ca
                 return ClassMean(Mode::combinationFields, board, cards, std::move(live), std::move(symmetries), *deals)
                     .run(pool, stop);
         }
-        return exactMean(board, combos, cards, pool, stop);
+        return exactMean(board, combos, cards, *deals, pool, stop);
     }
     return sampledMean(board, combos, cards, shuffler, pool, stop);
 }

@@ -7,9 +7,13 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cassert>
 #include <initializer_list>
+#include <new>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace corvane::BoardCategorizer {
 
@@ -57,6 +61,14 @@ public:
 
     void addSlot(int slot) { mWords[slot / 64] |= std::uint64_t{1} << (slot % 64); }
 
+    // The HandStats fields hit, by their position in handStatsFields.
+    FieldMask fields() const
+    {
+        static_assert(HAND_STATS_FIELD_NB > 64);
+        constexpr std::uint64_t highFields = (std::uint64_t{1} << (HAND_STATS_FIELD_NB - 64)) - 1;
+        return {mWords[0], mWords[1] & highFields};
+    }
+
     // Adds w to each field hit and records the combination under each slot hit.
     void apply(HandStats& stats, CategoryMap* members, HandCombo combo, double w) const
     {
@@ -93,20 +105,48 @@ struct RankFacts {
     TwoPairKind twoPairKind;
 };
 
-// The facts of one board, computed once per call; the rank facts fill in on first use.
+constexpr int RANK_PAIR_NB = RANK_NB * RANK_NB;
+
+constexpr int rankPairOf(Rank high, Rank low) { return position(high) * RANK_NB + position(low); }
+
+// Where a board's rank facts are kept: an entry per rank pair, or per slot of the rank pairs
+// some combinations hold, each with a bit that says it is filled in.
+struct RankFactsTable {
+    RankFacts* facts;
+    std::uint64_t* known;
+    const std::uint8_t* slots; // each rank pair's entry; none: the pair itself
+};
+
+// The facts of one board, computed once per call; the rank facts fill in on first use, in a
+// table of its own or in one that outlives the board.
 class BoardFacts {
 public:
     explicit BoardFacts(std::span<const Card> board);
+    // The table points into the facts themselves.
+    BoardFacts(const BoardFacts&) = delete;
+    BoardFacts& operator=(const BoardFacts&) = delete;
 
     const RankFacts& rankFacts(Rank high, Rank low)
     {
-        const int i = position(high) * RANK_NB + position(low);
-        if (!((mKnown[i / 64] >> (i % 64)) & 1)) {
-            mRankFacts[i] = compute(high, low);
-            mKnown[i / 64] |= std::uint64_t{1} << (i % 64);
+        const int pair = rankPairOf(high, low);
+        const int i = mTable.slots ? mTable.slots[pair] : pair;
+        if (!((mTable.known[i / 64] >> (i % 64)) & 1)) {
+            mTable.facts[i] = compute(high, low);
+            mTable.known[i / 64] |= std::uint64_t{1} << (i % 64);
         }
-        return mRankFacts[i];
+        return mTable.facts[i];
     }
+
+    // What the rank facts read of the board: equal keys, equal facts for every rank pair.
+    std::uint64_t rankKey() const
+    {
+        const RankMask flopRanks = count == 5 ? dd::rankMask(flop) : 0;
+        const RankMask turnRanks = count == 5 ? dd::rankMask(turn) : 0;
+        return std::uint64_t(ranks) | std::uint64_t(pairs) << 13 | std::uint64_t(count) << 26 |
+               std::uint64_t(flopRanks) << 29 | std::uint64_t(turnRanks) << 42;
+    }
+
+    void keepRankFactsIn(const RankFactsTable& table) { mTable = table; }
 
     // The value of the board with a holding, by the tables, or by the mask algorithm when the
     // board lists a card twice: the tables hold distinct cards only.
@@ -147,8 +187,9 @@ private:
     PairKind pairKind(RankMask hole, bool pocket) const;
     TwoPairKind twoPairKind(RankMask hole, bool pocket) const;
 
-    std::array<RankFacts, RANK_NB * RANK_NB> mRankFacts;
+    std::array<RankFacts, RANK_PAIR_NB> mRankFacts;
     std::uint64_t mKnown[3] = {};
+    RankFactsTable mTable{mRankFacts.data(), mKnown, nullptr};
 };
 
 BoardFacts::BoardFacts(std::span<const Card> board) : count(int(board.size()))
@@ -275,11 +316,19 @@ struct Holding {
 class Categorizer {
 public:
     Categorizer(std::span<const Card> board, HandStats& stats, CategoryMap* members)
-        : mBoard(board), mStats(stats), mMembers(members)
+        : mBoard(board), mStats(&stats), mMembers(members)
     {
     }
 
+    // For hitsOf alone.
+    explicit Categorizer(std::span<const Card> board) : mBoard(board) {}
+
     void add(HandCombo combo, double w);
+
+    // The categories a combination falls into.
+    Hits hitsOf(HandCombo combo);
+
+    BoardFacts& board() { return mBoard; }
 
 private:
     void madeHand(const Holding& h, Hits& hits) const;
@@ -290,11 +339,16 @@ private:
     void missedDraw(bool relative, const Holding& h, Hits& hits) const;
 
     BoardFacts mBoard;
-    HandStats& mStats;
-    CategoryMap* mMembers;
+    HandStats* mStats = nullptr;
+    CategoryMap* mMembers = nullptr;
 };
 
 void Categorizer::add(HandCombo combo, double w)
+{
+    hitsOf(combo).apply(*mStats, mMembers, combo, w);
+}
+
+Hits Categorizer::hitsOf(HandCombo combo)
 {
     const Card a = combo.card1(), b = combo.card2();
     Holding h{combo, combo.mask(), combo.mask() | mBoard.cards, RankMask(rankBit(a.rank()) | rankBit(b.rank())),
@@ -319,7 +373,7 @@ void Categorizer::add(HandCombo combo, double w)
         hits.add<&S::boardOnlyFlushDraw>();
     if (mBoard.count <= 4)
         draws(h, hits);
-    hits.apply(mStats, mMembers, combo, w);
+    return hits;
 }
 
 void Categorizer::madeHand(const Holding& h, Hits& hits) const
@@ -601,37 +655,279 @@ HandStats stats(std::span<const Card> board, CardMask dead, const WeightedRange&
     return totals(board, dead | cardsOf(board), [&](auto&& f) { range.forEach(f); });
 }
 
-void fieldsHit(std::span<const Card> board, std::span<const WeightedCombo> combos, std::span<FieldMask> out)
+namespace {
+
+constexpr int TOTAL_FIELD = fieldIndex(&HandStats::totalCombos);
+
+// fieldsHit on one board, given its categorizer (none for an empty board).
+void fieldsHitWith(Categorizer* categorizer, CardMask blocked, std::span<const WeightedCombo> combos,
+                   std::span<FieldMask> out)
 {
     assert(out.size() == combos.size());
-    using Fields = std::array<double, HAND_STATS_FIELD_NB>;
-    static_assert(sizeof(Fields) == sizeof(HandStats));
-    const CardMask blocked = cardsOf(board);
-    constexpr int total = fieldIndex(&HandStats::totalCombos);
-    // Each combination is added at weight 1 to an empty record, which is read and emptied.
-    HandStats one;
-    std::optional<Categorizer> categorizer;
-    if (!board.empty())
-        categorizer.emplace(board, one, nullptr);
     for (std::size_t i = 0; i < combos.size(); ++i) {
         const HandCombo combo = combos[i].first;
         out[i] = {};
         if (combo.mask() & blocked)
             continue;
-        if (categorizer) {
-            categorizer->add(combo, 1.0);
-            const auto fields = std::bit_cast<Fields>(one);
-            std::uint64_t low = 0, high = 0;
-            for (std::size_t f = 0; f < 64; ++f)
-                low |= std::uint64_t(fields[f] != 0) << f;
-            for (std::size_t f = 64; f < fields.size(); ++f)
-                high |= std::uint64_t(fields[f] != 0) << (f - 64);
-            out[i] = {low, high};
-            one = HandStats();
-        }
-        out[i][total / 64] |= std::uint64_t{1} << (total % 64);
+        if (categorizer)
+            out[i] = categorizer->hitsOf(combo).fields();
+        out[i][TOTAL_FIELD / 64] |= std::uint64_t{1} << (TOTAL_FIELD % 64);
     }
 }
+
+} // namespace
+
+void fieldsHit(std::span<const Card> board, std::span<const WeightedCombo> combos, std::span<FieldMask> out)
+{
+    std::optional<Categorizer> categorizer;
+    if (!board.empty())
+        categorizer.emplace(board);
+    fieldsHitWith(categorizer ? &*categorizer : nullptr, cardsOf(board), combos, out);
+}
+
+// What a combination makes of a flop of three distinct cards depends on the flop's ranks and,
+// of its suits, only on the suits the hole cards hold: how many cards each of those suits
+// counts (which matters only from three, a backdoor flush draw, on) and, from four on, whether
+// the holding's highest card of the suit is the highest card of it not on the flop. Every
+// other test reads ranks alone. So each combination's fields are kept by that flop key.
+class FlopKeys {
+public:
+    explicit FlopKeys(HandCombo combo)
+    {
+        const Suit s1 = combo.card1().suit(), s2 = combo.card2().suit();
+        mSuits[0] = suitOf(combo.mask(), s1);
+        if (s2 != s1)
+            mSuits[1] = suitOf(combo.mask(), s2);
+    }
+
+    static constexpr int SUIT_KEY_NB = 7;
+    static constexpr int RANKS_KEY_NB = 455;
+    static_assert(RANKS_KEY_NB * SUIT_KEY_NB == RepeatedBoards::FLOP_KEY_NB);
+
+    // What the flop's suits say of the holding, 0 to SUIT_KEY_NB - 1, given a flop of three
+    // distinct cards; -1 for a layout three cards cannot make.
+    int suitKeyOf(CardMask flop) const
+    {
+        int codes = 0;
+        for (const HeldSuit& suit : mSuits) {
+            const int count = std::popcount(flop & suit.cards) + suit.held;
+            int code = count < 3 ? 0 : count - 2;
+            if (count >= 4 && (flop & suit.above) == suit.above)
+                code |= 4;
+            codes = codes << 3 | code;
+        }
+        return suitKeys[std::size_t(codes)];
+    }
+
+    // The flop's ranks as a multiset, 0 to RANKS_KEY_NB - 1, whatever their order.
+    static int ranksKeyOf(std::span<const Card> flop)
+    {
+        return ranksKeys[std::size_t(position(flop[0].rank()) * RANK_NB * RANK_NB + position(flop[1].rank()) * RANK_NB +
+                                     position(flop[2].rank()))];
+    }
+
+private:
+    struct HeldSuit {
+        CardMask cards = 0; // the suit's cards
+        CardMask above = 0; // those above the holding's highest card of it
+        int held = 0;
+    };
+
+    static HeldSuit suitOf(CardMask hole, Suit s)
+    {
+        const CardMask cards = dd::suitCards(s);
+        const CardMask held = hole & cards;
+        const CardMask top = CardMask{1} << (std::bit_width(held) - 1);
+        return {cards, cards & ~(2 * top - 1) & FULL_DECK, std::popcount(held)};
+    }
+
+    // The two suits' codes (under three cards: 0; three: 1; four: 2; five: 3; plus 4 when the
+    // holding's highest card of the suit is the highest one not on the flop), numbered densely.
+    // With three flop cards an offsuit holding's two suits reach three cards at most once; a
+    // suited holding has one suit, and its five cards share the keys of an offsuit holding's
+    // second suit, which it never meets.
+    static constexpr std::array<std::int8_t, 64> suitKeys = [] {
+        std::array<std::int8_t, 64> keys{};
+        keys.fill(-1);
+        const int layouts[][3] = {{0, 0, 0}, {1, 0, 1}, {0, 1, 2}, {2, 0, 3}, {6, 0, 4},
+                                  {0, 2, 5}, {0, 6, 6}, {3, 0, 5}, {7, 0, 6}};
+        for (const auto& [first, second, key] : layouts)
+            keys[std::size_t(first << 3 | second)] = std::int8_t(key);
+        return keys;
+    }();
+
+    static constexpr std::array<std::uint16_t, RANK_NB * RANK_NB * RANK_NB> ranksKeys = [] {
+        std::array<std::uint16_t, RANK_NB * RANK_NB * RANK_NB> keys{};
+        int next = 0;
+        for (int a = 0; a < RANK_NB; ++a)
+            for (int b = a; b < RANK_NB; ++b)
+                for (int c = b; c < RANK_NB; ++c) {
+                    const int r[3] = {a, b, c};
+                    for (int i = 0; i < 3; ++i)
+                        for (int j = 0; j < 3; ++j)
+                            for (int k = 0; k < 3; ++k)
+                                if (i != j && j != k && i != k)
+                                    keys[std::size_t(r[i] * RANK_NB * RANK_NB + r[j] * RANK_NB + r[k])] = std::uint16_t(next);
+                    ++next;
+                }
+        return keys;
+    }();
+
+    std::array<HeldSuit, 2> mSuits{};
+};
+
+// The rank facts of every board rank key met so far, one table per key with an entry per
+// rank pair the combinations hold; and each combination's fields by flop key.
+//
+// A thread keeps the stores of its finished loops and starts the next loop on one of them, so a
+// loop fills memory that is already there instead of faulting in fresh pages.
+struct RepeatedBoards::Store {
+    // Starts over for another list, keeping the storage.
+    void reset(std::span<const WeightedCombo> combos)
+    {
+        entries.assign(combos.size(), 0);
+        flopKeys.clear();
+        for (const auto& [combo, weight] : combos)
+            flopKeys.emplace_back(combo);
+        slotTable.clear();
+        flopFields.assign(1, FieldMask{});
+        flopCombos.assign(1, 0);
+        tables.clear();
+        facts.clear();
+        known.clear();
+        slots.fill(0);
+        width = 0;
+        std::array<bool, RANK_PAIR_NB> held{};
+        for (const auto& [combo, weight] : combos)
+            held[std::size_t(rankPairOf(combo.card1().rank(), combo.card2().rank()))] = true;
+        for (int pair = 0; pair < RANK_PAIR_NB; ++pair)
+            if (held[std::size_t(pair)])
+                slots[std::size_t(pair)] = std::uint8_t(width++);
+        knownWords = (width + 63) / 64;
+    }
+
+    RankFactsTable tableFor(std::uint64_t key)
+    {
+        auto [it, added] = tables.try_emplace(key, tables.size());
+        if (added) {
+            facts.resize(facts.size() + std::size_t(width));
+            known.resize(known.size() + std::size_t(knownWords), 0);
+        }
+        return {facts.data() + it->second * std::size_t(width), known.data() + it->second * std::size_t(knownWords),
+                slots.data()};
+    }
+
+    // Where the entries of every combination on flops of one ranks key are kept, by combination
+    // and suit key, 0 while they are not known yet; the first call makes the table. One flop's
+    // lookups stay close, and flops dealt in turn mostly share their ranks.
+    std::uint32_t* flopSlots(int ranksKey)
+    {
+        const std::size_t width = flopKeys.size() * FlopKeys::SUIT_KEY_NB;
+        if (slotTable.empty())
+            slotTable.assign(width * FlopKeys::RANKS_KEY_NB, 0);
+        return slotTable.data() + std::size_t(ranksKey) * width;
+    }
+
+    std::vector<FlopKeys> flopKeys;
+    std::vector<std::uint32_t> slotTable;
+    std::vector<FieldMask> flopFields; // entry 0 stands for none
+    std::vector<std::uint32_t> flopCombos;
+    std::vector<std::uint32_t> entries; // fieldsHit's, one per combination
+
+    std::array<std::uint8_t, RANK_PAIR_NB> slots{};
+    int width = 0;
+    int knownWords = 0;
+    std::unordered_map<std::uint64_t, std::size_t> tables;
+    std::vector<RankFacts> facts;
+    std::vector<std::uint64_t> known;
+};
+
+namespace {
+
+thread_local std::vector<std::unique_ptr<RepeatedBoards::Store>> spareStores;
+
+} // namespace
+
+RepeatedBoards::RepeatedBoards(std::span<const WeightedCombo> combos, bool keyFlops)
+    : mCombos(combos), mKeyFlops(keyFlops)
+{
+    if (spareStores.empty()) {
+        mStore = std::make_unique<Store>();
+    } else {
+        mStore = std::move(spareStores.back());
+        spareStores.pop_back();
+    }
+    mStore->reset(combos);
+}
+
+RepeatedBoards::~RepeatedBoards()
+{
+    // A store is as large as the longest loop it served; a few are enough for one thread.
+    if (spareStores.size() < 2)
+        spareStores.push_back(std::move(mStore));
+}
+
+void RepeatedBoards::fieldsHit(std::span<const Card> board, std::span<FieldMask> out)
+{
+    if (board.empty()) {
+        fieldsHitWith(nullptr, 0, mCombos, out);
+        return;
+    }
+    const CardMask cards = cardsOf(board);
+    if (!mKeyFlops || board.size() != 3 || std::popcount(cards) != 3) {
+        Categorizer categorizer(board);
+        categorizer.board().keepRankFactsIn(mStore->tableFor(categorizer.board().rankKey()));
+        fieldsHitWith(&categorizer, cards, mCombos, out);
+        return;
+    }
+    entriesHit(board, mStore->entries);
+    for (std::size_t i = 0; i < mCombos.size(); ++i)
+        out[i] = mStore->flopFields[mStore->entries[i]];
+}
+
+void RepeatedBoards::entriesHit(std::span<const Card> flop, std::span<std::uint32_t> out)
+{
+    assert(mKeyFlops && flop.size() == 3 && out.size() == mCombos.size());
+    const CardMask cards = cardsOf(flop);
+    assert(std::popcount(cards) == 3);
+    // The fields by flop key, the flop's categorizer made only for a key not met yet.
+    std::uint32_t* slots = mStore->flopSlots(FlopKeys::ranksKeyOf(flop));
+    const FlopKeys* keys = mStore->flopKeys.data();
+    // Made in place on first need: an optional's storage is cleared on every call, which costs
+    // more than the whole flop when every key is known.
+    alignas(Categorizer) std::byte storage[sizeof(Categorizer)];
+    Categorizer* categorizer = nullptr;
+    for (std::size_t i = 0; i < mCombos.size(); ++i) {
+        const HandCombo combo = mCombos[i].first;
+        if (combo.mask() & cards) {
+            out[i] = 0;
+            continue;
+        }
+        const int suitKey = keys[i].suitKeyOf(cards);
+        assert(suitKey >= 0);
+        std::uint32_t& slot = slots[i * FlopKeys::SUIT_KEY_NB + std::size_t(suitKey)];
+        if (!slot) {
+            if (!categorizer) {
+                categorizer = new (storage) Categorizer(flop);
+                categorizer->board().keepRankFactsIn(mStore->tableFor(categorizer->board().rankKey()));
+            }
+            FieldMask fields = categorizer->hitsOf(combo).fields();
+            fields[TOTAL_FIELD / 64] |= std::uint64_t{1} << (TOTAL_FIELD % 64);
+            slot = std::uint32_t(mStore->flopFields.size());
+            mStore->flopFields.push_back(fields);
+            mStore->flopCombos.push_back(std::uint32_t(i));
+        }
+        out[i] = slot;
+    }
+    if (categorizer)
+        categorizer->~Categorizer();
+}
+
+std::size_t RepeatedBoards::entryCount() const { return mStore->flopFields.size(); }
+
+const FieldMask& RepeatedBoards::fieldsOf(std::uint32_t entry) const { return mStore->flopFields[entry]; }
+
+std::size_t RepeatedBoards::comboOf(std::uint32_t entry) const { return mStore->flopCombos[entry]; }
 
 HandStats stats(std::span<const Card> board, std::span<const WeightedCombo> combos)
 {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -56,5 +57,42 @@ using FieldMask = std::array<std::uint64_t, 2>;
 // For each combination, the fields the totals of stats add its weight to, totalCombos
 // included; none for one that shares a card with the board. Without allocating.
 void fieldsHit(std::span<const Card> board, std::span<const WeightedCombo> combos, std::span<FieldMask> out);
+
+// fieldsHit for one list of combinations on board after board: what their ranks make of a
+// board's ranks is worked out once for every board of the same ranks, so a loop over many
+// boards pays for it a few hundred times rather than once a board. With keyFlops, each
+// combination's fields on a flop of three distinct cards are kept by what the flop's cards are
+// to it, one of FLOP_KEY_NB keys, which pays when a loop deals several times as many flops.
+// Not thread-safe; one per thread.
+class RepeatedBoards {
+public:
+    static constexpr int FLOP_KEY_NB = 455 * 7;
+
+    explicit RepeatedBoards(std::span<const WeightedCombo> combos, bool keyFlops = false);
+    ~RepeatedBoards();
+    RepeatedBoards(const RepeatedBoards&) = delete;
+    RepeatedBoards& operator=(const RepeatedBoards&) = delete;
+
+    void fieldsHit(std::span<const Card> board, std::span<FieldMask> out);
+
+    // With keyFlops, on a flop of three distinct cards, for each combination the entry of what
+    // it hits: an entry stands for one combination and the same fields on every flop it is
+    // given for, and 0 for none (the combination shares a card with the flop). Entries are
+    // numbered from 1 in order of first use.
+    void entriesHit(std::span<const Card> flop, std::span<std::uint32_t> out);
+
+    // One more than the last entry given so far.
+    std::size_t entryCount() const;
+    const FieldMask& fieldsOf(std::uint32_t entry) const;
+    // The position of an entry's combination in the list.
+    std::size_t comboOf(std::uint32_t entry) const;
+
+    struct Store;
+
+private:
+    std::span<const WeightedCombo> mCombos;
+    bool mKeyFlops;
+    std::unique_ptr<Store> mStore;
+};
 
 } // namespace corvane::BoardCategorizer

@@ -3,6 +3,7 @@
 #include "CorvaneCore/board/BoardCategorizer.h"
 #include "CorvaneCore/cards/Deck.h"
 #include "CorvaneCore/base/ThreadPool.h"
+#include "CorvaneCore/equity/EngineSignature.h"
 
 #include "tests/CorvaneCore/support/CardText.h"
 #include "tests/CorvaneCore/support/StatsTestSupport.h"
@@ -358,6 +359,16 @@ std::vector<BlankFill::WeightedCombo> interleaved(const std::vector<std::vector<
     return combos;
 }
 
+// Twelve combinations that no suit permutation maps onto each other, as a player's range has,
+// at weights whose sums round or not.
+std::vector<BlankFill::WeightedCombo> blankFillUnrelatedCombos(bool unevenWeights)
+{
+    std::vector<BlankFill::WeightedCombo> combos;
+    for (int i = 0; i < 12; ++i)
+        combos.emplace_back(HandCombo::fromIndex(i * 100), unevenWeights ? 0.1 * (1 + i % 7) : 1.0);
+    return combos;
+}
+
 TEST(BlankFillTest, ExactRunsGiveThePlainEnumerationsTotalsBitForBit)
 {
     struct Case {
@@ -392,6 +403,12 @@ TEST(BlankFillTest, ExactRunsGiveThePlainEnumerationsTotalsBitForBit)
          {{combo("AsAh"), 0.3}, {combo("AdAc"), 0.3}, {combo("AsAd"), 0.3}, {combo("AhAc"), 0.3}}},
         {"river", "Qs 8d 3c 2h ?", classes({{"AA", 0.3}, {"KQo", 0.3}, {"76s", 0.3}, {"JTs", 0.3}})},
         {"a repeated board card", "Ah Ah Ah ?", {{combo("AsAc"), 1.0}}, combo("AsAc").mask()},
+        {"unrelated combinations, weights whose sums round", "? Kh ?", blankFillUnrelatedCombos(true)},
+        {"unrelated combinations, one weight, dead cards", "? ? ?", blankFillUnrelatedCombos(false),
+         combo("7c2d").mask()},
+        {"unrelated combinations, one weight, a known card", "7c ? ?", blankFillUnrelatedCombos(false)},
+        {"unrelated combinations, weights in quarters", "? ? Qs",
+         {{combo("AhKd"), 0.25}, {combo("Tc9c"), 0.75}, {combo("8s8d"), 0.5}, {combo("5h4d"), 1.0}}},
     };
     ThreadPool pool(3);
     for (const Case& c : cases) {
@@ -417,6 +434,8 @@ TEST(BlankFill, PoolGivesTheSameTotalsAsOneThread)
     };
     const Case cases[] = {
         {"? ? ?", firstCombos(12, 0.3)},  // exact: every flop
+        {"? ? ?", blankFillUnrelatedCombos(false)},
+        {"? ? ?", blankFillUnrelatedCombos(true)},
         {"Kh 9h 5c ? ?", firstCombos(112)}, // exact: the turn and the river
         {"Kh 9h 5c 2d ?", full},            // exact: one blank
         {"Kh 9h 5c ? ?", full},             // sampled
@@ -425,6 +444,22 @@ TEST(BlankFill, PoolGivesTheSameTotalsAsOneThread)
         SCOPED_TRACE(c.board);
         expectSameStats(BlankFill::stats(boardOf(c.board), c.combos, 0, &pool),
                         BlankFill::stats(boardOf(c.board), c.combos, 0));
+    }
+}
+
+// Every field's bits of the Unknown flop's exact mean, held as they were first computed, one
+// deal at a time.
+TEST(BlankFill, UnknownFlopMeansOfUnrelatedCombinationsHoldTheirBits)
+{
+    const std::pair<bool, std::uint64_t> cases[] = {{false, 0xF1C5E6D37C4B9197ull}, {true, 0x3C91128E9BC9D691ull}};
+    for (const auto& [uneven, expected] : cases) {
+        SCOPED_TRACE(uneven ? "uneven weights" : "weight 1");
+        const HandStats stats = BlankFill::stats(boardOf("? ? ?"), blankFillUnrelatedCombos(uneven), 0);
+        signature::Checksum sum;
+        for (const auto& f : handStatsFields)
+            sum.add(stats.*f.member);
+        EXPECT_EQ(sum.value(), expected) << std::hex << sum.value();
+        EXPECT_GT(stats.topPair, 0.0);
     }
 }
 
