@@ -1,9 +1,11 @@
 #pragma once
 
 // Qt first: moc reads <concepts>, which the engine's headers bring in, only after a Qt header.
+// clang-format off
 #include <QObject>
 #include <QPointer>
 #include <QString>
+// clang-format on
 
 #include "CorvaneCore/board/BoardAnalyzer.h"
 #include "CorvaneCore/cards/Card.h"

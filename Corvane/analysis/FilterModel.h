@@ -2,7 +2,9 @@
 
 // Qt first: moc cannot read <concepts>, which the engine's headers bring in, unless a Qt header
 // has been read before it.
+// clang-format off
 #include <QObject>
+// clang-format on
 
 #include "CorvaneCore/board/FilterContext.h"
 #include "CorvaneCore/board/StatFilter.h"

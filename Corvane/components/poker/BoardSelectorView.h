@@ -1,8 +1,10 @@
 #pragma once
 
 // Qt first: moc reads <concepts>, which the engine's headers bring in, only after a Qt header.
+// clang-format off
 #include <QPointer>
 #include <QWidget>
+// clang-format on
 
 #include "Corvane/analysis/BoardGhosts.h"
 #include "Corvane/analysis/BoardSlots.h"

@@ -1,9 +1,11 @@
 #pragma once
 
 // Qt first: moc reads <concepts>, which the engine's headers bring in, only after a Qt header.
+// clang-format off
 #include <QRectF>
 #include <QStringList>
 #include <QWidget>
+// clang-format on
 
 #include "Corvane/analysis/CardPickerRules.h"
 #include "Corvane/components/design/ControlConventions.h"

@@ -1,10 +1,12 @@
 #pragma once
 
 // Qt first: moc reads <concepts>, which the engine's headers bring in, only after a Qt header.
+// clang-format off
 #include <QAbstractButton>
 #include <QMarginsF>
 #include <QRectF>
 #include <QString>
+// clang-format on
 
 #include "Corvane/analysis/BoardSlots.h"
 #include "Corvane/components/design/ControlConventions.h"

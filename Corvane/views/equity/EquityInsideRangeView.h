@@ -1,7 +1,9 @@
 #pragma once
 
 // Qt first: moc reads <concepts>, which the engine's headers bring in, only after a Qt header.
+// clang-format off
 #include <QWidget>
+// clang-format on
 
 #include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/equity/InsideHisRange.h"

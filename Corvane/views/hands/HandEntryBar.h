@@ -2,9 +2,11 @@
 
 // Qt first: moc cannot read <concepts>, which the engine's headers bring in, unless a Qt header
 // has been read before it.
+// clang-format off
 #include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
+// clang-format on
 
 #include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/hands/SpotReplayStore.h"

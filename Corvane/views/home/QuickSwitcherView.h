@@ -2,11 +2,13 @@
 
 // Qt first: moc cannot read <concepts>, which the engine's headers bring in, unless a Qt header
 // has been read before it.
+// clang-format off
 #include <QAbstractListModel>
 #include <QListView>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QWidget>
+// clang-format on
 
 #include "Corvane/app/menu/MenuShortcut.h"
 #include "Corvane/components/design/ControlConventions.h"

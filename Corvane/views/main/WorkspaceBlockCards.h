@@ -2,8 +2,10 @@
 
 // Qt first: moc cannot read <concepts>, which the engine's headers bring in, unless a Qt header
 // has been read before it.
+// clang-format off
 #include <QString>
 #include <QStringList>
+// clang-format on
 
 #include "Corvane/components/design/Block.h"
 #include "Corvane/views/analysis/BlockCard.h"

@@ -2,7 +2,9 @@
 
 // Qt first: moc cannot read <concepts>, which the engine's headers bring in, unless a Qt header
 // has been read before it.
+// clang-format off
 #include <QString>
+// clang-format on
 
 #include "Corvane/analysis/BoardGhosts.h"
 #include "Corvane/equity/EquityHeadline.h"

@@ -2,11 +2,13 @@
 
 // Qt first: moc cannot read <concepts>, which the engine's headers bring in, unless a Qt header
 // has been read before it.
+// clang-format off
 #include <QList>
 #include <QPointer>
 #include <QStringList>
 #include <QUrl>
 #include <QWidget>
+// clang-format on
 
 #include "Corvane/analysis/AnalysisCatalog.h"
 #include "Corvane/equity/EquityHeadline.h"

@@ -2,10 +2,12 @@
 
 // Qt first: moc cannot read <concepts>, which the engine's headers bring in, unless a Qt header
 // has been read before it.
+// clang-format off
 #include <QAbstractButton>
 #include <QList>
 #include <QString>
 #include <QWidget>
+// clang-format on
 
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/components/design/ControlConventions.h"

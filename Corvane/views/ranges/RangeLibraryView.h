@@ -2,11 +2,13 @@
 
 // Qt first: moc cannot read <concepts>, which the engine's headers bring in, unless a Qt header
 // has been read before it.
+// clang-format off
 #include <QListView>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QWidget>
+// clang-format on
 
 #include "Corvane/app/Confirmation.h"
 #include "Corvane/ranges/RangeLibraryListModel.h"
