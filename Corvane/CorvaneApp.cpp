@@ -5,19 +5,16 @@
 #include "Corvane/app/AboutBox.h"
 #include "Corvane/app/AppDefaults.h"
 #include "Corvane/app/AppLaunch.h"
-#include "Corvane/app/menu/AppMenuBar.h"
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/AppVersionLabel.h"
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/FirstLaunch.h"
-#include "Corvane/settings/SettingsUsageData.h"
-#include "Corvane/updates/AnalyticsEvent.h"
-#include "Corvane/updates/UpdateChecker.h"
 #include "Corvane/app/QuitSignals.h"
 #include "Corvane/app/RigRun.h"
-#include "Corvane/app/menu/ShellMenuState.h"
 #include "Corvane/app/Signposts.h"
 #include "Corvane/app/UnsavedEdits.h"
+#include "Corvane/app/menu/AppMenuBar.h"
+#include "Corvane/app/menu/ShellMenuState.h"
 #include "Corvane/app/window/WindowScenes.h"
 #include "Corvane/components/design/ApplicationPalette.h"
 #include "Corvane/components/design/SpotTabStrip.h"
@@ -31,6 +28,7 @@
 #include "Corvane/platform/ProcessEnvironment.h"
 #include "Corvane/platform/QtExecutor.h"
 #include "Corvane/ranges/RangeLibrary.h"
+#include "Corvane/settings/SettingsUsageData.h"
 #include "Corvane/spots/SampleSpot.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/SpotStore.h"
@@ -38,12 +36,14 @@
 #include "Corvane/spots/StoreBandModel.h"
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/spots/UndoCenter.h"
+#include "Corvane/updates/AnalyticsEvent.h"
+#include "Corvane/updates/UpdateChecker.h"
+#include "Corvane/views/gallery/ComponentGalleryView.h"
+#include "Corvane/views/gallery/GalleryStages.h"
 #include "Corvane/views/hands/HandFeltV4View.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/MainMenuServices.h"
 #include "Corvane/views/main/MainWindow.h"
-#include "Corvane/views/gallery/ComponentGalleryView.h"
-#include "Corvane/views/gallery/GalleryStages.h"
 #include "Corvane/views/main/SceneWindow.h"
 #include "Corvane/views/main/WindowCommands.h"
 #include "Corvane/views/settings/CorvaneSettingsView.h"
@@ -162,25 +162,25 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
     connect(mColorScheme.get(), &DesktopColorScheme::changed, this,
             [scheme = mColorScheme.get()] { Theme::setDesktopPrefersDark(prefersDark(scheme->preference())); });
     mApplicationPalette = std::make_unique<ApplicationPalette>(*mTheme);
-    mSettings = std::make_unique<AppSettings>(defaults, [theme = mTheme.get()](auto appearance) {
-        theme->setMode(themeModeFor(appearance));
-    });
+    mSettings = std::make_unique<AppSettings>(
+        defaults, [theme = mTheme.get()](auto appearance) { theme->setMode(themeModeFor(appearance)); });
     mRange = std::make_unique<HandRange>();
     // An isolated run leaves the user's own board alone.
     mAnalyzer = std::make_unique<BoardAnalyzer>(!mEnvironment.isolated, mEnvironment.keyValues, *mExecutor);
     mRangeStore = std::make_unique<RangeStore>(*mEnvironment.keyValues);
-    mLibrary = std::make_unique<RangeLibrary>(container, RangeLibrary::StoreCalls::live(), defaults,
-                                              *mEnvironment.keyValues);
+    mLibrary =
+        std::make_unique<RangeLibrary>(container, RangeLibrary::StoreCalls::live(), defaults, *mEnvironment.keyValues);
     mBand = std::make_unique<StoreBandModel>();
     mSpots = std::make_unique<SpotStore>(container, mEnvironment.recorder, *mBand);
     showSaveErrors(*mSpots, *mBand);
     // The first-run event goes where the store's events go.
     const AnalyticsRecorder& recorder = mSpots->analytics();
     FirstLaunch::Recording firstRun{
-        .record = [record = recorder.record](HeardFrom heardFrom) {
-            if (record)
-                record(AnalyticsEvent::firstRun(heardFrom));
-        },
+        .record =
+            [record = recorder.record](HeardFrom heardFrom) {
+                if (record)
+                    record(AnalyticsEvent::firstRun(heardFrom));
+            },
         .finish = recorder.finishFirstLaunch,
     };
     mFirstLaunch = std::make_unique<FirstLaunch>(
@@ -240,8 +240,8 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
         .updates = mEnvironment.updateOffer,
         .checker = mEnvironment.checker,
         .openSettings = [this] { openWindow(WindowScenes::settings().identifier); },
-        .doubleClickPreference =
-            [standard = mEnvironment.standardKeyValues] { return doubleClickPreference(standard); },
+        .doubleClickPreference = [standard =
+                                      mEnvironment.standardKeyValues] { return doubleClickPreference(standard); },
         .library = mLibrary.get(),
         .files = fileChooser(),
         .firstLaunch = mFirstLaunch.get(),
@@ -250,32 +250,30 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
     connect(content, &ContentView::firstShown, this, &CorvaneApp::runStartupHook);
     connect(content, &ContentView::firstPainted, this, [] { Signposts::end("launch"); });
     mMainWindow = std::make_unique<MainWindow>(
-        content, [delegate = mDelegate.get()] { return delegate->isTerminating(); },
-        mSettings->windowShape().anyShape);
+        content, [delegate = mDelegate.get()] { return delegate->isTerminating(); }, mSettings->windowShape().anyShape);
     connect(mMainWindow.get(), &MainWindow::quitRequested, mDelegate.get(), &AppDelegate::requestQuit);
-    connect(
-        mSettings.get(), &AppSettings::windowShapeChanged, mMainWindow.get(),
-        [window = mMainWindow.get()](WindowShapePolicy policy) { window->chrome().update(policy.anyShape); });
+    connect(mSettings.get(), &AppSettings::windowShapeChanged, mMainWindow.get(),
+            [window = mMainWindow.get()](WindowShapePolicy policy) { window->chrome().update(policy.anyShape); });
 
     std::function<void()> checkForUpdates;
     if (UpdateChecker* checker = mEnvironment.checker)
         checkForUpdates = [checker] { checker->checkNow(); };
     // The bar owns its menus, which wait for the first-launch sheet as the header does.
     auto* menus = new AppMenuBar(*mMainWindow->menuBar(),
-                   AppMenuBar::Services{
-                       .state = ShellMenuState::shared(),
-                       .bus = CommandBus::shared(),
-                       .settings = *mSettings,
-                       .blocks = mMenuBlocks.get(),
-                       .undo = &UndoCenter::shared(),
-                   },
-                   AppMenuBar::Hooks{
-                       .openSettings = [this] { openWindow(WindowScenes::settings().identifier); },
-                       .showAbout = [this] { showAbout(); },
-                       .quit = [this] { requestQuit(); },
-                       .checkForUpdates = checkForUpdates,
-                       .openUrl = {},
-                   });
+                                 AppMenuBar::Services{
+                                     .state = ShellMenuState::shared(),
+                                     .bus = CommandBus::shared(),
+                                     .settings = *mSettings,
+                                     .blocks = mMenuBlocks.get(),
+                                     .undo = &UndoCenter::shared(),
+                                 },
+                                 AppMenuBar::Hooks{
+                                     .openSettings = [this] { openWindow(WindowScenes::settings().identifier); },
+                                     .showAbout = [this] { showAbout(); },
+                                     .quit = [this] { requestQuit(); },
+                                     .checkForUpdates = checkForUpdates,
+                                     .openUrl = {},
+                                 });
     menus->setWelcomeInFront(mFirstLaunch->step() != FirstLaunch::Step::closed);
     connect(mFirstLaunch.get(), &FirstLaunch::stepChanged, menus,
             [menus](FirstLaunch::Step step) { menus->setWelcomeInFront(step != FirstLaunch::Step::closed); });
@@ -319,32 +317,32 @@ void CorvaneApp::runStartupHook()
     ContentView& content = *mMainWindow->content();
     // The felt rig's table step belongs to the felt view, which the rigs do not reach.
     FeltRig::setTableStep(&HandFeltV4View::runFeltRigIfRequested);
-    ShellRigs::runStartupRigs(
-        mEnvironment.variables,
-        ShellRigs::Hooks{
-            .tabs = tabs,
-            .store = *mSpots,
-            .bus = CommandBus::shared(),
-            .stageHHImport =
-                [](const std::optional<QUrl>& file) {
-                    CommandBus::shared().post(Command::importHandHistory, file ? QVariant(*file) : QVariant());
-                },
-            .stageHandEntry =
-                [commands = &content.commands()](std::optional<int> players) {
-                    if (players)
-                        commands->stageHandEntry(*players);
-                    commands->openHandEntry();
-                },
-            .beginRename =
-                [strip = QPointer<SpotTabStrip>(content.tabStrip())](const Uuid& tab) {
-                    if (strip)
-                        strip->beginRename(tab);
-                },
-            .openGallery = [this] { openWindow(WindowScenes::gallery().identifier); },
-            .window = [this]() -> QWidget* { return mMainWindow.get(); },
-            .quit = RigRun::quit,
-        },
-        ShellRigs::timerScheduler());
+    ShellRigs::runStartupRigs(mEnvironment.variables,
+                              ShellRigs::Hooks{
+                                  .tabs = tabs,
+                                  .store = *mSpots,
+                                  .bus = CommandBus::shared(),
+                                  .stageHHImport =
+                                      [](const std::optional<QUrl>& file) {
+                                          CommandBus::shared().post(Command::importHandHistory,
+                                                                    file ? QVariant(*file) : QVariant());
+                                      },
+                                  .stageHandEntry =
+                                      [commands = &content.commands()](std::optional<int> players) {
+                                          if (players)
+                                              commands->stageHandEntry(*players);
+                                          commands->openHandEntry();
+                                      },
+                                  .beginRename =
+                                      [strip = QPointer<SpotTabStrip>(content.tabStrip())](const Uuid& tab) {
+                                          if (strip)
+                                              strip->beginRename(tab);
+                                      },
+                                  .openGallery = [this] { openWindow(WindowScenes::gallery().identifier); },
+                                  .window = [this]() -> QWidget* { return mMainWindow.get(); },
+                                  .quit = RigRun::quit,
+                              },
+                              ShellRigs::timerScheduler());
 }
 
 TabManager& CorvaneApp::tabs()

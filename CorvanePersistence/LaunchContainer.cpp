@@ -1,5 +1,4 @@
 #include "CorvanePersistence/PersistenceController.h"
-
 #include "CorvanePersistence/startup/LaunchBackup.h"
 #include "CorvanePersistence/startup/LibraryInspection.h"
 #include "CorvanePersistence/startup/StartupAlerts.h"
@@ -25,7 +24,8 @@ std::unique_ptr<ModelContainer> PersistenceController::launchContainer(const std
         try {
             auto container = std::make_unique<ModelContainer>(schema(), configuration(location, true));
             if (const auto version = container->newerFormatVersion())
-                StoreStartup::postAlert(StoreStartup::AlertTier::error, StoreMessages::libraryFromNewerVersion(*version));
+                StoreStartup::postAlert(StoreStartup::AlertTier::error,
+                                        StoreMessages::libraryFromNewerVersion(*version));
             // A named library is opened without the inspection, so what it lacked is told here.
             if (url)
                 for (const std::string& entity : container->tablesMadeAnew())

@@ -3,15 +3,15 @@
 // 1,326-combo range and the same range without AA; then the same road through an open spot,
 // where publishing the result rebuilds its tree (settings, strength groups and both builds).
 // Our target for the two builds together is 2 ms, so the rows follow the pipeline within a frame.
-#include <QCoreApplication>
-#include <QTemporaryDir>
-
 #include "Corvane/analysis/AnalysisTree.h"
 #include "Corvane/analysis/AnalysisTreeSums.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/spots/SpotAnalysisTree.h"
 #include "Corvane/spots/SpotSession.h"
 #include "tests/Corvane/analysis/AnalysisTreeTestSupport.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 

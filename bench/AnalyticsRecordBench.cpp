@@ -1,13 +1,12 @@
 // Recording one usage event: on the client's worker, the event into a queue already holding
 // 500 (the oldest dropped, the whole file encoded and replaced atomically); on the GUI thread,
 // the recorder's call, which only posts to the worker.
-#include <QCoreApplication>
-
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/updates/AnalyticsWorker.h"
 #include "Corvane/updates/LiveAnalytics.h"
 #include "bench/BenchMain.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>

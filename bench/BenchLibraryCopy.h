@@ -9,13 +9,13 @@
 #include "CorvanePersistence/store/ModelContainer.h"
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 namespace corvane::benchlibrary {
 

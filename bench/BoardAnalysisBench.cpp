@@ -2,10 +2,10 @@
 // the turn and the river Unknown (200 seeded fills), the per-class average over all flops,
 // and the hit rate of a few categories pooled over all 22100 flops.
 
-#include "CorvaneCore/board/BlankFill.h"
-#include "CorvaneCore/ranges/HandRange.h"
-#include "CorvaneCore/board/PreflopAnalyzer.h"
 #include "CorvaneCore/base/ThreadPool.h"
+#include "CorvaneCore/board/BlankFill.h"
+#include "CorvaneCore/board/PreflopAnalyzer.h"
+#include "CorvaneCore/ranges/HandRange.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,8 +28,8 @@ HandRange fullRange()
 void blankFillTurnAndRiver(benchmark::State& state)
 {
     const auto combos = fullRange().allWeightedCombos();
-    const std::vector<std::optional<Card>> board = {Card::from("Kh"), Card::from("9h"), Card::from("5c"),
-                                                    std::nullopt, std::nullopt};
+    const std::vector<std::optional<Card>> board = {Card::from("Kh"), Card::from("9h"), Card::from("5c"), std::nullopt,
+                                                    std::nullopt};
     for (auto _ : state) {
         auto stats = BlankFill::stats(board, combos, 0);
         benchmark::DoNotOptimize(stats);

@@ -1,8 +1,8 @@
-#include "CorvaneCore/equity/EquityCalculator.h"
-#include "CorvaneCore/ranges/HandRange.h"
-#include "CorvaneCore/preflop/HandRanking.h"
 #include "CorvaneCore/base/Xoshiro256.h"
 #include "CorvaneCore/equity/EngineSignature.h"
+#include "CorvaneCore/equity/EquityCalculator.h"
+#include "CorvaneCore/preflop/HandRanking.h"
+#include "CorvaneCore/ranges/HandRange.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +26,10 @@ std::vector<Card> cards(std::initializer_list<const char*> texts)
     return result;
 }
 
-HandCombo combo(const char* a, const char* b) { return HandCombo(*Card::from(a), *Card::from(b)); }
+HandCombo combo(const char* a, const char* b)
+{
+    return HandCombo(*Card::from(a), *Card::from(b));
+}
 
 Combos everyCombo()
 {
@@ -130,7 +133,7 @@ BENCHMARK(rangeAgainstRangeOnTheFlop)->Unit(benchmark::kMillisecond);
 // The signature line comes first, so a run shows at once whether the results moved.
 int main(int argc, char** argv)
 {
-    char hex[17] {};
+    char hex[17]{};
     std::to_chars(hex, hex + 16, signature::engineSignature(), 16);
     std::fputs("Signature: ", stdout);
     std::fputs(hex, stdout);

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
 using namespace corvane;
@@ -24,8 +25,7 @@ void BM_RedrawReadout(benchmark::State& state)
     InlineExecutor executor;
     SpotSession session(executor, computeEquityRound, AnalyticsRecorder{});
     session.setVillainsPresent({true, false, false});
-    session.seatModel(1)->applyRangeString(
-        QStringLiteral("AA,KK,AKs,AKo,AQo,KQo,AJo,QQ,JJ,TT,88,QJs,QJo,JTs,JTo"));
+    session.seatModel(1)->applyRangeString(QStringLiteral("AA,KK,AKs,AKo,AQo,KQo,AJo,QQ,JJ,TT,88,QJs,QJo,JTs,JTo"));
     session.analyzer()->setBoard({Card::from("2c"), Card::from("7h"), Card::from("9d")});
     EquitySides sides;
     sides.heroCard1 = Card::from("As");

@@ -5,8 +5,8 @@
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Theme.h"
-#include "Corvane/platform/Preferences.h"
 #include "Corvane/hands/HandRail.h"
+#include "Corvane/platform/Preferences.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/views/hands/HandFeltV4View.h"
 #include "CorvanePersistence/PersistenceController.h"
@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -129,8 +130,13 @@ SpotReplayStore::Plan sixtySteps()
     plan.smallBlindChips = 50;
     plan.bigBlindChips = 100;
     for (int i = 0; i < 9; ++i)
-        plan.players.push_back({"p" + std::to_string(i), i + 1, positions[i], 100000, i == 0,
-                                i == 0 ? std::vector<std::string>{"Ah", "Kd"} : std::vector<std::string>{}, {}});
+        plan.players.push_back({"p" + std::to_string(i),
+                                i + 1,
+                                positions[i],
+                                100000,
+                                i == 0,
+                                i == 0 ? std::vector<std::string>{"Ah", "Kd"} : std::vector<std::string>{},
+                                {}});
     SpotReplayStore::StreetPlan preflop{HHStreet::preflop, {}, 0, {}};
     preflop.actions.push_back(Act{"p1", ReplayVerb::post, 50, false});
     preflop.actions.push_back(Act{"p2", ReplayVerb::post, 100, false});

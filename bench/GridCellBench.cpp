@@ -11,8 +11,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <array>
+
 #include <benchmark/benchmark.h>
+
+#include <array>
 
 using namespace corvane;
 
@@ -75,9 +77,9 @@ void BM_PaintGrid(benchmark::State& state)
         QPainter painter(&image);
         for (int row = 0; row < GRID_SIZE; ++row)
             for (int col = 0; col < GRID_SIZE; ++col)
-                GridCell::paint(
-                    painter, QRectF(col * (cellWidth + gap), row * (cellHeight + gap), cellWidth, cellHeight),
-                    specs[std::size_t(row * GRID_SIZE + col)], Appearance::light);
+                GridCell::paint(painter,
+                                QRectF(col * (cellWidth + gap), row * (cellHeight + gap), cellWidth, cellHeight),
+                                specs[std::size_t(row * GRID_SIZE + col)], Appearance::light);
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }

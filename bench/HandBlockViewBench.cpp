@@ -3,10 +3,6 @@
 // the content read again, the rows rebuilt and laid out, the block painted whole. Clicks
 // alternate between the flop and the turn, so every one moves the cursor. Offscreen at scale 1
 // and 1.5; GUI-thread time. Our target is 16 ms, one frame.
-#include <QApplication>
-#include <QImage>
-#include <QTemporaryDir>
-
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/WorkspaceContext.h"
@@ -25,6 +21,10 @@
 #include "CorvanePersistence/store/ModelContainer.h"
 #include "CorvanePersistence/store/ModelContext.h"
 #include "bench/BenchMain.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -55,7 +55,11 @@ SpotReplayStore::Plan nineHandedHand()
     plan.bigBlindChips = 100;
     for (int seat = 0; seat < 9; ++seat) {
         const std::string& position = positions[std::size_t(seat)];
-        plan.players.push_back({"p" + position, seat + 1, position, 10000, position == "HJ",
+        plan.players.push_back({"p" + position,
+                                seat + 1,
+                                position,
+                                10000,
+                                position == "HJ",
                                 position == "HJ" ? std::vector<std::string>{"Ah", "Kh"} : std::vector<std::string>{},
                                 {}});
     }

@@ -16,8 +16,10 @@
 #include "tests/CorvanePersistence/handhistory/HHFixtureExport.h"
 
 #include <QCoreApplication>
-#include <algorithm>
+
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -37,8 +39,8 @@ public:
 void importExport(benchmark::State& state)
 {
     const std::string text = hhfixture::repeatedExport(std::size_t(state.range(0)));
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("corvane-import-bench-" + std::to_string(::getpid()) + ".store");
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("corvane-import-bench-" + std::to_string(::getpid()) + ".store");
     ThreadPool pool(2);
     const auto executor = makeQtExecutor(pool, QCoreApplication::instance());
     double longestTurn = 0;
@@ -58,19 +60,12 @@ void importExport(benchmark::State& state)
         // A turn is measured from one chunk's progress to the next: the yield and one chunk.
         std::optional<std::chrono::steady_clock::time_point> last;
         HHBulkImport::run(
-            {parse.hands,
-             std::move(selection),
-             "Bench",
-             {},
-             "export.txt",
-             {},
-             HHBulkImport::FolderTarget::named},
+            {parse.hands, std::move(selection), "Bench", {}, "export.txt", {}, HHBulkImport::FolderTarget::named},
             store, *executor,
             [&](double) {
                 const auto now = std::chrono::steady_clock::now();
                 if (last)
-                    longestTurn =
-                        std::max(longestTurn, std::chrono::duration<double, std::milli>(now - *last).count());
+                    longestTurn = std::max(longestTurn, std::chrono::duration<double, std::milli>(now - *last).count());
                 last = now;
             },
             [&](const HHBulkImport::Answer& result) { answer = result; });

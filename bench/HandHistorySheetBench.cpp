@@ -19,8 +19,9 @@
 #include <QListView>
 #include <QPixmap>
 
-#include <algorithm>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -66,8 +67,8 @@ private:
 };
 
 struct SheetBenchWorld {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("corvane-sheet-bench-" + std::to_string(::getpid()));
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("corvane-sheet-bench-" + std::to_string(::getpid()));
     ThreadPool pool{2};
     std::unique_ptr<Executor> qt = makeQtExecutor(pool, QCoreApplication::instance());
     TimedMainExecutor executor{*qt};

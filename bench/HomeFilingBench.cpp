@@ -3,9 +3,6 @@
 // and the page's content and main-column rows computed afresh for the repaint (our own target:
 // 500 ms on the GUI thread). The library is a copy of the file tools/BenchLibraryGenerator
 // writes (see bench/BenchLibraryCopy.h).
-#include <QCoreApplication>
-#include <QTemporaryDir>
-
 #include "Corvane/home/HomeFolderActions.h"
 #include "Corvane/home/HomeRequest.h"
 #include "Corvane/home/StartPageController.h"
@@ -15,6 +12,9 @@
 #include "CorvanePersistence/library/SpotModel.h"
 #include "bench/BenchLibraryCopy.h"
 #include "bench/BenchMain.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 

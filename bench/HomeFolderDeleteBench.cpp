@@ -6,14 +6,14 @@
 // is also reported alone as lastTurnMs. The library is a copy of the file
 // tools/BenchLibraryGenerator writes (see bench/BenchLibraryCopy.h), every spot filed into one
 // folder in the copy.
-#include <QCoreApplication>
-
 #include "Corvane/home/HomeFolderActions.h"
 #include "CorvanePersistence/library/FolderModel.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/store/ModelContext.h"
 #include "bench/BenchLibraryCopy.h"
 #include "bench/BenchMain.h"
+
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -63,8 +63,9 @@ void BM_DeleteFolderWithSpots(benchmark::State& state)
         bool finished = false;
         const auto began = std::chrono::steady_clock::now();
         auto start = began;
-        HomeFolderActions::deleteWithSpots(library.folder->id(), store, [&](SpotModel& spot) { store.deleteSpot(spot); },
-                                           [&](bool) { finished = true; });
+        HomeFolderActions::deleteWithSpots(
+            library.folder->id(), store, [&](SpotModel& spot) { store.deleteSpot(spot); },
+            [&](bool) { finished = true; });
         double stretch = millisecondsSince(start);
         while (!finished) {
             maxStretch = std::max(maxStretch, stretch);

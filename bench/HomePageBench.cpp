@@ -8,7 +8,6 @@
 //     build/bench/HomePageBench
 #include "BenchLibraryCopy.h"
 #include "BenchMain.h"
-
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Theme.h"
@@ -88,9 +87,9 @@ struct PageLibrary {
 
     std::unique_ptr<StartPage> page(QWidget& root)
     {
-        auto made = std::make_unique<StartPage>(StartPage::Services{*copy.store, &library, defaults, windows, bus,
-                                                                    drops, theme, {}, requests, nullptr, {}},
-                                                &root);
+        auto made = std::make_unique<StartPage>(
+            StartPage::Services{*copy.store, &library, defaults, windows, bus, drops, theme, {}, requests, nullptr, {}},
+            &root);
         root.layout()->addWidget(made.get());
         return made;
     }
@@ -187,8 +186,8 @@ void BM_HomePageWheelStep(benchmark::State& state)
                 paint(*page);
                 state.ResumeTiming();
             }
-            QWheelEvent notch(at, viewport->mapToGlobal(at), {}, {0, -QWheelEvent::DefaultDeltasPerStep},
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QWheelEvent notch(at, viewport->mapToGlobal(at), {}, {0, -QWheelEvent::DefaultDeltasPerStep}, Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
             QCoreApplication::sendEvent(viewport, &notch);
             QCoreApplication::processEvents();
         }

@@ -3,32 +3,31 @@
 // "spot 9" typed key by key into the Home page's search field, from the key event to the page
 // painted at 1440 x 900 (our own target: 16 ms a key). The library is a copy of the file
 // tools/BenchLibraryGenerator writes (see bench/BenchLibraryCopy.h), given played hands.
-#include <QApplication>
-#include <QImage>
-#include <QKeyEvent>
-#include <QTemporaryDir>
-
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/home/HomeRequest.h"
+#include "Corvane/home/HomeSearch.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/platform/WindowSystem.h"
 #include "Corvane/ranges/RangeLibrary.h"
+#include "Corvane/spots/SpotStore.h"
 #include "Corvane/views/home/HomeSearchRow.h"
 #include "Corvane/views/home/StartPage.h"
+#include "CorvaneCore/base/Executor.h"
 #include "CorvaneCore/base/KeyValueStore.h"
-
-#include "Corvane/home/HomeSearch.h"
-#include "Corvane/spots/SpotStore.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"
 #include "CorvanePersistence/store/ModelContainer.h"
 #include "CorvanePersistence/store/ModelContext.h"
 #include "bench/BenchLibraryCopy.h"
-#include "CorvaneCore/base/Executor.h"
 #include "bench/BenchMain.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,6 @@
 // stay well inside a frame (our own target: 10 ms). The library is a copy of the file
 // tools/BenchLibraryGenerator writes (see bench/BenchLibraryCopy.h), filed into folders and given
 // played hands in the copy.
-#include <QCoreApplication>
-
 #include "Corvane/home/HomeFoldersQuery.h"
 #include "CorvanePersistence/library/FolderModel.h"
 #include "CorvanePersistence/library/SpotModel.h"
@@ -12,6 +10,8 @@
 #include "CorvanePersistence/store/ModelContext.h"
 #include "bench/BenchLibraryCopy.h"
 #include "bench/BenchMain.h"
+
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -68,8 +68,8 @@ void BM_HomeSnapshot(benchmark::State& state)
     const auto folders = library.store->folders();
     for (auto _ : state) {
         // The ratios are part of a pot-ordered render.
-        const HomeSpotSort::Ratios ratios = order == HomeSpotSort::pot ? HomeSpotSort::potRatios(spots)
-                                                                       : HomeSpotSort::Ratios{};
+        const HomeSpotSort::Ratios ratios =
+            order == HomeSpotSort::pot ? HomeSpotSort::potRatios(spots) : HomeSpotSort::Ratios{};
         const HomeFoldersQuery::Query query{.order = order,
                                             .ratios = &ratios,
                                             .searching = false,

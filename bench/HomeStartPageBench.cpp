@@ -2,9 +2,6 @@
 // content is computed once and the main column's rows are built from it; and the entries of one
 // screenful of spot rows, built as each paint builds them. The library is a copy of
 // the file tools/BenchLibraryGenerator writes (see bench/BenchLibraryCopy.h).
-#include <QCoreApplication>
-#include <QTemporaryDir>
-
 #include "Corvane/home/HomeEntryContent.h"
 #include "Corvane/home/HomeRequest.h"
 #include "Corvane/home/StartPageController.h"
@@ -16,6 +13,9 @@
 #include "CorvanePersistence/store/ModelContainer.h"
 #include "bench/BenchLibraryCopy.h"
 #include "bench/BenchMain.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 

@@ -2,11 +2,11 @@
 // theirs: every spot deleted and every folder emptied and deleted in one write batch. What the
 // developer waits for is the whole reset (our target: under 5 s). The library is a copy of the
 // file tools/BenchLibraryGenerator writes (see bench/BenchLibraryCopy.h).
-#include <QCoreApplication>
-
 #include "Corvane/devrig/FixtureRigs.h"
 #include "bench/BenchLibraryCopy.h"
 #include "bench/BenchMain.h"
+
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 

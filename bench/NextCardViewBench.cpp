@@ -1,6 +1,7 @@
 // The Next Card page's work on the GUI thread for a turn grid of 47 live cards at workspace
 // scale 2: taking a landed round (model, picker, layout), a pointer move from one tile to the
-// next with the turn of the event loop that repaints the hover, and painting the whole page. One frame of a 60 Hz screen is 16 ms.
+// next with the turn of the event loop that repaints the hover, and painting the whole page. One frame of a 60 Hz
+// screen is 16 ms.
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/equity/EquityLiveModel.h"
@@ -11,7 +12,9 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+
 #include <benchmark/benchmark.h>
+
 #include <memory>
 
 using namespace corvane;
@@ -68,8 +71,8 @@ struct Page {
         EquityHeadline::Names names{QStringLiteral("Hero"),
                                     {{1, QStringLiteral("Villain 1"), QStringLiteral("Villain 1")},
                                      {2, QStringLiteral("Villain 2"), QStringLiteral("Villain 2")}}};
-        view = new NextCardView({*live, names, [](int) { return Palette::villain1; }, [](int) {}, [](Card) {}},
-                                theme, nullptr, window.get());
+        view = new NextCardView({*live, names, [](int) { return Palette::villain1; }, [](int) {}, [](Card) {}}, theme,
+                                nullptr, window.get());
         view->setGeometry(0, 0, 960, view->heightForWidth(960));
         window->resize(960, view->height() + 80);
         window->show();

@@ -6,25 +6,25 @@
 // The palette's bench types "spot" key by key into the shown palette and paints it after each key:
 // the key event, the list read for the query, the list's reset and the painting (our own target:
 // 33 ms a key).
-#include <QApplication>
-#include <QImage>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QTemporaryDir>
-
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/home/QuickSwitcherModel.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/ranges/RangeLibrary.h"
+#include "Corvane/views/home/QuickSwitcherView.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvanePersistence/library/RangeModel.h"
 #include "CorvanePersistence/library/SpotModel.h"
-#include "Corvane/views/home/QuickSwitcherView.h"
 #include "CorvanePersistence/store/ModelContext.h"
 #include "bench/BenchLibraryCopy.h"
 #include "bench/BenchMain.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,6 @@
 // filing and the store's refresh), with the save of the main context itself made a no-op, so
 // what is left is the GUI thread's own work (our own target: 16 ms, one frame). The library is
 // a copy of the file tools/BenchLibraryGenerator writes (see bench/BenchLibraryCopy.h).
-#include <QApplication>
-#include <QTemporaryDir>
-
 #include "Corvane/home/HomeFolderActions.h"
 #include "Corvane/home/SaveSpotSheet.h"
 #include "Corvane/platform/Preferences.h"
@@ -15,6 +12,9 @@
 #include "CorvanePersistence/store/ModelContext.h"
 #include "bench/BenchLibraryCopy.h"
 #include "bench/BenchMain.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 

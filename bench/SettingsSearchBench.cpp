@@ -50,7 +50,7 @@ void BM_SettingsSearchKeystroke(benchmark::State& state)
     view.resize(760, 560);
     view.show();
     QApplication::processEvents();
-    const std::array<QString, 6> queries{QStringLiteral("d"), QStringLiteral("dr"), QStringLiteral("dra"),
+    const std::array<QString, 6> queries{QStringLiteral("d"),    QStringLiteral("dr"),    QStringLiteral("dra"),
                                          QStringLiteral("draw"), QStringLiteral("drawz"), QString()};
     std::size_t count = 0;
     for (auto _ : state) {

@@ -3,9 +3,6 @@
 // spots (our own target: 16 ms, one frame) and the whole of a rename, from the commit through the spots' rewrite and
 // the store's refresh to the rebuilt lines (our own target: 100 ms), with the save of the main
 // context made a no-op, so what is left is the GUI thread's own work.
-#include <QApplication>
-#include <QTemporaryDir>
-
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/platform/Preferences.h"
@@ -21,6 +18,9 @@
 #include "CorvanePersistence/store/ModelContainer.h"
 #include "CorvanePersistence/store/ModelContext.h"
 #include "bench/BenchMain.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -38,10 +38,10 @@ constexpr int benchTags = 300;
 // The library, the preferences and the settings window on its Home pane.
 struct TagManagerBenchWindow {
     TagManagerBenchWindow()
-        : defaults(dir.filePath(u"bench.conf"_s)),
-          settings(defaults, [](std::optional<AppSettings::Appearance>) {})
+        : defaults(dir.filePath(u"bench.conf"_s)), settings(defaults, [](std::optional<AppSettings::Appearance>) {})
     {
-        container = PersistenceController::container(false, std::filesystem::path(dir.filePath(u"Bench.store"_s).toStdString()));
+        container = PersistenceController::container(
+            false, std::filesystem::path(dir.filePath(u"Bench.store"_s).toStdString()));
         const auto start = std::chrono::system_clock::now() - std::chrono::hours(benchSpots);
         for (int index = 0; index < benchSpots; ++index) {
             auto spot = RecordCreation::firstWriteSpot(start + std::chrono::hours(index));

@@ -5,8 +5,6 @@
 // the files tools/BenchLibraryGenerator writes:
 //     build/tools/BenchLibraryGenerator build/bench-library.store
 //     build/tools/BenchLibraryGenerator build/bench-library-10.store 10
-#include <QCoreApplication>
-
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/SpotStore.h"
 #include "CorvaneCore/base/Executor.h"
@@ -15,14 +13,16 @@
 #include "CorvanePersistence/store/ModelContainer.h"
 #include "bench/BenchMain.h"
 
+#include <QCoreApplication>
+
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace corvane;
@@ -150,7 +150,8 @@ void BM_WriteOpenSpotInLibrary(benchmark::State& state)
 {
     const std::filesystem::path source = generatedLibrary(state.range(0));
     if (!std::filesystem::exists(source)) {
-        state.SkipWithError(("no bench library " + source.string() + ": see the top of bench/SpotRecordBench.cpp").c_str());
+        state.SkipWithError(
+            ("no bench library " + source.string() + ": see the top of bench/SpotRecordBench.cpp").c_str());
         return;
     }
     Library library(source);

@@ -2,16 +2,16 @@
 // publish rebuilds the spot's tree, the view lays it out and paints it whole, alternating
 // between the full 1,326-combo range and the same range without AA. Offscreen, at scale 1 and
 // pixel ratio 2. Our target is 8 ms, so a publish or a hover redraws within a frame.
-#include <QApplication>
-#include <QImage>
-#include <QTemporaryDir>
-
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/spots/SpotOverrides.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/views/analysis/StatsView.h"
 #include "tests/Corvane/analysis/AnalysisTreeTestSupport.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 

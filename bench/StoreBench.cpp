@@ -240,10 +240,9 @@ std::vector<std::shared_ptr<SpotMemberModel>> seatsWithGroups(ModelContext& cont
         context.insert(seat);
         std::vector<std::shared_ptr<RangeGroupModel>> groups;
         for (int order = 0; order < 2; ++order) {
-            auto group = std::make_shared<RangeGroupModel>(Uuid::random(), "Group", order, 0.5, "contains",
-                                                           std::vector<std::int64_t>{0, 1}, std::vector<std::int64_t>{},
-                                                           std::vector<std::int64_t>{0, 14, 28}, order, false, false,
-                                                           false, 1);
+            auto group = std::make_shared<RangeGroupModel>(
+                Uuid::random(), "Group", order, 0.5, "contains", std::vector<std::int64_t>{0, 1},
+                std::vector<std::int64_t>{}, std::vector<std::int64_t>{0, 14, 28}, order, false, false, false, 1);
             context.insert(group);
             groups.push_back(std::move(group));
         }

@@ -22,7 +22,8 @@ void BM_StrokeSample(benchmark::State& state)
     Preferences defaults{dir.path() + QStringLiteral("/bench.conf")};
     StrengthGroupsEditor editor(defaults);
     Theme theme{ThemeMode::light};
-    StrengthGroupsEditorView view(editor, [] {}, theme);
+    StrengthGroupsEditorView view(
+        editor, [] {}, theme);
     view.resize(940, 530);
     view.show();
     QApplication::processEvents();

@@ -22,8 +22,8 @@ namespace {
 constexpr std::int64_t SEVEN_CARD_HAND_NB = 133784560;
 
 // The published numbers of seven-card hands per category, high card first.
-constexpr std::array<std::int64_t, HAND_CATEGORY_NB> KNOWN_COUNTS = {
-    23294460, 58627800, 31433400, 6461620, 6180020, 4047644, 3473184, 224848, 37260, 4324};
+constexpr std::array<std::int64_t, HAND_CATEGORY_NB> KNOWN_COUNTS = {23294460, 58627800, 31433400, 6461620, 6180020,
+                                                                     4047644,  3473184,  224848,   37260,   4324};
 
 struct Tally {
     std::array<std::int64_t, HAND_CATEGORY_NB> categories{};

@@ -10,12 +10,12 @@
 // number is the stack behind the small blind's post at which the push first stops
 // beating a fold. The chart rounds it to a whole number from 10 up, to one decimal below.
 
+#include "CorvaneCore/base/ThreadPool.h"
 #include "CorvaneCore/cards/CardMask.h"
-#include "CorvaneCore/eval/EvalHand.h"
 #include "CorvaneCore/cards/HandCombo.h"
+#include "CorvaneCore/eval/EvalHand.h"
 #include "CorvaneCore/eval/HandEvaluator.h"
 #include "CorvaneCore/ranges/RangeCell.h"
-#include "CorvaneCore/base/ThreadPool.h"
 
 #include <fmt/format.h>
 
@@ -38,7 +38,7 @@ using namespace corvane;
 
 namespace {
 
-constexpr HandValue NO_HAND = 0xFFFFFFFF; // a holding that collides with the board
+constexpr HandValue NO_HAND = 0xFFFFFFFF;            // a holding that collides with the board
 constexpr std::int64_t BOARDS_PER_MATCHUP = 1712304; // C(48, 5)
 constexpr int VILLAINS_PER_HERO = 1225;              // C(50, 2)
 
@@ -122,8 +122,7 @@ std::unique_ptr<Counts> enumerateShowdowns(unsigned threads)
         }
         const int done = ++finished;
         if (done % 100 == 0) {
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             std::fprintf(stderr, "%d of %zu board groups, %.0f s\n", done, jobs.size(), seconds);
         }
     });

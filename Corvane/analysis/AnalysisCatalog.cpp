@@ -119,8 +119,7 @@ std::vector<Row> buildRows()
         withRel("oneOvercard", "One Overcard", highCards, "relOneOvercard"),
 
         withRel("backdoorOnlyDraw", "Backdoor-only Draw", bluff, "relBackdoorOnlyDraw"),
-        withRel("straightAndFlushBlockers", "Straight & Flush Blockers", bluff,
-                "relStraightAndFlushBlockers"),
+        withRel("straightAndFlushBlockers", "Straight & Flush Blockers", bluff, "relStraightAndFlushBlockers"),
         withRel("flushBlockers", "Flush Blockers", bluff, "relFlushBlockers"),
         withRel("straightBlockers", "Straight Blockers", bluff, "relStraightBlockers"),
         withRel("noShowdownNoDraw", "Air", bluff, "relNoShowdownNoDraw"),
@@ -371,8 +370,7 @@ std::string_view airRowKey(std::string_view placement, std::string_view highCard
 SectionKeyMap sectionKeyMap(const SectionSettings& s)
 {
     std::vector<std::string> made;
-    for (std::string_view key :
-         {"quadsOrBetter", "fullHouse", "flush", "straight", "setTrips", "twoPair", "onePair"})
+    for (std::string_view key : {"quadsOrBetter", "fullHouse", "flush", "straight", "setTrips", "twoPair", "onePair"})
         made.push_back(displayKey(key, s.boardPlays));
 
     std::string_view tier = "aceHigh";
@@ -393,9 +391,8 @@ SectionKeyMap sectionKeyMap(const SectionSettings& s)
     }
 
     std::vector<std::string> bluff;
-    for (std::string_view key :
-         {std::string_view("straightAndFlushBlockers"), std::string_view("flushBlockers"),
-          std::string_view("straightBlockers"), airRowKey(s.highCardsPlacement, s.highCardRows)})
+    for (std::string_view key : {std::string_view("straightAndFlushBlockers"), std::string_view("flushBlockers"),
+                                 std::string_view("straightBlockers"), airRowKey(s.highCardsPlacement, s.highCardRows)})
         bluff.push_back(relOf(key, s.relMode));
     if (s.street == 3 && s.backdoorOnlyRow)
         bluff.push_back(relOf("backdoorOnlyDraw", s.relMode));

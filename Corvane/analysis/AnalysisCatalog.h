@@ -20,20 +20,10 @@
 // function is pure and may run on any thread.
 namespace corvane::AnalysisCatalog {
 
-enum class Section : std::uint8_t {
-    boardPlays,
-    made,
-    draws,
-    backdoor,
-    highCards,
-    bluff,
-    history,
-    facet,
-    preflop
-};
+enum class Section : std::uint8_t { boardPlays, made, draws, backdoor, highCards, bluff, history, facet, preflop };
 
-inline constexpr auto sectionTexts = rawValueTable<Section>(
-    "boardPlays", "made", "draws", "backdoor", "highCards", "bluff", "history", "facet", "preflop");
+inline constexpr auto sectionTexts = rawValueTable<Section>("boardPlays", "made", "draws", "backdoor", "highCards",
+                                                            "bluff", "history", "facet", "preflop");
 
 constexpr std::string_view rawValue(Section section)
 {

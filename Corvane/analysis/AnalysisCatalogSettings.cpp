@@ -6,8 +6,8 @@ namespace {
 
 const std::set<int> everyStreet{3, 4, 5};
 
-Setting onOff(std::string_view key, std::string_view section, std::string_view title,
-              std::string_view caption, std::string_view defaultRaw, std::set<int> streets = everyStreet)
+Setting onOff(std::string_view key, std::string_view section, std::string_view title, std::string_view caption,
+              std::string_view defaultRaw, std::set<int> streets = everyStreet)
 {
     return Setting{key, section, title, caption, defaultRaw, {}, std::move(streets)};
 }
@@ -15,11 +15,10 @@ Setting onOff(std::string_view key, std::string_view section, std::string_view t
 std::vector<Setting> buildSettings()
 {
     std::vector<Setting> table{
-        onOff("analysisPercentageBars", "Rows", "Percentage bars",
-              "Off: rows show only their share and combos.", "true"),
-        onOff("analysisBoardPlays", "Board plays", "Board plays section",
-              "Hands that only play the board get their own section, and the other rows leave them out.",
+        onOff("analysisPercentageBars", "Rows", "Percentage bars", "Off: rows show only their share and combos.",
               "true"),
+        onOff("analysisBoardPlays", "Board plays", "Board plays section",
+              "Hands that only play the board get their own section, and the other rows leave them out.", "true"),
         onOff("analysisPairedBreakdown", "Board plays", "Paired-board breakdown",
               "On a paired board, No Made Hands is split by kicker.", "true"),
         onOff("analysisPocketPairRow", "Pairs", "Pocket Pair (below top) row",
@@ -29,10 +28,7 @@ std::vector<Setting> buildSettings()
                 "Overcards and high cards",
                 std::nullopt,
                 "nomade",
-                {{"nomade", "In No Made Hands"},
-                 {"sep", "Own section"},
-                 {"made", "In Made Hands"},
-                 {"hide", "Hide"}},
+                {{"nomade", "In No Made Hands"}, {"sep", "Own section"}, {"made", "In Made Hands"}, {"hide", "Hide"}},
                 everyStreet},
         Setting{"analysisHighCardRows",
                 "High cards",
@@ -52,10 +48,9 @@ std::vector<Setting> buildSettings()
                 "fold",
                 {{"fold", "In Draws"}, {"sep", "Own section"}, {"hide", "Hide"}},
                 {3}},
-        onOff(
-            "analysisBackdoorOnlyRow", "Backdoor draws", "Backdoor-only hands row (flop)",
-            "A row for hands whose only draw is a backdoor one. They count in the backdoor rows either way.",
-            "false", {3}),
+        onOff("analysisBackdoorOnlyRow", "Backdoor draws", "Backdoor-only hands row (flop)",
+              "A row for hands whose only draw is a backdoor one. They count in the backdoor rows either way.", "false",
+              {3}),
     };
     return table;
 }

@@ -130,8 +130,7 @@ constexpr std::string_view strengthKey(PreflopClassifier::Strength strength)
 
 } // namespace
 
-FilterContext preflopContext(std::vector<FilterContext::WeightedCombo> combos,
-                             const PreflopClassifier& classifier)
+FilterContext preflopContext(std::vector<FilterContext::WeightedCombo> combos, const PreflopClassifier& classifier)
 {
     FilterContext context(std::move(combos), Members{});
     Members& members = context.categoryMembers;
@@ -167,9 +166,9 @@ FilterContext derivedCategories(FilterContext context)
     setDifference(m, "relAirExKQ", "relAirExK", "relQueenHigh");
     setUnion(m, "relHcTiersAK", {"relAceHigh", "relKingHigh"});
     setUnion(m, "relHcTiersAKQ", {"relAceHigh", "relKingHigh", "relQueenHigh"});
-    setUnion(m, "relDrawHistory",
-             {"relBustedFlushDraw", "relBustedOESD", "relBustedBackdoorFD", "relBustedDoubleGutshot",
-              "relBustedGutshot"});
+    setUnion(
+        m, "relDrawHistory",
+        {"relBustedFlushDraw", "relBustedOESD", "relBustedBackdoorFD", "relBustedDoubleGutshot", "relBustedGutshot"});
     setUnion(m, "boardPlaysMade",
              {"boardOnlyOnePair", "boardOnlyTwoPair", "boardOnlyTrips", "boardOnlyStraight", "boardOnlyFlush",
               "boardOnlyFullHouse", "boardOnlyQuads", "boardOnlyStraightFlush"});
@@ -267,8 +266,7 @@ std::optional<BoardOnlyRow> boardOnlyRows(std::span<const Card> board)
     if (top == 3)
         return BoardOnlyRow{"nothing beyond the board’s trips — two kickers play", "boardOnlyTrips"};
     if (top == 4)
-        return BoardOnlyRow{"nothing beyond the board’s quads — the kicker decides everything",
-                            "boardOnlyQuads"};
+        return BoardOnlyRow{"nothing beyond the board’s quads — the kicker decides everything", "boardOnlyQuads"};
     if (paired == 1)
         return BoardOnlyRow{"nothing beyond the board’s pair", "boardOnlyOnePair"};
     return BoardOnlyRow{"nothing beyond the board’s two pair", "boardOnlyTwoPair"};

@@ -23,8 +23,7 @@ class PreflopClassifier;
 
 // The preflop categories of the combinations: bucket, strength and hand-type keys ("pf...").
 // A key is present only once a combination was put into it, whatever the weights.
-FilterContext preflopContext(std::vector<FilterContext::WeightedCombo> combos,
-                             const PreflopClassifier& classifier);
+FilterContext preflopContext(std::vector<FilterContext::WeightedCombo> combos, const PreflopClassifier& classifier);
 
 // The union and difference categories of the catalogue's derived rows, then for each row with
 // board-only parts its "ExBoard" set: the row's set less those parts. Every key is stored,

@@ -19,12 +19,11 @@ bool comboOrder(const WeightedCombination& a, const WeightedCombination& b)
 
 bool AnalysisInputs::operator==(const AnalysisInputs& other) const
 {
-    return rangeEmpty == other.rangeEmpty && dead == other.dead && board == other.board
-        && sameCombos(combos, other.combos);
+    return rangeEmpty == other.rangeEmpty && dead == other.dead && board == other.board &&
+           sameCombos(combos, other.combos);
 }
 
-bool AnalysisInputs::sameCombos(const std::vector<WeightedCombination>& a,
-                                const std::vector<WeightedCombination>& b)
+bool AnalysisInputs::sameCombos(const std::vector<WeightedCombination>& a, const std::vector<WeightedCombination>& b)
 {
     if (a.size() != b.size())
         return false;

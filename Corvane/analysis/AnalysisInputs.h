@@ -30,8 +30,7 @@ struct AnalysisInputs {
     // The board's cards without its Unknown entries, in board order.
     static std::vector<Card> placedCards(const BoardAnalyzer::Board& board);
     // The same pairs, in any order.
-    static bool sameCombos(const std::vector<WeightedCombination>& a,
-                           const std::vector<WeightedCombination>& b);
+    static bool sameCombos(const std::vector<WeightedCombination>& a, const std::vector<WeightedCombination>& b);
 };
 
 } // namespace corvane

@@ -51,8 +51,7 @@ bool AnalysisSettingsReader::isOn(std::string_view key) const
     return appWide == "true";
 }
 
-AnalysisCatalog::SectionSettings
-AnalysisSettingsReader::sectionSettings(std::span<const Card> placedBoard) const
+AnalysisCatalog::SectionSettings AnalysisSettingsReader::sectionSettings(std::span<const Card> placedBoard) const
 {
     AnalysisCatalog::SectionSettings s;
     s.street = int(placedBoard.size());

@@ -86,8 +86,7 @@ QString AnalysisTotals::madeFigures(const AnalysedSpot& spot)
 bool AnalysisTotals::allCombosDead(const AnalysedSpot& spot)
 {
     const auto& shown = spot.analysisShown();
-    return shown && shown->inputs.dead != 0 && !shown->inputs.rangeEmpty
-        && shown->stats.totalCombos <= nothingInRange;
+    return shown && shown->inputs.dead != 0 && !shown->inputs.rangeEmpty && shown->stats.totalCombos <= nothingInRange;
 }
 
 namespace AnalysisCatalog {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include "CorvaneCore/board/HandStats.h"
+
+#include <QString>
 
 #include <optional>
 #include <set>

@@ -24,8 +24,7 @@ bool asksForFlop(const AnalysisTreeSource& source, const AnalysisTreeRows::Board
 
 // The sections of the board: postflop on a flop, else preflop unless the board asks for a
 // flop first.
-std::vector<AnalysisTreeRows::Section> sectionsOf(const AnalysisTreeSource& source,
-                                                  const AnalysisTreeRows& rows)
+std::vector<AnalysisTreeRows::Section> sectionsOf(const AnalysisTreeSource& source, const AnalysisTreeRows& rows)
 {
     if (rows.board().hasFlop)
         return rows.postflopSections();
@@ -34,13 +33,11 @@ std::vector<AnalysisTreeRows::Section> sectionsOf(const AnalysisTreeSource& sour
     return rows.preflopSections();
 }
 
-std::optional<AnalysisTreeSection> framed(AnalysisTreeRows::Section unframed,
-                                          const AnalysisTreeSource& source, const AnalysisTotals& totals,
-                                          bool holdsUnknown, AnalysisTreeSums& sums)
+std::optional<AnalysisTreeSection> framed(AnalysisTreeRows::Section unframed, const AnalysisTreeSource& source,
+                                          const AnalysisTotals& totals, bool holdsUnknown, AnalysisTreeSums& sums)
 {
     AnalysisTreeSection section;
-    section.rows =
-        AnalysisTree::prunedNodes(AnalysisTree::withOtherRows(std::move(unframed.rows), unframed.key, sums));
+    section.rows = AnalysisTree::prunedNodes(AnalysisTree::withOtherRows(std::move(unframed.rows), unframed.key, sums));
     if (unframed.key && sums.hasContext())
         section.total = sums.weight(*unframed.key);
     const bool shown = section.total ? *section.total > nothingDrawn : !section.rows.empty();
@@ -105,8 +102,7 @@ std::vector<std::string> AnalysisTree::allFoldIDs(const AnalysisTreeSource& sour
     return ids;
 }
 
-std::vector<StatNode> AnalysisTree::withOtherRows(std::vector<StatNode> nodes,
-                                                  const std::optional<std::string>& key,
+std::vector<StatNode> AnalysisTree::withOtherRows(std::vector<StatNode> nodes, const std::optional<std::string>& key,
                                                   AnalysisTreeSums& sums)
 {
     // Only parents: a leaf's own set is no remainder of sub-rows it does not have.

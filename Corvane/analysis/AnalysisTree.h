@@ -75,8 +75,8 @@ struct AnalysisTree {
 
     // Each parent whose key's set holds weight beyond its sub-rows' sets gets a muted "other"
     // sub-row with it, and so do the nodes themselves under the parent key when it is given.
-    static std::vector<StatNode> withOtherRows(std::vector<StatNode> nodes,
-                                               const std::optional<std::string>& key, AnalysisTreeSums& sums);
+    static std::vector<StatNode> withOtherRows(std::vector<StatNode> nodes, const std::optional<std::string>& key,
+                                               AnalysisTreeSums& sums);
     // The nodes above 1e-9 combinations, their sub-rows pruned alike.
     static std::vector<StatNode> prunedNodes(std::vector<StatNode> nodes);
     // The node's id and those of the parents below it, depth first; none for a leaf.

@@ -94,8 +94,8 @@ std::vector<AnalysisTreeRows::Section> AnalysisTreeRows::postflopSections() cons
     const auto titled = [](std::string_view key) { return toQString(AnalysisCatalog::label(key)); };
     std::vector<Section> sections;
     if (mBoardPlays)
-        sections.push_back({titled("sec.board"), "sec.board", std::nullopt, pinned("analysisBoardPlays"),
-                            true, boardPlaysRows()});
+        sections.push_back(
+            {titled("sec.board"), "sec.board", std::nullopt, pinned("analysisBoardPlays"), true, boardPlaysRows()});
     sections.push_back({titled("sec.made"), "sec.made", std::nullopt, false, true, madeRows()});
     if (!mBoard.river)
         sections.push_back({titled("sec.draws"), "sec.draws", std::nullopt, false, true, drawRows()});
@@ -103,8 +103,7 @@ std::vector<AnalysisTreeRows::Section> AnalysisTreeRows::postflopSections() cons
         sections.push_back({titled("sec.backdoor"), "sec.backdoor", std::nullopt,
                             pinned("analysisBackdoorPlacement") && mBoard.street == 3, true, backdoorRows()});
     if (mHighCardsPlacement == "sep") {
-        const QString title =
-            mBoard.river ? toQString(AnalysisCatalog::treeName("hcTiersAK")) : titled("sec.high");
+        const QString title = mBoard.river ? toQString(AnalysisCatalog::treeName("hcTiersAK")) : titled("sec.high");
         sections.push_back(
             {title, "sec.high", std::nullopt, pinned("analysisHighCardsPlacement"), true, highCardsRows()});
     }
@@ -123,16 +122,14 @@ std::vector<AnalysisTreeRows::Section> AnalysisTreeRows::postflopSections() cons
 
     if (mBoard.river)
         sections.push_back({titled("facet.anyBlocker"), "facet.anyBlocker",
-                            u"These hands also appear in the sections above."_s, false, false,
-                            blockerRows()});
+                            u"These hands also appear in the sections above."_s, false, false, blockerRows()});
     return sections;
 }
 
 std::vector<AnalysisTreeRows::Section> AnalysisTreeRows::preflopSections() const
 {
     return {
-        {u"Strength"_s, std::nullopt, u"Each hand in one row · set in Settings"_s, false, true,
-         strengthRows()},
+        {u"Strength"_s, std::nullopt, u"Each hand in one row · set in Settings"_s, false, true, strengthRows()},
         {u"Type"_s, std::nullopt, u"A hand can be in several rows"_s, false, true, typeRows()},
     };
 }
@@ -225,8 +222,8 @@ std::vector<StatNode> AnalysisTreeRows::boardPlaysRows() const
 std::vector<StatNode> AnalysisTreeRows::madeRows() const
 {
     const HandStats& s = mStats;
-    std::vector<StatNode> pairs{row("overpair", s.overpair), row("topPair", s.topPair),
-                                row("middlePair", s.middlePair), row("bottomPair", s.bottomPair)};
+    std::vector<StatNode> pairs{row("overpair", s.overpair), row("topPair", s.topPair), row("middlePair", s.middlePair),
+                                row("bottomPair", s.bottomPair)};
     if (mPocketPairRow) {
         pairs.push_back(row("pocketPair", s.pocketPair));
         pairs.back().marked = pinned("analysisPocketPairRow");
@@ -235,14 +232,12 @@ std::vector<StatNode> AnalysisTreeRows::madeRows() const
     std::vector<StatNode> rows{
         withChildren(adjustedRow("quadsOrBetter", s.straightFlush + s.quads), "p.qob",
                      {adjustedRow("royalFlush", s.royalFlush),
-                      adjustedRow("sfNonRoyal", s.straightFlush - s.royalFlush),
-                      adjustedRow("quads", s.quads)}),
+                      adjustedRow("sfNonRoyal", s.straightFlush - s.royalFlush), adjustedRow("quads", s.quads)}),
         adjustedRow("fullHouse", s.fullHouse),
         withChildren(adjustedRow("flush", s.flush), "p.flush",
                      {adjustedRow("nutFlush", s.nutFlush), adjustedRow("nonNutFlush", s.nonNutFlush)}),
-        withChildren(
-            adjustedRow("straight", s.straight), "p.straight",
-            {adjustedRow("nutStraight", s.nutStraight), adjustedRow("nonNutStraight", s.nonNutStraight)}),
+        withChildren(adjustedRow("straight", s.straight), "p.straight",
+                     {adjustedRow("nutStraight", s.nutStraight), adjustedRow("nonNutStraight", s.nonNutStraight)}),
         withChildren(adjustedRow("setTrips", s.set + s.trips), "p.trips",
                      {adjustedRow("set", s.set), adjustedRow("trips", s.trips)}),
         withChildren(adjustedRow("twoPair", s.twoPair), "p.twoPair",
@@ -264,17 +259,14 @@ std::vector<StatNode> AnalysisTreeRows::drawRows() const
             {withChildren(adjustedRow("comboOESDFD", s.comboOESDNutFD + s.comboOESDNonNutFD), "p.cOESD",
                           {adjustedRow("comboOESDNutFD", s.comboOESDNutFD),
                            adjustedRow("comboOESDNonNutFD", s.comboOESDNonNutFD)}),
-             withChildren(adjustedRow("comboDGFD", s.comboDoubleGutshotNutFD + s.comboDoubleGutshotNonNutFD),
-                          "p.cDG",
+             withChildren(adjustedRow("comboDGFD", s.comboDoubleGutshotNutFD + s.comboDoubleGutshotNonNutFD), "p.cDG",
                           {adjustedRow("comboDoubleGutshotNutFD", s.comboDoubleGutshotNutFD),
                            adjustedRow("comboDoubleGutshotNonNutFD", s.comboDoubleGutshotNonNutFD)}),
-             withChildren(adjustedRow("comboGutshotFD", s.comboGutshotNutFD + s.comboGutshotNonNutFD),
-                          "p.cGut",
+             withChildren(adjustedRow("comboGutshotFD", s.comboGutshotNutFD + s.comboGutshotNonNutFD), "p.cGut",
                           {adjustedRow("comboGutshotNutFD", s.comboGutshotNutFD),
                            adjustedRow("comboGutshotNonNutFD", s.comboGutshotNonNutFD)})}),
-        withChildren(
-            adjustedRow("flushDraw", s.nutFlushDraw + s.nonNutFlushDraw), "p.flushDraws",
-            {adjustedRow("nutFlushDraw", s.nutFlushDraw), adjustedRow("nonNutFlushDraw", s.nonNutFlushDraw)}),
+        withChildren(adjustedRow("flushDraw", s.nutFlushDraw + s.nonNutFlushDraw), "p.flushDraws",
+                     {adjustedRow("nutFlushDraw", s.nutFlushDraw), adjustedRow("nonNutFlushDraw", s.nonNutFlushDraw)}),
         withChildren(adjustedRow("straightDraws", s.oesd + s.gutshot), "p.straightDraws",
                      {adjustedRow("oesd", s.oesd), adjustedRow("doubleGutshot", s.doubleGutshot),
                       adjustedRow("gutshotSingle", s.gutshot - s.doubleGutshot)}),
@@ -356,18 +348,18 @@ std::vector<StatNode> AnalysisTreeRows::typeRows() const
         rows.push_back(withChildren(contextRow("pfPocketPairs"), "p.pfPP",
                                     rowsOf({"pfPremiumPairs", "pfMiddlePairs", "pfLowPairs"})));
     if (shows(u"Broadway"_s))
-        rows.push_back(withChildren(contextRow("pfBroadway"), "p.pfBW",
-                                    rowsOf({"pfSuitedBroadway", "pfOffsuitBroadway"})));
+        rows.push_back(
+            withChildren(contextRow("pfBroadway"), "p.pfBW", rowsOf({"pfSuitedBroadway", "pfOffsuitBroadway"})));
     if (shows(u"Aces"_s))
-        rows.push_back(withChildren(
-            contextRow("pfAx"), "p.pfAx",
-            {withChildren(contextRow("pfSuitedAces"), "p.pfSA",
-                          rowsOf({"pfSuitedAcePremium", "pfSuitedAceMiddle", "pfSuitedAceWheel"})),
-             withChildren(contextRow("pfOffsuitAces"), "p.pfOA",
-                          rowsOf({"pfOffsuitAcePremium", "pfOffsuitAceMiddle", "pfOffsuitAceWheel"}))}));
+        rows.push_back(
+            withChildren(contextRow("pfAx"), "p.pfAx",
+                         {withChildren(contextRow("pfSuitedAces"), "p.pfSA",
+                                       rowsOf({"pfSuitedAcePremium", "pfSuitedAceMiddle", "pfSuitedAceWheel"})),
+                          withChildren(contextRow("pfOffsuitAces"), "p.pfOA",
+                                       rowsOf({"pfOffsuitAcePremium", "pfOffsuitAceMiddle", "pfOffsuitAceWheel"}))}));
     if (shows(u"Connectors"_s))
-        rows.push_back(withChildren(contextRow("pfConnectors"), "p.pfCN",
-                                    rowsOf({"pfSuitedConnectors", "pfOffsuitConnectors"})));
+        rows.push_back(
+            withChildren(contextRow("pfConnectors"), "p.pfCN", rowsOf({"pfSuitedConnectors", "pfOffsuitConnectors"})));
     return rows;
 }
 
@@ -390,8 +382,8 @@ StatNode AnalysisTreeRows::highCardRow() const
 
     StatNode node = row("hcTiersAK", sumOf(tiers));
     node.key = relKey(queens ? "hcTiersAKQ" : kings ? "hcTiersAK" : "aceHigh");
-    node.marked = pinned("analysisHighCardsPlacement") &&
-                  (mHighCardsPlacement == "nomade" || mHighCardsPlacement == "made");
+    node.marked =
+        pinned("analysisHighCardsPlacement") && (mHighCardsPlacement == "nomade" || mHighCardsPlacement == "made");
     return withChildren(std::move(node), "p.hcFold", std::move(tiers));
 }
 
@@ -431,9 +423,8 @@ StatNode AnalysisTreeRows::airRow() const
 {
     std::string key = relKey(AnalysisCatalog::airRowKey(mHighCardsPlacement, mHighCardRows));
     const bool plainAir = key == relKey("noShowdownNoDraw");
-    StatNode node =
-        row("noShowdownNoDraw",
-            plainAir || !mSums.hasSet(key) ? relCount(&HandStats::noShowdownNoDraw) : mSums.weight(key));
+    StatNode node = row("noShowdownNoDraw",
+                        plainAir || !mSums.hasSet(key) ? relCount(&HandStats::noShowdownNoDraw) : mSums.weight(key));
     node.key = std::move(key);
     return node;
 }

@@ -21,8 +21,7 @@ double AnalysisTreeSums::weight(std::string_view key)
     return weight;
 }
 
-std::optional<double> AnalysisTreeSums::remainder(std::string_view key,
-                                                  const std::vector<std::string>& childKeys)
+std::optional<double> AnalysisTreeSums::remainder(std::string_view key, const std::vector<std::string>& childKeys)
 {
     if (!mContext)
         return std::nullopt;

@@ -35,14 +35,10 @@ std::optional<QString> BoardGhosts::streetPhrase(const std::optional<Plan>& plan
     if (!plan || !of(*plan))
         return std::nullopt;
     switch (*plan->cursorStreet) {
-    case HHStreet::preflop:
-        return u"preflop"_s;
-    case HHStreet::flop:
-        return u"at the flop"_s;
-    case HHStreet::turn:
-        return u"at the turn"_s;
-    case HHStreet::river:
-        return u"at the river"_s;
+    case HHStreet::preflop: return u"preflop"_s;
+    case HHStreet::flop: return u"at the flop"_s;
+    case HHStreet::turn: return u"at the turn"_s;
+    case HHStreet::river: return u"at the river"_s;
     }
     return std::nullopt;
 }

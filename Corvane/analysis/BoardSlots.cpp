@@ -18,8 +18,8 @@ namespace {
 
 constexpr BoardSlots::Slots emptyBoard()
 {
-    return {BoardSlots::Slot::empty(), BoardSlots::Slot::empty(), BoardSlots::Slot::empty(),
-            BoardSlots::Slot::empty(), BoardSlots::Slot::empty()};
+    return {BoardSlots::Slot::empty(), BoardSlots::Slot::empty(), BoardSlots::Slot::empty(), BoardSlots::Slot::empty(),
+            BoardSlots::Slot::empty()};
 }
 
 constexpr std::string_view UNKNOWN_TEXT = "?";

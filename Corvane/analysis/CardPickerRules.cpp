@@ -17,10 +17,8 @@ CardPickerUse::Title CardPickerUse::title() const
         if (mNumber == 4)
             return {u"River"_s, std::nullopt};
         return {u"Flop"_s, u"card %1 of 3"_s.arg(mNumber + 1)};
-    case Kind::hand:
-        return {mOwner, u"card %1 of 2"_s.arg(mNumber + 1)};
-    case Kind::dead:
-        return {u"Dead Cards"_s, NumberFormat::grouped(mNumber).toQString() + u" marked"_s};
+    case Kind::hand: return {mOwner, u"card %1 of 2"_s.arg(mNumber + 1)};
+    case Kind::dead: return {u"Dead Cards"_s, NumberFormat::grouped(mNumber).toQString() + u" marked"_s};
     }
     return {};
 }

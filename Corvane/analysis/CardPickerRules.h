@@ -69,7 +69,10 @@ std::array<Cell, CARD_NB> cells(CardMask inUse, CardMask marked, bool full);
 
 // The texts that are present, joined by " · ".
 QString caption(const std::optional<QString>& title, const std::optional<QString>& detail);
-inline QString caption(const CardPickerUse::Title& title) { return caption(title.title, title.detail); }
+inline QString caption(const CardPickerUse::Title& title)
+{
+    return caption(title.title, title.detail);
+}
 
 // The board's streets as slot indices: flop {0, 1, 2}, turn {3}, river {4}.
 const std::vector<std::vector<int>>& boardStreets();

@@ -25,10 +25,8 @@ std::optional<QString> filtersBlockMessage(FilterModel::BlockState state)
         return u"Filters and highlights are unavailable while the board has a ? card."_s;
     case FilterModel::BlockState::empty:
         return u"No filters. Click a row in Analysis to keep its hands, click again to drop them."_s;
-    case FilterModel::BlockState::waiting:
-        return u"These filters need a flop."_s;
-    case FilterModel::BlockState::active:
-        break;
+    case FilterModel::BlockState::waiting: return u"These filters need a flop."_s;
+    case FilterModel::BlockState::active: break;
     }
     return std::nullopt;
 }

@@ -65,9 +65,8 @@ KeyboardShortcut keyboardShortcut(const Entry& entry)
 
 QString shortcutHint()
 {
-    const auto [lowest, highest] =
-        std::minmax_element(ordered().begin(), ordered().end(),
-                            [](const Entry& a, const Entry& b) { return a.shortcut < b.shortcut; });
+    const auto [lowest, highest] = std::minmax_element(
+        ordered().begin(), ordered().end(), [](const Entry& a, const Entry& b) { return a.shortcut < b.shortcut; });
     return displayText(keyboardShortcut(*lowest)) + u'\u2013' + keyText(keyboardShortcut(*highest));
 }
 

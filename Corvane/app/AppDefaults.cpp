@@ -32,8 +32,7 @@ QString standardFilePath(const QString& configFolder)
 // the damaged file stays as it was for whoever wants to look at it.
 bool setAside(const QString& path, const std::string& why)
 {
-    const QString aside =
-        path + u".damaged-"_s + QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd-HHmmss"_s);
+    const QString aside = path + u".damaged-"_s + QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd-HHmmss"_s);
     if (!QFile::rename(path, aside)) {
         SystemLog::write("[AppDefaults] The suite file " + path.toStdString() + " " + why +
                          ", and it could not be moved aside; this run keeps what it could read and "
@@ -68,8 +67,7 @@ std::unique_ptr<Preferences> openSuite(const QString& configFolder, const QStrin
 
 struct ProcessDomain {
     ProcessDomain()
-        : domain(make(processEnvironment(),
-                      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))),
+        : domain(make(processEnvironment(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))),
           store(domain.preferences->settings())
     {
         if (domain.isIsolated) {
@@ -99,8 +97,8 @@ bool isSuiteName(const QString& name)
         return false;
     for (const QChar ch : name) {
         const char16_t c = ch.unicode();
-        const bool allowed = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
-                             (c >= u'0' && c <= u'9') || c == u'.' || c == u'_' || c == u'-';
+        const bool allowed = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+                             c == u'.' || c == u'_' || c == u'-';
         if (!allowed)
             return false;
     }

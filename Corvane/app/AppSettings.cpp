@@ -80,8 +80,7 @@ std::optional<CardColorMode> cardColorModeFromRaw(const QString& text)
 
 AppSettings::AppSettings(Preferences& defaults, AppearanceSetter setAppearance, QObject* parent)
     : QObject(parent), mDefaults(defaults), mSetAppearance(std::move(setAppearance)),
-      mThemeMode(
-          themeModeFromRaw(defaults.string(themeModeKey).value_or(QString())).value_or(ThemeMode::system)),
+      mThemeMode(themeModeFromRaw(defaults.string(themeModeKey).value_or(QString())).value_or(ThemeMode::system)),
       mWindowShape(WindowShapePolicy::from(defaults)), mCardColorMode(storedCardColorMode(defaults)),
       mHandRankingMode(storedHandRankingMode(defaults)),
       mRoundTopPercent(!defaults.contains(roundTopPercentKey) || defaults.readsAsTrue(roundTopPercentKey))

@@ -45,12 +45,10 @@ class AppSettings final : public QObject {
     Q_OBJECT
     Q_PROPERTY(ThemeMode themeMode READ themeMode WRITE setThemeMode NOTIFY themeModeChanged)
     Q_PROPERTY(WindowShapePolicy windowShape READ windowShape WRITE setWindowShape NOTIFY windowShapeChanged)
+    Q_PROPERTY(CardColorMode cardColorMode READ cardColorMode WRITE setCardColorMode NOTIFY cardColorModeChanged)
     Q_PROPERTY(
-        CardColorMode cardColorMode READ cardColorMode WRITE setCardColorMode NOTIFY cardColorModeChanged)
-    Q_PROPERTY(HandRankingMode handRankingMode READ handRankingMode WRITE setHandRankingMode NOTIFY
-                   handRankingModeChanged)
-    Q_PROPERTY(
-        bool roundTopPercent READ roundTopPercent WRITE setRoundTopPercent NOTIFY roundTopPercentChanged)
+        HandRankingMode handRankingMode READ handRankingMode WRITE setHandRankingMode NOTIFY handRankingModeChanged)
+    Q_PROPERTY(bool roundTopPercent READ roundTopPercent WRITE setRoundTopPercent NOTIFY roundTopPercentChanged)
 
 public:
     // A fixed appearance; nothing means the application follows the system's.

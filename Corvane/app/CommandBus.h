@@ -5,9 +5,9 @@
 #include "CorvaneCore/base/Uuid.h"
 
 #include <QObject>
-#include <QVariant>
 #include <QString>
 #include <QStringView>
+#include <QVariant>
 
 #include <cstddef>
 #include <cstdint>
@@ -84,18 +84,18 @@ public:
     template<typename Action>
     QMetaObject::Connection listen(Command command, const QObject* context, Action action)
     {
-        return connect(this, &CommandBus::heard, context,
-                       [command, action = std::move(action)](Command posted, MenuTabs* tabs,
-                                                                  const QVariant& argument) mutable {
-                           if (posted != command)
-                               return;
-                           if constexpr (std::is_invocable_v<Action&, MenuTabs*>)
-                               action(tabs);
-                           else if constexpr (std::is_invocable_v<Action&, const QVariant&>)
-                               action(argument);
-                           else
-                               action();
-                       });
+        return connect(
+            this, &CommandBus::heard, context,
+            [command, action = std::move(action)](Command posted, MenuTabs* tabs, const QVariant& argument) mutable {
+                if (posted != command)
+                    return;
+                if constexpr (std::is_invocable_v<Action&, MenuTabs*>)
+                    action(tabs);
+                else if constexpr (std::is_invocable_v<Action&, const QVariant&>)
+                    action(argument);
+                else
+                    action();
+            });
     }
 
     // Holds a command for a spot whose workspace does not listen yet, and posts it once the

@@ -8,7 +8,10 @@ namespace corvane {
 
 namespace {
 
-QString quoted(const QString& name) { return u'\u201C' + name + u'\u201D'; }
+QString quoted(const QString& name)
+{
+    return u'\u201C' + name + u'\u201D';
+}
 
 struct SubjectText {
     QString operator()(const Confirmation::Name& s) const { return quoted(s.name); }
@@ -24,6 +27,9 @@ struct SubjectText {
 
 } // namespace
 
-QString Confirmation::subjectText(const Subject& subject) { return std::visit(SubjectText{}, subject); }
+QString Confirmation::subjectText(const Subject& subject)
+{
+    return std::visit(SubjectText{}, subject);
+}
 
 } // namespace corvane

@@ -81,9 +81,8 @@ std::optional<std::vector<QUrl>> handHistoryFiles(const QUrl& url, const FolderL
     QCollator collator(QLocale(QLocale::English, QLocale::UnitedStates));
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::ranges::stable_sort(files, [&collator](const QUrl& a, const QUrl& b) {
-        return collator.compare(a.fileName(), b.fileName()) < 0;
-    });
+    std::ranges::stable_sort(
+        files, [&collator](const QUrl& a, const QUrl& b) { return collator.compare(a.fileName(), b.fileName()) < 0; });
     return files;
 }
 

@@ -26,10 +26,10 @@ std::optional<QUrl> legalLinkURL(LegalLink link, const QString& root)
     return page;
 }
 
-FirstLaunch::FirstLaunch(Step step, Preferences& defaults, Recording recording, UrlOpener openURL,
-                         QString siteRoot, QObject* parent)
-    : QObject(parent), mStep(step), mDefaults(defaults), mRecording(std::move(recording)),
-      mOpenURL(std::move(openURL)), mSiteRoot(std::move(siteRoot))
+FirstLaunch::FirstLaunch(Step step, Preferences& defaults, Recording recording, UrlOpener openURL, QString siteRoot,
+                         QObject* parent)
+    : QObject(parent), mStep(step), mDefaults(defaults), mRecording(std::move(recording)), mOpenURL(std::move(openURL)),
+      mSiteRoot(std::move(siteRoot))
 {
 }
 

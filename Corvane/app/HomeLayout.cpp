@@ -25,8 +25,8 @@ HomeLayout HomeLayout::resolve(double width, double zoom)
     const double layoutW = x / z;
 
     const bool trailing = layoutW >= 1200;
-    const double mainW = std::max(0.0, layoutW - pagePadding - leadingColumn - gap -
-                                           (trailing ? trailingColumn + gap : 0.0));
+    const double mainW =
+        std::max(0.0, layoutW - pagePadding - leadingColumn - gap - (trailing ? trailingColumn + gap : 0.0));
     const double columns = std::max(std::floor((mainW + cardGap) / cardPitch), 1.0);
 
     HomeLayout layout;

@@ -27,7 +27,10 @@ constexpr std::array<std::uint64_t, 20> powersOfTen = [] {
 // The equity line keeps remainders in units of 10^-18 of a shown unit.
 constexpr std::uint64_t fixedOne = powersOfTen[18];
 
-std::uint64_t magnitude(std::int64_t v) { return v < 0 ? 0 - std::uint64_t(v) : std::uint64_t(v); }
+std::uint64_t magnitude(std::int64_t v)
+{
+    return v < 0 ? 0 - std::uint64_t(v) : std::uint64_t(v);
+}
 
 std::int64_t withSign(bool negative, std::uint64_t m)
 {
@@ -109,8 +112,7 @@ std::optional<Units> floored(Decimal value, int shift)
     const long long s = static_cast<long long>(value.exponent) + shift;
     if (s >= 0) {
         std::uint64_t q = 0;
-        if (s >= 20 || __builtin_mul_overflow(m, powersOfTen[std::size_t(s)], &q) ||
-            q > std::uint64_t(int64Max))
+        if (s >= 20 || __builtin_mul_overflow(m, powersOfTen[std::size_t(s)], &q) || q > std::uint64_t(int64Max))
             return std::nullopt;
         return Units{withSign(negative, q), 0};
     }
@@ -281,7 +283,8 @@ std::uint64_t roundedQuotient(std::uint64_t value, std::uint64_t divisor)
     return value / divisor + (r >= divisor - r ? 1 : 0);
 }
 
-template<typename Writer> Text written(Writer&& write)
+template<typename Writer>
+Text written(Writer&& write)
 {
     Text text;
     return write(text) ? text : Text(emDash);
@@ -408,9 +411,8 @@ std::array<Text, 3> equityLine(double win, double tie, double loss, EquityMethod
 
     std::array<Text, 3> texts;
     for (std::size_t i = 0; i < 3; ++i) {
-        const bool shown = method == EquityMethod::exact
-                               ? appendPercentText(texts[i], *values[i], units[i].whole)
-                               : appendWholePercent(texts[i], units[i].whole);
+        const bool shown = method == EquityMethod::exact ? appendPercentText(texts[i], *values[i], units[i].whole)
+                                                         : appendWholePercent(texts[i], units[i].whole);
         if (!shown)
             return unshown;
     }

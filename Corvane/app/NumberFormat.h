@@ -65,8 +65,14 @@ Text scaled(std::int64_t value, int decimals, bool trimZeros, bool grouped);
 Text decimal(Decimal value, bool grouped);
 
 Text number(double value, bool grouped);
-inline Text number(double value) { return number(value, true); }
-inline Text plainNumber(double value) { return number(value, false); }
+inline Text number(double value)
+{
+    return number(value, true);
+}
+inline Text plainNumber(double value)
+{
+    return number(value, false);
+}
 
 // A percent (0 to 100) with one decimal, or "<0.1%" / ">99.9%" near the ends.
 Text percent(double value);

@@ -21,8 +21,8 @@ std::function<void(int)> quitRun;
 
 bool isSettingName(QStringView name)
 {
-    static const std::array<QString, 6> settings{u"CORVANE_STORE_URL"_s,  u"CORVANE_DEFAULTS_SUITE"_s,
-                                                 u"CORVANE_WINDOW"_s,     u"CORVANE_GALLERY"_s,
+    static const std::array<QString, 6> settings{u"CORVANE_STORE_URL"_s,   u"CORVANE_DEFAULTS_SUITE"_s,
+                                                 u"CORVANE_WINDOW"_s,      u"CORVANE_GALLERY"_s,
                                                  u"CORVANE_RELEASE_URL"_s, u"CORVANE_ANALYTICS_LOG"_s};
     return std::ranges::find(settings, name) != settings.end();
 }

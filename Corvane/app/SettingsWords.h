@@ -1,9 +1,9 @@
 #pragma once
 
+#include "CorvaneCore/board/FilterContext.h"
+
 #include <QString>
 #include <QStringView>
-
-#include "CorvaneCore/board/FilterContext.h"
 
 #include <optional>
 #include <span>

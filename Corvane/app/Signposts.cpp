@@ -13,7 +13,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;

@@ -63,10 +63,7 @@ public:
     }
 
 private:
-    double runHeight(std::size_t first, std::size_t count) const
-    {
-        return mRunHeights[first * (mBlocks + 1) + count];
-    }
+    double runHeight(std::size_t first, std::size_t count) const { return mRunHeights[first * (mBlocks + 1) + count]; }
 
     // Fills the columns from `column` on with the blocks from `first` on; tallest and shortest
     // are those of the columns before it.
@@ -248,8 +245,7 @@ bool SpotColumnHeights::record(const std::string& key, double height, const Plan
     const SpotColumn::Plan before = plan(heights);
     heights[key] = height;
     const SpotColumn::Plan after = plan(heights);
-    return before.spanning != after.spanning || before.columns != after.columns ||
-           before.notesFill != after.notesFill;
+    return before.spanning != after.spanning || before.columns != after.columns || before.notesFill != after.notesFill;
 }
 
 bool SpotColumnHeights::endLiveResize()

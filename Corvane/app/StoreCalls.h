@@ -16,13 +16,15 @@ namespace corvane {
 
 // Which records of one type a fetch asks for: all of them, or the one with this id, read
 // through the store's index.
-template<typename T> struct FetchDescriptor {
+template<typename T>
+struct FetchDescriptor {
     std::optional<Uuid> id;
 };
 
 // The fetch and the save through which a store reaches its records of one type. Tests replace
 // either to make it fail; the product only ever uses the plain ones.
-template<typename T> struct StoreCalls {
+template<typename T>
+struct StoreCalls {
     // Throws when the records cannot be read.
     std::function<std::vector<std::shared_ptr<T>>(ModelContext&, const FetchDescriptor<T>&)> fetch;
     // Throws when the context cannot be saved; its changes then stay pending.
@@ -45,9 +47,7 @@ template<typename T> struct StoreCalls {
 // A failure reported with the system's own account of it, such as one a replaced call throws.
 class StoreCallFailure : public std::runtime_error {
 public:
-    explicit StoreCallFailure(SystemError error) : std::runtime_error(error.description), mError(std::move(error))
-    {
-    }
+    explicit StoreCallFailure(SystemError error) : std::runtime_error(error.description), mError(std::move(error)) {}
     const SystemError& error() const { return mError; }
 
 private:

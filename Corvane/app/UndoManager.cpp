@@ -57,8 +57,7 @@ private:
     bool mFresh = true;
 };
 
-UndoManager::UndoManager(int levels, QObject* parent)
-    : QObject(parent), mStack(std::make_unique<QUndoStack>())
+UndoManager::UndoManager(int levels, QObject* parent) : QObject(parent), mStack(std::make_unique<QUndoStack>())
 {
     mStack->setUndoLimit(levels > 0 ? levels : 0);
 }

@@ -134,13 +134,16 @@ Plan feltRigPlan(int count)
             .playerID = position,
             .seat = std::int64_t(index + 1),
             .position = position,
-            .startingStackChips = isHero ? heroStack : isVillain ? villainStack : stacks[index % stacks.size()],
+            .startingStackChips = isHero      ? heroStack
+                                  : isVillain ? villainStack
+                                              : stacks[index % stacks.size()],
             .isHero = isHero,
             .holeCards = isHero ? std::vector<std::string>{"Kd", "Jd"} : std::vector<std::string>{},
             .shownCards = isVillain ? std::vector<std::string>{"9h", "9d"} : std::vector<std::string>{},
         });
     }
-    std::vector<ActionPlan> flop{{role.hero, ReplayVerb::bet, 300, false}, {role.villain, ReplayVerb::call, 300, false}};
+    std::vector<ActionPlan> flop{{role.hero, ReplayVerb::bet, 300, false},
+                                 {role.villain, ReplayVerb::call, 300, false}};
     if (role.third)
         flop.push_back({role.third, ReplayVerb::fold, 0, false});
     plan.streets = {

@@ -14,11 +14,11 @@
 #include "CorvanePersistence/store/ModelContext.h"
 #include "CorvanePersistence/store/SqliteDatabase.h"
 
-#include <fmt/format.h>
-
 #include <QFile>
 #include <QPointer>
 #include <QString>
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <chrono>
@@ -133,7 +133,8 @@ void stageDemoFolders(const QString& value, const std::optional<QString>& backgr
     resetLibrary(store);
     std::array<std::shared_ptr<SpotModel>, demoSpots.size()> made;
     for (std::size_t index = 0; index < demoSpots.size(); ++index)
-        made[index] = makeFixtureSpot(workspace, demoSpots[index].name, demoSpots[index].board, demoSpots[index].hoursAgo);
+        made[index] =
+            makeFixtureSpot(workspace, demoSpots[index].name, demoSpots[index].board, demoSpots[index].hoursAgo);
 
     if (value != u"zero"_s) {
         const auto bounty = store.createFolder("Bounty", false);

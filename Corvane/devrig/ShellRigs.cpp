@@ -111,7 +111,8 @@ void runStartupRigs(const QProcessEnvironment& environment, const Hooks& hooks, 
         if (environment.contains(u"CORVANE_P10_SWITCHLOOP"_s))
             TabSwitchLoop::start(hooks, schedule);
         if (const auto value = variable(environment, u"CORVANE_P14_RIG"_s))
-            schedule(highlightDelay, [&tabs = hooks.tabs, value = *value] { StagingRigs::stageAnalysisRow(tabs, value); });
+            schedule(highlightDelay,
+                     [&tabs = hooks.tabs, value = *value] { StagingRigs::stageAnalysisRow(tabs, value); });
         if (const auto value = variable(environment, u"CORVANE_SHOW_SETSHELL"_s))
             schedule(settingsDelay, [&bus = hooks.bus, pane = *value] {
                 bus.post(Command::showSettingsWindow, pane.isEmpty() ? QVariant() : QVariant(pane));

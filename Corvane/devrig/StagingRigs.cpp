@@ -24,12 +24,9 @@ namespace {
 StatFilterMode nextMode(StatFilterMode mode)
 {
     switch (mode) {
-    case StatFilterMode::none:
-        return StatFilterMode::keep;
-    case StatFilterMode::keep:
-        return StatFilterMode::delete_;
-    case StatFilterMode::delete_:
-        return StatFilterMode::none;
+    case StatFilterMode::none: return StatFilterMode::keep;
+    case StatFilterMode::keep: return StatFilterMode::delete_;
+    case StatFilterMode::delete_: return StatFilterMode::none;
     }
     return StatFilterMode::none;
 }

@@ -46,7 +46,10 @@ QTextEdit* editorShowing(QWidget& root, const QString& text)
 
 class Loop final : public std::enable_shared_from_this<Loop> {
 public:
-    Loop(ShellRigs::Hooks hooks, ShellRigs::Scheduler schedule) : mHooks(std::move(hooks)), mSchedule(std::move(schedule)) {}
+    Loop(ShellRigs::Hooks hooks, ShellRigs::Scheduler schedule)
+        : mHooks(std::move(hooks)), mSchedule(std::move(schedule))
+    {
+    }
 
     void begin()
     {

@@ -30,13 +30,13 @@
 #include <QStandardPaths>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -84,7 +84,8 @@ struct GroupFixture {
 };
 
 constexpr GroupFixture spadeFloats{"A♠ floats", {"A5o", "A4o", "A3o", "A2o"}, SuitRuleScope::highCard, Suit::spades};
-constexpr GroupFixture halfHearts{"Half hearts", {"A5o", "99", "88", "77", "66"}, SuitRuleScope::contains, Suit::hearts};
+constexpr GroupFixture halfHearts{
+    "Half hearts", {"A5o", "99", "88", "77", "66"}, SuitRuleScope::contains, Suit::hearts};
 constexpr GroupFixture weakAces{
     "Weak Aces", {"AKs", "AQs", "A9s", "A5s", "A4s", "AJo", "A3o"}, SuitRuleScope::highCard, Suit::spades};
 
@@ -339,9 +340,8 @@ bool runEnvironmentRigs(const QProcessEnvironment& environment, const Workspace&
 {
     static constexpr const char* names[] = {"CORVANE_SET_RANGE",    "CORVANE_REPORT",    "CORVANE_T2_DEMO",
                                             "CORVANE_DEMO_FOLDERS", "CORVANE_PERF_HOME", "CORVANE_FELT_RIG"};
-    const auto first = std::ranges::find_if(names, [&environment](const char* name) {
-        return environment.contains(QString::fromLatin1(name));
-    });
+    const auto first = std::ranges::find_if(
+        names, [&environment](const char* name) { return environment.contains(QString::fromLatin1(name)); });
     if (first == std::end(names) || !RigRun::admits(environment))
         return false;
     const QString value = *variable(environment, *first);

@@ -9,8 +9,7 @@ namespace corvane {
 std::optional<EquityAverage> EquityAverage::compute(const EquityCalcInputs& inputs, const EquityRunContext& run)
 {
     const auto* hand = inputs.heroHand();
-    if (inputs.blanks.size() != 1 || inputs.blanks.front() < 3 || !hand || !hand->hasBothCards()
-        || inputs.blocker())
+    if (inputs.blanks.size() != 1 || inputs.blanks.front() < 3 || !hand || !hand->hasBothCards() || inputs.blocker())
         return std::nullopt;
 
     const std::vector<Card> candidates = inputs.candidateCards();

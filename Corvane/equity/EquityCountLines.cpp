@@ -75,8 +75,7 @@ std::optional<HHStreet> streetOfBoard(std::size_t knownCards)
 // Hero's hand against a villain range: how many of his combinations stay once Hero's cards are
 // out, and the sentence that explains a difference, which names Hero's cards in his slots' order.
 EquityCountLine handAgainstRange(const EquityHeadline::Answer& answer, const Inputs& request,
-                                 const Inputs::VillainRange& range, const Inputs::Hand& heroSlots,
-                                 const QString& name)
+                                 const Inputs::VillainRange& range, const Inputs::Hand& heroSlots, const QString& name)
 {
     const HeroHandCounts counts = heroHandCounts(range.feed.entries(), request, *heroSlots.combo());
     const QString after = oneDecimal(counts.after);

@@ -94,20 +94,16 @@ QString equityCardsText(std::span<const Card> cards)
 std::optional<EquityHeadline::Answer> EquityHeadline::Answer::of(const EquityRoundResult& result)
 {
     if (const auto& average = result.average)
-        return Answer{average->equity,
-                      average->win,
-                      average->tie,
-                      average->loss,
-                      false,
-                      std::accumulate(average->quarters.begin(), average->quarters.end(), 0.0),
-                      std::nullopt,
-                      average};
+        return Answer{average->equity, average->win,
+                      average->tie,    average->loss,
+                      false,           std::accumulate(average->quarters.begin(), average->quarters.end(), 0.0),
+                      std::nullopt,    average};
     if (const auto& headline = result.headline) {
         std::optional<int> boards;
         if (!headline->perCombo.empty())
             boards = headline->perCombo.front().runouts;
-        return Answer{headline->equity, headline->win,   headline->tie, headline->loss, headline->isMonteCarlo,
-                      headline->combos, boards,          std::nullopt};
+        return Answer{headline->equity,       headline->win,    headline->tie, headline->loss,
+                      headline->isMonteCarlo, headline->combos, boards,        std::nullopt};
     }
     return std::nullopt;
 }
@@ -166,8 +162,8 @@ EquityHeadline::Starting EquityHeadline::starting(const EquityBlocker& blocker, 
 
     Starting starting;
     if (const auto* used = blocker.as<EquityBlocker::CardUsedTwice>()) {
-        starting.line = equityCardText(used->card) + u" is already "_s + placeWords(used->place) +
-                        u". Pick another card."_s;
+        starting.line =
+            equityCardText(used->card) + u" is already "_s + placeWords(used->place) + u". Pick another card."_s;
         starting.isError = true;
         starting.ring = Ring{used->side, used->slot};
     } else if (const auto* empty = blocker.as<EquityBlocker::VillainRangeEmpty>()) {
@@ -220,7 +216,8 @@ EquityHeadline EquityHeadline::make(const Reading& live, const QString& heroLabe
 
     if (pending && headline.heroIsRange && !headline.eachVillain) {
         const EquityRangeCounts counts = equityRangeCounts(*pending);
-        headline.rangeSides = RangeSides{heroLabel, counts.hero, villain ? villain->label : u"Villain"_s, counts.villain};
+        headline.rangeSides =
+            RangeSides{heroLabel, counts.hero, villain ? villain->label : u"Villain"_s, counts.villain};
     }
 
     const std::vector<Card>* shownCards = nullptr;

@@ -236,8 +236,8 @@ struct EquityHeadline {
     bool operator==(const EquityHeadline&) const = default;
 
     // The played hand's prices and shown cards, when the spot has one (nullptr otherwise).
-    static EquityHeadline make(const EquityLiveModel& live, const QString& heroLabel,
-                               std::span<const Villain> villains, const EquityPlayedHand* playedHand);
+    static EquityHeadline make(const EquityLiveModel& live, const QString& heroLabel, std::span<const Villain> villains,
+                               const EquityPlayedHand* playedHand);
     static EquityHeadline make(const Reading& live, const QString& heroLabel, std::span<const Villain> villains,
                                const EquityPlayedHand* playedHand);
 

@@ -23,8 +23,7 @@ EquityHeadline::Price priceLines(const EquityPrice& price, const QString& equity
     const double mark = price.potAfterCall < 1 ? 0.0 : double(price.call) / double(price.potAfterCall);
     EquityHeadline::Price lines;
     const double need = price.potAfterCall < 1 ? 0.0 : 100.0 * double(price.call) / double(price.potAfterCall);
-    lines.need = QStringLiteral("You need ") + NumberFormat::percent(need).toQString() +
-                 QStringLiteral(" to call");
+    lines.need = QStringLiteral("You need ") + NumberFormat::percent(need).toQString() + QStringLiteral(" to call");
     lines.call = QStringLiteral("Call ") + bigBlinds(price.call, price.bigBlind) + QStringLiteral(" bb into ") +
                  bigBlinds(price.potAfterCall, price.bigBlind) + QStringLiteral(" bb");
     lines.have = QStringLiteral("you have ") + equityText;

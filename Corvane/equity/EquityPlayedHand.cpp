@@ -36,8 +36,8 @@ const PlayerPlan* heroOf(const Plan& plan)
 std::optional<EquityPrice> streetPrice(const Plan& plan, HHStreet street, const HandEntryEngine::StateOf& state)
 {
     const PlayerPlan* hero = heroOf(plan);
-    const auto found =
-        std::ranges::find_if(plan.streets, [street](const SpotReplayStore::StreetPlan& s) { return s.street == street; });
+    const auto found = std::ranges::find_if(
+        plan.streets, [street](const SpotReplayStore::StreetPlan& s) { return s.street == street; });
     if (!hero || found == plan.streets.end())
         return std::nullopt;
 

@@ -26,8 +26,9 @@ struct RowValues {
 std::optional<RowValues> valuesOf(const EquityRoundResult::VillainResult& entry)
 {
     if (const auto& average = entry.average)
-        return RowValues{average->equity, average->win, average->tie, average->loss, false,
-                         std::accumulate(average->quarters.begin(), average->quarters.end(), 0.0)};
+        return RowValues{average->equity, average->win,
+                         average->tie,    average->loss,
+                         false,           std::accumulate(average->quarters.begin(), average->quarters.end(), 0.0)};
     if (const auto& result = entry.result)
         return RowValues{result->equity, result->win, result->tie, result->loss, result->isMonteCarlo, result->combos};
     return std::nullopt;

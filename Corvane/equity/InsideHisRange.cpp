@@ -96,7 +96,7 @@ EquityInsideRange::Tally EquityInsideRange::Tally::of(const EquityResult& result
 }
 
 const EquityInsideRange::Tally& EquityInsideRange::TallyCache::tally(const EquityCalcInputs& inputs,
-                                                                      const EquityResult& result)
+                                                                     const EquityResult& result)
 {
     if (mInputs != inputs || mResult != result) {
         mTally = Tally::of(result);
@@ -110,8 +110,7 @@ const EquityInsideRange::Tally& EquityInsideRange::TallyCache::tally(const Equit
 std::optional<EquityInsideRange> EquityInsideRange::make(Headline headline,
                                                          const std::optional<EquityCalcInputs>& inputs,
                                                          const std::optional<EquityResult>& result,
-                                                         const std::optional<EquityAverage>& average,
-                                                         TallyCache& cache)
+                                                         const std::optional<EquityAverage>& average, TallyCache& cache)
 {
     if (!inputs || !inputs->heroHand())
         return std::nullopt;

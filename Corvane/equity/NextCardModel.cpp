@@ -127,7 +127,8 @@ Grid Grid::make(const NextCardResult& result, const EquityCalcInputs& inputs)
                 continue;
             const double value = cell.live->equity;
             const auto beats = [&](const Cell* held, auto before) {
-                return !held || (std::isnan(held->live->equity) && !std::isnan(value)) || before(value, held->live->equity);
+                return !held || (std::isnan(held->live->equity) && !std::isnan(value)) ||
+                       before(value, held->live->equity);
             };
             if (beats(lowest, std::less<>()))
                 lowest = &cell;
@@ -189,10 +190,9 @@ NextCardModel make(const LiveState& live, std::span<const Villain> villains, con
         for (const Villain& villain : villains)
             model.villainChoices.push_back(Choice{villain.slot, villain.label});
     if (!villains.empty()) {
-        const bool chosenPresent =
-            live.nextCardVillain && std::ranges::any_of(villains, [&](const Villain& villain) {
-                return villain.slot == *live.nextCardVillain;
-            });
+        const bool chosenPresent = live.nextCardVillain && std::ranges::any_of(villains, [&](const Villain& villain) {
+                                       return villain.slot == *live.nextCardVillain;
+                                   });
         model.villainSlot = chosenPresent ? *live.nextCardVillain : villains.front().slot;
     }
     model.body = body(live.inputs, live.resultInputs, live.result);

@@ -38,8 +38,8 @@ std::optional<NextCardResult> run(const EquityCalcInputs& inputs, std::optional<
         return std::nullopt;
     const Inputs nc = nextCardInputs(inputs);
     const auto* hand = nc.heroHand();
-    if (!hand || !hand->hasBothCards() || !nc.blanks.empty()
-        || (nc.board.size() != 3 && nc.board.size() != 4) || nc.blocker())
+    if (!hand || !hand->hasBothCards() || !nc.blanks.empty() || (nc.board.size() != 3 && nc.board.size() != 4) ||
+        nc.blocker())
         return std::nullopt;
     if (!now)
         now = calculate(nc, context);

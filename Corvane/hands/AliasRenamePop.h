@@ -29,8 +29,7 @@ namespace HandBlockDisplay {
 
 // The player's label under the source, the first stored one; none without one or when the
 // labels cannot be read.
-std::optional<std::string> aliasLabel(const std::string& source, const std::string& playerID,
-                                      PlayedHandStore& store);
+std::optional<std::string> aliasLabel(const std::string& source, const std::string& playerID, PlayedHandStore& store);
 
 } // namespace HandBlockDisplay
 

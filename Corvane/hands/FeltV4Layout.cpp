@@ -212,8 +212,7 @@ QPointF FeltV4Layout::seatDirection(int count, int index, double width, double h
         return direction(seatAngles(count)[index]);
     const Outline outline = outlineOf(width, height);
     const double share = rimFractions()[count][index];
-    const QPointF point =
-        rimPoint(outline.perimeter() * share, outline.halfWidth, outline.halfHeight, outline.radius);
+    const QPointF point = rimPoint(outline.perimeter() * share, outline.halfWidth, outline.halfHeight, outline.radius);
     const double length = std::hypot(point.x(), point.y());
     if (!(length > 0))
         return {0, 1};

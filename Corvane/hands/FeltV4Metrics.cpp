@@ -13,29 +13,43 @@ auto fieldsOf(const FeltV4Metrics& m)
 {
     return std::make_tuple(m.askedWidth, m.pad, m.seatGap, m.plateRoom, m.room, m.plateInset, m.seatRowGap,
                            m.seatHeight, m.nameSize, m.stackSize, m.holeCard.width(), m.holeCard.height(),
-                           m.backCard.width(), m.backCard.height(), m.holeGap, m.buttonSlot, m.buttonRow,
-                           m.showsUnit, m.boardCard.width(), m.boardCard.height(), m.boardGap, m.middleGap,
-                           m.potHeight, m.keepOut, m.amountPill, m.betGap, m.disc, m.discRise, m.discCap,
-                           m.foldedOpacity, m.potSize, m.boardRankSize, m.holeRankSize);
+                           m.backCard.width(), m.backCard.height(), m.holeGap, m.buttonSlot, m.buttonRow, m.showsUnit,
+                           m.boardCard.width(), m.boardCard.height(), m.boardGap, m.middleGap, m.potHeight, m.keepOut,
+                           m.amountPill, m.betGap, m.disc, m.discRise, m.discCap, m.foldedOpacity, m.potSize,
+                           m.boardRankSize, m.holeRankSize);
 }
 
 // Every length a scale multiplies.
 std::array<double*, 29> lengthsOf(FeltV4Metrics& m)
 {
-    return {&m.askedWidth,         &m.pad,
-            &m.seatGap,            &m.plateRoom,
-            &m.room,               &m.plateInset,
-            &m.seatRowGap,         &m.seatHeight,
-            &m.nameSize,           &m.stackSize,
-            &m.holeCard.rwidth(),  &m.holeCard.rheight(),
-            &m.backCard.rwidth(),  &m.backCard.rheight(),
-            &m.holeGap,            &m.buttonSlot,
-            &m.boardCard.rwidth(), &m.boardCard.rheight(),
-            &m.boardGap,           &m.middleGap,
-            &m.potHeight,          &m.keepOut,
-            &m.amountPill,         &m.betGap,
-            &m.disc,               &m.discRise,
-            &m.potSize,            &m.boardRankSize,
+    return {&m.askedWidth,
+            &m.pad,
+            &m.seatGap,
+            &m.plateRoom,
+            &m.room,
+            &m.plateInset,
+            &m.seatRowGap,
+            &m.seatHeight,
+            &m.nameSize,
+            &m.stackSize,
+            &m.holeCard.rwidth(),
+            &m.holeCard.rheight(),
+            &m.backCard.rwidth(),
+            &m.backCard.rheight(),
+            &m.holeGap,
+            &m.buttonSlot,
+            &m.boardCard.rwidth(),
+            &m.boardCard.rheight(),
+            &m.boardGap,
+            &m.middleGap,
+            &m.potHeight,
+            &m.keepOut,
+            &m.amountPill,
+            &m.betGap,
+            &m.disc,
+            &m.discRise,
+            &m.potSize,
+            &m.boardRankSize,
             &m.holeRankSize};
 }
 

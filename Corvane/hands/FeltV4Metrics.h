@@ -130,7 +130,7 @@ struct FeltV4Metrics {
 
 } // namespace corvane
 
-template <>
+template<>
 struct std::hash<corvane::FeltV4Metrics> {
     std::size_t operator()(const corvane::FeltV4Metrics& metrics) const { return metrics.hash(); }
 };

@@ -6,6 +6,7 @@
 #include "CorvaneCore/cards/HandCombo.h"
 
 #include <QString>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -40,8 +41,7 @@ std::string isoDay(std::chrono::sys_seconds time)
 {
     const auto day = dayOf(time);
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(day.year()), unsigned(day.month()),
-                  unsigned(day.day()));
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(day.year()), unsigned(day.month()), unsigned(day.day()));
     return text;
 }
 
@@ -152,10 +152,7 @@ std::vector<std::string> heroCardTexts(const std::vector<std::string>& cards)
 HHStreet finalStreet(const ParsedHand& hand)
 {
     const std::size_t cards = hand.board().size();
-    return cards < 3    ? HHStreet::preflop
-           : cards == 3 ? HHStreet::flop
-           : cards == 4 ? HHStreet::turn
-                        : HHStreet::river;
+    return cards < 3 ? HHStreet::preflop : cards == 3 ? HHStreet::flop : cards == 4 ? HHStreet::turn : HHStreet::river;
 }
 
 std::vector<HHStreet> streetsPresent(const ParsedHand& hand)
@@ -295,8 +292,7 @@ std::optional<SpotReplayStore::Plan> replayPlan(const ParsedHand& hand)
         for (const ParsedAction& action : hand.actions) {
             const auto verb = verbOf(action.kind);
             if (action.street == street && verb)
-                streetPlan.actions.push_back(
-                    {action.player, *verb, action.amount.value_or(0), action.isAllIn});
+                streetPlan.actions.push_back({action.player, *verb, action.amount.value_or(0), action.isAllIn});
         }
         plan.streets.push_back(std::move(streetPlan));
     }

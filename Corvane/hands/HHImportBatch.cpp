@@ -3,19 +3,20 @@
 #include "Corvane/app/DroppedFiles.h"
 #include "Corvane/app/NumberFormat.h"
 #include "Corvane/hands/HHImportAssembly.h"
+#include "CorvaneCore/base/Utf8.h"
 #include "CorvanePersistence/handhistory/HHParser.h"
 #include "CorvanePersistence/handhistory/HHSummaryParser.h"
-#include "CorvaneCore/base/Utf8.h"
 
 #include <QStringList>
+
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
+#include <fcntl.h>
 #include <set>
 #include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvane::HHImportBatch {
@@ -47,8 +48,7 @@ struct Recorded {
 
     QString line() const
     {
-        return outcome ? TournamentSummaries::pairedLine(outcome->created, outcome->pairedSpotCount,
-                                                         outcome->name)
+        return outcome ? TournamentSummaries::pairedLine(outcome->created, outcome->pairedSpotCount, outcome->name)
                        : summaryNotSavedLine(fileName);
     }
 };
@@ -78,8 +78,7 @@ std::optional<QString> summaryToastLine(const std::vector<Recorded>& summaries)
 
 bool anyRecorded(const std::vector<Recorded>& summaries)
 {
-    return std::ranges::any_of(summaries,
-                               [](const Recorded& summary) { return summary.outcome.has_value(); });
+    return std::ranges::any_of(summaries, [](const Recorded& summary) { return summary.outcome.has_value(); });
 }
 
 } // namespace
@@ -118,15 +117,13 @@ Intake intakeSingle(const Read& read, const Recorder& record)
     return result;
 }
 
-Intake intake(const std::optional<std::vector<Read>>& reads, const std::string& folderName,
-              const Recorder& record)
+Intake intake(const std::optional<std::vector<Read>>& reads, const std::string& folderName, const Recorder& record)
 {
     if (!reads)
         return note(QStringLiteral("Couldn't read the folder ") + quoted(folderName) + QStringLiteral("."),
                     std::nullopt, folderName);
     if (reads->empty())
-        return note(quoted(folderName) + QStringLiteral(" holds no .txt hand histories."), std::nullopt,
-                    folderName);
+        return note(quoted(folderName) + QStringLiteral(" holds no .txt hand histories."), std::nullopt, folderName);
     if (reads->size() == 1)
         return intakeSingle(reads->front(), record);
 
@@ -149,10 +146,9 @@ Intake intake(const std::optional<std::vector<Read>>& reads, const std::string& 
     Intake result;
     result.sourceFileName = folderName;
     if (!merged.hands.empty()) {
-        result.landing = {
-            Intake::Landing::Kind::pick,
-            {},
-            SessionParse{std::move(merged.hands), merged.skippedHands, std::move(merged.notes)}};
+        result.landing = {Intake::Landing::Kind::pick,
+                          {},
+                          SessionParse{std::move(merged.hands), merged.skippedHands, std::move(merged.notes)}};
         result.sourceFiles = std::move(merged.sourceFiles);
         QStringList parts;
         if (auto line = summaryToastLine(summaries))
@@ -192,8 +188,8 @@ Merged merge(const std::vector<std::pair<std::string, SessionParse>>& exports)
     const auto firstTime = [](const SessionParse& parse) {
         return parse.hands.empty() ? std::chrono::sys_seconds::min() : parse.hands.front().timestamp;
     };
-    std::ranges::stable_sort(
-        order, [&](const auto* a, const auto* b) { return firstTime(a->second) > firstTime(b->second); });
+    std::ranges::stable_sort(order,
+                             [&](const auto* a, const auto* b) { return firstTime(a->second) > firstTime(b->second); });
 
     Merged merged;
     std::set<std::string> seen;
@@ -213,8 +209,7 @@ Merged merge(const std::vector<std::pair<std::string, SessionParse>>& exports)
 QString noHandsMessage(std::int64_t skipped)
 {
     if (skipped < 1)
-        return QStringLiteral(
-            "This file holds no hands Corvane can read \u2014 it isn't a hand history export.");
+        return QStringLiteral("This file holds no hands Corvane can read \u2014 it isn't a hand history export.");
     return QStringLiteral("No hands imported \u2014 ") + pluralized(u"hand block", skipped) +
            QStringLiteral(" skipped.");
 }
@@ -232,7 +227,7 @@ std::optional<QString> unreadableLine(const std::vector<std::string>& fileNames)
 QString refusedLine(const Read& read)
 {
     const QString why = read.refusal == Read::Refusal::tooLarge ? QStringLiteral(" \u2014 it is larger than 64 MiB")
-                                                                 : QStringLiteral(" \u2014 it is not a regular file");
+                                                                : QStringLiteral(" \u2014 it is not a regular file");
     return QStringLiteral("Couldn't read ") + quoted(read.fileName) + why +
            QStringLiteral(", so nothing was imported.");
 }

@@ -7,6 +7,7 @@
 #include "CorvanePersistence/handhistory/SessionParse.h"
 
 #include <QString>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -78,8 +79,7 @@ using Recorder = std::function<std::optional<TournamentSummaries::Outcome>(const
 
 // The reads of a folder, none when it could not be listed. Runs on the GUI thread: the recorder
 // writes to the library.
-Intake intake(const std::optional<std::vector<Read>>& reads, const std::string& folderName,
-              const Recorder& record);
+Intake intake(const std::optional<std::vector<Read>>& reads, const std::string& folderName, const Recorder& record);
 // Exactly one read, as for a single dropped or chosen file.
 Intake intakeSingle(const Read& read, const Recorder& record);
 

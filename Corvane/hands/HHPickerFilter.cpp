@@ -65,8 +65,7 @@ bool HHPickerFilter::matches(const ParsedHand& hand, const std::string& wanted) 
         together += card;
         spaced += (spaced.empty() ? "" : " ") + card;
     }
-    return lowered(together).find(wanted) != std::string::npos ||
-           lowered(spaced).find(wanted) != std::string::npos;
+    return lowered(together).find(wanted) != std::string::npos || lowered(spaced).find(wanted) != std::string::npos;
 }
 
 std::vector<const ParsedHand*> HHPickerFilter::apply(const std::vector<ParsedHand>& hands) const
@@ -102,8 +101,7 @@ QString HHPickerFilter::potText(const ParsedHand& hand)
 {
     if (hand.board().empty() || hand.totalPot < 1 || hand.bigBlind < 1)
         return QStringLiteral("\u2014");
-    return QString::fromStdString(HandBlockDisplay::bbNumber(hand.totalPot, hand.bigBlind)) +
-           QStringLiteral(" bb");
+    return QString::fromStdString(HandBlockDisplay::bbNumber(hand.totalPot, hand.bigBlind)) + QStringLiteral(" bb");
 }
 
 QString HHPickerFilter::header(std::int64_t shown, const std::vector<ParsedHand>& all, std::int64_t skipped,
@@ -113,11 +111,9 @@ QString HHPickerFilter::header(std::int64_t shown, const std::vector<ParsedHand>
     QString line = QStringLiteral("newest first \u00B7 ") + NumberFormat::grouped(shown).toQString() +
                    QStringLiteral(" of ") + NumberFormat::grouped(std::int64_t(all.size())).toQString() +
                    QStringLiteral(" shown \u00B7 pot shown in ") +
-                   (money ? QStringLiteral("money") : QStringLiteral("chips")) +
-                   QStringLiteral(" and big blinds");
+                   (money ? QStringLiteral("money") : QStringLiteral("chips")) + QStringLiteral(" and big blinds");
     if (skipped > 0)
-        line += QStringLiteral(" \u00B7 ") + NumberFormat::grouped(skipped).toQString() +
-                QStringLiteral(" skipped");
+        line += QStringLiteral(" \u00B7 ") + NumberFormat::grouped(skipped).toQString() + QStringLiteral(" skipped");
     if (!notes.empty())
         line += QStringLiteral(" \u00B7 ") + pluralized(u"parser note", std::int64_t(notes.size()));
     return line;

@@ -4,6 +4,7 @@
 #include "CorvanePersistence/handhistory/ParsedHand.h"
 
 #include <QString>
+
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -27,10 +28,7 @@ struct HHPickerFilter {
     };
 
     // Hands that ended preflop are hidden at first.
-    static std::set<HHStreet> defaultPickerStreets()
-    {
-        return {HHStreet::flop, HHStreet::turn, HHStreet::river};
-    }
+    static std::set<HHStreet> defaultPickerStreets() { return {HHStreet::flop, HHStreet::turn, HHStreet::river}; }
 
     std::set<HHStreet> streets = defaultPickerStreets();
     bool showdownOnly = false;

@@ -26,8 +26,7 @@ std::optional<HandBlockContent> HandBlockContent::make(const SpotModel& spot, Pl
     content.plan = SpotReplayStore::plan(*spot.replay());
     const auto& importMeta = spot.importMeta();
     content.isManual = !importMeta;
-    const bool cash = isCash(importMeta ? std::optional(importMeta->gameKind()) : std::nullopt,
-                             content.plan.moneyUnit);
+    const bool cash = isCash(importMeta ? std::optional(importMeta->gameKind()) : std::nullopt, content.plan.moneyUnit);
     const std::string gameTitle = importMeta ? importMeta->gameTitle() : std::string();
 
     std::optional<std::string> summaryName;
@@ -42,8 +41,8 @@ std::optional<HandBlockContent> HandBlockContent::make(const SpotModel& spot, Pl
     }
     content.aliasSource = PlayerAliases::aliasSource(spot);
     content.aliases = PlayerAliases::playerAliases(content.aliasSource, store);
-    content.meta = HandBlockDisplay::metaLine(cash, gameTitle, summaryName, entries, bountyCents, content.plan,
-                                              content.isManual);
+    content.meta =
+        HandBlockDisplay::metaLine(cash, gameTitle, summaryName, entries, bountyCents, content.plan, content.isManual);
     content.rows = HandBlockDisplay::rows(content.plan, content.aliases, content.aliasSource);
     content.overlayTitle = HandBlockDisplay::overlayTitle(content.plan);
     content.overlaySubtitle = HandBlockDisplay::overlaySubtitle(cash, gameTitle, summaryName, entries);

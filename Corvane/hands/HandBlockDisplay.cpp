@@ -129,12 +129,13 @@ HandBlockDisplay::Row lastRow(const Plan& plan, const HandLedger& ledger,
         const PlayerPlan& player = *firstPlayer(plan, playerID);
         HandBlockDisplay::Entry entry = entryOf(who, playerID);
         entry.isHero = player.isHero;
-        const std::string shown
-            = player.shownCards.empty() ? std::string() : "shows " + HandBlockDisplay::cardsWithSuitSymbols(player.shownCards);
+        const std::string shown = player.shownCards.empty()
+                                      ? std::string()
+                                      : "shows " + HandBlockDisplay::cardsWithSuitSymbols(player.shownCards);
         std::string tail;
         if (const auto won = ledger.winnings.find(playerID); won != ledger.winnings.end()) {
-            tail = (shown.empty() ? "" : " · ") + std::string("wins ")
-                 + HandBlockDisplay::bbText(won->second.value(), cents, plan.bigBlindChips);
+            tail = (shown.empty() ? "" : " · ") + std::string("wins ") +
+                   HandBlockDisplay::bbText(won->second.value(), cents, plan.bigBlindChips);
             entry.isWinner = true;
         }
         entry.text = shown + tail;
@@ -376,8 +377,8 @@ std::vector<HandBlockDisplay::StripElement> HandBlockDisplay::stripElements(cons
         const Row& last = rows.back();
         elements.emplace_back(last.title);
         for (const Entry& entry : last.entries)
-            elements.emplace_back(StripPill{entry.who, entry.isHero, entry.renameTarget, entry.stack, entry.text,
-                                            false, std::nullopt, std::nullopt});
+            elements.emplace_back(StripPill{entry.who, entry.isHero, entry.renameTarget, entry.stack, entry.text, false,
+                                            std::nullopt, std::nullopt});
     }
     return elements;
 }
@@ -500,7 +501,7 @@ std::vector<std::string> HandBlockDisplay::board(std::optional<HHStreet> street,
 
 // The Board block's ghosts are these cards: one rule, kept with the ghosts.
 std::array<std::optional<std::string>, 5> HandBlockDisplay::futureBoard(std::optional<HHStreet> street,
-                                                                       const Plan& plan)
+                                                                        const Plan& plan)
 {
     BoardGhosts::Plan ghosts{street, {}};
     for (const StreetPlan& played : plan.streets)
@@ -544,15 +545,15 @@ std::pair<double, double> feltPosition(std::size_t index, std::size_t count, std
 
 std::size_t heroIndex(const Plan& plan)
 {
-    const auto hero = std::find_if(plan.players.begin(), plan.players.end(),
-                                   [](const PlayerPlan& player) { return player.isHero; });
+    const auto hero =
+        std::find_if(plan.players.begin(), plan.players.end(), [](const PlayerPlan& player) { return player.isHero; });
     return hero == plan.players.end() ? 0 : std::size_t(hero - plan.players.begin());
 }
 
 // The seats in plan order with their names, marks, stacks and positions; cards, backs, folds and
 // winners are the caller's.
-std::vector<HandBlockDisplay::FeltSeat> feltSeats(const Plan& plan, const std::map<std::string, HandBlockDisplay::Who>& who,
-                                                  const HandLedger& ledger)
+std::vector<HandBlockDisplay::FeltSeat>
+feltSeats(const Plan& plan, const std::map<std::string, HandBlockDisplay::Who>& who, const HandLedger& ledger)
 {
     std::vector<HandBlockDisplay::FeltSeat> seats;
     const std::size_t hero = heroIndex(plan);

@@ -97,8 +97,7 @@ struct Row {
 // its position and " (H)" ("H" without one), on the felt "You·" and the position ("You"); anyone
 // else is the position (the player ID without one), after the alias label and "·" when the
 // aliases hold one. With a source, everyone but the Hero can be renamed.
-std::map<std::string, Who> whoMap(const SpotReplayStore::Plan& plan, const Aliases& aliases,
-                                  const std::string& source);
+std::map<std::string, Who> whoMap(const SpotReplayStore::Plan& plan, const Aliases& aliases, const std::string& source);
 // The names of whoMap alone.
 std::map<std::string, std::string> displayNames(const SpotReplayStore::Plan& plan, const Aliases& aliases,
                                                 const std::string& source);
@@ -217,7 +216,7 @@ std::int64_t rowIndex(std::optional<HHStreet> street, const std::vector<Row>& ro
 std::vector<std::string> board(std::optional<HHStreet> street, const SpotReplayStore::Plan& plan);
 // Per board slot, the card the hand deals after the street; five empty slots for none.
 std::array<std::optional<std::string>, 5> futureBoard(std::optional<HHStreet> street,
-                                                     const SpotReplayStore::Plan& plan);
+                                                      const SpotReplayStore::Plan& plan);
 // The street that deals the board slot: the first street plan whose board reaches it.
 std::optional<HHStreet> streetOfBoardCard(int slot, const SpotReplayStore::Plan& plan);
 // The flat index of the last action on or before the street; none for no street or no action.

@@ -20,7 +20,10 @@ enum class HandBlockViewMode : std::uint8_t { text, table, line };
 inline constexpr auto handBlockViewModeTexts = rawValueTable<HandBlockViewMode>("text", "table", "line");
 inline constexpr std::array<HandBlockViewMode, 3> allHandBlockViewModes = handBlockViewModeTexts.cases();
 
-constexpr std::string_view rawValue(HandBlockViewMode mode) { return handBlockViewModeTexts.text(mode); }
+constexpr std::string_view rawValue(HandBlockViewMode mode)
+{
+    return handBlockViewModeTexts.text(mode);
+}
 // The mode whose raw value this is exactly; nothing for any other text.
 constexpr std::optional<HandBlockViewMode> handBlockViewModeFromRaw(std::string_view text)
 {

@@ -14,7 +14,8 @@ using SpotReplayStore::ActionPlan;
 using SpotReplayStore::PlayerPlan;
 using SpotReplayStore::StreetPlan;
 
-template<typename Map> std::int64_t read(const Map& map, const std::string& key)
+template<typename Map>
+std::int64_t read(const Map& map, const std::string& key)
 {
     const auto found = map.find(key);
     if (found == map.end())
@@ -320,7 +321,10 @@ Plan withBoard(const Plan& plan, const BoardTexts& board)
 
 std::vector<std::string> boardSlice(HHStreet street, const BoardTexts& board)
 {
-    const std::size_t cards = street == HHStreet::preflop ? 0 : street == HHStreet::flop ? 3 : street == HHStreet::turn ? 4 : 5;
+    const std::size_t cards = street == HHStreet::preflop ? 0
+                              : street == HHStreet::flop  ? 3
+                              : street == HHStreet::turn  ? 4
+                                                          : 5;
     std::vector<std::string> slice;
     for (std::size_t i = 0; i < std::min(cards, board.size()) && !board[i].empty() && board[i] != "?"; ++i)
         slice.push_back(board[i]);

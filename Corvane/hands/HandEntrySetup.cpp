@@ -18,7 +18,8 @@ namespace {
 std::optional<double> readDecimal(std::string_view text)
 {
     double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
@@ -108,7 +109,8 @@ SpotReplayStore::Plan plan(const Setup& setup)
     plan.anteFormat = setup.anteFormat;
     plan.moneyUnit = HHMoneyUnit::chips;
     for (const auto& [seat, position] : seatOrder(setup.handed))
-        plan.players.push_back({position, seat, position, chipsOf(seatStackBB(setup, position), 1), position == hero, {}, {}});
+        plan.players.push_back(
+            {position, seat, position, chipsOf(seatStackBB(setup, position), 1), position == hero, {}, {}});
     return plan;
 }
 

@@ -112,8 +112,8 @@ void HandLedger::begin(HHStreet opened, std::int64_t pot, const std::vector<Acti
     closeStreet();
     street = opened;
     opening = pot;
-    const bool postsItsBlinds
-        = std::ranges::any_of(actions, [](const ActionPlan& action) { return action.verb == ReplayVerb::post; });
+    const bool postsItsBlinds =
+        std::ranges::any_of(actions, [](const ActionPlan& action) { return action.verb == ReplayVerb::post; });
     if (opened == HHStreet::preflop && !postsItsBlinds)
         for (const Blind& blind : blinds)
             post(blind.player, blind.amount);

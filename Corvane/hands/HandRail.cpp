@@ -88,8 +88,8 @@ std::vector<HandRail::Step> HandRail::steps(const Plan& plan, const std::vector<
     const bool anteStep = antePayer && plan.streets.front().street == HHStreet::preflop;
     if (anteStep)
         steps.push_back({Kind::ante, 0, std::nullopt, HHStreet::preflop, "P",
-                         nameOf(names, antePayer->playerID) + " posts ante "
-                             + HandBlockDisplay::bbNumber(plan.anteChips, plan.bigBlindChips)});
+                         nameOf(names, antePayer->playerID) + " posts ante " +
+                             HandBlockDisplay::bbNumber(plan.anteChips, plan.bigBlindChips)});
 
     std::size_t dealt = 0;
     for (std::size_t i = 0; i < plan.streets.size(); ++i) {
@@ -103,13 +103,13 @@ std::vector<HandRail::Step> HandRail::steps(const Plan& plan, const std::vector<
         dealt = std::max(dealt, played.boardSlice.size());
 
         const std::vector<HandBlockDisplay::Entry> none;
-        const std::vector<HandBlockDisplay::Entry>& entries
-            = i < rows.size() && rows[i].street == played.street ? rows[i].entries : none;
+        const std::vector<HandBlockDisplay::Entry>& entries =
+            i < rows.size() && rows[i].street == played.street ? rows[i].entries : none;
         std::size_t nextEntry = 0;
         for (std::size_t j = 0; j < played.actions.size(); ++j) {
             const SpotReplayStore::ActionPlan& action = played.actions[j];
-            Step step{action.verb == ReplayVerb::post ? Kind::post : Kind::action, i, j, played.street,
-                      std::nullopt, {}};
+            Step step{
+                action.verb == ReplayVerb::post ? Kind::post : Kind::action, i, j, played.street, std::nullopt, {}};
             if (!marked) {
                 step.mark = streetMark(played.street);
                 marked = true;
@@ -140,8 +140,8 @@ std::string HandRail::stepLabel(const std::vector<Step>& steps, std::size_t inde
 {
     if (index >= steps.size())
         return {};
-    return steps[index].caption + " · " + std::string(NumberFormat::grouped(std::int64_t(index) + 1).view()) + "/"
-           + std::string(NumberFormat::grouped(std::int64_t(steps.size())).view());
+    return steps[index].caption + " · " + std::string(NumberFormat::grouped(std::int64_t(index) + 1).view()) + "/" +
+           std::string(NumberFormat::grouped(std::int64_t(steps.size())).view());
 }
 
 std::optional<std::optional<HHStreet>> HandRail::streetChange(std::size_t from, std::size_t to,
@@ -211,8 +211,8 @@ HandRail::Snapshot HandRail::snapshot(const Plan& plan, const std::vector<Step>&
         }
         case Kind::post:
         case Kind::action:
-            if (step.streetIndex < plan.streets.size() && step.actionIndex
-                && *step.actionIndex < plan.streets[step.streetIndex].actions.size()) {
+            if (step.streetIndex < plan.streets.size() && step.actionIndex &&
+                *step.actionIndex < plan.streets[step.streetIndex].actions.size()) {
                 const SpotReplayStore::StreetPlan& played = plan.streets[step.streetIndex];
                 const SpotReplayStore::ActionPlan& action = played.actions[*step.actionIndex];
                 shot.street = played.street;

@@ -97,8 +97,8 @@ struct Snapshot {
 // index (the first street open, its blinds posted), after the last for one beyond the steps.
 Snapshot snapshot(const SpotReplayStore::Plan& plan, const std::vector<Step>& steps, std::int64_t index);
 // The street plan of the step (the index held to the steps); none for the end of the hand.
-std::optional<SpotReplayStore::StreetPlan> streetPlan(const SpotReplayStore::Plan& plan,
-                                                      const std::vector<Step>& steps, std::int64_t index);
+std::optional<SpotReplayStore::StreetPlan> streetPlan(const SpotReplayStore::Plan& plan, const std::vector<Step>& steps,
+                                                      std::int64_t index);
 // The chips in the middle during the step's street: its stated pot less what is posted on it.
 std::optional<std::int64_t> middlePot(const SpotReplayStore::Plan& plan, const std::vector<Step>& steps,
                                       std::int64_t index);

@@ -2,8 +2,8 @@
 
 #include "CorvaneCore/base/Signal.h"
 #include "CorvaneCore/base/Uuid.h"
-#include "CorvanePersistence/store/ModelContext.h"
 #include "CorvanePersistence/startup/SystemError.h"
+#include "CorvanePersistence/store/ModelContext.h"
 
 #include <functional>
 #include <memory>
@@ -51,26 +51,34 @@ public:
     void announceChange() { mChanged(); }
 
     // The records of one type, or the failure when the fetch failed.
-    template<typename T> struct Fetched {
+    template<typename T>
+    struct Fetched {
         std::vector<std::shared_ptr<T>> records;
         std::optional<SystemError> failure;
     };
-    template<typename T> Fetched<T> fetchEvery();
+    template<typename T>
+    Fetched<T> fetchEvery();
     // The records of one type whose member holds value, read through the member's index.
     template<typename T, typename V>
     Fetched<T> fetchMatching(V T::BackingData::*member, const std::type_identity_t<V>& value);
     // The records of one type; empty when the fetch failed.
-    template<typename T> std::vector<std::shared_ptr<T>> fetchOrEmpty() { return fetchEvery<T>().records; }
+    template<typename T>
+    std::vector<std::shared_ptr<T>> fetchOrEmpty()
+    {
+        return fetchEvery<T>().records;
+    }
 
 private:
     // Every record of the type without read; else what read finds.
     Fetched<PersistentRecord> fetchRecords(const EntitySchema& entity, const Read& read = {});
-    template<typename T> static Fetched<T> typed(Fetched<PersistentRecord> fetched);
+    template<typename T>
+    static Fetched<T> typed(Fetched<PersistentRecord> fetched);
 
     Signal<> mChanged;
 };
 
-template<typename T> PlayedHandStore::Fetched<T> PlayedHandStore::typed(Fetched<PersistentRecord> fetched)
+template<typename T>
+PlayedHandStore::Fetched<T> PlayedHandStore::typed(Fetched<PersistentRecord> fetched)
 {
     Fetched<T> made{{}, std::move(fetched.failure)};
     made.records.reserve(fetched.records.size());
@@ -79,7 +87,8 @@ template<typename T> PlayedHandStore::Fetched<T> PlayedHandStore::typed(Fetched<
     return made;
 }
 
-template<typename T> PlayedHandStore::Fetched<T> PlayedHandStore::fetchEvery()
+template<typename T>
+PlayedHandStore::Fetched<T> PlayedHandStore::fetchEvery()
 {
     return typed<T>(fetchRecords(T::entity()));
 }

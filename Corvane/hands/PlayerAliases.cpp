@@ -12,6 +12,7 @@
 #include "CorvanePersistence/store/ModelContext.h"
 
 #include <QString>
+
 #include <algorithm>
 #include <optional>
 
@@ -37,8 +38,8 @@ std::string aliasSource(const SpotModel& spot)
                                    importMeta ? std::optional(importMeta->sourceFileName()) : std::nullopt);
 }
 
-std::vector<std::shared_ptr<PlayerAlias>>
-fetchPlayerAliases(const std::string& playerID, const std::string& sourceID, PlayedHandStore& store)
+std::vector<std::shared_ptr<PlayerAlias>> fetchPlayerAliases(const std::string& playerID, const std::string& sourceID,
+                                                             PlayedHandStore& store)
 {
     return fetchPair(playerID, sourceID, store).records;
 }
@@ -117,9 +118,8 @@ bool hasPlayer(const SpotModel& spot, const SearchMap& sourceSets)
     if (players == sourceSets.end())
         return false;
     const auto& stored = spot.replay()->players();
-    return stored && std::ranges::any_of(*stored, [&](const auto& player) {
-               return players->second.contains(player->playerID());
-           });
+    return stored && std::ranges::any_of(
+                         *stored, [&](const auto& player) { return players->second.contains(player->playerID()); });
 }
 
 } // namespace corvane::PlayerAliases

@@ -29,8 +29,8 @@ using SearchMap = std::map<std::string, std::set<std::string>>;
 std::string aliasSource(const SpotModel& spot);
 
 // The rows of exactly this player and source, in store order.
-std::vector<std::shared_ptr<PlayerAlias>>
-fetchPlayerAliases(const std::string& playerID, const std::string& sourceID, PlayedHandStore& store);
+std::vector<std::shared_ptr<PlayerAlias>> fetchPlayerAliases(const std::string& playerID, const std::string& sourceID,
+                                                             PlayedHandStore& store);
 
 // Sets the label, trimmed of white space and line breaks, keeping the pair's first row and
 // deleting the others; saves under "set player alias" and announces the change unless the one

@@ -5,6 +5,7 @@
 #include "CorvaneCore/base/Uuid.h"
 
 #include <QObject>
+
 #include <optional>
 #include <vector>
 

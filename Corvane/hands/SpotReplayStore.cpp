@@ -14,9 +14,10 @@
 #include "CorvanePersistence/startup/SystemLog.h"
 #include "CorvanePersistence/store/ModelContext.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
-#include <fmt/format.h>
 #include <tuple>
 
 namespace corvane::SpotReplayStore {
@@ -28,16 +29,16 @@ constexpr int unknownStreet = int(allHHStreets.size());
 bool hasNegativeAmount(const Plan& plan)
 {
     const auto negative = [](std::int64_t amount) { return amount < 0; };
-    return negative(plan.smallBlindChips) || negative(plan.bigBlindChips) || negative(plan.anteChips)
-        || std::ranges::any_of(plan.players, [&](const auto& p) { return negative(p.startingStackChips); })
-        || std::ranges::any_of(plan.streets,
+    return negative(plan.smallBlindChips) || negative(plan.bigBlindChips) || negative(plan.anteChips) ||
+           std::ranges::any_of(plan.players, [&](const auto& p) { return negative(p.startingStackChips); }) ||
+           std::ranges::any_of(plan.streets,
                                [&](const auto& street) {
-                                   return negative(street.potChips)
-                                       || std::ranges::any_of(street.actions, [&](const ActionPlan& action) {
+                                   return negative(street.potChips) ||
+                                          std::ranges::any_of(street.actions, [&](const ActionPlan& action) {
                                               return negative(action.amountChips);
                                           });
-                               })
-        || std::ranges::any_of(plan.winners, [&](const auto& w) { return negative(w.amountChips); });
+                               }) ||
+           std::ranges::any_of(plan.winners, [&](const auto& w) { return negative(w.amountChips); });
 }
 
 PlayerPlan playerPlan(const ReplayPlayer& player)
@@ -53,8 +54,8 @@ StreetPlan streetPlan(const ReplayStreet& street)
     plan.boardSlice = street.boardSlice();
     plan.potChips = street.potChips();
     for (const auto& action : RecordOrder::actions(street.actions()))
-        plan.actions.push_back({action->playerID(), ReplayFields::verb(action->verbRaw()),
-                                action->amountChips(), action->isAllIn()});
+        plan.actions.push_back(
+            {action->playerID(), ReplayFields::verb(action->verbRaw()), action->amountChips(), action->isAllIn()});
     return plan;
 }
 
@@ -79,33 +80,32 @@ const PlayerPlan* firstBigBlind(const Plan& plan)
 
 std::shared_ptr<SpotReplay> newReplay(const Plan& plan, ModelContext& context)
 {
-    auto replay = std::make_shared<SpotReplay>(
-        plan.smallBlindChips, plan.bigBlindChips, plan.anteChips, std::string(rawValue(plan.anteFormat)),
-        std::string(rawValue(plan.moneyUnit)), plan.tableID, plan.tournamentNumber,
-        ReplayFields::cursorStreetText(plan.cursorStreet), plan.level,
-        ReplayFields::cursorActionValue(plan.cursorAction), 0);
+    auto replay = std::make_shared<SpotReplay>(plan.smallBlindChips, plan.bigBlindChips, plan.anteChips,
+                                               std::string(rawValue(plan.anteFormat)),
+                                               std::string(rawValue(plan.moneyUnit)), plan.tableID,
+                                               plan.tournamentNumber, ReplayFields::cursorStreetText(plan.cursorStreet),
+                                               plan.level, ReplayFields::cursorActionValue(plan.cursorAction), 0);
     context.insert(replay);
 
     std::vector<std::shared_ptr<ReplayPlayer>> players;
     for (const auto& player : plan.players) {
         players.push_back(std::make_shared<ReplayPlayer>(player.playerID, player.seat, player.position,
-                                                         player.startingStackChips, player.isHero,
-                                                         player.holeCards, player.shownCards));
+                                                         player.startingStackChips, player.isHero, player.holeCards,
+                                                         player.shownCards));
         context.insert(players.back());
     }
     replay->setPlayers(std::move(players));
 
     std::vector<std::shared_ptr<ReplayStreet>> streets;
     for (const auto& street : plan.streets) {
-        auto row = std::make_shared<ReplayStreet>(std::string(rawValue(street.street)), street.boardSlice,
-                                                  street.potChips);
+        auto row =
+            std::make_shared<ReplayStreet>(std::string(rawValue(street.street)), street.boardSlice, street.potChips);
         context.insert(row);
         std::vector<std::shared_ptr<ReplayAction>> actions;
         for (std::size_t i = 0; i < street.actions.size(); ++i) {
             const auto& action = street.actions[i];
-            actions.push_back(
-                std::make_shared<ReplayAction>(action.playerID, std::string(rawValue(action.verb)),
-                                               action.amountChips, action.isAllIn, std::int64_t(i)));
+            actions.push_back(std::make_shared<ReplayAction>(action.playerID, std::string(rawValue(action.verb)),
+                                                             action.amountChips, action.isAllIn, std::int64_t(i)));
             context.insert(actions.back());
         }
         row->setActions(std::move(actions));
@@ -217,8 +217,7 @@ std::int64_t backfillFinalPots(PlayedHandStore& store, const FinalPot& pot)
         return 0;
     store.persist(fmt::format("backfill final pots ({})", count));
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    SystemLog::write(
-        fmt::format("[SpotReplayStore] backfilled {} final pots in {:.0f} ms", count, elapsed.count()));
+    SystemLog::write(fmt::format("[SpotReplayStore] backfilled {} final pots in {:.0f} ms", count, elapsed.count()));
     return count;
 }
 

@@ -94,8 +94,8 @@ std::optional<std::int64_t> finalPot(const Plan& plan);
 using FinalPot = std::function<std::optional<std::int64_t>(const Plan&)>;
 
 // Writes the plan as the spot's replay, deleting the old one with its rows, and works out
-// its final pot (0 for a plan without streets or whose pot is not computable). With writeNow the store saves under "attach
-// replay"; an import passes it off and saves its whole batch once.
+// its final pot (0 for a plan without streets or whose pot is not computable). With writeNow the store saves under
+// "attach replay"; an import passes it off and saves its whole batch once.
 std::shared_ptr<SpotReplay> attach(const Plan& plan, SpotModel& spot, PlayedHandStore& store, bool writeNow,
                                    const FinalPot& pot = finalPot);
 

@@ -19,8 +19,7 @@ namespace {
 
 using Summaries = std::vector<std::shared_ptr<TournamentSummary>>;
 
-PlayedHandStore::Fetched<TournamentSummary> fetchNumbered(const std::string& tournamentNumber,
-                                                          PlayedHandStore& store)
+PlayedHandStore::Fetched<TournamentSummary> fetchNumbered(const std::string& tournamentNumber, PlayedHandStore& store)
 {
     return store.fetchMatching<TournamentSummary>(&TournamentSummaryData::tournamentNumber, tournamentNumber);
 }
@@ -108,12 +107,10 @@ std::optional<QString> summaryLine(const std::vector<Outcome>& outcomes)
     for (const auto& outcome : outcomes)
         paired += outcome.pairedSpotCount;
     return pluralized(u"tournament summary", std::int64_t(outcomes.size()), u"tournament summaries") +
-           QStringLiteral(" recorded \u00B7 ") +
-           pairedText(paired, u"no imported spots from these tournaments yet");
+           QStringLiteral(" recorded \u00B7 ") + pairedText(paired, u"no imported spots from these tournaments yet");
 }
 
-std::vector<std::shared_ptr<TournamentSummary>> summaries(const std::string& tournamentNumber,
-                                                          PlayedHandStore& store)
+std::vector<std::shared_ptr<TournamentSummary>> summaries(const std::string& tournamentNumber, PlayedHandStore& store)
 {
     return fetchNumbered(tournamentNumber, store).records;
 }

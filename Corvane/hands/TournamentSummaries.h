@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -55,8 +56,7 @@ QString pairedLine(bool created, std::int64_t pairedSpotCount, const std::string
 std::optional<QString> summaryLine(const std::vector<Outcome>& outcomes);
 
 // The stored summaries with exactly this number, in store order.
-std::vector<std::shared_ptr<TournamentSummary>> summaries(const std::string& tournamentNumber,
-                                                          PlayedHandStore& store);
+std::vector<std::shared_ptr<TournamentSummary>> summaries(const std::string& tournamentNumber, PlayedHandStore& store);
 // How many stored spots, drafts included, have a replay of the tournament; 0 for "".
 std::int64_t pairedSpotCount(const std::string& tournamentNumber, PlayedHandStore& store);
 

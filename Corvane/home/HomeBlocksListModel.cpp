@@ -48,7 +48,8 @@ std::optional<int> HomeBlocksListModel::row(const Identity& identity) const
                                ? block.kind == HomeBlock::Kind::starredRow &&
                                      std::ranges::find(block.spotIDs, wanted.spotID) != block.spotIDs.end()
                                : wanted.section == HomeCardProbe::Section::allSpots && block.spotID == wanted.spotID &&
-                           (block.kind == HomeBlock::Kind::looseSpot || block.kind == HomeBlock::Kind::folderSpot);
+                                     (block.kind == HomeBlock::Kind::looseSpot ||
+                                      block.kind == HomeBlock::Kind::folderSpot);
                 else if constexpr (std::is_same_v<T, Uuid>)
                     return block.kind == HomeBlock::Kind::folderSection && block.folderID == wanted;
                 else

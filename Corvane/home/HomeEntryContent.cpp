@@ -17,8 +17,8 @@ using namespace Qt::StringLiterals;
 
 namespace corvane {
 
-std::optional<HomeEntryContent> HomeEntryContent::build(StartPageController& page, const Uuid& spotID,
-                                                        bool isListRow, bool inStarred, StoreDate now)
+std::optional<HomeEntryContent> HomeEntryContent::build(StartPageController& page, const Uuid& spotID, bool isListRow,
+                                                        bool inStarred, StoreDate now)
 {
     const bool timed = HomePerf::enabled();
     const auto started = std::chrono::steady_clock::now();

@@ -174,8 +174,8 @@ std::optional<DeleteConfirmation> deleteConfirmation(const Uuid& folderID, SpotS
 QString deleteMessage(const DeleteConfirmation& confirmation)
 {
     const QString phrase = pluralized(u"spot", confirmation.spotCount);
-    return u"This folder contains "_s + phrase + u" \u2014 "_s
-           + (phrase == u"1 spot"_s ? u"the spot"_s : u"the spots"_s) + u" will be deleted as well."_s;
+    return u"This folder contains "_s + phrase + u" \u2014 "_s +
+           (phrase == u"1 spot"_s ? u"the spot"_s : u"the spots"_s) + u" will be deleted as well."_s;
 }
 
 bool deleteFolder(const Uuid& folderID, SpotStore& store)
@@ -195,8 +195,8 @@ bool deleteWithSpots(const Uuid& folderID, SpotStore& store, DeleteSpot deleteSp
     std::vector<Uuid> spotIDs;
     for (const auto& spot : store.spots(*found))
         spotIDs.push_back(spot->id());
-    auto deletion = std::make_shared<SpotDeletion>(SpotDeletion{store.openWriteBatch(), std::move(found), std::move(spotIDs), 0,
-                                                                std::move(deleteSpot), std::move(finished)});
+    auto deletion = std::make_shared<SpotDeletion>(SpotDeletion{
+        store.openWriteBatch(), std::move(found), std::move(spotIDs), 0, std::move(deleteSpot), std::move(finished)});
     deleteNextBatch(store, deletion);
     return true;
 }

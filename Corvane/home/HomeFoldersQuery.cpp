@@ -58,15 +58,16 @@ Snapshot snapshot(const Spots& candidates, const Spots& published, const Folders
         Spots& spots = inFolder[index];
         bool shown = true;
         if (query.searching) {
-            const bool nameHit = query.foldersScope && query.nameText &&
-                                 toQString(folder->name()).toLower().contains(*query.nameText);
+            const bool nameHit =
+                query.foldersScope && query.nameText && toQString(folder->name()).toLower().contains(*query.nameText);
             if (nameHit) {
                 result.folderHits.insert(folder->id());
             } else if (query.searchesSpots) {
                 spots = matching(spots, query.spotMatches);
                 shown = !spots.empty();
             } else if (query.foldersScope) {
-                shown = std::any_of(spots.begin(), spots.end(), [&](const auto& spot) { return query.spotMatches(*spot); });
+                shown =
+                    std::any_of(spots.begin(), spots.end(), [&](const auto& spot) { return query.spotMatches(*spot); });
                 if (shown)
                     result.folderHits.insert(folder->id());
             } else {

@@ -49,7 +49,8 @@ HomeFoldersQuery::ImportFolders folderIDs(SpotStore& store)
     return folderIDs(store.folders(), store.recents());
 }
 
-HomeFoldersQuery::ImportFolders folderIDs(const HomeFoldersQuery::Folders& folders, const HomeFoldersQuery::Spots& spots)
+HomeFoldersQuery::ImportFolders folderIDs(const HomeFoldersQuery::Folders& folders,
+                                          const HomeFoldersQuery::Spots& spots)
 {
     std::set<Uuid> known;
     for (const auto& folder : folders)

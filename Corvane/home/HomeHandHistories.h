@@ -58,7 +58,8 @@ struct Group {
 
 // An import record to the folder of its spot, for spots in a folder that still exists.
 HomeFoldersQuery::ImportFolders folderIDs(SpotStore& store);
-HomeFoldersQuery::ImportFolders folderIDs(const HomeFoldersQuery::Folders& folders, const HomeFoldersQuery::Spots& spots);
+HomeFoldersQuery::ImportFolders folderIDs(const HomeFoldersQuery::Folders& folders,
+                                          const HomeFoldersQuery::Spots& spots);
 
 std::vector<Group> group(const Records& records, const HomeFoldersQuery::ImportFolders& folders);
 void sortNewestFirst(std::vector<Upload>& uploads);

@@ -27,8 +27,8 @@ std::optional<std::int64_t> asciiInteger(QStringView digits)
     for (const QChar c : digits) {
         if (c < u'0' || c > u'9')
             return std::nullopt;
-        if (__builtin_mul_overflow(value, std::int64_t{10}, &value)
-            || __builtin_add_overflow(value, std::int64_t(c.unicode() - u'0'), &value))
+        if (__builtin_mul_overflow(value, std::int64_t{10}, &value) ||
+            __builtin_add_overflow(value, std::int64_t(c.unicode() - u'0'), &value))
             return std::nullopt;
     }
     return value;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QObject>
-
 #include "CorvaneCore/base/Uuid.h"
+
+#include <QObject>
 
 #include <optional>
 #include <variant>

@@ -37,8 +37,7 @@ const Variables& Variables::environment()
         if (!RigRun::admits(environment))
             return Variables{};
         return Variables{variable(environment, "CORVANE_FOLDERS_DRAGWASH"),
-                         variable(environment, "CORVANE_TAGS_EDITOR"),
-                         variable(environment, "CORVANE_FOLDERS_SELECT")};
+                         variable(environment, "CORVANE_TAGS_EDITOR"), variable(environment, "CORVANE_FOLDERS_SELECT")};
     }();
     return read;
 }

@@ -1,7 +1,7 @@
 #include "Corvane/home/HomeSearch.h"
 
-#include "Corvane/app/SettingsWords.h"
 #include "Corvane/app/NumberFormat.h"
+#include "Corvane/app/SettingsWords.h"
 #include "Corvane/hands/PlayerAliases.h"
 #include "Corvane/home/HomePerf.h"
 #include "Corvane/home/RelativeTime.h"
@@ -61,9 +61,9 @@ bool isAutoTagHit(const SpotModel& spot, const SpotTest& test)
     if (streetWord(spot.boardSlots()).contains(test.text))
         return true;
     const SpotImportMeta* record = spot.importMeta().get();
-    return record && (QStringView(u"imported").contains(test.text)
-                      || ((record->gameKind() == "tournament" || record->gameKind() == "cash")
-                          && containsUtf8(record->gameKind(), test.text)));
+    return record && (QStringView(u"imported").contains(test.text) ||
+                      ((record->gameKind() == "tournament" || record->gameKind() == "cash") &&
+                       containsUtf8(record->gameKind(), test.text)));
 }
 
 bool isTextHit(const SpotModel& spot, const SpotTest& test)
@@ -101,8 +101,8 @@ QString searchKey(QStringView query)
 QString streetWord(const std::vector<std::string>& boardSlots)
 {
     std::size_t filled = 0;
-    while (filled < std::min<std::size_t>(boardSlots.size(), 5)
-           && (boardSlots[filled] == "?" || Card::from(boardSlots[filled])))
+    while (filled < std::min<std::size_t>(boardSlots.size(), 5) &&
+           (boardSlots[filled] == "?" || Card::from(boardSlots[filled])))
         ++filled;
     switch (filled) {
     case 3: return u"flop"_s;
@@ -134,7 +134,7 @@ QStringList autoTags(const SpotModel& spot)
 
 QString autoTagHelp(QStringView tag)
 {
-    const QString reason = tag == u"imported"                     ? u"this spot came from a hand history"_s
+    const QString reason = tag == u"imported"                       ? u"this spot came from a hand history"_s
                            : tag == u"tournament" || tag == u"cash" ? u"the game it was imported from"_s
                                                                     : u"the board’s street"_s;
     return u"Auto tag: "_s + reason + u". Settings → Home → “Show auto tags” hides them."_s;
@@ -163,9 +163,10 @@ QString rowTime(const SpotModel& spot, StoreDate now)
 Confirmation deleteSpotPrompt(const QString& name)
 {
     const QString shown = name.isEmpty() ? u"Untitled"_s : name;
-    return {u"Delete "_s + Confirmation::subjectText(Confirmation::Name{shown}) + u'?',
-            u"This removes the spot everywhere and cannot be undone."_s,
-            {{u"Delete"_s, Confirmation::Answer::Role::destructive}, {u"Cancel"_s, Confirmation::Answer::Role::cancel}}};
+    return {
+        u"Delete "_s + Confirmation::subjectText(Confirmation::Name{shown}) + u'?',
+        u"This removes the spot everywhere and cannot be undone."_s,
+        {{u"Delete"_s, Confirmation::Answer::Role::destructive}, {u"Cancel"_s, Confirmation::Answer::Role::cancel}}};
 }
 
 Confirmation deleteSpotsConfirmation(std::int64_t count)
@@ -209,10 +210,9 @@ Spots Result::hits() const
 std::vector<HomeFoldersQuery::Section> Result::folderHitSections() const
 {
     std::vector<HomeFoldersQuery::Section> sections;
-    std::copy_if(allSpots.sections.begin(), allSpots.sections.end(), std::back_inserter(sections),
-                 [&](const HomeFoldersQuery::Section& section) {
-                     return allSpots.folderHits.contains(section.folder->id());
-                 });
+    std::copy_if(
+        allSpots.sections.begin(), allSpots.sections.end(), std::back_inserter(sections),
+        [&](const HomeFoldersQuery::Section& section) { return allSpots.folderHits.contains(section.folder->id()); });
     return sections;
 }
 
@@ -236,8 +236,8 @@ std::optional<QString> Result::noMatchLine() const
 {
     if (!searching || selecting || storeUnreadable)
         return std::nullopt;
-    if (!recents.empty() || !drafts.empty() || !allSpots.starred.empty() || !allSpots.sections.empty()
-        || !allSpots.loose.empty() || !ranges.empty())
+    if (!recents.empty() || !drafts.empty() || !allSpots.starred.empty() || !allSpots.sections.empty() ||
+        !allSpots.loose.empty() || !ranges.empty())
         return std::nullopt;
     return corvane::noMatchLine(u"spots, ranges or folders", trimmedOfBlanks(query));
 }
@@ -311,22 +311,21 @@ Result run(const Spots& published, bool storeUnreadable, const HomeFoldersQuery:
 
     const Spots saved = savedRecents(published);
     if (saved.size() >= 2)
-        result.recents = keeping(Spots(saved.begin(), saved.begin() + std::ptrdiff_t(std::min<std::size_t>(saved.size(), 6))),
-                                 result.isHit);
+        result.recents = keeping(
+            Spots(saved.begin(), saved.begin() + std::ptrdiff_t(std::min<std::size_t>(saved.size(), 6))), result.isHit);
     result.allSpots.starred = keeping(result.allSpots.starred, result.isHit);
 
     if (!searching)
         result.ranges = ranges;
     else if (textOn)
-        std::copy_if(ranges.begin(), ranges.end(), std::back_inserter(result.ranges),
-                     [&](const SavedRange& range) {
-                         if (containsText(toQString(range.name), test->text))
-                             return true;
-                         QStringList tags;
-                         for (const std::string& tag : range.tags)
-                             tags.push_back(toQString(tag));
-                         return containsText(tags.join(u' '), test->text);
-                     });
+        std::copy_if(ranges.begin(), ranges.end(), std::back_inserter(result.ranges), [&](const SavedRange& range) {
+            if (containsText(toQString(range.name), test->text))
+                return true;
+            QStringList tags;
+            for (const std::string& tag : range.tags)
+                tags.push_back(toQString(tag));
+            return containsText(tags.join(u' '), test->text);
+        });
 
     Spots drafts;
     std::copy_if(published.begin(), published.end(), std::back_inserter(drafts),

@@ -20,9 +20,9 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <variant>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace corvane {

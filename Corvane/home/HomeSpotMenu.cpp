@@ -37,10 +37,9 @@ std::vector<Item> items(StartPageController& page, const Entry& entry)
     const std::shared_ptr<SpotModel> spot = page.listedSpot(entry.spotID);
     if (selection.inMode || !spot)
         return {};
-    std::vector<Item> menu{action(Action::open, u"Open"_s), action(Action::openInNewTab, u"Open in New Tab"_s),
-                           divider(),
-                           action(Action::toggleSelection,
-                                  selection.ids.contains(entry.spotID) ? u"Deselect"_s : u"Select"_s)};
+    std::vector<Item> menu{
+        action(Action::open, u"Open"_s), action(Action::openInNewTab, u"Open in New Tab"_s), divider(),
+        action(Action::toggleSelection, selection.ids.contains(entry.spotID) ? u"Deselect"_s : u"Select"_s)};
     if (!selection.ids.empty())
         menu.push_back(action(Action::deleteSelected,
                               u"Delete Selected ("_s +

@@ -95,7 +95,7 @@ class TallyCounter {
 public:
     TallyCounter() : mMemo(cleanedTagMemo()) { mMemo.trim(); }
 
-    template <typename Raws, typename Raw>
+    template<typename Raws, typename Raw>
     void add(const Raws& raws, Raw rawOf)
     {
         mSpot.clear();
@@ -416,9 +416,9 @@ Confirmation DeletePrompt::confirmation() const
 QString ArchivePrompt::message() const
 {
     const QString phrase = spotPhrase(spotCount);
-    return phrase + (phrase == u"1 spot"_s ? u" wears"_s : u" wear"_s) + u" this tag."_s
-           + u" It will disappear from Home, search and the Tags\u2026 editor"_s
-           + u" \u2014 the spots keep it, and you can restore it from Archived tags."_s;
+    return phrase + (phrase == u"1 spot"_s ? u" wears"_s : u" wear"_s) + u" this tag."_s +
+           u" It will disappear from Home, search and the Tags\u2026 editor"_s +
+           u" \u2014 the spots keep it, and you can restore it from Archived tags."_s;
 }
 
 } // namespace HomeTagRegistry

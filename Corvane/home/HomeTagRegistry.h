@@ -91,7 +91,8 @@ Tally tally(const SpotStore& store);
 // The Tags pane's list: known tags first, then the spots' tags oldest spot first, each with
 // the number of spots that carry it, archived ones left out.
 Entries entries(const SpotStore& store, HomeTagSort sort, const Preferences& defaults);
-Entries entries(const QStringList& known, const TagLists& tagLists, HomeTagSort sort, const std::set<QString>& archived);
+Entries entries(const QStringList& known, const TagLists& tagLists, HomeTagSort sort,
+                const std::set<QString>& archived);
 Entries entries(const QStringList& known, const Tally& spots, HomeTagSort sort, const std::set<QString>& archived);
 // Every spot's stored tags, the oldest spot first (by creation, then id): what both lists count.
 TagLists spotTagLists(const SpotStore& store);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QMetaObject>
-#include <QString>
-#include <QStringView>
-
 #include "Corvane/app/QuickSwitcherItem.h"
 #include "CorvaneCore/base/Uuid.h"
 #include "CorvaneCore/preflop/SavedRange.h"
+
+#include <QMetaObject>
+#include <QString>
+#include <QStringView>
 
 #include <cstddef>
 #include <cstdint>

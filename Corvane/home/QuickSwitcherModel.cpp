@@ -27,11 +27,8 @@ using QuickSwitcher::Section;
 Row spotRow(const SpotModel& spot, StoreDate now)
 {
     const QString age = HomeSearch::rowTime(spot, now);
-    return {QuickSwitcherItem::spot(spot.id()),
-            spot.name().empty() ? u"Untitled"_s : toQString(spot.name()),
-            HomeSearch::streetWord(spot.boardSlots()) + u" \u00B7 "_s + age,
-            spot.boardSlots(),
-            std::nullopt};
+    return {QuickSwitcherItem::spot(spot.id()), spot.name().empty() ? u"Untitled"_s : toQString(spot.name()),
+            HomeSearch::streetWord(spot.boardSlots()) + u" \u00B7 "_s + age, spot.boardSlots(), std::nullopt};
 }
 
 Group spotGroup(Section section, const HomeSearch::Spots& spots, StoreDate now)
@@ -48,15 +45,16 @@ Group rangeGroup(const QuickSwitcherModel::Sources& sources)
     Group group{Section::ranges, {}};
     for (const SavedRange& range : sources.result.ranges)
         if (const QuickSwitcherRanges::Facts* facts = sources.ranges ? sources.ranges->facts(range.id) : nullptr)
-            group.rows.push_back({QuickSwitcherItem::range(range.id), toQString(range.name), facts->detail, {},
-                                  facts->weights});
+            group.rows.push_back(
+                {QuickSwitcherItem::range(range.id), toQString(range.name), facts->detail, {}, facts->weights});
     for (const SavedRange& preset : sources.result.matchingSavedRanges(sources.presets)) {
         const QString name = toQString(preset.name);
-        group.rows.push_back({QuickSwitcherItem::preset(name), RangeLibrarySheet::presetLabel(name),
-                              RangeLibrarySheet::countDetail(RangeLibrary::weightedCount(preset.weights))
-                                  + u" \u00B7 Corvane\u2019s"_s,
-                              {},
-                              preset.weights});
+        group.rows.push_back(
+            {QuickSwitcherItem::preset(name),
+             RangeLibrarySheet::presetLabel(name),
+             RangeLibrarySheet::countDetail(RangeLibrary::weightedCount(preset.weights)) + u" \u00B7 Corvane\u2019s"_s,
+             {},
+             preset.weights});
     }
     return group;
 }
@@ -65,8 +63,11 @@ Group folderGroup(const HomeSearch::Result& result)
 {
     Group group{Section::folders, {}};
     for (const HomeFoldersQuery::Section& section : result.folderHitSections())
-        group.rows.push_back({QuickSwitcherItem::folder(section.folder->id()), toQString(section.folder->name()),
-                              pluralized(u"spot", std::int64_t(section.spots.size())), {}, std::nullopt});
+        group.rows.push_back({QuickSwitcherItem::folder(section.folder->id()),
+                              toQString(section.folder->name()),
+                              pluralized(u"spot", std::int64_t(section.spots.size())),
+                              {},
+                              std::nullopt});
     return group;
 }
 
@@ -163,7 +164,10 @@ QuickSwitcher::List QuickSwitcherModel::list(const Sources& sources)
     if (result.importedHands > 0)
         list.groups.push_back({Section::handHistories,
                                {{QuickSwitcherItem::handHistories(query),
-                                 QuickSwitcher::handHistoriesTitle(result.importedHands, query), {}, {}, std::nullopt}}});
+                                 QuickSwitcher::handHistoriesTitle(result.importedHands, query),
+                                 {},
+                                 {},
+                                 std::nullopt}}});
     return list;
 }
 

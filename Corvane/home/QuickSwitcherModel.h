@@ -7,8 +7,8 @@
 #include <QString>
 // clang-format on
 
-#include "Corvane/home/QuickSwitcher.h"
 #include "Corvane/home/HomeSearch.h"
+#include "Corvane/home/QuickSwitcher.h"
 #include "CorvanePersistence/store/StoreDate.h"
 
 #include <cstdint>

@@ -51,7 +51,8 @@ void perform(const QuickSwitcherAction& action, const Targets& targets)
     }
     case Kind::loadPreset: {
         const std::string name = action.text.toStdString();
-        const auto found = std::ranges::find_if(targets.presets, [&](const SavedRange& preset) { return preset.name == name; });
+        const auto found =
+            std::ranges::find_if(targets.presets, [&](const SavedRange& preset) { return preset.name == name; });
         if (found != targets.presets.end())
             loadIntoActiveSeat([&weights = found->weights](MatrixModel& model) { model.applyTopPercent(weights); },
                                targets.tabs);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QAbstractListModel>
-
 #include "CorvaneCore/base/Uuid.h"
 #include "CorvanePersistence/store/StoreDate.h"
+
+#include <QAbstractListModel>
 
 #include <string>
 #include <vector>

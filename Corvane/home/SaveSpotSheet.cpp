@@ -1,7 +1,7 @@
 #include "Corvane/home/SaveSpotSheet.h"
 
-#include "Corvane/app/menu/MenuShortcut.h"
 #include "Corvane/app/NameCheck.h"
+#include "Corvane/app/menu/MenuShortcut.h"
 #include "Corvane/home/HomeFolderActions.h"
 #include "Corvane/home/HomeTagRegistry.h"
 #include "Corvane/spots/SpotSession.h"

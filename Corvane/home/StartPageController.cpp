@@ -525,8 +525,8 @@ void StartPageController::startRename(const SpotModel& spot, HomeCardProbe::Sect
     mState.renamingSection = section;
     mState.renameFocused = false;
     // The row shows only in an open folder; while searching every folder shows open.
-    if (const auto folderID = spot.folderID(); section == HomeCardProbe::Section::allSpots && folderID &&
-                                               !content().searching && storedFolder(*folderID))
+    if (const auto folderID = spot.folderID();
+        section == HomeCardProbe::Section::allSpots && folderID && !content().searching && storedFolder(*folderID))
         if (mState.openFolders.insert(*folderID).second)
             storeOpenFolders();
     invalidate();
@@ -769,8 +769,7 @@ void StartPageController::setDropTargeted(const DropRegion& region, bool targete
     invalidate();
 }
 
-bool StartPageController::acceptDrop(const QMimeData& data, std::optional<Uuid> folderID,
-                                     const DropRoute& importFiles)
+bool StartPageController::acceptDrop(const QMimeData& data, std::optional<Uuid> folderID, const DropRoute& importFiles)
 {
     if (!mState.draggingSpotID)
         return handleDroppedItem(data, importFiles);
@@ -812,7 +811,8 @@ std::optional<Confirmation> StartPageController::folderDeleteConfirmation() cons
     using Answer = Confirmation::Answer;
     const QString subject =
         Confirmation::subjectText(Confirmation::NameAndCount{prompt->name, prompt->spotCount, QStringLiteral("spot")});
-    return Confirmation{QStringLiteral("Delete ") + subject + u'?', HomeFolderActions::deleteMessage(*prompt),
+    return Confirmation{QStringLiteral("Delete ") + subject + u'?',
+                        HomeFolderActions::deleteMessage(*prompt),
                         {Answer{QStringLiteral("Delete Folder & Spots"), Answer::Role::destructive},
                          Answer{QStringLiteral("Cancel"), Answer::Role::cancel}}};
 }

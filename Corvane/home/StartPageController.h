@@ -19,10 +19,9 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
-
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 

@@ -1,9 +1,10 @@
 #include "Corvane/onboarding/OnboardingTour.h"
 
-#include "Corvane/onboarding/TourAnchors.h"
 #include "Corvane/analysis/AnalysisFolding.h"
 #include "Corvane/analysis/BlockVisibility.h"
+#include "Corvane/analysis/BoardSlots.h"
 #include "Corvane/analysis/WorkspaceBlocks.h"
+#include "Corvane/onboarding/TourAnchors.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/spots/SampleSpotID.h"
@@ -11,7 +12,6 @@
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/TabManager.h"
 #include "CorvanePersistence/library/SpotModel.h"
-#include "Corvane/analysis/BoardSlots.h"
 
 #include <QPointer>
 
@@ -134,8 +134,7 @@ std::vector<OnboardingTour::TransitionPhase> OnboardingTour::phases(const Change
     case Change::Kind::sheetClosed:
     case Change::Kind::replayFromHome: return {P::beat(0.6), P::fadeIn(0.2)};
     case Change::Kind::openSample: return {P::fadeOut(0.15), P::openSample(0.25), P::beat(0.5), P::fadeIn(0.2)};
-    case Change::Kind::openGuidedSpot:
-        return {P::fadeOut(0.15), P::openGuidedSpot(0.25), P::beat(0.4), P::fadeIn(0.2)};
+    case Change::Kind::openGuidedSpot: return {P::fadeOut(0.15), P::openGuidedSpot(0.25), P::beat(0.4), P::fadeIn(0.2)};
     case Change::Kind::retargetGuidedRanges:
         return {P::beat(0.3), P::fadeOut(0.15), P::moveGuidedRangeMark(), P::fadeIn(0.2)};
     case Change::Kind::dismiss: return {P::fadeOut(0.15), P::finishWithToast(farewellToast())};
@@ -165,21 +164,20 @@ void OnboardingTour::setPhase(std::optional<Phase> phase)
     emit changed();
 }
 
-#define CORVANE_TOUR_SETTER(name, member, Type, signal)                                                            \
-    void OnboardingTour::name(Type value)                                                                          \
-    {                                                                                                              \
-        if (!assign(member, std::move(value)))                                                                     \
-            return;                                                                                                \
-        emit signal();                                                                                             \
-        emit changed();                                                                                            \
+#define CORVANE_TOUR_SETTER(name, member, Type, signal)                                                                \
+    void OnboardingTour::name(Type value)                                                                              \
+    {                                                                                                                  \
+        if (!assign(member, std::move(value)))                                                                         \
+            return;                                                                                                    \
+        emit signal();                                                                                                 \
+        emit changed();                                                                                                \
     }
 
 CORVANE_TOUR_SETTER(setInFront, mInFront, bool, inFrontChanged)
 CORVANE_TOUR_SETTER(setRevealed, mRevealed, bool, revealedChanged)
 CORVANE_TOUR_SETTER(setTransition, mTransition, std::optional<Change>, transitionChanged)
 CORVANE_TOUR_SETTER(setFadeDuration, mFadeDuration, double, fadeDurationChanged)
-CORVANE_TOUR_SETTER(setTabCrossfadeDuration, mTabCrossfadeDuration, std::optional<double>,
-                    tabCrossfadeDurationChanged)
+CORVANE_TOUR_SETTER(setTabCrossfadeDuration, mTabCrossfadeDuration, std::optional<double>, tabCrossfadeDurationChanged)
 CORVANE_TOUR_SETTER(setGuidedRanges, mGuidedRanges, GuidedRanges, guidedRangesChanged)
 CORVANE_TOUR_SETTER(setGuidedRangeTarget, mGuidedRangeTarget, Target, guidedRangeTargetChanged)
 CORVANE_TOUR_SETTER(setGuidedHasFlop, mGuidedHasFlop, bool, guidedHasFlopChanged)
@@ -196,10 +194,8 @@ std::optional<Step> OnboardingTour::currentStep() const
     if (!mInFront || !mPhase)
         return std::nullopt;
     switch (mPhase->kind) {
-    case Phase::Kind::home:
-        return homeStep();
-    case Phase::Kind::sample:
-        return sampleSteps().at(std::size_t(mPhase->index));
+    case Phase::Kind::home: return homeStep();
+    case Phase::Kind::sample: return sampleSteps().at(std::size_t(mPhase->index));
     case Phase::Kind::guided: {
         Step step = guidedSteps().at(std::size_t(mPhase->index));
         if (step.target == Target::ranges)
@@ -275,7 +271,8 @@ std::optional<Confirmation> OnboardingTour::replay(TabManager& tabs, SpotStore& 
     if (store.recentsUnreadable())
         return std::nullopt;
     const auto& spots = store.recents();
-    const bool present = std::ranges::any_of(spots, [](const auto& spot) { return spot && spot->id() == sampleSpotID; });
+    const bool present =
+        std::ranges::any_of(spots, [](const auto& spot) { return spot && spot->id() == sampleSpotID; });
     if (present) {
         tabs.setActiveID(std::nullopt);
         start(Change::replayFromHome(), defaults);
@@ -313,9 +310,8 @@ void OnboardingTour::selectedTabChanged(const std::optional<Uuid>& tab)
 void OnboardingTour::tabsChanged(const TabManager& tabs)
 {
     const auto current = currentTabID();
-    const bool open = current && std::ranges::any_of(tabs.sessions(), [&](const auto& session) {
-                          return session->id() == *current;
-                      });
+    const bool open =
+        current && std::ranges::any_of(tabs.sessions(), [&](const auto& session) { return session->id() == *current; });
     if (!current || open)
         selectedTabChanged(tabs.activeID());
     else
@@ -403,7 +399,9 @@ void OnboardingTour::checkGuidedProgress()
     const auto step = currentStep();
     if (mTransition || !mRevealed || !step || !step->isGuided)
         return;
-    const auto advance = [this] { setTransition(Change::advanceGuided(true, scrollNeed(Change::advanceGuided(true, false)))); };
+    const auto advance = [this] {
+        setTransition(Change::advanceGuided(true, scrollNeed(Change::advanceGuided(true, false))));
+    };
     if (step->target == Target::board) {
         if (mGuidedHasFlop)
             advance();

@@ -56,7 +56,7 @@ public:
         enum class Kind : std::uint8_t { home, sample, guided };
 
         Kind kind = Kind::home;
-        Uuid tabID{}; // the open tab, for sample and guided
+        Uuid tabID{};  // the open tab, for sample and guided
         int index = 0; // 0 to 4 on the sample spot, 0 to 3 on the guided one
 
         static Phase home() { return {}; }
@@ -139,12 +139,12 @@ public:
     // One timed piece of a change as the runner carries it out. Durations are seconds.
     struct TransitionPhase {
         enum class Kind : std::uint8_t {
-            fadeOut, // hide the mark with that fade, then pause for it
-            beat, // pause; the tab crossfade is dropped
-            openSample, // open the sample spot's tab on sample step 1; duration: the crossfade
-            scroll, // scroll the column to the next step's target
-            fadeIn, // show the mark with that fade, no pause
-            openGuidedSpot, // open a new spot on guided step 1; duration: the crossfade
+            fadeOut,         // hide the mark with that fade, then pause for it
+            beat,            // pause; the tab crossfade is dropped
+            openSample,      // open the sample spot's tab on sample step 1; duration: the crossfade
+            scroll,          // scroll the column to the next step's target
+            fadeIn,          // show the mark with that fade, no pause
+            openGuidedSpot,  // open a new spot on guided step 1; duration: the crossfade
             finishWithToast, // end the tour and hand the toast back
             advanceSampleStep,
             advanceGuidedStep,
@@ -162,7 +162,10 @@ public:
         static TransitionPhase scroll(ScrollMotion motion) { return {Kind::scroll, 0, motion, {}}; }
         static TransitionPhase fadeIn(double seconds) { return {Kind::fadeIn, seconds, {}, {}}; }
         static TransitionPhase openGuidedSpot(double crossfade) { return {Kind::openGuidedSpot, crossfade, {}, {}}; }
-        static TransitionPhase finishWithToast(ToastSpec toast) { return {Kind::finishWithToast, 0, {}, std::move(toast)}; }
+        static TransitionPhase finishWithToast(ToastSpec toast)
+        {
+            return {Kind::finishWithToast, 0, {}, std::move(toast)};
+        }
         static TransitionPhase advanceSampleStep() { return {Kind::advanceSampleStep, 0, {}, {}}; }
         static TransitionPhase advanceGuidedStep() { return {Kind::advanceGuidedStep, 0, {}, {}}; }
         static TransitionPhase moveGuidedRangeMark() { return {Kind::moveGuidedRangeMark, 0, {}, {}}; }

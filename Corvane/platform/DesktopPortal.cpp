@@ -32,9 +32,9 @@ bool fileChooserAnswers(const QDBusConnection& bus)
 {
     if (!bus.isConnected())
         return false;
-    QDBusMessage question = QDBusMessage::createMethodCall(
-        u"org.freedesktop.portal.Desktop"_s, u"/org/freedesktop/portal/desktop"_s,
-        u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
+    QDBusMessage question =
+        QDBusMessage::createMethodCall(u"org.freedesktop.portal.Desktop"_s, u"/org/freedesktop/portal/desktop"_s,
+                                       u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
     question << u"org.freedesktop.portal.FileChooser"_s << u"version"_s;
     return bus.call(question, QDBus::Block, 1000).type() == QDBusMessage::ReplyMessage;
 }

@@ -33,8 +33,8 @@ FileChoice rangeFileToOpen()
 
 FileChoice rangeFileToSave(const QString& suggestedName)
 {
-    return {FileChoice::Mode::save, u"Export Range"_s, {rangeFiles()}, rangeSuffix(),
-            suggestedName + u'.' + rangeSuffix()};
+    return {
+        FileChoice::Mode::save, u"Export Range"_s, {rangeFiles()}, rangeSuffix(), suggestedName + u'.' + rangeSuffix()};
 }
 
 FileChoice handHistory()
@@ -70,10 +70,11 @@ void DesktopFileChooser::choose(QWidget& window, const FileChoice& choice, Chose
     if (save)
         dialog->selectFile(choice.suggestedName);
     // Only a local file is chosen: a desktop dialog may answer with other addresses.
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [choice, chosen = std::move(chosen)](const QString& path) {
-        if (!path.isEmpty())
-            chosen(FileChoices::savedPath(choice, path));
-    });
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
+                     [choice, chosen = std::move(chosen)](const QString& path) {
+                         if (!path.isEmpty())
+                             chosen(FileChoices::savedPath(choice, path));
+                     });
     dialog->open();
 }
 

@@ -205,8 +205,7 @@ void Preferences::flush()
     applyHeld();
     mSettings->sync();
     switch (mSettings->status()) {
-    case QSettings::NoError:
-        return;
+    case QSettings::NoError: return;
     case QSettings::FormatError:
         // Met while reading the file, not while writing it: what could be read was kept and is
         // written back with the change.

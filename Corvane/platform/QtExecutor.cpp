@@ -77,9 +77,9 @@ void Mailbox::post(Executor::Job job)
 class QtExecutor final : public Executor {
 public:
     QtExecutor(ThreadPool& pool, QObject* mainContext)
-        : mMailbox(std::make_shared<Mailbox>())
-        , mReceiver(mainContext ? new JobReceiver(mMailbox, mainContext) : nullptr)
-        , mPool(pool, [mailbox = mMailbox](Job job) { mailbox->post(std::move(job)); })
+        : mMailbox(std::make_shared<Mailbox>()),
+          mReceiver(mainContext ? new JobReceiver(mMailbox, mainContext) : nullptr),
+          mPool(pool, [mailbox = mMailbox](Job job) { mailbox->post(std::move(job)); })
     {
     }
 

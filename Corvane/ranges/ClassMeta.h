@@ -39,7 +39,8 @@ QString label(int row, int col);
 
 } // namespace corvane::ClassMeta
 
-template<> struct std::hash<corvane::ClassMeta::Cell> {
+template<>
+struct std::hash<corvane::ClassMeta::Cell> {
     std::size_t operator()(const corvane::ClassMeta::Cell& cell) const noexcept
     {
         return std::hash<int>{}(cell.row * corvane::GRID_SIZE + cell.col);

@@ -14,8 +14,8 @@ bool counts(const WeightedCombination& entry, CardMask cards)
 
 } // namespace
 
-std::vector<WeightedCombination>
-weightedCombinationsAvoiding(std::span<const WeightedCombination> combinations, CardMask cards)
+std::vector<WeightedCombination> weightedCombinationsAvoiding(std::span<const WeightedCombination> combinations,
+                                                              CardMask cards)
 {
     std::vector<WeightedCombination> kept;
     kept.reserve(combinations.size());

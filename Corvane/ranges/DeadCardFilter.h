@@ -13,8 +13,8 @@ namespace corvane {
 using WeightedCombination = std::pair<HandCombo, double>;
 
 // The entries of positive, finite weight that hold none of the known cards, in list order.
-std::vector<WeightedCombination>
-weightedCombinationsAvoiding(std::span<const WeightedCombination> combinations, CardMask cards);
+std::vector<WeightedCombination> weightedCombinationsAvoiding(std::span<const WeightedCombination> combinations,
+                                                              CardMask cards);
 
 // The summed weight of those same entries, so the total always matches the kept list.
 double totalWeightAvoiding(std::span<const WeightedCombination> combinations, CardMask cards);

@@ -40,8 +40,7 @@ std::optional<double> GroupLine::parsePercent(QStringView text)
     while (end > begin && blank(text[end - 1]))
         --end;
     const QByteArray number = text.sliced(begin, end - begin).toUtf8();
-    const std::optional<double> value =
-        readNumber(std::string_view(number.constData(), std::size_t(number.size())));
+    const std::optional<double> value = readNumber(std::string_view(number.constData(), std::size_t(number.size())));
     if (!value)
         return std::nullopt;
     return std::isnan(*value) ? 0.0 : std::clamp(*value, 0.0, 100.0);
@@ -57,8 +56,7 @@ double GroupLine::frequencyFieldWidth(const QFont& font)
     option.midLineWidth = 0;
     option.state = QStyle::State_Enabled | QStyle::State_Sunken;
     // A line edit keeps 2 pixels between its text and its frame on either side.
-    const QSize contents(int(std::ceil(metrics.horizontalAdvance(u"100"_s))) + 2 * 2,
-                         int(std::ceil(metrics.height())));
+    const QSize contents(int(std::ceil(metrics.horizontalAdvance(u"100"_s))) + 2 * 2, int(std::ceil(metrics.height())));
     return style->sizeFromContents(QStyle::CT_LineEdit, &option, contents).width();
 }
 

@@ -7,7 +7,7 @@ namespace corvane {
 
 // Moves the element at `from` to index `to`; the ones between shift one place toward its old
 // place. Both indexes lie in the list.
-template <typename List>
+template<typename List>
 void moveElement(List& list, std::ptrdiff_t from, std::ptrdiff_t to)
 {
     const auto first = list.begin();

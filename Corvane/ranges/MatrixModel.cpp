@@ -36,8 +36,7 @@ MatrixModel::CellWeights weightsOf(const WeightedRange& range, int row, int col)
 }
 
 // The cell's live combinations (weighted, unblocked) that pass, as one pattern.
-CardPatternScan livePassing(const WeightedRange& composed, int row, int col, const ComboSet& passing,
-                            CardMask blocked)
+CardPatternScan livePassing(const WeightedRange& composed, int row, int col, const ComboSet& passing, CardMask blocked)
 {
     CardPatternScan scan;
     for (const int index : ClassMeta::cellCombos(row, col)) {
@@ -137,8 +136,7 @@ double MatrixModel::frequency(int row, int col, CardMask blocked) const
     return sum;
 }
 
-MatrixModel::LiveWeight MatrixModel::liveWeight(int row, int col, const ComboSet& passing,
-                                                CardMask blocked) const
+MatrixModel::LiveWeight MatrixModel::liveWeight(int row, int col, const ComboSet& passing, CardMask blocked) const
 {
     LiveWeight weight;
     for (const int index : ClassMeta::cellCombos(row, col)) {
@@ -153,8 +151,7 @@ MatrixModel::LiveWeight MatrixModel::liveWeight(int row, int col, const ComboSet
     return weight;
 }
 
-std::optional<QString> MatrixModel::liveCombos(int row, int col, const ComboSet& passing,
-                                               CardMask blocked) const
+std::optional<QString> MatrixModel::liveCombos(int row, int col, const ComboSet& passing, CardMask blocked) const
 {
     const CardPatternScan scan = livePassing(mComposed, row, col, passing, blocked);
     if (scan.isEmpty())
@@ -165,8 +162,8 @@ std::optional<QString> MatrixModel::liveCombos(int row, int col, const ComboSet&
 QString MatrixModel::cellHelp(int row, int col, const ComboSet& passing, CardMask blocked) const
 {
     const LiveWeight weight = liveWeight(row, col, passing, blocked);
-    const QString fraction = NumberFormat::number(weight.passing).toQString() + u'/' +
-                             NumberFormat::number(weight.live).toQString();
+    const QString fraction =
+        NumberFormat::number(weight.passing).toQString() + u'/' + NumberFormat::number(weight.live).toQString();
     const CardPatternScan scan = livePassing(mComposed, row, col, passing, blocked);
     if (scan.isEmpty())
         return fraction;
@@ -175,8 +172,8 @@ QString MatrixModel::cellHelp(int row, int col, const ComboSet& passing, CardMas
     return fraction;
 }
 
-MatrixModel::FilterStatus MatrixModel::cellStatus(int row, int col, const ComboSet& passing,
-                                                  const ComboSet& deleted, CardMask blocked) const
+MatrixModel::FilterStatus MatrixModel::cellStatus(int row, int col, const ComboSet& passing, const ComboSet& deleted,
+                                                  CardMask blocked) const
 {
     if (cellWeights(row, col).weightedCount == 0)
         return FilterStatus::notInRange;
@@ -221,8 +218,7 @@ MatrixModel::ComposedCombos MatrixModel::composedCombos() const
     ComposedCombos result;
     result.hasGroups = !mGroups.empty();
     result.combos.reserve(std::size_t(mComposed.size()));
-    mComposed.forEach(
-        [&](const HandCombo& combo, double weight) { result.combos.emplace_back(combo, weight); });
+    mComposed.forEach([&](const HandCombo& combo, double weight) { result.combos.emplace_back(combo, weight); });
     return result;
 }
 
@@ -272,8 +268,7 @@ void MatrixModel::restore(const UndoSnapshot& snapshot, const QString& actionNam
             opposite.weighted = mWeighted;
         if (snapshot.groups)
             opposite.groups = mGroups;
-        undo->registerUndo(
-            this, [this, opposite = std::move(opposite), actionName] { restore(opposite, actionName); });
+        undo->registerUndo(this, [this, opposite = std::move(opposite), actionName] { restore(opposite, actionName); });
         undo->setActionName(actionName);
     }
     mLastCoalesceKey.reset();
@@ -288,8 +283,7 @@ void MatrixModel::restore(const UndoSnapshot& snapshot, const QString& actionNam
         for (const RangeGroup& group : mGroups)
             mNextColorIndex = std::max(mNextColorIndex, group.colorIndex + 1);
         const auto find = [this](const std::optional<Uuid>& id) {
-            return id ? std::find_if(mGroups.begin(), mGroups.end(),
-                                     [&](const RangeGroup& g) { return g.id == *id; })
+            return id ? std::find_if(mGroups.begin(), mGroups.end(), [&](const RangeGroup& g) { return g.id == *id; })
                       : mGroups.end();
         };
         if (const auto active = find(mActiveGroupID); active == mGroups.end() || active->isLocked)
@@ -378,8 +372,7 @@ void MatrixModel::toggle(int row, int col)
 {
     const Cell cell{row, col};
     const double weight = cellState(row, col).weightedCount > 0 ? 0.0 : 1.0;
-    paintAllowed({&cell, 1}, u"Paint"_s,
-                 [&](const CellList& allowed) { setWeight(mWeighted, allowed, weight); });
+    paintAllowed({&cell, 1}, u"Paint"_s, [&](const CellList& allowed) { setWeight(mWeighted, allowed, weight); });
 }
 
 void MatrixModel::fillDownTo(int row, int col, std::span<const HandClassRef> order)
@@ -398,8 +391,7 @@ void MatrixModel::fillDownTo(int row, int col, std::span<const HandClassRef> ord
 void MatrixModel::removeCell(int row, int col)
 {
     const Cell cell{row, col};
-    paintAllowed({&cell, 1}, u"Paint"_s,
-                 [&](const CellList& allowed) { setWeight(mWeighted, allowed, 0.0); });
+    paintAllowed({&cell, 1}, u"Paint"_s, [&](const CellList& allowed) { setWeight(mWeighted, allowed, 0.0); });
 }
 
 void MatrixModel::paintCells(std::span<const Cell> cells)
@@ -410,8 +402,7 @@ void MatrixModel::paintCells(std::span<const Cell> cells)
 
 void MatrixModel::paintSelection(std::span<const Cell> cells, bool add)
 {
-    paintAllowed(cells, u"Paint"_s,
-                 [&](const CellList& allowed) { setWeight(mWeighted, allowed, add ? 1.0 : 0.0); });
+    paintAllowed(cells, u"Paint"_s, [&](const CellList& allowed) { setWeight(mWeighted, allowed, add ? 1.0 : 0.0); });
 }
 
 void MatrixModel::applyFrequency(std::span<const Cell> cells, double percent, const QString& actionName,
@@ -477,8 +468,7 @@ void MatrixModel::invertRange()
     WeightedRange inverted;
     for (int cell = 0; cell < CLASS_NB; ++cell) {
         const ClassCombos& combos = ClassMeta::cellCombos(cell);
-        const bool any =
-            std::any_of(combos.begin(), combos.end(), [this](int i) { return mWeighted.weightAt(i) > 0; });
+        const bool any = std::any_of(combos.begin(), combos.end(), [this](int i) { return mWeighted.weightAt(i) > 0; });
         if (!any)
             for (const int index : combos)
                 inverted.setAt(index, 1.0);
@@ -521,8 +511,7 @@ void MatrixModel::applyRangeString(const QString& text)
 }
 
 template<typename Change>
-void MatrixModel::changeGroups(const QString& actionName, const std::optional<QString>& coalesceKey,
-                               Change change)
+void MatrixModel::changeGroups(const QString& actionName, const std::optional<QString>& coalesceKey, Change change)
 {
     registerUndo(groupsSnapshot(), actionName, coalesceKey);
     change();
@@ -575,8 +564,7 @@ void MatrixModel::renameGroup(const Uuid& id, const QString& name)
     });
 }
 
-void MatrixModel::setGroupFrequency(double frequency, const Uuid& id,
-                                    const std::optional<QString>& coalesceKey)
+void MatrixModel::setGroupFrequency(double frequency, const Uuid& id, const std::optional<QString>& coalesceKey)
 {
     if (const RangeGroup* group = findGroup(id); group && group->isLocked)
         return;
@@ -682,8 +670,7 @@ void MatrixModel::addCells(const std::set<int>& cells, const Uuid& id)
 {
     if (cells.empty() || !unlockedGroup(id))
         return;
-    changeGroups(u"Add to Group"_s, std::nullopt,
-                 [&] { findGroup(id)->cells.insert(cells.begin(), cells.end()); });
+    changeGroups(u"Add to Group"_s, std::nullopt, [&] { findGroup(id)->cells.insert(cells.begin(), cells.end()); });
 }
 
 void MatrixModel::moveGroup(const Uuid& dragged, const Uuid& target)
@@ -810,8 +797,7 @@ void MatrixModel::refuse(const RangeGroup& group)
 
 RangeGroup* MatrixModel::findGroup(const Uuid& id)
 {
-    const auto group =
-        std::find_if(mGroups.begin(), mGroups.end(), [&](const RangeGroup& g) { return g.id == id; });
+    const auto group = std::find_if(mGroups.begin(), mGroups.end(), [&](const RangeGroup& g) { return g.id == id; });
     return group == mGroups.end() ? nullptr : &*group;
 }
 

@@ -131,8 +131,7 @@ public:
     std::optional<QString> liveCombos(int row, int col, const ComboSet& passing, CardMask blocked) const;
     // "2/3", or "A♠x · 2/3" when the live passing combinations have a common pattern.
     QString cellHelp(int row, int col, const ComboSet& passing, CardMask blocked) const;
-    FilterStatus cellStatus(int row, int col, const ComboSet& passing, const ComboSet& deleted,
-                            CardMask blocked) const;
+    FilterStatus cellStatus(int row, int col, const ComboSet& passing, const ComboSet& deleted, CardMask blocked) const;
 
     // The size of the effective range in combinations (0...1326).
     double totalWeight() const;

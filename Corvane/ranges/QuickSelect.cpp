@@ -93,8 +93,7 @@ const std::vector<ClassMeta::Cell>& cells(QuickSelect kind)
 QString help(QuickSelect kind, bool allFull)
 {
     const QString noun = title(kind).toLower();
-    return allFull ? u"Click: remove "_s + noun + u" from the range"_s
-                   : u"Click: add "_s + noun + u" to the range"_s;
+    return allFull ? u"Click: remove "_s + noun + u" from the range"_s : u"Click: add "_s + noun + u" to the range"_s;
 }
 
 } // namespace corvane

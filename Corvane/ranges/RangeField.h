@@ -73,8 +73,7 @@ signals:
     void isLockedChanged();
 
 private:
-    void startRefresh(std::uint64_t refresh, const WeightedRange& range, bool locked,
-                      const IsCurrent& isCurrent);
+    void startRefresh(std::uint64_t refresh, const WeightedRange& range, bool locked, const IsCurrent& isCurrent);
     void finishRefresh(std::uint64_t refresh);
 
     Format mFormat;

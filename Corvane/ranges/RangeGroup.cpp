@@ -59,8 +59,7 @@ WeightedRange RangeGroup::applySuitRules(WeightedRange range, std::span<const Ra
     for (auto group = groups.rbegin(); group != groups.rend(); ++group)
         for (const int cell : group->cells)
             for (const int index : ClassMeta::cellCombos(cell))
-                range.setAt(index,
-                            group->suitRule.admits(HandCombo::fromIndex(index)) ? group->frequency : 0.0);
+                range.setAt(index, group->suitRule.admits(HandCombo::fromIndex(index)) ? group->frequency : 0.0);
     return range;
 }
 
@@ -148,10 +147,9 @@ std::shared_ptr<RangeGroupModel> RangeGroup::makeRecord(int orderIndex) const
             gridCells.push_back(cell);
     return std::make_shared<RangeGroupModel>(
         id, name.toStdString(), orderIndex, WeightedRange::clamp(frequency),
-        std::string(RangeGroupFields::scopeName(suitRule.scope)),
-        RangeGroupFields::written(numbers(suitRule.suits)),
-        RangeGroupFields::written(numbers(suitRule.excluded)),
-        RangeGroupFields::written(std::move(gridCells)), colorIndex, isHighlighted, isCollapsed, isLocked, 1);
+        std::string(RangeGroupFields::scopeName(suitRule.scope)), RangeGroupFields::written(numbers(suitRule.suits)),
+        RangeGroupFields::written(numbers(suitRule.excluded)), RangeGroupFields::written(std::move(gridCells)),
+        colorIndex, isHighlighted, isCollapsed, isLocked, 1);
 }
 
 } // namespace corvane
@@ -159,16 +157,13 @@ std::shared_ptr<RangeGroupModel> RangeGroup::makeRecord(int orderIndex) const
 std::size_t std::hash<corvane::RangeGroup>::operator()(const corvane::RangeGroup& group) const noexcept
 {
     std::size_t seed = std::hash<corvane::Uuid>{}(group.id);
-    const auto mix = [&seed](std::size_t value) {
-        seed ^= value + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2);
-    };
+    const auto mix = [&seed](std::size_t value) { seed ^= value + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2); };
     mix(qHash(group.name));
     for (const int cell : group.cells)
         mix(std::hash<int>{}(cell));
     mix(std::hash<double>{}(group.frequency));
     mix(std::hash<corvane::SuitRule>{}(group.suitRule));
     mix(std::hash<int>{}(group.colorIndex));
-    mix(std::size_t(group.isHighlighted) | std::size_t(group.isCollapsed) << 1 |
-        std::size_t(group.isLocked) << 2);
+    mix(std::size_t(group.isHighlighted) | std::size_t(group.isCollapsed) << 1 | std::size_t(group.isLocked) << 2);
     return seed;
 }

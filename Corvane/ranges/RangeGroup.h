@@ -52,8 +52,7 @@ struct RangeGroup {
 
     // The frequency-weighted combinations the group decides (cells it owns, combinations its
     // rule admits) and how many of those hold a blocked card.
-    static MemberCounts memberCounts(const RangeGroup& group, std::span<const RangeGroup> groups,
-                                     CardMask dead);
+    static MemberCounts memberCounts(const RangeGroup& group, std::span<const RangeGroup> groups, CardMask dead);
 
     // "12 hands · 40 combos · 2 in a higher group": all its cells, the kept combinations less
     // the blocked ones, and the cells an earlier group owns (only when there are any).
@@ -76,6 +75,7 @@ struct RangeGroup {
 
 } // namespace corvane
 
-template<> struct std::hash<corvane::RangeGroup> {
+template<>
+struct std::hash<corvane::RangeGroup> {
     std::size_t operator()(const corvane::RangeGroup& group) const noexcept;
 };

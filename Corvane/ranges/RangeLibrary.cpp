@@ -110,8 +110,7 @@ RangeLibrary::StoreCalls RangeLibrary::StoreCalls::live()
 
 RangeLibrary::RangeLibrary(ModelContainer& container, StoreCalls calls, Preferences& defaults,
                            KeyValueStore& legacyValues, QObject* parent)
-    : QObject(parent), mContainer(container), mCalls(std::move(calls)), mDefaults(defaults),
-      mLegacyValues(legacyValues)
+    : QObject(parent), mContainer(container), mCalls(std::move(calls)), mDefaults(defaults), mLegacyValues(legacyValues)
 {
 }
 
@@ -250,8 +249,8 @@ void RangeLibrary::migrateFromDefaults()
 bool RangeLibrary::save(const WeightedRange& range, const QString& name)
 {
     const std::string stored = name.toStdString();
-    auto record = RecordCreation::savedRange(stored, RangeConversions::comboWeights(range),
-                                             std::chrono::system_clock::now());
+    auto record =
+        RecordCreation::savedRange(stored, RangeConversions::comboWeights(range), std::chrono::system_clock::now());
     context().insert(record);
     const bool written =
         write([&](const SystemError& error) { return toQString(StoreMessages::rangeNotSaved(stored, error)); });

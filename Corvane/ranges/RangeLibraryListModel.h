@@ -27,10 +27,10 @@ public:
     struct Entry {
         Kind kind = Kind::header;
         RangeLibraryList::Section section = RangeLibraryList::Section::yours;
-        QString text;              // the title, the line or the row's name
-        std::optional<int> row;    // the row's place among the list's rows
-        bool firstInCard = false;  // the card's top entry (a line or a row)
-        bool lastInCard = false;   // the card's bottom entry
+        QString text;             // the title, the line or the row's name
+        std::optional<int> row;   // the row's place among the list's rows
+        bool firstInCard = false; // the card's top entry (a line or a row)
+        bool lastInCard = false;  // the card's bottom entry
     };
 
     explicit RangeLibraryListModel(RangeLibrarySheet& sheet, QObject* parent = nullptr);

@@ -80,7 +80,8 @@ QString RangeLibrarySheet::presetLabel(QStringView name)
 
 QString RangeLibrarySheet::countDetail(double count)
 {
-    return countNoun(u"combo", count) + u" \u00B7 "_s + NumberFormat::percent(count / fullRangeCombos * 100).toQString();
+    return countNoun(u"combo", count) + u" \u00B7 "_s +
+           NumberFormat::percent(count / fullRangeCombos * 100).toQString();
 }
 
 void RangeLibrarySheet::setQuery(const QString& query)

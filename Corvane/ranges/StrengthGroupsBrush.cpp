@@ -99,8 +99,7 @@ bool StrengthGroupsBrushController::wasVisited(int cell) const
 }
 
 void StrengthGroupsBrushController::beginStroke(int active, StrengthGroupsBrush::Mode mode, int startCell,
-                                                const QStringList& texts,
-                                                const std::optional<QString>& activePreset)
+                                                const QStringList& texts, const std::optional<QString>& activePreset)
 {
     mIsStroking = true;
     mActive = active;
@@ -113,8 +112,7 @@ void StrengthGroupsBrushController::beginStroke(int active, StrengthGroupsBrush:
     mBeforeTexts.clear();
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const QByteArray text = texts[i].toUtf8();
-        mWorking.push_back(
-            RangeStringCodec::parse(std::string_view(text.constData(), std::size_t(text.size()))));
+        mWorking.push_back(RangeStringCodec::parse(std::string_view(text.constData(), std::size_t(text.size()))));
         mBeforeTexts[int(i)] = texts[i];
     }
     mBeforePreset = activePreset;
@@ -191,8 +189,7 @@ void StrengthGroupsBrushController::registerStrokeUndo(const RangeTexts& texts,
 }
 
 void StrengthGroupsBrushController::registerRestore(const RangeTexts& before,
-                                                    const std::optional<QString>& beforePreset,
-                                                    const RangeTexts& after,
+                                                    const std::optional<QString>& beforePreset, const RangeTexts& after,
                                                     const std::optional<QString>& afterPreset)
 {
     if (!mUndo.isRegistrationEnabled())
@@ -209,8 +206,7 @@ void StrengthGroupsBrushController::registerRestore(const RangeTexts& before,
         mUndo.endGroup();
 }
 
-void StrengthGroupsBrushController::performRestore(const RangeTexts& texts,
-                                                   const std::optional<QString>& preset,
+void StrengthGroupsBrushController::performRestore(const RangeTexts& texts, const std::optional<QString>& preset,
                                                    const RangeTexts& opposite,
                                                    const std::optional<QString>& oppositePreset)
 {

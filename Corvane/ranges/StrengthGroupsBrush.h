@@ -31,10 +31,7 @@ struct Target {
     bool isRemainder() const { return kind == Kind::remainder; }
 
     // Two remainders are equal whatever their index says.
-    bool operator==(const Target& other) const
-    {
-        return kind == other.kind && (isRemainder() || index == other.index);
-    }
+    bool operator==(const Target& other) const { return kind == other.kind && (isRemainder() || index == other.index); }
 
     Kind kind = Kind::group;
     // The bucket of a group target.
@@ -120,8 +117,8 @@ public:
     void registerStrokeUndo(const RangeTexts& texts, const std::optional<QString>& activePreset);
     RangeTexts touchedBeforeTexts() const;
     // One "Paint Groups" step: undo restores before, redo restores after.
-    void registerRestore(const RangeTexts& before, const std::optional<QString>& beforePreset,
-                         const RangeTexts& after, const std::optional<QString>& afterPreset);
+    void registerRestore(const RangeTexts& before, const std::optional<QString>& beforePreset, const RangeTexts& after,
+                         const std::optional<QString>& afterPreset);
 
 signals:
     void restoreChanged();
@@ -129,8 +126,8 @@ signals:
     void restoreTokenChanged(int token);
 
 private:
-    void performRestore(const RangeTexts& texts, const std::optional<QString>& preset,
-                        const RangeTexts& opposite, const std::optional<QString>& oppositePreset);
+    void performRestore(const RangeTexts& texts, const std::optional<QString>& preset, const RangeTexts& opposite,
+                        const std::optional<QString>& oppositePreset);
     bool passesAxisLock(int cell);
 
     UndoManager mUndo{undoLevels};

@@ -108,13 +108,11 @@ StrengthGroupsEditor::StrengthGroupsEditor(Preferences& defaults, QObject* paren
     StrengthGroupsState document = StrengthGroupsState::load(defaults).adoptLooseBuckets();
     const QString name = document.activePreset.value_or(u"Custom"_s);
     const std::vector<StrengthGroupsState::Preset> builtIns = StrengthGroupsState::builtInPresets();
-    const bool builtIn =
-        std::any_of(builtIns.begin(), builtIns.end(),
-                    [&name](const StrengthGroupsState::Preset& p) { return p.name == name; });
+    const bool builtIn = std::any_of(builtIns.begin(), builtIns.end(),
+                                     [&name](const StrengthGroupsState::Preset& p) { return p.name == name; });
     if (builtIn) {
         mSource = {Source::Kind::corvane, name};
-        mPresetName =
-            uniqueName(StrengthGroupsState::displayLabel(name) + u" copy"_s, document.takenPresetNames());
+        mPresetName = uniqueName(StrengthGroupsState::displayLabel(name) + u" copy"_s, document.takenPresetNames());
     } else {
         mSource = {Source::Kind::yours, name};
         mPresetName = name;
@@ -231,8 +229,7 @@ std::optional<QString> StrengthGroupsEditor::rangeError(int row) const
 {
     if (!hasError(row))
         return std::nullopt;
-    return u"Corvane can\u2019t read \u201C"_s + mRangeErrors.at(row) +
-           u"\u201D. The group keeps its hands."_s;
+    return u"Corvane can\u2019t read \u201C"_s + mRangeErrors.at(row) + u"\u201D. The group keeps its hands."_s;
 }
 
 void StrengthGroupsEditor::commitRange(int row)
@@ -263,8 +260,7 @@ void StrengthGroupsEditor::commitRange(int row)
             }
         });
         if (lost)
-            texts[int(g)] =
-                QString::fromStdString(RangeStringCodec::serialize(range, RangeStringCodec::Style::upi));
+            texts[int(g)] = QString::fromStdString(RangeStringCodec::serialize(range, RangeStringCodec::Style::upi));
     }
     texts[row] = text;
 
@@ -359,11 +355,9 @@ void StrengthGroupsEditor::strokeBegan(int cell, bool shiftHeld)
         using StrengthGroupsBrush::Mode;
         Mode mode = Mode::eraseToRemainder;
         if (!target->isRemainder())
-            mode = StrengthGroupsBrush::cellIsWhollyIn(cell, draftState().classifier(), target->index)
-                       ? Mode::erase
-                       : Mode::paint;
-        mBrush.beginStroke(target->isRemainder() ? 0 : target->index, mode, cell, rangeTexts(),
-                           mState.activePreset);
+            mode = StrengthGroupsBrush::cellIsWhollyIn(cell, draftState().classifier(), target->index) ? Mode::erase
+                                                                                                       : Mode::paint;
+        mBrush.beginStroke(target->isRemainder() ? 0 : target->index, mode, cell, rangeTexts(), mState.activePreset);
     }
     for (auto& [row, text] : mBrush.visit(cell, shiftHeld)) {
         mRangeDrafts[row] = std::move(text);
@@ -424,9 +418,8 @@ bool StrengthGroupsEditor::commitPresetName()
     StrengthGroupsState::Preset preset{name, mState.buckets, mState.remainderName};
     auto replaced = stored.userPresets.end();
     if (mSource.kind == Source::Kind::yours)
-        replaced =
-            std::find_if(stored.userPresets.begin(), stored.userPresets.end(),
-                         [this](const StrengthGroupsState::Preset& p) { return p.name == mSource.name; });
+        replaced = std::find_if(stored.userPresets.begin(), stored.userPresets.end(),
+                                [this](const StrengthGroupsState::Preset& p) { return p.name == mSource.name; });
     if (replaced != stored.userPresets.end())
         *replaced = std::move(preset);
     else
@@ -470,8 +463,7 @@ void StrengthGroupsEditor::deletePreset()
     if (mSource.kind != Source::Kind::yours)
         return;
     StrengthGroupsState stored = StrengthGroupsState::load(mDefaults);
-    std::erase_if(stored.userPresets,
-                  [this](const StrengthGroupsState::Preset& p) { return p.name == mSource.name; });
+    std::erase_if(stored.userPresets, [this](const StrengthGroupsState::Preset& p) { return p.name == mSource.name; });
     if (!stored.activePreset || *stored.activePreset == mSource.name) {
         StrengthGroupsState::Preset standard = StrengthGroupsState::builtInPresets().front();
         stored.buckets = std::move(standard.buckets);

@@ -30,8 +30,7 @@ class StrengthGroupsEditorPublisher;
 class StrengthGroupsEditor : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString presetName READ presetName WRITE setPresetName NOTIFY presetNameChanged)
-    Q_PROPERTY(
-        bool isAskingToDelete READ isAskingToDelete WRITE setAskingToDelete NOTIFY askingToDeleteChanged)
+    Q_PROPERTY(bool isAskingToDelete READ isAskingToDelete WRITE setAskingToDelete NOTIFY askingToDeleteChanged)
 
 public:
     using RangeTexts = StrengthGroupsState::RangeTexts;

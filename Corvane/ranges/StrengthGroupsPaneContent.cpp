@@ -37,8 +37,11 @@ StrengthGroupsPaneContent::StrengthGroupsPaneContent(const StrengthGroupsState& 
     rows.reserve(groups.size() + 1);
     for (std::size_t i = 0; i < groups.size(); ++i)
         rows.push_back({groups[i].name, combos[i], {int(i), bucketCount}, groups[i].range, false});
-    rows.push_back({state.remainderName.isEmpty() ? u"Trash"_s : state.remainderName, combos.back(),
-                    {bucketCount - 1, bucketCount}, u"every other hand"_s, true});
+    rows.push_back({state.remainderName.isEmpty() ? u"Trash"_s : state.remainderName,
+                    combos.back(),
+                    {bucketCount - 1, bucketCount},
+                    u"every other hand"_s,
+                    true});
 
     const std::vector<std::vector<double>> shares = cellShares(classifier);
     cells.reserve(CLASS_NB);

@@ -24,8 +24,7 @@ namespace corvane {
 const QString StrengthGroupsState::storageKey = u"preflopStrengthGroups"_s;
 const QString StrengthGroupsState::backupKey = u"preflopStrengthGroupsBackup"_s;
 const QString StrengthGroupsState::presetOverrideKey = u"preflopStrengthPreset"_s;
-const QStringList StrengthGroupsState::typeFamilies{u"Pocket Pairs"_s, u"Broadway"_s, u"Aces"_s,
-                                                    u"Connectors"_s};
+const QStringList StrengthGroupsState::typeFamilies{u"Pocket Pairs"_s, u"Broadway"_s, u"Aces"_s, u"Connectors"_s};
 
 namespace {
 
@@ -168,14 +167,12 @@ void keepAside(Preferences& defaults, const QString& text, bool readable)
     defaults.setString(StrengthGroupsState::backupKey, text);
     const std::string key = utf8(StrengthGroupsState::backupKey);
     if (readable)
-        SystemLog::write(
-            "[StrengthGroups] parts of the stored strength groups could not be read and are left out; "
-            "the whole text is kept under '" +
-            key + "'");
+        SystemLog::write("[StrengthGroups] parts of the stored strength groups could not be read and are left out; "
+                         "the whole text is kept under '" +
+                         key + "'");
     else
-        SystemLog::write(
-            "[StrengthGroups] the stored strength groups could not be read; their text is kept under '" +
-            key + "' and the groups start again from the defaults");
+        SystemLog::write("[StrengthGroups] the stored strength groups could not be read; their text is kept under '" +
+                         key + "' and the groups start again from the defaults");
 }
 
 } // namespace
@@ -221,8 +218,7 @@ StrengthGroupsState StrengthGroupsState::fallback(Preferences& defaults)
         state.activePreset = migratedPresetName;
         state.userPresets = {{migratedPresetName, state.buckets, trashName}};
         state.save(defaults);
-        SystemLog::write(
-            "[StrengthGroups] migrated legacy Premium/Playable \u2192 user preset 'Migrated 3-tier'");
+        SystemLog::write("[StrengthGroups] migrated legacy Premium/Playable \u2192 user preset 'Migrated 3-tier'");
         return state;
     }
     const Preset standard = builtInPresets().front();
@@ -323,8 +319,7 @@ StrengthGroupsState StrengthGroupsState::adoptLooseBuckets() const
     return state;
 }
 
-std::vector<StrengthGroupsState::Bucket>
-StrengthGroupsState::exclusiveBuckets(const std::vector<Bucket>& buckets)
+std::vector<StrengthGroupsState::Bucket> StrengthGroupsState::exclusiveBuckets(const std::vector<Bucket>& buckets)
 {
     ComboSet claimed;
     std::vector<Bucket> result;
@@ -340,8 +335,7 @@ StrengthGroupsState::exclusiveBuckets(const std::vector<Bucket>& buckets)
             else
                 claimed.insert(combo);
         }
-        result.push_back(
-            {bucket.name, toQString(RangeStringCodec::serialize(range, RangeStringCodec::Style::upi))});
+        result.push_back({bucket.name, toQString(RangeStringCodec::serialize(range, RangeStringCodec::Style::upi))});
     }
     return result;
 }
@@ -367,25 +361,22 @@ QStringList StrengthGroupsState::takenPresetNames() const
 bool StrengthGroupsState::isPresetNameTaken(const QString& candidate) const
 {
     const QStringList names = takenPresetNames();
-    return std::any_of(names.begin(), names.end(), [&candidate](const QString& name) {
-        return name.compare(candidate, Qt::CaseInsensitive) == 0;
-    });
+    return std::any_of(names.begin(), names.end(),
+                       [&candidate](const QString& name) { return name.compare(candidate, Qt::CaseInsensitive) == 0; });
 }
 
 QString StrengthGroupsState::toText() const
 {
     json presets = json::array();
     for (const Preset& own : userPresets)
-        presets.push_back({{"name", utf8(own.name)},
-                           {"buckets", encode(own.buckets)},
-                           {"remainderName", utf8(own.remainderName)}});
+        presets.push_back(
+            {{"name", utf8(own.name)}, {"buckets", encode(own.buckets)}, {"remainderName", utf8(own.remainderName)}});
     json visibility = json::object();
     for (const auto& [family, shown] : typeVisibility)
         visibility[utf8(family)] = shown;
     json document = {
-        {"schemaVersion", schemaVersion},       {"buckets", encode(buckets)},
-        {"remainderName", utf8(remainderName)}, {"userPresets", presets},
-        {"typeVisibility", visibility},
+        {"schemaVersion", schemaVersion}, {"buckets", encode(buckets)},   {"remainderName", utf8(remainderName)},
+        {"userPresets", presets},         {"typeVisibility", visibility},
     };
     if (activePreset)
         document["activePreset"] = utf8(*activePreset);

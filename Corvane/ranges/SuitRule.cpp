@@ -114,8 +114,8 @@ QString SuitRule::summaryLine(const std::set<int>& cells) const
     if (isEmpty())
         return u"Every suit. Click a suit to keep only some combos."_s;
     const KeptCount count = keptCount(cells);
-    return u"Only combos "_s + phrase() + u" \u00B7 "_s + NumberFormat::grouped(count.kept).toQString() +
-           u" of "_s + pluralized(u"combo", count.total);
+    return u"Only combos "_s + phrase() + u" \u00B7 "_s + NumberFormat::grouped(count.kept).toQString() + u" of "_s +
+           pluralized(u"combo", count.total);
 }
 
 std::vector<HandCombo> SuitRule::keptCombos(int row, int col) const
@@ -169,10 +169,10 @@ SuitSet suitsFrom(const nlohmann::json& numbers)
         throw DataCorrupted("A suit rule's suits must be a list of suit numbers.");
     SuitSet set;
     for (const nlohmann::json& number : numbers) {
-        const auto suit = number.is_number_integer() && number.get<std::int64_t>() >= 0 &&
-                                  number.get<std::int64_t>() < SUIT_NB
-                              ? suitFromRaw(int(number.get<std::int64_t>()))
-                              : std::nullopt;
+        const auto suit =
+            number.is_number_integer() && number.get<std::int64_t>() >= 0 && number.get<std::int64_t>() < SUIT_NB
+                ? suitFromRaw(int(number.get<std::int64_t>()))
+                : std::nullopt;
         if (!suit)
             throw DataCorrupted("A suit rule's suits must be numbers from 0 to 3.");
         set.insert(*suit);

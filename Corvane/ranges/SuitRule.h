@@ -111,7 +111,8 @@ void from_json(const nlohmann::json& j, SuitRule& rule);
 
 } // namespace corvane
 
-template<> struct std::hash<corvane::SuitRule> {
+template<>
+struct std::hash<corvane::SuitRule> {
     std::size_t operator()(const corvane::SuitRule& rule) const noexcept
     {
         return std::hash<unsigned>{}(unsigned(rule.scope) << 8 | unsigned(rule.suits.bits()) << 4 |

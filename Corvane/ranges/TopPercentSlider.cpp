@@ -43,8 +43,7 @@ void TopPercentSliderState::clearRange(MatrixModel& model)
         *this = {0, true};
 }
 
-std::vector<std::vector<double>> TopPercentSelection::weights(double percent,
-                                                              std::span<const HandClassRef> order,
+std::vector<std::vector<double>> TopPercentSelection::weights(double percent, std::span<const HandClassRef> order,
                                                               bool wholeHands, const MatrixModel& model)
 {
     if (!wholeHands)
@@ -76,8 +75,8 @@ std::vector<std::vector<double>> TopPercentSelection::weights(double percent,
 
 void TopPercentSelection::apply(MatrixModel& model, double percent, const AppSettings& settings)
 {
-    model.applyTopPercent(weights(percent, HandRanking::cachedOrder(settings.handRankingMode()),
-                                  settings.roundTopPercent(), model));
+    model.applyTopPercent(
+        weights(percent, HandRanking::cachedOrder(settings.handRankingMode()), settings.roundTopPercent(), model));
 }
 
 } // namespace corvane

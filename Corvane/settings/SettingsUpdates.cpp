@@ -40,8 +40,7 @@ QString SettingsUpdatesState::dateText(const QDateTime& when, const QDateTime& n
            settingsUpdatesTime(local.time());
 }
 
-SettingsUpdatesState SettingsUpdatesState::of(const UpdateChecker& updates, const QDateTime& now,
-                                              const QTimeZone& zone)
+SettingsUpdatesState SettingsUpdatesState::of(const UpdateChecker& updates, const QDateTime& now, const QTimeZone& zone)
 {
     SettingsUpdatesState state;
     state.version = updates.runningVersion();
@@ -75,13 +74,14 @@ void SettingsUpdates::check()
         return;
     setAnswer(std::nullopt);
     mUpdates->setChecking(true);
-    mUpdates->check([self = QPointer<SettingsUpdates>(this), updates = mUpdates](const UpdateChecker::Outcome& outcome) {
-        if (!updates)
-            return;
-        updates->setChecking(false);
-        if (self)
-            self->setAnswer(updates->checkAnswer(updates->runningVersion(), outcome));
-    });
+    mUpdates->check(
+        [self = QPointer<SettingsUpdates>(this), updates = mUpdates](const UpdateChecker::Outcome& outcome) {
+            if (!updates)
+                return;
+            updates->setChecking(false);
+            if (self)
+                self->setAnswer(updates->checkAnswer(updates->runningVersion(), outcome));
+        });
 }
 
 } // namespace corvane

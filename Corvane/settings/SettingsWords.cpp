@@ -98,10 +98,8 @@ std::optional<QString> SettingsWords::Row::captionFor(QStringView raw) const
     if (!caption)
         return std::nullopt;
     switch (caption->kind) {
-    case Caption::Kind::fixed:
-        return caption->text;
-    case Caption::Kind::bySwitch:
-        return raw == u"true" ? caption->on : caption->off;
+    case Caption::Kind::fixed: return caption->text;
+    case Caption::Kind::bySwitch: return raw == u"true" ? caption->on : caption->off;
     case Caption::Kind::byChoice:
         for (const auto& [value, line] : caption->table)
             if (value == raw)
@@ -121,10 +119,8 @@ QStringList SettingsWords::Row::captionTexts() const
     if (!caption)
         return {};
     switch (caption->kind) {
-    case Caption::Kind::fixed:
-        return {caption->text};
-    case Caption::Kind::bySwitch:
-        return {caption->on, caption->off};
+    case Caption::Kind::fixed: return {caption->text};
+    case Caption::Kind::bySwitch: return {caption->on, caption->off};
     case Caption::Kind::byChoice: {
         QStringList texts;
         for (const Choice& choice : choices)
@@ -160,19 +156,19 @@ SettingsWords::SettingsWords(const QString& feedHost)
                  Caption::fixedText(
                      u"Tags Corvane adds by itself, like the street. You can search them but not edit them."_s)),
         plainRow(Kind::spot, u"New spot"_s, u"Starts with"_s,
-                 Caption::fixedText(
-                     u"Which slot is selected when you open a new spot. A Hero slot is always there."_s),
+                 Caption::fixedText(u"Which slot is selected when you open a new spot. A Hero slot is always there."_s),
                  {{"villain", "Villain 1 range"}, {"hero", "Hero"}}),
     };
     for (const AnalysisCatalog::Setting& setting : AnalysisCatalog::settings())
         mRows.push_back(fromSetting(setting));
     for (const QString& family : typeFamilies())
         mRows.push_back(plainRow(Kind::preflop, u"Type rows in Analysis"_s, family));
-    mRows.push_back(plainRow(
-        Kind::preflop, u"Top % ranking"_s, u"Ranking"_s,
-        Caption::byChoice({{u"equityVsRandom"_s, u"Ranks all 169 hands by their all-in equity against a random hand."_s},
-                           {u"sklanskyChubukov"_s, u"A fixed chart of hand strength."_s}}),
-        {{"equityVsRandom", "Equity vs a random hand"}, {"sklanskyChubukov", "Sklansky-Chubukov chart"}}));
+    mRows.push_back(
+        plainRow(Kind::preflop, u"Top % ranking"_s, u"Ranking"_s,
+                 Caption::byChoice(
+                     {{u"equityVsRandom"_s, u"Ranks all 169 hands by their all-in equity against a random hand."_s},
+                      {u"sklanskyChubukov"_s, u"A fixed chart of hand strength."_s}}),
+                 {{"equityVsRandom", "Equity vs a random hand"}, {"sklanskyChubukov", "Sklansky-Chubukov chart"}}));
     mRows.push_back(plainRow(
         Kind::preflop, u"Top % ranking"_s, u"Round Top % to whole hands"_s,
         Caption::bySwitch(u"The last hand joins whole or not at all, whichever lands nearer the % you asked for."_s,

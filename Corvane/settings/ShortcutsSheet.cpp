@@ -59,12 +59,13 @@ const Group& board()
 
 const Group& tabs()
 {
-    static const Group group{u"Tabs"_s,
-                             {
-                                 {keys(MenuShortcut::showHome), u"Show Home"_s},
-                                 {tabStepKeys(MenuShortcut::previousTab, Qt::Key_PageUp), u"Previous tab, Home first"_s},
-                                 {tabStepKeys(MenuShortcut::nextTab, Qt::Key_PageDown), u"Next tab"_s},
-                             }};
+    static const Group group{
+        u"Tabs"_s,
+        {
+            {keys(MenuShortcut::showHome), u"Show Home"_s},
+            {tabStepKeys(MenuShortcut::previousTab, Qt::Key_PageUp), u"Previous tab, Home first"_s},
+            {tabStepKeys(MenuShortcut::nextTab, Qt::Key_PageDown), u"Next tab"_s},
+        }};
     return group;
 }
 

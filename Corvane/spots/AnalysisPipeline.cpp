@@ -46,12 +46,10 @@ AnalysisPipeline::~AnalysisPipeline()
     cancelDebounce();
 }
 
-AnalysisAnswer AnalysisPipeline::computeAnswer(const AnalysisInputs& inputs, ThreadPool* pool,
-                                               std::stop_token stop)
+AnalysisAnswer AnalysisPipeline::computeAnswer(const AnalysisInputs& inputs, ThreadPool* pool, std::stop_token stop)
 {
     if (AnalysisInputs::holdsUnknown(inputs.board))
-        return {BlankFill::stats(inputs.board, inputs.combos, inputs.dead, pool, std::move(stop)),
-                std::nullopt};
+        return {BlankFill::stats(inputs.board, inputs.combos, inputs.dead, pool, std::move(stop)), std::nullopt};
     // The combinations hold no dead card already.
     BoardAnalysis analysis = BoardAnalyzer::analysis(AnalysisInputs::placedCards(inputs.board), inputs.combos, {});
     return {analysis.stats, std::move(analysis.context)};
@@ -154,14 +152,12 @@ void AnalysisPipeline::runAnalysis()
         land(*inputs, std::move(*quick));
         return;
     }
-    mRun.start(
-        [compute = mCompute, inputs, pool = mRun.pool()](std::stop_token stop) {
-            return compute(*inputs, pool, std::move(stop));
-        },
-        [this, inputs, run](AnalysisAnswer answer) {
-            if (mAnalysisRound == run)
-                land(*inputs, std::move(answer));
-        });
+    mRun.start([compute = mCompute, inputs,
+                pool = mRun.pool()](std::stop_token stop) { return compute(*inputs, pool, std::move(stop)); },
+               [this, inputs, run](AnalysisAnswer answer) {
+                   if (mAnalysisRound == run)
+                       land(*inputs, std::move(answer));
+               });
 }
 
 void AnalysisPipeline::land(const AnalysisInputs& inputs, AnalysisAnswer answer)

@@ -93,8 +93,8 @@ public:
     // The executor runs the computations and must outlive the pipeline. Starts from the
     // session's shown result, when it has one. Without a save wait the working save waits
     // 500 ms on a timer.
-    AnalysisPipeline(SpotSession& session, Executor& executor, Compute compute, Wait wait,
-                     QObject* parent = nullptr, Wait saveWait = {});
+    AnalysisPipeline(SpotSession& session, Executor& executor, Compute compute, Wait wait, QObject* parent = nullptr,
+                     Wait saveWait = {});
     ~AnalysisPipeline() override;
 
     // The workspace's computation: averaged over the cards an Unknown card may be (no

@@ -30,8 +30,7 @@ std::vector<WeightedCombination> removingDeadCards(std::vector<WeightedCombinati
         return combinations;
     const std::vector<Card> deadCards = parseCards(dead);
     const CardMask mask = maskOf(deadCards);
-    std::erase_if(combinations,
-                  [mask](const WeightedCombination& entry) { return entry.first.mask() & mask; });
+    std::erase_if(combinations, [mask](const WeightedCombination& entry) { return entry.first.mask() & mask; });
     return combinations;
 }
 

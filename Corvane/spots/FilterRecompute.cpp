@@ -18,8 +18,7 @@
 namespace corvane {
 
 FilterRecompute::FilterRecompute(AnalysisPipeline& pipeline, SpotSession& session, Executor& executor)
-    : mPipeline(pipeline), mSession(&session), mExecutor(executor),
-      mAlive(std::make_shared<FilterRecompute*>(this))
+    : mPipeline(pipeline), mSession(&session), mExecutor(executor), mAlive(std::make_shared<FilterRecompute*>(this))
 {
 }
 
@@ -89,8 +88,8 @@ void FilterRecompute::recomputePreflop(const AnalysisPipeline::Host& host, Analy
 {
     SpotSession& session = *mSession;
     // Without preferences the spot still gets the default groups' categories.
-    const StrengthGroupsState groups = host.defaults ? StrengthGroupsState::load(*host.defaults)
-                                                     : StrengthGroupsState{};
+    const StrengthGroupsState groups =
+        host.defaults ? StrengthGroupsState::load(*host.defaults) : StrengthGroupsState{};
     const StrengthGroupsState effective =
         StrengthGroupsState::effective(SpotOverrideLayer::strengthPresetOverride(&session), groups);
     FilterModel& filter = session.activeFilters();
@@ -124,23 +123,20 @@ void FilterRecompute::recomputePostflop(const AnalysisPipeline::Host& host, Anal
     // Analysis's own sets are added to its context.
     std::optional<FilterContext> reused;
     const auto& core = mPipeline.lastCoreContext();
-    if (core && core->inputs.board == inputs.board
-        && AnalysisInputs::sameCombos(core->inputs.combos, inputs.combos))
+    if (core && core->inputs.board == inputs.board && AnalysisInputs::sameCombos(core->inputs.combos, inputs.combos))
         reused = core->context;
 
     Executor& executor = mExecutor;
     std::weak_ptr<FilterRecompute*> alive = mAlive;
     // Superseded tasks run to the end; the generation refuses them when they land.
     executor.runInBackground([&executor, alive = std::move(alive), board = std::move(board),
-                              combos = std::move(inputs.combos), keyMap = std::move(keyMap),
-                              reused = std::move(reused), filter, generation]() mutable {
-        FilterContext context =
-            reused ? std::move(*reused) : BoardAnalyzer::filterContext(board, combos, {});
+                              combos = std::move(inputs.combos), keyMap = std::move(keyMap), reused = std::move(reused),
+                              filter, generation]() mutable {
+        FilterContext context = reused ? std::move(*reused) : BoardAnalyzer::filterContext(board, combos, {});
         context = derivedCategories(std::move(context));
         context = blockerFacets(std::move(context), board);
         context = sectionSets(std::move(context), keyMap);
-        executor.postToMain([alive = std::move(alive), context = std::move(context), filter,
-                             generation]() mutable {
+        executor.postToMain([alive = std::move(alive), context = std::move(context), filter, generation]() mutable {
             if (const auto owner = alive.lock())
                 (*owner)->applyPostflopContext(std::move(context), generation, filter);
         });

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
+
 #include <algorithm>
 #include <utility>
 
@@ -120,10 +121,9 @@ void processChunk(const State& state)
     if (!store)
         return;
     if (state->quitting) {
-        SystemLog::write("[HandImport] stopped at quit: " + std::to_string(state->total() - state->done) +
-                         " of " + std::to_string(state->total()) + " items left, " +
-                         std::to_string(state->savedSpots()) + " spots and " +
-                         std::to_string(state->savedUpgrades()) + " replays saved");
+        SystemLog::write("[HandImport] stopped at quit: " + std::to_string(state->total() - state->done) + " of " +
+                         std::to_string(state->total()) + " items left, " + std::to_string(state->savedSpots()) +
+                         " spots and " + std::to_string(state->savedUpgrades()) + " replays saved");
         QObject::disconnect(state->quitWatch);
         return;
     }
@@ -195,8 +195,7 @@ std::set<std::string> handIDs(const FolderModel& folder, SpotStore& store)
     return ids;
 }
 
-std::map<std::string, std::shared_ptr<SpotModel>> spotsMissingReplays(const FolderModel& folder,
-                                                                      SpotStore& store)
+std::map<std::string, std::shared_ptr<SpotModel>> spotsMissingReplays(const FolderModel& folder, SpotStore& store)
 {
     std::map<std::string, std::shared_ptr<SpotModel>> missing;
     for (const auto& spot : store.spots(folder))
@@ -210,8 +209,7 @@ QString collisionTitle(const std::string& name, std::int64_t count)
     const QString quoted = QStringLiteral("\u201C") + QString::fromStdString(name) + QStringLiteral("\u201D");
     if (count < 2)
         return QStringLiteral("A folder named ") + quoted + QStringLiteral(" already exists.");
-    return pluralized(u"folder", count) + QStringLiteral(" named ") + quoted +
-           QStringLiteral(" already exist.");
+    return pluralized(u"folder", count) + QStringLiteral(" named ") + quoted + QStringLiteral(" already exist.");
 }
 
 QString collisionMessage(std::int64_t count)
@@ -226,18 +224,18 @@ std::shared_ptr<SpotModel> makeSpot(const HHImportAssembly::SpotPlan& plan, Spot
 {
     static const SpotMemberModel::ComboWeights noWeights;
     const StoreDate now(std::chrono::system_clock::now());
-    auto spot = std::make_shared<SpotModel>(
-        Uuid::random(), plan.name, now, now, plan.boardSlots, plan.heroPresent ? 0 : 1, std::string(), false,
-        std::map<std::string, std::string>{}, std::vector<std::string>{}, std::nullopt, std::nullopt,
-        std::vector<std::string>{}, std::nullopt, 2);
+    auto spot = std::make_shared<SpotModel>(Uuid::random(), plan.name, now, now, plan.boardSlots,
+                                            plan.heroPresent ? 0 : 1, std::string(), false,
+                                            std::map<std::string, std::string>{}, std::vector<std::string>{},
+                                            std::nullopt, std::nullopt, std::vector<std::string>{}, std::nullopt, 2);
     store.mainContext().insert(spot);
     std::vector<std::shared_ptr<SpotMemberModel>> members;
     if (plan.heroPresent)
-        members.push_back(std::make_shared<SpotMemberModel>(Uuid::random(), 0, noWeights,
-                                                            std::map<std::string, std::string>{}));
+        members.push_back(
+            std::make_shared<SpotMemberModel>(Uuid::random(), 0, noWeights, std::map<std::string, std::string>{}));
     for (std::int64_t slot = 1; slot <= plan.villainSlotCount; ++slot)
-        members.push_back(std::make_shared<SpotMemberModel>(Uuid::random(), slot, noWeights,
-                                                            std::map<std::string, std::string>{}));
+        members.push_back(
+            std::make_shared<SpotMemberModel>(Uuid::random(), slot, noWeights, std::map<std::string, std::string>{}));
     spot->setMembers(std::move(members));
     spot->setImportMeta(std::make_shared<SpotImportMeta>(plan.sourceFileName, plan.handID, plan.gameTitle,
                                                          plan.gameKindRaw, StoreDate(plan.handDate),
@@ -305,21 +303,18 @@ void run(Request request, SpotStore& store, Executor& executor, Progress progres
             newHands.push_back(std::move(hand));
     }
     if (QCoreApplication* app = QCoreApplication::instance())
-        state->quitWatch = QObject::connect(app, &QCoreApplication::aboutToQuit, &store,
-                                            [weak = std::weak_ptr<RunState>(state)] {
-                                                if (auto running = weak.lock())
-                                                    running->quitting = true;
-                                            });
+        state->quitWatch =
+            QObject::connect(app, &QCoreApplication::aboutToQuit, &store, [weak = std::weak_ptr<RunState>(state)] {
+                if (auto running = weak.lock())
+                    running->quitting = true;
+            });
     executor.runInBackground([state, &executor, missing = std::move(missing), newHands = std::move(newHands),
                               attaching = std::move(attaching), sourceFiles = std::move(request.sourceFiles),
-                              fileName = std::move(request.sourceFileName),
-                              importedAt = request.importedAt]() mutable {
+                              fileName = std::move(request.sourceFileName), importedAt = request.importedAt]() mutable {
         auto plans = HHImportAssembly::plans(newHands, sourceFiles, fileName, importedAt, attaching);
         // Everything of the library goes back to the GUI thread, the run's state with it.
-        executor.postToMain(
-            [state = std::move(state), plans = std::move(plans), missing = std::move(missing)]() mutable {
-                withPlans(state, std::move(plans), missing);
-            });
+        executor.postToMain([state = std::move(state), plans = std::move(plans),
+                             missing = std::move(missing)]() mutable { withPlans(state, std::move(plans), missing); });
     });
 }
 

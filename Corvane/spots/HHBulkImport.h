@@ -4,6 +4,7 @@
 #include "CorvanePersistence/handhistory/ParsedHand.h"
 
 #include <QString>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -70,8 +71,7 @@ std::set<std::string> duplicateIDs(const std::string& folderName, SpotStore& sto
 // The hand ids of the folder's spots that have import provenance.
 std::set<std::string> handIDs(const FolderModel& folder, SpotStore& store);
 // The folder's imported spots without a replay, by hand id; the first spot of an id wins.
-std::map<std::string, std::shared_ptr<SpotModel>> spotsMissingReplays(const FolderModel& folder,
-                                                                      SpotStore& store);
+std::map<std::string, std::shared_ptr<SpotModel>> spotsMissingReplays(const FolderModel& folder, SpotStore& store);
 
 // The question asked when folders of the name exist.
 QString collisionTitle(const std::string& name, std::int64_t count);

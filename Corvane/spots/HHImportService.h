@@ -30,8 +30,7 @@ public:
     // Reads the file, or the folder's hand-history files, on the pool.
     void read(const QUrl& url, QObject* asker, Landing land);
     // Imports the request's picked hands on the GUI thread, in chunks.
-    void run(HHBulkImport::Request request, QObject* asker, HHBulkImport::Progress progress,
-             HHBulkImport::Done done);
+    void run(HHBulkImport::Request request, QObject* asker, HHBulkImport::Progress progress, HHBulkImport::Done done);
 
     // The intake of what was read from the URL (the folder's reads, or the file's one read);
     // records the summaries among them through record.

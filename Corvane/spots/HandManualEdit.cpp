@@ -114,8 +114,7 @@ CardMask usedCards(const SpotReplayStore::Plan& plan, const SpotSession& session
     return used;
 }
 
-void apply(Card card, const Target& target, const SpotReplayStore::Plan& plan, SpotSession& session,
-           SpotStore& store)
+void apply(Card card, const Target& target, const SpotReplayStore::Plan& plan, SpotSession& session, SpotStore& store)
 {
     const std::string code = card.description();
     if (const auto* shown = std::get_if<ShownCard>(&target)) {
@@ -190,11 +189,11 @@ void registerShownUndo(const ShownStep& earlier, SpotSession& session, SpotStore
     const bool grouped = !undo.isUndoing() && !undo.isRedoing();
     if (grouped)
         undo.beginGroup();
-    undo.registerUndo(&session, [earlier, session = QPointer<SpotSession>(&session),
-                                 store = QPointer<SpotStore>(&store)] {
-        if (session && store)
-            setShown(earlier, *session, *store);
-    });
+    undo.registerUndo(&session,
+                      [earlier, session = QPointer<SpotSession>(&session), store = QPointer<SpotStore>(&store)] {
+                          if (session && store)
+                              setShown(earlier, *session, *store);
+                      });
     undo.setActionName(u"Change Shown Cards"_s);
     if (grouped)
         undo.endGroup();

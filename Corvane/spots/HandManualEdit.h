@@ -68,8 +68,7 @@ std::string prompt(const Target& target, const SpotReplayStore::Plan& plan);
 CardMask usedCards(const SpotReplayStore::Plan& plan, const SpotSession& session);
 // Puts the picked card where the target says: a board slot through the board slots as one
 // "Board Change" step, a shown card into the stored replay as one "Change Shown Cards" step.
-void apply(Card card, const Target& target, const SpotReplayStore::Plan& plan, SpotSession& session,
-           SpotStore& store);
+void apply(Card card, const Target& target, const SpotReplayStore::Plan& plan, SpotSession& session, SpotStore& store);
 // Writes one player's shown cards (and the Hero's hole cards) into the stored replay, the pot
 // shared again among the same winners, and registers the step back. False, registering
 // nothing, when nothing would change or the hand cannot be edited.

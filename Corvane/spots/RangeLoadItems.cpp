@@ -39,7 +39,8 @@ std::vector<RangeLoadItems::Section> RangeLoadItems::sections(Part part, const R
     return part == Part::saved ? savedSections(library.savedRanges()) : presetSections();
 }
 
-std::vector<RangeLoadItems::Section> RangeLoadItems::savedSections(const std::vector<std::shared_ptr<RangeModel>>& saved)
+std::vector<RangeLoadItems::Section>
+RangeLoadItems::savedSections(const std::vector<std::shared_ptr<RangeModel>>& saved)
 {
     if (saved.empty())
         return {};

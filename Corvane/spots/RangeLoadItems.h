@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include "CorvanePersistence/library/RangeModel.h"
+
+#include <QString>
 
 #include <cstdint>
 #include <memory>

@@ -56,8 +56,8 @@ const SavedRange* villainPresetAmong(const std::vector<SavedRange>& presets)
     return nullptr;
 }
 
-std::unique_ptr<SpotSession> make(Executor& executor, EquityLiveModel::Compute compute,
-                                  AnalyticsRecorder analytics, const std::vector<SavedRange>& presets)
+std::unique_ptr<SpotSession> make(Executor& executor, EquityLiveModel::Compute compute, AnalyticsRecorder analytics,
+                                  const std::vector<SavedRange>& presets)
 {
     auto session = std::make_unique<SpotSession>(executor, std::move(compute), std::move(analytics));
     session->setName(toQString(name));

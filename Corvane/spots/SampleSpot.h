@@ -57,8 +57,8 @@ QString cleanedPresetName(const QString& name);
 const SavedRange* villainPresetAmong(const std::vector<SavedRange>& presets);
 
 // A new, unsaved spot holding the sample, made as any new spot is; it has no spotID yet.
-std::unique_ptr<SpotSession> make(Executor& executor, EquityLiveModel::Compute compute,
-                                  AnalyticsRecorder analytics, const std::vector<SavedRange>& presets);
+std::unique_ptr<SpotSession> make(Executor& executor, EquityLiveModel::Compute compute, AnalyticsRecorder analytics,
+                                  const std::vector<SavedRange>& presets);
 
 using Maker = std::function<std::unique_ptr<SpotSession>()>;
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QString>
-
 #include "Corvane/spots/SampleSpotID.h"
 #include "Corvane/spots/SeatOperations.h"
 #include "Corvane/spots/SpotSession.h"
 #include "CorvaneCore/base/Uuid.h"
+
+#include <QString>
 
 #include <map>
 #include <optional>

@@ -104,12 +104,9 @@ bool CastSeatContents::makeHero(SpotSession& session, int villain)
 QString menuTitle(CastCopy copy)
 {
     switch (copy) {
-    case CastCopy::range:
-        return u"Range only"_s;
-    case CastCopy::rangeGroups:
-        return u"Range & groups"_s;
-    case CastCopy::all:
-        break;
+    case CastCopy::range: return u"Range only"_s;
+    case CastCopy::rangeGroups: return u"Range & groups"_s;
+    case CastCopy::all: break;
     }
     return u"Range, groups & filters"_s;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include "Corvane/analysis/FilterModel.h"
 #include "Corvane/ranges/RangeGroup.h"
 #include "Corvane/spots/SpotSession.h"
@@ -9,6 +7,8 @@
 #include "CorvaneCore/ranges/WeightedRange.h"
 #include "CorvanePersistence/handhistory/HHEnums.h"
 #include "CorvanePersistence/library/ReplayVerb.h"
+
+#include <QString>
 
 #include <algorithm>
 #include <cstdint>

@@ -11,7 +11,8 @@ DraftCloseQuestion draftClosePrompt(const QString& name)
     using Role = DraftCloseQuestion::Answer::Role;
     return {
         .question = QStringLiteral("Close the draft \u201C") + name + QStringLiteral("\u201D?"),
-        .message = QStringLiteral("A draft isn\u2019t saved yet. Save names it and keeps it. Delete removes it for good."),
+        .message =
+            QStringLiteral("A draft isn\u2019t saved yet. Save names it and keeps it. Delete removes it for good."),
         .answers = {{QStringLiteral("Save\u2026"), Role::plain},
                     {QStringLiteral("Delete Draft"), Role::destructive},
                     {QStringLiteral("Cancel"), Role::cancel}},

@@ -67,7 +67,9 @@ std::vector<SpotOverrideRow> SpotOverrideEditor::rows(int street)
             continue;
         const auto& dependencies = SpotOverrideRow::dependencies();
         const auto dependency = dependencies.find(setting.key);
-        rows.push_back({std::string(setting.key), std::string(setting.title), {setting.choices},
+        rows.push_back({std::string(setting.key),
+                        std::string(setting.title),
+                        {setting.choices},
                         dependency == dependencies.end() ? std::nullopt : std::optional(dependency->second)});
     }
     return rows;

@@ -28,8 +28,7 @@ constexpr std::array<KeySite, 8> siteTable{{
 
 bool isOverridable(std::string_view key)
 {
-    return std::ranges::find(SpotOverrideLayer::overridableKeys, key) !=
-           SpotOverrideLayer::overridableKeys.end();
+    return std::ranges::find(SpotOverrideLayer::overridableKeys, key) != SpotOverrideLayer::overridableKeys.end();
 }
 
 } // namespace
@@ -39,8 +38,7 @@ std::optional<std::string> SpotOverrideLayer::value(std::string_view key) const
     return SpotFields::overrideValue(mOverrides, key);
 }
 
-std::string SpotOverrideLayer::value(std::string_view key, const SpotOverrideCarrier* spot,
-                                     std::string globalValue)
+std::string SpotOverrideLayer::value(std::string_view key, const SpotOverrideCarrier* spot, std::string globalValue)
 {
     // The chain is the spot's layer, then the global one, which answers every key.
     if (spot)
@@ -60,8 +58,8 @@ std::optional<QString> SpotOverrideLayer::strengthPresetOverride(const SpotOverr
 {
     if (!spot)
         return std::nullopt;
-    const std::optional<std::string> name = SpotFields::overrideValue(
-        spot->analysisOverrides(), StrengthGroupsState::presetOverrideKey.toStdString());
+    const std::optional<std::string> name =
+        SpotFields::overrideValue(spot->analysisOverrides(), StrengthGroupsState::presetOverrideKey.toStdString());
     if (!name)
         return std::nullopt;
     return QString::fromStdString(*name);

@@ -26,7 +26,8 @@ public:
     virtual void setAnalysisOverrides(SpotOverrides overrides) = 0;
 
     // Reads the map, lets change edit a copy and writes it back in one assignment.
-    template<typename Change> void modifyAnalysisOverrides(Change&& change)
+    template<typename Change>
+    void modifyAnalysisOverrides(Change&& change)
     {
         SpotOverrides overrides = analysisOverrides();
         change(overrides);
@@ -94,9 +95,9 @@ enum class SpotOverrideMarkSite : std::uint8_t {
     pocketPairRow,
 };
 
-inline constexpr auto spotOverrideMarkSiteTexts = rawValueTable<SpotOverrideMarkSite>(
-    "highCardTiers", "highCardsBlock", "boardPlaysSection", "pairedBreakdown", "backdoorDraws",
-    "backdoorOnlyRow", "drawHistory", "pocketPairRow");
+inline constexpr auto spotOverrideMarkSiteTexts =
+    rawValueTable<SpotOverrideMarkSite>("highCardTiers", "highCardsBlock", "boardPlaysSection", "pairedBreakdown",
+                                        "backdoorDraws", "backdoorOnlyRow", "drawHistory", "pocketPairRow");
 
 constexpr std::string_view rawValue(SpotOverrideMarkSite site)
 {

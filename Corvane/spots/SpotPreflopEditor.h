@@ -22,10 +22,7 @@ public:
         bool operator==(const PresetChoice&) const = default;
     };
 
-    SpotPreflopEditor(SpotOverrideCarrier& spot, StrengthGroupsState state)
-        : mSpot(spot), mState(std::move(state))
-    {
-    }
+    SpotPreflopEditor(SpotOverrideCarrier& spot, StrengthGroupsState state) : mSpot(spot), mState(std::move(state)) {}
 
     // The preset the spot names, when a built-in or user preset has that name.
     std::optional<QString> overridePreset() const;

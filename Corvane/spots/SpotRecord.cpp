@@ -48,7 +48,7 @@ SeatFields::FilterModes filterTexts(const FilterModel& filters)
         if (mode == StatFilterMode::none)
             continue;
         texts.emplace(key, SeatFields::text(mode == StatFilterMode::keep ? SeatFields::FilterMode::keep
-                                                                          : SeatFields::FilterMode::remove));
+                                                                         : SeatFields::FilterMode::remove));
     }
     return texts;
 }
@@ -58,8 +58,8 @@ void restoreFilterModes(FilterModel& filters, const SeatFields::FilterModes& sto
 {
     FilterModel::Modes modes = filters.modes();
     for (const auto& [key, mode] : SeatFields::filterModes(stored, foldsExBoard))
-        modes.insert_or_assign(key, mode == SeatFields::FilterMode::keep ? StatFilterMode::keep
-                                                                         : StatFilterMode::delete_);
+        modes.insert_or_assign(key,
+                               mode == SeatFields::FilterMode::keep ? StatFilterMode::keep : StatFilterMode::delete_);
     filters.setModes(std::move(modes));
 }
 

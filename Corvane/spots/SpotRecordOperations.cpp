@@ -1,7 +1,6 @@
-#include "Corvane/spots/SpotStore.h"
-
 #include "Corvane/app/NameCheck.h"
 #include "Corvane/spots/SpotSession.h"
+#include "Corvane/spots/SpotStore.h"
 #include "CorvanePersistence/library/FolderModel.h"
 #include "CorvanePersistence/library/RangeGroupModel.h"
 #include "CorvanePersistence/library/RecordCreation.h"
@@ -138,8 +137,9 @@ void SpotStore::applyFolderAndTags(SpotModel& spot, const SaveSheetValues& value
         std::shared_ptr<FolderModel> folder;
         if (values.folderID) {
             const auto listed = folders();
-            const auto found = std::ranges::find_if(
-                listed, [&](const std::shared_ptr<FolderModel>& candidate) { return candidate->id() == *values.folderID; });
+            const auto found = std::ranges::find_if(listed, [&](const std::shared_ptr<FolderModel>& candidate) {
+                return candidate->id() == *values.folderID;
+            });
             if (found != listed.end())
                 folder = *found;
         }

@@ -37,8 +37,8 @@ SpotStartsWith spotStartsWith(const Preferences& defaults)
 
 SpotSession::SpotSession(Executor& executor, EquityLiveModel::Compute compute, AnalyticsRecorder analytics,
                          QObject* parent)
-    : QObject(parent), mAnalyzer(std::make_shared<BoardAnalyzer>(false, nullptr, executor)),
-      mEquity(executor), mAnalytics(std::move(analytics)), mLiveEquity(executor, std::move(compute), mAnalytics)
+    : QObject(parent), mAnalyzer(std::make_shared<BoardAnalyzer>(false, nullptr, executor)), mEquity(executor),
+      mAnalytics(std::move(analytics)), mLiveEquity(executor, std::move(compute), mAnalytics)
 {
     for (int slot = 0; slot < seatCount; ++slot) {
         mModels[slot] = std::make_unique<MatrixModel>();

@@ -77,13 +77,12 @@ class SpotSession final : public QObject,
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY notesChanged)
     Q_PROPERTY(bool isDraft READ isDraft WRITE setIsDraft NOTIFY isDraftChanged)
-    Q_PROPERTY(corvane::SpotOverrides analysisOverrides READ analysisOverrides WRITE setAnalysisOverrides
-                   NOTIFY analysisOverridesChanged)
+    Q_PROPERTY(corvane::SpotOverrides analysisOverrides READ analysisOverrides WRITE setAnalysisOverrides NOTIFY
+                   analysisOverridesChanged)
     Q_PROPERTY(std::vector<std::string> deadCards READ deadCards WRITE setDeadCards NOTIFY deadCardsChanged)
-    Q_PROPERTY(quint64 equityExactCards READ equityExactCards WRITE setEquityExactCards NOTIFY
-                   equityExactCardsChanged)
-    Q_PROPERTY(corvane::SpotSession::VillainFlags villainsPresent READ villainsPresent WRITE
-                   setVillainsPresent NOTIFY villainsPresentChanged)
+    Q_PROPERTY(quint64 equityExactCards READ equityExactCards WRITE setEquityExactCards NOTIFY equityExactCardsChanged)
+    Q_PROPERTY(corvane::SpotSession::VillainFlags villainsPresent READ villainsPresent WRITE setVillainsPresent NOTIFY
+                   villainsPresentChanged)
     Q_PROPERTY(int activeCast READ activeCast WRITE setActiveCast NOTIFY activeCastChanged)
     Q_PROPERTY(bool heroPresent READ heroPresent WRITE setHeroPresent NOTIFY heroPresentChanged)
     Q_PROPERTY(bool handEntryOpen READ handEntryOpen WRITE setHandEntryOpen NOTIFY handEntryOpenChanged)

@@ -29,12 +29,8 @@ constexpr std::chrono::milliseconds rowDeletionStep{8};
 
 SpotStore::SpotStore(ModelContainer& container, AnalyticsRecorder analytics, StoreFailureSink& failures,
                      QObject* parent)
-    : QObject(parent),
-      calls(StoreCalls<SpotModel>::plain()),
-      importCalls(StoreCalls<SpotImportMeta>::plain()),
-      mContainer(container),
-      mAnalytics(std::move(analytics)),
-      mFailures(failures)
+    : QObject(parent), calls(StoreCalls<SpotModel>::plain()), importCalls(StoreCalls<SpotImportMeta>::plain()),
+      mContainer(container), mAnalytics(std::move(analytics)), mFailures(failures)
 {
 }
 
@@ -137,7 +133,8 @@ std::optional<std::vector<std::shared_ptr<SpotImportMeta>>> SpotStore::importRec
 {
     const auto publish = [this](std::optional<std::string> outcome) {
         QMetaObject::invokeMethod(
-            this, [store = QPointer<SpotStore>(this), outcome = std::move(outcome)] {
+            this,
+            [store = QPointer<SpotStore>(this), outcome = std::move(outcome)] {
                 if (store)
                     store->setImportReadError(outcome);
             },
@@ -340,8 +337,8 @@ void SpotStore::oweSession(SpotSession& session)
 {
     if (!defersSaves())
         return;
-    const bool listed = std::ranges::any_of(
-        mOwedSessions, [&session](const QPointer<SpotSession>& owed) { return owed == &session; });
+    const bool listed =
+        std::ranges::any_of(mOwedSessions, [&session](const QPointer<SpotSession>& owed) { return owed == &session; });
     if (!listed)
         mOwedSessions.emplace_back(&session);
 }

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
-#include <QString>
-
 #include "Corvane/app/StoreCalls.h"
 #include "Corvane/equity/EquityLiveModel.h"
 #include "Corvane/hands/PlayedHandStore.h"
@@ -11,6 +7,10 @@
 #include "Corvane/updates/AnalyticsRecorder.h"
 #include "CorvaneCore/base/Uuid.h"
 #include "CorvanePersistence/store/StoreDate.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
 
 #include <array>
 #include <cstdint>

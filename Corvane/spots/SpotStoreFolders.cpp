@@ -1,5 +1,4 @@
 #include "Corvane/spots/SpotStore.h"
-
 #include "Corvane/spots/SpotTags.h"
 #include "CorvanePersistence/library/FolderModel.h"
 #include "CorvanePersistence/library/RecordOrder.h"

@@ -32,7 +32,8 @@ void SpotStore::migrateWorkingRange(LaunchRangeLibrary& library, Preferences& de
         defaults.setBoolean(flag, true);
         return;
     }
-    std::shared_ptr<SpotModel> spot = RecordCreation::workingRangeSpot(std::move(weights), std::chrono::system_clock::now());
+    std::shared_ptr<SpotModel> spot =
+        RecordCreation::workingRangeSpot(std::move(weights), std::chrono::system_clock::now());
     mainContext().insert(spot);
     if (persist("migrate working range"))
         defaults.setBoolean(flag, true);

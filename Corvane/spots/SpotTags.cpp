@@ -12,7 +12,8 @@ std::vector<std::string> normalizedTags(const std::vector<std::string>& tags)
 
 std::string tagKey(const std::string& tag)
 {
-    return StoredText::folded(StoredText::trimmed(StoredText::prefix(StoredText::trimmed(tag), SpotFields::maxTagLength)));
+    return StoredText::folded(
+        StoredText::trimmed(StoredText::prefix(StoredText::trimmed(tag), SpotFields::maxTagLength)));
 }
 
 std::vector<std::string> tagsRemoving(const std::string& tag, const std::vector<std::string>& tags)

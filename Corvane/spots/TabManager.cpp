@@ -40,12 +40,8 @@ private:
 
 TabManager::TabManager(Preferences& defaults, Executor& executor, EquityLiveModel::Compute compute,
                        AnalyticsRecorder fallbackAnalytics, QObject* parent)
-    : MenuTabs(parent),
-      mDefaults(defaults),
-      mExecutor(executor),
-      mCompute(std::move(compute)),
-      mFallbackAnalytics(std::move(fallbackAnalytics)),
-      mFlushSource(std::make_shared<TabFlush>(*this))
+    : MenuTabs(parent), mDefaults(defaults), mExecutor(executor), mCompute(std::move(compute)),
+      mFallbackAnalytics(std::move(fallbackAnalytics)), mFlushSource(std::make_shared<TabFlush>(*this))
 {
 }
 
@@ -132,7 +128,8 @@ SpotSession& TabManager::newDraftSession(std::optional<SpotStartsWith> startsWit
 
 void TabManager::open(const Uuid& spotID)
 {
-    const auto shown = std::ranges::find_if(mSessions, [&spotID](const auto& held) { return held->spotID() == spotID; });
+    const auto shown =
+        std::ranges::find_if(mSessions, [&spotID](const auto& held) { return held->spotID() == spotID; });
     if (shown == mSessions.end()) {
         openInNewTab(spotID);
         return;
@@ -215,7 +212,7 @@ void TabManager::rememberTabs()
     mDefaults.setStringSoon(QString::fromLatin1(openSpotIDsKey), open.join(u','));
     const SpotSession* active = activeSession();
     mDefaults.setStringSoon(QString::fromLatin1(activeSpotTabIDKey),
-                        active && active->spotID() ? uuidText(*active->spotID()) : QStringLiteral("start"));
+                            active && active->spotID() ? uuidText(*active->spotID()) : QStringLiteral("start"));
 }
 
 void TabManager::restoreTabs()
@@ -232,7 +229,8 @@ void TabManager::restoreTabs()
     const std::optional<QString> activeText = mDefaults.string(QString::fromLatin1(activeSpotTabIDKey));
     if (activeText && *activeText != u"start")
         if (const std::optional<Uuid> id = Uuid::parse(activeText->toStdString()))
-            if (const auto shown = std::ranges::find_if(mSessions, [&id](const auto& held) { return held->spotID() == id; });
+            if (const auto shown =
+                    std::ranges::find_if(mSessions, [&id](const auto& held) { return held->spotID() == id; });
                 shown != mSessions.end())
                 active = (*shown)->id();
     setActiveID(active);

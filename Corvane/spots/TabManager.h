@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
-#include <QString>
-
 #include "Corvane/app/MenuServices.h"
 #include "Corvane/app/UnsavedEdits.h"
 #include "Corvane/equity/EquityLiveModel.h"
 #include "Corvane/spots/SpotClosing.h"
 #include "Corvane/spots/SpotSession.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
 // The weak store pointer converts in the header.
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/updates/AnalyticsRecorder.h"

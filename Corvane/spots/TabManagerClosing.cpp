@@ -1,7 +1,6 @@
-#include "Corvane/spots/TabManager.h"
-
 #include "Corvane/spots/RigsHoldWrites.h"
 #include "Corvane/spots/SpotStore.h"
+#include "Corvane/spots/TabManager.h"
 #include "Corvane/updates/AnalyticsEvent.h"
 #include "CorvanePersistence/library/SpotModel.h"
 
@@ -25,8 +24,8 @@ std::vector<SpotSession*> TabManager::siblings(const SpotSession& session) const
 
 std::shared_ptr<SpotModel> TabManager::closedSiblingSpot(SpotSession& session)
 {
-    if (!session.isDraft() || !session.hasClosedDraftSibling() || session.hasUnwrittenEdit() || !session.spotID()
-        || !isPristineDraft(session, mDefaults) || !mStore)
+    if (!session.isDraft() || !session.hasClosedDraftSibling() || session.hasUnwrittenEdit() || !session.spotID() ||
+        !isPristineDraft(session, mDefaults) || !mStore)
         return nullptr;
     return mStore->spotModel(*session.spotID());
 }

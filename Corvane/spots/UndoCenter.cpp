@@ -39,8 +39,7 @@ public:
     {
         if (auto* line = qobject_cast<QLineEdit*>(widget); line && !line->isReadOnly())
             return TextHistory(line, nullptr, nullptr);
-        if (auto* rich = qobject_cast<QTextEdit*>(widget);
-            rich && !rich->isReadOnly() && rich->isUndoRedoEnabled())
+        if (auto* rich = qobject_cast<QTextEdit*>(widget); rich && !rich->isReadOnly() && rich->isUndoRedoEnabled())
             return TextHistory(nullptr, rich, nullptr);
         if (auto* plain = qobject_cast<QPlainTextEdit*>(widget);
             plain && !plain->isReadOnly() && plain->isUndoRedoEnabled())
@@ -74,12 +73,9 @@ public:
     }
 
 private:
-    TextHistory(QLineEdit* line, QTextEdit* rich, QPlainTextEdit* plain)
-        : mLine(line), mRich(rich), mPlain(plain)
-    {
-    }
+    TextHistory(QLineEdit* line, QTextEdit* rich, QPlainTextEdit* plain) : mLine(line), mRich(rich), mPlain(plain) {}
 
-    template <typename Run>
+    template<typename Run>
     QMetaObject::Connection onChange(Run run)
     {
         if (mLine)
@@ -313,8 +309,7 @@ void UndoCenter::publish(bool canUndo, bool canRedo, const QString& undoTitle, c
         emit titlesChanged();
 }
 
-UndoKeyEquivalents::UndoKeyEquivalents(UndoCenter& center, QWidget* parent)
-    : KeyEquivalentView(parent), mCenter(center)
+UndoKeyEquivalents::UndoKeyEquivalents(UndoCenter& center, QWidget* parent) : KeyEquivalentView(parent), mCenter(center)
 {
     // Qt offers a key to the focused widget before its window; a text field would claim
     // Ctrl+Z there for its own history, so the keys are looked at on their way in.

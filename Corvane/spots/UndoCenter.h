@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Corvane/app/menu/KeyViews.h"
 #include "Corvane/app/MenuServices.h"
 #include "Corvane/app/UndoManager.h"
+#include "Corvane/app/menu/KeyViews.h"
 
 #include <QMetaObject>
 #include <QPointer>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringView>
+
 #include <cstdint>
 #include <optional>
 

@@ -35,9 +35,7 @@ std::function<void()> WorkingSave::timerWait(std::chrono::milliseconds interval,
 WorkingSave::WorkingSave(SpotSession& session, Wait wait) : mSession(&session), mWait(std::move(wait))
 {
     if (!mWait)
-        mWait = [](std::function<void()> resume) {
-            return timerWait(delay, Qt::CoarseTimer, std::move(resume));
-        };
+        mWait = [](std::function<void()> resume) { return timerWait(delay, Qt::CoarseTimer, std::move(resume)); };
 }
 
 WorkingSave::~WorkingSave() = default;

@@ -14,7 +14,8 @@ class SpotStore;
 // Writes an open spot to the library once editing pauses: every edit marks the spot unwritten
 // and restarts a 500 ms wait, after which the spot is written through the store. Nothing
 // happens for an inactive tab or while the developer rigs hold saves; an edit while the
-// session is restored is marked unwritten but not saved. A wait already running finishes even when this object goes first. GUI thread only.
+// session is restored is marked unwritten but not saved. A wait already running finishes even when this object goes
+// first. GUI thread only.
 class WorkingSave {
 public:
     // Starts a wait and calls resume on the GUI thread when it is over; the function it

@@ -35,8 +35,8 @@ constexpr std::array<CaseNames, 8> caseNames{{
     {Case::folderOrTagCreated, "folderOrTagCreated", "folder_or_tag_created"},
 }};
 
-constexpr std::array<std::string_view, 9> heardFromNames{"search", "ai",     "x",      "reddit", "forum",
-                                                          "video",  "friend", "other", "skipped"};
+constexpr std::array<std::string_view, 9> heardFromNames{"search", "ai",     "x",     "reddit", "forum",
+                                                         "video",  "friend", "other", "skipped"};
 constexpr std::array<std::string_view, 2> kindNames{"folder", "tag"};
 
 const CaseNames& namesOf(Case event)
@@ -81,21 +81,11 @@ void appendString(std::string& out, std::string_view text)
         } else if (first < 0x20) {
             static constexpr char hex[] = "0123456789abcdef";
             switch (first) {
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
             default:
                 out += "\\u00";
                 out += hex[first >> 4];
@@ -133,8 +123,7 @@ void appendEvent(std::string& out, const AnalyticsEvent& event)
     case Case::folderOrTagCreated:
         appendMember(out, "_0", kindName(event.kind.value_or(AnalyticsEvent::Kind::folder)));
         break;
-    default:
-        break;
+    default: break;
     }
     out += "}}";
 }
@@ -159,8 +148,7 @@ void addEventValues(ordered_json& object, const AnalyticsEvent& event, const cha
     case Case::folderOrTagCreated:
         object[kindMember] = kindName(event.kind.value_or(AnalyticsEvent::Kind::folder));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -220,8 +208,7 @@ std::optional<AnalyticsEvent> readEvent(const json& object)
         event.to = to->get<std::string>();
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return event;
 }
@@ -252,8 +239,8 @@ std::optional<Entry> readEntry(const json& object)
     std::optional<std::string> osVersion = readText(object, "osVersion");
     std::optional<std::string> edition = readText(object, "edition");
     const auto isInternal = object.find("isInternal");
-    if (!id || event == object.end() || !installID || !timestamp || !appVersion || !osVersion || !edition
-        || isInternal == object.end() || !isInternal->is_boolean())
+    if (!id || event == object.end() || !installID || !timestamp || !appVersion || !osVersion || !edition ||
+        isInternal == object.end() || !isInternal->is_boolean())
         return std::nullopt;
     std::optional<AnalyticsEvent> read = readEvent(*event);
     if (!read)

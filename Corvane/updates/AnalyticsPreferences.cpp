@@ -63,9 +63,8 @@ void PreferencesDefaults::setInstallID(const std::string& id)
         const std::lock_guard lock(mMutex);
         mInstallID = id;
     }
-    QMetaObject::invokeMethod(&mDefaults, [&defaults = mDefaults, id = QString::fromStdString(id)] {
-        defaults.setString(installKey, id);
-    });
+    QMetaObject::invokeMethod(
+        &mDefaults, [&defaults = mDefaults, id = QString::fromStdString(id)] { defaults.setString(installKey, id); });
 }
 
 bool PreferencesDefaults::isInternal() const

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Corvane/updates/AnalyticsWorker.h"
+
 #include <QObject>
 #include <QString>
-
-#include "Corvane/updates/AnalyticsWorker.h"
 
 #include <mutex>
 

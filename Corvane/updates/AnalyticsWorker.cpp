@@ -72,7 +72,8 @@ const std::vector<Entry>& Worker::queue()
         std::vector<Entry> loaded;
         if (file.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = file.readAll();
-            loaded = readQueueFile(std::string_view(bytes.constData(), std::size_t(bytes.size()))).value_or(std::vector<Entry>{});
+            loaded = readQueueFile(std::string_view(bytes.constData(), std::size_t(bytes.size())))
+                         .value_or(std::vector<Entry>{});
         }
         if (loaded.size() > queueLimit)
             loaded.erase(loaded.begin(), loaded.end() - std::ptrdiff_t(queueLimit));
@@ -223,8 +224,9 @@ void Worker::flush(std::chrono::milliseconds timeout, std::function<void()> done
     const std::string body = batch(*mSettings.token, *mQueue);
     const std::uint64_t number = ++mSends;
     mSending = Send{number, {}, {std::move(done)}};
-    mSending->cancel = mSettings.transport->send(QByteArray::fromStdString(body), timeout,
-                                                 [this, number, ids](const SendResult& result) { sent(number, ids, result); });
+    mSending->cancel =
+        mSettings.transport->send(QByteArray::fromStdString(body), timeout,
+                                  [this, number, ids](const SendResult& result) { sent(number, ids, result); });
 }
 
 void Worker::sent(std::uint64_t number, const std::vector<Uuid>& ids, const SendResult& result)
@@ -236,12 +238,15 @@ void Worker::sent(std::uint64_t number, const std::vector<Uuid>& ids, const Send
     if (!shareUsage())
         wipe();
     else {
-        const bool taken = result.isAnswered()
-            && ((result.status >= 200 && result.status <= 299)
-                || (result.status >= 400 && result.status <= 499 && result.status != 408 && result.status != 429));
+        const bool taken =
+            result.isAnswered() &&
+            ((result.status >= 200 && result.status <= 299) ||
+             (result.status >= 400 && result.status <= 499 && result.status != 408 && result.status != 429));
         if (taken) {
             queue();
-            std::erase_if(*mQueue, [&ids](const Entry& entry) { return std::find(ids.begin(), ids.end(), entry.id) != ids.end(); });
+            std::erase_if(*mQueue, [&ids](const Entry& entry) {
+                return std::find(ids.begin(), ids.end(), entry.id) != ids.end();
+            });
             saveQueue();
         }
         scheduleRetry();

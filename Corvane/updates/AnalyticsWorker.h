@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
-
 #include "Corvane/updates/AnalyticsEntry.h"
 #include "Corvane/updates/AnalyticsTransport.h"
+
+#include <QObject>
+#include <QString>
 
 #include <chrono>
 #include <functional>

@@ -9,10 +9,10 @@
 #include <QPointer>
 #include <QProcessEnvironment>
 #include <QSysInfo>
-#include <QTimeZone>
-#include <QVersionNumber>
 #include <QThread>
+#include <QTimeZone>
 #include <QTimer>
+#include <QVersionNumber>
 
 #include <condition_variable>
 #include <mutex>
@@ -79,11 +79,13 @@ std::shared_ptr<LiveAnalytics> LiveAnalytics::make(Preferences& defaults, const 
         std::move(settings), defaults, [] { return std::chrono::system_clock::now(); },
         [](std::chrono::system_clock::time_point at) {
             const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(at.time_since_epoch()).count();
-            return std::chrono::seconds(QTimeZone::systemTimeZone().offsetFromUtc(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC)));
+            return std::chrono::seconds(
+                QTimeZone::systemTimeZone().offsetFromUtc(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC)));
         });
 }
 
-LiveAnalytics::LiveAnalytics(Analytics::Worker::Settings settings, Preferences& defaults, Clock now, UtcOffset utcOffset)
+LiveAnalytics::LiveAnalytics(Analytics::Worker::Settings settings, Preferences& defaults, Clock now,
+                             UtcOffset utcOffset)
     : mPreferences(defaults), mNow(std::move(now)), mUtcOffset(std::move(utcOffset)),
       mActive(settings.logPath || settings.token), mDefaults(std::make_unique<Analytics::PreferencesDefaults>(defaults))
 {
@@ -105,7 +107,8 @@ LiveAnalytics::~LiveAnalytics()
         mDefaults.release()->deleteLater();
         return;
     }
-    QMetaObject::invokeMethod(mWorker, [worker = mWorker] { delete worker; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        mWorker, [worker = mWorker] { delete worker; }, Qt::BlockingQueuedConnection);
     mThread->quit();
     mThread->wait();
     delete mThread;
@@ -113,7 +116,8 @@ LiveAnalytics::~LiveAnalytics()
 
 void LiveAnalytics::post(std::function<void(Analytics::Worker&)> work)
 {
-    QMetaObject::invokeMethod(mWorker, [worker = mWorker, work = std::move(work)] { work(*worker); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        mWorker, [worker = mWorker, work = std::move(work)] { work(*worker); }, Qt::QueuedConnection);
 }
 
 AnalyticsRecorder LiveAnalytics::recorder()
@@ -167,8 +171,8 @@ void LiveAnalytics::flushAfterLastRecording(std::chrono::milliseconds timeout)
 void AppOpenAnalytics::recordIfNewDay() const
 {
     const auto localDay = std::chrono::floor<std::chrono::days>(now + utcOffset);
-    const QDateTime day =
-        QDateTime::fromSecsSinceEpoch(std::chrono::duration_cast<std::chrono::seconds>(localDay.time_since_epoch()).count(), Qt::UTC);
+    const QDateTime day = QDateTime::fromSecsSinceEpoch(
+        std::chrono::duration_cast<std::chrono::seconds>(localDay.time_since_epoch()).count(), Qt::UTC);
     const QDateTime last = QDateTime::fromString(defaults.string(lastOpenDayKey).value_or(QString()), Qt::ISODate);
     if (last.isValid() && day <= last)
         return;

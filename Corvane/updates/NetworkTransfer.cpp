@@ -14,9 +14,10 @@ namespace {
 // Errors Qt derives from an HTTP status: the server answered.
 bool isAnswer(QNetworkReply::NetworkError error)
 {
-    return error == QNetworkReply::NoError || (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
-        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError)
-        || error == QNetworkReply::ProtocolInvalidOperationError;
+    return error == QNetworkReply::NoError ||
+           (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
+           (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError) ||
+           error == QNetworkReply::ProtocolInvalidOperationError;
 }
 
 } // namespace
@@ -26,15 +27,14 @@ QPointer<NetworkTransfer> NetworkTransfer::start(Request request, Done done)
     return new NetworkTransfer(std::move(request), std::move(done));
 }
 
-NetworkTransfer::NetworkTransfer(Request request, Done done)
-    : mDone(std::move(done)), mBodyLimit(request.bodyLimit)
+NetworkTransfer::NetworkTransfer(Request request, Done done) : mDone(std::move(done)), mBodyLimit(request.bodyLimit)
 {
     mManager = makeEphemeralSession(request.timeout, this);
     // A server of this machine's own is never reached through a proxy.
     if (QHostAddress(request.request.url().host()).isLoopback())
         mManager->setProxy(QNetworkProxy::NoProxy);
-    mReply = request.method == Method::post ? mManager->post(request.request, request.body)
-                                            : mManager->get(request.request);
+    mReply =
+        request.method == Method::post ? mManager->post(request.request, request.body) : mManager->get(request.request);
     connect(mReply, &QNetworkReply::readyRead, this, &NetworkTransfer::readBody);
     connect(mReply, &QNetworkReply::finished, this, &NetworkTransfer::finish);
     mDeadline.setSingleShot(true);
@@ -86,9 +86,8 @@ void NetworkTransfer::finish()
     else if (status.isValid() && isAnswer(error)) {
         result.status = status.toInt();
         result.body = std::move(mBody);
-    } else if (!status.isValid()
-               && (error == QNetworkReply::NoError || error == QNetworkReply::ProtocolFailure
-                   || error == QNetworkReply::RemoteHostClosedError))
+    } else if (!status.isValid() && (error == QNetworkReply::NoError || error == QNetworkReply::ProtocolFailure ||
+                                     error == QNetworkReply::RemoteHostClosedError))
         // Qt skips a reply that does not start with a status line and waits for the close, so
         // a connection closed before any status is a server that did not answer in HTTP.
         result.error = TransferError::badServerResponse;

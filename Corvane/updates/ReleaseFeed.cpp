@@ -10,8 +10,9 @@
 #include <QProcessEnvironment>
 #include <QTimer>
 
-#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -47,8 +48,8 @@ std::optional<ReleaseInfo> readFileFeed(const QString& path)
 
 bool isLocalFileURL(const QUrl& url)
 {
-    return url.isValid() && url.isLocalFile() && (url.host().isEmpty() || url.host() == u"localhost"_s)
-        && QDir::isAbsolutePath(url.toLocalFile());
+    return url.isValid() && url.isLocalFile() && (url.host().isEmpty() || url.host() == u"localhost"_s) &&
+           QDir::isAbsolutePath(url.toLocalFile());
 }
 
 } // namespace

@@ -54,7 +54,9 @@ UpdateChecker::UpdateChecker(Services services, QObject* parent)
     if (mServices.fetch)
         mFetch = mServices.fetch;
     else
-        mFetch = [feed = mServices.feed](QObject& context, ReleaseFeed::Done done) { feed.fetch(context, std::move(done)); };
+        mFetch = [feed = mServices.feed](QObject& context, ReleaseFeed::Done done) {
+            feed.fetch(context, std::move(done));
+        };
     if (!mServices.scheduler)
         mServices.scheduler = hourlyTimer;
     Preferences& defaults = mServices.defaults;
@@ -125,8 +127,11 @@ void UpdateChecker::noteRunningVersion()
     if (mRunningVersion) {
         defaults.setString(lastRunVersionKey, *mRunningVersion);
         if (mPreviousRunVersion && *mPreviousRunVersion != *mRunningVersion && mServices.analytics.record)
-            mServices.analytics.record({AnalyticsEvent::Case::updateInstalled, {}, mPreviousRunVersion->toStdString(),
-                                        mRunningVersion->toStdString(), {}});
+            mServices.analytics.record({AnalyticsEvent::Case::updateInstalled,
+                                        {},
+                                        mPreviousRunVersion->toStdString(),
+                                        mRunningVersion->toStdString(),
+                                        {}});
     }
     mPendingAfterUpdate = AfterUpdate::decide(mPreviousRunVersion, mRunningVersion, storedRelease());
 }
@@ -166,8 +171,8 @@ void UpdateChecker::presentPendingAfterUpdate()
 void UpdateChecker::check(std::function<void(const Outcome&)> done)
 {
     mLastAttempt = mServices.now();
-    auto landed = [guard = QPointer<UpdateChecker>(this), done = std::move(done)](
-                      const std::optional<ReleaseInfo>& release) {
+    auto landed = [guard = QPointer<UpdateChecker>(this),
+                   done = std::move(done)](const std::optional<ReleaseInfo>& release) {
         if (!guard)
             return;
         UpdateChecker& checker = *guard;
@@ -216,7 +221,7 @@ void UpdateChecker::checkNow()
 }
 
 std::optional<Confirmation> UpdateChecker::checkAnswer(const std::optional<QString>& running,
-                                                      const Outcome& outcome) const
+                                                       const Outcome& outcome) const
 {
     const QList<Confirmation::Answer> ok{{u"OK"_s, Confirmation::Answer::Role::plain}};
     switch (outcome.kind) {
@@ -226,8 +231,7 @@ std::optional<Confirmation> UpdateChecker::checkAnswer(const std::optional<QStri
                                     : u"This build has no release feed to check."_s;
         return Confirmation{u"Corvane couldn\u2019t check for updates"_s, message, ok};
     }
-    case Outcome::Kind::upToDate:
-        return Confirmation{u"You\u2019re up to date"_s, newestVersionMessage(running), ok};
+    case Outcome::Kind::upToDate: return Confirmation{u"You\u2019re up to date"_s, newestVersionMessage(running), ok};
     case Outcome::Kind::newer: return std::nullopt;
     }
     return std::nullopt;

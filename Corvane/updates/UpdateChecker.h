@@ -4,8 +4,8 @@
 #include "Corvane/app/DelegateServices.h"
 #include "Corvane/app/ReleaseInfo.h"
 #include "Corvane/app/ReleaseVersion.h"
-#include "Corvane/app/window/TitleBar.h"
 #include "Corvane/app/ToastSpec.h"
+#include "Corvane/app/window/TitleBar.h"
 #include "Corvane/updates/AnalyticsRecorder.h"
 #include "Corvane/updates/Endpoint.h"
 #include "Corvane/updates/ReleaseFeed.h"
@@ -50,7 +50,8 @@ public:
     // One read of the feed; done runs once from the event loop, never after context is gone.
     using Fetch = std::function<void(QObject& context, ReleaseFeed::Done done)>;
     // Calls wake every interval until the handle goes.
-    using Scheduler = std::function<std::unique_ptr<QObject>(std::chrono::seconds interval, std::function<void()> wake)>;
+    using Scheduler =
+        std::function<std::unique_ptr<QObject>(std::chrono::seconds interval, std::function<void()> wake)>;
 
     static constexpr std::chrono::seconds wakeInterval{3600};
     static constexpr std::chrono::seconds checkInterval{86400};

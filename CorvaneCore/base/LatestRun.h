@@ -65,8 +65,8 @@ void LatestRun::start(Work work, Publish publish)
     // The executor outlives the jobs it runs (PoolExecutor waits for them), so the job may
     // post through it.
     Executor& executor = mExecutor;
-    executor.runInBackground([&executor, work = std::move(work), publish = std::move(publish),
-                              token = stop.get_token(), latest = std::move(latest), run]() mutable {
+    executor.runInBackground([&executor, work = std::move(work), publish = std::move(publish), token = stop.get_token(),
+                              latest = std::move(latest), run]() mutable {
         if (token.stop_requested())
             return;
         Result result = work(token);

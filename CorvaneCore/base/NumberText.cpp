@@ -16,7 +16,10 @@ locale_t cLocale()
     return locale;
 }
 
-bool isCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isCSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // The C library's reader, for what from_chars does not take (hexadecimal, "+inf").
 std::optional<double> readWithStrtod(std::string_view text)

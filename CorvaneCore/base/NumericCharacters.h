@@ -9,6 +9,9 @@ namespace corvane {
 // numeric signs such as "½" or "Ⅻ") at the start of a UTF-8 text; malformed UTF-8 ends the run.
 std::size_t numericPrefixLength(std::string_view utf8);
 
-inline bool isAllNumeric(std::string_view utf8) { return numericPrefixLength(utf8) == utf8.size(); }
+inline bool isAllNumeric(std::string_view utf8)
+{
+    return numericPrefixLength(utf8) == utf8.size();
+}
 
 } // namespace corvane

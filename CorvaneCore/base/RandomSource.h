@@ -22,8 +22,11 @@ __extension__ using UInt128 = unsigned __int128;
 
 // Anything that yields uniformly distributed 64-bit values one at a time.
 template<typename G>
-concept RandomGenerator = requires(G& g) {
-    { g.next() } -> std::same_as<std::uint64_t>;
+concept RandomGenerator = requires(G& g)
+{
+    {
+        g.next()
+        } -> std::same_as<std::uint64_t>;
 };
 
 static_assert(RandomGenerator<Xoshiro256>);
@@ -91,9 +94,9 @@ public:
         // No set of fewer than k draws can hold k indexes, so the first k need no test.
         std::uint64_t taken = 0;
         for (int i = 0; i < k; ++i)
-            taken |= std::uint64_t {1} << uniformIndex(n);
+            taken |= std::uint64_t{1} << uniformIndex(n);
         while (std::popcount(taken) < k)
-            taken |= std::uint64_t {1} << uniformIndex(n);
+            taken |= std::uint64_t{1} << uniformIndex(n);
         return taken;
     }
 
@@ -272,7 +275,7 @@ public:
     }
 
 private:
-    std::vector<double> mSums = {std::numeric_limits<double>::infinity()};  // and the closing infinity
+    std::vector<double> mSums = {std::numeric_limits<double>::infinity()}; // and the closing infinity
     std::vector<std::uint32_t> mGuide = {0};
     double mScale = 0;
 };

@@ -48,10 +48,7 @@ constexpr RawValueTable<Enum, sizeof...(Texts)> rawValueTable(const Texts&... te
 // A std::hash for an enumeration that hashes as its raw text, found through rawValue(Enum).
 template<typename Enum>
 struct RawValueHash {
-    std::size_t operator()(Enum value) const noexcept
-    {
-        return std::hash<std::string_view>{}(rawValue(value));
-    }
+    std::size_t operator()(Enum value) const noexcept { return std::hash<std::string_view>{}(rawValue(value)); }
 };
 
 } // namespace corvane

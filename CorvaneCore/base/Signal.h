@@ -24,8 +24,7 @@ public:
     class [[nodiscard]] Connection {
     public:
         Connection() = default;
-        Connection(Connection&& other) noexcept
-            : mEntries(std::move(other.mEntries)), mId(std::exchange(other.mId, 0))
+        Connection(Connection&& other) noexcept : mEntries(std::move(other.mEntries)), mId(std::exchange(other.mId, 0))
         {
         }
         Connection& operator=(Connection&& other) noexcept

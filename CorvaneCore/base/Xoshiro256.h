@@ -44,7 +44,7 @@ public:
     }
 
 private:
-    std::uint64_t mState[4] {};
+    std::uint64_t mState[4]{};
 };
 
 } // namespace corvane

@@ -1,8 +1,8 @@
 #include "CorvaneCore/board/BlankFill.h"
 
+#include "CorvaneCore/base/ThreadPool.h"
 #include "CorvaneCore/board/BoardCategorizer.h"
 #include "CorvaneCore/cards/Deck.h"
-#include "CorvaneCore/base/ThreadPool.h"
 
 #include <algorithm>
 #include <array>
@@ -250,7 +250,8 @@ void addDealFields(std::span<const WeightedCombo> combos, const BoardCategorizer
         return;
     }
 #endif
-    addDeal(combos, [&](std::size_t i) { return fields[i]; }, deal, sum);
+    addDeal(
+        combos, [&](std::size_t i) { return fields[i]; }, deal, sum);
 }
 
 HandStats statsOf(const FieldSums& sum)
@@ -269,8 +270,8 @@ constexpr std::size_t EXACT_TASKS = 8;
 // exactMean when every deal is a flop of three distinct cards and every sum the run makes is
 // exact, so that the totals do not depend on the order of their terms: each combination's
 // uses of each entry of what it hits are counted, and weighed once at the end.
-HandStats countedMean(Board board, std::span<const WeightedCombo> combos, std::span<const Card> cards,
-                      ThreadPool* pool, const std::stop_token& stop)
+HandStats countedMean(Board board, std::span<const WeightedCombo> combos, std::span<const Card> cards, ThreadPool* pool,
+                      const std::stop_token& stop)
 {
     const std::size_t tasks = pool ? std::min(EXACT_TASKS, cards.size()) : 1;
     std::vector<FieldSums> totals(tasks, FieldSums{});
@@ -360,8 +361,8 @@ constexpr std::array<CardMap, 24> suitPermutations = [] {
 constexpr std::array<std::uint8_t, 256> suitPermutationOf = [] {
     std::array<std::uint8_t, 256> positions{};
     for (std::size_t m = 0; m < suitPermutations.size(); ++m)
-        positions[std::size_t(suitPermutations[m][0] | suitPermutations[m][1] << 2 | suitPermutations[m][2] << 4
-                              | suitPermutations[m][3] << 6)] = std::uint8_t(m);
+        positions[std::size_t(suitPermutations[m][0] | suitPermutations[m][1] << 2 | suitPermutations[m][2] << 4 |
+                              suitPermutations[m][3] << 6)] = std::uint8_t(m);
     return positions;
 }();
 
@@ -633,7 +634,8 @@ private:
             for (std::size_t first = std::size_t(task); first < mCards.size(); first += KEY_TASKS) {
                 std::size_t deal = mOffsets[first];
                 if (mDealMaps.empty())
-                    dealer.runFrom(first, [&](std::span<const Card> filled) { mDeals[deal++] = keyOf<false>(filled, nullptr); });
+                    dealer.runFrom(
+                        first, [&](std::span<const Card> filled) { mDeals[deal++] = keyOf<false>(filled, nullptr); });
                 else
                     dealer.runFrom(first, [&](std::span<const Card> filled) {
                         mDeals[deal] = keyOf<true>(filled, &mDealMaps[deal]);
@@ -742,7 +744,8 @@ private:
         for (std::size_t d = mOffsets[first]; d < mOffsets[first + 1]; ++d) {
             const BoardCategorizer::FieldMask* fields = &mFields[std::size_t(mDeals[d]) * n];
             const std::uint32_t* images = &mImages[std::size_t(mDealMaps[d]) * n];
-            addDeal(mLive, [&](std::size_t i) { return fields[images[i]]; }, deal, sum);
+            addDeal(
+                mLive, [&](std::size_t i) { return fields[images[i]]; }, deal, sum);
         }
         return blockOf(first, sum);
     }
@@ -803,8 +806,8 @@ HandStats sampledMean(Board board, std::span<const WeightedCombo> combos, std::s
     forEachIndex(pool, sampleFills, [&](int fill) {
         if (stop.stop_requested())
             return;
-        totals[std::size_t(fill)] =
-            BoardCategorizer::stats(std::span<const Card>(&filled[std::size_t(fill) * board.size()], board.size()), combos);
+        totals[std::size_t(fill)] = BoardCategorizer::stats(
+            std::span<const Card>(&filled[std::size_t(fill) * board.size()], board.size()), combos);
     });
     HandStats sum;
     for (const HandStats& t : totals)

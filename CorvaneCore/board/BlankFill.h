@@ -1,11 +1,11 @@
 #pragma once
 
+#include "CorvaneCore/base/RandomSource.h"
+#include "CorvaneCore/base/SplitMix64.h"
+#include "CorvaneCore/board/HandStats.h"
 #include "CorvaneCore/cards/Card.h"
 #include "CorvaneCore/cards/CardMask.h"
 #include "CorvaneCore/cards/HandCombo.h"
-#include "CorvaneCore/board/HandStats.h"
-#include "CorvaneCore/base/RandomSource.h"
-#include "CorvaneCore/base/SplitMix64.h"
 
 #include <cstdint>
 #include <functional>
@@ -115,8 +115,7 @@ HandStats stats(Board board, std::span<const WeightedCombo> combos, CardMask dea
                 ThreadPool* pool = nullptr, std::stop_token stop = {})
 {
     return detail::average(
-        board, combos, dead, [&generator](std::span<Card> cards) { shuffle(cards, generator); }, pool,
-        std::move(stop));
+        board, combos, dead, [&generator](std::span<Card> cards) { shuffle(cards, generator); }, pool, std::move(stop));
 }
 
 // The average with a generator seeded from sampleSeed.

@@ -1,10 +1,10 @@
 #include "CorvaneCore/board/BoardAnalyzer.h"
 
+#include "CorvaneCore/base/Executor.h"
+#include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvaneCore/board/BlankFill.h"
 #include "CorvaneCore/board/BoardCategorizer.h"
-#include "CorvaneCore/base/Executor.h"
 #include "CorvaneCore/ranges/HandRange.h"
-#include "CorvaneCore/base/KeyValueStore.h"
 
 #include <nlohmann/json.hpp>
 

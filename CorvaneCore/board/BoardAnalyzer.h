@@ -1,14 +1,14 @@
 #pragma once
 
-#include "CorvaneCore/board/BoardAnalysis.h"
-#include "CorvaneCore/cards/Card.h"
-#include "CorvaneCore/board/CategoryMap.h"
-#include "CorvaneCore/cards/ComboSet.h"
-#include "CorvaneCore/board/FilterContext.h"
-#include "CorvaneCore/cards/HandCombo.h"
-#include "CorvaneCore/board/HandStats.h"
 #include "CorvaneCore/base/LatestRun.h"
 #include "CorvaneCore/base/Signal.h"
+#include "CorvaneCore/board/BoardAnalysis.h"
+#include "CorvaneCore/board/CategoryMap.h"
+#include "CorvaneCore/board/FilterContext.h"
+#include "CorvaneCore/board/HandStats.h"
+#include "CorvaneCore/cards/Card.h"
+#include "CorvaneCore/cards/ComboSet.h"
+#include "CorvaneCore/cards/HandCombo.h"
 
 #include <cstdint>
 #include <optional>

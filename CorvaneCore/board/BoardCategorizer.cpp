@@ -7,8 +7,8 @@
 
 #include <array>
 #include <bit>
-#include <cstddef>
 #include <cassert>
+#include <cstddef>
 #include <initializer_list>
 #include <new>
 #include <optional>
@@ -22,8 +22,14 @@ namespace {
 namespace dd = DrawDetector;
 using S = HandStats;
 
-constexpr RankMask highestBit(RankMask m) { return m ? RankMask(1u << (std::bit_width(m) - 1)) : 0; }
-constexpr RankMask lowestBit(RankMask m) { return RankMask(m & -m); }
+constexpr RankMask highestBit(RankMask m)
+{
+    return m ? RankMask(1u << (std::bit_width(m) - 1)) : 0;
+}
+constexpr RankMask lowestBit(RankMask m)
+{
+    return RankMask(m & -m);
+}
 
 // The two highest ranks of a mask.
 constexpr RankMask topTwo(RankMask m)
@@ -32,10 +38,16 @@ constexpr RankMask topTwo(RankMask m)
     return first | highestBit(RankMask(m & ~first));
 }
 
-constexpr RankMask rankLane(std::uint64_t countWord, int k) { return RankMask(countWord >> (16 * k)) & ALL_RANKS; }
+constexpr RankMask rankLane(std::uint64_t countWord, int k)
+{
+    return RankMask(countWord >> (16 * k)) & ALL_RANKS;
+}
 
 // The five ranks of the straight with this top (ace to five for the wheel).
-constexpr RankMask straightRanks(int top) { return top == 5 ? 0x100F : RankMask(0x1F << (top - 6)); }
+constexpr RankMask straightRanks(int top)
+{
+    return top == 5 ? 0x100F : RankMask(0x1F << (top - 6));
+}
 
 enum class PairKind : std::uint8_t { none, overpair, top, middle, bottom, pocket };
 enum class TwoPairKind : std::uint8_t { top, upperOther, lowerOther };
@@ -107,7 +119,10 @@ struct RankFacts {
 
 constexpr int RANK_PAIR_NB = RANK_NB * RANK_NB;
 
-constexpr int rankPairOf(Rank high, Rank low) { return position(high) * RANK_NB + position(low); }
+constexpr int rankPairOf(Rank high, Rank low)
+{
+    return position(high) * RANK_NB + position(low);
+}
 
 // Where a board's rank facts are kept: an entry per rank pair, or per slot of the rank pairs
 // some combinations hold, each with a bit that says it is filled in.
@@ -351,8 +366,18 @@ void Categorizer::add(HandCombo combo, double w)
 Hits Categorizer::hitsOf(HandCombo combo)
 {
     const Card a = combo.card1(), b = combo.card2();
-    Holding h{combo, combo.mask(), combo.mask() | mBoard.cards, RankMask(rankBit(a.rank()) | rankBit(b.rank())),
-              a.rank(), b.rank(), 0, HandCategory::highCard, true, false, 0, nullptr};
+    Holding h{combo,
+              combo.mask(),
+              combo.mask() | mBoard.cards,
+              RankMask(rankBit(a.rank()) | rankBit(b.rank())),
+              a.rank(),
+              b.rank(),
+              0,
+              HandCategory::highCard,
+              true,
+              false,
+              0,
+              nullptr};
     h.value = mBoard.valueWith(a, b);
     h.category = categoryOf(h.value);
     h.holeCardsPlay = mBoard.count < 5 || h.value > mBoard.value;
@@ -756,7 +781,7 @@ private:
         return keys;
     }();
 
-    static constexpr std::array<std::uint16_t, RANK_NB * RANK_NB * RANK_NB> ranksKeys = [] {
+    static constexpr std::array<std::uint16_t, RANK_NB* RANK_NB* RANK_NB> ranksKeys = [] {
         std::array<std::uint16_t, RANK_NB * RANK_NB * RANK_NB> keys{};
         int next = 0;
         for (int a = 0; a < RANK_NB; ++a)
@@ -767,7 +792,8 @@ private:
                         for (int j = 0; j < 3; ++j)
                             for (int k = 0; k < 3; ++k)
                                 if (i != j && j != k && i != k)
-                                    keys[std::size_t(r[i] * RANK_NB * RANK_NB + r[j] * RANK_NB + r[k])] = std::uint16_t(next);
+                                    keys[std::size_t(r[i] * RANK_NB * RANK_NB + r[j] * RANK_NB + r[k])] =
+                                        std::uint16_t(next);
                     ++next;
                 }
         return keys;
@@ -923,11 +949,20 @@ void RepeatedBoards::entriesHit(std::span<const Card> flop, std::span<std::uint3
         categorizer->~Categorizer();
 }
 
-std::size_t RepeatedBoards::entryCount() const { return mStore->flopFields.size(); }
+std::size_t RepeatedBoards::entryCount() const
+{
+    return mStore->flopFields.size();
+}
 
-const FieldMask& RepeatedBoards::fieldsOf(std::uint32_t entry) const { return mStore->flopFields[entry]; }
+const FieldMask& RepeatedBoards::fieldsOf(std::uint32_t entry) const
+{
+    return mStore->flopFields[entry];
+}
 
-std::size_t RepeatedBoards::comboOf(std::uint32_t entry) const { return mStore->flopCombos[entry]; }
+std::size_t RepeatedBoards::comboOf(std::uint32_t entry) const
+{
+    return mStore->flopCombos[entry];
+}
 
 HandStats stats(std::span<const Card> board, std::span<const WeightedCombo> combos)
 {

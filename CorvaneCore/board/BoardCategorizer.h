@@ -1,10 +1,10 @@
 #pragma once
 
+#include "CorvaneCore/board/CategoryMap.h"
+#include "CorvaneCore/board/HandStats.h"
 #include "CorvaneCore/cards/Card.h"
 #include "CorvaneCore/cards/CardMask.h"
-#include "CorvaneCore/board/CategoryMap.h"
 #include "CorvaneCore/cards/HandCombo.h"
-#include "CorvaneCore/board/HandStats.h"
 
 #include <array>
 #include <cstdint>

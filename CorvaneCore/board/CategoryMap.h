@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CorvaneCore/cards/ComboSet.h"
 #include "CorvaneCore/board/HandStats.h"
+#include "CorvaneCore/cards/ComboSet.h"
 
 #include <array>
 #include <optional>

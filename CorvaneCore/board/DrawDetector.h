@@ -17,7 +17,10 @@ using RankMask = std::uint16_t;
 
 constexpr RankMask ALL_RANKS = 0x1FFF;
 
-constexpr RankMask rankBit(Rank r) { return RankMask(1u << position(r)); }
+constexpr RankMask rankBit(Rank r)
+{
+    return RankMask(1u << position(r));
+}
 
 } // namespace corvane
 
@@ -40,9 +43,15 @@ struct StraightOuts {
 };
 
 // The cards of one suit.
-constexpr CardMask suitCards(Suit s) { return CardMask{0x1111111111111} << rawValue(s); }
+constexpr CardMask suitCards(Suit s)
+{
+    return CardMask{0x1111111111111} << rawValue(s);
+}
 
-constexpr int suitCount(CardMask cards, Suit s) { return std::popcount(cards & suitCards(s)); }
+constexpr int suitCount(CardMask cards, Suit s)
+{
+    return std::popcount(cards & suitCards(s));
+}
 
 constexpr RankMask rankMask(CardMask cards)
 {

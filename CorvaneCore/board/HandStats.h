@@ -116,8 +116,8 @@ struct HandStats {
     double flushDraw() const { return nutFlushDraw + nonNutFlushDraw; }
     double bluffCandidates() const
     {
-        return straightAndFlushBlockers + flushBlockers + straightBlockers + noShowdownNoDraw
-               + aceHighShowdown + backdoorOnlyDraw;
+        return straightAndFlushBlockers + flushBlockers + straightBlockers + noShowdownNoDraw + aceHighShowdown +
+               backdoorOnlyDraw;
     }
 
     // x as a percentage of the analysed weight; 0 when nothing (or not a number) was analysed.

@@ -1,11 +1,11 @@
 #include "CorvaneCore/board/PreflopAnalyzer.h"
 
+#include "CorvaneCore/base/ThreadPool.h"
 #include "CorvaneCore/board/BoardCategorizer.h"
 #include "CorvaneCore/board/CategoryMap.h"
+#include "CorvaneCore/board/StatFilter.h"
 #include "CorvaneCore/cards/Deck.h"
 #include "CorvaneCore/ranges/HandRange.h"
-#include "CorvaneCore/board/StatFilter.h"
-#include "CorvaneCore/base/ThreadPool.h"
 
 #include <algorithm>
 #include <array>
@@ -182,8 +182,7 @@ HandStats averagedStats(const HandRange& range, ThreadPool* pool, std::stop_toke
     return sum;
 }
 
-double hitPercent(const HandRange& range, const std::set<std::string>& keeping, ThreadPool* pool,
-                  std::stop_token stop)
+double hitPercent(const HandRange& range, const std::set<std::string>& keeping, ThreadPool* pool, std::stop_token stop)
 {
     StatFilter filter;
     for (const auto& key : keeping)
@@ -216,9 +215,8 @@ double hitPercent(const HandRange& range, const std::set<std::string>& keeping, 
             const int cls = classIndexOf(combo);
             ++live[cls];
             // Kept when in any kept key; without keys everything is kept.
-            if (keepKeys.empty() || std::any_of(keptSlots.begin(), keptSlots.end(), [&](int slot) {
-                    return result.members.atSlot(slot).contains(combo);
-                }))
+            if (keepKeys.empty() || std::any_of(keptSlots.begin(), keptSlots.end(),
+                                                [&](int slot) { return result.members.atSlot(slot).contains(combo); }))
                 ++kept[cls];
         }
         for (int cls = 0; cls < CLASS_NB; ++cls) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CorvaneCore/cards/HandCombo.h"
 #include "CorvaneCore/board/HandStats.h"
+#include "CorvaneCore/cards/HandCombo.h"
 
 #include <set>
 #include <stop_token>
@@ -10,7 +10,7 @@
 namespace corvane {
 class HandRange;
 class ThreadPool;
-}
+} // namespace corvane
 
 // What a hand or a range makes on the flop, averaged over every possible flop. The flops
 // are the index triples a < b < c over the deck in index order; given a pool, a call spreads

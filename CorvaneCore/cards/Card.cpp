@@ -42,8 +42,9 @@ Card nlohmann::adl_serializer<Card>::from_json(const nlohmann::json& j)
     if (!r.is_number_integer() || !s.is_number_integer())
         throw DataCorrupted("A card's rank and suit must be whole numbers.");
     auto small = [](const nlohmann::json& v) {
-        return v.is_number_unsigned() ? (v.get<std::uint64_t>() > 64 ? -1 : int(v.get<std::uint64_t>()))
-                                      : (v.get<std::int64_t>() < 0 || v.get<std::int64_t>() > 64 ? -1 : int(v.get<std::int64_t>()));
+        return v.is_number_unsigned()
+                   ? (v.get<std::uint64_t>() > 64 ? -1 : int(v.get<std::uint64_t>()))
+                   : (v.get<std::int64_t>() < 0 || v.get<std::int64_t>() > 64 ? -1 : int(v.get<std::int64_t>()));
     };
     const auto rank = corvane::rankFromRaw(small(r));
     const auto suit = corvane::suitFromRaw(small(s));

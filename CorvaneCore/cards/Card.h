@@ -19,8 +19,9 @@ constexpr int CARD_NB = 52;
 // A playing card held as its index: rank position * 4 + suit, 0 (2s) ... 51 (Ac).
 class Card {
 public:
-    constexpr Card(Rank rank, Suit suit)
-        : mIndex(static_cast<std::uint8_t>(position(rank) * SUIT_NB + rawValue(suit))) {}
+    constexpr Card(Rank rank, Suit suit) : mIndex(static_cast<std::uint8_t>(position(rank) * SUIT_NB + rawValue(suit)))
+    {
+    }
 
     // The card with index 0...51.
     static constexpr Card fromIndex(int index)

@@ -25,7 +25,10 @@ using CardMask = std::uint64_t;
 
 constexpr CardMask FULL_DECK = (CardMask{1} << CARD_NB) - 1;
 
-constexpr int popCount(CardMask m) { return std::popcount(m); }
+constexpr int popCount(CardMask m)
+{
+    return std::popcount(m);
+}
 
 // The set of the given cards.
 constexpr CardMask maskOf(std::span<const Card> cards)
@@ -63,7 +66,7 @@ constexpr CardMask cardsAtPositionsBySearch(CardMask set, std::uint64_t position
         CardMask rest = set;
         int base = 0;
         for (int width : {32, 16, 8, 4, 2, 1}) {
-            const CardMask low = rest & ((CardMask {1} << width) - 1);
+            const CardMask low = rest & ((CardMask{1} << width) - 1);
             const int below = popCount(low);
             if (n >= below) {
                 n -= below;
@@ -74,7 +77,7 @@ constexpr CardMask cardsAtPositionsBySearch(CardMask set, std::uint64_t position
             }
         }
         if (rest & 1)
-            cards |= CardMask {1} << base;
+            cards |= CardMask{1} << base;
     }
     return cards;
 }
@@ -88,7 +91,10 @@ enum class DepositMethod { instruction, search };
 // The method for the processor the program runs on: fixed when the build's target has a fast
 // pdep, else found from the processor once.
 #ifdef CORVANE_FAST_PDEP
-constexpr DepositMethod depositMethod() { return DepositMethod::instruction; }
+constexpr DepositMethod depositMethod()
+{
+    return DepositMethod::instruction;
+}
 #else
 [[gnu::const]] DepositMethod depositMethod() noexcept;
 #endif
@@ -117,8 +123,9 @@ inline CardMask cardsAtPositionsBy(CardMask set, std::uint64_t positions)
 
 inline CardMask cardsAtPositions(CardMask set, std::uint64_t positions)
 {
-    return depositMethod() == DepositMethod::instruction ? cardsAtPositionsBy<DepositMethod::instruction>(set, positions)
-                                                         : cardsAtPositionsBy<DepositMethod::search>(set, positions);
+    return depositMethod() == DepositMethod::instruction
+               ? cardsAtPositionsBy<DepositMethod::instruction>(set, positions)
+               : cardsAtPositionsBy<DepositMethod::search>(set, positions);
 }
 
 } // namespace corvane

@@ -16,8 +16,7 @@ constexpr int COMBO_NB = 1326;
 // higher suit first. In card indexes that is simply card1.index() > card2.index().
 class HandCombo {
 public:
-    constexpr HandCombo(Card a, Card b)
-        : mCard1(a.index() > b.index() ? a : b), mCard2(a.index() > b.index() ? b : a)
+    constexpr HandCombo(Card a, Card b) : mCard1(a.index() > b.index() ? a : b), mCard2(a.index() > b.index() ? b : a)
     {
         assert(a != b);
     }
@@ -50,7 +49,7 @@ private:
 };
 
 namespace detail {
-constexpr std::array<std::uint8_t, COMBO_NB * 2> comboCards = [] {
+constexpr std::array<std::uint8_t, COMBO_NB* 2> comboCards = [] {
     std::array<std::uint8_t, COMBO_NB * 2> cards{};
     for (int c1 = 1; c1 < CARD_NB; ++c1)
         for (int c2 = 0; c2 < c1; ++c2) {

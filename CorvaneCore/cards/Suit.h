@@ -14,7 +14,10 @@ constexpr int SUIT_NB = 4;
 
 constexpr std::array<Suit, SUIT_NB> allSuits{Suit::spades, Suit::hearts, Suit::diamonds, Suit::clubs};
 
-constexpr int rawValue(Suit s) { return static_cast<int>(s); }
+constexpr int rawValue(Suit s)
+{
+    return static_cast<int>(s);
+}
 
 constexpr std::optional<Suit> suitFromRaw(int raw)
 {
@@ -23,7 +26,10 @@ constexpr std::optional<Suit> suitFromRaw(int raw)
     return static_cast<Suit>(raw);
 }
 
-constexpr char letter(Suit s) { return "shdc"[rawValue(s)]; }
+constexpr char letter(Suit s)
+{
+    return "shdc"[rawValue(s)];
+}
 
 // The plain black suit characters, as UTF-8.
 constexpr std::string_view symbol(Suit s)
@@ -32,7 +38,10 @@ constexpr std::string_view symbol(Suit s)
     return symbols[rawValue(s)];
 }
 
-constexpr bool isRed(Suit s) { return s == Suit::hearts || s == Suit::diamonds; }
+constexpr bool isRed(Suit s)
+{
+    return s == Suit::hearts || s == Suit::diamonds;
+}
 
 // Exact lookup of a lower-case suit letter.
 constexpr std::optional<Suit> suitFromLetter(std::string_view text)

@@ -67,7 +67,10 @@ inline std::vector<Card> cards(std::initializer_list<const char*> texts)
     return result;
 }
 
-inline HandCombo combo(const char* a, const char* b) { return HandCombo(*Card::from(a), *Card::from(b)); }
+inline HandCombo combo(const char* a, const char* b)
+{
+    return HandCombo(*Card::from(a), *Card::from(b));
+}
 
 // Every combination, with weights that are not all equal and not all exact binary fractions,
 // so the weighted draws meet rounding.
@@ -100,7 +103,8 @@ inline std::uint64_t engineSignature()
 
     Xoshiro256 generator(2024);
     sum.add(EquityCalculator::equity(combo("As", "Ah"), Combos{{combo("Ks", "Kh"), 1.0}}, none, none, generator));
-    sum.add(EquityCalculator::equity(combo("7d", "6d"), Combos{{combo("Ac", "Kc"), 0.5}}, none, cards({"2d"}), generator));
+    sum.add(
+        EquityCalculator::equity(combo("7d", "6d"), Combos{{combo("Ac", "Kc"), 0.5}}, none, cards({"2d"}), generator));
     sum.add(EquityCalculator::equity(hero, all, none, none, generator));
     sum.add(EquityCalculator::equity(hero, uneven, none, cards({"Qd"}), generator));
     sum.add(EquityCalculator::equity(hero, uneven, cards({"Td", "9d"}), none, generator));

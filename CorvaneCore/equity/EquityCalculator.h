@@ -1,14 +1,14 @@
 #pragma once
 
+#include "CorvaneCore/base/LatestRun.h"
+#include "CorvaneCore/base/RandomSource.h"
+#include "CorvaneCore/base/Signal.h"
+#include "CorvaneCore/base/Xoshiro256.h"
 #include "CorvaneCore/cards/Card.h"
+#include "CorvaneCore/cards/HandCombo.h"
 #include "CorvaneCore/equity/EquityHeroVsRange.h"
 #include "CorvaneCore/equity/EquityRangeVsRange.h"
 #include "CorvaneCore/equity/EquityResult.h"
-#include "CorvaneCore/cards/HandCombo.h"
-#include "CorvaneCore/base/RandomSource.h"
-#include "CorvaneCore/base/LatestRun.h"
-#include "CorvaneCore/base/Signal.h"
-#include "CorvaneCore/base/Xoshiro256.h"
 
 #include <functional>
 #include <optional>
@@ -50,14 +50,12 @@ public:
     }
 
     // A weighted Hero range against a weighted villain range; draws from the system's random source.
-    static EquityResult equityRvR(WeightedCombos heroCombos, WeightedCombos villainCombos,
-                                  std::span<const Card> board, std::span<const Card> excluding,
-                                  std::stop_token stop = {});
+    static EquityResult equityRvR(WeightedCombos heroCombos, WeightedCombos villainCombos, std::span<const Card> board,
+                                  std::span<const Card> excluding, std::stop_token stop = {});
 
     template<RandomGenerator G>
-    static EquityResult equityRvR(WeightedCombos heroCombos, WeightedCombos villainCombos,
-                                  std::span<const Card> board, std::span<const Card> excluding, G& generator,
-                                  std::stop_token stop = {})
+    static EquityResult equityRvR(WeightedCombos heroCombos, WeightedCombos villainCombos, std::span<const Card> board,
+                                  std::span<const Card> excluding, G& generator, std::stop_token stop = {})
     {
         RandomSource random(generator);
         return equityRangeVsRange(heroCombos, villainCombos, board, excluding, random, std::move(stop));

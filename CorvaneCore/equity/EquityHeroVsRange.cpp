@@ -1,10 +1,10 @@
 #include "CorvaneCore/equity/EquityHeroVsRange.h"
 
+#include "CorvaneCore/base/RandomSource.h"
 #include "CorvaneCore/cards/Deck.h"
 #include "CorvaneCore/equity/EquityTally.h"
 #include "CorvaneCore/equity/RepeatedBoardEquity.h"
 #include "CorvaneCore/eval/HandEvaluator.h"
-#include "CorvaneCore/base/RandomSource.h"
 
 #include <algorithm>
 #include <array>
@@ -43,7 +43,10 @@ struct CardList {
     }
 };
 
-constexpr int rankOf(Card c) { return c.index() / SUIT_NB; }
+constexpr int rankOf(Card c)
+{
+    return c.index() / SUIT_NB;
+}
 
 // The count word (see HandEvaluator) of a set of cards, its suits ignored.
 std::uint64_t rankCounts(std::span<const Card> cards)
@@ -64,7 +67,10 @@ std::uint64_t withCard(std::uint64_t counts, Card card)
 // Rank pairs of a combination, higher rank first: 91 of them, numbered densely.
 constexpr int RANK_PAIR_NB = RANK_NB * (RANK_NB + 1) / 2;
 
-constexpr int rankPairIndex(int high, int low) { return high * (high + 1) / 2 + low; }
+constexpr int rankPairIndex(int high, int low)
+{
+    return high * (high + 1) / 2 + low;
+}
 
 // A hand that cannot make a flush is worth what its rank counts are worth. So on all runouts
 // of one rank pattern, every villain combination of one rank pair that does not flush has one
@@ -98,7 +104,7 @@ public:
 private:
     static bool addRank(std::uint64_t& counts, int rank)
     {
-        if (counts & (std::uint64_t {1} << (48 + rank)))
+        if (counts & (std::uint64_t{1} << (48 + rank)))
             return false;
         counts = withCard(counts, Card(rankAt(rank), Suit::spades));
         return true;
@@ -113,8 +119,7 @@ private:
 // first runout card with each of the 46 other unseen cards.
 constexpr std::uint32_t RUNOUT_COUNT = 1, WIN_COUNT = 1 << 8, TIE_COUNT = 1 << 16;
 constexpr int BLOCK_MAX = CARD_NB - 2 - 3 - 1;
-static_assert(BLOCK_MAX <= 0xFF,
-              "a block's counts must not carry into the next field");
+static_assert(BLOCK_MAX <= 0xFF, "a block's counts must not carry into the next field");
 
 constexpr std::uint32_t showdownCount(HandValue hero, HandValue villain)
 {
@@ -127,10 +132,10 @@ constexpr std::uint32_t showdownCount(HandValue hero, HandValue villain)
 struct RunoutBlock {
     struct Group {
         std::vector<CardMask> cards;
-        std::vector<std::uint64_t> keys;  // the board's key word
+        std::vector<std::uint64_t> keys; // the board's key word
         std::vector<EvalHand> boards;
         std::vector<HandValue> heroValues;
-        std::vector<std::uint32_t> counts = std::vector<std::uint32_t>(RANK_PAIR_NB * BLOCK_MAX);  // pair-major
+        std::vector<std::uint32_t> counts = std::vector<std::uint32_t>(RANK_PAIR_NB * BLOCK_MAX); // pair-major
 
         int size() const { return int(cards.size()); }
         const std::uint32_t* countsOf(int rankPair) const { return &counts[std::size_t(rankPair * BLOCK_MAX)]; }
@@ -171,7 +176,7 @@ struct Villains {
     std::vector<double> drawWeights;
     std::vector<CardMask> masks;
     std::vector<EvalHand> hands;
-    std::vector<std::uint64_t> keys;  // what the hand adds to a board's key word
+    std::vector<std::uint64_t> keys; // what the hand adds to a board's key word
     std::vector<std::uint8_t> rankPairs;
     std::vector<int> wins, ties, runouts;
     double totalWeight = 0;
@@ -262,8 +267,8 @@ void enumerateFullBoard(HandCombo hero, std::span<const Card> board, Villains& v
     }
 }
 
-void enumerateOneCard(std::span<const Card> board, EvalHand heroHand, const CardList& unseen,
-                      Villains& villains, RankValueCache& known, RunoutBlock& block, std::stop_token stop)
+void enumerateOneCard(std::span<const Card> board, EvalHand heroHand, const CardList& unseen, Villains& villains,
+                      RankValueCache& known, RunoutBlock& block, std::stop_token stop)
 {
     const EvalHand boardHand = handOf(board);
     const std::uint64_t boardCounts = rankCounts(board);
@@ -280,8 +285,8 @@ void enumerateOneCard(std::span<const Card> board, EvalHand heroHand, const Card
     }
 }
 
-void enumerateTwoCards(std::span<const Card> board, EvalHand heroHand, const CardList& unseen,
-                       Villains& villains, RankValueCache& known, RunoutBlock& block, std::stop_token stop)
+void enumerateTwoCards(std::span<const Card> board, EvalHand heroHand, const CardList& unseen, Villains& villains,
+                       RankValueCache& known, RunoutBlock& block, std::stop_token stop)
 {
     // A block holds the runouts of one first card, so at most unseen.size - 1 of them; more
     // would overrun the block's count table. The entry's checks (three distinct board cards,
@@ -366,8 +371,7 @@ private:
     // Calls visit(hand + cards, ways) once per multiset of `left` ranks that the cards of the
     // mask can deal from `rank` up, with the mask's lowest cards of each rank standing for all.
     template<typename Visit>
-    static void walkRanks(CardMask cards, int rank, int left, const EvalHand& hand, long long ways,
-                          const Visit& visit)
+    static void walkRanks(CardMask cards, int rank, int left, const EvalHand& hand, long long ways, const Visit& visit)
     {
         if (left == 0) {
             visit(hand, ways);
@@ -442,8 +446,8 @@ struct HeroSampleBatch {
     const int k;
     const int availableCount;
     int drawn = 0;
-    std::array<int, SIZE> villainOf {};
-    std::array<std::uint64_t, SIZE> taken {};  // the dealt positions in the available list
+    std::array<int, SIZE> villainOf{};
+    std::array<std::uint64_t, SIZE> taken{}; // the dealt positions in the available list
 
     // Draws up to SIZE samples, counting the iterations in `iteration`; true when the run ends
     // (a stop request, or no villain combination to pick).
@@ -452,7 +456,7 @@ struct HeroSampleBatch {
         bool ended = false;
         int count = 0;
         int done = iteration;
-        random.withLocalState([&](RandomSource& draws) __attribute__((always_inline)) {
+        random.withLocalState([&](RandomSource & draws) __attribute__((always_inline)) {
             for (; count < SIZE && done < HERO_VS_RANGE_SAMPLES; ++done) {
                 if (stop.stop_requested()) {
                     ended = true;
@@ -503,20 +507,20 @@ struct HeroSampleBatch {
     }
 };
 
-void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen, Villains& villains,
-            RunningSums& sums, RandomSource& random, EquityTally& tally, std::stop_token stop)
+void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen, Villains& villains, RunningSums& sums,
+            RandomSource& random, EquityTally& tally, std::stop_token stop)
 {
     const int k = FULL_BOARD - int(board.size());
     const EvalHand boardHand = handOf(board);
     const EvalHand heroHand = EvalHand::of(hero.card1()) + hero.card2();
     const std::vector<double>& weights = villains.drawWeights;
-    const bool equalWeights = weights[0] > 0 && std::all_of(weights.begin(), weights.end(),
-                                                            [&](double w) { return w == weights[0]; });
+    const bool equalWeights =
+        weights[0] > 0 && std::all_of(weights.begin(), weights.end(), [&](double w) { return w == weights[0]; });
     if (!equalWeights) {
         sums.assign(weights);
     }
     // Both villain cards are unseen, so the sample's cards are the unseen ones less two.
-    HeroSampleBatch batch {villains, weights, sums, equalWeights, k, unseen.size - 2};
+    HeroSampleBatch batch{villains, weights, sums, equalWeights, k, unseen.size - 2};
     const DepositMethod method = depositMethod();
     bool ended = false;
     for (int iteration = 0; iteration < HERO_VS_RANGE_SAMPLES && !ended;) {
@@ -536,13 +540,13 @@ EquityResult finish(const Villains& villains, const EquityTally& tally, bool isM
     if (!(tally.counted > 0))
         return result;
     tally.fill(result);
-    result.perCombo.reserve(std::size_t(std::count_if(villains.runouts.begin(), villains.runouts.end(),
-                                                      [](int runouts) { return runouts > 0; })));
+    result.perCombo.reserve(std::size_t(
+        std::count_if(villains.runouts.begin(), villains.runouts.end(), [](int runouts) { return runouts > 0; })));
     for (int i = 0; i < villains.size(); ++i) {
         if (villains.runouts[i] == 0)
             continue;
-        const VillainComboEquity entry {villains.combos[i], villains.weights[i], villains.wins[i],
-                                        villains.ties[i], villains.runouts[i]};
+        const VillainComboEquity entry{villains.combos[i], villains.weights[i], villains.wins[i], villains.ties[i],
+                                       villains.runouts[i]};
         result.equityDistribution[entry.bucket()] += 1;
         result.weightedDistribution[entry.bucket()] += entry.weight;
         result.perCombo.push_back(entry);
@@ -567,8 +571,8 @@ Scratch& scratch()
 } // namespace
 
 EquityResult equityHeroVsRange(HandCombo hero, std::span<const std::pair<HandCombo, double>> villainCombos,
-                               std::span<const Card> board, std::span<const Card> excluding,
-                               RandomSource& random, std::stop_token stop)
+                               std::span<const Card> board, std::span<const Card> excluding, RandomSource& random,
+                               std::stop_token stop)
 {
     const CardMask excluded = maskOf(excluding);
     const CardMask boardMask = maskOf(board);
@@ -603,18 +607,10 @@ EquityResult equityHeroVsRange(HandCombo hero, std::span<const std::pair<HandCom
 
     const EvalHand heroHand = EvalHand::of(hero.card1()) + hero.card2();
     switch (FULL_BOARD - int(board.size())) {
-    case 5:
-        enumerateFiveCards(heroHand, unseen, villains, stop);
-        break;
-    case 2:
-        enumerateTwoCards(board, heroHand, unseen, villains, buffers.known, buffers.block, stop);
-        break;
-    case 1:
-        enumerateOneCard(board, heroHand, unseen, villains, buffers.known, buffers.block, stop);
-        break;
-    default:
-        enumerateFullBoard(hero, board, villains);
-        break;
+    case 5: enumerateFiveCards(heroHand, unseen, villains, stop); break;
+    case 2: enumerateTwoCards(board, heroHand, unseen, villains, buffers.known, buffers.block, stop); break;
+    case 1: enumerateOneCard(board, heroHand, unseen, villains, buffers.known, buffers.block, stop); break;
+    default: enumerateFullBoard(hero, board, villains); break;
     }
     for (int i = 0; i < villains.size(); ++i) {
         tally.won += villains.weights[i] * villains.wins[i];

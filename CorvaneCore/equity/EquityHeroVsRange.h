@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CorvaneCore/cards/Card.h"
-#include "CorvaneCore/equity/EquityResult.h"
 #include "CorvaneCore/cards/HandCombo.h"
+#include "CorvaneCore/equity/EquityResult.h"
 
 #include <span>
 #include <stop_token>
@@ -19,7 +19,7 @@ constexpr int HERO_VS_RANGE_SAMPLES = 12000;
 // turn or river and heads-up before the flop, samples otherwise. A stop request ends
 // the run early with what was counted so far, which the caller then discards.
 EquityResult equityHeroVsRange(HandCombo hero, std::span<const std::pair<HandCombo, double>> villainCombos,
-                               std::span<const Card> board, std::span<const Card> excluding,
-                               RandomSource& random, std::stop_token stop = {});
+                               std::span<const Card> board, std::span<const Card> excluding, RandomSource& random,
+                               std::stop_token stop = {});
 
 } // namespace corvane

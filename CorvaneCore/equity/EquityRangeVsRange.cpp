@@ -1,9 +1,9 @@
 #include "CorvaneCore/equity/EquityRangeVsRange.h"
 
+#include "CorvaneCore/base/RandomSource.h"
 #include "CorvaneCore/equity/EquityTally.h"
 #include "CorvaneCore/equity/RepeatedBoardEquity.h"
 #include "CorvaneCore/eval/HandEvaluator.h"
-#include "CorvaneCore/base/RandomSource.h"
 
 #include <algorithm>
 #include <array>
@@ -37,7 +37,7 @@ struct ComboList {
     std::vector<HandCombo> combos;
     std::vector<double> weights;
     std::vector<double> drawWeights;
-    RunningSums drawSums;  // of drawWeights, for the log-time pick
+    RunningSums drawSums; // of drawWeights, for the log-time pick
     std::vector<CardMask> masks;
     std::vector<EvalHand> hands;
     double totalWeight = 0;
@@ -78,8 +78,8 @@ public:
     static constexpr int LANES = 8;
 
     struct Entry {
-        int begin = -1;  // of the first running sum in the pool, the next LANES further; -1 until built
-        int size = 0;  // compatible entries
+        int begin = -1; // of the first running sum in the pool, the next LANES further; -1 until built
+        int size = 0;   // compatible entries
         double total = 0;
         // How far rounding can move a running sum or a running difference of the subtractions.
         double margin = 0;
@@ -87,7 +87,7 @@ public:
 
     void reset(int heroCount)
     {
-        mEntries.assign(std::size_t(heroCount), Entry {});
+        mEntries.assign(std::size_t(heroCount), Entry{});
         mUsed = 0;
     }
 
@@ -123,7 +123,7 @@ public:
                 const std::size_t i = std::min(first + l, heroes.size() - 1);
                 sums[l] = mSums.data() + mEntries[std::size_t(heroes[i])].begin;
                 draw[l] = r[i];
-                last[l] = -1;  // the last position whose sum is below the draw
+                last[l] = -1; // the last position whose sum is below the draw
             }
             for (int step = 1 << (steps - 1); step > 0; step >>= 1)
                 for (std::size_t l = 0; l < ABREAST; ++l) {
@@ -136,8 +136,8 @@ public:
                 const int j = last[l] + 1;
                 const double* s = sums[l];
                 const double d = draw[l];
-                const bool clear = j < count && d < s[std::size_t(j) * LANES] - e.margin
-                    && (j == 0 || d > s[std::size_t(j - 1) * LANES] + e.margin);
+                const bool clear = j < count && d < s[std::size_t(j) * LANES] - e.margin &&
+                                   (j == 0 || d > s[std::size_t(j - 1) * LANES] + e.margin);
                 picked[first + l] = clear ? j : bySubtraction(villains, heroList.masks[std::size_t(h)], d);
             }
         }
@@ -163,7 +163,7 @@ private:
         using Reals = double __attribute__((vector_size(8 * LANES)));
         Bits heroMask;
         for (int l = 0; l < LANES; ++l)
-            heroMask[l] = l < members ? heroes.masks[std::size_t(first + l)] : ~CardMask {0};
+            heroMask[l] = l < members ? heroes.masks[std::size_t(first + l)] : ~CardMask{0};
         Reals sum = {}, total = {};
         Bits open = {};
         double* row = mSums.data() + begin;
@@ -203,7 +203,7 @@ private:
 
     std::vector<Entry> mEntries;
     std::vector<double> mSums;
-    std::size_t mUsed = 0;  // of the pool; the rest is spare room
+    std::size_t mUsed = 0; // of the pool; the rest is spare room
 };
 
 // One batch of samples, stage by stage. Each stage is a function of its own, so each loop gets
@@ -218,10 +218,10 @@ struct SampleBatch {
     const bool dealsCards;
     const int availableCount;
     int drawn = 0;
-    std::array<int, SIZE> heroOf {};
-    std::array<double, SIZE> villainDraw {};
-    std::array<std::uint64_t, SIZE> taken {};  // the dealt positions in the available list
-    std::array<int, SIZE> villainOf {};
+    std::array<int, SIZE> heroOf{};
+    std::array<double, SIZE> villainDraw{};
+    std::array<std::uint64_t, SIZE> taken{}; // the dealt positions in the available list
+    std::array<int, SIZE> villainOf{};
 
     // Draws up to SIZE samples, counting the iterations in `iteration`; true when the run ends
     // (a stop request, or no Hero combination to pick).
@@ -230,21 +230,19 @@ struct SampleBatch {
         bool ended = false;
         int count = 0;
         int done = iteration;
-        random.withLocalState([&](RandomSource& draws) __attribute__((always_inline)) {
+        random.withLocalState([&](RandomSource & draws) __attribute__((always_inline)) {
             for (; count < SIZE && done < RANGE_VS_RANGE_SAMPLES; ++done) {
                 if (stop.stop_requested()) {
                     ended = true;
                     break;
                 }
-                const auto heroPick =
-                    draws.guidedWeightedPick(heroes.drawWeights, heroes.drawSums, heroes.totalWeight);
+                const auto heroPick = draws.guidedWeightedPick(heroes.drawWeights, heroes.drawSums, heroes.totalWeight);
                 if (!heroPick) {
                     ended = true;
                     break;
                 }
                 const int h = int(*heroPick);
-                const CompatibleVillains::Entry& villainsOfHero =
-                    compatible.of(h, heroes, villains);
+                const CompatibleVillains::Entry& villainsOfHero = compatible.of(h, heroes, villains);
                 if (!CompatibleVillains::canPick(villainsOfHero))
                     continue;
                 heroOf[std::size_t(count)] = h;
@@ -327,8 +325,8 @@ Scratch& scratch()
 
 EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> heroCombos,
                                 std::span<const std::pair<HandCombo, double>> villainCombos,
-                                std::span<const Card> board, std::span<const Card> excluding,
-                                RandomSource& random, std::stop_token stop)
+                                std::span<const Card> board, std::span<const Card> excluding, RandomSource& random,
+                                std::stop_token stop)
 {
     const CardMask boardMask = maskOf(board);
     // The evaluator's tables hold distinct cards only.
@@ -373,7 +371,7 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
     // Samples go in batches: first every draw of the batch, in the order one sample after the
     // other takes them, then the villain picks, then the showdowns. A later stage's samples are
     // independent of one another, so their table lookups overlap instead of waiting in turn.
-    SampleBatch batch {heroes, villains, compatible, k, dealsCards, availableCount};
+    SampleBatch batch{heroes, villains, compatible, k, dealsCards, availableCount};
     const DepositMethod method = depositMethod();
     bool ended = false;
     for (int iteration = 0; iteration < RANGE_VS_RANGE_SAMPLES && !ended;) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CorvaneCore/cards/Card.h"
-#include "CorvaneCore/equity/EquityResult.h"
 #include "CorvaneCore/cards/HandCombo.h"
+#include "CorvaneCore/equity/EquityResult.h"
 
 #include <span>
 #include <stop_token>
@@ -19,7 +19,7 @@ constexpr int RANGE_VS_RANGE_SAMPLES = 10000;
 // breakdown. A stop request ends the run early with what was counted so far.
 EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> heroCombos,
                                 std::span<const std::pair<HandCombo, double>> villainCombos,
-                                std::span<const Card> board, std::span<const Card> excluding,
-                                RandomSource& random, std::stop_token stop = {});
+                                std::span<const Card> board, std::span<const Card> excluding, RandomSource& random,
+                                std::stop_token stop = {});
 
 } // namespace corvane

@@ -1,12 +1,12 @@
 #include "CorvaneCore/equity/RepeatedBoardEquity.h"
 
+#include "CorvaneCore/base/RandomSource.h"
 #include "CorvaneCore/cards/CardMask.h"
 #include "CorvaneCore/cards/Deck.h"
 #include "CorvaneCore/equity/EquityHeroVsRange.h"
 #include "CorvaneCore/equity/EquityRangeVsRange.h"
 #include "CorvaneCore/equity/EquityTally.h"
 #include "CorvaneCore/eval/HandEvaluator.h"
-#include "CorvaneCore/base/RandomSource.h"
 
 #include <algorithm>
 #include <iterator>

@@ -15,10 +15,7 @@ struct VillainComboEquity {
     int runouts = 0;
 
     // Hero's equity in percent against this combination; 0 when nothing was counted.
-    double equity() const
-    {
-        return runouts > 0 ? double(2 * wins + ties) / double(2 * runouts) * 100 : 0.0;
-    }
+    double equity() const { return runouts > 0 ? double(2 * wins + ties) / double(2 * runouts) * 100 : 0.0; }
 
     // The decile of equity(): 0 (below 10 %) ... 9 (90 % and above); 0 when nothing was counted.
     int bucket() const

@@ -82,10 +82,7 @@ public:
         return std::uint32_t(x | x >> 24) & 0x1FFF;
     }
 
-    constexpr bool operator==(const EvalHand& other) const
-    {
-        return key() == other.key() && cards() == other.cards();
-    }
+    constexpr bool operator==(const EvalHand& other) const { return key() == other.key() && cards() == other.cards(); }
 
 private:
     constexpr EvalHand(std::uint64_t key, CardMask cards) : mKey(key), mCards(cards) {}

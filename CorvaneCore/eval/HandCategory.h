@@ -9,15 +9,29 @@ namespace corvane {
 
 // Hand categories, weakest first; the raw value is 1...10.
 enum class HandCategory : std::uint8_t {
-    highCard = 1, onePair, twoPair, threeOfAKind, straight, flush, fullHouse, fourOfAKind,
-    straightFlush, royalFlush
+    highCard = 1,
+    onePair,
+    twoPair,
+    threeOfAKind,
+    straight,
+    flush,
+    fullHouse,
+    fourOfAKind,
+    straightFlush,
+    royalFlush
 };
 
 constexpr int HAND_CATEGORY_NB = 10;
 
-constexpr int rawValue(HandCategory c) { return static_cast<int>(c); }
+constexpr int rawValue(HandCategory c)
+{
+    return static_cast<int>(c);
+}
 
-constexpr auto operator<=>(HandCategory a, HandCategory b) { return rawValue(a) <=> rawValue(b); }
+constexpr auto operator<=>(HandCategory a, HandCategory b)
+{
+    return rawValue(a) <=> rawValue(b);
+}
 
 constexpr std::optional<HandCategory> handCategoryFromRaw(int raw)
 {
@@ -28,8 +42,8 @@ constexpr std::optional<HandCategory> handCategoryFromRaw(int raw)
 
 constexpr std::string_view description(HandCategory c)
 {
-    constexpr std::string_view texts[] = {"High Card", "One Pair", "Two Pair", "Three of a Kind",
-                                          "Straight", "Flush", "Full House", "Four of a Kind",
+    constexpr std::string_view texts[] = {"High Card",      "One Pair",   "Two Pair",   "Three of a Kind",
+                                          "Straight",       "Flush",      "Full House", "Four of a Kind",
                                           "Straight Flush", "Royal Flush"};
     return texts[rawValue(c) - 1];
 }

@@ -40,10 +40,16 @@ constexpr void addCard(std::uint64_t& countWord, std::uint64_t& suitWord, Card c
 
 namespace detail {
 
-constexpr std::uint32_t lane(std::uint64_t word, int k) { return std::uint32_t(word >> (16 * k)) & 0xFFFF; }
+constexpr std::uint32_t lane(std::uint64_t word, int k)
+{
+    return std::uint32_t(word >> (16 * k)) & 0xFFFF;
+}
 
 // Value of the highest rank in the mask, or 1 when the mask is empty.
-constexpr int highest(std::uint32_t mask) { return mask ? 14 - std::countl_zero(mask << 19) : 1; }
+constexpr int highest(std::uint32_t mask)
+{
+    return mask ? 14 - std::countl_zero(mask << 19) : 1;
+}
 
 constexpr std::uint32_t clearRank(std::uint32_t mask, int value)
 {
@@ -81,8 +87,7 @@ constexpr HandResult evaluateMasks(std::uint64_t countWord, std::uint64_t suitWo
             bestStraightFlush = std::max(bestStraightFlush, bestStraightTop(suit));
     }
     if (bestStraightFlush)
-        return {bestStraightFlush == 14 ? HandCategory::royalFlush : HandCategory::straightFlush,
-                bestStraightFlush};
+        return {bestStraightFlush == 14 ? HandCategory::royalFlush : HandCategory::straightFlush, bestStraightFlush};
 
     if (c3) {
         const int q = highest(c3);
@@ -171,7 +176,10 @@ inline std::size_t multisetIndex(const HandEvaluatorTables& t, int n, std::uint6
 } // namespace detail
 
 // The result a class number stands for.
-inline HandValue valueOf(HandRank rank) { return tables().values[rank]; }
+inline HandValue valueOf(HandRank rank)
+{
+    return tables().values[rank];
+}
 
 // Exactly seven cards: the fastest path. A loop that takes the tables once and passes them in
 // keeps no call in its body, so nothing forces its registers out to memory.
@@ -184,7 +192,10 @@ inline HandRank rank7(const HandEvaluatorTables& t, const EvalHand& hand)
     return t.ranks7[detail::multisetIndex(t, 7, key)];
 }
 
-inline HandRank rank7(const EvalHand& hand) { return rank7(tables(), hand); }
+inline HandRank rank7(const EvalHand& hand)
+{
+    return rank7(tables(), hand);
+}
 
 // Seven distinct cards given as they are, with no hand built first: only the key is summed,
 // and the rare flush reads the cards again for its suit, so nothing else stays live.
@@ -222,10 +233,16 @@ inline HandRank rank(const EvalHand& hand)
 }
 
 // Exactly seven cards, as a result.
-inline HandValue value7(const EvalHand& hand) { return valueOf(rank7(hand)); }
+inline HandValue value7(const EvalHand& hand)
+{
+    return valueOf(rank7(hand));
+}
 
 // Five to seven cards; fewer than five give (highCard, 0).
-inline HandValue value(const EvalHand& hand) { return valueOf(rank(hand)); }
+inline HandValue value(const EvalHand& hand)
+{
+    return valueOf(rank(hand));
+}
 
 // Exactly five cards.
 HandResult evaluate5(std::span<const Card> cards);

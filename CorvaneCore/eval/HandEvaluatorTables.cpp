@@ -53,9 +53,10 @@ std::size_t fillValues(HandEvaluatorTables& t, const PartKeys& low, const PartKe
             t.lowBlock[n - 5][lowPart.key] = std::uint16_t(next);
             for (const auto& highPart : high.bySize[n - lowSize]) {
                 // The lookup lands on this very slot: the layout is dense and in this order.
-                assert(HandEvaluator::detail::multisetIndex(
-                                       t, n, std::uint64_t(lowPart.key) << EvalHand::LOW_SHIFT |
-                                                 std::uint64_t(highPart.key) << EvalHand::HIGH_SHIFT) == next);
+                assert(HandEvaluator::detail::multisetIndex(t, n,
+                                                            std::uint64_t(lowPart.key) << EvalHand::LOW_SHIFT |
+                                                                std::uint64_t(highPart.key) << EvalHand::HIGH_SHIFT) ==
+                       next);
                 // Without a flush the suit word plays no part: an empty one stands for every suit layout.
                 values.push_back(pack(HandEvaluator::evaluateMasks(lowPart.countWord | highPart.countWord, 0)));
                 ++next;

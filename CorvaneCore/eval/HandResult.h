@@ -39,6 +39,9 @@ constexpr HandResult unpack(HandValue v)
                       std::int64_t(v & ((1u << HAND_VALUE_TIEBREAKER_BITS) - 1))};
 }
 
-constexpr HandCategory categoryOf(HandValue v) { return static_cast<HandCategory>(v >> HAND_VALUE_TIEBREAKER_BITS); }
+constexpr HandCategory categoryOf(HandValue v)
+{
+    return static_cast<HandCategory>(v >> HAND_VALUE_TIEBREAKER_BITS);
+}
 
 } // namespace corvane

@@ -13,8 +13,16 @@ struct StraightEntry {
 
 // The ten straights, best first; the wheel is last with top value 5.
 constexpr std::array<StraightEntry, 10> straightTable{{
-    {0x1F00, 14}, {0x0F80, 13}, {0x07C0, 12}, {0x03E0, 11}, {0x01F0, 10},
-    {0x00F8, 9},  {0x007C, 8},  {0x003E, 7},  {0x001F, 6},  {0x100F, 5},
+    {0x1F00, 14},
+    {0x0F80, 13},
+    {0x07C0, 12},
+    {0x03E0, 11},
+    {0x01F0, 10},
+    {0x00F8, 9},
+    {0x007C, 8},
+    {0x003E, 7},
+    {0x001F, 6},
+    {0x100F, 5},
 }};
 
 // The top value of the best straight in a rank mask, 0 when there is none.

@@ -10,7 +10,10 @@
 
 namespace corvane {
 
-void to_json(nlohmann::json& j, HandRankingMode mode) { j = rawValue(mode); }
+void to_json(nlohmann::json& j, HandRankingMode mode)
+{
+    j = rawValue(mode);
+}
 
 void from_json(const nlohmann::json& j, HandRankingMode& mode)
 {
@@ -97,9 +100,15 @@ std::vector<HandClassRef> order(HandRankingMode mode)
     return sorted(equityVsRandomEquity(), nullptr);
 }
 
-std::vector<HandClassRef> sklanskyChubukovOrder() { return order(HandRankingMode::sklanskyChubukov); }
+std::vector<HandClassRef> sklanskyChubukovOrder()
+{
+    return order(HandRankingMode::sklanskyChubukov);
+}
 
-std::vector<HandClassRef> equityVsRandomOrder() { return order(HandRankingMode::equityVsRandom); }
+std::vector<HandClassRef> equityVsRandomOrder()
+{
+    return order(HandRankingMode::equityVsRandom);
+}
 
 std::vector<std::vector<double>> topPercentWeights(double percent, std::span<const HandClassRef> order)
 {

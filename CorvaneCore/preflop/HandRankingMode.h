@@ -13,11 +13,13 @@ namespace corvane {
 // The measure by which the 169 preflop classes are ranked; stored by its raw text.
 enum class HandRankingMode { sklanskyChubukov, equityVsRandom };
 
-inline constexpr auto handRankingModeTexts =
-    rawValueTable<HandRankingMode>("sklanskyChubukov", "equityVsRandom");
+inline constexpr auto handRankingModeTexts = rawValueTable<HandRankingMode>("sklanskyChubukov", "equityVsRandom");
 inline constexpr std::array<HandRankingMode, 2> allHandRankingModes = handRankingModeTexts.cases();
 
-constexpr std::string_view rawValue(HandRankingMode mode) { return handRankingModeTexts.text(mode); }
+constexpr std::string_view rawValue(HandRankingMode mode)
+{
+    return handRankingModeTexts.text(mode);
+}
 
 constexpr std::string_view displayName(HandRankingMode mode)
 {

@@ -38,9 +38,8 @@ PreflopClassifier::PreflopClassifier(std::span<const StrengthBucket> buckets, st
 }
 
 PreflopClassifier::PreflopClassifier(std::string_view premium, std::string_view playable)
-    : PreflopClassifier(std::vector<StrengthBucket>{{"Premium", std::string(premium)},
-                                                    {"Playable", std::string(playable)}},
-                        "Trash")
+    : PreflopClassifier(
+          std::vector<StrengthBucket>{{"Premium", std::string(premium)}, {"Playable", std::string(playable)}}, "Trash")
 {
 }
 

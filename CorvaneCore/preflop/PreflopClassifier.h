@@ -30,8 +30,18 @@ public:
     enum class Strength { premium, playable, trash };
 
     enum class HandType {
-        premiumPair, middlePair, lowPair, suitedBroadway, offsuitBroadway, suitedAce, offsuitAce,
-        premiumAce, middleAce, wheelAce, suitedConnector, offsuitConnector
+        premiumPair,
+        middlePair,
+        lowPair,
+        suitedBroadway,
+        offsuitBroadway,
+        suitedAce,
+        offsuitAce,
+        premiumAce,
+        middleAce,
+        wheelAce,
+        suitedConnector,
+        offsuitConnector
     };
 
     static constexpr int HAND_TYPE_NB = 12;
@@ -82,8 +92,7 @@ private:
     std::array<std::uint8_t, COMBO_NB> mBucketOf{};
 };
 
-inline constexpr auto strengthTexts =
-    rawValueTable<PreflopClassifier::Strength>("premium", "playable", "trash");
+inline constexpr auto strengthTexts = rawValueTable<PreflopClassifier::Strength>("premium", "playable", "trash");
 inline constexpr std::array<PreflopClassifier::Strength, 3> allStrengths = strengthTexts.cases();
 
 constexpr std::string_view rawValue(PreflopClassifier::Strength strength)
@@ -98,7 +107,10 @@ static_assert(handTypeTexts.texts.size() == PreflopClassifier::HAND_TYPE_NB);
 inline constexpr std::array<PreflopClassifier::HandType, PreflopClassifier::HAND_TYPE_NB> allHandTypes =
     handTypeTexts.cases();
 
-constexpr std::string_view rawValue(PreflopClassifier::HandType type) { return handTypeTexts.text(type); }
+constexpr std::string_view rawValue(PreflopClassifier::HandType type)
+{
+    return handTypeTexts.text(type);
+}
 
 inline bool has(PreflopClassifier::HandTypes types, PreflopClassifier::HandType type)
 {

@@ -1,7 +1,7 @@
 #include "CorvaneCore/preflop/RangeStore.h"
 
-#include "CorvaneCore/ranges/HandRange.h"
 #include "CorvaneCore/base/KeyValueStore.h"
+#include "CorvaneCore/ranges/HandRange.h"
 #include "CorvaneCore/ranges/RangeParser.h"
 
 #include <nlohmann/json.hpp>
@@ -70,7 +70,10 @@ std::optional<std::vector<SavedRange>> decode(const std::string& bytes)
 
 } // namespace
 
-RangeStore::RangeStore(KeyValueStore& store) : mStore(store) { load(); }
+RangeStore::RangeStore(KeyValueStore& store) : mStore(store)
+{
+    load();
+}
 
 void RangeStore::setSavedRanges(std::vector<SavedRange> ranges)
 {
@@ -108,7 +111,10 @@ void RangeStore::save(std::string name, const HandRange& range)
     persist();
 }
 
-void RangeStore::apply(const SavedRange& saved, HandRange& target) { target.applyWeights(saved.weights); }
+void RangeStore::apply(const SavedRange& saved, HandRange& target)
+{
+    target.applyWeights(saved.weights);
+}
 
 void RangeStore::remove(const SavedRange& saved)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CorvaneCore/preflop/SavedRange.h"
 #include "CorvaneCore/base/Signal.h"
+#include "CorvaneCore/preflop/SavedRange.h"
 
 #include <string>
 #include <string_view>

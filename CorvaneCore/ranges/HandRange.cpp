@@ -6,8 +6,7 @@
 
 namespace corvane {
 
-HandRange::HandRange(KeyValueStore* store)
-    : mStore(store)
+HandRange::HandRange(KeyValueStore* store) : mStore(store)
 {
     for (int r = 0; r < GRID_SIZE; ++r)
         for (int c = 0; c < GRID_SIZE; ++c)
@@ -42,9 +41,15 @@ void HandRange::assignAll(double weight)
     saveState();
 }
 
-void HandRange::selectAll() { assignAll(1.0); }
+void HandRange::selectAll()
+{
+    assignAll(1.0);
+}
 
-void HandRange::clearAll() { assignAll(0.0); }
+void HandRange::clearAll()
+{
+    assignAll(0.0);
+}
 
 void HandRange::applyWeights(const std::vector<std::vector<double>>& weights)
 {

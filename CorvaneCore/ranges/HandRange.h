@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CorvaneCore/ranges/RangeCell.h"
 #include "CorvaneCore/base/Signal.h"
+#include "CorvaneCore/ranges/RangeCell.h"
 
 #include <array>
 #include <cassert>

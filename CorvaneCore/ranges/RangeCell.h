@@ -14,12 +14,15 @@ constexpr int GRID_SIZE = 13;
 constexpr int CLASS_NB = GRID_SIZE * GRID_SIZE;
 
 // The grid's rank order: ace at position 0 down to two at position 12.
-constexpr std::array<Rank, GRID_SIZE> ranksDesc{
-    Rank::ace, Rank::king, Rank::queen, Rank::jack, Rank::ten, Rank::nine, Rank::eight,
-    Rank::seven, Rank::six, Rank::five, Rank::four, Rank::three, Rank::two};
+constexpr std::array<Rank, GRID_SIZE> ranksDesc{Rank::ace,  Rank::king,  Rank::queen, Rank::jack, Rank::ten,
+                                                Rank::nine, Rank::eight, Rank::seven, Rank::six,  Rank::five,
+                                                Rank::four, Rank::three, Rank::two};
 
 // The grid position 0...12 of a rank (ace 0, two 12).
-constexpr int gridPosition(Rank r) { return 14 - rawValue(r); }
+constexpr int gridPosition(Rank r)
+{
+    return 14 - rawValue(r);
+}
 
 // One hand class of the 13x13 grid: a pair on the diagonal, suited above, offsuit below.
 struct RangeCell {

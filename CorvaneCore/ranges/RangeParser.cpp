@@ -28,7 +28,10 @@ constexpr std::size_t MAX_TOKEN_LENGTH = 7;
 
 // Printable ASCII other than the space is never white space: the fast path of the
 // word scan.
-bool isPlainWordByte(char c) { return c > ' ' && c < 0x7F; }
+bool isPlainWordByte(char c)
+{
+    return c > ' ' && c < 0x7F;
+}
 
 // The grid position of an upper-case rank letter, -1 for any other character.
 constexpr std::array<std::int8_t, 128> letterPositions = [] {

@@ -1,8 +1,8 @@
 #include "CorvaneCore/ranges/RangeStringCodec.h"
 
+#include "CorvaneCore/base/NumberText.h"
 #include "CorvaneCore/ranges/ClassCombos.h"
 #include "CorvaneCore/ranges/HandRange.h"
-#include "CorvaneCore/base/NumberText.h"
 #include "CorvaneCore/ranges/RangeParser.h"
 
 #include <algorithm>
@@ -31,7 +31,10 @@ struct NamedHands {
     }
 };
 
-bool isSuitLetter(char c) { return std::string_view("shdcSHDC").find(c) != std::string_view::npos; }
+bool isSuitLetter(char c)
+{
+    return std::string_view("shdcSHDC").find(c) != std::string_view::npos;
+}
 
 // The hands one part of a token names. Tokens hold no comma and no white space, so
 // class notation is one token of the notation.
@@ -91,9 +94,7 @@ const std::array<WriterClass, CLASS_NB>& writerOrder()
     static const std::array<WriterClass, CLASS_NB> order = [] {
         std::array<WriterClass, CLASS_NB> classes;
         std::size_t n = 0;
-        auto add = [&](int row, int col) {
-            classes[n++] = {row * GRID_SIZE + col, RangeCell{row, col, 0.0}.label()};
-        };
+        auto add = [&](int row, int col) { classes[n++] = {row * GRID_SIZE + col, RangeCell{row, col, 0.0}.label()}; };
         for (int i = 0; i < GRID_SIZE; ++i)
             add(i, i);
         for (int r = 0; r < GRID_SIZE - 1; ++r)
@@ -107,7 +108,10 @@ const std::array<WriterClass, CLASS_NB>& writerOrder()
     return order;
 }
 
-bool nearOne(double weight) { return std::fabs(weight - 1.0) < RangeStringCodec::tolerance; }
+bool nearOne(double weight)
+{
+    return std::fabs(weight - 1.0) < RangeStringCodec::tolerance;
+}
 
 void appendWeightSuffix(std::string& out, double weight)
 {
@@ -171,7 +175,8 @@ std::string RangeStringCodec::serialize(const WeightedRange& range, Style style)
     out.reserve(std::size_t(std::min(range.size(), CLASS_NB)) * 24);
     for (const WriterClass& cls : writerOrder()) {
         const ClassCombos& combos = classCombos(cls.cell);
-        const bool any = std::any_of(combos.begin(), combos.end(), [&](std::uint16_t c) { return range.weightAt(c) > 0; });
+        const bool any =
+            std::any_of(combos.begin(), combos.end(), [&](std::uint16_t c) { return range.weightAt(c) > 0; });
         if (!any)
             continue;
         if (!out.empty())

@@ -1,12 +1,11 @@
 // The export level of HHParser: cutting an export into hands and reading each hand's lines.
+#include "CorvaneCore/base/NumericCharacters.h"
+#include "CorvaneCore/cards/Card.h"
 #include "CorvanePersistence/handhistory/HHHeader.h"
 #include "CorvanePersistence/handhistory/HHNoteLog.h"
 #include "CorvanePersistence/handhistory/HHParser.h"
 #include "CorvanePersistence/handhistory/HHSeatIndex.h"
 #include "CorvanePersistence/handhistory/HHText.h"
-
-#include "CorvaneCore/base/NumericCharacters.h"
-#include "CorvaneCore/cards/Card.h"
 
 #include <algorithm>
 #include <utility>
@@ -278,9 +277,8 @@ std::optional<ParsedHand> parseHand(std::span<const std::string_view> lines, HHN
         log.add({"hand ", HHNoteLog::quote(header->id), ": malformed hand skipped (no seats)"});
         return std::nullopt;
     }
-    const auto heroSeat = std::ranges::find_if(hand.seats, [&](const ParsedSeat& seat) {
-        return state.heroName && seat.name == *state.heroName;
-    });
+    const auto heroSeat = std::ranges::find_if(
+        hand.seats, [&](const ParsedSeat& seat) { return state.heroName && seat.name == *state.heroName; });
     if (hand.heroCards.size() != 2 || heroSeat == hand.seats.end()) {
         log.add({"hand ", HHNoteLog::quote(header->id), ": malformed hand skipped (no hero cards)"});
         return std::nullopt;

@@ -41,8 +41,7 @@ std::optional<Header> parseHeader(std::string_view line)
     return parseCashHeader(id, *timestamp, head);
 }
 
-std::optional<Header> parseCashHeader(std::string_view id, std::chrono::sys_seconds timestamp,
-                                      std::string_view text)
+std::optional<Header> parseCashHeader(std::string_view id, std::chrono::sys_seconds timestamp, std::string_view text)
 {
     if (!text.ends_with(')'))
         return std::nullopt;

@@ -32,8 +32,7 @@ struct Header {
 std::optional<Header> parseHeader(std::string_view line);
 
 // "title (small/big)", stakes in dollars read as cents.
-std::optional<Header> parseCashHeader(std::string_view id, std::chrono::sys_seconds timestamp,
-                                      std::string_view text);
+std::optional<Header> parseCashHeader(std::string_view id, std::chrono::sys_seconds timestamp, std::string_view text);
 
 // "Tournament #number, name - Level<n>(small/big(ante))" as parts cut at " - ", the date last.
 std::optional<Header> parseTournamentHeader(std::string_view id, std::chrono::sys_seconds timestamp,

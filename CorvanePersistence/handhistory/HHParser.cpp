@@ -11,7 +11,10 @@ namespace corvane::HHParser {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 bool allDigits(std::string_view text)
 {
@@ -64,7 +67,8 @@ std::vector<std::string_view> lines(std::string_view text)
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (line.ends_with('\r'))
             line.remove_suffix(1);
         result.push_back(line);
@@ -147,8 +151,7 @@ std::optional<ParsedSeat> parseSeat(std::string_view line, HHMoneyUnit unit)
     return ParsedSeat{*number, std::string(name), *chips};
 }
 
-std::optional<ParsedWinner> parseCollect(std::string_view line, std::span<const ParsedSeat> seats,
-                                         HHMoneyUnit unit)
+std::optional<ParsedWinner> parseCollect(std::string_view line, std::span<const ParsedSeat> seats, HHMoneyUnit unit)
 {
     constexpr std::string_view collected = " collected ";
     const std::size_t at = line.find(collected);

@@ -57,8 +57,7 @@ std::vector<std::vector<std::string_view>> bracketGroups(std::string_view line);
 std::optional<ParsedSeat> parseSeat(std::string_view line, HHMoneyUnit unit);
 
 // "name collected amount from pot", for a seated name only.
-std::optional<ParsedWinner> parseCollect(std::string_view line, std::span<const ParsedSeat> seats,
-                                         HHMoneyUnit unit);
+std::optional<ParsedWinner> parseCollect(std::string_view line, std::span<const ParsedSeat> seats, HHMoneyUnit unit);
 
 // The winner of a collect line whose player is known: rest is the text after "player collected ",
 // an amount followed by " from " and the pot's name.

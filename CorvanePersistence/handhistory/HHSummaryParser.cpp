@@ -1,9 +1,8 @@
 #include "CorvanePersistence/handhistory/HHSummaryParser.h"
 
+#include "CorvaneCore/base/NumericCharacters.h"
 #include "CorvanePersistence/handhistory/HHParser.h"
 #include "CorvanePersistence/handhistory/HHText.h"
-
-#include "CorvaneCore/base/NumericCharacters.h"
 
 #include <algorithm>
 #include <span>

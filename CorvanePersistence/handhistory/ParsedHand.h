@@ -37,10 +37,13 @@ struct ParsedAction {
     bool operator==(const ParsedAction&) const = default;
 };
 
-inline constexpr auto actionKindTexts = rawValueTable<ParsedAction::Kind>(
-    "postAnte", "postSmallBlind", "postBigBlind", "fold", "check", "call", "bet", "raise");
+inline constexpr auto actionKindTexts = rawValueTable<ParsedAction::Kind>("postAnte", "postSmallBlind", "postBigBlind",
+                                                                          "fold", "check", "call", "bet", "raise");
 
-constexpr std::string_view rawValue(ParsedAction::Kind kind) { return actionKindTexts.text(kind); }
+constexpr std::string_view rawValue(ParsedAction::Kind kind)
+{
+    return actionKindTexts.text(kind);
+}
 constexpr std::optional<ParsedAction::Kind> actionKindFromRaw(std::string_view text)
 {
     return actionKindTexts.find(text);
@@ -117,4 +120,6 @@ struct ParsedHand {
 
 } // namespace corvane
 
-template<> struct std::hash<corvane::ParsedAction::Kind> : corvane::RawValueHash<corvane::ParsedAction::Kind> {};
+template<>
+struct std::hash<corvane::ParsedAction::Kind> : corvane::RawValueHash<corvane::ParsedAction::Kind> {
+};

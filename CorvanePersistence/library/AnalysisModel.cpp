@@ -1,8 +1,8 @@
 #include "CorvanePersistence/library/AnalysisModel.h"
 
 #include "CorvanePersistence/library/BoardScenarioModel.h"
-#include "CorvanePersistence/store/EntityBuilder.h"
 #include "CorvanePersistence/library/RangeModel.h"
+#include "CorvanePersistence/store/EntityBuilder.h"
 
 namespace corvane {
 

@@ -39,8 +39,8 @@ public:
     using PersistentModel::PersistentModel;
     // Stores each value as given.
     AnalysisModel(Uuid id, StoreDate timestamp, std::optional<ComboWeights> cachedStats,
-                  std::optional<ComboWeights> cachedEquity, std::shared_ptr<RangeModel> hero,
-                  Villains villains, std::shared_ptr<BoardScenarioModel> board);
+                  std::optional<ComboWeights> cachedEquity, std::shared_ptr<RangeModel> hero, Villains villains,
+                  std::shared_ptr<BoardScenarioModel> board);
 
     static const EntitySchema& entity();
 
@@ -63,10 +63,7 @@ public:
     const Villains& villains() const { return read(&AnalysisModelData::villains); }
     void setVillains(Villains villains) { write(&AnalysisModelData::villains, std::move(villains)); }
     const std::shared_ptr<BoardScenarioModel>& board() const { return read(&AnalysisModelData::board); }
-    void setBoard(std::shared_ptr<BoardScenarioModel> board)
-    {
-        write(&AnalysisModelData::board, std::move(board));
-    }
+    void setBoard(std::shared_ptr<BoardScenarioModel> board) { write(&AnalysisModelData::board, std::move(board)); }
 };
 
 } // namespace corvane

@@ -4,9 +4,8 @@
 
 namespace corvane {
 
-BoardScenarioModel::BoardScenarioModel(Uuid id, std::vector<std::string> flop,
-                                       std::optional<std::string> turn, std::optional<std::string> river,
-                                       std::vector<std::string> deadCards)
+BoardScenarioModel::BoardScenarioModel(Uuid id, std::vector<std::string> flop, std::optional<std::string> turn,
+                                       std::optional<std::string> river, std::vector<std::string> deadCards)
 {
     setId(id);
     setFlop(std::move(flop));

@@ -37,10 +37,7 @@ public:
     const std::optional<std::string>& turn() const { return read(&BoardScenarioModelData::turn); }
     void setTurn(std::optional<std::string> turn) { write(&BoardScenarioModelData::turn, std::move(turn)); }
     const std::optional<std::string>& river() const { return read(&BoardScenarioModelData::river); }
-    void setRiver(std::optional<std::string> river)
-    {
-        write(&BoardScenarioModelData::river, std::move(river));
-    }
+    void setRiver(std::optional<std::string> river) { write(&BoardScenarioModelData::river, std::move(river)); }
     const std::vector<std::string>& deadCards() const { return read(&BoardScenarioModelData::deadCards); }
     void setDeadCards(std::vector<std::string> deadCards)
     {

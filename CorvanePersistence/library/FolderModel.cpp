@@ -4,8 +4,7 @@
 
 namespace corvane {
 
-FolderModel::FolderModel(Uuid id, std::string name, std::int64_t order, StoreDate createdAt,
-                         std::int64_t schemaVersion)
+FolderModel::FolderModel(Uuid id, std::string name, std::int64_t order, StoreDate createdAt, std::int64_t schemaVersion)
 {
     setId(id);
     setName(std::move(name));

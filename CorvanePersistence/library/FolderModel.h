@@ -25,8 +25,7 @@ class FolderModel final : public PersistentModel<FolderModel, FolderModelData> {
 public:
     using PersistentModel::PersistentModel;
     // Stores each value as given.
-    FolderModel(Uuid id, std::string name, std::int64_t order, StoreDate createdAt,
-                std::int64_t schemaVersion);
+    FolderModel(Uuid id, std::string name, std::int64_t order, StoreDate createdAt, std::int64_t schemaVersion);
 
     static const EntitySchema& entity();
 
@@ -39,10 +38,7 @@ public:
     StoreDate createdAt() const { return read(&FolderModelData::createdAt); }
     void setCreatedAt(StoreDate createdAt) { write(&FolderModelData::createdAt, createdAt); }
     std::int64_t schemaVersion() const { return read(&FolderModelData::schemaVersion); }
-    void setSchemaVersion(std::int64_t schemaVersion)
-    {
-        write(&FolderModelData::schemaVersion, schemaVersion);
-    }
+    void setSchemaVersion(std::int64_t schemaVersion) { write(&FolderModelData::schemaVersion, schemaVersion); }
 };
 
 } // namespace corvane

@@ -20,9 +20,7 @@ WeightedRange RangeConversions::weightedRange(const RangeModel::ComboWeights& co
 std::vector<CrangeCombo> RangeConversions::crangeCombos(const WeightedRange& range)
 {
     std::vector<CrangeCombo> combos;
-    range.forEach([&](HandCombo combo, double weight) {
-        combos.push_back({ComboCoding::string(combo), weight});
-    });
+    range.forEach([&](HandCombo combo, double weight) { combos.push_back({ComboCoding::string(combo), weight}); });
     std::ranges::sort(combos, {}, &CrangeCombo::combo);
     return combos;
 }
@@ -99,10 +97,9 @@ std::shared_ptr<BoardScenarioModel> RangeConversions::boardScenario(const std::o
             if (card)
                 texts.push_back(*card);
     const auto flopEnd = texts.begin() + std::ptrdiff_t(std::min<std::size_t>(texts.size(), 3));
-    return std::make_shared<BoardScenarioModel>(
-        Uuid::random(), std::vector<std::string>(texts.begin(), flopEnd),
-        texts.size() > 3 ? std::optional(texts[3]) : std::nullopt,
-        texts.size() > 4 ? std::optional(texts[4]) : std::nullopt, deadCards);
+    return std::make_shared<BoardScenarioModel>(Uuid::random(), std::vector<std::string>(texts.begin(), flopEnd),
+                                                texts.size() > 3 ? std::optional(texts[3]) : std::nullopt,
+                                                texts.size() > 4 ? std::optional(texts[4]) : std::nullopt, deadCards);
 }
 
 } // namespace corvane

@@ -3,10 +3,10 @@
 #include "CorvaneCore/cards/Card.h"
 #include "CorvaneCore/ranges/WeightedRange.h"
 #include "CorvanePersistence/library/BoardScenarioModel.h"
+#include "CorvanePersistence/library/RangeModel.h"
 #include "CorvanePersistence/rangefiles/CrangeBoard.h"
 #include "CorvanePersistence/rangefiles/CrangeCombo.h"
 #include "CorvanePersistence/rangefiles/CrangeRange.h"
-#include "CorvanePersistence/library/RangeModel.h"
 
 #include <memory>
 #include <optional>

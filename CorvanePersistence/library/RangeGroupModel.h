@@ -36,11 +36,10 @@ class RangeGroupModel final : public PersistentModel<RangeGroupModel, RangeGroup
 public:
     using PersistentModel::PersistentModel;
     // Stores each value as given.
-    RangeGroupModel(Uuid id, std::string name, std::int64_t orderIndex, double frequency,
-                    std::string scopeRaw, std::vector<std::int64_t> suitsRaw,
-                    std::vector<std::int64_t> excludedRaw, std::vector<std::int64_t> cellKeys,
-                    std::int64_t colorIndex, bool highlighted, bool collapsed, bool locked,
-                    std::int64_t schemaVersion);
+    RangeGroupModel(Uuid id, std::string name, std::int64_t orderIndex, double frequency, std::string scopeRaw,
+                    std::vector<std::int64_t> suitsRaw, std::vector<std::int64_t> excludedRaw,
+                    std::vector<std::int64_t> cellKeys, std::int64_t colorIndex, bool highlighted, bool collapsed,
+                    bool locked, std::int64_t schemaVersion);
 
     static const EntitySchema& entity();
 
@@ -55,20 +54,14 @@ public:
     const std::string& scopeRaw() const { return read(&RangeGroupModelData::scopeRaw); }
     void setScopeRaw(std::string scopeRaw) { write(&RangeGroupModelData::scopeRaw, std::move(scopeRaw)); }
     const std::vector<std::int64_t>& suitsRaw() const { return read(&RangeGroupModelData::suitsRaw); }
-    void setSuitsRaw(std::vector<std::int64_t> suitsRaw)
-    {
-        write(&RangeGroupModelData::suitsRaw, std::move(suitsRaw));
-    }
+    void setSuitsRaw(std::vector<std::int64_t> suitsRaw) { write(&RangeGroupModelData::suitsRaw, std::move(suitsRaw)); }
     const std::vector<std::int64_t>& excludedRaw() const { return read(&RangeGroupModelData::excludedRaw); }
     void setExcludedRaw(std::vector<std::int64_t> excludedRaw)
     {
         write(&RangeGroupModelData::excludedRaw, std::move(excludedRaw));
     }
     const std::vector<std::int64_t>& cellKeys() const { return read(&RangeGroupModelData::cellKeys); }
-    void setCellKeys(std::vector<std::int64_t> cellKeys)
-    {
-        write(&RangeGroupModelData::cellKeys, std::move(cellKeys));
-    }
+    void setCellKeys(std::vector<std::int64_t> cellKeys) { write(&RangeGroupModelData::cellKeys, std::move(cellKeys)); }
     std::int64_t colorIndex() const { return read(&RangeGroupModelData::colorIndex); }
     void setColorIndex(std::int64_t colorIndex) { write(&RangeGroupModelData::colorIndex, colorIndex); }
     bool highlighted() const { return read(&RangeGroupModelData::highlighted); }
@@ -78,10 +71,7 @@ public:
     bool locked() const { return read(&RangeGroupModelData::locked); }
     void setLocked(bool locked) { write(&RangeGroupModelData::locked, locked); }
     std::int64_t schemaVersion() const { return read(&RangeGroupModelData::schemaVersion); }
-    void setSchemaVersion(std::int64_t schemaVersion)
-    {
-        write(&RangeGroupModelData::schemaVersion, schemaVersion);
-    }
+    void setSchemaVersion(std::int64_t schemaVersion) { write(&RangeGroupModelData::schemaVersion, schemaVersion); }
 };
 
 } // namespace corvane

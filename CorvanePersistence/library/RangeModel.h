@@ -43,8 +43,8 @@ public:
     using PersistentModel::PersistentModel;
     // Stores each value as given; the relationships hold no value.
     RangeModel(Uuid id, std::string name, std::vector<std::string> tags, ComboWeights comboWeights,
-               std::optional<std::string> groupColor, std::string notes, StoreDate createdAt,
-               StoreDate updatedAt, std::int64_t schemaVersion);
+               std::optional<std::string> groupColor, std::string notes, StoreDate createdAt, StoreDate updatedAt,
+               std::int64_t schemaVersion);
 
     static const EntitySchema& entity();
 
@@ -55,10 +55,7 @@ public:
     const std::vector<std::string>& tags() const { return read(&RangeModelData::tags); }
     void setTags(std::vector<std::string> tags) { write(&RangeModelData::tags, std::move(tags)); }
     const ComboWeights& comboWeights() const { return read(&RangeModelData::comboWeights); }
-    void setComboWeights(ComboWeights comboWeights)
-    {
-        write(&RangeModelData::comboWeights, std::move(comboWeights));
-    }
+    void setComboWeights(ComboWeights comboWeights) { write(&RangeModelData::comboWeights, std::move(comboWeights)); }
     const std::optional<std::string>& groupColor() const { return read(&RangeModelData::groupColor); }
     void setGroupColor(std::optional<std::string> groupColor)
     {
@@ -71,10 +68,7 @@ public:
     StoreDate updatedAt() const { return read(&RangeModelData::updatedAt); }
     void setUpdatedAt(StoreDate updatedAt) { write(&RangeModelData::updatedAt, updatedAt); }
     std::int64_t schemaVersion() const { return read(&RangeModelData::schemaVersion); }
-    void setSchemaVersion(std::int64_t schemaVersion)
-    {
-        write(&RangeModelData::schemaVersion, schemaVersion);
-    }
+    void setSchemaVersion(std::int64_t schemaVersion) { write(&RangeModelData::schemaVersion, schemaVersion); }
     const Analyses& analyses() const { return read(&RangeModelData::analyses); }
     void setAnalyses(Analyses analyses) { write(&RangeModelData::analyses, std::move(analyses)); }
 };

@@ -15,16 +15,15 @@ namespace {
 
 std::shared_ptr<RangeGroupModel> copyOf(const RangeGroupModel& group)
 {
-    return std::make_shared<RangeGroupModel>(
-        Uuid::random(), group.name(), group.orderIndex(), group.frequency(), group.scopeRaw(),
-        group.suitsRaw(), group.excludedRaw(), group.cellKeys(), group.colorIndex(), group.highlighted(),
-        group.collapsed(), group.locked(), group.schemaVersion());
+    return std::make_shared<RangeGroupModel>(Uuid::random(), group.name(), group.orderIndex(), group.frequency(),
+                                             group.scopeRaw(), group.suitsRaw(), group.excludedRaw(), group.cellKeys(),
+                                             group.colorIndex(), group.highlighted(), group.collapsed(), group.locked(),
+                                             group.schemaVersion());
 }
 
 std::shared_ptr<SpotMemberModel> copyOf(const SpotMemberModel& seat)
 {
-    auto copy = std::make_shared<SpotMemberModel>(Uuid::random(), seat.slot(), seat.comboWeights(),
-                                                  seat.filterModes());
+    auto copy = std::make_shared<SpotMemberModel>(Uuid::random(), seat.slot(), seat.comboWeights(), seat.filterModes());
     std::vector<std::shared_ptr<RangeGroupModel>> groups;
     for (const auto& group : RecordOrder::groups(seat.groups()))
         groups.push_back(copyOf(*group));
@@ -54,10 +53,10 @@ std::shared_ptr<SpotModel> RecordCreation::workingRangeSpot(ComboWeights weights
 
 std::shared_ptr<SpotModel> RecordCreation::duplicateSpot(const SpotModel& source, StoreDate now)
 {
-    auto copy = std::make_shared<SpotModel>(
-        Uuid::random(), SpotFields::duplicateName(source.name()), now, now, source.boardSlots(),
-        source.activeSlot(), source.notes(), source.isDraft(), source.analysisOverrides(), source.deadCards(),
-        source.folderID(), source.starredAt(), source.tags(), source.lastOpenedAt(), 2);
+    auto copy = std::make_shared<SpotModel>(Uuid::random(), SpotFields::duplicateName(source.name()), now, now,
+                                            source.boardSlots(), source.activeSlot(), source.notes(), source.isDraft(),
+                                            source.analysisOverrides(), source.deadCards(), source.folderID(),
+                                            source.starredAt(), source.tags(), source.lastOpenedAt(), 2);
     std::vector<std::shared_ptr<SpotMemberModel>> seats;
     for (const auto& seat : source.members().value_or(SpotModel::Members::value_type{}))
         seats.push_back(copyOf(*seat));
@@ -79,9 +78,8 @@ std::shared_ptr<RangeModel> RecordCreation::migratedRange(Uuid id, std::string n
 
 std::shared_ptr<RangeModel> RecordCreation::workingRange(StoreDate now)
 {
-    return std::make_shared<RangeModel>(Uuid::random(), "Working Range",
-                                        std::vector<std::string>{"__working__"}, ComboWeights{}, std::nullopt,
-                                        "", now, now, 1);
+    return std::make_shared<RangeModel>(Uuid::random(), "Working Range", std::vector<std::string>{"__working__"},
+                                        ComboWeights{}, std::nullopt, "", now, now, 1);
 }
 
 std::shared_ptr<FolderModel> RecordCreation::folder(std::string name, std::int64_t order, StoreDate now)
@@ -89,11 +87,9 @@ std::shared_ptr<FolderModel> RecordCreation::folder(std::string name, std::int64
     return std::make_shared<FolderModel>(Uuid::random(), std::move(name), order, now, 1);
 }
 
-std::shared_ptr<TournamentSummary> RecordCreation::tournamentSummary(std::string tournamentNumber,
-                                                                     StoreDate now)
+std::shared_ptr<TournamentSummary> RecordCreation::tournamentSummary(std::string tournamentNumber, StoreDate now)
 {
-    return std::make_shared<TournamentSummary>(std::move(tournamentNumber), "", 0, 0, 0, 0, 0, now, 0, 0, "",
-                                               "");
+    return std::make_shared<TournamentSummary>(std::move(tournamentNumber), "", 0, 0, 0, 0, 0, now, 0, 0, "", "");
 }
 
 } // namespace corvane

@@ -1,7 +1,7 @@
 #include "CorvanePersistence/library/RecordOrder.h"
 
-#include "CorvanePersistence/library/FolderModel.h"
 #include "CorvanePersistence/handhistory/HHEnums.h"
+#include "CorvanePersistence/library/FolderModel.h"
 #include "CorvanePersistence/library/RangeGroupModel.h"
 #include "CorvanePersistence/library/RangeModel.h"
 #include "CorvanePersistence/library/ReplayAction.h"
@@ -26,8 +26,7 @@ RecordOrder::Records<T> sortedBy(const std::optional<RecordOrder::Records<T>>& r
 
 } // namespace
 
-RecordOrder::Records<RangeGroupModel>
-RecordOrder::groups(const std::optional<Records<RangeGroupModel>>& groups)
+RecordOrder::Records<RangeGroupModel> RecordOrder::groups(const std::optional<Records<RangeGroupModel>>& groups)
 {
     return sortedBy(groups, [](const RangeGroupModel& group) { return group.orderIndex(); });
 }
@@ -52,9 +51,8 @@ RecordOrder::Records<ReplayAction> RecordOrder::actions(const std::optional<Reco
 
 RecordOrder::Records<ReplayWinner> RecordOrder::winners(const std::optional<Records<ReplayWinner>>& winners)
 {
-    return sortedBy(winners, [](const ReplayWinner& winner) {
-        return std::make_tuple(winner.playerID(), winner.amountChips());
-    });
+    return sortedBy(
+        winners, [](const ReplayWinner& winner) { return std::make_tuple(winner.playerID(), winner.amountChips()); });
 }
 
 RecordOrder::Records<FolderModel> RecordOrder::folders(Records<FolderModel> folders)
@@ -85,8 +83,7 @@ bool RecordOrder::isWorkingRange(const RangeModel& range)
 RecordOrder::Records<RangeModel> RecordOrder::savedRanges(const Records<RangeModel>& ranges)
 {
     Records<RangeModel> listed;
-    std::ranges::copy_if(ranges, std::back_inserter(listed),
-                         [](const auto& range) { return !isWorkingRange(*range); });
+    std::ranges::copy_if(ranges, std::back_inserter(listed), [](const auto& range) { return !isWorkingRange(*range); });
     std::ranges::stable_sort(listed, std::greater<>{}, [](const auto& range) { return range->updatedAt(); });
     return listed;
 }

@@ -23,7 +23,8 @@ class ReplayWinner;
 // in. Every sort is stable, and a list without a value reads as an empty one.
 namespace corvane::RecordOrder {
 
-template<typename T> using Records = std::vector<std::shared_ptr<T>>;
+template<typename T>
+using Records = std::vector<std::shared_ptr<T>>;
 
 // A seat's groups by ascending orderIndex.
 Records<RangeGroupModel> groups(const std::optional<Records<RangeGroupModel>>& groups);

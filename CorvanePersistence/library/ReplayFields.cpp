@@ -120,8 +120,7 @@ std::vector<Card> ReplayFields::seatCards(const std::vector<std::string>& texts)
     return cards;
 }
 
-std::string ReplayFields::sourceKey(std::string_view tournamentNumber,
-                                    const std::optional<std::string>& sourceFileName)
+std::string ReplayFields::sourceKey(std::string_view tournamentNumber, const std::optional<std::string>& sourceFileName)
 {
     if (!tournamentNumber.empty())
         return std::string(tournamentNumber);
@@ -152,9 +151,8 @@ std::int64_t ReplayFields::manualAnteChips(double bigBlinds)
     return hundredths(bigBlinds, 0);
 }
 
-std::map<std::string, std::string>
-ReplayFields::playerLabels(const std::vector<std::shared_ptr<PlayerAlias>>& aliases,
-                           std::string_view sourceKey)
+std::map<std::string, std::string> ReplayFields::playerLabels(const std::vector<std::shared_ptr<PlayerAlias>>& aliases,
+                                                              std::string_view sourceKey)
 {
     std::map<std::string, std::string> labels;
     if (sourceKey.empty())

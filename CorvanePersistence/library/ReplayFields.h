@@ -50,8 +50,7 @@ std::optional<std::size_t> streetOfAction(std::span<const std::int64_t> actionCo
 
 // The position labels of the players on seats (any order), with the button on buttonSeat:
 // "" for everyone with fewer than 2 or more than 9 players or no player on the button.
-std::vector<std::string> positions(std::span<const std::int64_t> seats,
-                                   std::optional<std::int64_t> buttonSeat);
+std::vector<std::string> positions(std::span<const std::int64_t> seats, std::optional<std::int64_t> buttonSeat);
 
 // The first two different cards among the texts that read as cards.
 std::vector<Card> seatCards(const std::vector<std::string>& texts);

@@ -31,9 +31,8 @@ class ReplayPlayer final : public PersistentModel<ReplayPlayer, ReplayPlayerData
 public:
     using PersistentModel::PersistentModel;
     // Stores each value as given.
-    ReplayPlayer(std::string playerID, std::int64_t seat, std::string position,
-                 std::int64_t startingStackChips, bool isHero, std::vector<std::string> holeCards,
-                 std::vector<std::string> shownCards);
+    ReplayPlayer(std::string playerID, std::int64_t seat, std::string position, std::int64_t startingStackChips,
+                 bool isHero, std::vector<std::string> holeCards, std::vector<std::string> shownCards);
 
     static const EntitySchema& entity();
 
@@ -51,10 +50,7 @@ public:
     bool isHero() const { return read(&ReplayPlayerData::isHero); }
     void setIsHero(bool isHero) { write(&ReplayPlayerData::isHero, isHero); }
     const std::vector<std::string>& holeCards() const { return read(&ReplayPlayerData::holeCards); }
-    void setHoleCards(std::vector<std::string> holeCards)
-    {
-        write(&ReplayPlayerData::holeCards, std::move(holeCards));
-    }
+    void setHoleCards(std::vector<std::string> holeCards) { write(&ReplayPlayerData::holeCards, std::move(holeCards)); }
     const std::vector<std::string>& shownCards() const { return read(&ReplayPlayerData::shownCards); }
     void setShownCards(std::vector<std::string> shownCards)
     {

@@ -1,7 +1,7 @@
 #include "CorvanePersistence/library/ReplayStreet.h"
 
-#include "CorvanePersistence/store/EntityBuilder.h"
 #include "CorvanePersistence/library/ReplayAction.h"
+#include "CorvanePersistence/store/EntityBuilder.h"
 
 namespace corvane {
 

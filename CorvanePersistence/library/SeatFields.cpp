@@ -26,8 +26,7 @@ SeatFields::filterModes(const FilterModes& stored, const std::function<bool(std:
     std::map<std::string, FilterMode> modes;
     for (const auto& [key, value] : stored) {
         std::string_view name = key;
-        if (foldsExBoard && name.ends_with(suffix) &&
-            foldsExBoard(name.substr(0, name.size() - suffix.size())))
+        if (foldsExBoard && name.ends_with(suffix) && foldsExBoard(name.substr(0, name.size() - suffix.size())))
             name.remove_suffix(suffix.size());
         modes.insert_or_assign(std::string(name), value == "keep" ? FilterMode::keep : FilterMode::remove);
     }

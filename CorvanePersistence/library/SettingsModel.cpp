@@ -4,8 +4,8 @@
 
 namespace corvane {
 
-SettingsModel::SettingsModel(Uuid id, std::string themeMode, std::string cardColorMode,
-                             std::string handRankingMode, std::int64_t schemaVersion)
+SettingsModel::SettingsModel(Uuid id, std::string themeMode, std::string cardColorMode, std::string handRankingMode,
+                             std::int64_t schemaVersion)
 {
     setId(id);
     setThemeMode(std::move(themeMode));

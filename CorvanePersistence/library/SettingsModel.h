@@ -44,10 +44,7 @@ public:
         write(&SettingsModelData::handRankingMode, std::move(handRankingMode));
     }
     std::int64_t schemaVersion() const { return read(&SettingsModelData::schemaVersion); }
-    void setSchemaVersion(std::int64_t schemaVersion)
-    {
-        write(&SettingsModelData::schemaVersion, schemaVersion);
-    }
+    void setSchemaVersion(std::int64_t schemaVersion) { write(&SettingsModelData::schemaVersion, schemaVersion); }
 };
 
 } // namespace corvane

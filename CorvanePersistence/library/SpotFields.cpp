@@ -30,9 +30,7 @@ std::vector<std::string> SpotFields::boardSlotTexts(const BoardSlots& slots)
 {
     std::vector<std::string> texts;
     for (const BoardSlot& slot : slots)
-        texts.push_back(slot.isUnknown ? std::string(unknownText)
-                        : slot.card    ? slot.card->description()
-                                       : "");
+        texts.push_back(slot.isUnknown ? std::string(unknownText) : slot.card ? slot.card->description() : "");
     return texts;
 }
 
@@ -41,10 +39,7 @@ HHStreet SpotFields::boardStreet(const std::vector<std::string>& texts)
     std::size_t run = 0;
     while (run < texts.size() && run < BOARD_SLOT_NB && Card::from(texts[run]))
         ++run;
-    return run == 5   ? HHStreet::river
-           : run == 4 ? HHStreet::turn
-           : run == 3 ? HHStreet::flop
-                      : HHStreet::preflop;
+    return run == 5 ? HHStreet::river : run == 4 ? HHStreet::turn : run == 3 ? HHStreet::flop : HHStreet::preflop;
 }
 
 std::vector<Card> SpotFields::deadCards(const std::vector<std::string>& texts)
@@ -87,8 +82,7 @@ std::optional<std::string> SpotFields::overrideValue(const std::map<std::string,
     return it->second;
 }
 
-std::optional<bool> SpotFields::overrideFlag(const std::map<std::string, std::string>& overrides,
-                                             std::string_view key)
+std::optional<bool> SpotFields::overrideFlag(const std::map<std::string, std::string>& overrides, std::string_view key)
 {
     const auto value = overrideValue(overrides, key);
     if (value == "true")

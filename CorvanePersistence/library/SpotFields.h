@@ -48,14 +48,12 @@ std::vector<std::string> tags(const std::vector<std::string>& tags);
 
 // The ten preference keys a spot may override; no other key is ever read.
 constexpr std::array<std::string_view, 10> overrideKeys{
-    "analysisPercentageBars",    "analysisHighCardRows",    "analysisHighCardsPlacement",
-    "analysisBackdoorPlacement", "analysisBackdoorOnlyRow", "analysisBoardPlays",
-    "analysisPairedBreakdown",   "analysisDrawHistory",     "preflopStrengthPreset",
-    "analysisPocketPairRow"};
+    "analysisPercentageBars",  "analysisHighCardRows", "analysisHighCardsPlacement", "analysisBackdoorPlacement",
+    "analysisBackdoorOnlyRow", "analysisBoardPlays",   "analysisPairedBreakdown",    "analysisDrawHistory",
+    "preflopStrengthPreset",   "analysisPocketPairRow"};
 
 // The spot's value of an honoured key; nothing when absent or not one of the ten.
-std::optional<std::string> overrideValue(const std::map<std::string, std::string>& overrides,
-                                         std::string_view key);
+std::optional<std::string> overrideValue(const std::map<std::string, std::string>& overrides, std::string_view key);
 
 // An on/off override: "true" or "false"; any other value counts as absent.
 std::optional<bool> overrideFlag(const std::map<std::string, std::string>& overrides, std::string_view key);

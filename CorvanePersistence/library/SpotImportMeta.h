@@ -24,8 +24,8 @@ class SpotImportMeta final : public PersistentModel<SpotImportMeta, SpotImportMe
 public:
     using PersistentModel::PersistentModel;
     // Stores each value as given.
-    SpotImportMeta(std::string sourceFileName, std::string handID, std::string gameTitle,
-                   std::string gameKind, StoreDate handDate, StoreDate importedAt);
+    SpotImportMeta(std::string sourceFileName, std::string handID, std::string gameTitle, std::string gameKind,
+                   StoreDate handDate, StoreDate importedAt);
 
     static const EntitySchema& entity();
 

@@ -1,7 +1,7 @@
 #include "CorvanePersistence/library/SpotMemberModel.h"
 
-#include "CorvanePersistence/store/EntityBuilder.h"
 #include "CorvanePersistence/library/RangeGroupModel.h"
+#include "CorvanePersistence/store/EntityBuilder.h"
 
 namespace corvane {
 

@@ -52,10 +52,7 @@ public:
     {
         write(&SpotMemberModelData::comboWeights, std::move(comboWeights));
     }
-    const std::map<std::string, std::string>& filterModes() const
-    {
-        return read(&SpotMemberModelData::filterModes);
-    }
+    const std::map<std::string, std::string>& filterModes() const { return read(&SpotMemberModelData::filterModes); }
     void setFilterModes(std::map<std::string, std::string> filterModes)
     {
         write(&SpotMemberModelData::filterModes, std::move(filterModes));

@@ -8,10 +8,9 @@
 namespace corvane {
 
 SpotModel::SpotModel(Uuid id, std::string name, StoreDate createdAt, StoreDate updatedAt,
-                     std::vector<std::string> boardSlots, std::int64_t activeSlot, std::string notes,
-                     bool isDraft, std::map<std::string, std::string> analysisOverrides,
-                     std::vector<std::string> deadCards, std::optional<Uuid> folderID,
-                     std::optional<StoreDate> starredAt, std::vector<std::string> tags,
+                     std::vector<std::string> boardSlots, std::int64_t activeSlot, std::string notes, bool isDraft,
+                     std::map<std::string, std::string> analysisOverrides, std::vector<std::string> deadCards,
+                     std::optional<Uuid> folderID, std::optional<StoreDate> starredAt, std::vector<std::string> tags,
                      std::optional<StoreDate> lastOpenedAt, std::int64_t schemaVersion)
 {
     setId(id);

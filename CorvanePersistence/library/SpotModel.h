@@ -50,8 +50,8 @@ public:
 
     using PersistentModel::PersistentModel;
     // Stores each value as given; the relationships hold no value.
-    SpotModel(Uuid id, std::string name, StoreDate createdAt, StoreDate updatedAt,
-              std::vector<std::string> boardSlots, std::int64_t activeSlot, std::string notes, bool isDraft,
+    SpotModel(Uuid id, std::string name, StoreDate createdAt, StoreDate updatedAt, std::vector<std::string> boardSlots,
+              std::int64_t activeSlot, std::string notes, bool isDraft,
               std::map<std::string, std::string> analysisOverrides, std::vector<std::string> deadCards,
               std::optional<Uuid> folderID, std::optional<StoreDate> starredAt, std::vector<std::string> tags,
               std::optional<StoreDate> lastOpenedAt, std::int64_t schemaVersion);
@@ -86,17 +86,11 @@ public:
         write(&SpotModelData::analysisOverrides, std::move(analysisOverrides));
     }
     const std::vector<std::string>& deadCards() const { return read(&SpotModelData::deadCards); }
-    void setDeadCards(std::vector<std::string> deadCards)
-    {
-        write(&SpotModelData::deadCards, std::move(deadCards));
-    }
+    void setDeadCards(std::vector<std::string> deadCards) { write(&SpotModelData::deadCards, std::move(deadCards)); }
     const std::optional<Uuid>& folderID() const { return read(&SpotModelData::folderID); }
     void setFolderID(std::optional<Uuid> folderID) { write(&SpotModelData::folderID, std::move(folderID)); }
     const std::optional<StoreDate>& starredAt() const { return read(&SpotModelData::starredAt); }
-    void setStarredAt(std::optional<StoreDate> starredAt)
-    {
-        write(&SpotModelData::starredAt, std::move(starredAt));
-    }
+    void setStarredAt(std::optional<StoreDate> starredAt) { write(&SpotModelData::starredAt, std::move(starredAt)); }
     const std::vector<std::string>& tags() const { return read(&SpotModelData::tags); }
     void setTags(std::vector<std::string> tags) { write(&SpotModelData::tags, std::move(tags)); }
     const std::optional<StoreDate>& lastOpenedAt() const { return read(&SpotModelData::lastOpenedAt); }

@@ -1,9 +1,9 @@
 #include "CorvanePersistence/library/SpotReplay.h"
 
-#include "CorvanePersistence/store/EntityBuilder.h"
 #include "CorvanePersistence/library/ReplayPlayer.h"
 #include "CorvanePersistence/library/ReplayStreet.h"
 #include "CorvanePersistence/library/ReplayWinner.h"
+#include "CorvanePersistence/store/EntityBuilder.h"
 
 namespace corvane {
 

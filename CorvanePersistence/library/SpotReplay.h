@@ -48,22 +48,15 @@ public:
     using PersistentModel::PersistentModel;
     // Stores each value as given; the relationships hold no value.
     SpotReplay(std::int64_t smallBlindChips, std::int64_t bigBlindChips, std::int64_t anteChips,
-               std::string anteFormatRaw, std::string moneyUnitRaw, std::string tableID,
-               std::string tournamentNumber, std::string cursorStreetRaw, std::int64_t level,
-               std::int64_t cursorAction, std::int64_t finalPotChips);
+               std::string anteFormatRaw, std::string moneyUnitRaw, std::string tableID, std::string tournamentNumber,
+               std::string cursorStreetRaw, std::int64_t level, std::int64_t cursorAction, std::int64_t finalPotChips);
 
     static const EntitySchema& entity();
 
     std::int64_t smallBlindChips() const { return read(&SpotReplayData::smallBlindChips); }
-    void setSmallBlindChips(std::int64_t smallBlindChips)
-    {
-        write(&SpotReplayData::smallBlindChips, smallBlindChips);
-    }
+    void setSmallBlindChips(std::int64_t smallBlindChips) { write(&SpotReplayData::smallBlindChips, smallBlindChips); }
     std::int64_t bigBlindChips() const { return read(&SpotReplayData::bigBlindChips); }
-    void setBigBlindChips(std::int64_t bigBlindChips)
-    {
-        write(&SpotReplayData::bigBlindChips, bigBlindChips);
-    }
+    void setBigBlindChips(std::int64_t bigBlindChips) { write(&SpotReplayData::bigBlindChips, bigBlindChips); }
     std::int64_t anteChips() const { return read(&SpotReplayData::anteChips); }
     void setAnteChips(std::int64_t anteChips) { write(&SpotReplayData::anteChips, anteChips); }
     const std::string& anteFormatRaw() const { return read(&SpotReplayData::anteFormatRaw); }
@@ -72,10 +65,7 @@ public:
         write(&SpotReplayData::anteFormatRaw, std::move(anteFormatRaw));
     }
     const std::string& moneyUnitRaw() const { return read(&SpotReplayData::moneyUnitRaw); }
-    void setMoneyUnitRaw(std::string moneyUnitRaw)
-    {
-        write(&SpotReplayData::moneyUnitRaw, std::move(moneyUnitRaw));
-    }
+    void setMoneyUnitRaw(std::string moneyUnitRaw) { write(&SpotReplayData::moneyUnitRaw, std::move(moneyUnitRaw)); }
     const std::string& tableID() const { return read(&SpotReplayData::tableID); }
     void setTableID(std::string tableID) { write(&SpotReplayData::tableID, std::move(tableID)); }
     const std::string& tournamentNumber() const { return read(&SpotReplayData::tournamentNumber); }
@@ -93,10 +83,7 @@ public:
     std::int64_t cursorAction() const { return read(&SpotReplayData::cursorAction); }
     void setCursorAction(std::int64_t cursorAction) { write(&SpotReplayData::cursorAction, cursorAction); }
     std::int64_t finalPotChips() const { return read(&SpotReplayData::finalPotChips); }
-    void setFinalPotChips(std::int64_t finalPotChips)
-    {
-        write(&SpotReplayData::finalPotChips, finalPotChips);
-    }
+    void setFinalPotChips(std::int64_t finalPotChips) { write(&SpotReplayData::finalPotChips, finalPotChips); }
     const Players& players() const { return read(&SpotReplayData::players); }
     void setPlayers(Players players) { write(&SpotReplayData::players, std::move(players)); }
     const Streets& streets() const { return read(&SpotReplayData::streets); }

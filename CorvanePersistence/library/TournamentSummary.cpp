@@ -4,12 +4,10 @@
 
 namespace corvane {
 
-TournamentSummary::TournamentSummary(std::string tournamentNumber, std::string name,
-                                     std::int64_t buyInPrizeCents, std::int64_t buyInRakeCents,
-                                     std::int64_t buyInBountyCents, std::int64_t entries,
-                                     std::int64_t prizePoolCents, StoreDate startedAt,
-                                     std::int64_t heroFinish, std::int64_t heroPayoutCents,
-                                     std::string sourceFileName, std::string contextNote)
+TournamentSummary::TournamentSummary(std::string tournamentNumber, std::string name, std::int64_t buyInPrizeCents,
+                                     std::int64_t buyInRakeCents, std::int64_t buyInBountyCents, std::int64_t entries,
+                                     std::int64_t prizePoolCents, StoreDate startedAt, std::int64_t heroFinish,
+                                     std::int64_t heroPayoutCents, std::string sourceFileName, std::string contextNote)
 {
     setTournamentNumber(std::move(tournamentNumber));
     setName(std::move(name));

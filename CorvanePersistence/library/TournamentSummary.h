@@ -82,10 +82,7 @@ public:
         write(&TournamentSummaryData::sourceFileName, std::move(sourceFileName));
     }
     const std::string& contextNote() const { return read(&TournamentSummaryData::contextNote); }
-    void setContextNote(std::string contextNote)
-    {
-        write(&TournamentSummaryData::contextNote, std::move(contextNote));
-    }
+    void setContextNote(std::string contextNote) { write(&TournamentSummaryData::contextNote, std::move(contextNote)); }
 };
 
 } // namespace corvane

@@ -8,7 +8,7 @@ namespace {
 
 // The tab and the Unicode space separators (category Zs), as UTF-8.
 constexpr std::array<std::string_view, 18> trimmed{
-    "\t",      " ",      "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004",
+    "\t",     " ",      "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004",
     "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200A", "\u202F", "\u205F", "\u3000",
 };
 

@@ -109,8 +109,8 @@ std::int64_t asWholeNumber(const json& value, const std::string& path)
 {
     if (!value.is_number_integer())
         typeMismatch(path, "a whole number", value);
-    if (value.is_number_unsigned()
-        && value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+    if (value.is_number_unsigned() &&
+        value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
         throw DecodingError(Kind::dataCorrupted, path,
                             fmt::format("The number at {} is too large for a whole number.", where(path)));
     return value.get<std::int64_t>();

@@ -15,7 +15,9 @@ public:
     enum class Kind { dataCorrupted, keyNotFound, valueNotFound, typeMismatch };
 
     DecodingError(Kind kind, std::string path, const std::string& message)
-        : DataCorrupted(message), mKind(kind), mPath(std::move(path)) {}
+        : DataCorrupted(message), mKind(kind), mPath(std::move(path))
+    {
+    }
 
     Kind kind() const { return mKind; }
     const std::string& path() const { return mPath; }

@@ -14,8 +14,8 @@ namespace corvane {
 struct CrangeFileDocument {
     // The range-file type: JSON with the extension "crange". The identifier must match the
     // one the desktop integration declares.
-    static constexpr ContentType contentType{"application/vnd.corvane.crange+json", "application/json",
-                                             "crange", "*.crange"};
+    static constexpr ContentType contentType{"application/vnd.corvane.crange+json", "application/json", "crange",
+                                             "*.crange"};
 
     CrangeDocument document;
 

@@ -17,8 +17,7 @@ inline constexpr std::size_t limitBytes = std::size_t{1} << 20;
 // The bytes of the regular file at path (symbolic links followed). Throws
 // FileReadCorruptFile when the path is not a readable regular file, and CrangeFileTooLarge
 // when the file holds more than limit bytes, which are then not read in full.
-std::string readCapped(const std::filesystem::path& path,
-                       std::size_t limit = std::numeric_limits<std::size_t>::max());
+std::string readCapped(const std::filesystem::path& path, std::size_t limit = std::numeric_limits<std::size_t>::max());
 
 // The import of a range file: at most limitBytes read, then CrangeCodec::decodeImport.
 CrangeDocument importFile(const std::filesystem::path& path);

@@ -1,10 +1,9 @@
 #include "CorvanePersistence/startup/FileSystem.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
 #include <system_error>
 
 namespace corvane {

@@ -1,9 +1,8 @@
 #include "CorvanePersistence/startup/HomePath.h"
 
+#include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
-
-#include <cstdlib>
 #include <vector>
 
 namespace corvane::HomePath {

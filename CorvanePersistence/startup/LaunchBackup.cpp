@@ -9,7 +9,10 @@
 namespace corvane::StoreStartup {
 
 namespace {
-bool isStampDigit(char c) { return c >= '0' && c <= '9'; }
+bool isStampDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 } // namespace
 
 bool isBackupSetName(std::string_view name)

@@ -5,10 +5,9 @@
 #include "CorvanePersistence/startup/StoreMessages.h"
 #include "CorvanePersistence/startup/SystemLog.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <sqlite3.h>
 #include <system_error>
 
 namespace corvane::StoreStartup {
@@ -102,11 +101,8 @@ std::optional<Path> prepare(const Path& store, const Path& backups, FileSystem& 
         if (access == LibraryAccess::exclusive)
             makeLaunchBackup(store, backups, fileSystem, clock);
         return store;
-    case Verdict::quarantined:
-        makeLaunchBackup(store, backups, fileSystem, clock);
-        return store;
-    case Verdict::leftUnopened:
-        return std::nullopt;
+    case Verdict::quarantined: makeLaunchBackup(store, backups, fileSystem, clock); return store;
+    case Verdict::leftUnopened: return std::nullopt;
     }
     return std::nullopt;
 }
@@ -172,8 +168,7 @@ Verdict quarantine(const Path& store, const Path& backups, FileSystem& fileSyste
     SystemLog::write("[StoreStartup] quarantine move FAILED, store left unopened: " + failed->description);
     for (auto it = moved.rbegin(); it != moved.rend(); ++it)
         if (const auto undo = fileSystem.move(folder / it->filename(), *it))
-            SystemLog::write("[StoreStartup] could not put back " + it->filename().string() + ": " +
-                             undo->description);
+            SystemLog::write("[StoreStartup] could not put back " + it->filename().string() + ": " + undo->description);
 
     Path named = store;
     std::vector<Path> order{store};

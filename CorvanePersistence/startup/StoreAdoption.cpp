@@ -1,22 +1,21 @@
 #include "CorvanePersistence/startup/StoreAdoption.h"
 
 #include "CorvaneCore/base/KeyValueStore.h"
-#include "CorvanePersistence/store/ModelConfiguration.h"
-#include "CorvanePersistence/store/ModelContainer.h"
-#include "CorvanePersistence/store/ModelContext.h"
 #include "CorvanePersistence/library/RangeModel.h"
 #include "CorvanePersistence/library/SpotMemberModel.h"
 #include "CorvanePersistence/library/SpotModel.h"
-#include "CorvanePersistence/store/StoreError.h"
 #include "CorvanePersistence/startup/LibraryInspection.h"
 #include "CorvanePersistence/startup/StartupAlerts.h"
 #include "CorvanePersistence/startup/StoreMessages.h"
 #include "CorvanePersistence/startup/SystemLog.h"
-
-#include <sqlite3.h>
+#include "CorvanePersistence/store/ModelConfiguration.h"
+#include "CorvanePersistence/store/ModelContainer.h"
+#include "CorvanePersistence/store/ModelContext.h"
+#include "CorvanePersistence/store/StoreError.h"
 
 #include <algorithm>
 #include <set>
+#include <sqlite3.h>
 
 namespace corvane::StoreStartup {
 
@@ -47,16 +46,16 @@ int copyInto(ModelContext& target, ModelContext& source)
     for (const auto& older : source.fetch<SpotModel>()) {
         if (spotIds.contains(older->id()))
             continue;
-        auto spot = std::make_shared<SpotModel>(older->id(), older->name(), older->createdAt(), older->updatedAt(),
-                                                older->boardSlots(), older->activeSlot(), older->notes(), false,
-                                                std::map<std::string, std::string>{}, std::vector<std::string>{},
-                                                std::nullopt, std::nullopt, std::vector<std::string>{}, std::nullopt,
-                                                older->schemaVersion());
+        auto spot =
+            std::make_shared<SpotModel>(older->id(), older->name(), older->createdAt(), older->updatedAt(),
+                                        older->boardSlots(), older->activeSlot(), older->notes(), false,
+                                        std::map<std::string, std::string>{}, std::vector<std::string>{}, std::nullopt,
+                                        std::nullopt, std::vector<std::string>{}, std::nullopt, older->schemaVersion());
         target.insert(spot);
         std::vector<std::shared_ptr<SpotMemberModel>> members;
         for (const auto& seat : older->members().value_or(SpotModel::Members::value_type{})) {
-            auto copy = std::make_shared<SpotMemberModel>(seat->id(), seat->slot(), seat->comboWeights(),
-                                                          seat->filterModes());
+            auto copy =
+                std::make_shared<SpotMemberModel>(seat->id(), seat->slot(), seat->comboWeights(), seat->filterModes());
             target.insert(copy);
             members.push_back(std::move(copy));
         }
@@ -87,10 +86,8 @@ bool isTransient(int code)
     case SQLITE_FULL:
     case SQLITE_READONLY:
     case SQLITE_PROTOCOL:
-    case SQLITE_NOMEM:
-        return true;
-    default:
-        return false;
+    case SQLITE_NOMEM: return true;
+    default: return false;
     }
 }
 
@@ -145,10 +142,11 @@ void adoptFromSharedDefaultIfNeeded(ModelContainer& into, const Path& from, KeyV
     }
 
     done();
-    SystemLog::write("[StoreStartup] adopted " + std::to_string(adopted) + " Corvane rows from the shared default store");
+    SystemLog::write("[StoreStartup] adopted " + std::to_string(adopted) +
+                     " Corvane rows from the shared default store");
     if (adopted > 0)
-        postAlert(AlertTier::info,
-                  "Corvane adopted " + std::to_string(adopted) + " documents from the old shared store into its new home.");
+        postAlert(AlertTier::info, "Corvane adopted " + std::to_string(adopted) +
+                                       " documents from the old shared store into its new home.");
 }
 
 } // namespace corvane::StoreStartup

@@ -14,10 +14,22 @@ Path applicationSupport()
     return Path(HomePath::current()) / ".local" / "share";
 }
 
-Path ownStoreDirectory() { return applicationSupport() / "Corvane"; }
-Path ownStoreURL() { return ownStoreDirectory() / "Corvane.store"; }
-Path backupsDirectory() { return ownStoreDirectory() / "Backups"; }
-Path sharedDefaultStoreURL() { return applicationSupport() / "default.store"; }
+Path ownStoreDirectory()
+{
+    return applicationSupport() / "Corvane";
+}
+Path ownStoreURL()
+{
+    return ownStoreDirectory() / "Corvane.store";
+}
+Path backupsDirectory()
+{
+    return ownStoreDirectory() / "Backups";
+}
+Path sharedDefaultStoreURL()
+{
+    return applicationSupport() / "default.store";
+}
 
 std::pair<Path, Path> sidecarURLs(const Path& store)
 {

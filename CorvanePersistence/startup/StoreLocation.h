@@ -12,7 +12,6 @@ namespace corvane::StoreStartup {
 using Path = std::filesystem::path;
 using Clock = std::function<std::chrono::system_clock::time_point()>;
 
-
 Path applicationSupport();
 Path ownStoreDirectory();
 Path ownStoreURL();

@@ -2,12 +2,12 @@
 
 #include "CorvanePersistence/startup/SystemError.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace corvane {
 

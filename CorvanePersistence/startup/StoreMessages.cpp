@@ -13,7 +13,10 @@ std::string pathText(const std::filesystem::path& path)
     return HomePath::abbreviated(path.string(), HomePath::current());
 }
 
-bool isTrimmed(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isTrimmed(unsigned char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 std::string_view trimmedDescription(std::string_view text)
 {
@@ -24,7 +27,10 @@ std::string_view trimmedDescription(std::string_view text)
     return text;
 }
 
-std::string inQuotes(std::string_view name) { return "\u201C" + std::string(name) + "\u201D"; }
+std::string inQuotes(std::string_view name)
+{
+    return "\u201C" + std::string(name) + "\u201D";
+}
 
 } // namespace
 
@@ -33,17 +39,14 @@ std::optional<std::string> systemDescription(const SystemError& error)
     if (error.localizedDescription && !error.localizedDescription->empty())
         return error.localizedDescription;
     switch (error.domain) {
-    case SystemError::Domain::posix:
-        return error.description;
+    case SystemError::Domain::posix: return error.description;
     // SQLite's own message, where no system call's description came with it.
-    case SystemError::Domain::sqlite:
-        return error.description;
+    case SystemError::Domain::sqlite: return error.description;
     case SystemError::Domain::fileSystem:
         if (error.code >= 0 && error.code <= 1023)
             return error.description;
         return std::nullopt;
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 

@@ -4,10 +4,10 @@
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <mutex>
+#include <unistd.h>
 
 namespace corvane::SystemLog {
 

@@ -10,9 +10,11 @@
 namespace corvane {
 
 template<typename V>
-struct IsOptional : std::false_type {};
+struct IsOptional : std::false_type {
+};
 template<typename V>
-struct IsOptional<std::optional<V>> : std::true_type {};
+struct IsOptional<std::optional<V>> : std::true_type {
+};
 
 // A stored attribute of type V, kept in one column through ColumnCodec<V>.
 template<typename Data, typename V>
@@ -20,7 +22,9 @@ class AttributeProperty final : public PropertyDescriptor {
 public:
     AttributeProperty(std::string name, std::size_t offset, V Data::*member, Loading loading)
         : PropertyDescriptor(std::move(name), PropertyKind::attribute, offset, DeleteRule::nullify, nullptr, loading),
-          mMember(member) {}
+          mMember(member)
+    {
+    }
 
     bool isOptional() const override { return IsOptional<V>::value; }
     const char* columnType() const override { return ColumnCodec<V>::sqlType; }

@@ -54,7 +54,10 @@ struct ColumnCodec {
 template<>
 struct ColumnCodec<std::string> {
     static constexpr const char* sqlType = "TEXT";
-    static void bind(SqliteStatement& statement, int index, const std::string& value) { statement.bindText(index, value); }
+    static void bind(SqliteStatement& statement, int index, const std::string& value)
+    {
+        statement.bindText(index, value);
+    }
     static std::optional<std::string> read(const SqliteStatement& statement, int column)
     {
         return std::string(statement.columnText(column));
@@ -134,10 +137,10 @@ struct ColumnCodec<std::chrono::system_clock::time_point> {
             return std::nullopt;
         // A double holds these seconds to about a tenth of a microsecond: whole microseconds
         // come back exactly. Counted in microseconds since 1970 the sum cannot overflow.
-        const microseconds sinceEpoch = std::chrono::duration_cast<microseconds>(referenceDate.time_since_epoch())
-            + std::chrono::round<microseconds>(std::chrono::duration<double>(seconds));
-        if (sinceEpoch <= std::chrono::duration_cast<microseconds>(SystemTime::min().time_since_epoch())
-            || sinceEpoch >= std::chrono::duration_cast<microseconds>(SystemTime::max().time_since_epoch()))
+        const microseconds sinceEpoch = std::chrono::duration_cast<microseconds>(referenceDate.time_since_epoch()) +
+                                        std::chrono::round<microseconds>(std::chrono::duration<double>(seconds));
+        if (sinceEpoch <= std::chrono::duration_cast<microseconds>(SystemTime::min().time_since_epoch()) ||
+            sinceEpoch >= std::chrono::duration_cast<microseconds>(SystemTime::max().time_since_epoch()))
             return std::nullopt;
         return SystemTime(std::chrono::duration_cast<SystemTime::duration>(sinceEpoch));
     }

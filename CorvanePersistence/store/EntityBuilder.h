@@ -69,8 +69,8 @@ private:
     static std::size_t offsetOf(V Data::*member)
     {
         const Data probe{};
-        return static_cast<std::size_t>(reinterpret_cast<const char*>(&(probe.*member))
-                                        - reinterpret_cast<const char*>(&probe));
+        return static_cast<std::size_t>(reinterpret_cast<const char*>(&(probe.*member)) -
+                                        reinterpret_cast<const char*>(&probe));
     }
 
     static std::shared_ptr<PersistentRecord> materialise(const EntitySchema& entity, const SqliteStatement& row,

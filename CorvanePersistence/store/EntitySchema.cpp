@@ -15,11 +15,12 @@ EntitySchema::EntitySchema(std::string name, std::vector<std::unique_ptr<Propert
     : mName(std::move(name)), mProperties(std::move(properties)), mMaterialiser(materialiser), mFreshData(freshData)
 {
     // The name becomes a table name, so only letters and digits are allowed in it.
-    const bool wellFormed = !mName.empty() && std::isalpha(static_cast<unsigned char>(mName.front()))
-        && std::all_of(mName.begin(), mName.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    const bool wellFormed =
+        !mName.empty() && std::isalpha(static_cast<unsigned char>(mName.front())) &&
+        std::all_of(mName.begin(), mName.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
     if (!wellFormed)
-        throw Error(fmt::format("The record type \"{}\" needs a name of letters and digits that starts with a letter.",
-                                mName));
+        throw Error(
+            fmt::format("The record type \"{}\" needs a name of letters and digits that starts with a letter.", mName));
     mTableName.push_back('Z');
     for (const char c : mName)
         mTableName.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
@@ -35,8 +36,8 @@ EntitySchema::EntitySchema(std::string name, std::vector<std::unique_ptr<Propert
                                     "as the same).",
                                     mName, property->name()));
         if (!offsets.insert(property->offset()).second)
-            throw Error(fmt::format("The record type \"{}\" declares the member of \"{}\" twice.", mName,
-                                    property->name()));
+            throw Error(
+                fmt::format("The record type \"{}\" declares the member of \"{}\" twice.", mName, property->name()));
     }
 }
 
@@ -58,8 +59,8 @@ std::vector<SchemaProperty> EntitySchema::schemaMetadata() const
         const PropertyDescriptor& property = *mProperties[key];
         SchemaProperty entry{property.name(), key, property.defaultValue(fresh.get()), std::nullopt};
         if (property.isRelationship())
-            entry.relationship = SchemaProperty::Relationship{&property.target(), property.kind() == PropertyKind::toMany,
-                                                              property.deleteRule()};
+            entry.relationship = SchemaProperty::Relationship{
+                &property.target(), property.kind() == PropertyKind::toMany, property.deleteRule()};
         metadata.push_back(std::move(entry));
     }
     return metadata;

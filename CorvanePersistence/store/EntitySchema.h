@@ -20,7 +20,7 @@ public:
     // Makes a record from one fetched row; columns gives the row's column of each
     // property, or NO_COLUMN, or LATER_COLUMN.
     using Materialiser = std::shared_ptr<PersistentRecord> (*)(const EntitySchema&, const SqliteStatement&,
-                                                              const std::vector<int>& columns);
+                                                               const std::vector<int>& columns);
     using DataFactory = std::shared_ptr<void> (*)();
 
     EntitySchema(std::string name, std::vector<std::unique_ptr<PropertyDescriptor>> properties,

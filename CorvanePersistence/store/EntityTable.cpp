@@ -60,9 +60,10 @@ std::vector<std::string> EntityTable::creationStatements(const EntitySchema& ent
         } else if (property->kind() == PropertyKind::toMany) {
             const std::string join = joinTableName(entity, *property);
             statements.push_back(fmt::format(
-                "CREATE TABLE IF NOT EXISTS {} (\"Z_OWNER\" INTEGER NOT NULL, \"Z_TARGET\" INTEGER NOT NULL)", quoted(join)));
-            statements.push_back(fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} (\"Z_OWNER\")", quoted(join + "_OWNER"),
-                                             quoted(join)));
+                "CREATE TABLE IF NOT EXISTS {} (\"Z_OWNER\" INTEGER NOT NULL, \"Z_TARGET\" INTEGER NOT NULL)",
+                quoted(join)));
+            statements.push_back(fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} (\"Z_OWNER\")",
+                                             quoted(join + "_OWNER"), quoted(join)));
             statements.push_back(fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} (\"Z_TARGET\")",
                                              quoted(join + "_TARGET"), quoted(join)));
         }
@@ -82,8 +83,8 @@ std::vector<std::string> EntityTable::creationStatements(const EntitySchema& ent
             rowColumns += (rowColumns.empty() ? "" : ", ") + quoted(property->columnName());
     }
     if (defersColumns && !rowColumns.empty())
-        statements.push_back(fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} ({})", quoted(rowIndexName(entity)),
-                                         table, rowColumns));
+        statements.push_back(
+            fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} ({})", quoted(rowIndexName(entity)), table, rowColumns));
     return statements;
 }
 

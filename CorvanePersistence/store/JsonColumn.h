@@ -21,16 +21,21 @@ namespace corvane {
 namespace JsonColumn {
 
 template<typename V>
-struct IsNative : std::false_type {};
+struct IsNative : std::false_type {
+};
 template<>
-struct IsNative<std::string> : std::true_type {};
+struct IsNative<std::string> : std::true_type {
+};
 template<typename V>
-    requires std::is_arithmetic_v<V>
-struct IsNative<V> : std::true_type {};
+requires std::is_arithmetic_v<V>
+struct IsNative<V> : std::true_type {
+};
 template<typename V>
-struct IsNative<std::vector<V>> : IsNative<V> {};
+struct IsNative<std::vector<V>> : IsNative<V> {
+};
 template<typename V>
-struct IsNative<std::map<std::string, V>> : IsNative<V> {};
+struct IsNative<std::map<std::string, V>> : IsNative<V> {
+};
 
 template<typename V>
 concept Native = IsNative<V>::value;
@@ -142,9 +147,8 @@ public:
 private:
     void skipSpace()
     {
-        while (mPosition < mText.size()
-               && (mText[mPosition] == ' ' || mText[mPosition] == '\n' || mText[mPosition] == '\r'
-                   || mText[mPosition] == '\t'))
+        while (mPosition < mText.size() && (mText[mPosition] == ' ' || mText[mPosition] == '\n' ||
+                                            mText[mPosition] == '\r' || mText[mPosition] == '\t'))
             ++mPosition;
     }
     bool expect(char c)

@@ -8,11 +8,10 @@
 #include "CorvanePersistence/store/StoreError.h"
 #include "CorvanePersistence/store/StoreFormat.h"
 
-#include <sqlite3.h>
-
 #include <fmt/format.h>
 
 #include <atomic>
+#include <sqlite3.h>
 #include <string>
 #include <unordered_set>
 
@@ -110,8 +109,8 @@ void fillDefaults(SqliteDatabase& database, const EntitySchema& entity, const st
 
 ModelContainer::ModelContainer(const Schema& schema, ModelConfiguration configuration)
     : mSchema(&schema), mConfiguration(std::move(configuration)),
-      mDatabase(openDatabase(schema, mConfiguration, mNewerFormatVersion)),
-      mStoreIdentifier(gNextStoreIdentifier++), mRowSetVersions(schema.entities().size(), 0)
+      mDatabase(openDatabase(schema, mConfiguration, mNewerFormatVersion)), mStoreIdentifier(gNextStoreIdentifier++),
+      mRowSetVersions(schema.entities().size(), 0)
 {
     if (mConfiguration.allowsSave)
         createMissingTables();
@@ -173,8 +172,8 @@ void ModelContainer::createMissingTables()
         std::vector<std::size_t> added;
         for (std::size_t key = 0; key < entity->properties().size(); ++key) {
             const PropertyDescriptor& property = entity->property(key);
-            if (property.kind() == PropertyKind::attribute && !property.isOptional()
-                && !existing.contains(property.columnName()))
+            if (property.kind() == PropertyKind::attribute && !property.isOptional() &&
+                !existing.contains(property.columnName()))
                 added.push_back(key);
         }
         if (!added.empty())

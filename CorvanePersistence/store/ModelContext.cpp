@@ -7,11 +7,11 @@
 #include "CorvanePersistence/store/StoreError.h"
 
 #include <fmt/format.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <sqlite3.h>
 
 namespace corvane {
 
@@ -82,8 +82,7 @@ private:
 };
 
 ModelContext::ModelContext(ModelContainer& container)
-    : mContainer(&container), mRegistries(container.schema().entities().size()),
-      mTableReads(mRegistries.size())
+    : mContainer(&container), mRegistries(container.schema().entities().size()), mTableReads(mRegistries.size())
 {
 }
 
@@ -273,8 +272,8 @@ std::vector<std::shared_ptr<PersistentRecord>> ModelContext::fetchMatching(const
         // The query sees the stored values; a changed record answers with the one it holds.
         bool added = false;
         for (PersistentRecord* changed : mChanged) {
-            if (&changed->entity() != &entity || changed->mState != PersistentRecord::State::stored
-                || !matches(*changed))
+            if (&changed->entity() != &entity || changed->mState != PersistentRecord::State::stored ||
+                !matches(*changed))
                 continue;
             const bool found = std::ranges::any_of(records, [changed](const auto& r) { return r.get() == changed; });
             if (!found) {
@@ -328,7 +327,8 @@ std::shared_ptr<PersistentRecord> ModelContext::object(const EntitySchema& entit
     return record;
 }
 
-std::vector<std::int64_t> ModelContext::relatedKeys(const PersistentRecord& owner, const PropertyDescriptor& relationship)
+std::vector<std::int64_t> ModelContext::relatedKeys(const PersistentRecord& owner,
+                                                    const PropertyDescriptor& relationship)
 {
     const std::size_t property = owner.entity().keyAtOffset(relationship.offset());
     const auto& join = mContainer->table(owner.entity()).joinTable(property);
@@ -666,7 +666,8 @@ void ModelContext::deleteRow(const PersistentRecord& record)
     }
 }
 
-void ModelContext::write(SavePlan& plan, const SaveKeys& keys, const std::unordered_set<const PersistentRecord*>& rowsGone)
+void ModelContext::write(SavePlan& plan, const SaveKeys& keys,
+                         const std::unordered_set<const PersistentRecord*>& rowsGone)
 {
     SqliteDatabase& database = mContainer->database();
 
@@ -703,8 +704,8 @@ void ModelContext::write(SavePlan& plan, const SaveKeys& keys, const std::unorde
         const auto& properties = record.entity().properties();
         for (std::size_t property = 0; property < properties.size(); ++property) {
             const PropertyDescriptor& relationship = *properties[property];
-            if (relationship.kind() != PropertyKind::toMany || !(written >> property & 1)
-                || !relationship.isLoaded(record.backingDataAddress()))
+            if (relationship.kind() != PropertyKind::toMany || !(written >> property & 1) ||
+                !relationship.isLoaded(record.backingDataAddress()))
                 continue;
             const auto& join = table.joinTable(property);
             if (replace) {

@@ -191,7 +191,9 @@ std::vector<std::shared_ptr<T>> ModelContext::fetchMatching(V T::BackingData::*m
     auto records = fetchMatching(
         T::entity(), T::key(member),
         [&value](SqliteStatement& statement, int index) { ColumnCodec<V>::bind(statement, index, value); },
-        [member, &value](const PersistentRecord& record) { return static_cast<const T&>(record).read(member) == value; });
+        [member, &value](const PersistentRecord& record) {
+            return static_cast<const T&>(record).read(member) == value;
+        });
     std::vector<std::shared_ptr<T>> typed;
     typed.reserve(records.size());
     for (auto& record : records)

@@ -12,11 +12,14 @@
 namespace corvane {
 
 template<typename V>
-struct IsRelationship : std::false_type {};
+struct IsRelationship : std::false_type {
+};
 template<typename T>
-struct IsRelationship<ToOne<T>> : std::true_type {};
+struct IsRelationship<ToOne<T>> : std::true_type {
+};
 template<typename T>
-struct IsRelationship<ToMany<T>> : std::true_type {};
+struct IsRelationship<ToMany<T>> : std::true_type {
+};
 
 // The base of a record type. Derived declares its schema in a static entity() (built
 // with EntityBuilder); Data is a plain struct whose member initialisers are the
@@ -32,8 +35,7 @@ public:
     PersistentModel() : PersistentRecord(Derived::entity()) {}
     // A record for data the store read: nothing is written through a setter and no
     // observer is told.
-    explicit PersistentModel(Data backingData)
-        : PersistentRecord(Derived::entity()), mData(std::move(backingData)) {}
+    explicit PersistentModel(Data backingData) : PersistentRecord(Derived::entity()), mData(std::move(backingData)) {}
 
     const Data& persistentBackingData() const
     {
@@ -48,8 +50,7 @@ public:
     }
 
     template<typename V>
-        requires(!IsRelationship<V>::value)
-    const V& read(V Data::*member) const
+    requires(!IsRelationship<V>::value) const V& read(V Data::*member) const
     {
         access(member);
         if (hasUnloadedColumns())
@@ -78,8 +79,7 @@ public:
     }
 
     template<typename V, typename U>
-        requires(!IsRelationship<V>::value)
-    void write(V Data::*member, U&& value)
+    requires(!IsRelationship<V>::value) void write(V Data::*member, U&& value)
     {
         if (hasUnloadedColumns())
             dropUnloadedColumn(key(member));
@@ -109,8 +109,7 @@ public:
     // Changes an attribute in place: read (and observed) at the start, then announced and
     // marked changed like a write.
     template<typename V, typename Change>
-        requires(!IsRelationship<V>::value)
-    void modify(V Data::*member, Change&& change)
+    requires(!IsRelationship<V>::value) void modify(V Data::*member, Change&& change)
     {
         access(member);
         if (hasUnloadedColumns())

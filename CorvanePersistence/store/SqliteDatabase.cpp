@@ -2,9 +2,8 @@
 
 #include "CorvanePersistence/store/StoreError.h"
 
-#include <sqlite3.h>
-
 #include <cerrno>
+#include <sqlite3.h>
 
 namespace corvane {
 
@@ -30,10 +29,8 @@ int systemErrno(sqlite3* database, int result, int callErrno)
             if (const int kept = sqlite3_system_errno(database))
                 return kept;
         return callErrno;
-    case SQLITE_FULL:
-        return callErrno == ENOSPC || callErrno == EDQUOT || callErrno == EFBIG ? callErrno : 0;
-    default:
-        return 0;
+    case SQLITE_FULL: return callErrno == ENOSPC || callErrno == EDQUOT || callErrno == EFBIG ? callErrno : 0;
+    default: return 0;
     }
 }
 

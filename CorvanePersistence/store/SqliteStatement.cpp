@@ -3,9 +3,8 @@
 #include "CorvanePersistence/store/SqliteDatabase.h"
 #include "CorvanePersistence/store/StoreError.h"
 
-#include <sqlite3.h>
-
 #include <cerrno>
+#include <sqlite3.h>
 #include <type_traits>
 
 namespace corvane {
@@ -14,8 +13,8 @@ SqliteStatement::SqliteStatement(sqlite3* database, std::string_view sql) : mDat
 {
     const char* tail = nullptr;
     errno = 0;
-    const int result = sqlite3_prepare_v3(database, sql.data(), static_cast<int>(sql.size()),
-                                          SQLITE_PREPARE_PERSISTENT, &mStatement, &tail);
+    const int result = sqlite3_prepare_v3(database, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                          &mStatement, &tail);
     if (result != SQLITE_OK)
         SqliteDatabase::fail(database, result);
     // SQLite would quietly ignore a second statement; refuse it instead.

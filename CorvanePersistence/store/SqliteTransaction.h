@@ -7,10 +7,7 @@ namespace corvane {
 // A write transaction that rolls back unless it is committed.
 class SqliteTransaction {
 public:
-    explicit SqliteTransaction(SqliteDatabase& database) : mDatabase(database)
-    {
-        mDatabase.execute("BEGIN IMMEDIATE");
-    }
+    explicit SqliteTransaction(SqliteDatabase& database) : mDatabase(database) { mDatabase.execute("BEGIN IMMEDIATE"); }
     ~SqliteTransaction()
     {
         if (!mCommitted) {

@@ -14,7 +14,9 @@ class ToManyProperty final : public PropertyDescriptor {
 public:
     ToManyProperty(std::string name, std::size_t offset, ToMany<T> Data::*member, DeleteRule rule,
                    TargetFunction target)
-        : PropertyDescriptor(std::move(name), PropertyKind::toMany, offset, rule, target), mMember(member) {}
+        : PropertyDescriptor(std::move(name), PropertyKind::toMany, offset, rule, target), mMember(member)
+    {
+    }
 
     bool isOptional() const override { return true; }
     const char* columnType() const override { return ""; }
@@ -54,9 +56,8 @@ public:
     {
         auto& value = static_cast<Data*>(data)->*mMember;
         if (value.targets)
-            std::erase_if(*value.targets, [&](const auto& target) {
-                return !target || !keys.keyOf(target.get(), this->target(), 0);
-            });
+            std::erase_if(*value.targets,
+                          [&](const auto& target) { return !target || !keys.keyOf(target.get(), this->target(), 0); });
     }
     void clear(void* data) const override
     {

@@ -12,7 +12,9 @@ template<typename Data, typename T>
 class ToOneProperty final : public PropertyDescriptor {
 public:
     ToOneProperty(std::string name, std::size_t offset, ToOne<T> Data::*member, DeleteRule rule, TargetFunction target)
-        : PropertyDescriptor(std::move(name), PropertyKind::toOne, offset, rule, target), mMember(member) {}
+        : PropertyDescriptor(std::move(name), PropertyKind::toOne, offset, rule, target), mMember(member)
+    {
+    }
 
     bool isOptional() const override { return true; }
     const char* columnType() const override { return "INTEGER"; }

@@ -1,5 +1,4 @@
 #include "Corvane/AppDelegate.h"
-
 #include "Corvane/app/DelegateServices.h"
 #include "Corvane/app/UnsavedEdits.h"
 #include "tests/Corvane/support/CountingSource.h"

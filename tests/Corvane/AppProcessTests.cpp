@@ -3,16 +3,15 @@
 // this test program again, running one of the DISABLED_ tests below on request.
 
 #include "Corvane/CorvaneApp.h"
-
 #include "Corvane/app/AppIcon.h"
 #include "Corvane/app/DelegateServices.h"
 #include "Corvane/app/FirstLaunch.h"
-#include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/app/UnsavedEdits.h"
+#include "Corvane/components/design/InWindowPanelAnchor.h"
+#include "Corvane/home/HomeBlocksListModel.h"
 #include "Corvane/spots/SampleSpotID.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/TabManager.h"
-#include "Corvane/home/HomeBlocksListModel.h"
 #include "Corvane/views/home/StartPage.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/FirstLaunchSheet.h"
@@ -27,18 +26,18 @@
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/StartupTestSupport.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
-#include <QAbstractItemView>
 #include <QListView>
-#include <QTest>
+#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QXmlStreamReader>
 
@@ -262,9 +261,9 @@ TEST_F(RoadChild, DISABLED_WalksTheRoad)
 
             auto* home = qobject_cast<StartPage*>(content.homePage());
             QAbstractItemView* list = home ? home->blockView() : nullptr;
-            const auto row = home ? home->blockModel().row(HomeCardProbe::Key{HomeCardProbe::Section::allSpots,
-                                                                               sampleSpotID})
-                                  : std::nullopt;
+            const auto row =
+                home ? home->blockModel().row(HomeCardProbe::Key{HomeCardProbe::Section::allSpots, sampleSpotID})
+                     : std::nullopt;
             EXPECT_TRUE(row);
             if (list && row) {
                 const QModelIndex sample = list->model()->index(*row, 0);
@@ -422,8 +421,8 @@ TEST_F(DesktopIntegration, TheDesktopEntryIsValidAndNamesTheInstalledProgram)
     EXPECT_EQ(runTool(u"desktop-file-validate"_s, {entry}, &output), 0) << output.toStdString();
     EXPECT_TRUE(output.isEmpty()) << output.toStdString();
     const QStringList lines = readText(entry).split(u'\n');
-    for (const QString& line : {u"Type=Application"_s, u"Name=Corvane"_s, u"Exec=corvane"_s, u"Icon=corvane"_s,
-                                u"Terminal=false"_s})
+    for (const QString& line :
+         {u"Type=Application"_s, u"Name=Corvane"_s, u"Exec=corvane"_s, u"Icon=corvane"_s, u"Terminal=false"_s})
         EXPECT_TRUE(lines.contains(line)) << line.toStdString();
 }
 
@@ -457,7 +456,8 @@ TEST_F(DesktopIntegration, TheRangeFileTypeIsTheOneTheProgramDeclares)
     ASSERT_TRUE(QFile::copy(packageFile, mime.filePath(u"packages/corvane.xml"_s)));
     EXPECT_EQ(runTool(u"update-mime-database"_s, {mime.path()}, &output), 0) << output.toStdString();
     EXPECT_TRUE(readText(mime.filePath(u"globs2"_s)).contains(u":application/vnd.corvane.crange+json:*.crange"_s));
-    EXPECT_TRUE(readText(mime.filePath(u"subclasses"_s)).contains(u"application/vnd.corvane.crange+json application/json"_s));
+    EXPECT_TRUE(
+        readText(mime.filePath(u"subclasses"_s)).contains(u"application/vnd.corvane.crange+json application/json"_s));
 }
 
 TEST_F(DesktopIntegration, InstallPutsTheProgramWhereTheDesktopLooksForIt)

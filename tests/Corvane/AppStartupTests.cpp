@@ -1,5 +1,4 @@
 #include "Corvane/AppStartup.h"
-
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/ranges/StrengthGroupsState.h"
 #include "CorvaneCore/base/KeyValueStore.h"
@@ -19,8 +18,8 @@
 
 #include <fstream>
 #include <optional>
-#include <variant>
 #include <string>
+#include <variant>
 #include <vector>
 
 using namespace corvane;
@@ -143,8 +142,8 @@ TEST(AppStartup, RunsItsStepsInTheirFixedOrder)
         else
             services.claimAnswer.lock = std::get<std::unique_ptr<StoreLock>>(
                 StoreLock::claim(Path(lockFolder.path().toStdString()) / "Corvane.store"));
-        const std::optional<StartupResult> result = runStartup(StoreLocation{c.override.value_or(own), c.override},
-                                                               services);
+        const std::optional<StartupResult> result =
+            runStartup(StoreLocation{c.override.value_or(own), c.override}, services);
         ASSERT_TRUE(result);
         EXPECT_EQ(services.calls, c.calls);
         EXPECT_TRUE(result->firstLaunchSheetPending);
@@ -193,8 +192,8 @@ TEST_F(LiveStartup, DecidesTheFirstLaunchBeforeTheLibraryFileExists)
 
 TEST_F(LiveStartup, AdoptsTheOlderStoreOnlyForTheProgramsOwnLibrary)
 {
-    const std::optional<StartupResult> own = runStartup(StoreLocation{StoreStartup::ownStoreURL(), std::nullopt},
-                                                        mServices);
+    const std::optional<StartupResult> own =
+        runStartup(StoreLocation{StoreStartup::ownStoreURL(), std::nullopt}, mServices);
     ASSERT_TRUE(own);
     EXPECT_FALSE(own->library.inMemory);
     EXPECT_TRUE(std::filesystem::exists(StoreStartup::ownStoreURL()));
@@ -225,8 +224,8 @@ TEST_F(LiveStartup, QueuesTheLockAlertAfterTheStoreAlerts)
     StoreStartup::pendingAlerts().clear();
     LogCapture log;
 
-    const std::optional<StartupResult> result = runStartup(StoreLocation{StoreStartup::ownStoreURL(), std::nullopt},
-                                                           mServices);
+    const std::optional<StartupResult> result =
+        runStartup(StoreLocation{StoreStartup::ownStoreURL(), std::nullopt}, mServices);
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->lock);
     EXPECT_TRUE(result->library.inMemory);
@@ -243,9 +242,10 @@ TEST_F(LiveStartup, QueuesTheLockAlertAfterTheStoreAlerts)
 
 TEST_F(LiveStartup, GivesStrengthGroupsWithoutAnActivePresetOneOfTheirOwn)
 {
-    mDefaults->setString(StrengthGroupsState::storageKey,
-                         uR"({"schemaVersion":1,"buckets":[{"name":"Top","range":"AA,KK"}],"remainderName":"Rest",)"
-                         uR"("userPresets":[{"name":"Custom","buckets":[],"remainderName":"Rest"}],"typeVisibility":{}})"_s);
+    mDefaults->setString(
+        StrengthGroupsState::storageKey,
+        uR"({"schemaVersion":1,"buckets":[{"name":"Top","range":"AA,KK"}],"remainderName":"Rest",)"
+        uR"("userPresets":[{"name":"Custom","buckets":[],"remainderName":"Rest"}],"typeVisibility":{}})"_s);
     const Path library = Path(mData.path().toStdString()) / "Try.store";
     ASSERT_TRUE(runStartup(StoreLocation{library, library}, mServices));
 

@@ -3,35 +3,35 @@
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/FirstLaunch.h"
-#include "Corvane/app/menu/ShellMenuState.h"
 #include "Corvane/app/UnsavedEdits.h"
+#include "Corvane/app/menu/ShellMenuState.h"
 #include "Corvane/app/window/WindowShapeRules.h"
 #include "Corvane/components/design/Banner.h"
 #include "Corvane/components/design/CoachMark.h"
 #include "Corvane/components/design/MacSlider.h"
-#include "Corvane/components/design/PushButton.h"
-#include "Corvane/views/gallery/GalleryLiveStages.h"
 #include "Corvane/components/design/MacTextField.h"
+#include "Corvane/components/design/PushButton.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/spots/SampleSpotID.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/StoreBandModel.h"
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/updates/LiveAnalytics.h"
+#include "Corvane/views/gallery/ComponentGalleryView.h"
+#include "Corvane/views/gallery/GalleryLiveStages.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/FirstLaunchSheet.h"
 #include "Corvane/views/main/MainWindow.h"
 #include "Corvane/views/main/SceneWindow.h"
-#include "Corvane/views/gallery/ComponentGalleryView.h"
 #include "Corvane/views/main/WorkspaceView.h"
 #include "Corvane/views/settings/CorvaneSettingsView.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvaneCore/board/BoardAnalyzer.h"
 #include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/library/SpotModel.h"
-#include "CorvanePersistence/store/ModelContext.h"
 #include "CorvanePersistence/startup/StoreLock.h"
 #include "CorvanePersistence/startup/StoreMessages.h"
+#include "CorvanePersistence/store/ModelContext.h"
 #include "tests/Corvane/support/CountingSource.h"
 #include "tests/Corvane/support/GalleryTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
@@ -41,21 +41,23 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
-#include <filesystem>
-#include <iterator>
-#include <fstream>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <variant>
 
@@ -307,8 +309,7 @@ TEST_F(CorvaneAppTest, TheMainWindowCarriesTheMenuBarAndItsMenuState)
     QStringList menus;
     for (const QAction* menu : window.menuBar()->actions())
         menus << menu->text();
-    EXPECT_EQ(menus,
-              (QStringList{u"&File"_s, u"&Edit"_s, u"&View"_s, u"&Range"_s, u"&Window"_s, u"&Help"_s}));
+    EXPECT_EQ(menus, (QStringList{u"&File"_s, u"&Edit"_s, u"&View"_s, u"&Range"_s, u"&Window"_s, u"&Help"_s}));
     // The menus follow the main window, with Home in front.
     EXPECT_EQ(ShellMenuState::shared().window(), &window);
     EXPECT_FALSE(ShellMenuState::shared().availability().spotInFront);
@@ -466,8 +467,8 @@ TEST_F(CorvaneAppTest, UsingTheGalleryWritesNothingAndAReopenedOneStartsAfresh)
                     QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
         QCoreApplication::processEvents();
     };
-    const QStringList live{u"PopUpButton"_s, u"SegmentedControl"_s, u"TextField"_s, u"Slider"_s,
-                           u"Toggle"_s,      u"Block"_s,            u"Confirmation"_s, u"Coach mark"_s};
+    const QStringList live{u"PopUpButton"_s, u"SegmentedControl"_s, u"TextField"_s, u"Slider"_s, u"Toggle"_s,
+                           u"Block"_s,       u"Confirmation"_s,     u"Coach mark"_s};
     int used = 0;
     for (ComponentGallerySection* section : gallery->sections()) {
         if (!live.contains(section->entry().name))
@@ -624,8 +625,7 @@ TEST_F(CorvaneAppTest, InLogModeNothingIsWrittenBeforeTheFirstLaunchAnswer)
     CorvaneApp::Environment run = environment(library());
     const QString log = mDir.filePath(u"a.log"_s);
     run.variables.insert(u"CORVANE_ANALYTICS_LOG"_s, log);
-    const auto analytics =
-        LiveAnalytics::make(*mDefaults, QString::fromStdString(library().string()), run.variables);
+    const auto analytics = LiveAnalytics::make(*mDefaults, QString::fromStdString(library().string()), run.variables);
     run.analytics = analytics;
     run.recorder = analytics->recorder();
     const auto app = CorvaneApp::launch(std::move(run));

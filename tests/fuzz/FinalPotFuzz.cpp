@@ -81,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool withinStacks = true;
     for (const auto& street : plan.streets)
         for (const auto& action : street.actions)
-            withinStacks = withinStacks && action.verb != ReplayVerb::call && action.verb != ReplayVerb::bet
-                        && action.verb != ReplayVerb::raise;
+            withinStacks = withinStacks && action.verb != ReplayVerb::call && action.verb != ReplayVerb::bet &&
+                           action.verb != ReplayVerb::raise;
     if (pot && withinStacks)
         fuzz::check(Wide(*pot) <= allChips(plan), "a pot of posts alone holds no more than the plan's chips");
     return 0;

@@ -19,10 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t cut = text.size() * data[0] / 255;
     const std::vector reads{HHImportBatch::Read::ofHands(HHParser::parse(text.substr(0, cut)), "a.txt"),
                             HHImportBatch::Read::ofHands(HHParser::parse(text.substr(cut)), "b.txt")};
-    const auto intake =
-        HHImportBatch::intake(reads, "Exports", [](const ParsedTournamentSummary&, const std::string&) {
-            return std::optional<TournamentSummaries::Outcome>();
-        });
+    const auto intake = HHImportBatch::intake(reads, "Exports", [](const ParsedTournamentSummary&, const std::string&) {
+        return std::optional<TournamentSummaries::Outcome>();
+    });
     if (intake.landing.kind == HHImportBatch::Intake::Landing::Kind::note) {
         fuzz::check(!intake.landing.message.isEmpty(), "a note says something");
         return 0;

@@ -46,10 +46,10 @@ void agreesWithTheReference(std::string_view text)
         fuzz::check(JsonColumn::read(text, value) && value == reference.get<std::vector<std::string>>(),
                     "a list of texts reads as nlohmann reads it");
     }
-    if (std::ranges::all_of(reference, [](const nlohmann::json& item) { return item.is_number_integer(); })
-        && std::ranges::all_of(reference, [](const nlohmann::json& item) {
-               return !item.is_number_unsigned() || item.get<std::uint64_t>() <= std::uint64_t(INT64_MAX);
-           })) {
+    if (std::ranges::all_of(reference, [](const nlohmann::json& item) { return item.is_number_integer(); }) &&
+        std::ranges::all_of(reference, [](const nlohmann::json& item) {
+            return !item.is_number_unsigned() || item.get<std::uint64_t>() <= std::uint64_t(INT64_MAX);
+        })) {
         std::vector<std::int64_t> value;
         fuzz::check(JsonColumn::read(text, value) && value == reference.get<std::vector<std::int64_t>>(),
                     "a list of whole numbers reads as nlohmann reads it");

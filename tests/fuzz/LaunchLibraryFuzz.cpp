@@ -28,12 +28,11 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -82,8 +81,14 @@ struct Pristine {
             plan.smallBlindChips = 50;
             plan.bigBlindChips = 100;
             plan.players = {{"a", 1, "SB", 5000, true, {"Ah", "Kh"}, {}}, {"b", 2, "BB", 5000, false, {}, {}}};
-            plan.streets = {{HHStreet::preflop, {}, 150, {{"a", ReplayVerb::raise, 300, false}, {"b", ReplayVerb::call, 200, false}}},
-                            {HHStreet::flop, {"Ah", "7d", "2c"}, 600, {{"b", ReplayVerb::bet, 400, false}, {"a", ReplayVerb::fold, 0, false}}}};
+            plan.streets = {{HHStreet::preflop,
+                             {},
+                             150,
+                             {{"a", ReplayVerb::raise, 300, false}, {"b", ReplayVerb::call, 200, false}}},
+                            {HHStreet::flop,
+                             {"Ah", "7d", "2c"},
+                             600,
+                             {{"b", ReplayVerb::bet, 400, false}, {"a", ReplayVerb::fold, 0, false}}}};
             plan.winners = {{"b", 600}};
             SpotReplayStore::attach(plan, *services.store.spotModel(*session.spotID()), services.store, true);
             services.library.save(range, u"Opens"_s);
@@ -92,8 +97,9 @@ struct Pristine {
         if (sqlite3_open(path.c_str(), &database) != SQLITE_OK)
             std::abort();
         sqlite3_stmt* tables = nullptr;
-        sqlite3_prepare_v2(database, "SELECT name FROM sqlite_master WHERE type = 'table' AND name GLOB 'Z*' ORDER BY name",
-                           -1, &tables, nullptr);
+        sqlite3_prepare_v2(database,
+                           "SELECT name FROM sqlite_master WHERE type = 'table' AND name GLOB 'Z*' ORDER BY name", -1,
+                           &tables, nullptr);
         while (sqlite3_step(tables) == SQLITE_ROW) {
             const std::string table = reinterpret_cast<const char*>(sqlite3_column_text(tables, 0));
             sqlite3_stmt* info = nullptr;
@@ -125,9 +131,9 @@ void damage(const std::filesystem::path& file, const Pristine& pristine, fuzz::F
         const std::string& column = names[input.byte() % names.size()];
         const std::uint8_t row = input.byte();
         const std::uint8_t type = input.byte() % 5;
-        const std::string sql = "UPDATE \"" + table + "\" SET \"" + column + "\" = ? WHERE rowid = (SELECT rowid FROM \""
-                              + table + "\" ORDER BY rowid LIMIT 1 OFFSET ? % max(1, (SELECT count(*) FROM \"" + table
-                              + "\")))";
+        const std::string sql =
+            "UPDATE \"" + table + "\" SET \"" + column + "\" = ? WHERE rowid = (SELECT rowid FROM \"" + table +
+            "\" ORDER BY rowid LIMIT 1 OFFSET ? % max(1, (SELECT count(*) FROM \"" + table + "\")))";
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
             std::abort();
@@ -155,15 +161,15 @@ void damage(const std::filesystem::path& file, const Pristine& pristine, fuzz::F
 // By the name shown: a spot stored without a name is written under the one it shows.
 bool sameSpot(const SpotSession& a, const SpotSession& b)
 {
-    bool same = a.spotID() == b.spotID() && a.displayName() == b.displayName() && a.notes() == b.notes()
-             && a.deadCards() == b.deadCards() && a.boardSlots().cardStrings() == b.boardSlots().cardStrings()
-             && a.villainsPresent() == b.villainsPresent() && a.activeCast() == b.activeCast()
-             && a.isDraft() == b.isDraft();
+    bool same = a.spotID() == b.spotID() && a.displayName() == b.displayName() && a.notes() == b.notes() &&
+                a.deadCards() == b.deadCards() && a.boardSlots().cardStrings() == b.boardSlots().cardStrings() &&
+                a.villainsPresent() == b.villainsPresent() && a.activeCast() == b.activeCast() &&
+                a.isDraft() == b.isDraft();
     for (int slot = 0; slot < SpotSession::seatCount; ++slot) {
         const MatrixModel* left = a.seatModel(slot);
         const MatrixModel* right = b.seatModel(slot);
-        same = same && (left != nullptr) == (right != nullptr)
-            && (!left || (left->weighted() == right->weighted() && left->groups() == right->groups()));
+        same = same && (left != nullptr) == (right != nullptr) &&
+               (!left || (left->weighted() == right->weighted() && left->groups() == right->groups()));
     }
     return same;
 }
@@ -189,7 +195,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     damage(copy, pristine, input);
 
     static int count = 0;
-    Preferences defaults(QString::fromStdString((pristine.path.parent_path() / (std::to_string(++count) + ".conf")).string()));
+    Preferences defaults(
+        QString::fromStdString((pristine.path.parent_path() / (std::to_string(++count) + ".conf")).string()));
     auto container = PersistenceController::container(false, copy);
     Services services(*container, defaults);
     std::map<std::int64_t, bool> missingPot;

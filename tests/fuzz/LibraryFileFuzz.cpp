@@ -30,13 +30,12 @@
 #include "CorvanePersistence/store/StoreDate.h"
 #include "tests/fuzz/FuzzInput.h"
 
-#include <sqlite3.h>
-
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <sqlite3.h>
 #include <string>
 
 using namespace corvane;
@@ -149,11 +148,11 @@ void damage(const std::filesystem::path& file, std::string_view lines)
         lines.remove_prefix(std::min(lineEnd + 1, lines.size()));
         const std::size_t equals = line.find('=');
         const std::size_t dot = line.find('.');
-        if (equals == std::string_view::npos || dot > equals
-            || !library().columns.contains(std::string(line.substr(0, equals))))
+        if (equals == std::string_view::npos || dot > equals ||
+            !library().columns.contains(std::string(line.substr(0, equals))))
             continue;
-        const std::string sql = "UPDATE \"" + std::string(line.substr(0, dot)) + "\" SET \""
-                                + std::string(line.substr(dot + 1, equals - dot - 1)) + "\" = ?";
+        const std::string sql = "UPDATE \"" + std::string(line.substr(0, dot)) + "\" SET \"" +
+                                std::string(line.substr(dot + 1, equals - dot - 1)) + "\" = ?";
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
             bindValue(statement, line.substr(equals + 1));

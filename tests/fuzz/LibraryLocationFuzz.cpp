@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString settings = folder.filePath(u"config"_s);
     const AppDefaults::Domain domain = AppDefaults::make(environment, settings);
     const QString file = QFileInfo(domain.preferences->filePath()).absoluteFilePath();
-    fuzz::check(file.startsWith(QDir(settings).absolutePath() + u'/'), "the preferences file lies in the settings folder");
+    fuzz::check(file.startsWith(QDir(settings).absolutePath() + u'/'),
+                "the preferences file lies in the settings folder");
     fuzz::check(!domain.isIsolated || AppDefaults::isSuiteName(environment.value(u"CORVANE_DEFAULTS_SUITE"_s)),
                 "only a suite name isolates a run");
     return 0;

@@ -59,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (aside.isEmpty())
             fuzz::check(suiteFileBytes(suitePath) == input, "a suite that opens is not rewritten by opening it");
         else
-            fuzz::check(suiteFileBytes(config.filePath(aside.front())) == input,
-                        "a suite set aside keeps every byte");
+            fuzz::check(suiteFileBytes(config.filePath(aside.front())) == input, "a suite set aside keeps every byte");
 
         domain.preferences->setString(u"fuzzProbe"_s, u"kept, \"quoted\""_s);
         fuzz::check(domain.preferences->string(u"fuzzProbe"_s) == u"kept, \"quoted\""_s,

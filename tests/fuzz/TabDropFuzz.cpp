@@ -26,8 +26,8 @@ public:
     {
         // Fixed identifiers, so that an input means the same in every run.
         for (int i = 1; i <= 4; ++i)
-            open.append({*Uuid::parse("00000000-0000-4000-8000-00000000000" + std::to_string(i)), u"Spot %1"_s.arg(i),
-                         false});
+            open.append(
+                {*Uuid::parse("00000000-0000-4000-8000-00000000000" + std::to_string(i)), u"Spot %1"_s.arg(i), false});
     }
 
     bool hasActiveSpot() const override { return false; }
@@ -80,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QMimeData payload;
     payload.setData(type, QByteArray(payloadData.data(), qsizetype(payloadData.size())));
 
-    const bool own = payload.hasFormat(SpotTabStrip::dragType)
-                  && payload.data(SpotTabStrip::dragType) == QByteArray::fromStdString(dragged.uuidString());
+    const bool own = payload.hasFormat(SpotTabStrip::dragType) &&
+                     payload.data(SpotTabStrip::dragType) == QByteArray::fromStdString(dragged.uuidString());
     fuzz::check(strip.acceptsDrop(payload) == own, "only the dragged tab's own payload is taken");
     fuzz::check(strip.enter(payload, onto) == own, "only the dragged tab's own payload enters");
     if (!own)

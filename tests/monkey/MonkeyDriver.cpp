@@ -13,8 +13,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -24,6 +22,7 @@
 #include <cstring>
 #include <set>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -50,10 +49,10 @@ void writeFaultLine(const char* cause)
     const int length = std::snprintf(faultLine, sizeof faultLine,
                                      "monkey: %s at event %d of seed %llu (last: %s); run it again with "
                                      "scripts/monkey.sh %d %llu\n",
-                                     cause, faultEvent.load(), static_cast<unsigned long long>(faultSeed), lastEventText,
-                                     faultEvents, static_cast<unsigned long long>(faultSeed));
-    if (length > 0)
-        [[maybe_unused]] const auto written = ::write(STDERR_FILENO, faultLine, std::strlen(faultLine));
+                                     cause, faultEvent.load(), static_cast<unsigned long long>(faultSeed),
+                                     lastEventText, faultEvents, static_cast<unsigned long long>(faultSeed));
+    if (length > 0) [[maybe_unused]]
+        const auto written = ::write(STDERR_FILENO, faultLine, std::strlen(faultLine));
 }
 
 void onFatalSignal(int signalNumber)
@@ -71,8 +70,8 @@ void onSanitizerDeath()
 #endif
 
 const std::array<Qt::KeyboardModifiers, 6> modifierChoices{
-    Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier,
-    Qt::ControlModifier | Qt::ShiftModifier, Qt::MetaModifier};
+    Qt::NoModifier,  Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::ControlModifier | Qt::ShiftModifier,
+    Qt::MetaModifier};
 
 // Letters, digits and what range strings are written with.
 constexpr std::string_view typedCharacters = "abcdefghijklmnopqrstuvwxyzAKQJT0123456789+-,.:%*@ ";
@@ -80,9 +79,9 @@ const std::array<Qt::Key, 4> typedKeys{Qt::Key_Return, Qt::Key_Escape, Qt::Key_T
 
 // Keys everybody tries beside the menus' own.
 const std::array<QKeySequence::StandardKey, 12> standardShortcuts{
-    QKeySequence::Undo,    QKeySequence::Redo,  QKeySequence::Copy,      QKeySequence::Cut,
-    QKeySequence::Paste,   QKeySequence::Delete, QKeySequence::SelectAll, QKeySequence::Find,
-    QKeySequence::NextChild, QKeySequence::PreviousChild, QKeySequence::ZoomIn, QKeySequence::ZoomOut};
+    QKeySequence::Undo,      QKeySequence::Redo,          QKeySequence::Copy,      QKeySequence::Cut,
+    QKeySequence::Paste,     QKeySequence::Delete,        QKeySequence::SelectAll, QKeySequence::Find,
+    QKeySequence::NextChild, QKeySequence::PreviousChild, QKeySequence::ZoomIn,    QKeySequence::ZoomOut};
 
 // A key press and release as the platform sends them, shortcuts first. QTest's own key functions
 // go on sending to a window that one of their events closed.
@@ -380,8 +379,8 @@ void Driver::wheel(QWidget& top, QPoint at)
     const QPoint angle = pick(5) == 0 ? QPoint(120 * steps, 0) : QPoint(0, 120 * steps);
     const Qt::KeyboardModifiers modifiers = randomModifiers();
     note("wheel", at, modifiers);
-    QWheelEvent event(target->mapFrom(&top, at), top.mapToGlobal(QPointF(at)), QPoint(), angle, Qt::NoButton,
-                      modifiers, Qt::NoScrollPhase, false);
+    QWheelEvent event(target->mapFrom(&top, at), top.mapToGlobal(QPointF(at)), QPoint(), angle, Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &event);
 }
 
@@ -501,11 +500,14 @@ void Driver::check()
     bool answered = false;
     QElapsedTimer answer;
     answer.start();
-    QMetaObject::invokeMethod(this, [&answered] { answered = true; }, Qt::QueuedConnection);
-    const bool inTime = QTest::qWaitFor([&] {
-        ++heartbeat;
-        return answered;
-    }, static_cast<int>(hangLimit().count()));
+    QMetaObject::invokeMethod(
+        this, [&answered] { answered = true; }, Qt::QueuedConnection);
+    const bool inTime = QTest::qWaitFor(
+        [&] {
+            ++heartbeat;
+            return answered;
+        },
+        static_cast<int>(hangLimit().count()));
     const auto took = std::chrono::milliseconds(answer.elapsed());
     mFigures.slowestAnswer = std::max(mFigures.slowestAnswer, took);
     if (!inTime)
@@ -532,8 +534,8 @@ void Driver::check()
             const std::string name = widget->metaObject()->className();
             if (mOutside.insert(name).second) {
                 const auto rect = [](const QRect& r) {
-                    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
-                           "x" + std::to_string(r.height());
+                    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+                           std::to_string(r.height());
                 };
                 mFaults.push_back(name + " \"" + widget->objectName().toStdString() + "\" lies at " + rect(placed) +
                                   ", outside its window " + rect(bounds) + " (event " +

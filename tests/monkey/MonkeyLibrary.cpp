@@ -12,11 +12,10 @@
 #include "CorvanePersistence/store/ModelContainer.h"
 #include "CorvanePersistence/store/ModelContext.h"
 
-#include <sqlite3.h>
-
 #include <array>
 #include <chrono>
 #include <set>
+#include <sqlite3.h>
 
 using namespace corvane;
 
@@ -84,9 +83,9 @@ void addGeneratedSpots(ModelContext& context, std::mt19937_64& random, int spotC
         std::vector<std::shared_ptr<SpotMemberModel>> seats;
         const int seatCount = std::uniform_int_distribution(1, 4)(random);
         for (int slot = 0; slot < seatCount; ++slot) {
-            auto seat = std::make_shared<SpotMemberModel>(Uuid::random(), slot,
-                                                          SeatFields::comboWeights(seededRange(random)),
-                                                          std::map<std::string, std::string>{});
+            auto seat =
+                std::make_shared<SpotMemberModel>(Uuid::random(), slot, SeatFields::comboWeights(seededRange(random)),
+                                                  std::map<std::string, std::string>{});
             context.insert(seat);
             seats.push_back(std::move(seat));
         }

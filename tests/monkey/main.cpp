@@ -162,8 +162,8 @@ int main(int argc, char** argv)
                 "%d addresses taken\n",
                 static_cast<unsigned long long>(seed), figures.events, seconds,
                 static_cast<long long>(figures.slowestAnswer.count()), figures.lateAnswers,
-                static_cast<long long>(monkey::Driver::lateAnswer.count()), figures.answers, persists, static_cast<long long>(stored),
-                shown.size(), urls.opened());
+                static_cast<long long>(monkey::Driver::lateAnswer.count()), figures.answers, persists,
+                static_cast<long long>(stored), shown.size(), urls.opened());
     for (const std::string& fault : faults)
         std::printf("monkey: FAULT: %s\n", fault.c_str());
     std::printf("monkey: %s\n", faults.empty() ? "passed" : "failed");

@@ -36,10 +36,8 @@ QList<QKeySequence> tabKeys(TabMenu::Item item)
 {
     // Window managers often keep Ctrl+Alt+Left and Right for themselves.
     switch (item) {
-    case TabMenu::Item::previousTab:
-        return {keys(MenuShortcut::previousTab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)};
-    case TabMenu::Item::nextTab:
-        return {keys(MenuShortcut::nextTab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)};
+    case TabMenu::Item::previousTab: return {keys(MenuShortcut::previousTab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)};
+    case TabMenu::Item::nextTab: return {keys(MenuShortcut::nextTab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)};
     case TabMenu::Item::showHome:
     case TabMenu::Item::closeTab: break;
     }
@@ -62,8 +60,8 @@ bool withSpot(const MenuAvailability& a)
 } // namespace
 
 AppMenuBar::AppMenuBar(QMenuBar& bar, Services services, Hooks hooks)
-    : QObject(&bar), mState(services.state), mBus(services.bus), mSettings(services.settings),
-      mBlocks(services.blocks), mUndo(services.undo), mHooks(std::move(hooks))
+    : QObject(&bar), mState(services.state), mBus(services.bus), mSettings(services.settings), mBlocks(services.blocks),
+      mUndo(services.undo), mHooks(std::move(hooks))
 {
     if (!mHooks.openUrl)
         mHooks.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
@@ -103,8 +101,8 @@ MenuAvailability AppMenuBar::availability() const
     return availability;
 }
 
-QAction* AppMenuBar::addItem(QMenu& menu, const QString& title, const QList<QKeySequence>& shortcuts,
-                             Rule rule, std::function<void()> run)
+QAction* AppMenuBar::addItem(QMenu& menu, const QString& title, const QList<QKeySequence>& shortcuts, Rule rule,
+                             std::function<void()> run)
 {
     QAction* action = menu.addAction(menuText(title));
     action->setShortcuts(shortcuts);
@@ -152,11 +150,10 @@ void AppMenuBar::fillEdit(QMenu& menu)
         if (mUndo)
             mUndo->undo();
     });
-    mRedoItem =
-        addItem(menu, u"Redo"_s, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, unlessWelcome, [this] {
-            if (mUndo)
-                mUndo->redo();
-        });
+    mRedoItem = addItem(menu, u"Redo"_s, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, unlessWelcome, [this] {
+        if (mUndo)
+            mUndo->redo();
+    });
     menu.addSeparator();
     addItem(menu, u"Settings\u2026"_s, {keys(MenuShortcut::settings)}, unlessWelcome, [this] {
         if (mHooks.openSettings)
@@ -169,9 +166,8 @@ void AppMenuBar::fillView(QMenu& menu)
     if (mBlocks) {
         for (const MenuBlocks::Entry& entry : mBlocks->menuOrder()) {
             const QString key = entry.key;
-            QAction* item =
-                addItem(menu, entry.title, {keySequence({entry.shortcut.unicode(), Qt::ControlModifier})},
-                        withSpot, {});
+            QAction* item = addItem(menu, entry.title, {keySequence({entry.shortcut.unicode(), Qt::ControlModifier})},
+                                    withSpot, {});
             item->setCheckable(true);
             connect(item, &QAction::triggered, this, [this, key](bool checked) {
                 if (mBlocks)
@@ -188,8 +184,7 @@ void AppMenuBar::fillView(QMenu& menu)
     QMenu* theme = menu.addMenu(u"Theme"_s);
     mThemeGroup = new QActionGroup(theme);
     for (ThemeMode mode : allThemeModes) {
-        QAction* choice =
-            addItem(*theme, rawValue(mode), {}, always, [this, mode] { mSettings.setThemeMode(mode); });
+        QAction* choice = addItem(*theme, rawValue(mode), {}, always, [this, mode] { mSettings.setThemeMode(mode); });
         choice->setCheckable(true);
         choice->setData(int(mode));
         mThemeGroup->addAction(choice);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Corvane/app/MenuServices.h"
 #include "Corvane/app/menu/MenuAvailability.h"
 #include "Corvane/app/menu/MenuItems.h"
-#include "Corvane/app/MenuServices.h"
 
 #include <QObject>
 #include <QPointer>

@@ -75,8 +75,8 @@ void perform(Item item, const Actions& actions, MenuTabs* tabs, CommandBus& bus)
         return;
     case Item::shortcuts: bus.post(Command::showShortcuts); return;
     case Item::sendFeedback:
-        open(actions, feedbackLink(actions.addresses.feedbackMail, AppVersionLabel::current().text(),
-                                   currentSystemLine()));
+        open(actions,
+             feedbackLink(actions.addresses.feedbackMail, AppVersionLabel::current().text(), currentSystemLine()));
         return;
     case Item::onX: open(actions, webLink(actions.addresses.xPage)); return;
     case Item::onReddit: open(actions, webLink(actions.addresses.redditCommunity)); return;

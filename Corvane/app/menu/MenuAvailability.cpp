@@ -42,8 +42,7 @@ bool hasOpenSheet(const QWidget* window)
     // A dialog opened on the window, or on a widget inside it.
     for (const QWidget* widget : QApplication::topLevelWidgets()) {
         const QWidget* parent = widget->parentWidget();
-        if (widget != window && widget->isVisible() && parent && parent->window() == window &&
-            isSheetWidget(*widget))
+        if (widget != window && widget->isVisible() && parent && parent->window() == window && isSheetWidget(*widget))
             return true;
     }
     // A window that names this one its transient parent without being its child.
@@ -51,8 +50,7 @@ bool hasOpenSheet(const QWidget* window)
     if (!handle)
         return false;
     for (const QWindow* other : QGuiApplication::allWindows())
-        if (other != handle && other->isVisible() && other->transientParent() == handle &&
-            isSheetWindow(*other))
+        if (other != handle && other->isVisible() && other->transientParent() == handle && isSheetWindow(*other))
             return true;
     return false;
 }

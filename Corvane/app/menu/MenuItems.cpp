@@ -116,9 +116,7 @@ const QString& currentSystemLine()
 QString feedbackMailURL(QStringView address, QStringView versionLabel, QStringView systemLine)
 {
     // Everything but letters, digits and "-._~" is escaped, so "&" or "=" in the label stay text.
-    const auto encoded = [](const QString& text) {
-        return QString::fromLatin1(QUrl::toPercentEncoding(text));
-    };
+    const auto encoded = [](const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); };
     const QString body =
         QStringList{QString(), QString(), versionLabel.toString(), systemLine.toString()}.join(u"\r\n"_s);
     return u"mailto:"_s + address.toString() + u"?subject="_s + encoded(u"Corvane feedback"_s) + u"&body="_s +
@@ -204,8 +202,7 @@ QList<Item> shownItems(const QList<QString>& blockKeys)
     QList<Item> items;
     for (const QString& key : blockKeys)
         items.append(Item::block(key));
-    items.append(
-        {Item{Item::Kind::divider, {}}, Item{Item::Kind::customize, {}}, Item{Item::Kind::reset, {}}});
+    items.append({Item{Item::Kind::divider, {}}, Item{Item::Kind::customize, {}}, Item{Item::Kind::reset, {}}});
     return items;
 }
 

@@ -13,7 +13,10 @@ namespace {
 // X11 and Wayland report a key's evdev code plus 8; KEY_SLASH is 53.
 constexpr quint32 slashScanCode = 53 + 8;
 
-QString characterText(char32_t c) { return QString::fromUcs4(&c, 1); }
+QString characterText(char32_t c)
+{
+    return QString::fromUcs4(&c, 1);
+}
 
 int qtKey(char32_t key)
 {
@@ -26,12 +29,14 @@ int qtKey(char32_t key)
     }
 }
 
-bool hasCharacters(const std::optional<QString>& text) { return text && !text->isEmpty(); }
+bool hasCharacters(const std::optional<QString>& text)
+{
+    return text && !text->isEmpty();
+}
 
 bool modifiersMatch(MenuShortcut shortcut, const KeyEvent& event)
 {
-    return (event.modifierFlags & KeyEvent::shortcutFlagsMask) ==
-           modifierFlags(keyboardShortcut(shortcut).modifiers);
+    return (event.modifierFlags & KeyEvent::shortcutFlagsMask) == modifierFlags(keyboardShortcut(shortcut).modifiers);
 }
 
 } // namespace
@@ -148,8 +153,7 @@ bool matches(MenuShortcut shortcut, const KeyEvent& event)
     const QString key = characterText(keyboardShortcut(shortcut).key);
     if (hasCharacters(event.characters) && event.characters->toLower() == key)
         return true;
-    return hasCharacters(event.charactersIgnoringModifiers) &&
-           event.charactersIgnoringModifiers->toLower() == key;
+    return hasCharacters(event.charactersIgnoringModifiers) && event.charactersIgnoringModifiers->toLower() == key;
 }
 
 bool matchesPinned(MenuShortcut shortcut, const KeyEvent& event)

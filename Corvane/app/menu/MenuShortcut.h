@@ -41,10 +41,9 @@ enum class MenuShortcut : std::uint8_t {
 };
 
 constexpr std::array<MenuShortcut, 12> allMenuShortcuts{
-    MenuShortcut::saveSpot,       MenuShortcut::saveRange,  MenuShortcut::exportRange,
-    MenuShortcut::selectAllHands, MenuShortcut::clearRange, MenuShortcut::invertRange,
-    MenuShortcut::settings,       MenuShortcut::shortcuts,  MenuShortcut::showHome,
-    MenuShortcut::previousTab,    MenuShortcut::nextTab,    MenuShortcut::closeTab,
+    MenuShortcut::saveSpot,   MenuShortcut::saveRange,   MenuShortcut::exportRange, MenuShortcut::selectAllHands,
+    MenuShortcut::clearRange, MenuShortcut::invertRange, MenuShortcut::settings,    MenuShortcut::shortcuts,
+    MenuShortcut::showHome,   MenuShortcut::previousTab, MenuShortcut::nextTab,     MenuShortcut::closeTab,
 };
 
 // A key event reduced to what the shortcut test reads, so that it does not depend on the

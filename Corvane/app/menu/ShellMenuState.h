@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Corvane/app/menu/MenuAvailability.h"
 #include "Corvane/app/MenuServices.h"
+#include "Corvane/app/menu/MenuAvailability.h"
 
 #include <QObject>
 #include <QPointer>

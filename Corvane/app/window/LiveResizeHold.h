@@ -13,8 +13,7 @@ struct DrawnLayout {
 
     bool operator==(const DrawnLayout& other) const
     {
-        return size.width() == other.size.width() && size.height() == other.size.height() &&
-               zoom == other.zoom;
+        return size.width() == other.size.width() && size.height() == other.size.height() && zoom == other.zoom;
     }
 };
 

@@ -34,8 +34,8 @@ Bounds boundsFor(int direction, double value, bool aspectLocked)
 
 bool inside(QSizeF size, const SizeRange& range)
 {
-    return size.width() >= range.minWidth && size.width() <= range.maxWidth &&
-           size.height() >= range.minHeight && size.height() <= range.maxHeight;
+    return size.width() >= range.minWidth && size.width() <= range.maxWidth && size.height() >= range.minHeight &&
+           size.height() <= range.maxHeight;
 }
 
 } // namespace

@@ -14,15 +14,12 @@ namespace corvane {
 struct HiddenTabFreeze {
     bool isActive = false;
 
-    friend bool operator==(const HiddenTabFreeze& a, const HiddenTabFreeze& b)
-    {
-        return !a.isActive && !b.isActive;
-    }
+    friend bool operator==(const HiddenTabFreeze& a, const HiddenTabFreeze& b) { return !a.isActive && !b.isActive; }
 };
 
 // Wraps content with everything it depends on and the pass it was built for: it is rebuilt
 // when the inputs change or the pass moves on.
-template <typename Inputs>
+template<typename Inputs>
 struct LayoutOnlyFreeze {
     int pass = 0;
     Inputs inputs{};
@@ -38,7 +35,7 @@ struct BodyCount {
     int count = 0;
 };
 
-template <typename Key>
+template<typename Key>
 class RebuildGate {
 public:
     // True, and the key is remembered, unless the content was last built for an equal key.

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+
 #include <cstdint>
 #include <optional>
 #include <vector>

@@ -11,7 +11,9 @@ namespace corvane::WindowScenes {
 const WindowScene& main()
 {
     // Rounded up, so no whole-pixel window is below the minimum.
-    static const WindowScene scene{{}, u"Corvane"_s, QSize(1240, 860),
+    static const WindowScene scene{{},
+                                   u"Corvane"_s,
+                                   QSize(1240, 860),
                                    QSize(static_cast<int>(std::ceil(WindowShapeRules::minWidth)),
                                          static_cast<int>(std::ceil(WindowShapeRules::minHeight)))};
     return scene;

@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QStyleOptionButton>
+
 #include <cmath>
 
 namespace corvane {
@@ -55,8 +56,8 @@ void AnswerChoiceButtonStyle::unpolish(QWidget* widget)
     QProxyStyle::unpolish(widget);
 }
 
-void AnswerChoiceButtonStyle::drawControl(ControlElement element, const QStyleOption* option,
-                                          QPainter* painter, const QWidget* widget) const
+void AnswerChoiceButtonStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                          const QWidget* widget) const
 {
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
     if (element != CE_PushButton || !button) {
@@ -67,8 +68,8 @@ void AnswerChoiceButtonStyle::drawControl(ControlElement element, const QStyleOp
     face.paint(*painter, *option, mTheme.appearance());
 }
 
-QSize AnswerChoiceButtonStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
-                                                const QSize& contents, const QWidget* widget) const
+QSize AnswerChoiceButtonStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                                                const QWidget* widget) const
 {
     if (type != CT_PushButton)
         return QProxyStyle::sizeFromContents(type, option, contents, widget);
@@ -77,16 +78,14 @@ QSize AnswerChoiceButtonStyle::sizeFromContents(ContentsType type, const QStyleO
             int(faceHeight) + room.top() + room.bottom()};
 }
 
-void AnswerChoiceButtonStyle::Face::paint(QPainter& painter, const QStyleOption& option,
-                                          Appearance appearance) const
+void AnswerChoiceButtonStyle::Face::paint(QPainter& painter, const QStyleOption& option, Appearance appearance) const
 {
     const QRectF card = faceRect(option.rect);
     QPainterPath shape;
     shape.addRoundedRect(card, radius, radius);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    LiftedSurface::paint(painter, shape, fill(hovered, pressed).resolve(appearance), Shadow::control(),
-                         appearance);
+    LiftedSurface::paint(painter, shape, fill(hovered, pressed).resolve(appearance), Shadow::control(), appearance);
     const QRectF text = card.adjusted(padding, 0, -padding, 0);
     painter.setPen(option.palette.color(QPalette::ButtonText));
     const QString shown = QFontMetricsF(painter.font()).elidedText(label, Qt::ElideRight, text.width());

@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QTextLayout>
 #include <QVBoxLayout>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -128,8 +129,8 @@ Banner::Banner(QString message, std::optional<Fix> fix, std::function<void()> on
             fix->action, theme, this);
     }
     if (onDismiss) {
-        auto* dismiss = new SymbolButton(
-            {Symbol::xmark, Palette::danger, [](double) { return symbolSide(); }, {}}, theme, this);
+        auto* dismiss =
+            new SymbolButton({Symbol::xmark, Palette::danger, [](double) { return symbolSide(); }, {}}, theme, this);
         dismiss->setHelp(u"Dismiss (the problem is still real until a save succeeds)"_s, u"Dismiss"_s);
         connect(dismiss, &QAbstractButton::clicked, this, std::move(onDismiss));
         mDismiss = dismiss;
@@ -273,14 +274,13 @@ void Banner::paintEvent(QPaintEvent*)
     const double lineHeight = textStyle().lineHeight;
     const QStringList lines = messageLines(width());
     for (int i = 0; i < lines.size(); ++i) {
-        const QRectF line(at.message.left(), at.message.top() + i * lineHeight, at.message.width() + 1,
-                          lineHeight);
+        const QRectF line(at.message.left(), at.message.top() + i * lineHeight, at.message.width() + 1, lineHeight);
         painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines[i]);
     }
 }
 
-BannerStack::BannerStack(std::vector<Line> lines, std::function<void(const Uuid&)> onDismiss,
-                         const Theme& theme, QWidget* parent)
+BannerStack::BannerStack(std::vector<Line> lines, std::function<void(const Uuid&)> onDismiss, const Theme& theme,
+                         QWidget* parent)
     : QWidget(parent), mLines(std::move(lines)), mOnDismiss(std::move(onDismiss)), mTheme(theme)
 {
     new WorkspaceContext(this);
@@ -323,9 +323,9 @@ void BannerStack::rebuild()
         };
         QWidget* row = nullptr;
         if (line.kind == Line::Kind::risk) {
-            auto* banner = new Banner(
-                line.message, std::nullopt,
-                line.dismissible ? std::function<void()>(dismiss) : std::function<void()>(), mTheme);
+            auto* banner =
+                new Banner(line.message, std::nullopt,
+                           line.dismissible ? std::function<void()>(dismiss) : std::function<void()>(), mTheme);
             row = new StackRow(banner, {}, std::nullopt, mTheme, this);
         } else {
             auto* note = new Note({line.message, true}, 1.0, dismiss, u"Dismiss"_s, mTheme);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
 #include <cstdint>
 #include <functional>
 #include <optional>

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+
 #include <algorithm>
 #include <cmath>
 
@@ -260,8 +261,7 @@ Block::TitleRow::Layout Block::TitleRow::layout(double width) const
     at.hide = QRectF(right - side, at.symbolCentre - side / 2, side, side);
     if (!toolSize.isEmpty())
         at.tool =
-            QRectF(QPointF(at.hide.left() - gap - toolSize.width(), at.symbolCentre - toolSize.height() / 2),
-                   toolSize);
+            QRectF(QPointF(at.hide.left() - gap - toolSize.width(), at.symbolCentre - toolSize.height() / 2), toolSize);
     at.foldRight = (toolSize.isEmpty() ? at.hide.left() : at.tool.left()) - gap;
     return at;
 }
@@ -289,8 +289,8 @@ Block::Block(QString title, QString summary, std::optional<Tag> tag, Binding<boo
              std::function<void()> onHide, std::optional<BlockMenu> menu, Builder tool, Builder content,
              const Theme& theme, QWidget* parent)
     : QWidget(parent), mTitle(std::move(title)), mSummary(std::move(summary)), mTag(std::move(tag)),
-      mIsFolded(std::move(isFolded)), mOnHide(std::move(onHide)), mMenu(std::move(menu)),
-      mToolBuilder(std::move(tool)), mContentBuilder(std::move(content)), mEnv(this, theme)
+      mIsFolded(std::move(isFolded)), mOnHide(std::move(onHide)), mMenu(std::move(menu)), mToolBuilder(std::move(tool)),
+      mContentBuilder(std::move(content)), mEnv(this, theme)
 {
     setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred));
     QSizePolicy policy = sizePolicy();
@@ -445,10 +445,7 @@ const NamedColor& Block::tagNameColor(CastChipPlayer player)
 
 SymbolButton::Look Block::symbolLook(Symbol symbol)
 {
-    return {symbol,
-            Palette::textTertiary,
-            [](double ws) { return SymbolButton::side(TypeStyle::eyebrow, ws); },
-            {}};
+    return {symbol, Palette::textTertiary, [](double ws) { return SymbolButton::side(TypeStyle::eyebrow, ws); }, {}};
 }
 
 // The bindings write any key, one the block table does not know too, and publish at once.

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
 #include <functional>
 #include <optional>
 
@@ -53,13 +54,11 @@ public:
     // Builds a view each time the block opens; the block owns it until it folds.
     using Builder = std::function<QWidget*()>;
 
-    Block(QString title, QString summary, std::optional<Tag> tag, Binding<bool> isFolded,
-          std::function<void()> onHide, std::optional<BlockMenu> menu, Builder tool, Builder content,
-          const Theme& theme, QWidget* parent = nullptr);
+    Block(QString title, QString summary, std::optional<Tag> tag, Binding<bool> isFolded, std::function<void()> onHide,
+          std::optional<BlockMenu> menu, Builder tool, Builder content, const Theme& theme, QWidget* parent = nullptr);
     // The same without a tool.
-    Block(QString title, QString summary, std::optional<Tag> tag, Binding<bool> isFolded,
-          std::function<void()> onHide, std::optional<BlockMenu> menu, Builder content, const Theme& theme,
-          QWidget* parent = nullptr);
+    Block(QString title, QString summary, std::optional<Tag> tag, Binding<bool> isFolded, std::function<void()> onHide,
+          std::optional<BlockMenu> menu, Builder content, const Theme& theme, QWidget* parent = nullptr);
 
     // The title row's values now, the fold state read from the binding.
     Spec spec() const;

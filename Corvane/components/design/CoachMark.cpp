@@ -33,8 +33,7 @@ constexpr double arrowBaseEnd = 21;
 // A button drawn as its title alone, dimmed while pressed.
 class PlainButton : public QAbstractButton {
 public:
-    PlainButton(const QString& title, const Theme& theme, QWidget* parent)
-        : QAbstractButton(parent), mTheme(theme)
+    PlainButton(const QString& title, const Theme& theme, QWidget* parent) : QAbstractButton(parent), mTheme(theme)
     {
         setText(title);
         setFont(TypeStyle::control.font());
@@ -100,8 +99,8 @@ protected:
         if (layout.target)
             mMark.spec().ring.paint(painter, *layout.target, appearance, ringGap);
         if (layout.measured)
-            PanelChrome::popover().paintSurface(painter, layout.cardFrame, layout.side, layout.arrowX,
-                                                layout.arrow, layout.arrowBase, appearance);
+            PanelChrome::popover().paintSurface(painter, layout.cardFrame, layout.side, layout.arrowX, layout.arrow,
+                                                layout.arrowBase, appearance);
     }
 
 private:
@@ -118,10 +117,8 @@ CoachMark::Advance CoachMark::Advance::instruction(QString text)
     return {Kind::instruction, std::move(text), {}};
 }
 
-CoachMark::Layout CoachMark::resolve(const std::optional<QRectF>& target,
-                                     const std::optional<QRectF>& viewport,
-                                     std::optional<InWindowPlacement::Side> preferredSide, QSizeF area,
-                                     QSizeF cardSize)
+CoachMark::Layout CoachMark::resolve(const std::optional<QRectF>& target, const std::optional<QRectF>& viewport,
+                                     std::optional<InWindowPlacement::Side> preferredSide, QSizeF area, QSizeF cardSize)
 {
     const QPointF middle(area.width() / 2, area.height() / 2);
     Layout layout;
@@ -131,8 +128,7 @@ CoachMark::Layout CoachMark::resolve(const std::optional<QRectF>& target,
         return layout;
 
     const QRectF clipped = viewport ? target->intersected(*viewport) : *target;
-    const auto placement =
-        CoachMarkPlacement::compute(clipped, QRectF(QPointF(0, 0), area), cardSize, preferredSide);
+    const auto placement = CoachMarkPlacement::compute(clipped, QRectF(QPointF(0, 0), area), cardSize, preferredSide);
     if (!placement)
         return layout;
 
@@ -143,8 +139,7 @@ CoachMark::Layout CoachMark::resolve(const std::optional<QRectF>& target,
     layout.target = clipped;
     layout.side = placement->side;
     layout.arrow = arrowSize;
-    layout.arrowX =
-        horizontalEdge ? placement->arrowPoint.x() - frame.left() : placement->arrowPoint.y() - frame.top();
+    layout.arrowX = horizontalEdge ? placement->arrowPoint.x() - frame.left() : placement->arrowPoint.y() - frame.top();
     const double edge = horizontalEdge ? frame.width() : frame.height();
     layout.arrowBase =
         edge < 2 * arrowBaseEnd ? arrowBaseEnd : std::clamp(layout.arrowX, arrowBaseEnd, edge - arrowBaseEnd);
@@ -250,8 +245,8 @@ void CoachMark::build()
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(6);
     if (mSpec.count) {
-        mStepLine = textLabel(u"%1 of %2"_s.arg(mSpec.count->step).arg(mSpec.count->total),
-                              TypeStyle::caption, true, this);
+        mStepLine =
+            textLabel(u"%1 of %2"_s.arg(mSpec.count->step).arg(mSpec.count->total), TypeStyle::caption, true, this);
         column->addWidget(mStepLine);
     }
     mTitle = textLabel(mSpec.title, TypeStyle::bodyStrong, false, this);

@@ -54,8 +54,8 @@ std::array<CoachMarkPlacement, 4> candidates(QRectF t, QSizeF card, QRectF area)
 std::optional<CoachMarkPlacement> CoachMarkPlacement::compute(QRectF target, QRectF container, QSizeF cardSize,
                                                               std::optional<Side> preferredSide)
 {
-    if (!(target.width() > 0) || !(target.height() > 0) || !(cardSize.width() > 0) ||
-        !(cardSize.height() > 0) || !centreInside(target, container))
+    if (!(target.width() > 0) || !(target.height() > 0) || !(cardSize.width() > 0) || !(cardSize.height() > 0) ||
+        !centreInside(target, container))
         return std::nullopt;
 
     std::optional<CoachMarkPlacement> fallback;

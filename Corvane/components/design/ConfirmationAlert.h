@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+
 #include <functional>
 #include <optional>
 
@@ -35,8 +36,7 @@ class ConfirmationAlert : public QObject {
 public:
     using OnAnswer = std::function<void(const Confirmation::Answer&)>;
 
-    ConfirmationAlert(QWidget* presenting, Binding<bool> isPresented, OnAnswer onAnswer,
-                      OnAnswer onCancel = {});
+    ConfirmationAlert(QWidget* presenting, Binding<bool> isPresented, OnAnswer onAnswer, OnAnswer onCancel = {});
     ~ConfirmationAlert() override;
 
     // The confirmation to show; none closes the alert.

@@ -136,8 +136,7 @@ int TextMeasures::lineCount(const WrappedText& text, double width) const
     return mLines.front().second;
 }
 
-std::optional<QString> controlToolTip(bool isEnabled, bool enabledHere,
-                                      const std::optional<QString>& whyDisabled,
+std::optional<QString> controlToolTip(bool isEnabled, bool enabledHere, const std::optional<QString>& whyDisabled,
                                       const std::optional<QString>& help)
 {
     if ((isEnabled && enabledHere) || !whyDisabled)
@@ -168,8 +167,7 @@ void setPlainToolTip(QWidget& widget, const QString& text)
     }
 }
 
-void showToolTipAt(QWidget& control, const QHelpEvent& event, const std::optional<QString>& text,
-                   const QRect& area)
+void showToolTipAt(QWidget& control, const QHelpEvent& event, const std::optional<QString>& text, const QRect& area)
 {
     if (text)
         QToolTip::showText(event.globalPos(), plainToolTip(*text), &control, area);
@@ -182,8 +180,7 @@ QColor resolvedInk(Appearance appearance)
     return Palette::textPrimary.resolve(appearance).toRgb();
 }
 
-void paintBezel(QPainter& painter, const QRectF& rect, double radius, const QColor& fill,
-                const QColor& outline)
+void paintBezel(QPainter& painter, const QRectF& rect, double radius, const QColor& fill, const QColor& outline)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -195,8 +192,7 @@ void paintBezel(QPainter& painter, const QRectF& rect, double radius, const QCol
     painter.restore();
 }
 
-ControlEnvironment::ControlEnvironment(QWidget* control, const Theme& theme)
-    : mControl(control), mTheme(theme)
+ControlEnvironment::ControlEnvironment(QWidget* control, const Theme& theme) : mControl(control), mTheme(theme)
 {
     control->installEventFilter(this);
     connect(&theme, &Theme::appearanceChanged, this, [this] {
@@ -222,8 +218,7 @@ bool ControlEnvironment::enabledHere() const
     return !parent || parent->isEnabled();
 }
 
-void ControlEnvironment::setSwitch(bool isEnabled, std::optional<QString> whyDisabled,
-                                   std::optional<QString> help)
+void ControlEnvironment::setSwitch(bool isEnabled, std::optional<QString> whyDisabled, std::optional<QString> help)
 {
     mIsEnabled = isEnabled;
     mWhyDisabled = std::move(whyDisabled);
@@ -261,8 +256,8 @@ bool ControlEnvironment::eventFilter(QObject* watched, QEvent* event)
             break;
         case QEvent::FocusIn: {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            mKeyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                             reason == Qt::ShortcutFocusReason;
+            mKeyboardFocus =
+                reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
             emit stateChanged();
             break;
         }

@@ -108,7 +108,8 @@ private:
 // A two-way link to a value the caller owns: the control reads through get when it draws
 // and writes only through set. After changing the value itself, the caller calls the
 // control's refresh().
-template<typename T> struct Binding {
+template<typename T>
+struct Binding {
     std::function<T()> get;
     std::function<void(const T&)> set;
 
@@ -122,8 +123,7 @@ template<typename T> struct Binding {
 // The tooltip rule: whyDisabled while the control is switched off, by itself or by its
 // surroundings, and has a reason; otherwise help. Nothing when the chosen text is absent.
 // Presence is all that counts: an empty text is chosen too.
-std::optional<QString> controlToolTip(bool isEnabled, bool enabledHere,
-                                      const std::optional<QString>& whyDisabled,
+std::optional<QString> controlToolTip(bool isEnabled, bool enabledHere, const std::optional<QString>& whyDisabled,
                                       const std::optional<QString>& help);
 
 // Tooltip markup that shows text verbatim: outside text never turns into rich text. Each line
@@ -146,8 +146,7 @@ void showToolTipAt(QWidget& control, const QHelpEvent& event, const std::optiona
 QColor resolvedInk(Appearance appearance);
 
 // Paints a control's bezel: a rounded rectangle with a 1-pixel outline inside it.
-void paintBezel(QPainter& painter, const QRectF& rect, double radius, const QColor& fill,
-                const QColor& outline);
+void paintBezel(QPainter& painter, const QRectF& rect, double radius, const QColor& fill, const QColor& outline);
 
 // What a control reads from its surroundings, and the switch-off, tooltip and focus-ring
 // conventions it applies with that. Each control owns one. It follows the nearest

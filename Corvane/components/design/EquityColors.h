@@ -9,12 +9,9 @@ namespace corvane {
 constexpr const NamedColor& outcomeColor(EquityReadout::Outcome outcome)
 {
     switch (outcome) {
-    case EquityReadout::Outcome::win:
-        return Palette::positive;
-    case EquityReadout::Outcome::tie:
-        return Palette::tie;
-    case EquityReadout::Outcome::loss:
-        break;
+    case EquityReadout::Outcome::win: return Palette::positive;
+    case EquityReadout::Outcome::tie: return Palette::tie;
+    case EquityReadout::Outcome::loss: break;
     }
     return Palette::negative;
 }

@@ -41,8 +41,7 @@ class FocusRingOverlay : public QWidget {
     Q_OBJECT
 
 public:
-    FocusRingOverlay(QWidget* target, const Theme& theme, FocusRing ring = FocusRing::standard(),
-                     double gap = 0);
+    FocusRingOverlay(QWidget* target, const Theme& theme, FocusRing ring = FocusRing::standard(), double gap = 0);
 
     bool isOn() const { return mOn; }
     void setOn(bool on);

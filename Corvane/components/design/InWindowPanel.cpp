@@ -13,8 +13,8 @@
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
@@ -419,8 +419,7 @@ void InWindowPanel::install(QWidget* window)
     for (QWidget* w = mAnchor; w; w = w->parentWidget()) {
         if (auto* scroll = qobject_cast<QAbstractScrollArea*>(w)) {
             for (QScrollBar* bar : {scroll->horizontalScrollBar(), scroll->verticalScrollBar()})
-                mObservers.push_back(
-                    connect(bar, &QScrollBar::valueChanged, this, &InWindowPanel::schedulePosition));
+                mObservers.push_back(connect(bar, &QScrollBar::valueChanged, this, &InWindowPanel::schedulePosition));
             break;
         }
     }
@@ -462,8 +461,7 @@ void InWindowPanel::position()
     case Kind::popover: {
         QRectF anchor;
         if (mAnchor && mAnchor->window() == mParent)
-            anchor = QRectF(QPointF(mAnchor->mapTo(mParent, QPoint(0, 0)) - area.topLeft()),
-                            QSizeF(mAnchor->size()));
+            anchor = QRectF(QPointF(mAnchor->mapTo(mParent, QPoint(0, 0)) - area.topLeft()), QSizeF(mAnchor->size()));
         placement = InWindowPlacement::popover(mCardSize, anchor, QSizeF(area.size()));
         break;
     }
@@ -473,8 +471,7 @@ void InWindowPanel::position()
     }
     mPlacement = placement;
 
-    const QRect card(int(std::lround(area.x() + placement.frame.x())),
-                     int(std::lround(area.y() + placement.frame.y())),
+    const QRect card(int(std::lround(area.x() + placement.frame.x())), int(std::lround(area.y() + placement.frame.y())),
                      int(std::lround(placement.frame.width())), int(std::lround(placement.frame.height())));
     mCard->setGeometry(card);
     mSurface->setGeometry(card.adjusted(-margin, -margin, margin, margin));
@@ -482,8 +479,7 @@ void InWindowPanel::position()
 
     QRect covered = area;
     if (mKind == Kind::dimmedSheet)
-        covered =
-            QRect(area.x(), area.y() + headerBand, area.width(), std::max(area.height() - headerBand, 0));
+        covered = QRect(area.x(), area.y() + headerBand, area.width(), std::max(area.height() - headerBand, 0));
     if (mShield)
         mShield->setGeometry(covered);
     if (mScrim)
@@ -613,9 +609,8 @@ void InWindowPanel::defaultFade(double duration, std::function<void(double)> set
     animation->setStartValue(1.0);
     animation->setEndValue(0.0);
     animation->setDuration(int(std::lround(std::max(duration, 0.0) * 1000)));
-    QObject::connect(
-        animation, &QVariantAnimation::valueChanged, animation,
-        [setOpacity = std::move(setOpacity)](const QVariant& value) { setOpacity(value.toDouble()); });
+    QObject::connect(animation, &QVariantAnimation::valueChanged, animation,
+                     [setOpacity = std::move(setOpacity)](const QVariant& value) { setOpacity(value.toDouble()); });
     QObject::connect(animation, &QVariantAnimation::finished, animation, std::move(completion));
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
@@ -657,8 +652,7 @@ void InWindowPanel::sizeReported(QSizeF size)
 {
     if (!mCard)
         return;
-    if (std::abs(size.width() - mCardSize.width()) > 0.5 ||
-        std::abs(size.height() - mCardSize.height()) > 0.5)
+    if (std::abs(size.width() - mCardSize.width()) > 0.5 || std::abs(size.height() - mCardSize.height()) > 0.5)
         position();
 }
 

@@ -110,8 +110,8 @@ public:
     // the whole window.
     static QRect contentArea(const QWidget* window);
     // A QVariantAnimation of opacity from 1 to 0; completion runs when it ends, unless context is gone.
-    static void defaultFade(double duration, std::function<void(double)> setOpacity,
-                            std::function<void()> completion, QObject* context);
+    static void defaultFade(double duration, std::function<void(double)> setOpacity, std::function<void()> completion,
+                            QObject* context);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

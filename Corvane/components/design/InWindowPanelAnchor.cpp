@@ -86,18 +86,15 @@ bool InWindowPanelAnchor::eventFilter(QObject* watched, QEvent* event)
 }
 
 InWindowPanelAnchor* inWindowPopover(QWidget* presenting, const QString& label, const Theme& theme,
-                                     InWindowPanelAnchor::ContentFactory content,
-                                     std::function<void()> onEscape)
+                                     InWindowPanelAnchor::ContentFactory content, std::function<void()> onEscape)
 {
-    auto* anchor =
-        new InWindowPanelAnchor(InWindowPanel::Kind::popover, presenting, label, theme, std::move(content));
+    auto* anchor = new InWindowPanelAnchor(InWindowPanel::Kind::popover, presenting, label, theme, std::move(content));
     anchor->setOnEscape(std::move(onEscape));
     return anchor;
 }
 
 InWindowPanelAnchor* inWindowSheet(QWidget* presenting, bool dimmed, const QString& label, const Theme& theme,
-                                   InWindowPanelAnchor::ContentFactory content,
-                                   std::function<void()> onEscape,
+                                   InWindowPanelAnchor::ContentFactory content, std::function<void()> onEscape,
                                    std::optional<InWindowPanel::ClosingFade> closingFade)
 {
     const auto kind = dimmed ? InWindowPanel::Kind::dimmedSheet : InWindowPanel::Kind::sheet;
@@ -110,8 +107,7 @@ InWindowPanelAnchor* inWindowSheet(QWidget* presenting, bool dimmed, const QStri
 InWindowPanelAnchor* inWindowSwitcher(QWidget* presenting, const QString& label, const Theme& theme,
                                       InWindowPanelAnchor::ContentFactory content)
 {
-    return new InWindowPanelAnchor(InWindowPanel::Kind::switcher, presenting, label, theme,
-                                   std::move(content));
+    return new InWindowPanelAnchor(InWindowPanel::Kind::switcher, presenting, label, theme, std::move(content));
 }
 
 InWindowPanelClose InWindowPanelClose::of(const QWidget* widget)

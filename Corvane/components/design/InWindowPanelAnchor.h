@@ -66,12 +66,10 @@ private:
 
 // A popover next to the presenting widget.
 InWindowPanelAnchor* inWindowPopover(QWidget* presenting, const QString& label, const Theme& theme,
-                                     InWindowPanelAnchor::ContentFactory content,
-                                     std::function<void()> onEscape = {});
+                                     InWindowPanelAnchor::ContentFactory content, std::function<void()> onEscape = {});
 // A sheet under the header band, or a dimmed sheet a sixth of the way down.
 InWindowPanelAnchor* inWindowSheet(QWidget* presenting, bool dimmed, const QString& label, const Theme& theme,
-                                   InWindowPanelAnchor::ContentFactory content,
-                                   std::function<void()> onEscape = {},
+                                   InWindowPanelAnchor::ContentFactory content, std::function<void()> onEscape = {},
                                    std::optional<InWindowPanel::ClosingFade> closingFade = std::nullopt);
 // The quick switcher: a click outside it dismisses it.
 InWindowPanelAnchor* inWindowSwitcher(QWidget* presenting, const QString& label, const Theme& theme,

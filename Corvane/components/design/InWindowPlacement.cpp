@@ -11,7 +11,10 @@ constexpr double placementMargin = 14;
 
 // Every clamp takes the far limit first and the near one last, so a card larger than the
 // room between the margins keeps to the top or left margin and runs over the other.
-double clamped(double value, double far, double near) { return std::max(std::min(value, far), near); }
+double clamped(double value, double far, double near)
+{
+    return std::max(std::min(value, far), near);
+}
 
 // The popover rule around any anchor band, with its gap and the arrow's distance from the
 // card's ends.
@@ -33,8 +36,7 @@ InWindowPlacement anchored(QSizeF size, QRectF anchor, QSizeF area, double gap, 
 
     double y = side == Side::below ? anchor.bottom() + gap : anchor.top() - gap - h;
     y = clamped(y, area.height() - placementMargin - h, placementMargin);
-    const double x =
-        clamped(anchor.center().x() - w / 2, area.width() - placementMargin - w, placementMargin);
+    const double x = clamped(anchor.center().x() - w / 2, area.width() - placementMargin - w, placementMargin);
 
     double arrowX = anchor.center().x() - x;
     arrowX = std::isnan(arrowX) ? arrowEnd : clamped(arrowX, w - arrowEnd, arrowEnd);

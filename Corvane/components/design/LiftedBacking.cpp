@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+
 #include <cmath>
 
 namespace corvane {
@@ -22,8 +23,8 @@ QWidget* home(QWidget* target)
 } // namespace
 
 LiftedBacking::LiftedBacking(QWidget* target, NamedColor fill, Shadow shadow, Shape shape, const Theme& theme)
-    : QWidget(home(target)), mTarget(target), mFill(fill), mShadow(std::move(shadow)),
-      mShape(std::move(shape)), mTheme(theme)
+    : QWidget(home(target)), mTarget(target), mFill(fill), mShadow(std::move(shadow)), mShape(std::move(shape)),
+      mTheme(theme)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -43,8 +44,8 @@ void LiftedBacking::paintInto(QPainter& painter) const
 {
     if (!mTarget)
         return;
-    LiftedSurface::paint(painter, mShape(QSizeF(mTarget->size())), mFill.resolve(mTheme.appearance()),
-                         mShadow, mTheme.appearance());
+    LiftedSurface::paint(painter, mShape(QSizeF(mTarget->size())), mFill.resolve(mTheme.appearance()), mShadow,
+                         mTheme.appearance());
 }
 
 bool LiftedBacking::eventFilter(QObject* watched, QEvent* event)
@@ -73,8 +74,8 @@ void LiftedBacking::follow()
         return;
     }
     const QMarginsF reach = LiftedSurface::margins(mShadow);
-    const QMargins whole(int(std::ceil(reach.left())), int(std::ceil(reach.top())),
-                         int(std::ceil(reach.right())), int(std::ceil(reach.bottom())));
+    const QMargins whole(int(std::ceil(reach.left())), int(std::ceil(reach.top())), int(std::ceil(reach.right())),
+                         int(std::ceil(reach.bottom())));
     setGeometry(mTarget->geometry() + whole);
     stackUnder(mTarget);
     show();

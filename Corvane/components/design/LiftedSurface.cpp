@@ -105,8 +105,7 @@ QPainterPath ringPath(const QPainterPath& shape, double width)
 
 } // namespace
 
-QImage dropImage(const QPainterPath& shape, const QColor& color, double sigma, double pixelRatio,
-                 QPointF& origin)
+QImage dropImage(const QPainterPath& shape, const QColor& color, double sigma, double pixelRatio, QPointF& origin)
 {
     // The silhouette is drawn in device pixels, from the whole device pixel at or above the
     // shape's corner, so equal shapes at equal fractions share one image.

@@ -33,8 +33,7 @@ QMarginsF margins(const Shadow& shadow);
 // The blurred silhouette of a shape in a colour, in device pixels of the given ratio, with
 // 3σ of room on every side; cached per shape, colour, σ and ratio (GUI thread only). origin receives where
 // the image's top-left corner lies in the shape's logical coordinates.
-QImage dropImage(const QPainterPath& shape, const QColor& color, double sigma, double pixelRatio,
-                 QPointF& origin);
+QImage dropImage(const QPainterPath& shape, const QColor& color, double sigma, double pixelRatio, QPointF& origin);
 
 } // namespace LiftedSurface
 

@@ -10,8 +10,7 @@
 
 namespace corvane {
 
-MacControlLabel::MacControlLabel(QString title, std::optional<QString> caption, const Theme& theme,
-                                 QWidget* parent)
+MacControlLabel::MacControlLabel(QString title, std::optional<QString> caption, const Theme& theme, QWidget* parent)
     : QWidget(parent), mTitle(std::move(title)), mCaption(std::move(caption)), mEnv(this, theme)
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -19,8 +19,7 @@ class MacControlLabel : public QWidget {
 public:
     static constexpr double spacing = 2;
 
-    MacControlLabel(QString title, std::optional<QString> caption, const Theme& theme,
-                    QWidget* parent = nullptr);
+    MacControlLabel(QString title, std::optional<QString> caption, const Theme& theme, QWidget* parent = nullptr);
 
     const QString& title() const { return mTitle; }
     const std::optional<QString>& caption() const { return mCaption; }

@@ -164,8 +164,7 @@ QRectF MacSlider::knobRect() const
     const QRectF track = trackRect();
     const double diameter = knobDiameter();
     const double span = mOptions.bounds.upper - mOptions.bounds.lower;
-    const double fraction =
-        span > 0 ? std::clamp((mValue.get() - mOptions.bounds.lower) / span, 0.0, 1.0) : 0.0;
+    const double fraction = span > 0 ? std::clamp((mValue.get() - mOptions.bounds.lower) / span, 0.0, 1.0) : 0.0;
     const double x = track.left() + fraction * std::max(0.0, track.width() - diameter);
     return {x, track.center().y() - diameter / 2, diameter, diameter};
 }

@@ -59,8 +59,8 @@ public:
     // The gap between the name, the track and the value column, at scale 1.
     static constexpr double gap = 8;
 
-    MacSlider(Binding<double> value, Options options, std::function<void(bool)> onEditingChanged,
-              const Theme& theme, QWidget* parent = nullptr);
+    MacSlider(Binding<double> value, Options options, std::function<void(bool)> onEditingChanged, const Theme& theme,
+              QWidget* parent = nullptr);
 
     // Made from the options and the bound value each time it is asked.
     Spec spec() const;

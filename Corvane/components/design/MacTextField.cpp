@@ -352,8 +352,7 @@ void MacTextField::paintEvent(QPaintEvent*)
     if (const std::optional<QRectF> line = errorRect()) {
         painter.setFont(TypeStyle::caption.font(ws()));
         painter.setPen(Palette::danger.resolve(appearance));
-        painter.drawText(*line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
-                         *mSpec.error);
+        painter.drawText(*line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, *mSpec.error);
     }
 }
 

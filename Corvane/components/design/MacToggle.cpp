@@ -133,8 +133,7 @@ int MacToggle::heightForWidth(int width) const
 QSize MacToggle::sizeHint() const
 {
     const QSizeF indicator = indicatorSize();
-    const double width =
-        mLabel ? indicator.width() + labelGap + mLabel->sizeHint().width() : indicator.width();
+    const double width = mLabel ? indicator.width() + labelGap + mLabel->sizeHint().width() : indicator.width();
     return {int(std::ceil(width)), heightForWidth(int(std::ceil(width)))};
 }
 
@@ -159,9 +158,9 @@ void MacToggle::updateRing()
     }
     const QRectF indicator = indicatorRect();
     const double radius = mOptions.kind == Kind::checkbox ? indicator.height() / 4 : indicator.height() / 2;
-    mEnv.setRing(FocusRing{Palette::accent, FocusRing::standard().width, radius},
-                 QMarginsF(indicator.left(), indicator.top(), width() - indicator.right(),
-                           height() - indicator.bottom()));
+    mEnv.setRing(
+        FocusRing{Palette::accent, FocusRing::standard().width, radius},
+        QMarginsF(indicator.left(), indicator.top(), width() - indicator.right(), height() - indicator.bottom()));
 }
 
 void MacToggle::paintEvent(QPaintEvent*)
@@ -194,8 +193,7 @@ void MacToggle::paintCheckbox(QPainter& painter, const QRectF& box)
     tick.moveTo(box.left() + 3.5 * unit, box.top() + 7.2 * unit);
     tick.lineTo(box.left() + 6 * unit, box.top() + 9.8 * unit);
     tick.lineTo(box.left() + 10.6 * unit, box.top() + 4.4 * unit);
-    painter.setPen(
-        QPen(Palette::onAccent.resolve(appearance), 1.8 * unit, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(Palette::onAccent.resolve(appearance), 1.8 * unit, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(tick);
 }
@@ -209,8 +207,7 @@ void MacToggle::paintSwitch(QPainter& painter, const QRectF& track)
         painter.setBrush((isDown() ? Palette::accentStrong : Palette::accent).resolve(appearance));
         painter.drawRoundedRect(track, radius, radius);
     } else {
-        paintBezel(painter, track, radius, Palette::track.resolve(appearance),
-                   Palette::border.resolve(appearance));
+        paintBezel(painter, track, radius, Palette::track.resolve(appearance), Palette::border.resolve(appearance));
     }
     const double inset = 2 * TypeStyle::control.effectiveScale(mEnv.ws());
     const double knob = track.height() - 2 * inset;

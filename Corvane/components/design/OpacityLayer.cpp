@@ -2,12 +2,12 @@
 
 #include <QImage>
 #include <QPainter>
+
 #include <cmath>
 
 namespace corvane {
 
-void paintAtOpacity(QPainter& painter, const QRectF& area, double opacity,
-                    const std::function<void(QPainter&)>& draw)
+void paintAtOpacity(QPainter& painter, const QRectF& area, double opacity, const std::function<void(QPainter&)>& draw)
 {
     if (!(opacity > 0) || area.isEmpty())
         return;

@@ -12,7 +12,8 @@ namespace corvane {
 // What every part of a painted control tells a screen reader alike: a leaf with no object of
 // its own, in its host's window, whose parent is the host. A subclass says whether it is still
 // there and what it is.
-template<typename Host> class PaintedPartAccessible : public QAccessibleInterface {
+template<typename Host>
+class PaintedPartAccessible : public QAccessibleInterface {
 public:
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return mHost ? mHost->window()->windowHandle() : nullptr; }

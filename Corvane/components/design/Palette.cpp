@@ -123,8 +123,7 @@ QColor mixColors(const QColor& first, const QColor& second, double fraction)
     const QColor b = second.toRgb();
     const auto mix = [fraction](float from, float to) { return from + float(fraction) * (to - from); };
     // Channels past 0...1 (fractions beyond the ends) make an extended-range colour.
-    return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()),
-                            1.0f);
+    return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()), 1.0f);
 }
 
 QColor mixColors(const NamedColor& first, const NamedColor& second, double fraction, Appearance appearance)

@@ -26,10 +26,7 @@ struct NamedColor {
     ColorValue light;
     ColorValue dark;
 
-    const ColorValue& value(Appearance appearance) const
-    {
-        return appearance == Appearance::dark ? dark : light;
-    }
+    const ColorValue& value(Appearance appearance) const { return appearance == Appearance::dark ? dark : light; }
     QColor resolve(Appearance appearance) const { return value(appearance).toQColor(); }
 
     bool operator==(const NamedColor&) const = default;

@@ -36,13 +36,12 @@ QRectF PanelChrome::surfaceRect(const QRectF& card, InWindowPlacement::Side side
     return card;
 }
 
-void PanelChrome::paintSurface(QPainter& painter, const QRectF& card, InWindowPlacement::Side side,
-                               double arrowX, const QSizeF& arrow, std::optional<double> arrowBase,
-                               Appearance appearance) const
+void PanelChrome::paintSurface(QPainter& painter, const QRectF& card, InWindowPlacement::Side side, double arrowX,
+                               const QSizeF& arrow, std::optional<double> arrowBase, Appearance appearance) const
 {
     const PanelOutline outline{side, arrowX, arrow, radius, arrowBase, 0};
-    LiftedSurface::paint(painter, outline.path(surfaceRect(card, side, arrow)), fill.resolve(appearance),
-                         shadow, appearance);
+    LiftedSurface::paint(painter, outline.path(surfaceRect(card, side, arrow)), fill.resolve(appearance), shadow,
+                         appearance);
 }
 
 } // namespace corvane

@@ -73,14 +73,13 @@ private:
 
 } // namespace
 
-PopUpButton::PopUpButton(std::function<void(QMenu&)> fillMenu, Options options, const Theme& theme,
-                         QWidget* parent)
+PopUpButton::PopUpButton(std::function<void(QMenu&)> fillMenu, Options options, const Theme& theme, QWidget* parent)
     : PopUpButton(std::nullopt, std::move(fillMenu), std::move(options), theme, parent)
 {
 }
 
-PopUpButton::PopUpButton(std::optional<Choosing> choosing, std::function<void(QMenu&)> fillMenu,
-                         Options options, const Theme& theme, QWidget* parent)
+PopUpButton::PopUpButton(std::optional<Choosing> choosing, std::function<void(QMenu&)> fillMenu, Options options,
+                         const Theme& theme, QWidget* parent)
     : QAbstractButton(parent), mChoosing(std::move(choosing)), mFillMenu(std::move(fillMenu)),
       mOptions(std::move(options)), mEnv(this, theme)
 {
@@ -164,8 +163,7 @@ double PopUpButton::nameWidth() const
     if (!mChoosing || !mOptions.showsName)
         return 0;
     // Whole pixels, so the bezel's edges stay crisp.
-    return std::ceil(QFontMetricsF(TypeStyle::control.font(ws())).horizontalAdvance(mOptions.name) +
-                     nameGap(ws()));
+    return std::ceil(QFontMetricsF(TypeStyle::control.font(ws())).horizontalAdvance(mOptions.name) + nameGap(ws()));
 }
 
 double PopUpButton::bezelWidth() const
@@ -194,8 +192,7 @@ QRectF PopUpButton::bezelRect() const
 
 QSize PopUpButton::sizeHint() const
 {
-    return {int(std::ceil(nameWidth() + bezelWidth())),
-            int(std::ceil(controlMetrics(mOptions.size, ws()).height))};
+    return {int(std::ceil(nameWidth() + bezelWidth())), int(std::ceil(controlMetrics(mOptions.size, ws()).height))};
 }
 
 QSize PopUpButton::minimumSizeHint() const
@@ -259,9 +256,8 @@ void PopUpButton::updateRing()
         return;
     }
     const QRectF bezel = bezelRect();
-    mEnv.setRing(
-        FocusRing{Palette::accent, FocusRing::standard().width, controlMetrics(mOptions.size, ws()).radius},
-        QMarginsF(bezel.left(), bezel.top(), 0, height() - bezel.bottom()));
+    mEnv.setRing(FocusRing{Palette::accent, FocusRing::standard().width, controlMetrics(mOptions.size, ws()).radius},
+                 QMarginsF(bezel.left(), bezel.top(), 0, height() - bezel.bottom()));
 }
 
 void PopUpButton::keyPressEvent(QKeyEvent* event)
@@ -301,8 +297,8 @@ void PopUpButton::paintEvent(QPaintEvent*)
     const QRectF bezel = bezelRect();
     if (nameWidth() > 0) {
         painter.setPen(resolvedInk(appearance));
-        painter.drawText(QRectF(0, bezel.top(), nameWidth(), bezel.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, mOptions.name);
+        painter.drawText(QRectF(0, bezel.top(), nameWidth(), bezel.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         mOptions.name);
     }
 
     const QColor fill = (isDown() ? Palette::surfaceHover : Palette::surface).resolve(appearance);
@@ -310,8 +306,8 @@ void PopUpButton::paintEvent(QPaintEvent*)
 
     // The trailing arrow: in an accent cap for a choice, plain for commands.
     const double capInset = 3 * TypeStyle::control.effectiveScale(ws());
-    const QRectF cap(bezel.right() - metrics.height + capInset, bezel.top() + capInset,
-                     metrics.height - 2 * capInset, metrics.height - 2 * capInset);
+    const QRectF cap(bezel.right() - metrics.height + capInset, bezel.top() + capInset, metrics.height - 2 * capInset,
+                     metrics.height - 2 * capInset);
     const double arrow = std::round(cap.height() * 0.6);
     const QRectF arrowRect(cap.center().x() - arrow / 2, cap.center().y() - arrow / 2, arrow, arrow);
     if (mChoosing) {

@@ -27,7 +27,8 @@ class PopUpButton : public QAbstractButton {
 public:
     enum class Kind : std::uint8_t { choice, commands };
 
-    template<typename Value> struct Choice {
+    template<typename Value>
+    struct Choice {
         Value value;
         QString title; // shown verbatim
         std::optional<NamedColor> dot;
@@ -63,12 +64,11 @@ public:
     // The current choice is the first whose value the binding holds; picking an item writes
     // its value, and that is the only change the button makes.
     template<typename Value>
-    PopUpButton(std::vector<Choice<Value>> choices, Binding<Value> selection, Options options,
-                const Theme& theme, QWidget* parent = nullptr);
+    PopUpButton(std::vector<Choice<Value>> choices, Binding<Value> selection, Options options, const Theme& theme,
+                QWidget* parent = nullptr);
     // fillMenu puts the commands into the menu each time it opens; the commands act by
     // themselves.
-    PopUpButton(std::function<void(QMenu&)> fillMenu, Options options, const Theme& theme,
-                QWidget* parent = nullptr);
+    PopUpButton(std::function<void(QMenu&)> fillMenu, Options options, const Theme& theme, QWidget* parent = nullptr);
 
     Spec spec() const;
     void setOptions(Options options);

@@ -144,8 +144,7 @@ void PushButton::updateRing()
         return;
     }
     const QRectF bezel = bezelRect();
-    const double radius =
-        mSpec.isOn ? OnLook{mSpec.size, ws()}.radius() : controlMetrics(mSpec.size, ws()).radius;
+    const double radius = mSpec.isOn ? OnLook{mSpec.size, ws()}.radius() : controlMetrics(mSpec.size, ws()).radius;
     mEnv.setRing(FocusRing{Palette::accent, FocusRing::standard().width, radius},
                  QMarginsF(0, bezel.top(), 0, height() - bezel.bottom()));
 }

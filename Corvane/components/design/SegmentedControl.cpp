@@ -197,9 +197,8 @@ void SegmentedControl::updateRing()
         return;
     }
     const QRectF segment = rects[std::size_t(std::clamp(mFocused, 0, int(rects.size()) - 1))];
-    mEnv.setRing(
-        FocusRing{Palette::accent, FocusRing::standard().width, controlMetrics(mOptions.size, ws()).radius},
-        QMarginsF(segment.left(), segment.top(), width() - segment.right(), height() - segment.bottom()));
+    mEnv.setRing(FocusRing{Palette::accent, FocusRing::standard().width, controlMetrics(mOptions.size, ws()).radius},
+                 QMarginsF(segment.left(), segment.top(), width() - segment.right(), height() - segment.bottom()));
 }
 
 void SegmentedControl::focusInEvent(QFocusEvent* event)
@@ -255,8 +254,7 @@ void SegmentedControl::paintEvent(QPaintEvent*)
         const bool chosen = mSegments[qsizetype(i)]->isChecked();
         const QRectF knob = rects[i].adjusted(inset, inset, -inset, -inset);
         const double radius = std::max(0.0, metrics.radius - inset);
-        QColor ink =
-            mChoosing.allowsSeveral ? Palette::textPrimary.resolve(appearance) : resolvedInk(appearance);
+        QColor ink = mChoosing.allowsSeveral ? Palette::textPrimary.resolve(appearance) : resolvedInk(appearance);
         if (chosen && mChoosing.allowsSeveral) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(Palette::accent.resolve(appearance));
@@ -279,9 +277,8 @@ void SegmentedControl::paintEvent(QPaintEvent*)
         }
         const QRectF textRect = rects[i].adjusted(metrics.padding / 2, 0, -metrics.padding / 2, 0);
         painter.setPen(ink);
-        painter.drawText(
-            textRect, Qt::AlignCenter | Qt::TextSingleLine,
-            fontMetrics.elidedText(mChoosing.titles[qsizetype(i)], Qt::ElideRight, textRect.width()));
+        painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine,
+                         fontMetrics.elidedText(mChoosing.titles[qsizetype(i)], Qt::ElideRight, textRect.width()));
     }
 }
 

@@ -25,7 +25,8 @@ class SegmentedControl : public QWidget {
     Q_OBJECT
 
 public:
-    template<typename Value> struct Segment {
+    template<typename Value>
+    struct Segment {
         Value value;
         QString title; // shown verbatim
         std::optional<QString> help;
@@ -106,7 +107,8 @@ private:
     };
 
     SegmentedControl(Choosing choosing, Options options, const Theme& theme, QWidget* parent);
-    template<typename Value> static Choosing choosingOf(const std::vector<Segment<Value>>& segments);
+    template<typename Value>
+    static Choosing choosingOf(const std::vector<Segment<Value>>& segments);
 
     void apply();
     void choose(int index);
@@ -132,8 +134,8 @@ SegmentedControl::Choosing SegmentedControl::choosingOf(const std::vector<Segmen
 }
 
 template<typename Value>
-SegmentedControl::SegmentedControl(std::vector<Segment<Value>> segments, Binding<Value> selection,
-                                   Options options, const Theme& theme, QWidget* parent)
+SegmentedControl::SegmentedControl(std::vector<Segment<Value>> segments, Binding<Value> selection, Options options,
+                                   const Theme& theme, QWidget* parent)
     : SegmentedControl(
           [&] {
               Choosing choosing = choosingOf(segments);
@@ -149,10 +151,9 @@ SegmentedControl::SegmentedControl(std::vector<Segment<Value>> segments, Binding
 }
 
 template<typename Value>
-SegmentedControl::SegmentedControl(std::vector<Segment<Value>> segments,
-                                   std::function<bool(const Value&)> isOn,
-                                   std::function<void(const Value&)> toggle, Options options,
-                                   const Theme& theme, QWidget* parent)
+SegmentedControl::SegmentedControl(std::vector<Segment<Value>> segments, std::function<bool(const Value&)> isOn,
+                                   std::function<void(const Value&)> toggle, Options options, const Theme& theme,
+                                   QWidget* parent)
     : SegmentedControl(
           [&] {
               Choosing choosing = choosingOf(segments);

@@ -47,9 +47,8 @@ std::vector<Shadow::Ring> Shadow::ringLayers(bool isDark, double scale) const
 
 const Shadow& Shadow::card()
 {
-    static const Shadow token{
-        {ink(0, 0, 0, 0.5, 0.06), ink(0, 1, 2, 0, 0.06), ink(0, 6, 16, 0, 0.06)},
-        {white(0, 0, 0, 0.5, 0.06), white(0, 1, 0, 0, 0.04, true), black(0, 2, 8, 0, 0.35)}};
+    static const Shadow token{{ink(0, 0, 0, 0.5, 0.06), ink(0, 1, 2, 0, 0.06), ink(0, 6, 16, 0, 0.06)},
+                              {white(0, 0, 0, 0.5, 0.06), white(0, 1, 0, 0, 0.04, true), black(0, 2, 8, 0, 0.35)}};
     return token;
 }
 

@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -16,8 +17,7 @@ const QString SpotTabStrip::dragType = u"application/x-corvane-spot-tab"_s;
 
 SpotTabStrip::SpotTabStrip(TabStripTabs& tabs, const Theme& theme, QWidget* parent)
     : TabStrip(
-          !tabs.activeID(), [&tabs] { tabs.setActiveID(std::nullopt); }, [&tabs] { tabs.newSpot(); }, theme,
-          parent),
+          !tabs.activeID(), [&tabs] { tabs.setActiveID(std::nullopt); }, [&tabs] { tabs.newSpot(); }, theme, parent),
       mTabs(tabs), mTheme(theme)
 {
     connect(&tabs, &MenuTabs::tabsChanged, this, &SpotTabStrip::sync);
@@ -42,8 +42,8 @@ void SpotTabStrip::sync()
 {
     const QList<TabStripTabs::Tab> open = mTabs.tabs();
     const std::optional<Uuid> active = mTabs.activeID();
-    if (mRenaming && std::none_of(open.begin(), open.end(),
-                                  [this](const TabStripTabs::Tab& tab) { return tab.id == *mRenaming; }))
+    if (mRenaming &&
+        std::none_of(open.begin(), open.end(), [this](const TabStripTabs::Tab& tab) { return tab.id == *mRenaming; }))
         mRenaming.reset();
     setHomeActive(!active);
 

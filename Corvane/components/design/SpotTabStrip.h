@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+
 #include <memory>
 #include <optional>
 #include <unordered_map>

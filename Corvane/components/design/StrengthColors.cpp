@@ -7,13 +7,13 @@ namespace corvane::StrengthColors {
 
 namespace {
 
-constexpr std::array<NamedColor, 4> baseFills{Palette::strengthFill1, Palette::strengthFill2,
-                                              Palette::strengthFill3, Palette::strengthFill4};
+constexpr std::array<NamedColor, 4> baseFills{Palette::strengthFill1, Palette::strengthFill2, Palette::strengthFill3,
+                                              Palette::strengthFill4};
 // The first step is dark enough in light mode for white text; the others take the body text.
-constexpr std::array<NamedColor, 4> baseLabels{Palette::cellTextOnStrong, Palette::cellText,
-                                               Palette::cellText, Palette::cellText};
-constexpr std::array<NamedColor, 4> baseBars{Palette::strengthBar1, Palette::strengthBar2,
-                                             Palette::strengthBar3, Palette::strengthBar4};
+constexpr std::array<NamedColor, 4> baseLabels{Palette::cellTextOnStrong, Palette::cellText, Palette::cellText,
+                                               Palette::cellText};
+constexpr std::array<NamedColor, 4> baseBars{Palette::strengthBar1, Palette::strengthBar2, Palette::strengthBar3,
+                                             Palette::strengthBar4};
 
 constexpr Step remainder{Palette::cellBackground, Palette::cellTextMuted, Palette::noneBar};
 
@@ -27,8 +27,7 @@ constexpr std::array<std::array<Step, paletteCount>, paletteCount> palettes = []
             if (k <= 4) {
                 step = Step{baseFills[j], baseLabels[j], baseBars[j]};
             } else {
-                step.fill =
-                    j == 0 ? Color(baseFills[0]) : Color(baseFills[1], baseFills[3], double(j - 1) / (k - 2));
+                step.fill = j == 0 ? Color(baseFills[0]) : Color(baseFills[1], baseFills[3], double(j - 1) / (k - 2));
                 step.label = j == 0 ? baseLabels[0] : baseLabels[1];
                 step.bar = Color(baseBars[0], baseBars[3], double(j) / (k - 1));
             }

@@ -3,6 +3,7 @@
 #include "Corvane/components/design/TypeStyle.h"
 
 #include <QPainter>
+
 #include <cmath>
 
 namespace corvane {

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QSizeF>
+
 #include <functional>
 
 namespace corvane {

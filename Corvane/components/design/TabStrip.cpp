@@ -11,13 +11,13 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace corvane {
-
 
 // The "＋" after the tabs: the full-width plus in the body text, tertiary, without a bezel.
 class TabStrip::NewSpotButton : public QAbstractButton {
@@ -64,8 +64,8 @@ private:
     const ControlEnvironment& mEnv;
 };
 
-TabStrip::TabStrip(bool isHomeActive, std::function<void()> onHome, std::function<void()> onNewSpot,
-                   const Theme& theme, QWidget* parent)
+TabStrip::TabStrip(bool isHomeActive, std::function<void()> onHome, std::function<void()> onNewSpot, const Theme& theme,
+                   QWidget* parent)
     : QWidget(parent), mEnv(this, theme)
 {
     QAccessible::installFactory(accessibleThrough<TabStrip, QAccessibleWidget, QAccessible::PageTabList>);
@@ -173,8 +173,8 @@ std::vector<QRectF> TabStrip::itemRects() const
         const QWidget* item = all[i];
         double w = widths[std::size_t(i)];
         if (item != mHome && item != mNewSpot)
-            w = std::max(0.0, w - share * std::max(0, item->sizeHint().width() - item->minimumSizeHint().width()) -
-                                  squeeze);
+            w = std::max(0.0,
+                         w - share * std::max(0, item->sizeHint().width() - item->minimumSizeHint().width()) - squeeze);
         const double h = item->sizeHint().height();
         rects.emplace_back(x, pad.top() + (row - h) / 2, w, h);
         x += w + spacing();
@@ -214,8 +214,7 @@ QSize TabStrip::minimumSizeHint() const
     double width = pad.left() + pad.right();
     const QList<QWidget*> all = items();
     for (const QWidget* item : all)
-        width +=
-            item == mHome || item == mNewSpot ? item->sizeHint().width() : item->minimumSizeHint().width();
+        width += item == mHome || item == mNewSpot ? item->sizeHint().width() : item->minimumSizeHint().width();
     width += spacing() * double(all.size() - 1);
     return {int(std::ceil(width)), sizeHint().height()};
 }

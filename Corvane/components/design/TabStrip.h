@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QString>
 #include <QWidget>
+
 #include <functional>
 #include <vector>
 
@@ -25,8 +26,8 @@ class TabStrip : public QWidget {
     Q_OBJECT
 
 public:
-    TabStrip(bool isHomeActive, std::function<void()> onHome, std::function<void()> onNewSpot,
-             const Theme& theme, QWidget* parent = nullptr);
+    TabStrip(bool isHomeActive, std::function<void()> onHome, std::function<void()> onNewSpot, const Theme& theme,
+             QWidget* parent = nullptr);
 
     bool isHomeActive() const;
     void setHomeActive(bool isHomeActive);

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
 #include <algorithm>
 #include <cmath>
 
@@ -59,10 +60,7 @@ public:
         state.selected = tab()->mSpec.isActive;
         return state;
     }
-    QStringList actionNames() const override
-    {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
     void doAction(const QString& action) override
     {
         if (action == pressAction() && tab()->mActions.onSelect)
@@ -289,8 +287,7 @@ QRectF TabStripTab::titleRect() const
 
 QString TabStripTab::shownTitle() const
 {
-    return QFontMetricsF(titleFont())
-        .elidedText(displayTitle(mSpec), Qt::ElideRight, titleRect().width() + 0.5);
+    return QFontMetricsF(titleFont()).elidedText(displayTitle(mSpec), Qt::ElideRight, titleRect().width() + 0.5);
 }
 
 QAbstractButton* TabStripTab::closeButton() const
@@ -316,10 +313,9 @@ void TabStripTab::apply()
                        : std::nullopt);
     setAccessibleName(displayTitle(mSpec));
     if (mClose)
-        mClose->setHelp(mSpec.isDraft ? u"Close this draft (it isn\u2019t saved yet)"_s
-                                      : u"Close this spot (it stays saved)"_s,
-                        mSpec.isDraft ? u"Close this draft (it isn\u2019t saved yet)"_s
-                                      : u"Close this spot (it stays saved)"_s);
+        mClose->setHelp(
+            mSpec.isDraft ? u"Close this draft (it isn\u2019t saved yet)"_s : u"Close this spot (it stays saved)"_s,
+            mSpec.isDraft ? u"Close this draft (it isn\u2019t saved yet)"_s : u"Close this spot (it stays saved)"_s);
 
     if (showsRenameField() && !mField) {
         // Each time the field is shown it starts from the current name and takes the keyboard.
@@ -350,15 +346,13 @@ void TabStripTab::place()
     if (mField) {
         const double fieldWidth = renameWidth * ws() + 2 * renamePadding;
         mField->setGeometry(
-            QRectF(pad.left(), pad.top() + (height - lineHeight()) / 2, fieldWidth, lineHeight())
-                .toAlignedRect());
+            QRectF(pad.left(), pad.top() + (height - lineHeight()) / 2, fieldWidth, lineHeight()).toAlignedRect());
         mField->place();
     }
     if (mClose) {
         const QSizeF frame = mClose->frameSize();
         mClose->setGeometry(
-            QRectF(QPointF(width() - pad.right() - frame.width(), pad.top() + (height - frame.height()) / 2),
-                   frame)
+            QRectF(QPointF(width() - pad.right() - frame.width(), pad.top() + (height - frame.height()) / 2), frame)
                 .toAlignedRect());
     }
 }
@@ -366,8 +360,8 @@ void TabStripTab::place()
 QSize TabStripTab::sizeHint() const
 {
     const QMarginsF pad = padding();
-    const double content = mField ? renameWidth * ws() + 2 * renamePadding
-                                  : mTitleMeasures.advance(displayTitle(mSpec), titleFont());
+    const double content =
+        mField ? renameWidth * ws() + 2 * renamePadding : mTitleMeasures.advance(displayTitle(mSpec), titleFont());
     return {int(std::ceil(pad.left() + content + trailingWidth() + pad.right())),
             int(std::ceil(pad.top() + contentHeight() + pad.bottom()))};
 }
@@ -413,8 +407,7 @@ void TabStripTab::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (mSpec.isActive)
-        painter.fillPath(topRounded(QRectF(rect()), cornerRadius()),
-                         Palette::windowBackground.resolve(appearance));
+        painter.fillPath(topRounded(QRectF(rect()), cornerRadius()), Palette::windowBackground.resolve(appearance));
     if (mField)
         return;
     painter.setFont(titleFont());

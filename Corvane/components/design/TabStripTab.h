@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
 #include <cstdint>
 #include <functional>
 

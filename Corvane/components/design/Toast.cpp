@@ -16,9 +16,11 @@
 #include <QShowEvent>
 #include <QSocketNotifier>
 #include <QTimer>
+
+#include <sys/timerfd.h>
+
 #include <cmath>
 #include <cstdint>
-#include <sys/timerfd.h>
 #include <unistd.h>
 #include <utility>
 
@@ -137,8 +139,7 @@ QRectF Toast::bubbleRect() const
     // Centred in what the shadow's room leaves, which is deeper below than above.
     const QSizeF size = bubbleSize();
     const QRectF room = QRectF(rect()) - shadowMargins();
-    return {room.center().x() - size.width() / 2, room.center().y() - size.height() / 2, size.width(),
-            size.height()};
+    return {room.center().x() - size.width() / 2, room.center().y() - size.height() / 2, size.width(), size.height()};
 }
 
 std::optional<QRectF> Toast::checkRect() const
@@ -158,8 +159,7 @@ QRectF Toast::messageRect() const
     double left = bubble.left() + pad.left();
     if (const std::optional<QRectF> check = checkRect())
         left = check->right() + spacing();
-    return {left, bubble.top() + pad.top(), QFontMetricsF(font()).horizontalAdvance(mSpec.message),
-            lineHeight()};
+    return {left, bubble.top() + pad.top(), QFontMetricsF(font()).horizontalAdvance(mSpec.message), lineHeight()};
 }
 
 QSize Toast::sizeHint() const
@@ -177,8 +177,7 @@ void Toast::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath bubble;
     bubble.addRoundedRect(bubbleRect(), cornerRadius(), cornerRadius());
-    LiftedSurface::paint(painter, bubble, Palette::surface.resolve(appearance), Shadow::floating(),
-                         appearance);
+    LiftedSurface::paint(painter, bubble, Palette::surface.resolve(appearance), Shadow::floating(), appearance);
 
     painter.setFont(font());
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
@@ -221,8 +220,8 @@ ToastHost::Fade ToastHost::opacityFade()
             if (in)
                 QTimer::singleShot(0, &bubble, [&bubble] {
                     auto* faded = qobject_cast<QGraphicsOpacityEffect*>(bubble.graphicsEffect());
-                    const auto* running = faded ? faded->findChild<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly)
-                                                : nullptr;
+                    const auto* running =
+                        faded ? faded->findChild<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
                     if (faded && faded->opacity() >= 1 && !(running && running->state() == QAbstractAnimation::Running))
                         bubble.setGraphicsEffect(nullptr);
                 });

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -88,16 +89,15 @@ public:
 
     // Waits on the continuous clock and calls wake once; deleting the returned object first
     // cancels the wait.
-    using Sleep =
-        std::function<std::unique_ptr<QObject>(std::chrono::nanoseconds, std::function<void()> wake)>;
+    using Sleep = std::function<std::unique_ptr<QObject>(std::chrono::nanoseconds, std::function<void()> wake)>;
     // Fades the bubble in (ease-out) or out (ease-in), then calls done.
     using Fade = std::function<void(QWidget& bubble, bool in, std::function<void()> done)>;
 
     static Sleep continuousSleep();
     static Fade opacityFade();
 
-    ToastHost(Binding<ToastSlot> slot, const Theme& theme, QWidget* parent = nullptr,
-              Sleep sleep = continuousSleep(), Fade fade = opacityFade());
+    ToastHost(Binding<ToastSlot> slot, const Theme& theme, QWidget* parent = nullptr, Sleep sleep = continuousSleep(),
+              Fade fade = opacityFade());
     ~ToastHost() override;
 
     // Shows what the slot holds now, after the owner posted into it.

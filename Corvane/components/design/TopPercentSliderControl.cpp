@@ -21,9 +21,8 @@ MacControlSize controlSize(TopPercentSliderState::Slider::Size size)
 
 MacSlider::Options TopPercentSliderControl::options(const TopPercentSliderState::Slider& setup)
 {
-    return {
-        {setup.lower, setup.upper}, setup.name,       setup.showsName, setup.valueText,   setup.widestValue,
-        controlSize(setup.size),    setup.trackWidth, setup.isEnabled, setup.whyDisabled, setup.help};
+    return {{setup.lower, setup.upper}, setup.name,       setup.showsName, setup.valueText,   setup.widestValue,
+            controlSize(setup.size),    setup.trackWidth, setup.isEnabled, setup.whyDisabled, setup.help};
 }
 
 MacSlider* TopPercentSliderControl::make(Binding<double> percent, const TopPercentSliderState::Slider& setup,

@@ -34,8 +34,7 @@ using FontKey = std::tuple<double, double, int, int, bool, bool, double>;
 // and for characters it lacks.
 QStringList familiesFor(bool fixedFace)
 {
-    const QFont desktop =
-        QFontDatabase::systemFont(fixedFace ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont);
+    const QFont desktop = QFontDatabase::systemFont(fixedFace ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont);
     QStringList families{fixedFace ? TypeStyle::monospacedFamily() : TypeStyle::interfaceFamily()};
     if (!families.contains(desktop.family()))
         families.append(desktop.family());
@@ -52,8 +51,7 @@ bool drawsGlyphs(const QFont& font, const QString& text)
     const QList<QGlyphRun> runs = layout.glyphRuns();
     return !runs.isEmpty() && std::all_of(runs.begin(), runs.end(), [](const QGlyphRun& run) {
         const QList<quint32> glyphs = run.glyphIndexes();
-        return !glyphs.isEmpty() &&
-               std::all_of(glyphs.begin(), glyphs.end(), [](quint32 glyph) { return glyph != 0; });
+        return !glyphs.isEmpty() && std::all_of(glyphs.begin(), glyphs.end(), [](quint32 glyph) { return glyph != 0; });
     });
 }
 
@@ -87,8 +85,7 @@ double TypeStyle::effectiveScale(double scale) const
     return scale >= 1 || scalesWithPiece ? scale : 1;
 }
 
-QFont TypeStyle::font(double scale, std::optional<QFont::Weight> weightOverride,
-                      bool monospacedDigitFlag) const
+QFont TypeStyle::font(double scale, std::optional<QFont::Weight> weightOverride, bool monospacedDigitFlag) const
 {
     const double effective = effectiveScale(scale);
     const QFont::Weight drawnWeight = weightOverride.value_or(weight);

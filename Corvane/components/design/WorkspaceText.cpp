@@ -15,8 +15,7 @@ double WorkspaceText::baseline(const QFontMetricsF& metrics, double top, double 
     return top + (lineHeight - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
 }
 
-WorkspaceText::WorkspaceText(TypeStyle style, const NamedColor& color, Flow flow, const Theme& theme,
-                             QWidget* parent)
+WorkspaceText::WorkspaceText(TypeStyle style, const NamedColor& color, Flow flow, const Theme& theme, QWidget* parent)
     : QWidget(parent), mStyle(style), mColor(color), mFlow(flow), mEnv(this, theme)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -124,9 +123,8 @@ void WorkspaceText::paintEvent(QPaintEvent*)
     painter.setPen(mColor.resolve(appearance));
     const double left = textLeft();
     const double width = std::max(0.0, this->width() - left);
-    const QStringList lines = mFlow == Flow::line
-                                  ? QStringList{metrics.elidedText(mText, Qt::ElideRight, width)}
-                                  : rangeLines(mText, metrics, width);
+    const QStringList lines = mFlow == Flow::line ? QStringList{metrics.elidedText(mText, Qt::ElideRight, width)}
+                                                  : rangeLines(mText, metrics, width);
     for (qsizetype i = 0; i < lines.size(); ++i)
         painter.drawText(QPointF(left, baseline(metrics, double(i) * line, line)), lines[i]);
 }

@@ -23,8 +23,7 @@ class WorkspaceText final : public QWidget {
 public:
     enum class Flow : std::uint8_t { line, rangeString };
 
-    WorkspaceText(TypeStyle style, const NamedColor& color, Flow flow, const Theme& theme,
-                  QWidget* parent = nullptr);
+    WorkspaceText(TypeStyle style, const NamedColor& color, Flow flow, const Theme& theme, QWidget* parent = nullptr);
 
     const QString& text() const { return mText; }
     // Also the accessible name.

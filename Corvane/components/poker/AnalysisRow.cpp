@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -128,8 +129,7 @@ double AnalysisRow::FilterMark::side(const TypeStyle& style, double ws)
     return SymbolButton::side(style, ws);
 }
 
-void AnalysisRow::FilterMark::paint(QPainter& painter, const QRectF& rect, const Mark& mark,
-                                    Appearance appearance)
+void AnalysisRow::FilterMark::paint(QPainter& painter, const QRectF& rect, const Mark& mark, Appearance appearance)
 {
     paintSymbol(painter, mark.symbol, rect, mark.ink.resolve(appearance));
 }
@@ -149,8 +149,8 @@ void AnalysisRow::FilterMark::paintEvent(QPaintEvent*)
 
 AnalysisRow::AnalysisRow(Spec spec, std::function<void()> onSelect, std::function<void()> onToggleFold,
                          std::optional<QString> help, const Theme& theme, QWidget* parent)
-    : QWidget(parent), mSpec(std::move(spec)), mOnSelect(std::move(onSelect)),
-      mOnToggleFold(std::move(onToggleFold)), mHelp(std::move(help)), mEnv(this, theme)
+    : QWidget(parent), mSpec(std::move(spec)), mOnSelect(std::move(onSelect)), mOnToggleFold(std::move(onToggleFold)),
+      mHelp(std::move(help)), mEnv(this, theme)
 {
     // Qt drops its factories with the application object, and skips one it already has.
     QAccessible::installFactory(analysisRowAccessible);
@@ -161,8 +161,7 @@ void AnalysisRow::setSpec(Spec spec)
 {
     if (spec == mSpec)
         return;
-    const bool resized =
-        height(spec, ws()) != height(mSpec, ws()) || idealWidth(spec, ws()) != idealWidth(mSpec, ws());
+    const bool resized = height(spec, ws()) != height(mSpec, ws()) || idealWidth(spec, ws()) != idealWidth(mSpec, ws());
     mSpec = std::move(spec);
     if (resized)
         updateGeometry();
@@ -276,8 +275,7 @@ double AnalysisRow::height(const Spec& spec, double ws)
 double AnalysisRow::idealWidth(const Spec& spec, double ws)
 {
     const QFontMetricsF figures(figureFont(ws));
-    double width =
-        2 * sidePadding * ws + std::max(spec.level, 0) * indentPerLevel * ws + (foldWidth + spacing) * ws;
+    double width = 2 * sidePadding * ws + std::max(spec.level, 0) * indentPerLevel * ws + (foldWidth + spacing) * ws;
     width += QFontMetricsF(nameFont(spec, ws)).horizontalAdvance(spec.name);
     if (mark(spec.filter))
         width += spacing * ws + FilterMark::side(nameStyle(spec), ws);
@@ -320,8 +318,7 @@ AnalysisRow::Layout AnalysisRow::layout(const Spec& spec, double width, double w
     const double room = std::max(0.0, nameEnd - nameX);
     at.nameIsCut = nameMetrics.horizontalAdvance(spec.name) > room;
     at.shownName = at.nameIsCut ? nameMetrics.elidedText(spec.name, Qt::ElideRight, room) : spec.name;
-    at.name = lineBox(nameX, at.centreY, nameMetrics.horizontalAdvance(at.shownName),
-                      nameStyle(spec).lineHeightAt(ws));
+    at.name = lineBox(nameX, at.centreY, nameMetrics.horizontalAdvance(at.shownName), nameStyle(spec).lineHeightAt(ws));
     if (spec.filter == StatFilterMode::delete_) {
         const double thickness = nameMetrics.lineWidth();
         const double y = centredBaseline(at.name, nameMetrics) - nameMetrics.strikeOutPos();
@@ -341,8 +338,7 @@ AnalysisRow::Layout AnalysisRow::layout(const Spec& spec, double width, double w
     return at;
 }
 
-void AnalysisRow::paint(QPainter& painter, const Spec& spec, const Layout& at, double ws,
-                        Appearance appearance)
+void AnalysisRow::paint(QPainter& painter, const Spec& spec, const Layout& at, double ws, Appearance appearance)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -350,8 +346,8 @@ void AnalysisRow::paint(QPainter& painter, const Spec& spec, const Layout& at, d
     if (const std::optional<NamedColor> background = tint(spec))
         fillRounded(painter, at.background, radius, background->resolve(appearance));
     if (at.chevronSymbol)
-        paintSymbol(painter, spec.fold == Fold::open ? Symbol::chevronDown : Symbol::chevronRight,
-                    *at.chevronSymbol, Palette::textTertiary.resolve(appearance));
+        paintSymbol(painter, spec.fold == Fold::open ? Symbol::chevronDown : Symbol::chevronRight, *at.chevronSymbol,
+                    Palette::textTertiary.resolve(appearance));
 
     const QFont name = nameFont(spec, ws);
     painter.setFont(name);
@@ -368,9 +364,9 @@ void AnalysisRow::paint(QPainter& painter, const Spec& spec, const Layout& at, d
     painter.setFont(figures);
     const auto drawFigure = [&](const QRectF& frame, const QString& text, const NamedColor& color) {
         painter.setPen(color.resolve(appearance));
-        painter.drawText(QPointF(frame.right() - figureMetrics.horizontalAdvance(text),
-                                 centredBaseline(frame, figureMetrics)),
-                         text);
+        painter.drawText(
+            QPointF(frame.right() - figureMetrics.horizontalAdvance(text), centredBaseline(frame, figureMetrics)),
+            text);
     };
     drawFigure(at.share, shareText(spec), Palette::textPrimary);
     drawFigure(at.count, countText(spec), Palette::textSecondary);

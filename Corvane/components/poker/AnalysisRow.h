@@ -14,6 +14,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QWidget>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -153,8 +154,7 @@ public:
     // The row's width when nothing is cut.
     static double idealWidth(const Spec& spec, double ws);
     static Layout layout(const Spec& spec, double width, double ws);
-    static void paint(QPainter& painter, const Spec& spec, const Layout& layout, double ws,
-                      Appearance appearance);
+    static void paint(QPainter& painter, const Spec& spec, const Layout& layout, double ws, Appearance appearance);
 
 protected:
     bool event(QEvent* event) override;

@@ -137,19 +137,19 @@ BoardSelectorView::BoardSelectorView(Inputs inputs, const Theme& theme, const Ap
 
     auto* buttons = mButtons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
-    mClear = new PushButton(buttonSpec(u"Clear"_s, false, u"Empty the whole board"_s), [this] { mBoard.clear(); },
-                            theme, this);
+    mClear = new PushButton(
+        buttonSpec(u"Clear"_s, false, u"Empty the whole board"_s), [this] { mBoard.clear(); }, theme, this);
     mClear->setAccessibleName(u"Clear"_s);
-    mRandomButton = new PushButton(buttonSpec(u"Random flop"_s, true, u"Deal a uniform random flop (replaces the board)"_s),
-                             [this] { dealRandomFlop(); }, theme, this);
+    mRandomButton = new PushButton(
+        buttonSpec(u"Random flop"_s, true, u"Deal a uniform random flop (replaces the board)"_s),
+        [this] { dealRandomFlop(); }, theme, this);
     mRandomButton->setAccessibleName(u"Random flop"_s);
     buttons->addWidget(mClear, 0, Qt::AlignVCenter);
     buttons->addWidget(mRandomButton, 0, Qt::AlignVCenter);
     buttons->addStretch();
     column->addLayout(buttons);
 
-    mAnchor = inWindowPopover(
-        mRow, pickerLabel(), theme, [this] { return makePicker(); }, {});
+    mAnchor = inWindowPopover(mRow, pickerLabel(), theme, [this] { return makePicker(); }, {});
     connect(mAnchor, &InWindowPanelAnchor::presentedChanged, this, [this](bool presented) {
         if (!presented)
             pickerClosed();
@@ -271,8 +271,8 @@ void BoardSelectorView::dealRandomFlop()
 
 QWidget* BoardSelectorView::makePicker()
 {
-    mPicker = new CardPicker({}, mColorsOn, [this] { closePicker(); }, [this](std::optional<Card> card) { pick(card); },
-                             mTheme, mSettings);
+    mPicker = new CardPicker(
+        {}, mColorsOn, [this] { closePicker(); }, [this](std::optional<Card> card) { pick(card); }, mTheme, mSettings);
     return mPicker;
 }
 

@@ -37,13 +37,14 @@ CardGridPicker::CardGridPicker(Inputs inputs, const Theme& theme, const AppSetti
     : QWidget(parent), mInputs(std::move(inputs)), mEnv(this, theme)
 {
     setAccessibleName(mInputs.statusText);
-    mDone = new PushButton({u"Done"_s, MacControlSize::small, false, true, false, std::nullopt, std::nullopt,
-                            QKeySequence(Qt::Key_Escape)},
-                           [this] {
-                               if (mInputs.onClose)
-                                   mInputs.onClose();
-                           },
-                           theme, this);
+    mDone = new PushButton(
+        {u"Done"_s, MacControlSize::small, false, true, false, std::nullopt, std::nullopt,
+         QKeySequence(Qt::Key_Escape)},
+        [this] {
+            if (mInputs.onClose)
+                mInputs.onClose();
+        },
+        theme, this);
     mGrid = new CardPickerGrid(theme, settings, this);
     mGrid->setLook(look);
     CardPickerGrid::Cells cells = CardPickerGrid::freeCells();

@@ -76,7 +76,8 @@ private:
     QRectF mCard;
 };
 
-template<typename T> void discard(T*& widget)
+template<typename T>
+void discard(T*& widget)
 {
     if (!widget)
         return;
@@ -89,8 +90,8 @@ template<typename T> void discard(T*& widget)
 } // namespace
 
 CardPicker::CardPicker(Inputs inputs, Binding<bool> colorsOn, std::function<void()> onDone,
-                       std::function<void(std::optional<Card>)> onPick, const Theme& theme,
-                       const AppSettings& settings, QWidget* parent)
+                       std::function<void(std::optional<Card>)> onPick, const Theme& theme, const AppSettings& settings,
+                       QWidget* parent)
     : QWidget(parent), mInputs(std::move(inputs)), mColorsOn(std::move(colorsOn)), mOnDone(std::move(onDone)),
       mOnPick(std::move(onPick)), mSettings(settings), mEnv(this, theme)
 {
@@ -175,8 +176,8 @@ void CardPicker::apply()
                                 apply();
                             }};
         mToggle = new MacToggle(std::move(shown),
-                                {u"Color by Hero’s equity"_s, MacToggle::Kind::checkbox,
-                                 MacControlSize::small, std::nullopt, true, true, std::nullopt, std::nullopt},
+                                {u"Color by Hero’s equity"_s, MacToggle::Kind::checkbox, MacControlSize::small,
+                                 std::nullopt, true, true, std::nullopt, std::nullopt},
                                 theme, this);
         mToggle->show();
     } else if (!hasColors()) {
@@ -243,8 +244,7 @@ CardPicker::Rows CardPicker::rows() const
         rows.hairline = {left, y, inner, hairlineHeight};
         y += hairlineHeight + unknownSpacing * ws;
         const QSizeF card(CardPickerCell::cardSize.width * ws, CardPickerCell::cardSize.height * ws);
-        const double text =
-            lineBox(TypeStyle::control, ws) + unknownTextSpacing * ws + lineBox(TypeStyle::caption, ws);
+        const double text = lineBox(TypeStyle::control, ws) + unknownTextSpacing * ws + lineBox(TypeStyle::caption, ws);
         const double row = std::max(card.height(), text);
         rows.unknownCard = {QPointF(left, y + (row - card.height()) / 2), card};
         const double textLeft = left + card.width() + unknownSpacing * ws;
@@ -267,8 +267,7 @@ void CardPicker::place()
     if (mDone) {
         const QSize done = mDone->sizeHint();
         mDone->setGeometry(int(std::lround(at.header.right() - done.width())),
-                           int(std::lround(at.header.center().y() - done.height() / 2.0)), done.width(),
-                           done.height());
+                           int(std::lround(at.header.center().y() - done.height() / 2.0)), done.width(), done.height());
     }
     if (mToggle)
         mToggle->setGeometry(at.toggle.toAlignedRect());
@@ -340,8 +339,7 @@ void CardPicker::paintHeader(QPainter& painter, const QRectF& header) const
 
 void CardPicker::paintPointedLine(QPainter& painter, const QRectF& line) const
 {
-    const std::optional<BoardPickerColors::Help> help =
-        mPointed ? mInputs.colors.help(*mPointed) : std::nullopt;
+    const std::optional<BoardPickerColors::Help> help = mPointed ? mInputs.colors.help(*mPointed) : std::nullopt;
     if (!help)
         return;
     const double ws = this->ws();
@@ -363,8 +361,7 @@ void CardPicker::paintPointedLine(QPainter& painter, const QRectF& line) const
     write(help->line, plain, Palette::textSecondary);
     // After a gap of at least 8, the matchup at the line's end, cut when there is no room.
     const QFontMetricsF metrics(plain);
-    const QString matchup =
-        metrics.elidedText(help->matchup, Qt::ElideRight, std::max(0.0, line.right() - x));
+    const QString matchup = metrics.elidedText(help->matchup, Qt::ElideRight, std::max(0.0, line.right() - x));
     painter.setFont(plain);
     painter.setPen(Palette::textSecondary.resolve(appearance));
     painter.drawText(QPointF(line.right() - metrics.horizontalAdvance(matchup), baseline), matchup);
@@ -378,8 +375,7 @@ void CardPicker::paintUnknownText(QPainter& painter, const QRectF& text) const
     const QFont titleFont = TypeStyle::control.font(ws);
     painter.setFont(titleFont);
     painter.setPen(Palette::textPrimary.resolve(appearance));
-    painter.drawText(QPointF(text.left(), baselineIn(QFontMetricsF(titleFont), text.top(), titleHeight)),
-                     unknownTitle);
+    painter.drawText(QPointF(text.left(), baselineIn(QFontMetricsF(titleFont), text.top(), titleHeight)), unknownTitle);
     const QFont lineFont = TypeStyle::caption.font(ws);
     const double lineTop = text.top() + titleHeight + unknownTextSpacing * ws;
     painter.setFont(lineFont);

@@ -63,8 +63,8 @@ public:
     static constexpr double hairlineHeight = 1;
 
     CardPicker(Inputs inputs, Binding<bool> colorsOn, std::function<void()> onDone,
-               std::function<void(std::optional<Card>)> onPick, const Theme& theme,
-               const AppSettings& settings, QWidget* parent = nullptr);
+               std::function<void(std::optional<Card>)> onPick, const Theme& theme, const AppSettings& settings,
+               QWidget* parent = nullptr);
 
     const Inputs& inputs() const { return mInputs; }
     // Keeps the card pointed at.

@@ -40,8 +40,8 @@ std::optional<PickerCardStrip> CardPickerCell::band() const
     return PickerCardStrip{*strip};
 }
 
-void CardPickerCell::paint(QPainter& painter, const QRectF& rect, double ws, CardColorMode deck,
-                           Appearance appearance, const PlayingCard::Size& size) const
+void CardPickerCell::paint(QPainter& painter, const QRectF& rect, double ws, CardColorMode deck, Appearance appearance,
+                           const PlayingCard::Size& size) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

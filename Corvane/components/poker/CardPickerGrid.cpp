@@ -74,8 +74,7 @@ public:
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                    : nullptr;
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
 
     QStringList actionNames() const override
@@ -100,9 +99,7 @@ private:
 // The grid holds its cards' interfaces, made when first asked for and gone with the grid.
 class CardPickerGridAccessible : public QAccessibleWidget {
 public:
-    explicit CardPickerGridAccessible(CardPickerGrid* grid) : QAccessibleWidget(grid, QAccessible::Grouping)
-    {
-    }
+    explicit CardPickerGridAccessible(CardPickerGrid* grid) : QAccessibleWidget(grid, QAccessible::Grouping) {}
     ~CardPickerGridAccessible() override
     {
         for (QAccessible::Id id : mIds)
@@ -125,8 +122,7 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override
     {
         for (int index = 0; index < CardPickerGrid::cellCount; ++index)
-            if (mIds[std::size_t(index)] &&
-                QAccessible::accessibleInterface(mIds[std::size_t(index)]) == child)
+            if (mIds[std::size_t(index)] && QAccessible::accessibleInterface(mIds[std::size_t(index)]) == child)
                 return index;
         return -1;
     }
@@ -266,8 +262,8 @@ QRectF CardPickerGrid::cellRect(int index) const
     const double margin = growthMargin(mLook) * mScale;
     const int row = index / columns;
     const int column = index % columns;
-    return {margin + column * (card.width + spacing) * mScale,
-            margin + row * (card.height + mLook.rowSpacing) * mScale, card.width * mScale, card.height * mScale};
+    return {margin + column * (card.width + spacing) * mScale, margin + row * (card.height + mLook.rowSpacing) * mScale,
+            card.width * mScale, card.height * mScale};
 }
 
 std::optional<int> CardPickerGrid::indexAt(const QPointF& position) const
@@ -342,7 +338,8 @@ void CardPickerGrid::paintEvent(QPaintEvent* event)
 void CardPickerGrid::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    const auto first = std::find_if(mCells.begin(), mCells.end(), [](const CardPickerCell& c) { return c.isPickable(); });
+    const auto first =
+        std::find_if(mCells.begin(), mCells.end(), [](const CardPickerCell& c) { return c.isPickable(); });
     moveCurrent(first == mCells.end() ? 0 : int(first - mCells.begin()));
 }
 

@@ -32,9 +32,9 @@ public:
     static constexpr int rows = 4;
     static constexpr int cellCount = rows * columns;
     static constexpr std::array<Suit, rows> suits{Suit::spades, Suit::hearts, Suit::diamonds, Suit::clubs};
-    static constexpr std::array<Rank, columns> ranks{
-        Rank::ace,   Rank::king, Rank::queen, Rank::jack, Rank::ten,   Rank::nine, Rank::eight,
-        Rank::seven, Rank::six,  Rank::five,  Rank::four, Rank::three, Rank::two};
+    static constexpr std::array<Rank, columns> ranks{Rank::ace,  Rank::king,  Rank::queen, Rank::jack, Rank::ten,
+                                                     Rank::nine, Rank::eight, Rank::seven, Rank::six,  Rank::five,
+                                                     Rank::four, Rank::three, Rank::two};
     // Between cards, before the scale.
     static constexpr double spacing = 4;
 

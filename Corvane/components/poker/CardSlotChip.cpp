@@ -166,8 +166,7 @@ QMarginsF CardSlotChip::margins(double ws)
 {
     const QMarginsF shadow = PlayingCard::shadowMargins(ws);
     const double overhang = PlayingCardRemoveButton::offset * ws;
-    return {shadow.left(), std::max(shadow.top(), overhang), std::max(shadow.right(), overhang),
-            shadow.bottom()};
+    return {shadow.left(), std::max(shadow.top(), overhang), std::max(shadow.right(), overhang), shadow.bottom()};
 }
 
 QRectF CardSlotChip::cardRect() const

@@ -24,8 +24,8 @@ class AppSettings;
 // what the slot holds as a lifted card (the street label under a plus while empty), reports a
 // click, and while the pointer is over a filled slot offers a remove button at its top-right
 // corner. A ghost chip is a faded card outside the board that only reports clicks. The chip
-// keeps no state but the hover; it is a Tab stop that Space or Return presses; its caller decides what a click or a removal does. The widget
-// is the card with room around it for the shadow and the remove button (margins()).
+// keeps no state but the hover; it is a Tab stop that Space or Return presses; its caller decides what a click or a
+// removal does. The widget is the card with room around it for the shadow and the remove button (margins()).
 class CardSlotChip : public QAbstractButton {
     Q_OBJECT
 
@@ -55,8 +55,8 @@ public:
 
     static constexpr double ghostOpacity = 0.28;
 
-    CardSlotChip(Options options, std::function<void()> onSelect, std::function<void()> onRemove,
-                 const Theme& theme, const AppSettings& settings, QWidget* parent = nullptr);
+    CardSlotChip(Options options, std::function<void()> onSelect, std::function<void()> onRemove, const Theme& theme,
+                 const AppSettings& settings, QWidget* parent = nullptr);
 
     const Options& options() const { return mOptions; }
     void setOptions(Options options);

@@ -100,8 +100,8 @@ CastChip::Look CastChip::look(const Spec& spec)
 
 CastChip::CastChip(Spec spec, std::function<void()> onSelect, std::function<void()> onRemove,
                    std::function<void(QMenu&)> fillMenu, const Theme& theme, QWidget* parent)
-    : QAbstractButton(parent), mSpec(std::move(spec)), mOnSelect(std::move(onSelect)),
-      mOnRemove(std::move(onRemove)), mFillMenu(std::move(fillMenu)), mEnv(this, theme)
+    : QAbstractButton(parent), mSpec(std::move(spec)), mOnSelect(std::move(onSelect)), mOnRemove(std::move(onRemove)),
+      mFillMenu(std::move(fillMenu)), mEnv(this, theme)
 {
     // Qt drops its factories with the application object, and skips one it already has.
     QAccessible::installFactory(castChipAccessible);

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,8 +40,7 @@ QFont legendFont(double ws)
 
 WrappedText heroLine(const EquityResultView::Spec& spec, double ws)
 {
-    return {EquityResultView::heroText(spec), TypeStyle::caption.font(ws),
-            TypeStyle::caption.lineHeightAt(ws)};
+    return {EquityResultView::heroText(spec), TypeStyle::caption.font(ws), TypeStyle::caption.lineHeightAt(ws)};
 }
 
 double finiteOrZero(double value)
@@ -64,10 +64,7 @@ public:
 // The result reads as its equity, with the legend and the two lines as its description.
 class EquityResultViewAccessible : public QAccessibleWidget {
 public:
-    explicit EquityResultViewAccessible(EquityResultView* view)
-        : QAccessibleWidget(view, QAccessible::StaticText)
-    {
-    }
+    explicit EquityResultViewAccessible(EquityResultView* view) : QAccessibleWidget(view, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -97,8 +94,7 @@ QAccessibleInterface* equityResultAccessible(const QString&, QObject* object)
 
 } // namespace
 
-EquityResultBar::EquityResultBar(std::vector<BarShare> shares, double height, const Theme& theme,
-                                 QWidget* parent)
+EquityResultBar::EquityResultBar(std::vector<BarShare> shares, double height, const Theme& theme, QWidget* parent)
     : QWidget(parent), mShares(std::move(shares)), mHeight(height), mEnv(this, theme)
 {
     // Qt drops its factories with the application object, and skips one it already has.
@@ -170,8 +166,7 @@ void EquityResultBar::paintEvent(QPaintEvent*)
     paint(painter, QRectF(rect()), mShares, mEnv.ws(), mEnv.appearance());
 }
 
-EquityResultView::EquityResultView(Spec spec, std::optional<QString> countHelp, const Theme& theme,
-                                   QWidget* parent)
+EquityResultView::EquityResultView(Spec spec, std::optional<QString> countHelp, const Theme& theme, QWidget* parent)
     : QWidget(parent), mSpec(std::move(spec)), mCountHelp(std::move(countHelp)), mEnv(this, theme)
 {
     QAccessible::installFactory(equityResultAccessible);
@@ -220,8 +215,8 @@ QSize EquityResultView::sizeHint() const
 {
     const double ws = this->ws();
     const Layout at = blockLayout(mSpec, QWIDGETSIZE_MAX, ws);
-    double width = std::max({at.equity.width(), at.legend.back().value.right(),
-                             heroLine(mSpec, ws).naturalWidth(), at.methodLine.width()});
+    double width = std::max(
+        {at.equity.width(), at.legend.back().value.right(), heroLine(mSpec, ws).naturalWidth(), at.methodLine.width()});
     if (isStale(mSpec))
         width = std::max(width, double(mNote->sizeHint().width()));
     const int shown = int(std::ceil(width));
@@ -288,8 +283,8 @@ EquityResultView::Layout EquityResultView::blockLayout(const Spec& spec, double 
     double y = 0;
 
     const double equityLine = TypeStyle::display.lineHeightAt(ws);
-    at.equity = QRectF(0, y, QFontMetricsF(TypeStyle::display.font(ws)).horizontalAdvance(equityText(spec)),
-                       equityLine);
+    at.equity =
+        QRectF(0, y, QFontMetricsF(TypeStyle::display.font(ws)).horizontalAdvance(equityText(spec)), equityLine);
     y += equityLine + gap;
 
     at.bar = QRectF(0, y, width, barHeight * ws);
@@ -319,8 +314,8 @@ EquityResultView::Layout EquityResultView::blockLayout(const Spec& spec, double 
     y = at.heroLine.bottom() + lineSpacing * ws;
 
     const double captionLine = TypeStyle::caption.lineHeightAt(ws);
-    at.methodLine = QRectF(
-        0, y, QFontMetricsF(TypeStyle::caption.font(ws)).horizontalAdvance(methodText(spec)), captionLine);
+    at.methodLine =
+        QRectF(0, y, QFontMetricsF(TypeStyle::caption.font(ws)).horizontalAdvance(methodText(spec)), captionLine);
     at.block = QRectF(0, 0, width, at.methodLine.bottom());
     return at;
 }
@@ -336,8 +331,7 @@ void EquityResultView::paintBlock(QPainter& painter, const Spec& spec, const Lay
     const QFont display = TypeStyle::display.font(ws);
     painter.setFont(display);
     painter.setPen(primary);
-    painter.drawText(QPointF(at.equity.left(), centredBaseline(at.equity, QFontMetricsF(display))),
-                     equityText(spec));
+    painter.drawText(QPointF(at.equity.left(), centredBaseline(at.equity, QFontMetricsF(display))), equityText(spec));
 
     const std::array<BarShare, 3> shares = barShares(spec);
     EquityResultBar::paint(painter, at.bar, shares, ws, appearance);
@@ -352,11 +346,9 @@ void EquityResultView::paintBlock(QPainter& painter, const Spec& spec, const Lay
         swatch.addRoundedRect(place.swatch, swatchRadius * ws, swatchRadius * ws);
         painter.fillPath(swatch, items[i].color.resolve(appearance));
         painter.setPen(secondary);
-        painter.drawText(QPointF(place.label.left(), centredBaseline(place.label, legendMetrics)),
-                         items[i].label);
+        painter.drawText(QPointF(place.label.left(), centredBaseline(place.label, legendMetrics)), items[i].label);
         painter.setPen(primary);
-        painter.drawText(QPointF(place.value.left(), centredBaseline(place.value, legendMetrics)),
-                         items[i].value);
+        painter.drawText(QPointF(place.value.left(), centredBaseline(place.value, legendMetrics)), items[i].value);
     }
 
     heroLine(spec, ws).paint(painter, at.heroLine.topLeft(), at.heroLine.width(), secondary);

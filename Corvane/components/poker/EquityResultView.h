@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QString>
 #include <QWidget>
+
 #include <array>
 #include <optional>
 #include <span>
@@ -38,8 +39,7 @@ public:
     static constexpr double cornerRadius = 4;
 
     // height is before the workspace scale.
-    EquityResultBar(std::vector<BarShare> shares, double height, const Theme& theme,
-                    QWidget* parent = nullptr);
+    EquityResultBar(std::vector<BarShare> shares, double height, const Theme& theme, QWidget* parent = nullptr);
 
     const std::vector<BarShare>& shares() const { return mShares; }
     // Repaints only when the shares differ.
@@ -128,11 +128,9 @@ public:
 
     static constexpr double staleOpacity = 0.45;
     static constexpr double barHeight = 6;
-    inline static const QString staleNote =
-        QStringLiteral("Changed since the last Calc — press Calc to refresh.");
+    inline static const QString staleNote = QStringLiteral("Changed since the last Calc — press Calc to refresh.");
 
-    EquityResultView(Spec spec, std::optional<QString> countHelp, const Theme& theme,
-                     QWidget* parent = nullptr);
+    EquityResultView(Spec spec, std::optional<QString> countHelp, const Theme& theme, QWidget* parent = nullptr);
 
     const Spec& spec() const { return mSpec; }
     // Repaints only when the new look differs from the one shown.
@@ -163,8 +161,7 @@ public:
     static QString methodText(const Spec& spec);
     // The block's layout at a width; the note's place is left to the view.
     static Layout blockLayout(const Spec& spec, double width, double ws);
-    static void paintBlock(QPainter& painter, const Spec& spec, const Layout& layout, double ws,
-                           Appearance appearance);
+    static void paintBlock(QPainter& painter, const Spec& spec, const Layout& layout, double ws, Appearance appearance);
 
 protected:
     bool event(QEvent* event) override;

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+
 #include <algorithm>
 #include <cmath>
 
@@ -42,8 +43,8 @@ bool hasLook(const GridCell::Spec& spec, GridCell::FilterLook::Kind kind)
 
 // One line in the style at the size, shrunk in steps down to least of it until it fits the
 // width, and cut at its tail when even that is too wide.
-GridCell::Caption fitted(const QString& text, const TypeStyle& style, double size,
-                         std::optional<QFont::Weight> weight, bool digits, double least, double width)
+GridCell::Caption fitted(const QString& text, const TypeStyle& style, double size, std::optional<QFont::Weight> weight,
+                         bool digits, double least, double width)
 {
     const int steps = int(std::lround((1 - least) / shrinkStep));
     GridCell::Caption caption{text, {}, size, 0, {}};
@@ -73,8 +74,7 @@ void placeCaptions(GridCell::Caption& label, std::optional<GridCell::Caption>& c
     const double top = rect.center().y() - height / 2;
     label.origin = {rect.center().x() - label.width / 2, top + labelMetrics.ascent()};
     if (count)
-        count->origin = {rect.center().x() - count->width / 2,
-                         top + labelMetrics.height() + countMetrics->ascent()};
+        count->origin = {rect.center().x() - count->width / 2, top + labelMetrics.height() + countMetrics->ascent()};
 }
 
 QPainterPath roundedShape(const QRectF& rect, double radius)
@@ -84,8 +84,7 @@ QPainterPath roundedShape(const QRectF& rect, double radius)
     return path;
 }
 
-void fill(QPainter& painter, const QRectF& rect, double radius, const NamedColor& color,
-          Appearance appearance)
+void fill(QPainter& painter, const QRectF& rect, double radius, const NamedColor& color, Appearance appearance)
 {
     painter.fillPath(roundedShape(rect, radius), color.resolve(appearance));
 }
@@ -98,8 +97,7 @@ void drawCaption(QPainter& painter, const GridCell::Caption& caption, const QCol
 }
 
 // A ring stroked inside the shape's edge.
-void drawRing(QPainter& painter, const GridCell::Drawing& drawing, const GridCell::Ring& ring,
-              Appearance appearance)
+void drawRing(QPainter& painter, const GridCell::Drawing& drawing, const GridCell::Ring& ring, Appearance appearance)
 {
     const double inset = ring.width / 2;
     QPen pen(ring.color.resolve(appearance), ring.width);
@@ -109,8 +107,8 @@ void drawRing(QPainter& painter, const GridCell::Drawing& drawing, const GridCel
     painter.setOpacity(painter.opacity() * ring.opacity);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(roundedShape(drawing.shape.adjusted(inset, inset, -inset, -inset),
-                                  std::max(0.0, drawing.radius - inset)));
+    painter.drawPath(
+        roundedShape(drawing.shape.adjusted(inset, inset, -inset, -inset), std::max(0.0, drawing.radius - inset)));
     painter.restore();
 }
 
@@ -282,15 +280,13 @@ double GridCell::unscaledHeight(const Spec& spec)
 
 double GridCell::labelSize(const Spec& spec)
 {
-    const double unscaled =
-        isPositive(spec.cellHeight) ? std::clamp(unscaledHeight(spec) * 0.31, 10.0, 14.0) : 10;
+    const double unscaled = isPositive(spec.cellHeight) ? std::clamp(unscaledHeight(spec) * 0.31, 10.0, 14.0) : 10;
     return unscaled * drawScale(spec);
 }
 
 double GridCell::countSize(const Spec& spec)
 {
-    const double unscaled =
-        isPositive(spec.cellHeight) ? std::clamp(unscaledHeight(spec) * 0.24, 10.0, 11.5) : 10;
+    const double unscaled = isPositive(spec.cellHeight) ? std::clamp(unscaledHeight(spec) * 0.24, 10.0, 11.5) : 10;
     return unscaled * drawScale(spec);
 }
 
@@ -311,8 +307,7 @@ GridCell::Drawing GridCell::drawing(const Spec& spec, const QRectF& rect)
             d.hueTint = hueColor(spec);
         }
         if (partial) {
-            const double share =
-                std::isfinite(spec.filter->share) ? std::clamp(spec.filter->share, 0.0, 1.0) : 0;
+            const double share = std::isfinite(spec.filter->share) ? std::clamp(spec.filter->share, 0.0, 1.0) : 0;
             const double width = std::min(std::max(share * rect.width(), 2 * s), rect.width());
             d.rangeFill = QRectF(rect.topLeft(), QSizeF(width, rect.height()));
         } else if (!hasLook(spec, FilterLook::Kind::ghost)) {
@@ -321,12 +316,11 @@ GridCell::Drawing GridCell::drawing(const Spec& spec, const QRectF& rect)
     }
 
     const double textWidth = rect.width() - 2 * s;
-    d.label = fitted(spec.label, TypeStyle::cellLabel, labelSize(spec),
-                     spec.kind == CellKind::pair ? std::optional(QFont::Bold) : std::nullopt, false,
-                     labelLeast, textWidth);
+    d.label =
+        fitted(spec.label, TypeStyle::cellLabel, labelSize(spec),
+               spec.kind == CellKind::pair ? std::optional(QFont::Bold) : std::nullopt, false, labelLeast, textWidth);
     if (showsCount(spec))
-        d.count = fitted(*spec.count, TypeStyle::cellCount, countSize(spec), std::nullopt, true, countLeast,
-                         textWidth);
+        d.count = fitted(*spec.count, TypeStyle::cellCount, countSize(spec), std::nullopt, true, countLeast, textWidth);
     placeCaptions(d.label, d.count, rect);
 
     if (showsWeightBar(spec)) {
@@ -337,8 +331,7 @@ GridCell::Drawing GridCell::drawing(const Spec& spec, const QRectF& rect)
         d.weightHalo = d.weightBar->adjusted(-s, -s, s, s);
     }
     if (spec.isDead)
-        d.slash =
-            QLineF(rect.left() + 2 * s, rect.bottom() - 2 * s, rect.right() - 2 * s, rect.top() + 2 * s);
+        d.slash = QLineF(rect.left() + 2 * s, rect.bottom() - 2 * s, rect.right() - 2 * s, rect.top() + 2 * s);
     if (spec.isHovered)
         d.hoverRing = Ring{Palette::accent, 0.85, 1.3, false};
     if (spec.isSelected)
@@ -379,8 +372,7 @@ std::array<GridCell::Spec, 3> GridCell::sampleSpecs(MatrixCellColorMode mode, do
         spec.cellHeight = cellHeight;
         return spec;
     };
-    return {sample(u"AA"_s, CellKind::pair), sample(u"AKs"_s, CellKind::suited),
-            sample(u"AKo"_s, CellKind::offsuit)};
+    return {sample(u"AA"_s, CellKind::pair), sample(u"AKs"_s, CellKind::suited), sample(u"AKo"_s, CellKind::offsuit)};
 }
 
 QString GridCell::accessibleValue(const Spec& spec)

@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QString>
 #include <QWidget>
+
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -12,8 +12,8 @@ const PlayingCard::Size MiniBoardRow::cardSize{19, 26, 9, 11};
 std::array<PlayingCard::Face, MiniBoardRow::slotCount> MiniBoardRow::faces(const std::vector<std::string>& boardSlots)
 {
     std::array<PlayingCard::Face, slotCount> faces{PlayingCard::Face::blank(), PlayingCard::Face::blank(),
-                                               PlayingCard::Face::blank(), PlayingCard::Face::blank(),
-                                               PlayingCard::Face::blank()};
+                                                   PlayingCard::Face::blank(), PlayingCard::Face::blank(),
+                                                   PlayingCard::Face::blank()};
     for (std::size_t index = 0; index < std::min<std::size_t>(boardSlots.size(), slotCount); ++index)
         faces[index] = face(boardSlots[index]);
     return faces;

@@ -24,8 +24,8 @@ struct MiniBoardRow {
     // The face of one card text: the Unknown card for "?", the card a code names, else blank.
     static PlayingCard::Face face(std::string_view text);
     static QSizeF size(double ws);
-    static void paint(QPainter& painter, const QPointF& topLeft, const std::vector<std::string>& boardSlots,
-                      double ws, Appearance appearance, CardColorMode deck);
+    static void paint(QPainter& painter, const QPointF& topLeft, const std::vector<std::string>& boardSlots, double ws,
+                      Appearance appearance, CardColorMode deck);
     // "A♠, 7♥, Unknown card, Empty slot, Empty slot".
     static QString accessibleName(const std::vector<std::string>& boardSlots);
 };

@@ -47,8 +47,8 @@ double lineHeight(const QFont& font)
 }
 
 // Lines of text stacked and centred on a point, each centred in its own line box.
-void paintCentredLines(QPainter& painter, const QPointF& centre,
-                       const std::vector<std::pair<QString, QFont>>& lines, double spacing, double width)
+void paintCentredLines(QPainter& painter, const QPointF& centre, const std::vector<std::pair<QString, QFont>>& lines,
+                       double spacing, double width)
 {
     double total = spacing * double(lines.size() - 1);
     for (const auto& [text, font] : lines)
@@ -80,34 +80,29 @@ void paintFace(QPainter& painter, const QRectF& card, const PlayingCard::Spec& s
                           metrics.rankSuitGap, width);
         if (spec.showsCross()) {
             const double side = metrics.crossSide;
-            paintSymbol(painter, Symbol::xmark,
-                        QRectF(card.center() - QPointF(side, side) / 2, QSizeF(side, side)),
+            paintSymbol(painter, Symbol::xmark, QRectF(card.center() - QPointF(side, side) / 2, QSizeF(side, side)),
                         PlayingCard::muted().resolve(appearance));
         }
         break;
     }
     case PlayingCard::Face::Kind::rank:
         paintCentredLines(painter, card.center(),
-                          {{PlayingCard::rankText(*face.rank()), PlayingCard::rankFont(spec.size, scale)}}, 0,
-                          width);
+                          {{PlayingCard::rankText(*face.rank()), PlayingCard::rankFont(spec.size, scale)}}, 0, width);
         break;
     case PlayingCard::Face::Kind::slot: {
         const double side = metrics.plusSide;
         const QFont streetFont = PlayingCard::streetFont(scale);
         const double streetHeight = lineHeight(streetFont);
-        const double top =
-            card.center().y() - (side + (face.street() ? metrics.slotSpacing + streetHeight : 0)) / 2;
+        const double top = card.center().y() - (side + (face.street() ? metrics.slotSpacing + streetHeight : 0)) / 2;
         paintSymbol(painter, Symbol::plus, QRectF(card.center().x() - side / 2, top, side, side), ink);
         if (face.street())
-            paintCentredLines(painter,
-                              QPointF(card.center().x(), top + side + metrics.slotSpacing + streetHeight / 2),
+            paintCentredLines(painter, QPointF(card.center().x(), top + side + metrics.slotSpacing + streetHeight / 2),
                               {{*face.street(), streetFont}}, 0, width);
         break;
     }
     case PlayingCard::Face::Kind::unknown:
     case PlayingCard::Face::Kind::unknownSlot:
-        paintCentredLines(painter, card.center(), {{u"?"_s, PlayingCard::unknownFont(spec.size, scale)}}, 0,
-                          width);
+        paintCentredLines(painter, card.center(), {{u"?"_s, PlayingCard::unknownFont(spec.size, scale)}}, 0, width);
         break;
     case PlayingCard::Face::Kind::blank: break;
     }
@@ -342,8 +337,7 @@ QSizeF PlayingCard::noteSize(const Spec& spec, double scale)
     return {metrics.horizontalAdvance(*note), metrics.height()};
 }
 
-void PlayingCard::paint(QPainter& painter, const QRectF& card, const Spec& spec, double scale,
-                        Appearance appearance)
+void PlayingCard::paint(QPainter& painter, const QRectF& card, const Spec& spec, double scale, Appearance appearance)
 {
     const Metrics metrics = Metrics::of(spec.size, scale);
     painter.save();
@@ -352,8 +346,7 @@ void PlayingCard::paint(QPainter& painter, const QRectF& card, const Spec& spec,
     painter.setOpacity(painter.opacity() * spec.opacity());
     const QPainterPath outline = shape(card, metrics.cornerRadius);
     if (spec.showsShadow())
-        LiftedSurface::paint(painter, outline, Palette::cardFace.resolve(appearance), liftShadow(scale),
-                             appearance);
+        LiftedSurface::paint(painter, outline, Palette::cardFace.resolve(appearance), liftShadow(scale), appearance);
     if (const std::optional<NamedColor> fill = spec.fill())
         painter.fillPath(outline, fill->resolve(appearance));
 
@@ -374,8 +367,8 @@ void PlayingCard::paint(QPainter& painter, const QRectF& card, const Spec& spec,
         painter.save();
         painter.setFont(noteFont(scale));
         painter.setPen(Palette::danger.resolve(appearance));
-        painter.drawText(QRectF(card.center().x() - size.width() / 2, card.bottom() + metrics.noteSpacing,
-                                size.width(), size.height()),
+        painter.drawText(QRectF(card.center().x() - size.width() / 2, card.bottom() + metrics.noteSpacing, size.width(),
+                                size.height()),
                          Qt::AlignCenter, *note);
         painter.restore();
     }

@@ -48,10 +48,7 @@ public:
         // The Unknown card as a real card face.
         static Face unknown() { return {Kind::unknown, placeholder, placeholder.rank(), std::nullopt}; }
         // "?" in an empty-slot frame.
-        static Face unknownSlot()
-        {
-            return {Kind::unknownSlot, placeholder, placeholder.rank(), std::nullopt};
-        }
+        static Face unknownSlot() { return {Kind::unknownSlot, placeholder, placeholder.rank(), std::nullopt}; }
         // An empty-slot frame with nothing in it.
         static Face blank() { return {Kind::blank, placeholder, placeholder.rank(), std::nullopt}; }
 
@@ -63,10 +60,7 @@ public:
         }
         const std::optional<QString>& street() const { return mStreet; }
         // Slot, Unknown slot and blank: no fill, no shadow, a slot border.
-        bool isSlotLike() const
-        {
-            return mKind == Kind::slot || mKind == Kind::unknownSlot || mKind == Kind::blank;
-        }
+        bool isSlotLike() const { return mKind == Kind::slot || mKind == Kind::unknownSlot || mKind == Kind::blank; }
 
         // What a screen reader reads: "A♠", "A", the street label, "Unknown card", "Empty slot".
         QString accessibleName() const;
@@ -196,8 +190,7 @@ public:
     // The note's size under the card; empty without a note.
     static QSizeF noteSize(const Spec& spec, double scale);
     // Draws the card into its rectangle and the note centred under it.
-    static void paint(QPainter& painter, const QRectF& card, const Spec& spec, double scale,
-                      Appearance appearance);
+    static void paint(QPainter& painter, const QRectF& card, const Spec& spec, double scale, Appearance appearance);
 
     PlayingCard(Options options, double scale, const Theme& theme, const AppSettings& settings,
                 QWidget* parent = nullptr);

@@ -17,11 +17,9 @@ constexpr double discShare = 9.6 / 24.0;
 
 } // namespace
 
-PlayingCardRemoveButton::PlayingCardRemoveButton(QString help, double scale, Tone tone,
-                                                 std::function<void()> action, const Theme& theme,
-                                                 QWidget* parent)
-    : SymbolButton(look(scale, tone), theme, parent), mHelp(std::move(help)), mScale(scale), mTone(tone),
-      mTheme(theme)
+PlayingCardRemoveButton::PlayingCardRemoveButton(QString help, double scale, Tone tone, std::function<void()> action,
+                                                 const Theme& theme, QWidget* parent)
+    : SymbolButton(look(scale, tone), theme, parent), mHelp(std::move(help)), mScale(scale), mTone(tone), mTheme(theme)
 {
     setHelp(mHelp, mHelp);
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {

@@ -24,8 +24,8 @@ public:
     // How far the button sits right of and above the corner it is placed at, before the scale.
     static constexpr double offset = 5;
 
-    PlayingCardRemoveButton(QString help, double scale, Tone tone, std::function<void()> action,
-                            const Theme& theme, QWidget* parent = nullptr);
+    PlayingCardRemoveButton(QString help, double scale, Tone tone, std::function<void()> action, const Theme& theme,
+                            QWidget* parent = nullptr);
 
     static const NamedColor& crossColor(Tone tone);
     static const NamedColor& circleColor(Tone tone);

@@ -23,8 +23,10 @@ namespace {
 
 SymbolButton::Look foldLook(bool allClosed)
 {
-    return {allClosed ? Symbol::rectangleExpandVertical : Symbol::rectangleCompressVertical, Palette::textTertiary,
-            [](double ws) { return SymbolButton::side(TypeStyle::caption, ws); }, {}};
+    return {allClosed ? Symbol::rectangleExpandVertical : Symbol::rectangleCompressVertical,
+            Palette::textTertiary,
+            [](double ws) { return SymbolButton::side(TypeStyle::caption, ws); },
+            {}};
 }
 
 } // namespace

@@ -52,8 +52,8 @@ StatFilterMode optionToggled(StatFilterMode mode)
     return mode == StatFilterMode::delete_ ? StatFilterMode::none : StatFilterMode::delete_;
 }
 
-void select(const AnalysisRowClick& click, AnalysisModifiers modifiers, FilterModel& filter,
-            HighlightModel& highlight, TourStepHook* tour)
+void select(const AnalysisRowClick& click, AnalysisModifiers modifiers, FilterModel& filter, HighlightModel& highlight,
+            TourStepHook* tour)
 {
     if (!click.key)
         return;
@@ -98,8 +98,7 @@ std::vector<AnalysisMenuItem> menu(const std::optional<std::string>& key, const 
     };
 }
 
-void chooseFromMenu(const QString& title, bool checked, const std::string& key, FilterModel& filter,
-                    TourStepHook* tour)
+void chooseFromMenu(const QString& title, bool checked, const std::string& key, FilterModel& filter, TourStepHook* tour)
 {
     if (!filter.filterAvailable())
         return;
@@ -124,8 +123,7 @@ std::set<std::string> removeIDs(const std::vector<std::string>& ids, std::set<st
     return open;
 }
 
-std::set<std::string> toggled(const AnalysisRowClick& click, AnalysisModifiers modifiers,
-                              std::set<std::string> open)
+std::set<std::string> toggled(const AnalysisRowClick& click, AnalysisModifiers modifiers, std::set<std::string> open)
 {
     if (!click.foldID)
         return open;

@@ -62,8 +62,8 @@ StatFilterMode optionToggled(StatFilterMode mode);
 
 // A click on a row. Command only toggles the highlight, Option with it too; otherwise the mode
 // moves on, and a row that has just become kept tells a running tour.
-void select(const AnalysisRowClick& click, AnalysisModifiers modifiers, FilterModel& filter,
-            HighlightModel& highlight, TourStepHook* tour);
+void select(const AnalysisRowClick& click, AnalysisModifiers modifiers, FilterModel& filter, HighlightModel& highlight,
+            TourStepHook* tour);
 // A click on a section header's figures cycles the section's mode; modifiers mean nothing.
 void cycleSection(const std::string& key, FilterModel& filter);
 // The pointer entered or left a row or header with a key.
@@ -87,8 +87,7 @@ std::set<std::string> removeIDs(const std::vector<std::string>& ids, std::set<st
 
 // A click on a row's disclosure: the row alone flips, with Option its whole subtree follows
 // the row's new state. A click without a fold id changes nothing.
-std::set<std::string> toggled(const AnalysisRowClick& click, AnalysisModifiers modifiers,
-                              std::set<std::string> open);
+std::set<std::string> toggled(const AnalysisRowClick& click, AnalysisModifiers modifiers, std::set<std::string> open);
 void toggleFold(const AnalysisRowClick& click, AnalysisModifiers modifiers, Preferences& defaults);
 
 // No parent of the tree is open; ids the tree does not show do not count.

@@ -67,8 +67,8 @@ struct AnalysisSectionFigures {
     // The two frames inside a rectangle of at least size(), ending at its trailing edge and
     // centred on its height.
     static Layout layout(const AnalysisTotals::Figures& figures, const QRectF& rect, double ws);
-    static void paint(QPainter& painter, const AnalysisTotals::Figures& figures, const Layout& layout,
-                      double ws, Appearance appearance);
+    static void paint(QPainter& painter, const AnalysisTotals::Figures& figures, const Layout& layout, double ws,
+                      Appearance appearance);
 };
 
 // The title line of a section: its name in small capitals, the filter mark, a flexible space
@@ -99,8 +99,7 @@ struct AnalysisSectionTitleLine {
     static double idealWidth(const QString& name, StatFilterMode mode, QSizeF trailing, double ws);
     static Layout layout(const QString& name, StatFilterMode mode, QSizeF trailing, double width, double ws);
     // Draws everything but the trailing view.
-    static void paint(QPainter& painter, StatFilterMode mode, const Layout& layout, double ws,
-                      Appearance appearance);
+    static void paint(QPainter& painter, StatFilterMode mode, const Layout& layout, double ws, Appearance appearance);
 };
 
 // The tinted panel round the whole content of a section (its title line and rows).

@@ -20,8 +20,8 @@ namespace {
 // The hide cross: the 11-point symbol, tertiary.
 SymbolButton::Look hideLook()
 {
-    return {Symbol::xmark, Palette::textTertiary,
-            [](double ws) { return SymbolButton::side(TypeStyle::caption, ws); }, {}};
+    return {
+        Symbol::xmark, Palette::textTertiary, [](double ws) { return SymbolButton::side(TypeStyle::caption, ws); }, {}};
 }
 
 } // namespace

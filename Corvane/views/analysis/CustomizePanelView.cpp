@@ -75,8 +75,8 @@ CustomizeRow::CustomizeRow(QString key, bool pinned, BlockVisibility& blocks, co
     const QString title = titleOf(mKey);
     setAccessibleName(title);
     auto* layout = new QHBoxLayout(this);
-    mHandle = new RowIcon(mPinned ? Symbol::pin : Symbol::line3Horizontal,
-                          mPinned ? u"Pinned"_s : u"Drag to reorder"_s, theme, this);
+    mHandle = new RowIcon(mPinned ? Symbol::pin : Symbol::line3Horizontal, mPinned ? u"Pinned"_s : u"Drag to reorder"_s,
+                          theme, this);
     mTitle = new WorkspaceText(TypeStyle::control, Palette::textPrimary, WorkspaceText::Flow::line, theme, this);
     mTitle->setText(title);
     mToggle = new MacToggle(Block::visibleFlag(mBlocks, mKey),
@@ -183,7 +183,8 @@ CustomizePanelView::CustomizePanelView(QStringList order, BlockVisibility& block
     mTitle->setText(u"Customize Panel"_s.toUpper());
     mTitle->setAccessibleName(u"Customize Panel"_s);
     mDone = new PushButton(
-        PushButton::Spec{u"Done"_s, MacControlSize::small, false, true, false, std::nullopt, std::nullopt, std::nullopt},
+        PushButton::Spec{u"Done"_s, MacControlSize::small, false, true, false, std::nullopt, std::nullopt,
+                         std::nullopt},
         [this] {
             if (mOnDone)
                 mOnDone();

@@ -87,7 +87,8 @@ DeadCardsBlockView::DeadCardsBlockView(SpotSession& session, const Theme& theme,
 
     mFoot = new QHBoxLayout;
     mFoot->setContentsMargins(0, 0, 0, 0);
-    mClear = new PushButton(clearSpec(), [this] { mSession.setDeadCards(normalizedDeadCards({})); }, theme, this);
+    mClear = new PushButton(
+        clearSpec(), [this] { mSession.setDeadCards(normalizedDeadCards({})); }, theme, this);
     mClear->setAccessibleName(u"Clear"_s);
     mFoot->addWidget(mClear, 0, Qt::AlignVCenter);
     column->addLayout(mFoot);
@@ -171,8 +172,9 @@ void DeadCardsBlockView::pickerClosed()
 
 QWidget* DeadCardsBlockView::makePicker()
 {
-    mPicker = new CardPicker({}, {[] { return false; }, [](const bool&) {}}, [this] { mAnchor->setPresented(false); },
-                             [this](std::optional<Card> card) { pick(card); }, mTheme, mSettings);
+    mPicker = new CardPicker(
+        {}, {[] { return false; }, [](const bool&) {}}, [this] { mAnchor->setPresented(false); },
+        [this](std::optional<Card> card) { pick(card); }, mTheme, mSettings);
     return mPicker;
 }
 

@@ -40,7 +40,8 @@ std::vector<HitRun> hitRuns(const HitLine& line, double ws)
     return {
         {u"Hit:"_s, &TypeStyle::sectionCaps, TypeStyle::sectionCaps.font(ws), &Palette::textSecondary},
         {line.percentText, &TypeStyle::control, TypeStyle::control.font(ws, QFont::DemiBold, true), &Palette::accent},
-        {u"· "_s + line.countText, &TypeStyle::row, TypeStyle::row.font(ws, std::nullopt, true), &Palette::textSecondary},
+        {u"· "_s + line.countText, &TypeStyle::row, TypeStyle::row.font(ws, std::nullopt, true),
+         &Palette::textSecondary},
     };
 }
 
@@ -96,8 +97,8 @@ public:
     {
         double baseline = 0;
         for (const HitRun& run : runs)
-            baseline = std::max(baseline, centredBaseline(QRectF(0, 0, 1, run.style->lineHeightAt(ws)),
-                                                          QFontMetricsF(run.font)));
+            baseline = std::max(baseline,
+                                centredBaseline(QRectF(0, 0, 1, run.style->lineHeightAt(ws)), QFontMetricsF(run.font)));
         double height = 0;
         for (const HitRun& run : runs) {
             const double line = run.style->lineHeightAt(ws);
@@ -307,10 +308,13 @@ FiltersBlockView::FiltersBlockView(FilterModel& filter, const Theme& theme, QWid
     mColumn->setContentsMargins(0, 0, 0, 0);
     mColumn->setSpacing(0);
 
-    mHit = new FiltersHitLine(HitLine(filter), [this] {
-        if (mFilter)
-            clearFilters(*mFilter);
-    }, theme, this);
+    mHit = new FiltersHitLine(
+        HitLine(filter),
+        [this] {
+            if (mFilter)
+                clearFilters(*mFilter);
+        },
+        theme, this);
     mPillsRow = new QWidget(this);
     mPillsRow->setAccessibleName(u"Filtered rows"_s);
     mFlow = new FlowLayoutLite(mPillsRow);
@@ -416,8 +420,8 @@ void FiltersBlockView::refresh()
     }
     if (!noteText || !mNote || mNote->spec().text != *noteText) {
         delete mNote;
-        mNote = noteText ? new Note(Note::Spec{*noteText, false}, std::nullopt, {}, u"Dismiss"_s, mTheme, this)
-                         : nullptr;
+        mNote =
+            noteText ? new Note(Note::Spec{*noteText, false}, std::nullopt, {}, u"Dismiss"_s, mTheme, this) : nullptr;
     }
     arrange();
 }

@@ -15,13 +15,12 @@ using namespace Qt::StringLiterals;
 namespace corvane {
 
 NotesBlockView::NotesBlockView(SpotSession& session, const Theme& theme, QWidget* parent)
-    : NotesBlockView(
-          {[spot = QPointer<SpotSession>(&session)] { return spot ? spot->notes() : QString(); },
-           [spot = QPointer<SpotSession>(&session)](const QString& text) {
-               if (spot)
-                   spot->setNotes(text);
-           }},
-          theme, parent)
+    : NotesBlockView({[spot = QPointer<SpotSession>(&session)] { return spot ? spot->notes() : QString(); },
+                      [spot = QPointer<SpotSession>(&session)](const QString& text) {
+                          if (spot)
+                              spot->setNotes(text);
+                      }},
+                     theme, parent)
 {
     connect(&session, &SpotSession::notesChanged, mEditor, &BulletNotesEditor::refresh);
 }
@@ -29,8 +28,8 @@ NotesBlockView::NotesBlockView(SpotSession& session, const Theme& theme, QWidget
 NotesBlockView::NotesBlockView(Binding<QString> notes, const Theme& theme, QWidget* parent)
     : QWidget(parent), mEnv(this, theme)
 {
-    mEditor = new BulletNotesEditor(std::move(notes), [this](double height) { updateContentHeight(height); }, theme,
-                                    this);
+    mEditor = new BulletNotesEditor(
+        std::move(notes), [this](double height) { updateContentHeight(height); }, theme, this);
     mEditor->setPlaceholderText(placeholderText());
     setFocusProxy(mEditor);
 

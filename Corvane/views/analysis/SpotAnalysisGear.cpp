@@ -131,16 +131,14 @@ QWidget* SpotAnalysisOverridePopup::makeControl(const SpotOverrideRow& row)
     std::vector<PopUpButton::Choice<QString>> choices;
     for (const AnalysisCatalog::Choice& choice : row.control.choices)
         choices.push_back({QString::fromUtf8(choice.raw), QString::fromUtf8(choice.label), std::nullopt});
-    auto* popUp = new PopUpButton(std::move(choices),
-                                  Binding<QString>{[this, key] {
-                                                       return mSession ? QString::fromStdString(editor().choice(key))
-                                                                       : QString();
-                                                   },
-                                                   [this, key](const QString& raw) {
-                                                       if (mSession)
-                                                           editor().setChoice(key, raw.toStdString());
-                                                   }},
-                                  {name, MacControlSize::small, false, true, std::nullopt, std::nullopt}, mTheme);
+    auto* popUp = new PopUpButton(
+        std::move(choices),
+        Binding<QString>{[this, key] { return mSession ? QString::fromStdString(editor().choice(key)) : QString(); },
+                         [this, key](const QString& raw) {
+                             if (mSession)
+                                 editor().setChoice(key, raw.toStdString());
+                         }},
+        {name, MacControlSize::small, false, true, std::nullopt, std::nullopt}, mTheme);
     popUp->setAccessibleName(name);
     // At its own size: the name takes the spare width.
     popUp->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -209,8 +207,8 @@ bool SpotAnalysisGear::differs() const
 
 QWidget* SpotAnalysisGear::makePopup()
 {
-    auto* popup = new SpotAnalysisOverridePopup(*session(), mDefaults, [this] { setPopupShown(false); },
-                                                openSettingsAction(), theme());
+    auto* popup = new SpotAnalysisOverridePopup(
+        *session(), mDefaults, [this] { setPopupShown(false); }, openSettingsAction(), theme());
     mPopup = popup;
     return popup;
 }

@@ -15,8 +15,10 @@ namespace corvane {
 
 SpotOverrideGear::SpotOverrideGear(QString label, SettingsPane pane, SpotSession& session,
                                    std::function<void()> openSettings, const Theme& theme, QWidget* parent)
-    : SymbolButton({Symbol::gearshape, Palette::textTertiary,
-                    [](double ws) { return SymbolButton::side(TypeStyle::caption, ws); }, {}},
+    : SymbolButton({Symbol::gearshape,
+                    Palette::textTertiary,
+                    [](double ws) { return SymbolButton::side(TypeStyle::caption, ws); },
+                    {}},
                    theme, parent),
       mLabel(std::move(label)), mPane(pane), mOpenSettings(std::move(openSettings)), mSession(&session), mTheme(theme)
 {

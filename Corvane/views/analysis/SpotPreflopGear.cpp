@@ -134,7 +134,8 @@ SpotPopupFrame* SpotPreflopGear::popupFrame() const
 
 QWidget* SpotPreflopGear::makePopup()
 {
-    auto* popup = new PreflopPopup(*session(), mDefaults, [this] { setPopupShown(false); }, openSettingsAction(), theme());
+    auto* popup = new PreflopPopup(
+        *session(), mDefaults, [this] { setPopupShown(false); }, openSettingsAction(), theme());
     mPopup = popup;
     return popup;
 }

@@ -30,8 +30,8 @@ public:
     // The pop-up never grows wider than this, in points.
     static constexpr int popUpMaxWidth = 210;
 
-    SpotPreflopGear(SpotSession& session, Preferences& defaults, std::function<void()> openSettings,
-                    const Theme& theme, QWidget* parent = nullptr);
+    SpotPreflopGear(SpotSession& session, Preferences& defaults, std::function<void()> openSettings, const Theme& theme,
+                    QWidget* parent = nullptr);
     SpotPreflopEditor editor() const;
     // The board the Analysis shows holds no card at all.
     bool boardIsEmpty() const;

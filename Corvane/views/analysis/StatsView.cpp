@@ -299,8 +299,7 @@ void StatsView::watchFilter()
     mFilterConnections.clear();
     FilterModel& active = filter();
     mFilterConnections.push_back(connect(&active, &FilterModel::modesChanged, this, &StatsView::relayout));
-    mFilterConnections.push_back(
-        connect(&active, &FilterModel::filterAvailableChanged, this, &StatsView::relayout));
+    mFilterConnections.push_back(connect(&active, &FilterModel::filterAvailableChanged, this, &StatsView::relayout));
 }
 
 QString StatsView::rowHelp(bool marked, bool muted)
@@ -417,10 +416,10 @@ StatsView::Layout StatsView::layout(const AnalysisTree& tree, const Marks& marks
         const QRectF line = AnalysisSectionLine::content(inside, ws);
         const bool figures = section.headerKey && section.figures;
         const bool trailingCaption = !section.headerKey && section.caption;
-        const QSizeF trailing = figures ? AnalysisSectionFigures::size(*section.figures, ws)
-                                : trailingCaption
-                                    ? QSizeF(QFontMetricsF(captionFont).horizontalAdvance(*section.caption), captionHeight)
-                                    : QSizeF();
+        const QSizeF trailing =
+            figures           ? AnalysisSectionFigures::size(*section.figures, ws)
+            : trailingCaption ? QSizeF(QFontMetricsF(captionFont).horizontalAdvance(*section.caption), captionHeight)
+                              : QSizeF();
         header.title = AnalysisSectionTitleLine::layout(section.title, header.filterMode, trailing, line.width(), ws);
         header.rect = QRectF(line.left(), inside.top(), line.width(), header.title.background.height());
         const QRectF trailingRect = header.title.trailing.translated(header.rect.topLeft());

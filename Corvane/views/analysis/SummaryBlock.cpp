@@ -11,11 +11,11 @@
 
 namespace corvane {
 
-SummaryBlock::SummaryBlock(QString title, std::optional<Tag> tag, Binding<bool> isFolded,
-                           std::function<void()> onHide, BlockMenu menu, Builder tool, Builder content,
-                           Summary summary, const Theme& theme, QWidget* parent)
-    : Block(std::move(title), QString(), std::move(tag), isFolded, std::move(onHide), std::move(menu),
-            std::move(tool), std::move(content), theme, parent),
+SummaryBlock::SummaryBlock(QString title, std::optional<Tag> tag, Binding<bool> isFolded, std::function<void()> onHide,
+                           BlockMenu menu, Builder tool, Builder content, Summary summary, const Theme& theme,
+                           QWidget* parent)
+    : Block(std::move(title), QString(), std::move(tag), isFolded, std::move(onHide), std::move(menu), std::move(tool),
+            std::move(content), theme, parent),
       mSummary(std::move(summary))
 {
     connect(this, &Block::foldToggled, this, &SummaryBlock::sourceChanged);

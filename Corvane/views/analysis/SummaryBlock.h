@@ -46,8 +46,8 @@ public:
     // Range Adjustments: the seat's groups and the combinations they admit that no board or
     // dead card takes; it watches the seat, the spot and the board.
     static SummaryBlock* groups(QString title, Tag tag, Binding<bool> isFolded, std::function<void()> onHide,
-                                BlockMenu menu, Builder tool, Builder content, MatrixModel& model,
-                                SpotSession& session, const Theme& theme, QWidget* parent = nullptr);
+                                BlockMenu menu, Builder tool, Builder content, MatrixModel& model, SpotSession& session,
+                                const Theme& theme, QWidget* parent = nullptr);
     // Analysis: the range's combinations and its share of made hands; it watches the spot and
     // the seat's filters.
     static SummaryBlock* analysis(QString title, Tag tag, Binding<bool> isFolded, std::function<void()> onHide,

@@ -6,8 +6,7 @@ namespace corvane {
 
 EquityCardSlot::EquityCardSlot(Inputs inputs, std::function<void()> onOpen, std::function<void()> onClear,
                                const Theme& theme, const AppSettings& settings, QWidget* parent)
-    : CardSlotChip(optionsOf(inputs), std::move(onOpen), std::move(onClear), theme, settings, parent),
-      mInputs(inputs)
+    : CardSlotChip(optionsOf(inputs), std::move(onOpen), std::move(onClear), theme, settings, parent), mInputs(inputs)
 {
 }
 

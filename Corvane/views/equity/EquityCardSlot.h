@@ -37,8 +37,8 @@ public:
     static constexpr PlayingCard::Size mainSize{36, 46, 13, 14};
     static constexpr PlayingCard::Size smallSize{30, 34, 11, 11};
 
-    EquityCardSlot(Inputs inputs, std::function<void()> onOpen, std::function<void()> onClear,
-                   const Theme& theme, const AppSettings& settings, QWidget* parent = nullptr);
+    EquityCardSlot(Inputs inputs, std::function<void()> onOpen, std::function<void()> onClear, const Theme& theme,
+                   const AppSettings& settings, QWidget* parent = nullptr);
 
     const Inputs& inputs() const { return mInputs; }
     void setInputs(const Inputs& inputs);

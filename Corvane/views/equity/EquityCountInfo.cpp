@@ -14,8 +14,10 @@
 namespace corvane {
 
 EquityCountInfo::EquityCountInfo(QString text, const Theme& theme, QWidget* parent)
-    : SymbolButton({Symbol::infoCircle, Palette::textTertiary,
-                    [](double ws) { return SymbolButton::side(TypeStyle::caption, ws); }, {}},
+    : SymbolButton({Symbol::infoCircle,
+                    Palette::textTertiary,
+                    [](double ws) { return SymbolButton::side(TypeStyle::caption, ws); },
+                    {}},
                    theme, parent),
       mText(std::move(text)), mTheme(theme), mPress(new DismissingPress(this))
 {

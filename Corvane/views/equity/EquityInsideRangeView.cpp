@@ -103,8 +103,8 @@ void EquityInsideRangeView::addRows(const EquityInsideRange::Rows& rows)
         return;
     auto* beat = new QHBoxLayout;
     beat->setSpacing(scaled(cellSpacing, ws));
-    mBeatLabel = new EquityText({.style = TypeStyle::row, .digits = true, .color = Palette::textSecondary}, mTheme,
-                                mBody);
+    mBeatLabel =
+        new EquityText({.style = TypeStyle::row, .digits = true, .color = Palette::textSecondary}, mTheme, mBody);
     mBeatLabel->setText(u"Beat you now"_s);
     mBeatHands = new EquityText({.style = TypeStyle::row,
                                  .weight = QFont::DemiBold,
@@ -113,8 +113,8 @@ void EquityInsideRangeView::addRows(const EquityInsideRange::Rows& rows)
                                  .flow = EquityText::Flow::wrap},
                                 mTheme, mBody);
     mBeatHands->setText(rows.beatYouNow->hands);
-    mBeatCombos = new EquityText({.style = TypeStyle::row, .digits = true, .color = Palette::textSecondary}, mTheme,
-                                 mBody);
+    mBeatCombos =
+        new EquityText({.style = TypeStyle::row, .digits = true, .color = Palette::textSecondary}, mTheme, mBody);
     mBeatCombos->setText(rows.beatYouNow->combos);
     beat->addWidget(mBeatLabel, 0, Qt::AlignTop);
     beat->addWidget(mBeatHands, 1, Qt::AlignTop);

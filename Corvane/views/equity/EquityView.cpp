@@ -413,9 +413,9 @@ void EquityView::buildFrame()
     mPage->addWidget(mMainBody);
 
     mOfferHolder = holder();
-    mBackToRange = new PushButton(buttonSpec(u"Back to His Range"_s), [this] {
-        edit([](EquitySides& s) { s.villain.regime = EquityVillainRegime::range; });
-    }, mTheme, this);
+    mBackToRange = new PushButton(
+        buttonSpec(u"Back to His Range"_s),
+        [this] { edit([](EquitySides& s) { s.villain.regime = EquityVillainRegime::range; }); }, mTheme, this);
     mBackToRange->setAccessibleName(u"Back to His Range"_s);
     mPage->addWidget(mBackToRange, 0, Qt::AlignLeft);
     mInside = new EquityInsideRangeView({EquityInsideRange::Note{}}, mTheme, this);
@@ -482,7 +482,8 @@ void EquityView::drawSides(const EquityHeadline& headline)
     EquityText* versus = text(TypeStyle::control, Palette::textSecondary, row);
     versus->setText(u"vs"_s);
     mHeroSwitch = new SegmentedControl(
-        std::vector<SegmentedControl::Segment<bool>>{{false, u"Hand"_s, std::nullopt}, {true, u"Range"_s, std::nullopt}},
+        std::vector<SegmentedControl::Segment<bool>>{{false, u"Hand"_s, std::nullopt},
+                                                     {true, u"Range"_s, std::nullopt}},
         Binding<bool>{[this] { return sides().heroIsRange; },
                       [this](const bool& range) { edit([&](EquitySides& s) { s.heroIsRange = range; }); }},
         {u"Hero"_s, MacControlSize::small, 0, true, std::nullopt, std::nullopt}, mTheme, row);
@@ -495,15 +496,14 @@ void EquityView::drawSides(const EquityHeadline& headline)
                     dot = villain.color;
             choices.push_back({choice.value, choice.title, dot});
         }
-        mVillainPopUp = new PopUpButton(
-            std::move(choices),
-            Binding<Choice>{[this] {
-                                if (!mDrawn || mDrawn->eachVillain || !mDrawn->villain)
-                                    return Choice::each();
-                                return Choice::villain(mDrawn->villain->slot);
-                            },
-                            [this](const Choice& choice) { choose(choice); }},
-            popUpOptions, mTheme, row);
+        mVillainPopUp = new PopUpButton(std::move(choices),
+                                        Binding<Choice>{[this] {
+                                                            if (!mDrawn || mDrawn->eachVillain || !mDrawn->villain)
+                                                                return Choice::each();
+                                                            return Choice::villain(mDrawn->villain->slot);
+                                                        },
+                                                        [this](const Choice& choice) { choose(choice); }},
+                                        popUpOptions, mTheme, row);
         mVillainPopUp->setAccessibleName(u"Villain"_s);
         mVillainPopUp->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
@@ -782,8 +782,7 @@ QWidget* EquityView::villainRow(const EquityHeadline::VillainRow& row)
     return box;
 }
 
-QWidget* EquityView::partsLine(const std::array<EquityReadout::Part, 3>& parts, const TypeStyle& style,
-                               QWidget* parent)
+QWidget* EquityView::partsLine(const std::array<EquityReadout::Part, 3>& parts, const TypeStyle& style, QWidget* parent)
 {
     const double ws = mEnv.ws();
     auto* line = new QWidget(parent);
@@ -864,9 +863,9 @@ void EquityView::drawShownOffer(const EquityHeadline& headline)
     }
     row->addLayout(cards);
     row->addStretch(1);
-    mUseHisCards = new PushButton(buttonSpec(u"Use His Cards"_s), [this] {
-        edit([](EquitySides& s) { s.villain.regime = EquityVillainRegime::hand; });
-    }, mTheme, offer);
+    mUseHisCards = new PushButton(
+        buttonSpec(u"Use His Cards"_s),
+        [this] { edit([](EquitySides& s) { s.villain.regime = EquityVillainRegime::hand; }); }, mTheme, offer);
     mUseHisCards->setAccessibleName(u"Use His Cards"_s);
     row->addWidget(mUseHisCards, 0, Qt::AlignVCenter);
     mOfferHolder->layout()->addWidget(offer);
@@ -876,10 +875,9 @@ void EquityView::drawShownOffer(const EquityHeadline& headline)
 void EquityView::drawInside(const EquityHeadline& headline)
 {
     const std::optional<EquityRoundResult>& result = mInputs.live.result();
-    const std::optional<EquityInsideRange> model =
-        EquityInsideRange::make(insideHeadline(headline.body), mInputs.live.resultInputs(),
-                                result ? result->headline : std::nullopt, result ? result->average : std::nullopt,
-                                mTally);
+    const std::optional<EquityInsideRange> model = EquityInsideRange::make(
+        insideHeadline(headline.body), mInputs.live.resultInputs(), result ? result->headline : std::nullopt,
+        result ? result->average : std::nullopt, mTally);
     if (model)
         mInside->setModel(*model);
     mInside->setVisible(model.has_value());
@@ -900,8 +898,8 @@ void EquityView::drawSlots(const EquityHeadline& headline)
         hero.isTarget = mHeroPicking ? *mHeroPicking == card : starting && starting->focusedSlot == card + 1;
         mHeroSlots[std::size_t(card)]->setInputs(hero);
         mVillainSlots[std::size_t(card)]->setInputs({villainCard(copy, card), EquityCardSlot::smallSize,
-                                                    ringed(EquityBlocker::Side::villain, card),
-                                                    mVillainPicking == card});
+                                                     ringed(EquityBlocker::Side::villain, card),
+                                                     mVillainPicking == card});
     }
 }
 

@@ -110,10 +110,7 @@ public:
                 QAccessible::deleteAccessibleInterface(id);
     }
 
-    int childCount() const override
-    {
-        return QAccessibleWidget::childCount() + int(view()->liveCards().size());
-    }
+    int childCount() const override { return QAccessibleWidget::childCount() + int(view()->liveCards().size()); }
 
     QAccessibleInterface* child(int index) const override
     {
@@ -203,8 +200,7 @@ class NextCardView::ReadoutLayer : public QWidget {
 public:
     using Paint = std::function<void(QPainter&, const QRectF& surface)>;
 
-    ReadoutLayer(NextCardView* view, Paint paint)
-        : QWidget(view->window()), mView(view), mPaint(std::move(paint))
+    ReadoutLayer(NextCardView* view, Paint paint) : QWidget(view->window()), mView(view), mPaint(std::move(paint))
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -358,10 +354,10 @@ void NextCardView::syncPicker()
                             if (mInputs.onPickVillain)
                                 mInputs.onPickVillain(slot);
                         }};
-    mPicker = new PopUpButton(std::move(choices), std::move(chosen),
-                              {u"Villain"_s, MacControlSize::small, false, true, std::nullopt,
-                               u"Next Card against one villain"_s},
-                              mEnv.theme(), this);
+    mPicker = new PopUpButton(
+        std::move(choices), std::move(chosen),
+        {u"Villain"_s, MacControlSize::small, false, true, std::nullopt, u"Next Card against one villain"_s},
+        mEnv.theme(), this);
     mPicker->show();
 }
 
@@ -398,8 +394,8 @@ NextCardView::Layout NextCardView::layoutAt(double width) const
     if (showsPicker()) {
         const QFont label = TypeStyle::control.font(ws);
         const QSizeF button = mPicker ? QSizeF(mPicker->sizeHint()) : QSizeF();
-        const double height = std::max({TypeStyle::control.lineHeightAt(ws), button.height(),
-                                        shown ? TypeStyle::caption.lineHeightAt(ws) : 0.0});
+        const double height = std::max(
+            {TypeStyle::control.lineHeightAt(ws), button.height(), shown ? TypeStyle::caption.lineHeightAt(ws) : 0.0});
         const double top = next(height);
         at.against = QRectF(0, top, advance(label, u"Against"_s), height);
         const double buttonLeft = at.against->right() + rowSpacing * ws;
@@ -462,9 +458,8 @@ void NextCardView::syncReadout()
         mReadoutLayer = nullptr;
     }
     if (!mReadoutLayer) {
-        mReadoutLayer = new ReadoutLayer(this, [this](QPainter& painter, const QRectF& surface) {
-            paintReadout(painter, surface);
-        });
+        mReadoutLayer = new ReadoutLayer(
+            this, [this](QPainter& painter, const QRectF& surface) { paintReadout(painter, surface); });
         connect(&mEnv.theme(), &Theme::appearanceChanged, mReadoutLayer, qOverload<>(&QWidget::update));
         if (mSettings)
             connect(mSettings, &AppSettings::cardColorModeChanged, mReadoutLayer, qOverload<>(&QWidget::update));
@@ -503,8 +498,8 @@ QRectF NextCardView::tileRect(Card card) const
     const QPointF origin = tilesOrigin();
     const int row = rawValue(card.suit());
     const int column = gridPosition(card.rank());
-    return {origin.x() + column * (mLayout.cell + gap * ws), origin.y() + row * (tileHeight + gap) * ws,
-            mLayout.cell, tileHeight * ws};
+    return {origin.x() + column * (mLayout.cell + gap * ws), origin.y() + row * (tileHeight + gap) * ws, mLayout.cell,
+            tileHeight * ws};
 }
 
 std::optional<Card> NextCardView::liveTileAt(const QPointF& position) const
@@ -742,8 +737,8 @@ void NextCardView::paintGrid(QPainter& painter, const Layout& at) const
                 painter.strokePath(outline, dashed);
                 continue;
             }
-            const NextCardCellFace face{NextCardCellFace::tintColor(cell.live->tint, appearance),
-                                        mPointed == cell.card, tile.size()};
+            const NextCardCellFace face{NextCardCellFace::tintColor(cell.live->tint, appearance), mPointed == cell.card,
+                                        tile.size()};
             // The pointed ring reaches into the gaps: it goes on after its neighbours.
             if (face.isPointed) {
                 pointedFace = face;

@@ -244,7 +244,8 @@ int GalleryGridLayout::arrange(const QRect& rect, bool apply) const
         for (int i = first; i < std::min<int>(first + n, int(mItems.size())); ++i) {
             QLayoutItem* item = mItems[i];
             const int w = int(std::floor(column));
-            rowHeight = std::max(rowHeight, item->hasHeightForWidth() ? item->heightForWidth(w) : item->sizeHint().height());
+            rowHeight =
+                std::max(rowHeight, item->hasHeightForWidth() ? item->heightForWidth(w) : item->sizeHint().height());
         }
         if (apply)
             for (int i = first; i < std::min<int>(first + n, int(mItems.size())); ++i)

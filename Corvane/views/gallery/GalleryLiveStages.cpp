@@ -61,8 +61,16 @@ QWidget* sampleNote(const QString& text, const Theme& theme)
 
 AnalysisRow::Spec sampleRow(QString name, double share, double combos, int level)
 {
-    return {std::move(name), share, combos, AnalysisRowHue(AnalysisRowHue::Tier::made1), level, StatFilterMode::none,
-            AnalysisRow::Fold::none, false, true, std::nullopt};
+    return {std::move(name),
+            share,
+            combos,
+            AnalysisRowHue(AnalysisRowHue::Tier::made1),
+            level,
+            StatFilterMode::none,
+            AnalysisRow::Fold::none,
+            false,
+            true,
+            std::nullopt};
 }
 
 } // namespace
@@ -98,12 +106,12 @@ GalleryPopUpButton::GalleryPopUpButton(const QString& state, const Theme& theme,
                                   {u"Move to"_s, Size::small, false, false, u"Select a spot first"_s, std::nullopt},
                                   theme, this);
     } else {
-        mButton = new PopUpButton(
-            std::vector<PopUpButton::Choice<QString>>{{u"main"_s, u"Main Section"_s, std::nullopt},
-                                                      {u"own"_s, u"Own Section"_s, std::nullopt},
-                                                      {u"hide"_s, u"Hidden"_s, std::nullopt}},
-            Binding<QString>::of(mPlacement), {u"Placement"_s, Size::regular, false, true, std::nullopt, std::nullopt},
-            theme, this);
+        mButton =
+            new PopUpButton(std::vector<PopUpButton::Choice<QString>>{{u"main"_s, u"Main Section"_s, std::nullopt},
+                                                                      {u"own"_s, u"Own Section"_s, std::nullopt},
+                                                                      {u"hide"_s, u"Hidden"_s, std::nullopt}},
+                            Binding<QString>::of(mPlacement),
+                            {u"Placement"_s, Size::regular, false, true, std::nullopt, std::nullopt}, theme, this);
     }
     stageRow(this)->addWidget(mButton, 0, Qt::AlignLeft | Qt::AlignTop);
 }
@@ -124,10 +132,10 @@ GallerySegmentedControl::GallerySegmentedControl(const QString& state, const The
             {u"Streets"_s, Size::regular, 0, true, std::nullopt, u"At least one street stays on"_s}, theme, this);
     } else if (state == u"disabled"_s) {
         // Fixed on the hand: nothing is ever written.
-        mControl = new SegmentedControl(std::vector<Segment>{{0, u"Hand"_s, std::nullopt}, {1, u"Range"_s, std::nullopt}},
-                                        Binding<int>{[] { return 0; }, [](const int&) {}},
-                                        {u"Hero"_s, Size::small, 0, false, u"Stop the run to switch sides"_s, std::nullopt},
-                                        theme, this);
+        mControl = new SegmentedControl(
+            std::vector<Segment>{{0, u"Hand"_s, std::nullopt}, {1, u"Range"_s, std::nullopt}},
+            Binding<int>{[] { return 0; }, [](const int&) {}},
+            {u"Hero"_s, Size::small, 0, false, u"Stop the run to switch sides"_s, std::nullopt}, theme, this);
     } else {
         mControl = new SegmentedControl(
             std::vector<Segment>{{0, u"Range"_s, std::nullopt}, {1, u"Strength"_s, std::nullopt}},
@@ -188,7 +196,9 @@ void GalleryTextField::showEvent(QShowEvent* event)
 }
 
 GallerySlider::GallerySlider(const QString& state, const Theme& theme, QWidget* parent)
-    : QWidget(parent), mState(state), mPercent(state == u"at its lowest"_s ? 0 : state == u"at its highest"_s ? 100 : 25)
+    : QWidget(parent), mState(state), mPercent(state == u"at its lowest"_s    ? 0
+                                               : state == u"at its highest"_s ? 100
+                                                                              : 25)
 {
     mSlider = new MacSlider({[this] { return mPercent; },
                              [this](const double& percent) {
@@ -220,12 +230,12 @@ GalleryToggle::GalleryToggle(const QString& state, const Theme& theme, QWidget* 
     using Kind = MacToggle::Kind;
     using Size = MacControlSize;
     MacToggle::Options options{u"Show auto tags"_s, Kind::switch_, Size::regular, std::nullopt, true, true,
-                               std::nullopt, std::nullopt};
+                               std::nullopt,        std::nullopt};
     if (state == u"checkbox off"_s || state == u"checkbox on"_s)
         options = {u"showed"_s, Kind::checkbox, Size::small, std::nullopt, true, true, std::nullopt, std::nullopt};
     else if (state == u"disabled"_s)
         options = {u"Paired board breakdown"_s, Kind::switch_, Size::regular, std::nullopt, true, false,
-                   u"Needs Board plays"_s, std::nullopt};
+                   u"Needs Board plays"_s,      std::nullopt};
     stageRow(this)->addWidget(new MacToggle(Binding<bool>::of(mOn), options, theme, this), 0,
                               Qt::AlignLeft | Qt::AlignTop);
 }
@@ -255,12 +265,13 @@ GalleryBlock::GalleryBlock(const QString& state, const Theme& theme, QWidget* pa
         content = onePair;
         if (state == u"with a tool icon"_s)
             tool = [t = &theme] {
-                return new BlockTool(Symbol::gearshape, u"Analysis Display"_s,
-                                     [](QMenu& menu) {
-                                         menu.addAction(u"Percentage Bars"_s);
-                                         menu.addAction(u"Board Plays"_s);
-                                     },
-                                     *t);
+                return new BlockTool(
+                    Symbol::gearshape, u"Analysis Display"_s,
+                    [](QMenu& menu) {
+                        menu.addAction(u"Percentage Bars"_s);
+                        menu.addAction(u"Board Plays"_s);
+                    },
+                    *t);
             };
     } else if (state == u"Filters' Hit line and pills"_s) {
         title = u"Filters"_s;
@@ -271,8 +282,9 @@ GalleryBlock::GalleryBlock(const QString& state, const Theme& theme, QWidget* pa
         summary = toQString(firstNotesLine(mNote.toStdString()));
         content = [this, t = &theme] { return notesWell(*t); };
     }
-    mBlock = new Block(title, summary, tag, Binding<bool>::of(mFolded), [] {}, std::nullopt, std::move(tool),
-                       std::move(content), theme, this);
+    mBlock = new Block(
+        title, summary, tag, Binding<bool>::of(mFolded), [] {}, std::nullopt, std::move(tool), std::move(content),
+        theme, this);
     mBlock->setFixedWidth(340);
     stageRow(this)->addWidget(mBlock, 0, Qt::AlignLeft | Qt::AlignTop);
 }
@@ -291,7 +303,8 @@ QWidget* GalleryBlock::filtersBody(const Theme& theme) const
     column->setSpacing(0);
     const HitLine hit(NumberFormat::percent(43.3).toQString(),
                       NumberFormat::number(175.5).toQString() + u" / "_s + countNoun(u"combo", 405.5));
-    column->addWidget(new FiltersHitLine(hit, [] {}, theme, body));
+    column->addWidget(new FiltersHitLine(
+        hit, [] {}, theme, body));
     column->addSpacing(int(FiltersBlockView::pillsGap));
     auto* pills = new QWidget(body);
     auto* flow = new FlowLayoutLite(pills);
@@ -314,14 +327,13 @@ QWidget* GalleryBlock::notesWell(const Theme& theme)
     return new NotesBlockView(note, theme);
 }
 
-GalleryConfirmation::GalleryConfirmation(const QString& state, const Theme& theme, QWidget* parent)
-    : QWidget(parent)
+GalleryConfirmation::GalleryConfirmation(const QString& state, const Theme& theme, QWidget* parent) : QWidget(parent)
 {
     using Role = Confirmation::Answer::Role;
     Confirmation confirmation = HomeSearch::deleteSpotPrompt(u"BTN Open"_s);
     if (state == u"with its count"_s)
-        confirmation = {u"Delete "_s + Confirmation::subjectText(Confirmation::NameAndCount{u"Sunday"_s, 3, u"spot"_s}) +
-                            u"?"_s,
+        confirmation = {u"Delete "_s +
+                            Confirmation::subjectText(Confirmation::NameAndCount{u"Sunday"_s, 3, u"spot"_s}) + u"?"_s,
                         HomeFolderActions::deleteMessage({Uuid::random(), u"Sunday"_s, 3}),
                         {{u"Delete Folder & Spots"_s, Role::destructive}, {u"Cancel"_s, Role::cancel}}};
     setFixedWidth(200);
@@ -332,17 +344,19 @@ GalleryConfirmation::GalleryConfirmation(const QString& state, const Theme& them
     question->setWordWrap(true);
     column->addWidget(question);
     if (confirmation.message)
-        column->addWidget(new Note(Note::Spec{*confirmation.message, false}, std::nullopt, {}, u"Dismiss"_s, theme, this));
+        column->addWidget(
+            new Note(Note::Spec{*confirmation.message, false}, std::nullopt, {}, u"Dismiss"_s, theme, this));
     // Every answer closes the alert; the alert clears the flag itself.
     mAlert = new ConfirmationAlert(this, Binding<bool>::of(mAsking), [](const Confirmation::Answer&) {});
     mAlert->setConfirmation(confirmation);
-    auto* ask = new PushButton({u"Ask…"_s, MacControlSize::small, false, true, false, std::nullopt,
-                                u"Show the dialog the system draws"_s, std::nullopt},
-                               [this] {
-                                   mAsking = true;
-                                   mAlert->refresh();
-                               },
-                               theme, this);
+    auto* ask = new PushButton(
+        {u"Ask…"_s, MacControlSize::small, false, true, false, std::nullopt, u"Show the dialog the system draws"_s,
+         std::nullopt},
+        [this] {
+            mAsking = true;
+            mAlert->refresh();
+        },
+        theme, this);
     column->addWidget(ask, 0, Qt::AlignLeft);
 }
 
@@ -386,21 +400,20 @@ private:
 
 GalleryCoachMark::GalleryCoachMark(const QString& state, const Theme& theme, const AppSettings& settings,
                                    QWidget* parent)
-    : QWidget(parent), mTheme(theme),
-      mStep(OnboardingTour::sampleSteps()[state == u"do-it step"_s ? 2 : 1])
+    : QWidget(parent), mTheme(theme), mStep(OnboardingTour::sampleSteps()[state == u"do-it step"_s ? 2 : 1])
 {
     setFixedWidth(332);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* show = new PushButton({u"Show Coach Mark"_s, MacControlSize::small, false, true, false, std::nullopt,
-                                 std::nullopt, std::nullopt},
-                                [this] { setShowing(true); }, theme, this);
+    auto* show = new PushButton(
+        {u"Show Coach Mark"_s, MacControlSize::small, false, true, false, std::nullopt, std::nullopt, std::nullopt},
+        [this] { setShowing(true); }, theme, this);
     column->addWidget(show, 0, Qt::AlignLeft);
     mArea = new Area(*this, this);
     if (mStep.target == OnboardingTour::Target::topPair) {
-        auto* row = new AnalysisRow(sampleRow(u"Top Pair"_s, 28.1, 120, 1), [this] { setShowing(false); }, {},
-                                    std::nullopt, theme, mArea);
+        auto* row = new AnalysisRow(
+            sampleRow(u"Top Pair"_s, 28.1, 120, 1), [this] { setShowing(false); }, {}, std::nullopt, theme, mArea);
         row->setFixedWidth(240);
         mTarget = row;
     } else {

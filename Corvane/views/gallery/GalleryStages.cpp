@@ -32,8 +32,8 @@ namespace {
 QWidget* pushButtonStage(const QString& state, const Theme& theme, QWidget* parent)
 {
     using Size = MacControlSize;
-    PushButton::Spec spec{u"Random Flop"_s, Size::small, false, true, false, std::nullopt, u"Deal a random flop"_s,
-                          std::nullopt};
+    PushButton::Spec spec{u"Random Flop"_s,        Size::small, false, true, false, std::nullopt,
+                          u"Deal a random flop"_s, std::nullopt};
     if (state == u"default"_s)
         spec = {u"Save Spot"_s, Size::regular, true, true, false, std::nullopt, u"Save this spot"_s, std::nullopt};
     else if (state == u"disabled"_s)
@@ -42,7 +42,8 @@ QWidget* pushButtonStage(const QString& state, const Theme& theme, QWidget* pare
         spec = {u"Clear"_s, Size::small, false, true, false, std::nullopt, u"Empty the range"_s, std::nullopt};
     else if (state == u"regular"_s)
         spec = {u"Import 12 Hands"_s, Size::regular, false, true, false, std::nullopt, std::nullopt, std::nullopt};
-    return new PushButton(spec, [] {}, theme, parent);
+    return new PushButton(
+        spec, [] {}, theme, parent);
 }
 
 QWidget* noteStage(const QString& state, const Theme& theme, QWidget* parent)
@@ -58,31 +59,47 @@ QWidget* noteStage(const QString& state, const Theme& theme, QWidget* parent)
 QWidget* toastStage(const QString& state, const Theme& theme, QWidget* parent)
 {
     // Drawn in place, through no slot or host, so nothing times it out.
-    const Toast::Spec spec = state == u"nothing happened"_s
-                                 ? Toast::Spec{u"Nothing to import — the selected hands are already in "_s + u"Sunday"_s, false}
-                                 : Toast::Spec{u"Saved “BTN Open”"_s, true};
+    const Toast::Spec spec =
+        state == u"nothing happened"_s
+            ? Toast::Spec{u"Nothing to import — the selected hands are already in "_s + u"Sunday"_s, false}
+            : Toast::Spec{u"Saved “BTN Open”"_s, true};
     return new Toast(spec, theme, parent);
 }
 
 QWidget* castChipStage(const QString& state, const Theme& theme, QWidget* parent)
 {
     if (state == u"add a villain"_s)
-        return new CastChipAddVillain(u"Add a villain range (up to 3)"_s, [] {}, theme, parent);
+        return new CastChipAddVillain(
+            u"Add a villain range (up to 3)"_s, [] {}, theme, parent);
     using Player = CastChipPlayer;
-    CastChip::Spec spec{Player::hero, u"Hero · BTN"_s, u"405.5 combos"_s,
-                        u"418 combos in range · 31.5% of all hands"_s, state == u"active"_s, false};
+    CastChip::Spec spec{Player::hero,         u"Hero · BTN"_s,
+                        u"405.5 combos"_s,    u"418 combos in range · 31.5% of all hands"_s,
+                        state == u"active"_s, false};
     if (state == u"Villain 1"_s)
-        spec = {Player::villain1, u"Villain 1 · BB"_s, u"212 combos"_s, u"212 combos in range · 16% of all hands"_s,
-                false, true};
+        spec = {Player::villain1,
+                u"Villain 1 · BB"_s,
+                u"212 combos"_s,
+                u"212 combos in range · 16% of all hands"_s,
+                false,
+                true};
     else if (state == u"Villain 2"_s)
-        spec = {Player::villain2, u"Villain 2 · CO"_s, u"96.5 combos"_s, u"98 combos in range · 7.4% of all hands"_s,
-                false, true};
+        spec = {Player::villain2,
+                u"Villain 2 · CO"_s,
+                u"96.5 combos"_s,
+                u"98 combos in range · 7.4% of all hands"_s,
+                false,
+                true};
     else if (state == u"Villain 3"_s)
-        spec = {Player::villain3, u"Villain 3 · SB"_s, u"1 combo"_s, u"6 combos in range · 0.5% of all hands"_s,
-                false, true};
+        spec = {Player::villain3,
+                u"Villain 3 · SB"_s,
+                u"1 combo"_s,
+                u"6 combos in range · 0.5% of all hands"_s,
+                false,
+                true};
     // A removable chip's cross does nothing; the menu stays empty.
     const std::function<void()> remove = spec.canRemove ? std::function<void()>([] {}) : std::function<void()>();
-    return new CastChip(spec, [] {}, remove, [](QMenu&) {}, theme, parent);
+    return new CastChip(
+        spec, [] {}, remove, [](QMenu&) {}, theme, parent);
 }
 
 QWidget* bannerStage(const QString& state, const Theme& theme, QWidget* parent)
@@ -91,9 +108,10 @@ QWidget* bannerStage(const QString& state, const Theme& theme, QWidget* parent)
     std::vector<Line> lines{
         {Uuid::random(), Line::Kind::risk, u"Corvane could not save the spots — The disk is full."_s, true}};
     if (state == u"stacked"_s)
-        lines.push_back(
-            {Uuid::random(), Line::Kind::risk, u"Corvane could not read the saved ranges — The file is damaged."_s, true});
-    auto* stack = new BannerStack(std::move(lines), [](const Uuid&) {}, theme, parent);
+        lines.push_back({Uuid::random(), Line::Kind::risk,
+                         u"Corvane could not read the saved ranges — The file is damaged."_s, true});
+    auto* stack = new BannerStack(
+        std::move(lines), [](const Uuid&) {}, theme, parent);
     // 360 wide, or the cell's width where that is less, so a narrow window wraps the messages.
     stack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     stack->setMaximumWidth(360);
@@ -106,7 +124,7 @@ QWidget* analysisRowStage(const QString& state, const Theme& theme, QWidget* par
     using Fold = AnalysisRow::Fold;
     const auto row = [](QString name, double share, double combos, Tier tier, int level, StatFilterMode filter,
                         Fold fold) {
-        return AnalysisRow::Spec{std::move(name), share, combos, AnalysisRowHue(tier), level, filter, fold,
+        return AnalysisRow::Spec{std::move(name), share, combos,      AnalysisRowHue(tier), level, filter, fold,
                                  false,           true,  std::nullopt};
     };
     AnalysisRow::Spec spec = row(u"Three of a Kind"_s, 2.2, 9, Tier::made3, 0, StatFilterMode::none, Fold::folded);
@@ -134,11 +152,19 @@ QWidget* equityResultStage(const QString& state, const Theme& theme, QWidget* pa
     const auto hand = [](const char* first, const char* second) {
         return Hero::hand(HandCombo(*Card::from(first), *Card::from(second)));
     };
-    EquityResultView::Spec spec{89.1, 86.4, 5.4, 8.2, Method::exact, hand("Ah", "Kd"), u"Villain 1 · BB"_s, 212, false,
-                                10000};
+    EquityResultView::Spec spec{89.1, 86.4,  5.4,  8.2, Method::exact, hand("Ah", "Kd"), u"Villain 1 · BB"_s,
+                                212,  false, 10000};
     if (state == u"estimate"_s || state == u"out of date"_s)
-        spec = {53.6, 51.3, 4.6, 44.1, Method::estimate, Hero::range(405.5), u"Villain 1 · BB"_s, 212,
-                state == u"out of date"_s, 10000};
+        spec = {53.6,
+                51.3,
+                4.6,
+                44.1,
+                Method::estimate,
+                Hero::range(405.5),
+                u"Villain 1 · BB"_s,
+                212,
+                state == u"out of date"_s,
+                10000};
     else if (state == u"hand against a range"_s)
         spec = {78.6, 78.0, 1.2, 20.8, Method::exact, hand("Ks", "Kh"), u"Villain 2 · CO"_s, 96.5, false, 10000};
     else if (state == u"range against a range"_s)
@@ -239,8 +265,8 @@ public:
         : QWidget(parent)
     {
         mCard = new PlayingCard(std::move(card), 1, theme, settings, this);
-        mRemove = new PlayingCardRemoveButton(u"Put this card back"_s, 1, PlayingCardRemoveButton::Tone::quiet, [] {},
-                                              theme, this);
+        mRemove = new PlayingCardRemoveButton(
+            u"Put this card back"_s, 1, PlayingCardRemoveButton::Tone::quiet, [] {}, theme, this);
         // Where the button lands with the card at the origin tells how far it reaches out.
         mCard->resize(mCard->sizeHint());
         mRemove->placeAt(mCard->cardRect().topRight());
@@ -294,20 +320,21 @@ QWidget* playingCardStage(const QString& state, const Theme& theme, const AppSet
 QWidget* filterPillStage(const QString& state, const Theme& theme, QWidget* parent)
 {
     const bool kept = state == u"kept"_s;
-    auto* pill = new FilterPillView(FilterPill::make(kept ? "onePair" : "hcTiersAK",
-                                                     kept ? StatFilterMode::keep : StatFilterMode::delete_),
-                                    theme, parent);
+    auto* pill = new FilterPillView(
+        FilterPill::make(kept ? "onePair" : "hcTiersAK", kept ? StatFilterMode::keep : StatFilterMode::delete_), theme,
+        parent);
     pill->setOpacity(state == u"dimmed"_s ? FiltersBlockView::dimmedOpacity : 1);
     return pill;
 }
 
 } // namespace
 
-QWidget* galleryStage(const QString& entryName, const QString& state, const Theme& theme,
-                      const AppSettings& settings, QWidget* parent)
+QWidget* galleryStage(const QString& entryName, const QString& state, const Theme& theme, const AppSettings& settings,
+                      QWidget* parent)
 {
     const auto& entries = ComponentCatalogue::all();
-    const auto entry = std::ranges::find_if(entries, [&](const auto& candidate) { return candidate.name == entryName; });
+    const auto entry =
+        std::ranges::find_if(entries, [&](const auto& candidate) { return candidate.name == entryName; });
     if (entry == entries.end() || !entry->states.contains(state))
         return nullptr;
     if (entryName == u"PushButton"_s)

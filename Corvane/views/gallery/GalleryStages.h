@@ -14,7 +14,7 @@ class Theme;
 // stage is one of the live ones, which keep a little state of their own. None for an entry the
 // catalogue does not hold and for a state the entry does not list. The settings are read for
 // the deck's colours alone.
-QWidget* galleryStage(const QString& entryName, const QString& state, const Theme& theme,
-                      const AppSettings& settings, QWidget* parent);
+QWidget* galleryStage(const QString& entryName, const QString& state, const Theme& theme, const AppSettings& settings,
+                      QWidget* parent);
 
 } // namespace corvane

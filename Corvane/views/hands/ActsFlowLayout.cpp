@@ -20,8 +20,8 @@ void ActsFlowLayout::setSpacing(double hSpacing, double vSpacing)
     setGap(hSpacing);
 }
 
-std::vector<ActsFlowLayout::RowBox> ActsFlowLayout::lines(int count, const Natural& natural,
-                                                          const Narrowed& narrowed, double width, double hSpacing)
+std::vector<ActsFlowLayout::RowBox> ActsFlowLayout::lines(int count, const Natural& natural, const Narrowed& narrowed,
+                                                          double width, double hSpacing)
 {
     std::vector<RowBox> closed;
     RowBox line;

@@ -51,8 +51,8 @@ public:
                                      double hSpacing);
     // The size for a proposed width: that width (unboundedWidth without one) and the lines'
     // heights with the gaps between them; no height without items.
-    static QSizeF sizeThatFits(std::optional<double> width, int count, const Natural& natural,
-                               const Narrowed& narrowed, double hSpacing, double vSpacing);
+    static QSizeF sizeThatFits(std::optional<double> width, int count, const Natural& natural, const Narrowed& narrowed,
+                               double hSpacing, double vSpacing);
 
     int heightForWidth(int width) const override;
     // Everything on one line, as wide as that line.

@@ -119,11 +119,8 @@ AliasRenamePopoverView::AliasRenamePopoverView(HandBlockDisplay::AliasRenameTarg
                                points(verticalPadding * ws));
     column->setSpacing(points(spacing * ws));
 
-    mField = new MacTextField(
-        {[this] { return mDraft; }, [this](const QString& text) { mDraft = text; }},
-        {.label = fieldLabel,
-         .prompt = prompt},
-        theme, this);
+    mField = new MacTextField({[this] { return mDraft; }, [this](const QString& text) { mDraft = text; }},
+                              {.label = fieldLabel, .prompt = prompt}, theme, this);
     mField->setFixedWidth(points(fieldWidth * ws));
     if (auto* line = qobject_cast<QLineEdit*>(mField->editor()))
         connect(line, &QLineEdit::returnPressed, this, &AliasRenamePopoverView::commit);

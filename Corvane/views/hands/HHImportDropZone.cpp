@@ -28,8 +28,7 @@ constexpr double borderWidth = 1.5;
 
 } // namespace
 
-HHImportDropZone::HHImportDropZone(std::function<bool(const QMimeData&)> onDrop, const Theme& theme,
-                                   QWidget* parent)
+HHImportDropZone::HHImportDropZone(std::function<bool(const QMimeData&)> onDrop, const Theme& theme, QWidget* parent)
     : QAbstractButton(parent), mOnDrop(std::move(onDrop)), mEnv(this, theme)
 {
     setText(firstLine() + u' ' + secondLine());

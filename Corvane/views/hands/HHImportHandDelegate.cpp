@@ -37,8 +37,8 @@ PlayingCard::Face rowCardFace(const std::string& text)
 }
 
 // Draws the cards from x, centred on the row; returns the x after them.
-double paintRowCards(QPainter& painter, const std::vector<std::string>& texts, double x, const QRectF& row,
-                     double ws, Appearance appearance)
+double paintRowCards(QPainter& painter, const std::vector<std::string>& texts, double x, const QRectF& row, double ws,
+                     Appearance appearance)
 {
     const QSizeF size(rowCardSize.width * ws, rowCardSize.height * ws);
     for (const std::string& text : texts) {
@@ -114,7 +114,8 @@ void HHImportHandDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
          16 * ws);
     text(HHImportHandListModel::timeText(*hand), TypeStyle::caption.font(ws, std::nullopt, true),
          Palette::textSecondary, 40 * ws);
-    x = paintRowCards(*painter, HHImportAssembly::heroCardTexts(hand->heroCards), x, row, ws, appearance) + spacing * ws;
+    x = paintRowCards(*painter, HHImportAssembly::heroCardTexts(hand->heroCards), x, row, ws, appearance) +
+        spacing * ws;
     text(u"on"_s, TypeStyle::caption.font(ws), Palette::textSecondary, 0);
     std::vector<std::string> board = hand->board();
     if (board.empty())

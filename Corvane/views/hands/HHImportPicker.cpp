@@ -170,10 +170,9 @@ HHImportPicker::HHImportPicker(Services services, QWidget* parent)
 
     // The filter bar.
     auto* filters = new QHBoxLayout;
-    mSearch = new MacTextField(Binding<QString>{[this] { return mQuery; }, [this](const QString& text) { setQuery(text); }},
-                               MacTextField::Spec{.label = u"Search hands"_s,
-                                                  .prompt = u"Search hand # or your cards"_s},
-                               mTheme, this);
+    mSearch = new MacTextField(
+        Binding<QString>{[this] { return mQuery; }, [this](const QString& text) { setQuery(text); }},
+        MacTextField::Spec{.label = u"Search hands"_s, .prompt = u"Search hand # or your cards"_s}, mTheme, this);
     std::vector<SegmentedControl::Segment<HHPickerFilter::Segment>> segments;
     for (const HHPickerFilter::Segment& segment : HHPickerFilter::Segment::allCases())
         segments.push_back({segment, segmentTitle(segment),
@@ -194,8 +193,10 @@ HHImportPicker::HHImportPicker(Services services, QWidget* parent)
     // The selection row.
     auto* selection = new QHBoxLayout;
     mCount = new ImportCountCapsule(mTheme, this);
-    mSelectAll = new PushButton(pickerButtonSpec(u"Select all shown"_s, true), [this] { selectAllShown(); }, mTheme, this);
-    mClear = new PushButton(pickerButtonSpec(u"Clear"_s, true), [this] { clearSelection(); }, mTheme, this);
+    mSelectAll = new PushButton(
+        pickerButtonSpec(u"Select all shown"_s, true), [this] { selectAllShown(); }, mTheme, this);
+    mClear = new PushButton(
+        pickerButtonSpec(u"Clear"_s, true), [this] { clearSelection(); }, mTheme, this);
     mDuplicateLine = importPlainLabel(this);
     setPlainToolTip(*mDuplicateLine, u"Importing into that folder skips them; a separate folder takes them."_s);
     selection->addWidget(mCount);
@@ -209,8 +210,8 @@ HHImportPicker::HHImportPicker(Services services, QWidget* parent)
     mListFrame = new ImportWell(9, Palette::surfaceSunken, Palette::divider, mTheme, this);
     auto* frame = new QVBoxLayout(mListFrame);
     frame->setContentsMargins(1, 1, 1, 1);
-    mModel = new HHImportHandListModel(mSelection, mDuplicates, [this](const ParsedHand& hand) { toggleHand(hand); },
-                                       this);
+    mModel = new HHImportHandListModel(
+        mSelection, mDuplicates, [this](const ParsedHand& hand) { toggleHand(hand); }, this);
     mList = new QListView(mListFrame);
     mList->setAccessibleName(u"Hands"_s);
     mList->setModel(mModel);
@@ -247,10 +248,8 @@ HHImportPicker::HHImportPicker(Services services, QWidget* parent)
                              mFolderName = text;
                              folderNameChanged();
                          }},
-        MacTextField::Spec{.label = u"Folder name"_s,
-                           .prompt = u"Folder name"_s,
-                           .size = MacControlSize::small,
-                           .ringsError = true},
+        MacTextField::Spec{
+            .label = u"Folder name"_s, .prompt = u"Folder name"_s, .size = MacControlSize::small, .ringsError = true},
         mTheme, mFolderBox);
     box->addWidget(mFolderCaption);
     box->addWidget(mFolderField, 1);
@@ -258,14 +257,15 @@ HHImportPicker::HHImportPicker(Services services, QWidget* parent)
     mKindChip = new ImportTagChip(u"cash"_s, mTheme, mFolderBox);
     box->addWidget(mImportedChip);
     box->addWidget(mKindChip);
-    mImportButton = new PushButton(pickerButtonSpec(importTitle(0, false), false), [this] { requestImport(); }, mTheme,
-                                   this);
+    mImportButton = new PushButton(
+        pickerButtonSpec(importTitle(0, false), false), [this] { requestImport(); }, mTheme, this);
     folderRow->addWidget(mFolderBox, 1);
     folderRow->addWidget(mImportButton, 0, Qt::AlignVCenter);
     column->addLayout(folderRow);
 
-    mCollisionAlert = new ConfirmationAlert(this, Binding<bool>::of(mCollisionShown),
-                                            [this](const Confirmation::Answer& answer) { answerCollision(answer.title); });
+    mCollisionAlert =
+        new ConfirmationAlert(this, Binding<bool>::of(mCollisionShown),
+                              [this](const Confirmation::Answer& answer) { answerCollision(answer.title); });
 
     if (WorkspaceContext* context = WorkspaceContext::find(parentWidget()))
         connect(context, &WorkspaceContext::scaleChanged, this, &HHImportPicker::applyScale);
@@ -338,8 +338,8 @@ QString HHImportPicker::outcomeMessage(const HHBulkImport::Outcome& outcome, HHB
         message = replays + u" in "_s + place;
     }
     if (outcome.skippedDuplicates > 0)
-        message += u" \u00B7 "_s + NumberFormat::grouped(outcome.skippedDuplicates).toQString() +
-                   u" already there, skipped"_s;
+        message +=
+            u" \u00B7 "_s + NumberFormat::grouped(outcome.skippedDuplicates).toQString() + u" already there, skipped"_s;
     return message;
 }
 
@@ -432,12 +432,12 @@ void HHImportPicker::requestImport()
         return;
     }
     mCollision = HHBulkImport::Collision{name, std::int64_t(existing.size())};
-    mCollisionAlert->setConfirmation(Confirmation{
-        HHBulkImport::collisionTitle(name, mCollision->matchCount),
-        HHBulkImport::collisionMessage(mCollision->matchCount),
-        {Confirmation::Answer{u"Add to existing"_s, Confirmation::Answer::Role::plain},
-         Confirmation::Answer{u"Create separate folder"_s, Confirmation::Answer::Role::plain},
-         Confirmation::Answer{u"Cancel"_s, Confirmation::Answer::Role::cancel}}});
+    mCollisionAlert->setConfirmation(
+        Confirmation{HHBulkImport::collisionTitle(name, mCollision->matchCount),
+                     HHBulkImport::collisionMessage(mCollision->matchCount),
+                     {Confirmation::Answer{u"Add to existing"_s, Confirmation::Answer::Role::plain},
+                      Confirmation::Answer{u"Create separate folder"_s, Confirmation::Answer::Role::plain},
+                      Confirmation::Answer{u"Cancel"_s, Confirmation::Answer::Role::cancel}}});
     mCollisionShown = true;
     mCollisionAlert->refresh();
 }
@@ -462,13 +462,10 @@ void HHImportPicker::startImport(const std::string& folderName, HHBulkImport::Fo
     mImporting = true;
     mImportProgress = 0;
     sync();
-    HHBulkImport::Request request{mParse->hands,
-                                  mSelection,
-                                  folderName,
-                                  mSourceFiles,
-                                  mSourceFileName,
-                                  std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()),
-                                  target};
+    HHBulkImport::Request request{
+        mParse->hands, mSelection,      folderName,
+        mSourceFiles,  mSourceFileName, std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()),
+        target};
     mImports.run(
         std::move(request), this,
         [this](double fraction) {
@@ -527,8 +524,8 @@ void HHImportPicker::sync()
     mCount->setAccessibleName(mCount->text());
     mSelectAll->setSpec(pickerButtonSpec(u"Select all shown"_s, !mImporting));
     mClear->setSpec(pickerButtonSpec(u"Clear"_s, !mImporting));
-    const auto shownDuplicates = std::ranges::count_if(
-        mShown, [this](const ParsedHand* hand) { return mDuplicates.contains(hand->id); });
+    const auto shownDuplicates =
+        std::ranges::count_if(mShown, [this](const ParsedHand* hand) { return mDuplicates.contains(hand->id); });
     mDuplicateLine->setVisible(shownDuplicates > 0);
     mDuplicateLine->setText(NumberFormat::grouped(std::int64_t(shownDuplicates)).toQString() +
                             u" already in a folder of this name \u2014 skipped there"_s);
@@ -536,13 +533,13 @@ void HHImportPicker::sync()
 
     mListLine->setVisible(mParse != nullptr);
     if (mParse) {
-        mListLine->setText(HHPickerFilter::header(std::int64_t(mShown.size()), mParse->hands, mParse->skippedHands,
-                                                  mParse->notes));
+        mListLine->setText(
+            HHPickerFilter::header(std::int64_t(mShown.size()), mParse->hands, mParse->skippedHands, mParse->notes));
         QStringList notes;
         for (const std::string& note : mParse->notes)
             notes << QString::fromStdString(note);
-        setPlainToolTip(*mListLine, notes.isEmpty() ? u"File order preserved \u2014 GG exports newest-first"_s
-                                                    : notes.join(u'\n'));
+        setPlainToolTip(*mListLine,
+                        notes.isEmpty() ? u"File order preserved \u2014 GG exports newest-first"_s : notes.join(u'\n'));
     }
     mImportBar->setVisible(mImporting || mImportProgress > 0);
     mImportBar->setFraction(mImportProgress);
@@ -553,8 +550,8 @@ void HHImportPicker::sync()
         mFolderField->setSpec(field);
     const bool cash = !mParse || mParse->hands.empty() || mParse->hands.front().gameKind == HHGameKind::cash;
     mKindChip->setText(cash ? u"cash"_s : u"tournament"_s);
-    mImportButton->setSpec(pickerButtonSpec(importTitle(std::int64_t(mSelection.size()), mImporting),
-                                            !mSelection.empty() && !mImporting));
+    mImportButton->setSpec(
+        pickerButtonSpec(importTitle(std::int64_t(mSelection.size()), mImporting), !mSelection.empty() && !mImporting));
 }
 
 } // namespace corvane

@@ -19,9 +19,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
+#include <QSpacerItem>
 #include <QStackedLayout>
 #include <QStringList>
-#include <QSpacerItem>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -237,8 +237,8 @@ void HHImportSheet::syncHeader()
     const QString subtitle = line.value_or(u"GG Poker \u00B7 .txt"_s);
     // One line, cut at its end to the room the title and "Done" leave.
     const double ws = mScale->scale();
-    const int room = qRound(sheetWidth * ws) - 2 * qRound(16 * ws) - 2 * qRound(8 * ws) -
-                     mTitle->sizeHint().width() - mDone->sizeHint().width();
+    const int room = qRound(sheetWidth * ws) - 2 * qRound(16 * ws) - 2 * qRound(8 * ws) - mTitle->sizeHint().width() -
+                     mDone->sizeHint().width();
     mSubtitle->setText(QFontMetrics(mSubtitle->font()).elidedText(subtitle, Qt::ElideRight, std::max(room, 0)));
     mSubtitle->setAccessibleName(subtitle);
 }

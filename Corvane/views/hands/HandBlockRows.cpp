@@ -214,8 +214,7 @@ void HandBoardChips::paintEvent(QPaintEvent*)
 
 // Player label
 
-HandPlayerLabel::HandPlayerLabel(const HandBlockDisplay::Entry& entry, QString key, const Theme& theme,
-                                 QWidget* parent)
+HandPlayerLabel::HandPlayerLabel(const HandBlockDisplay::Entry& entry, QString key, const Theme& theme, QWidget* parent)
     : QAbstractButton(parent), mKey(std::move(key)), mHero(entry.isHero), mAliased(entry.isAliased),
       mTarget(entry.renameTarget), mEnv(this, theme)
 {
@@ -283,7 +282,8 @@ QRectF HandEntryText::runRect(int index) const
     double x = 0;
     const double height = entryStyle().lineHeightAt(mEnv.ws());
     for (int i = 0; i < int(mRuns.size()); ++i) {
-        const double width = QFontMetricsF(runFont(mRuns[std::size_t(i)])).horizontalAdvance(mRuns[std::size_t(i)].text);
+        const double width =
+            QFontMetricsF(runFont(mRuns[std::size_t(i)])).horizontalAdvance(mRuns[std::size_t(i)].text);
         if (i == index)
             return {x, 0, width, height};
         x += width;
@@ -393,12 +393,14 @@ void HandStreetRowView::build(const AppSettings& settings)
         if (shownCards) {
             runs.push_back(textRun(u" shows "_s, &Palette::textPrimary, HandBlockRows::boldIf(entry.isWinner)));
             for (std::size_t c = 0; c < entry.shows->cards.size(); ++c)
-                runs.push_back(textRun(QString::fromStdString(HandBlockDisplay::cardsWithSuitSymbols({entry.shows->cards[c]})),
-                                &Palette::textPrimary, HandBlockRows::boldIf(entry.isWinner), false, int(c)));
+                runs.push_back(
+                    textRun(QString::fromStdString(HandBlockDisplay::cardsWithSuitSymbols({entry.shows->cards[c]})),
+                            &Palette::textPrimary, HandBlockRows::boldIf(entry.isWinner), false, int(c)));
             runs.push_back(textRun(QString::fromStdString(entry.shows->tail) + separator, &Palette::textPrimary,
-                            HandBlockRows::boldIf(entry.isWinner)));
+                                   HandBlockRows::boldIf(entry.isWinner)));
         } else {
-            runs.push_back(textRun(u" "_s + QString::fromStdString(entry.text), &Palette::textPrimary, HandBlockRows::boldIf(entry.isWinner)));
+            runs.push_back(textRun(u" "_s + QString::fromStdString(entry.text), &Palette::textPrimary,
+                                   HandBlockRows::boldIf(entry.isWinner)));
             if (!last)
                 runs.push_back(textRun(separator, &Palette::textSecondary));
         }
@@ -460,8 +462,9 @@ int HandStreetRowView::heightForWidth(int width) const
 QSize HandStreetRowView::sizeHint() const
 {
     const double ws = mEnv.ws();
-    const int width = int(std::ceil(20 * ws + std::max(titleRect().width() + 8 * ws + (mBoard ? mBoard->sizeHint().width() : 0),
-                                                       mFlow ? double(mFlow->sizeHint().width()) : 0.0)));
+    const int width =
+        int(std::ceil(20 * ws + std::max(titleRect().width() + 8 * ws + (mBoard ? mBoard->sizeHint().width() : 0),
+                                         mFlow ? double(mFlow->sizeHint().width()) : 0.0)));
     return {width, heightForWidth(width)};
 }
 
@@ -488,9 +491,8 @@ void HandStreetRowView::place()
     const QRectF title = titleRect();
     if (mBoard) {
         const QSize chips = mBoard->sizeHint();
-        mBoard->setGeometry(QRectF(QPointF(title.right() + 8 * ws, title.center().y() - chips.height() / 2.0),
-                                   QSizeF(chips))
-                                .toRect());
+        mBoard->setGeometry(
+            QRectF(QPointF(title.right() + 8 * ws, title.center().y() - chips.height() / 2.0), QSizeF(chips)).toRect());
     }
     if (mFlow) {
         mFlow->setSpacing(3.5 * ws, 3 * ws);
@@ -535,7 +537,7 @@ HandMetaLineView::HandMetaLineView(HandBlockDisplay::MetaLine meta, const Theme&
             mRuns.push_back(textRun(u" · "_s, &Palette::textSecondary));
         const HandBlockDisplay::Piece& piece = mMeta.pieces[i];
         mRuns.push_back(textRun(QString::fromStdString(piece.text), &Palette::textSecondary,
-                         piece.bold ? std::optional(QFont::DemiBold) : std::nullopt));
+                                piece.bold ? std::optional(QFont::DemiBold) : std::nullopt));
     }
     setAccessibleName(text());
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, &QWidget::updateGeometry);
@@ -610,10 +612,12 @@ HandLineRowView::HandLineRowView(HandBlockDisplay::CompactRow row, QString title
         mBoard = new HandBoardChips(mRow.boardSlice, HandBlockRows::lineChip(), 2, isManual, theme, settings, this);
         connect(mBoard, &HandBoardChips::chipClicked, this, &HandLineRowView::boardCardClicked);
     }
-    mRuns.push_back(textRun(u"("_s + QString::fromStdString(mRow.pot) + u")"_s, &Palette::textSecondary, std::nullopt, true));
+    mRuns.push_back(
+        textRun(u"("_s + QString::fromStdString(mRow.pot) + u")"_s, &Palette::textSecondary, std::nullopt, true));
     for (const HandBlockDisplay::CompactAct& act : mRow.acts) {
         mRuns.push_back(textRun(u" "_s + QString::fromStdString(act.who),
-                         act.isHero ? &Palette::textPrimary : &Palette::textSecondary, HandBlockRows::boldIf(act.isHero), true));
+                                act.isHero ? &Palette::textPrimary : &Palette::textSecondary,
+                                HandBlockRows::boldIf(act.isHero), true));
         mRuns.push_back(textRun(u":"_s + QString::fromStdString(act.text), &Palette::textPrimary, std::nullopt, true));
     }
     if (mRow.acts.empty() && !mRow.boardSlice.empty())

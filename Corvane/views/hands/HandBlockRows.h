@@ -25,7 +25,10 @@ class AppSettings;
 namespace HandBlockRows {
 
 // Bold for a Hero or a winner; else the style's weight.
-inline std::optional<QFont::Weight> boldIf(bool bold) { return bold ? std::optional(QFont::Bold) : std::nullopt; }
+inline std::optional<QFont::Weight> boldIf(bool bold)
+{
+    return bold ? std::optional(QFont::Bold) : std::nullopt;
+}
 
 // The Hand block's text styles: the 11-point regular one and the 10-point semibold street label.
 const TypeStyle& entryStyle();
@@ -243,8 +246,8 @@ class HandLineRowView final : public QAbstractButton {
     Q_OBJECT
 
 public:
-    HandLineRowView(HandBlockDisplay::CompactRow row, QString title, bool current, bool isManual,
-                    const Theme& theme, const AppSettings& settings, QWidget* parent = nullptr);
+    HandLineRowView(HandBlockDisplay::CompactRow row, QString title, bool current, bool isManual, const Theme& theme,
+                    const AppSettings& settings, QWidget* parent = nullptr);
 
     const HandBlockDisplay::CompactRow& row() const { return mRow; }
     bool isCurrent() const { return mCurrent; }

@@ -45,8 +45,8 @@ namespace {
 
 const std::array<QString, 6>& streetTitles()
 {
-    static const std::array<QString, 6> titles{u"PREFLOP"_s, u"FLOP"_s, u"TURN"_s, u"RIVER"_s, u"SHOWDOWN"_s,
-                                               u"HAND OVER"_s};
+    static const std::array<QString, 6> titles{u"PREFLOP"_s, u"FLOP"_s,     u"TURN"_s,
+                                               u"RIVER"_s,   u"SHOWDOWN"_s, u"HAND OVER"_s};
     return titles;
 }
 
@@ -110,15 +110,15 @@ void ActionStripSwitch::paintEvent(QPaintEvent*)
 // The block
 
 HandBlockView::HandBlockView(Inputs inputs, const Theme& theme, QWidget* parent)
-    : QWidget(parent), mInputs(std::move(inputs)), mEnv(this, theme),
-      mMode(storedHandBlockViewMode(mInputs.defaults))
+    : QWidget(parent), mInputs(std::move(inputs)), mEnv(this, theme), mMode(storedHandBlockViewMode(mInputs.defaults))
 {
     Preferences& defaults = mInputs.defaults;
     mAccessory = new QWidget;
     mAccessory->setParent(this);
     auto* accessoryRow = new QHBoxLayout(mAccessory);
     accessoryRow->setContentsMargins(0, 0, 0, 0);
-    mEdit = new PushButton(smallButton(u"Resume"_s), [this] { mInputs.session.setHandEntryOpen(true); }, theme);
+    mEdit = new PushButton(
+        smallButton(u"Resume"_s), [this] { mInputs.session.setHandEntryOpen(true); }, theme);
     mEdit->setVisible(false);
     mStripSwitch = new ActionStripSwitch({[&defaults] { return defaults.readsAsTrue(stripShownKey); },
                                           [&defaults](const bool& on) { defaults.setBoolean(stripShownKey, on); }},
@@ -145,16 +145,14 @@ HandBlockView::HandBlockView(Inputs inputs, const Theme& theme, QWidget* parent)
     mPlayedColumn->setContentsMargins(0, 0, 0, 0);
     mColumn->addWidget(mPlayed);
 
-    mNote = new MacTextField(
-        {[this] { return mNoteText; },
-         [this](const QString& text) {
-             if (text == mNoteText)
-                 return;
-             mNoteText = text;
-             storeNote(text);
-         }},
-        {.label = noteLabel, .prompt = notePrompt, .size = MacControlSize::small},
-        theme);
+    mNote = new MacTextField({[this] { return mNoteText; },
+                              [this](const QString& text) {
+                                  if (text == mNoteText)
+                                      return;
+                                  mNoteText = text;
+                                  storeNote(text);
+                              }},
+                             {.label = noteLabel, .prompt = notePrompt, .size = MacControlSize::small}, theme);
     mNote->setVisible(false);
 
     mModeRow = new QWidget;
@@ -172,9 +170,10 @@ HandBlockView::HandBlockView(Inputs inputs, const Theme& theme, QWidget* parent)
     modeRow->addStretch(1);
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
-    mExpand = new PushButton(smallButton(u"Expand ↗"_s), [this] { mInputs.bus.post(Command::openHandTableLarge); },
-                             theme);
-    mCopy = new PushButton(smallButton(u"copy text"_s), [this] { copy(); }, theme);
+    mExpand = new PushButton(
+        smallButton(u"Expand ↗"_s), [this] { mInputs.bus.post(Command::openHandTableLarge); }, theme);
+    mCopy = new PushButton(
+        smallButton(u"copy text"_s), [this] { copy(); }, theme);
     buttons->addWidget(mExpand, 0, Qt::AlignVCenter);
     buttons->addWidget(mCopy, 0, Qt::AlignVCenter);
     modeRow->addLayout(buttons);
@@ -252,8 +251,7 @@ void HandBlockView::show(const std::optional<HandBlockContent>& content)
         return;
     mShown = content;
     if (content) {
-        const std::vector<HandRail::Step> steps =
-            HandRail::steps(*content);
+        const std::vector<HandRail::Step> steps = HandRail::steps(*content);
         if (const std::optional<Uuid> spot = mInputs.session.spotID())
             mRail.seed(spot, content->cursor, steps);
         if (const std::optional<int> step = HandFeltV4View::feltStepOverride(int(steps.size())))
@@ -313,13 +311,12 @@ void HandBlockView::rebuildRows(const HandBlockContent& content)
     const int current = int(HandBlockDisplay::rowIndex(content.cursor, content.rows));
     const std::vector<std::string> finalOrder = HandBlockDisplay::finalRowOrder(content.plan);
     const Binding<AliasRenamePopover::State> renameState{
-        [this] { return mRenamePop; },
-        [this](const AliasRenamePopover::State& state) { mRenamePop = state; }};
+        [this] { return mRenamePop; }, [this](const AliasRenamePopover::State& state) { mRenamePop = state; }};
     for (std::size_t i = 0; i < content.rows.size(); ++i) {
         const HandBlockDisplay::Row& row = content.rows[i];
-        auto* text = new HandStreetRowView({row, int(i), HandBlockRows::relation(int(i), current), content.isManual,
-                                            finalOrder},
-                                           theme, mInputs.settings, mPlayed);
+        auto* text =
+            new HandStreetRowView({row, int(i), HandBlockRows::relation(int(i), current), content.isManual, finalOrder},
+                                  theme, mInputs.settings, mPlayed);
         connect(text, &QAbstractButton::clicked, this, [this, street = row.street] { moveCursor(street); });
         connect(text, &HandStreetRowView::boardCardClicked, this,
                 [this](int slot) { setPicking(HandManualEdit::BoardSlot{slot}); });
@@ -335,15 +332,14 @@ void HandBlockView::rebuildRows(const HandBlockContent& content)
         });
         for (HandPlayerLabel* label : text->labels())
             if (label->renameTarget())
-                mRenamePopovers.push_back(
-                    aliasRenamePopover(label, label->key(), renameState, mInputs.store, theme));
+                mRenamePopovers.push_back(aliasRenamePopover(label, label->key(), renameState, mInputs.store, theme));
         mTextRows.push_back(text);
         mPlayedColumn->addWidget(text);
     }
     const std::vector<HandBlockDisplay::CompactRow> compact = HandBlockDisplay::compactRows(content.rows);
     for (std::size_t i = 0; i < compact.size(); ++i) {
-        auto* line = new HandLineRowView(compact[i], QString::fromStdString(content.rows[i].title),
-                                         int(i) == current, content.isManual, theme, mInputs.settings, mPlayed);
+        auto* line = new HandLineRowView(compact[i], QString::fromStdString(content.rows[i].title), int(i) == current,
+                                         content.isManual, theme, mInputs.settings, mPlayed);
         connect(line, &QAbstractButton::clicked, this, [this, street = compact[i].street] { moveCursor(street); });
         connect(line, &HandLineRowView::boardCardClicked, this,
                 [this](int slot) { setPicking(HandManualEdit::BoardSlot{slot}); });
@@ -372,8 +368,7 @@ void HandBlockView::showTable(const HandBlockContent& content)
         std::move(steps),
         {[this] { return std::int64_t(mRail.index); },
          [this](const std::int64_t& index) { mRail.index = std::size_t(std::max<std::int64_t>(index, 0)); }},
-        [this](std::int64_t from, std::int64_t to) { railMoved(from, to); }, false, mEnv.theme(), nullptr,
-        mTableSlot);
+        [this](std::int64_t from, std::int64_t to) { railMoved(from, to); }, false, mEnv.theme(), nullptr, mTableSlot);
     table->addWidget(mRailView);
 }
 
@@ -386,9 +381,8 @@ void HandBlockView::railMoved(std::int64_t from, std::int64_t to)
     const HandBlockContent& content = **mShown;
     const std::vector<HandRail::Step>& steps = mRailView->steps();
     mFelt->setState(HandRail::feltState(content, steps, to));
-    const std::optional<std::optional<HHStreet>> street =
-        HandRail::streetChange(std::size_t(std::max<std::int64_t>(from, 0)), std::size_t(std::max<std::int64_t>(to, 0)),
-                               steps);
+    const std::optional<std::optional<HHStreet>> street = HandRail::streetChange(
+        std::size_t(std::max<std::int64_t>(from, 0)), std::size_t(std::max<std::int64_t>(to, 0)), steps);
     if (!street)
         return;
     mRail.cursor = *street;
@@ -521,7 +515,6 @@ void HandBlockView::placeToast()
     mToastHost->setGeometry(0, std::max(0, this->height() - height), width(), height);
     mToastHost->raise();
 }
-
 
 namespace {
 

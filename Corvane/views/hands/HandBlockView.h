@@ -13,9 +13,9 @@
 #include "Corvane/hands/AliasRenamePop.h"
 #include "Corvane/hands/HandBlockContent.h"
 #include "Corvane/hands/HandBlockViewMode.h"
-#include "Corvane/spots/HandManualEdit.h"
 #include "Corvane/hands/HandRail.h"
 #include "Corvane/hands/SpotReplayStore.h"
+#include "Corvane/spots/HandManualEdit.h"
 
 #include <cstdint>
 #include <functional>
@@ -53,8 +53,7 @@ class ActionStripSwitch final : public QAbstractButton {
     Q_OBJECT
 
 public:
-    inline static const QString help =
-        QStringLiteral("Show the hand's action strip under the cast strip (app-wide)");
+    inline static const QString help = QStringLiteral("Show the hand's action strip under the cast strip (app-wide)");
 
     ActionStripSwitch(Binding<bool> isOn, const Theme& theme, QWidget* parent = nullptr);
 
@@ -107,8 +106,8 @@ public:
 
     // The cursor on the last action at or before the street; none clears it and shows the
     // whole board.
-    static void setReplayCursor(std::optional<HHStreet> street, const SpotReplayStore::Plan& plan,
-                                SpotSession& session, PlayedHandStore& store);
+    static void setReplayCursor(std::optional<HHStreet> street, const SpotReplayStore::Plan& plan, SpotSession& session,
+                                PlayedHandStore& store);
     // The cursor on the action at the flat index over all streets; none, a negative index or
     // one past the last action clears it.
     static void setReplayCursor(std::optional<std::int64_t> actionIndex, const SpotReplayStore::Plan& plan,

@@ -46,12 +46,9 @@ PushButton::Spec smallSpec(QString title)
 std::pair<int, int> streetSlots(HHStreet street)
 {
     switch (street) {
-    case HHStreet::flop:
-        return {0, 3};
-    case HHStreet::turn:
-        return {3, 4};
-    default:
-        return {4, 5};
+    case HHStreet::flop: return {0, 3};
+    case HHStreet::turn: return {3, 4};
+    default: return {4, 5};
     }
 }
 
@@ -267,10 +264,10 @@ void HandEntryBar::buildActing(QVBoxLayout& rows)
         return [this, move] { write(HandEntryEngine::record(move, mPlan)); };
     };
     addButton(*second, u"Fold"_s, record(HandEntryEngine::Move::fold()));
-    const QString call = seat.toCall == 0
-                             ? u"Check"_s
-                             : u"Call "_s + QString::fromStdString(
-                                                HandBlockDisplay::bbNumber(seat.toCall, mPlan.bigBlindChips, true));
+    const QString call =
+        seat.toCall == 0
+            ? u"Check"_s
+            : u"Call "_s + QString::fromStdString(HandBlockDisplay::bbNumber(seat.toCall, mPlan.bigBlindChips, true));
     addButton(*second, call, record(HandEntryEngine::Move::checkOrCall()));
     if (seat.canRaise) {
         addButton(*second, HandEntryEngine::walk(mPlan).level != 0 ? u"Raise to"_s : u"Bet"_s, [this] { raise(); });
@@ -295,8 +292,8 @@ void HandEntryBar::buildBoard(QVBoxLayout& rows, HHStreet street)
     const int count = endSlot - firstSlot;
     QHBoxLayout* first = newRow(rows, 7 * ws);
     mHeadline = addText(*first,
-                        u"Deal the "_s + QString::fromUtf8(rawValue(street)) + u" — pick "_s +
-                            QString::number(count) + (count == 1 ? u" card"_s : u" cards"_s),
+                        u"Deal the "_s + QString::fromUtf8(rawValue(street)) + u" — pick "_s + QString::number(count) +
+                            (count == 1 ? u" card"_s : u" cards"_s),
                         true, Palette::textPrimary);
     mUndo = new HandEntryUndoButton(mEnv.theme());
     first->addWidget(mUndo, 0, Qt::AlignVCenter);
@@ -322,8 +319,8 @@ void HandEntryBar::buildShowdown(QVBoxLayout& rows)
     const HandEntryEngine::State state = HandEntryEngine::state(mPlan);
     const HandEntryEngine::Stage::Showdown showdown = *state.stage.showdown();
     QHBoxLayout* first = newRow(rows, 7 * ws);
-    mHeadline = addText(*first, showdown.foldedOut ? u"Hand over — who won?"_s : u"River complete — who won?"_s,
-                        true, Palette::textPrimary);
+    mHeadline = addText(*first, showdown.foldedOut ? u"Hand over — who won?"_s : u"River complete — who won?"_s, true,
+                        Palette::textPrimary);
     addText(*first,
             u"pot "_s + QString::fromStdString(HandBlockDisplay::bbText(
                             state.pot, mPlan.moneyUnit == HHMoneyUnit::cents, mPlan.bigBlindChips)),
@@ -336,21 +333,20 @@ void HandEntryBar::buildShowdown(QVBoxLayout& rows)
     std::vector<SegmentedControl::Segment<std::string>> segments;
     for (const std::string& id : showdown.contenders)
         segments.push_back({id, playerLabel(id, mPlan), std::nullopt});
-    mWinners = new SegmentedControl(
-        segments,
-        std::function<bool(const std::string&)>([this](const std::string& id) {
-            const std::vector<std::string> ids = winnerIDs();
-            return std::ranges::find(ids, id) != ids.end();
-        }),
-        std::function<void(const std::string&)>([this](const std::string& id) {
-            std::vector<std::string> winners = winnerIDs();
-            if (const auto found = std::ranges::find(winners, id); found != winners.end())
-                winners.erase(found);
-            else
-                winners.push_back(id);
-            write(HandEntryEngine::rebuild(mPlan, winners, {}, std::nullopt));
-        }),
-        {u"Winners"_s, MacControlSize::small, 0, true, std::nullopt, std::nullopt}, mEnv.theme());
+    mWinners =
+        new SegmentedControl(segments, std::function<bool(const std::string&)>([this](const std::string& id) {
+                                 const std::vector<std::string> ids = winnerIDs();
+                                 return std::ranges::find(ids, id) != ids.end();
+                             }),
+                             std::function<void(const std::string&)>([this](const std::string& id) {
+                                 std::vector<std::string> winners = winnerIDs();
+                                 if (const auto found = std::ranges::find(winners, id); found != winners.end())
+                                     winners.erase(found);
+                                 else
+                                     winners.push_back(id);
+                                 write(HandEntryEngine::rebuild(mPlan, winners, {}, std::nullopt));
+                             }),
+                             {u"Winners"_s, MacControlSize::small, 0, true, std::nullopt, std::nullopt}, mEnv.theme());
     winnersRow->addWidget(mWinners, 0, Qt::AlignVCenter);
     winnersRow->addStretch(1);
 
@@ -376,20 +372,19 @@ void HandEntryBar::buildShowdown(QVBoxLayout& rows)
     if (hero && std::ranges::find(showdown.contenders, hero->playerID) != showdown.contenders.end()) {
         // Without hole cards there is nothing to turn over: the box stays off.
         const bool shows = !hole.empty() && HandEntryEngine::heroShowed(mPlan);
-        mShowed = new MacToggle(
-            {[shows] { return shows; },
-             [this](const bool&) {
-                 const SpotReplayStore::PlayerPlan* heroNow = heroOf(mPlan);
-                 if (!heroNow || heroNow->holeCards.empty())
-                     return;
-                 write(HandEntryEngine::finish(mPlan, winnerIDs(), heroNow->holeCards,
-                                               !HandEntryEngine::heroShowed(mPlan)));
-             }},
-            {u"showed"_s, MacToggle::Kind::checkbox, MacControlSize::small, std::nullopt, true, !hole.empty(),
-             std::nullopt,
-             shows ? u"On: you turned these over. Click if you mucked."_s
-                   : u"Off: you mucked. Click if you showed them."_s},
-            mEnv.theme());
+        mShowed = new MacToggle({[shows] { return shows; },
+                                 [this](const bool&) {
+                                     const SpotReplayStore::PlayerPlan* heroNow = heroOf(mPlan);
+                                     if (!heroNow || heroNow->holeCards.empty())
+                                         return;
+                                     write(HandEntryEngine::finish(mPlan, winnerIDs(), heroNow->holeCards,
+                                                                   !HandEntryEngine::heroShowed(mPlan)));
+                                 }},
+                                {u"showed"_s, MacToggle::Kind::checkbox, MacControlSize::small, std::nullopt, true,
+                                 !hole.empty(), std::nullopt,
+                                 shows ? u"On: you turned these over. Click if you mucked."_s
+                                       : u"Off: you mucked. Click if you showed them."_s},
+                                mEnv.theme());
         heroRow->addWidget(mShowed, 0, Qt::AlignVCenter);
     }
     heroRow->addStretch(1);
@@ -499,9 +494,10 @@ QWidget* HandEntryBar::makePicker()
 {
     if (!mPicking)
         return nullptr;
-    auto* picker = new CardGridPicker({pickStatus(*mPicking), usedCards(), [this] { mPickerAnchor->setPresented(false); },
-                                       [this](Card card) { pick(card); }},
-                                      mEnv.theme(), mInputs.settings);
+    auto* picker =
+        new CardGridPicker({pickStatus(*mPicking), usedCards(), [this] { mPickerAnchor->setPresented(false); },
+                            [this](Card card) { pick(card); }},
+                           mEnv.theme(), mInputs.settings);
     mPicker = picker;
     return picker;
 }

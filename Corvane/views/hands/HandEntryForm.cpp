@@ -74,8 +74,7 @@ void HandEntryCapsule::paintEvent(QPaintEvent*)
 
 // A strip element
 
-HandStripElementView::HandStripElementView(HandBlockDisplay::StripElement element, const Theme& theme,
-                                           QWidget* parent)
+HandStripElementView::HandStripElementView(HandBlockDisplay::StripElement element, const Theme& theme, QWidget* parent)
     : QWidget(parent), mElement(std::move(element)), mEnv(this, theme)
 {
     if (const auto* mark = std::get_if<std::string>(&mElement)) {
@@ -194,10 +193,9 @@ HandBlockDisplay::FeltState HandEntryForm::feltState(const SpotReplayStore::Plan
 {
     const HandEntryEngine::State state = HandEntryEngine::state(plan);
     HandBlockDisplay::FeltState felt =
-        plan.streets.empty()
-            ? HandBlockDisplay::openingFeltState(plan)
-            : HandBlockDisplay::feltState(plan, HandBlockDisplay::rows(plan, {}, ""),
-                                          HandEntryAssembly::deepestStreet(plan), {}, "");
+        plan.streets.empty() ? HandBlockDisplay::openingFeltState(plan)
+                             : HandBlockDisplay::feltState(plan, HandBlockDisplay::rows(plan, {}, ""),
+                                                           HandEntryAssembly::deepestStreet(plan), {}, "");
     felt.pot = HandBlockDisplay::bbText(state.pot, plan.moneyUnit == HHMoneyUnit::cents, plan.bigBlindChips);
     felt.potChips = state.pot;
     if (const HandEntryEngine::Seat* seat = state.stage.acting())

@@ -59,7 +59,8 @@ PushButton::Spec buttonSpec(const QString& title, std::optional<QKeySequence> sh
 HandEntrySetupSheet::HandEntrySetupSheet(int initialHanded, std::function<void(const HandEntrySetup::Setup&)> onStart,
                                          const Theme& theme, QWidget* parent)
     : QDialog(parent), mTheme(theme), mWs(WorkspaceContext::scaleOf(parent)),
-      mEditor(initialHanded, [this] { done(mStarting ? Accepted : Rejected); }, std::move(onStart))
+      mEditor(
+          initialHanded, [this] { done(mStarting ? Accepted : Rejected); }, std::move(onStart))
 {
     setWindowTitle(u"New hand"_s);
     setAccessibleName(u"New hand"_s);
@@ -133,9 +134,9 @@ QWidget* HandEntrySetupSheet::makeHeader()
     QLabel* title = text(u"New hand"_s, TypeStyle::bodyStrong, QFont::Bold, Palette::textPrimary);
     title->setFixedHeight(scaled(TypeStyle::bodyStrong.lineHeight, mWs));
     row->addWidget(title, 0, Qt::AlignVCenter);
-    row->addWidget(text(u"manual entry \u00B7 Hold'em No Limit"_s, TypeStyle::caption, QFont::Normal,
-                        Palette::textSecondary),
-                   0, Qt::AlignVCenter);
+    row->addWidget(
+        text(u"manual entry \u00B7 Hold'em No Limit"_s, TypeStyle::caption, QFont::Normal, Palette::textSecondary), 0,
+        Qt::AlignVCenter);
     row->addStretch(1);
     return header;
 }
@@ -148,8 +149,8 @@ QWidget* HandEntrySetupSheet::makeForm()
     rows->setSpacing(scaled(7, mWs));
     const int gap = scaled(12, mWs);
     const int groupGap = scaled(6, mWs);
-    const int firstColumn = int(std::max(HandSetupStyle::labelWidth(u"Players"_s, mWs),
-                                         HandSetupStyle::labelWidth(u"Stacks"_s, mWs)));
+    const int firstColumn =
+        int(std::max(HandSetupStyle::labelWidth(u"Players"_s, mWs), HandSetupStyle::labelWidth(u"Stacks"_s, mWs)));
     const int secondColumn =
         int(std::max(HandSetupStyle::labelWidth(u"Blinds"_s, mWs), HandSetupStyle::labelWidth(u"You"_s, mWs)));
     const auto label = [&](const QString& title, int boxWidth) {
@@ -214,20 +215,25 @@ QWidget* HandEntrySetupSheet::makeForm()
         button->setAccessibleName(title);
         setPlainToolTip(*button, help);
         const auto chosen = [this, format] { return mEditor.setup().anteFormat == format; };
-        button->font = [this, chosen] { return TypeStyle::caption.font(mWs, chosen() ? QFont::DemiBold : QFont::Normal); };
+        button->font = [this, chosen] {
+            return TypeStyle::caption.font(mWs, chosen() ? QFont::DemiBold : QFont::Normal);
+        };
         button->color = [this, chosen] {
             return (chosen() ? Palette::accent : Palette::textSecondary).resolve(mTheme.appearance());
         };
         const QFontMetricsF metrics(TypeStyle::caption.font(mWs, QFont::DemiBold));
         button->setFixedSize(int(std::ceil(metrics.horizontalAdvance(title) + 14 * mWs)),
                              int(std::ceil(TypeStyle::caption.lineHeightAt(mWs) + 7 * mWs)));
-        paidBy->addPart(button, [chosen] { return std::optional(chosen() ? Palette::accentSoft : Palette::surfaceSunken); });
+        paidBy->addPart(button,
+                        [chosen] { return std::optional(chosen() ? Palette::accentSoft : Palette::surfaceSunken); });
         paidByRow->addWidget(button);
-        connect(button, &QAbstractButton::clicked, this, [this, format] { run([this, format] { mEditor.setAnteFormat(format); }); });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, format] { run([this, format] { mEditor.setAnteFormat(format); }); });
         return button;
     };
-    mBigBlind = segment(u"BB"_s, HHAnteFormat::bigBlind,
-                        u"The big blind posts one ante, before the blinds \u2014 it goes to the middle and is not part of its bet."_s);
+    mBigBlind = segment(
+        u"BB"_s, HHAnteFormat::bigBlind,
+        u"The big blind posts one ante, before the blinds \u2014 it goes to the middle and is not part of its bet."_s);
     mPerPlayer = segment(u"per player"_s, HHAnteFormat::perPlayer, u"Every seat posts its own ante."_s);
     blinds->addWidget(paidBy);
     first->addStretch(1);
@@ -265,12 +271,15 @@ QWidget* HandEntrySetupSheet::makeButtonRow()
     row->addWidget(text(u"Villains are the other seats; range slots attach from the cast strip as usual."_s,
                         TypeStyle::caption, QFont::Normal, Palette::textSecondary));
     row->addStretch(1);
-    mCancel = new PushButton(buttonSpec(u"Cancel"_s, QKeySequence(Qt::Key_Escape)),
-                             [this] { mEditor.cancel(); }, mTheme, buttons);
-    mStart = new PushButton(buttonSpec(u"Start hand"_s, std::nullopt), [this] {
-        mStarting = true;
-        mEditor.start();
-    }, mTheme, buttons);
+    mCancel = new PushButton(
+        buttonSpec(u"Cancel"_s, QKeySequence(Qt::Key_Escape)), [this] { mEditor.cancel(); }, mTheme, buttons);
+    mStart = new PushButton(
+        buttonSpec(u"Start hand"_s, std::nullopt),
+        [this] {
+            mStarting = true;
+            mEditor.start();
+        },
+        mTheme, buttons);
     row->addWidget(mCancel);
     row->addWidget(mStart);
     return buttons;
@@ -290,7 +299,8 @@ bool HandEntrySetupSheet::isField(const QWidget* widget) const
         return false;
     if (widget == lineOf(mAnte) || widget == lineOf(mStack))
         return true;
-    return std::ranges::any_of(mFelt->chips(), [widget](const HandSetupSeatChip* chip) { return chip->field() == widget; });
+    return std::ranges::any_of(mFelt->chips(),
+                               [widget](const HandSetupSeatChip* chip) { return chip->field() == widget; });
 }
 
 void HandEntrySetupSheet::focusMoved(QWidget* old, QWidget* now)

@@ -156,8 +156,8 @@ void FeltMeasureLog::measured(bool big, const QRectF& frame)
     line += big ? "big" : "block";
     for (const double value : {frame.x(), frame.y(), frame.width(), frame.height()}) {
         std::array<char, 32> buffer{};
-        const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                           std::chars_format::fixed, 1);
+        const auto written =
+            std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 1);
         line += ' ';
         line.append(buffer.data(), written.ptr);
     }
@@ -325,8 +325,8 @@ private:
 
 // The view
 
-HandFeltV4View::HandFeltV4View(HandBlockDisplay::FeltState state, bool big, PlayedHandStore& store,
-                               const Theme& theme, const AppSettings& settings, QWidget* parent)
+HandFeltV4View::HandFeltV4View(HandBlockDisplay::FeltState state, bool big, PlayedHandStore& store, const Theme& theme,
+                               const AppSettings& settings, QWidget* parent)
     : QWidget(parent), mState(std::move(state)), mBig(big), mStore(store), mSettings(settings), mEnv(this, theme)
 {
     QAccessible::installFactory(accessibleThrough<HandFeltV4View, HandFeltV4ViewAccessible>);
@@ -485,9 +485,7 @@ FeltScene HandFeltV4View::scene() const
             plate.showsButton = seat.isDealer;
         }
         const double backWidth = m.backCard.width();
-        const auto alignedRun = [&](double runWidth) {
-            return mirrored ? content.right() - runWidth : content.left();
-        };
+        const auto alignedRun = [&](double runWidth) { return mirrored ? content.right() - runWidth : content.left(); };
         if (!seat.cards.empty()) {
             plate.cards = FeltScene::Cards::faces;
             const double cardWidth = m.holeCard.width();
@@ -541,8 +539,7 @@ FeltScene HandFeltV4View::scene() const
         const QRectF runRect(bet.frame.center().x() - runWidth / 2, bet.frame.center().y() - runHeight / 2, runWidth,
                              runHeight);
         const QRectF box(runRect.left(), runRect.bottom() - boxHeight, m.disc, boxHeight);
-        bet.chips = chipsFor(seat.betChips, counts.bets[std::size_t(i)], mState.bigBlindChips, box, m.disc,
-                             m.discRise);
+        bet.chips = chipsFor(seat.betChips, counts.bets[std::size_t(i)], mState.bigBlindChips, box, m.disc, m.discRise);
         bet.pill.rect = QRectF(box.right() + gap, runRect.bottom() - m.potHeight, pillWidth, m.potHeight);
         scene.bets.push_back(std::move(bet));
     }
@@ -623,8 +620,8 @@ void HandFeltV4View::measure()
     const QRectF felt = scene().felt;
     if (felt.isEmpty())
         return;
-    FeltMeasureLog::process().measured(mBig, QRectF(QPointF(mapTo(window(), QPoint(0, 0))) + felt.topLeft(),
-                                                    felt.size()));
+    FeltMeasureLog::process().measured(mBig,
+                                       QRectF(QPointF(mapTo(window(), QPoint(0, 0))) + felt.topLeft(), felt.size()));
 }
 
 // One anchor per labelled name, where the popover of that name hangs; kept while the same
@@ -635,8 +632,8 @@ void HandFeltV4View::syncAnchors()
     std::vector<QString> keys;
     for (const Seat& seat : mState.seats)
         keys.push_back(seat.renameTarget ? seatKey(int(&seat - mState.seats.data())) : QString());
-    bool same = mPopovers.size() == std::size_t(std::count_if(keys.begin(), keys.end(),
-                                                               [](const QString& key) { return !key.isEmpty(); }));
+    bool same = mPopovers.size() ==
+                std::size_t(std::count_if(keys.begin(), keys.end(), [](const QString& key) { return !key.isEmpty(); }));
     for (std::size_t i = 0, p = 0; same && i < keys.size(); ++i)
         if (!keys[i].isEmpty())
             same = mPopovers[p++]->key() == keys[i];
@@ -724,8 +721,8 @@ void HandFeltV4View::keyPressEvent(QKeyEvent* event)
         if (plate.renameTarget)
             names.push_back(&plate);
     std::sort(names.begin(), names.end(), [](const auto* a, const auto* b) { return a->slot < b->slot; });
-    const auto current = std::find_if(names.begin(), names.end(),
-                                      [this](const auto* plate) { return mCurrentName == plate->seat; });
+    const auto current =
+        std::find_if(names.begin(), names.end(), [this](const auto* plate) { return mCurrentName == plate->seat; });
     const int at = current == names.end() ? 0 : int(current - names.begin());
     const int count = int(names.size());
     switch (event->key()) {
@@ -902,8 +899,8 @@ void HandFeltV4View::paintEvent(QPaintEvent*)
             break;
         default: break;
         }
-        const std::array<std::pair<double, double>, 4> outlines{
-            std::pair{0.55, 1.0}, std::pair{1.0, 1.25}, std::pair{0.45, 1.0}, std::pair{0.0, 1.0}};
+        const std::array<std::pair<double, double>, 4> outlines{std::pair{0.55, 1.0}, std::pair{1.0, 1.25},
+                                                                std::pair{0.45, 1.0}, std::pair{0.0, 1.0}};
         const auto [alpha, line] = outlines[std::size_t(plate.look)];
         if (alpha > 0) {
             painter.setPen(QPen(withAlpha(Palette::accent, alpha, appearance), line));
@@ -922,9 +919,9 @@ void HandFeltV4View::paintEvent(QPaintEvent*)
         // Stack and unit as one line.
         const double figure = QFontMetricsF(stack).horizontalAdvance(plate.stack);
         const double unitWidth = plate.showsUnit ? QFontMetricsF(unit).horizontalAdvance(u" bb"_s) : 0;
-        const double stackLeft =
-            plate.mirrored ? plate.stackRect.right() - std::min(plate.stackRect.width(), figure + unitWidth)
-                           : plate.stackRect.left();
+        const double stackLeft = plate.mirrored
+                                     ? plate.stackRect.right() - std::min(plate.stackRect.width(), figure + unitWidth)
+                                     : plate.stackRect.left();
         painter.save();
         painter.setClipRect(plate.stackRect.adjusted(0, -1, 0, 1));
         painter.setFont(stack);
@@ -1038,8 +1035,7 @@ bool HandFeltV4View::placeForFeltRig(const QString& platform)
         if (screen->devicePixelRatio() > sharpest->devicePixelRatio())
             sharpest = screen;
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        if (!window->isVisible() || window->type() != Qt::Window ||
-            window->flags().testFlag(Qt::WindowStaysOnTopHint))
+        if (!window->isVisible() || window->type() != Qt::Window || window->flags().testFlag(Qt::WindowStaysOnTopHint))
             continue;
         if (window->screen() == sharpest)
             return false;

@@ -207,7 +207,10 @@ void RailSpeedPill::paintEvent(QPaintEvent*)
 
 class HandRailView::MarkRow final : public QWidget {
 public:
-    explicit MarkRow(HandRailView* rail) : QWidget(rail), mRail(rail) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    explicit MarkRow(HandRailView* rail) : QWidget(rail), mRail(rail)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -241,8 +244,8 @@ private:
 
 // The rail
 
-HandRailView::HandRailView(std::vector<HandRail::Step> steps, Binding<std::int64_t> at, OnMove onMove,
-                           bool autoFocus, const Theme& theme, std::unique_ptr<RailClock> clock, QWidget* parent)
+HandRailView::HandRailView(std::vector<HandRail::Step> steps, Binding<std::int64_t> at, OnMove onMove, bool autoFocus,
+                           const Theme& theme, std::unique_ptr<RailClock> clock, QWidget* parent)
     : QWidget(parent), mSteps(std::move(steps)), mIndex(std::move(at)), mOnMove(std::move(onMove)),
       mAutoFocus(autoFocus), mEnv(this, theme), mClock(clock ? std::move(clock) : RailClock::factory()(this))
 {
@@ -253,12 +256,19 @@ HandRailView::HandRailView(std::vector<HandRail::Step> steps, Binding<std::int64
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     mScrubber = new MacSlider(
-        Binding<double>{[this] {
-             return mSteps.empty() ? 0.0 : double(std::clamp<std::int64_t>(index(), 0, count() - 1));
-         },
-         [this](const double& value) { scrub(value); }},
-        MacSlider::Options{{0, double(std::max<std::int64_t>(count(), 2) - 1)}, scrubberName, false, std::nullopt, std::nullopt,
-         MacControlSize::mini, std::nullopt, count() > 1, std::nullopt, std::nullopt},
+        Binding<double>{
+            [this] { return mSteps.empty() ? 0.0 : double(std::clamp<std::int64_t>(index(), 0, count() - 1)); },
+            [this](const double& value) { scrub(value); }},
+        MacSlider::Options{{0, double(std::max<std::int64_t>(count(), 2) - 1)},
+                           scrubberName,
+                           false,
+                           std::nullopt,
+                           std::nullopt,
+                           MacControlSize::mini,
+                           std::nullopt,
+                           count() > 1,
+                           std::nullopt,
+                           std::nullopt},
         {}, theme, this);
     mScrubber->setFocusPolicy(Qt::NoFocus);
     mScrubber->installEventFilter(this);
@@ -383,8 +393,16 @@ void HandRailView::setSteps(std::vector<HandRail::Step> steps)
     if (steps == mSteps)
         return;
     mSteps = std::move(steps);
-    mScrubber->setOptions({{0, double(std::max<std::int64_t>(count(), 2) - 1)}, scrubberName, false, std::nullopt,
-                           std::nullopt, MacControlSize::mini, std::nullopt, count() > 1, std::nullopt, std::nullopt});
+    mScrubber->setOptions({{0, double(std::max<std::int64_t>(count(), 2) - 1)},
+                           scrubberName,
+                           false,
+                           std::nullopt,
+                           std::nullopt,
+                           MacControlSize::mini,
+                           std::nullopt,
+                           count() > 1,
+                           std::nullopt,
+                           std::nullopt});
     refresh();
 }
 

@@ -54,7 +54,8 @@ HandSetupFramePart<Base>::HandSetupFramePart(const QString& title, const Theme& 
                      [this] { showKeyboardFocusRing(mEnv, *this, HandSetupFramedRow::radius * mEnv.ws(), true); });
 }
 
-template<typename Base> void HandSetupFramePart<Base>::paintEvent(QPaintEvent*)
+template<typename Base>
+void HandSetupFramePart<Base>::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);

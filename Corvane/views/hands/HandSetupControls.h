@@ -45,7 +45,8 @@ private:
 
 // A text button of a framed row: it draws its title centred and, while it has focus from the
 // keyboard, the focus ring just inside its edge; the row draws its fill.
-template<typename Base> class HandSetupFramePart : public Base {
+template<typename Base>
+class HandSetupFramePart : public Base {
 public:
     HandSetupFramePart(const QString& title, const Theme& theme, QWidget* parent);
 

@@ -123,8 +123,8 @@ void HandSetupSeatChip::resizeEvent(QResizeEvent* event)
 void HandSetupSeatChip::placeField()
 {
     // Inside the 1-pixel box, less the padding.
-    const QRectF inner = fieldBox().adjusted(1 + fieldPadX * mWs, 1 + fieldPadY * mWs, -1 - fieldPadX * mWs,
-                                             -1 - fieldPadY * mWs);
+    const QRectF inner =
+        fieldBox().adjusted(1 + fieldPadX * mWs, 1 + fieldPadY * mWs, -1 - fieldPadX * mWs, -1 - fieldPadY * mWs);
     mField->setGeometry(inner.toAlignedRect());
 }
 
@@ -260,7 +260,6 @@ void HandSetupFelt::paintEvent(QPaintEvent*)
     QPainterPath inside;
     inside.addRoundedRect(felt.adjusted(rim, rim, -rim, -rim), radius - rim, radius - rim);
     painter.fillPath(inside, gradient);
-
 }
 
 } // namespace corvane

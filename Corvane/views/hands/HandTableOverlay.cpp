@@ -174,8 +174,7 @@ void HandTableOverlay::seed()
         close();
         return;
     }
-    const std::vector<HandRail::Step> steps =
-        HandRail::steps(*content);
+    const std::vector<HandRail::Step> steps = HandRail::steps(*content);
     mRail.seed(mSession->spotID(), content->cursor, steps);
     if (const std::optional<int> step = HandFeltV4View::feltStepOverride(int(steps.size())))
         mRail.index = std::size_t(*step);

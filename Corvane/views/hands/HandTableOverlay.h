@@ -40,8 +40,8 @@ class HandTableOverlay final : public QWidget {
 public:
     inline static const QString title = QStringLiteral("Hand Table");
 
-    HandTableOverlay(SpotSession& session, std::function<void()> onClose, PlayedHandStore& store,
-                     const Theme& theme, const AppSettings& settings, QWidget* parent = nullptr);
+    HandTableOverlay(SpotSession& session, std::function<void()> onClose, PlayedHandStore& store, const Theme& theme,
+                     const AppSettings& settings, QWidget* parent = nullptr);
     ~HandTableOverlay() override;
 
     SpotSession* session() const { return mSession; }

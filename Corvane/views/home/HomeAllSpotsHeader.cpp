@@ -41,8 +41,9 @@ PushButton::Spec smallButton(const QString& title, const QString& help)
 
 PopUpButton::Options moveToOptions(bool enabled)
 {
-    return {u"Move to"_s, MacControlSize::small, false, enabled, std::nullopt,
-            u"Move every selected spot into a folder — disabled with nothing selected"_s};
+    return {u"Move to"_s, MacControlSize::small,
+            false,        enabled,
+            std::nullopt, u"Move every selected spot into a folder — disabled with nothing selected"_s};
 }
 
 } // namespace
@@ -89,10 +90,12 @@ HomeAllSpotsHeader::HomeAllSpotsHeader(StartPageController& controller, const Th
 {
     mTitle = new HomeSectionLabel(u"All spots"_s, theme, this);
     mSelect = new PushButton(
-        smallButton(u"Select"_s, u"Select spots — click rows to build a selection, then Move to ▸ files them together"_s),
+        smallButton(u"Select"_s,
+                    u"Select spots — click rows to build a selection, then Move to ▸ files them together"_s),
         [this] { mController.enterSelectionMode(); }, theme, this);
-    mNewFolder = new PushButton(smallButton(u"New Folder"_s, u"New folder — name it inline; an empty name cancels"_s),
-                                [this] { mController.startNewFolder(false); }, theme, this);
+    mNewFolder = new PushButton(
+        smallButton(u"New Folder"_s, u"New folder — name it inline; an empty name cancels"_s),
+        [this] { mController.startNewFolder(false); }, theme, this);
     mChip = new HomeCountChip(theme, this);
     mMoveTo = new PopUpButton(
         [this](QMenu& menu) {
@@ -108,8 +111,9 @@ HomeAllSpotsHeader::HomeAllSpotsHeader(StartPageController& controller, const Th
                     [this] { mController.startNewFolder(true); });
         },
         moveToOptions(false), theme, this);
-    mDone = new PushButton(smallButton(u"Done"_s, u"Stop selecting and clear the selection (Esc)"_s),
-                           [this] { mController.leaveSelectionMode(); }, theme, this);
+    mDone = new PushButton(
+        smallButton(u"Done"_s, u"Stop selecting and clear the selection (Esc)"_s),
+        [this] { mController.leaveSelectionMode(); }, theme, this);
 
     mLayout = new QHBoxLayout(this);
     mLayout->setContentsMargins(0, 0, 0, 0);

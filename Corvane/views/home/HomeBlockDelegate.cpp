@@ -1,18 +1,16 @@
 #include "Corvane/views/home/HomeBlockDelegate.h"
 
-#include "Corvane/views/home/HomeFolderDeleteCross.h"
-
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/home/HomeBlocksListModel.h"
-#include "Corvane/views/home/HomeBlocksView.h"
-#include "Corvane/views/home/HomeSpotEntry.h"
-
-#include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/home/StartPageController.h"
+#include "Corvane/views/home/HomeBlocksView.h"
+#include "Corvane/views/home/HomeFolderDeleteCross.h"
+#include "Corvane/views/home/HomeSpotEntry.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -104,8 +102,8 @@ std::vector<HomeBlockDelegate::Cell> HomeBlockDelegate::cells(const QModelIndex&
     int column = 0;
     for (const QVariant& id : index.data(HomeBlocksListModel::spotIDsRole).toList()) {
         const double left = row.left() + column++ * (width + spacing);
-        made.push_back({id.value<Uuid>(), true,
-                        QRect(int(std::lround(left)), row.top(), int(std::lround(width)), row.height())});
+        made.push_back(
+            {id.value<Uuid>(), true, QRect(int(std::lround(left)), row.top(), int(std::lround(width)), row.height())});
     }
     return made;
 }
@@ -149,7 +147,8 @@ std::optional<QRectF> HomeBlockDelegate::deleteCross(const QModelIndex& index, b
     const Uuid id = folderOf(index);
     if (!HomeFolderDeleteCross::shows(rowHovered, mPage.state().renamingFolderID == id))
         return std::nullopt;
-    const HomeFolderRow::Layout parts = HomeFolderRow::layout(folderRow(index, rowHovered), QRectF(contentRect(index)), ws());
+    const HomeFolderRow::Layout parts =
+        HomeFolderRow::layout(folderRow(index, rowHovered), QRectF(contentRect(index)), ws());
     return HomeFolderDeleteCross::frame(parts.trailing.center(), ws());
 }
 
@@ -177,7 +176,7 @@ QSize HomeBlockDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex
         height = controlsRow * scale;
     else if (kind == Kind::starred)
         height = std::max(TypeStyle::caption.lineHeightAt(scale), TypeStyle::eyebrow.lineHeightAt(scale)) +
-                  titleBottom * scale;
+                 titleBottom * scale;
     else if (kind == Kind::allSpotsHeader)
         height = titleRow * scale;
     else if (kind == Kind::folderSection)
@@ -197,8 +196,7 @@ QRect HomeBlockDelegate::insideRect(const QModelIndex& index, const QRect& row) 
                : entryRect(row);
 }
 
-HomeBlockDelegate::RowLook HomeBlockDelegate::rowLook(const QModelIndex& index, const QRect& row,
-                                                      bool rowHovered) const
+HomeBlockDelegate::RowLook HomeBlockDelegate::rowLook(const QModelIndex& index, const QRect& row, bool rowHovered) const
 {
     const Kind kind = kindOf(index);
     RowLook look;
@@ -297,7 +295,8 @@ void HomeBlockDelegate::updateChangedRows()
             continue;
         }
         // The view's own hover is the pointer's place over the row.
-        if (rect != painted->second.rect || !(rowLook(index, rect, mSpotEntry->isHovered(rect)) == painted->second.look))
+        if (rect != painted->second.rect ||
+            !(rowLook(index, rect, mSpotEntry->isHovered(rect)) == painted->second.look))
             mView.viewport()->update(rect.marginsAdded(reach));
         ++painted;
     }

@@ -2,7 +2,6 @@
 
 #include "Corvane/views/home/HomeEntryPixmaps.h"
 #include "Corvane/views/home/HomeFolderRow.h"
-
 #include "CorvaneCore/base/Uuid.h"
 
 #include <QStyledItemDelegate>

@@ -42,8 +42,7 @@ std::optional<HomeBlockDelegate::Cell> cellOf(const HomeBlocksView& view, const 
 
 // A row painted whole, one spot of a row, or a spot's star toggle, read from the view each time
 // it is asked, so it follows the store and the selection between the rows' resets.
-class HomeBlockPartAccessible final : public PaintedPartAccessible<HomeBlocksView>,
-                                      public QAccessibleActionInterface {
+class HomeBlockPartAccessible final : public PaintedPartAccessible<HomeBlocksView>, public QAccessibleActionInterface {
 public:
     HomeBlockPartAccessible(HomeBlocksView* view, Part part) : PaintedPartAccessible(view), mPart(part) {}
 
@@ -75,8 +74,7 @@ public:
         const auto made = entry();
         const bool star = mPart.kind == PartKind::star;
         switch (t) {
-        case QAccessible::Name:
-            return star ? (made->isStarred ? u"Unstar "_s : u"Star "_s) + made->name : made->name;
+        case QAccessible::Name: return star ? (made->isStarred ? u"Unstar "_s : u"Star "_s) + made->name : made->name;
         case QAccessible::Description:
             return star ? HomeEntryContent::starToolTip(made->isStarred) : HomeEntryContent::toolTip();
         default: return {};
@@ -86,8 +84,7 @@ public:
     QRect rect() const override
     {
         const QRect local = localRect();
-        return local.isNull() ? QRect()
-                              : QRect(mHost->viewport()->mapToGlobal(local.topLeft()), local.size());
+        return local.isNull() ? QRect() : QRect(mHost->viewport()->mapToGlobal(local.topLeft()), local.size());
     }
 
     QAccessible::State state() const override
@@ -116,8 +113,7 @@ public:
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                    : nullptr;
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
 
     QStringList actionNames() const override
@@ -144,8 +140,7 @@ private:
     std::optional<HomeEntryContent> entry() const
     {
         const auto cell = cellOf(*mHost, mPart);
-        return cell ? delegateOf(*mHost)->spotEntry().entry(cell->spotID, true, cell->inStarred, false)
-                    : std::nullopt;
+        return cell ? delegateOf(*mHost)->spotEntry().entry(cell->spotID, true, cell->inStarred, false) : std::nullopt;
     }
 
     QRect localRect() const
@@ -272,9 +267,8 @@ std::optional<Part> HomeBlocksAccessible::partAt(const QPoint& at) const
                                                : std::nullopt;
     const std::vector<HomeBlockDelegate::Cell> cells = delegate->cells(index);
     if (cells.empty())
-        return delegate->contentRect(index).contains(at)
-                   ? std::optional<Part>(Part{PartKind::row, index.row()})
-                   : std::nullopt;
+        return delegate->contentRect(index).contains(at) ? std::optional<Part>(Part{PartKind::row, index.row()})
+                                                         : std::nullopt;
     for (int i = 0; i < int(cells.size()); ++i) {
         const HomeBlockDelegate::Cell& cell = cells[std::size_t(i)];
         if (!cell.rect.contains(at))

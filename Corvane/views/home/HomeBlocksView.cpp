@@ -28,8 +28,7 @@ HomeBlocksView::~HomeBlocksView()
 
 HomeBlocksAccessible* HomeBlocksView::accessible()
 {
-    return mAccessibleMade ? dynamic_cast<HomeBlocksAccessible*>(QAccessible::queryAccessibleInterface(this))
-                           : nullptr;
+    return mAccessibleMade ? dynamic_cast<HomeBlocksAccessible*>(QAccessible::queryAccessibleInterface(this)) : nullptr;
 }
 
 void HomeBlocksView::reset()
@@ -101,8 +100,7 @@ QModelIndex HomeBlocksView::moveCursor(CursorAction cursorAction, Qt::KeyboardMo
     case MovePrevious:
         return row < 0 ? nextEntry(0, 1) : nextEntry(row - 1, -1).isValid() ? nextEntry(row - 1, -1) : current;
     case MoveDown:
-    case MoveNext:
-        return row < 0 ? nextEntry(0, 1) : nextEntry(row + 1, 1).isValid() ? nextEntry(row + 1, 1) : current;
+    case MoveNext: return row < 0 ? nextEntry(0, 1) : nextEntry(row + 1, 1).isValid() ? nextEntry(row + 1, 1) : current;
     case MoveHome:
     case MovePageUp: return nextEntry(0, 1);
     case MoveEnd:
@@ -177,7 +175,7 @@ void HomeBlocksView::notifyRow(QAccessible::Event type, const QModelIndex& index
     if (!QAccessible::isActive() || !index.isValid())
         return;
     HomeBlocksAccessible* column = accessible();
-    const std::optional<int> child = !column                         ? std::nullopt
+    const std::optional<int> child = !column                   ? std::nullopt
                                      : index == currentIndex() ? column->currentChildOf(index.row(), mCurrentCell)
                                                                : column->firstChildOf(index.row());
     if (!child)

@@ -13,10 +13,10 @@
 #include <QLabel>
 
 #include <algorithm>
-#include <optional>
-#include <utility>
 #include <chrono>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -72,9 +72,8 @@ void HomeCardGrid::refresh()
     auto build = [&](const auto& spots, std::vector<HomeSpotCard*>& cards) {
         for (const auto& spot : spots)
             if (auto entry = HomeEntryContent::build(mPage, spot->id(), false, false, now)) {
-                const auto same = std::ranges::find_if(old, [&](const HomeSpotCard* card) {
-                    return card && card->entry() == *entry;
-                });
+                const auto same = std::ranges::find_if(
+                    old, [&](const HomeSpotCard* card) { return card && card->entry() == *entry; });
                 if (same != old.end()) {
                     (*same)->followRename();
                     cards.push_back(std::exchange(*same, nullptr));

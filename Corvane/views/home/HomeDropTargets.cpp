@@ -113,13 +113,12 @@ bool HomeDropTargets::eventFilter(QObject* watched, QEvent* event)
             drag->ignore();
         return true;
     }
-    case QEvent::DragLeave:
-        target(std::nullopt);
-        return true;
+    case QEvent::DragLeave: target(std::nullopt); return true;
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         const auto zone = zoneAt(drop->position().toPoint());
-        const bool taken = zone && drop->mimeData() && mPage.acceptDrop(*drop->mimeData(), zone->folderID, mImportFiles);
+        const bool taken =
+            zone && drop->mimeData() && mPage.acceptDrop(*drop->mimeData(), zone->folderID, mImportFiles);
         target(std::nullopt);
         if (taken)
             drop->acceptProposedAction();

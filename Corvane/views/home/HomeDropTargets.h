@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Corvane/app/DroppedFiles.h"
-
 #include "Corvane/home/StartPageController.h"
 
 #include <QObject>

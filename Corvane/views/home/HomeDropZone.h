@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QUrl>
-#include <QWidget>
-
 #include "Corvane/app/DroppedFiles.h"
 #include "Corvane/components/design/ControlConventions.h"
+
+#include <QUrl>
+#include <QWidget>
 
 #include <functional>
 #include <optional>

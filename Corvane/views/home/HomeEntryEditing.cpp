@@ -1,7 +1,7 @@
 #include "Corvane/views/home/HomeEntryEditing.h"
 
-#include "Corvane/app/menu/MenuItems.h"
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/app/menu/MenuItems.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/MenuItemStyle.h"
@@ -78,9 +78,9 @@ std::optional<HomeEntryEditing::Placed> HomeEntryEditing::placedEntry(const Home
             for (const auto* cards : {&grid->recentCards(), &grid->draftCards()})
                 for (const HomeSpotCard* card : *cards)
                     if (card->entry().key == key)
-                        return Placed{card->entry(),
-                                      QRect(card->mapTo(mServices.column.viewport(), card->cardRect().topLeft().toPoint()),
-                                            card->cardRect().size().toSize())};
+                        return Placed{card->entry(), QRect(card->mapTo(mServices.column.viewport(),
+                                                                       card->cardRect().topLeft().toPoint()),
+                                                           card->cardRect().size().toSize())};
             continue;
         }
         const bool inStarred = key.section == Section::starred;
@@ -168,8 +168,8 @@ void HomeEntryEditing::sync()
 void HomeEntryEditing::syncRenameField()
 {
     const StartPageController::State& state = mServices.page.state();
-    const auto wanted = state.renamingID ? std::optional(HomeCardProbe::Key{state.renamingSection, *state.renamingID})
-                                         : std::nullopt;
+    const auto wanted =
+        state.renamingID ? std::optional(HomeCardProbe::Key{state.renamingSection, *state.renamingID}) : std::nullopt;
     const std::optional<Placed> entry = wanted ? placedEntry(*wanted) : std::nullopt;
     if (!entry || mRenaming != wanted) {
         // Another spot's Rename… or the end of renaming: the old field goes unwritten.
@@ -189,9 +189,9 @@ void HomeEntryEditing::syncRenameField()
                                                         : std::nullopt};
     if (!mRenameField) {
         StartPageController& page = mServices.page;
-        mRenameField = new MacTextField({[&page] { return page.state().renameDraft; },
-                                         [&page](const QString& text) { page.setRenameDraft(text); }},
-                                        spec, mServices.theme, mServices.column.viewport());
+        mRenameField = new MacTextField(
+            {[&page] { return page.state().renameDraft; }, [&page](const QString& text) { page.setRenameDraft(text); }},
+            spec, mServices.theme, mServices.column.viewport());
         mRenameField->editor()->installEventFilter(this);
         mRenaming = wanted;
         placeOnScreen = true;
@@ -215,10 +215,10 @@ void HomeEntryEditing::syncRenameField()
 void HomeEntryEditing::syncTagPanel()
 {
     const std::optional<TagEditing>& wanted = mServices.page.state().tagEditing;
-    const auto placed = wanted ? placedEntry({wanted->inStarred ? HomeCardProbe::Section::starred
-                                                                : HomeCardProbe::Section::allSpots,
-                                              wanted->spotID})
-                               : std::nullopt;
+    const auto placed =
+        wanted ? placedEntry({wanted->inStarred ? HomeCardProbe::Section::starred : HomeCardProbe::Section::allSpots,
+                              wanted->spotID})
+               : std::nullopt;
     const std::optional<QRect> row = placed ? std::optional(placed->rect) : std::nullopt;
     if (mTagShown && (mTagShown != wanted || !row)) {
         // Closed from outside: no dismissal to report.
@@ -234,8 +234,7 @@ void HomeEntryEditing::syncTagPanel()
         mTagPresenting->setAttribute(Qt::WA_TransparentForMouseEvents);
         mTagPresenting->setFocusPolicy(Qt::NoFocus);
         mTagPanel = inWindowPopover(mTagPresenting, u"Tags"_s, mServices.theme, [this]() -> QWidget* {
-            const std::shared_ptr<SpotModel> spot =
-                mTagShown ? mServices.page.listedSpot(mTagShown->spotID) : nullptr;
+            const std::shared_ptr<SpotModel> spot = mTagShown ? mServices.page.listedSpot(mTagShown->spotID) : nullptr;
             if (!spot)
                 return nullptr;
             return new SpotTagEditor(spot, mServices.store, mServices.defaults, mServices.theme);

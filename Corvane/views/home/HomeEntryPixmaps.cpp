@@ -69,8 +69,8 @@ QPixmap HomeEntryPixmaps::drawn(const QRectF& area, const Grid& grid, const QRec
     return pixmap;
 }
 
-void HomeEntryPixmaps::paint(QPainter& painter, const Look& look, const QRectF& card, double ws,
-                             Appearance appearance, const Draw& draw)
+void HomeEntryPixmaps::paint(QPainter& painter, const Look& look, const QRectF& card, double ws, Appearance appearance,
+                             const Draw& draw)
 {
     const QRectF around = card.marginsAdded(mRoom);
     const std::optional<Grid> dropsGrid = gridUnder(painter, around);
@@ -124,8 +124,8 @@ void HomeEntryPixmaps::keepWithinBudget()
     for (const auto& [key, face] : mFaces)
         total += bytes(face.picture.pixmap);
     while (total > mBudget && mFaces.size() > 1) {
-        const auto oldest = std::ranges::min_element(
-            mFaces, {}, [](const auto& kept) { return kept.second.picture.used; });
+        const auto oldest =
+            std::ranges::min_element(mFaces, {}, [](const auto& kept) { return kept.second.picture.used; });
         total -= bytes(oldest->second.picture.pixmap);
         mFaces.erase(oldest);
     }

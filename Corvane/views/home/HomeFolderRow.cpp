@@ -75,8 +75,7 @@ HomeFolderRow::Layout HomeFolderRow::layout(const Content& content, const QRectF
     const double nameLeft = parts.chevron.right() + spacing * ws;
     // The name gives way first: the count stays whole after it, clear of the delete button.
     const double room = std::max(0.0, parts.trailing.left() - spacing * ws - countWidth - spacing * ws - nameLeft);
-    const double nameWidth =
-        std::min(room, QFontMetricsF(nameStyle().font(ws)).horizontalAdvance(content.name));
+    const double nameWidth = std::min(room, QFontMetricsF(nameStyle().font(ws)).horizontalAdvance(content.name));
     parts.name = QRectF(nameLeft, inner.top(), nameWidth, inner.height());
     parts.count = QRectF(parts.name.right() + spacing * ws, inner.top(), countWidth, inner.height());
     return parts;
@@ -102,7 +101,8 @@ void HomeFolderRow::paint(QPainter& painter, const Content& content, const Layou
     chevron.moveTo(-arm / 2, -arm);
     chevron.lineTo(arm / 2, 0);
     chevron.lineTo(-arm / 2, arm);
-    painter.setPen(QPen(Palette::textTertiary.resolve(appearance), 1.6 * ws, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(
+        QPen(Palette::textTertiary.resolve(appearance), 1.6 * ws, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(chevron);
     painter.restore();
 
@@ -152,7 +152,8 @@ void HomeFolderPlaceholder::paint(QPainter& painter, const QRectF& box, bool hig
     const QFont font = TypeStyle::caption.font(ws);
     painter.setFont(font);
     painter.setPen(Palette::textSecondary.resolve(appearance));
-    painter.drawText(box.adjusted(leading * ws, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    painter.drawText(box.adjusted(leading * ws, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     text());
     painter.restore();
 }
 

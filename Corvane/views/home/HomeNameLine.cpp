@@ -60,7 +60,8 @@ HomeNameLine::Layout HomeNameLine::layout(const Content& content, double width, 
         badge = padded(badgeFont(ws), badgeText(), badgeInsets, TypeStyle::eyebrow.lineHeightAt(ws), ws);
     std::vector<QSizeF> chips;
     for (const HomeTagsRow::Chip& chip : content.chips)
-        chips.push_back(padded(chipFont(chip.isAuto, ws), chip.text, chipInsets, TypeStyle::caption.lineHeightAt(ws), ws));
+        chips.push_back(
+            padded(chipFont(chip.isAuto, ws), chip.text, chipInsets, TypeStyle::caption.lineHeightAt(ws), ws));
 
     Layout layout;
     layout.height = TypeStyle::body.lineHeightAt(ws);

@@ -46,8 +46,6 @@ void HomePlainButton::keyPressEvent(QKeyEvent* event)
     QAbstractButton::keyPressEvent(event);
 }
 
-void HomePlainButton::paintEvent(QPaintEvent*)
-{
-}
+void HomePlainButton::paintEvent(QPaintEvent*) {}
 
 } // namespace corvane

@@ -160,8 +160,8 @@ void HomeRangesCard::rebuild()
     mNote = nullptr;
     mRows.clear();
     if (!mSearching && mEntries.empty())
-        mSurface->addItem(insetNote(mNote, u"Ranges you save show here. Save one from a spot's Ranges menu."_s,
-                                    mTheme, ws, mSurface));
+        mSurface->addItem(insetNote(mNote, u"Ranges you save show here. Save one from a spot's Ranges menu."_s, mTheme,
+                                    ws, mSurface));
     for (const Entry& entry : mEntries) {
         auto* row = new HomePlainButton(mTheme);
         row->setRingShape(rowRingRadius, rowRingInsets);
@@ -189,8 +189,8 @@ void HomeRangesCard::rebuild()
     }
 }
 
-HomeHandHistoriesCard::HomeHandHistoriesCard(std::function<void(const QString&)> onSearch,
-                                             DropRoute importFiles, const Theme& theme, QWidget* parent)
+HomeHandHistoriesCard::HomeHandHistoriesCard(std::function<void(const QString&)> onSearch, DropRoute importFiles,
+                                             const Theme& theme, QWidget* parent)
     : QWidget(parent), mOnSearch(std::move(onSearch)), mTheme(theme), mEnv(this, theme)
 {
     auto* stack = new QVBoxLayout(this);
@@ -235,8 +235,7 @@ QString HomeHandHistoriesCard::subtitleText(const HomeHandHistories::Upload& upl
     return pluralized(u"hand", upload.hands) + u" · "_s + RelativeTime::shortText(upload.importedAt, now);
 }
 
-void HomeHandHistoriesCard::setContent(std::vector<HomeHandHistories::Upload> uploads, bool unreadable,
-                                       StoreDate now)
+void HomeHandHistoriesCard::setContent(std::vector<HomeHandHistories::Upload> uploads, bool unreadable, StoreDate now)
 {
     // The ages are worked out once per content; they do not tick on their own.
     if (mBuilt && uploads == mUploads && unreadable == mUnreadable && now == mNow)

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QAbstractButton>
-#include <QLabel>
-#include <QWidget>
-
 #include "Corvane/app/DroppedFiles.h"
 #include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/home/HomeHandHistories.h"
 #include "Corvane/views/home/HomePlainButton.h"
 #include "CorvaneCore/base/Uuid.h"
 #include "CorvanePersistence/store/StoreDate.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QWidget>
 
 #include <functional>
 #include <vector>

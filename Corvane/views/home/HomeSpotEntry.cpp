@@ -280,7 +280,7 @@ std::optional<HomeEntryContent> HomeSpotEntry::entryAt(const QModelIndex& index)
 }
 
 std::optional<HomeEntryContent> HomeSpotEntry::entry(const Uuid& spotID, bool isListRow, bool inStarred,
-                                                    bool hovering) const
+                                                     bool hovering) const
 {
     auto made = HomeEntryContent::build(mPage, spotID, isListRow, inStarred, now());
     if (made)
@@ -462,8 +462,8 @@ void HomeSpotCard::paintEvent(QPaintEvent*)
     const HomeEntryPixmaps::Look look{mEntry, false, !mPage.isRenaming(mEntry.key) || !mPage.state().renameFailed};
     mPicture.paint(painter, look, cardRect(), scale, appearance,
                    [&](QPainter& into, const QRectF& card, HomeEntryPixmaps::Part part) {
-                       HomeSpotEntry::paint(into, mEntry, HomeSpotEntry::layout(mEntry, card, scale), scale,
-                                            appearance, look.withName, look.withDate, part);
+                       HomeSpotEntry::paint(into, mEntry, HomeSpotEntry::layout(mEntry, card, scale), scale, appearance,
+                                            look.withName, look.withDate, part);
                    });
 }
 

@@ -81,8 +81,7 @@ QString rowAccessibleText(const Row& row)
 
 const std::vector<QString>& footerHints()
 {
-    static const std::vector<QString> hints{u"\u2191\u2193 Move"_s, u"\u21A9 Open"_s,
-                                            u"Ctrl+\u21A9 Open in New Tab"_s};
+    static const std::vector<QString> hints{u"\u2191\u2193 Move"_s, u"\u21A9 Open"_s, u"Ctrl+\u21A9 Open in New Tab"_s};
     return hints;
 }
 
@@ -201,8 +200,7 @@ QSize QuickSwitcherDelegate::sizeHint(const QStyleOptionViewItem&, const QModelI
     return {1, scaled(header ? QuickSwitcherView::headerHeight : QuickSwitcherView::rowHeight, ws())};
 }
 
-void QuickSwitcherDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                  const QModelIndex& index) const
+void QuickSwitcherDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QuickSwitcherListModel::Entry* entry = mEntries.entry(index.row());
     if (!entry)
@@ -243,16 +241,15 @@ QuickSwitcherDelegate::RowParts QuickSwitcherDelegate::rowParts(const QRectF& re
     parts.icon = QRectF(left, parts.background.top(), iconWidth, parts.background.height());
 
     if (lit) {
-        const double width = QFontMetricsF(smallStyle.font(scale)).horizontalAdvance(
-            QuickSwitcherView::hint(row.item, mEditing));
+        const double width =
+            QFontMetricsF(smallStyle.font(scale)).horizontalAdvance(QuickSwitcherView::hint(row.item, mEditing));
         const double height = smallStyle.lineHeightAt(scale);
         parts.hint = QRectF(right - width, middle - height / 2, width, height);
         right = parts.hint->left() - spacing;
     }
     const double nameLeft = left + iconWidth + spacing;
     if (!row.detail.isEmpty()) {
-        const double width =
-            QFontMetricsF(detailStyle.font(scale, std::nullopt, true)).horizontalAdvance(row.detail);
+        const double width = QFontMetricsF(detailStyle.font(scale, std::nullopt, true)).horizontalAdvance(row.detail);
         const double height = detailStyle.lineHeightAt(scale);
         // The detail follows the name, at its full width; only the name gives way.
         QTextLayout layout;
@@ -374,8 +371,7 @@ void QuickSwitcherDelegate::paintRow(QPainter& painter, const QRectF& rect, cons
     case QuickSwitcherItem::Kind::folder:
     case QuickSwitcherItem::Kind::handHistories: {
         const double side = symbolSide(scale);
-        paintSymbol(painter,
-                    row.item.kind == QuickSwitcherItem::Kind::folder ? Symbol::folder : Symbol::rectangleStack,
+        paintSymbol(painter, row.item.kind == QuickSwitcherItem::Kind::folder ? Symbol::folder : Symbol::rectangleStack,
                     QRectF(parts.icon.left(), middle - side / 2, side, side), secondary);
         break;
     }
@@ -405,9 +401,7 @@ QuickSwitcherView::QuickSwitcherView(QuickSwitcherModel* model, QString editing,
     const QString label = u"Open a spot, range or folder"_s;
     mField = new MacTextField(
         {[this] { return mModel->query(); }, [this](const QString& query) { mModel->setQuery(query); }},
-        {.label = label,
-         .prompt = label},
-        theme, this);
+        {.label = label, .prompt = label}, theme, this);
 
     mList = new QListView(this);
     mList->setAccessibleName(u"Matches"_s);

@@ -146,10 +146,8 @@ SpotTagEditor::SpotTagEditor(std::shared_ptr<SpotModel> spot, SpotStore& store, 
     mStack->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     mTitle = new HomeFittedName(SpotTagEdits::title(*mSpot), this);
     mStack->addWidget(mTitle);
-    mField = new MacTextField(Binding<QString>::of(mInput),
-                              {.label = u"Add a tag"_s,
-                               .prompt = u"Add a tag"_s},
-                              theme, this);
+    mField = new MacTextField(Binding<QString>::of(mInput), {.label = u"Add a tag"_s, .prompt = u"Add a tag"_s}, theme,
+                              this);
     mField->editor()->installEventFilter(this);
     mStack->addWidget(mField);
     new OpensOnFieldModifier(this);

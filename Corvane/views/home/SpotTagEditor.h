@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Corvane/components/design/ControlConventions.h"
+
 #include <QAbstractButton>
 #include <QString>
 #include <QWidget>
-
-#include "Corvane/components/design/ControlConventions.h"
 
 #include <functional>
 #include <memory>

@@ -125,8 +125,8 @@ StartPage::StartPage(Services services, QWidget* parent)
         mActions[i] = new HomeActionButton(action, mServices.theme, this);
         connect(mActions[i], &QAbstractButton::clicked, this, [this, action] {
             const HomeCallbacks& owner = mController->callbacks();
-            const std::function<void()>& call = action == HomeAction::newSpot       ? owner.onNewSpot
-                                                : action == HomeAction::newHand     ? owner.onNewHand
+            const std::function<void()>& call = action == HomeAction::newSpot        ? owner.onNewSpot
+                                                : action == HomeAction::newHand      ? owner.onNewHand
                                                 : action == HomeAction::importCrange ? owner.onImportCrange
                                                                                      : owner.onManageLibrary;
             if (call)
@@ -142,8 +142,7 @@ StartPage::StartPage(Services services, QWidget* parent)
     mBlocks->setItemDelegate(mDelegate);
     mEditing = new HomeEntryEditing(
         {*mController, *mBlocks, *mDelegate, mServices.store, mServices.defaults, mServices.theme}, this);
-    mDropTargets = new HomeDropTargets(
-        *mBlocks, *mDelegate, *mController, importRoute(), mServices.theme);
+    mDropTargets = new HomeDropTargets(*mBlocks, *mDelegate, *mController, importRoute(), mServices.theme);
     mBlocks->setFrameShape(QFrame::NoFrame);
     mBlocks->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mBlocks->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -173,8 +172,8 @@ StartPage::StartPage(Services services, QWidget* parent)
         },
         mServices.theme, this);
     mRangesCard->setAccessibleName(QStringLiteral("Ranges"));
-    mHandsCard = new HomeHandHistoriesCard([this](const QString& text) { mController->setQuery(text); },
-                                           importRoute(), mServices.theme, this);
+    mHandsCard = new HomeHandHistoriesCard([this](const QString& text) { mController->setQuery(text); }, importRoute(),
+                                           mServices.theme, this);
     mHandsCard->setAccessibleName(QStringLiteral("Hand Histories"));
 
     mFooter = new SelectionFooter(mServices.theme, this);
@@ -183,19 +182,20 @@ StartPage::StartPage(Services services, QWidget* parent)
     footerLayout->addWidget(mFooterContent);
     buildFooter();
 
-    mAlert = new ConfirmationAlert(
-        this, Binding<bool>{[this] { return mAlertShown; },
-                            [this](const bool& shown) {
-                                mAlertShown = shown;
-                                // Gone without an answer: the question is dropped too. An answer
-                                // arrives before this runs and takes the question itself.
-                                if (!shown)
-                                    QTimer::singleShot(0, mController, [this] {
-                                        if (!mAlertShown)
-                                            mController->setFolderDeletePrompt(std::nullopt);
-                                    });
-                            }},
-        [this](const Confirmation::Answer& answer) { mController->answerFolderDelete(answer); });
+    mAlert =
+        new ConfirmationAlert(this,
+                              Binding<bool>{[this] { return mAlertShown; },
+                                            [this](const bool& shown) {
+                                                mAlertShown = shown;
+                                                // Gone without an answer: the question is dropped too. An answer
+                                                // arrives before this runs and takes the question itself.
+                                                if (!shown)
+                                                    QTimer::singleShot(0, mController, [this] {
+                                                        if (!mAlertShown)
+                                                            mController->setFolderDeletePrompt(std::nullopt);
+                                                    });
+                                            }},
+                              [this](const Confirmation::Answer& answer) { mController->answerFolderDelete(answer); });
     connect(mController, &StartPageController::folderDeletePromptChanged, this, [this] {
         const auto confirmation = mController->folderDeleteConfirmation();
         mAlertShown = confirmation.has_value();
@@ -569,7 +569,8 @@ void StartPage::place()
     const double sideWidth = inRightColumn ? *mMetrics.trailingWidth : mMetrics.leadingWidth;
     for (QWidget* place : mSidePlaces) {
         // A card with a note wraps it to the width; one of rows alone has its own height.
-        const int height = place->hasHeightForWidth() ? place->heightForWidth(px(sideWidth)) : place->sizeHint().height();
+        const int height =
+            place->hasHeightForWidth() ? place->heightForWidth(px(sideWidth)) : place->sizeHint().height();
         place->setGeometry(px(sideX), px(sideY), px(sideWidth), height);
         sideY += height + sideCardGap * ws;
     }
@@ -690,9 +691,9 @@ bool StartPage::entryMouseEvent(QMouseEvent* event)
     const QModelIndex index = mBlocks->indexAt(at);
     const auto cell = index.isValid() ? mDelegate->cellAt(index, at) : std::nullopt;
     const bool onEntry = cell.has_value();
-    const bool onFolder = index.isValid() && mDelegate->contentRect(index).contains(at) &&
-                          HomeBlock::Kind(index.data(HomeBlocksListModel::kindRole).toInt()) ==
-                              HomeBlock::Kind::folderSection;
+    const bool onFolder =
+        index.isValid() && mDelegate->contentRect(index).contains(at) &&
+        HomeBlock::Kind(index.data(HomeBlocksListModel::kindRole).toInt()) == HomeBlock::Kind::folderSection;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         mIgnoreRelease = false;
@@ -823,8 +824,8 @@ bool StartPage::focusNextPrevChild(bool next)
             return true;
         }
     // Past either end: on to what the window holds beyond the page, else round to the other end.
-    for (QWidget* beyond = next ? (*at)->nextInFocusChain() : (*at)->previousInFocusChain();
-         beyond && beyond != *at; beyond = next ? beyond->nextInFocusChain() : beyond->previousInFocusChain())
+    for (QWidget* beyond = next ? (*at)->nextInFocusChain() : (*at)->previousInFocusChain(); beyond && beyond != *at;
+         beyond = next ? beyond->nextInFocusChain() : beyond->previousInFocusChain())
         if (beyond != this && !isAncestorOf(beyond) && takes(beyond) && beyond->window() == window()) {
             beyond->setFocus(reason);
             return true;
@@ -892,7 +893,8 @@ void StartPage::restoreCurrentEntry(const std::optional<HomeBlocksListModel::Ide
         return;
     }
     int cell = 0;
-    if (const auto* key = std::get_if<HomeCardProbe::Key>(&*entry); key && key->section == HomeCardProbe::Section::starred) {
+    if (const auto* key = std::get_if<HomeCardProbe::Key>(&*entry);
+        key && key->section == HomeCardProbe::Section::starred) {
         const auto& ids = mModel->blocks()[std::size_t(*row)].spotIDs;
         cell = int(std::ranges::find(ids, key->spotID) - ids.begin());
     }

@@ -1,11 +1,6 @@
 #pragma once
 
 #include "Corvane/app/DroppedFiles.h"
-
-#include <QPersistentModelIndex>
-#include <QPointer>
-#include <QWidget>
-
 #include "Corvane/app/HomeLayout.h"
 #include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/home/HomeAction.h"
@@ -14,6 +9,10 @@
 #include "Corvane/home/StartPageController.h"
 #include "Corvane/views/home/HomeBlocksView.h"
 #include "Corvane/views/home/HomePlainButton.h"
+
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QWidget>
 
 #include <array>
 #include <map>

@@ -57,7 +57,8 @@ double textWidth(const QFont& font, const QString& text)
 // A street's title between the pills: small caps text in a dashed capsule.
 class StripMark final : public QWidget {
 public:
-    StripMark(QString text, const Theme& theme, QWidget* parent) : QWidget(parent), mText(std::move(text)), mEnv(this, theme)
+    StripMark(QString text, const Theme& theme, QWidget* parent)
+        : QWidget(parent), mText(std::move(text)), mEnv(this, theme)
     {
         setAccessibleName(mText);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -210,8 +211,7 @@ const QString ActionStripView::shownKey = u"handActionStripShown"_s;
 
 ActionStripView::ActionStripView(const Theme& theme, PlayedHandStore& store, MoveCursor moveCursor, QWidget* parent)
     : QWidget(parent), mEnv(this, theme), mMoveCursor(std::move(moveCursor)), mStore(store),
-      mScroll(new QScrollArea(this)),
-      mRow(new QWidget), mRowLayout(new QHBoxLayout(mRow))
+      mScroll(new QScrollArea(this)), mRow(new QWidget), mRowLayout(new QHBoxLayout(mRow))
 {
     setAccessibleName(u"Actions"_s);
     mScroll->setFrameShape(QFrame::NoFrame);
@@ -284,12 +284,11 @@ void ActionStripView::rebuild()
         auto* pill = new ActionStripPill(shown, u"strip"_s + QString::number(k), mEnv.theme(), mRow);
         pill->setLook(cursor == k, cursor && k < *cursor);
         if (shown.renameTarget) {
-            mRenamePopovers.push_back(aliasRenamePopover(pill, pill->key(),
-                                                         {[this] { return mRenamePop; },
-                                                          [this](const std::optional<AliasRenamePop::State>& state) {
-                                                              mRenamePop = state;
-                                                          }},
-                                                         mStore, mEnv.theme()));
+            mRenamePopovers.push_back(
+                aliasRenamePopover(pill, pill->key(),
+                                   {[this] { return mRenamePop; },
+                                    [this](const std::optional<AliasRenamePop::State>& state) { mRenamePop = state; }},
+                                   mStore, mEnv.theme()));
             connect(pill, &ActionStripPill::positionClicked, this, [this, pill] {
                 mRenamePop = AliasRenamePop::State{pill->key(), *pill->pill().renameTarget};
                 syncRenamePopovers();

@@ -33,7 +33,8 @@ QRect rounded(double x, double y, double width, double height)
 {
     const int left = int(std::lround(x));
     const int top = int(std::lround(y));
-    return {left, top, std::max(0, int(std::lround(x + width)) - left), std::max(0, int(std::lround(y + height)) - top)};
+    return {left, top, std::max(0, int(std::lround(x + width)) - left),
+            std::max(0, int(std::lround(y + height)) - top)};
 }
 
 } // namespace
@@ -196,9 +197,9 @@ void BlockColumnsView::layOut()
             if (last != mReported.end() && last->second == height)
                 continue;
             mReported[key] = height;
-            changed = mHeights.record(key, height, [this](const SpotColumn::Heights& heights) {
-                          return planNow(heights);
-                      }) || changed;
+            changed =
+                mHeights.record(key, height, [this](const SpotColumn::Heights& heights) { return planNow(heights); }) ||
+                changed;
         }
         if (!changed)
             break;

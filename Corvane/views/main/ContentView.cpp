@@ -2,23 +2,22 @@
 
 #include "Corvane/app/AppVersionLabel.h"
 #include "Corvane/app/CommandBus.h"
+#include "Corvane/app/Confirmation.h"
+#include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/app/menu/MenuActions.h"
 #include "Corvane/app/menu/MenuAvailability.h"
 #include "Corvane/app/menu/ShellMenuState.h"
 #include "Corvane/app/window/ShellZoom.h"
-#include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Banner.h"
-#include "Corvane/app/Confirmation.h"
-#include "Corvane/components/design/Divider.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
+#include "Corvane/components/design/Divider.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/SpotTabStrip.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/home/HomeRequest.h"
+#include "Corvane/home/QuickSwitcherPerform.h"
 #include "Corvane/onboarding/OnboardingTour.h"
 #include "Corvane/onboarding/TourTransitionRunner.h"
-#include "Corvane/views/onboarding/CoachMarkOverlay.h"
-#include "Corvane/views/onboarding/OnboardingReplay.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/platform/QStringText.h"
 #include "Corvane/platform/WindowSystem.h"
@@ -29,7 +28,6 @@
 #include "Corvane/spots/StoreBandModel.h"
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/spots/UndoCenter.h"
-#include "Corvane/home/QuickSwitcherPerform.h"
 #include "Corvane/views/home/StartPage.h"
 #include "Corvane/views/main/DoubleClickGuard.h"
 #include "Corvane/views/main/FirstLaunchSheet.h"
@@ -39,13 +37,15 @@
 #include "Corvane/views/main/RangeLibraryPresenter.h"
 #include "Corvane/views/main/ShortcutsSheetHost.h"
 #include "Corvane/views/main/TabManagerStripTabs.h"
-#include "Corvane/views/main/TourTargets.h"
-#include "Corvane/views/main/WindowCommands.h"
 #include "Corvane/views/main/TitleBarItems.h"
+#include "Corvane/views/main/TourTargets.h"
 #include "Corvane/views/main/UpdateAfterNote.h"
 #include "Corvane/views/main/UpdateAfterToast.h"
 #include "Corvane/views/main/UpdateHelpAnswer.h"
+#include "Corvane/views/main/WindowCommands.h"
 #include "Corvane/views/main/WorkspaceView.h"
+#include "Corvane/views/onboarding/CoachMarkOverlay.h"
+#include "Corvane/views/onboarding/OnboardingReplay.h"
 #include "CorvanePersistence/library/RangeModel.h"
 #include "CorvanePersistence/library/SpotModel.h"
 
@@ -55,6 +55,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+
 #include <cmath>
 
 namespace corvane {
@@ -72,13 +73,12 @@ Confirmation confirmation(const DraftCloseQuestion& question)
 } // namespace
 
 ContentView::ContentView(Services services, QWidget* parent)
-    : QWidget(parent), mTheme(services.theme), mSettings(services.settings), mBandModel(services.band), mSpotStore(services.spotStore),
-      mDefaults(services.defaults), mExecutor(services.executor), mBlockVisibility(services.blockVisibility),
-      mBus(services.bus), mCompute(std::move(services.compute)), mWait(std::move(services.wait)),
-      mSaveWait(std::move(services.saveWait)), mFiles(services.files),
+    : QWidget(parent), mTheme(services.theme), mSettings(services.settings), mBandModel(services.band),
+      mSpotStore(services.spotStore), mDefaults(services.defaults), mExecutor(services.executor),
+      mBlockVisibility(services.blockVisibility), mBus(services.bus), mCompute(std::move(services.compute)),
+      mWait(std::move(services.wait)), mSaveWait(std::move(services.saveWait)), mFiles(services.files),
       mBeep(services.beep ? std::move(services.beep) : std::function<void()>(&QApplication::beep)),
-      mLibrary(services.library),
-      mContext(new WorkspaceContext(this))
+      mLibrary(services.library), mContext(new WorkspaceContext(this))
 {
     new ShellZoom(this, mContext);
     // It fills all of itself: nothing under it needs painting first.
@@ -98,17 +98,17 @@ ContentView::ContentView(Services services, QWidget* parent)
             .doubleClickPreference = std::move(services.doubleClickPreference),
         },
         this);
-    mBand = new BannerStack({}, [this](const Uuid& id) { mBandModel.dismiss(id); }, services.theme, this);
+    mBand = new BannerStack(
+        {}, [this](const Uuid& id) { mBandModel.dismiss(id); }, services.theme, this);
 
-    mStripTabs = new TabManagerStripTabs(*mTabs,
-                                         {
-                                             .close = [this](SpotSession& session) { closeTab(session); },
-                                             .commitRename = [this](SpotSession& session, const QString& name) {
-                                                 return commitRename(session, name);
-                                             },
-                                             .renameEnded = [this](const Uuid&) { mCloseAfterRename.reset(); },
-                                         },
-                                         this);
+    mStripTabs = new TabManagerStripTabs(
+        *mTabs,
+        {
+            .close = [this](SpotSession& session) { closeTab(session); },
+            .commitRename = [this](SpotSession& session, const QString& name) { return commitRename(session, name); },
+            .renameEnded = [this](const Uuid&) { mCloseAfterRename.reset(); },
+        },
+        this);
     mTabStripRow = new QWidget(this);
     auto* strip = new QVBoxLayout(mTabStripRow);
     strip->setContentsMargins(0, 0, 0, 0);
@@ -177,7 +177,8 @@ ContentView::ContentView(Services services, QWidget* parent)
     if (UpdateChecker* checker = services.checker) {
         mUpdateHelpAnswer = new UpdateHelpAnswer(*this, *checker, this);
         mUpdateAfterNote = new UpdateAfterNote(*mHeader->lockup(), *checker, mTheme, this);
-        new UpdateAfterToast(*this, *checker, [this](ToastSpec toast) { showToast(std::move(toast)); }, this);
+        new UpdateAfterToast(
+            *this, *checker, [this](ToastSpec toast) { showToast(std::move(toast)); }, this);
     }
     if (services.library)
         new RangeLibraryPresenter(*this, *services.library, mTheme, services.bus);
@@ -256,8 +257,8 @@ void ContentView::placeToast()
     const QSize size = mToastHost->sizeHint();
     const int inset = int(std::lround(toastInset * mContext->scale()));
     const int shadowBelow = size.isEmpty() ? 0 : int(std::lround(Toast::shadowMargins().bottom()));
-    mToastHost->setGeometry((mPage->width() - size.width()) / 2,
-                            mPage->height() - inset - size.height() + shadowBelow, size.width(), size.height());
+    mToastHost->setGeometry((mPage->width() - size.width()) / 2, mPage->height() - inset - size.height() + shadowBelow,
+                            size.width(), size.height());
     mToastHost->raise();
 }
 

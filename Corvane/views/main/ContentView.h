@@ -1,9 +1,5 @@
 #pragma once
 
-#include <QPointer>
-#include <QString>
-#include <QWidget>
-
 #include "Corvane/app/Confirmation.h"
 #include "Corvane/components/design/Toast.h"
 #include "Corvane/equity/EquityLiveModel.h"
@@ -14,11 +10,14 @@
 #include "CorvaneCore/base/Uuid.h"
 #include "CorvanePersistence/store/StoreDate.h"
 
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
 #include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
-
 
 namespace corvane {
 

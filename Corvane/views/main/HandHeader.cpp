@@ -61,17 +61,18 @@ HandHeader::HandHeader(Services services, QWidget* parent)
         mRow->addWidget(chip, 0, Qt::AlignVCenter);
         mChips[std::size_t(seat)] = chip;
     }
-    mAddVillain = new CastChipAddVillain(u"Add a villain range (up to 3)"_s, [this] { addVillain(); }, theme, this);
+    mAddVillain = new CastChipAddVillain(
+        u"Add a villain range (up to 3)"_s, [this] { addVillain(); }, theme, this);
     mRow->addWidget(mAddVillain, 0, Qt::AlignVCenter);
     mRow->addStretch(1);
-    mRanges = new PopUpButton([this](QMenu& menu) { fillRangesMenu(menu); },
-                              {u"Ranges"_s, MacControlSize::regular, false, true, std::nullopt, rangesHelp()}, theme,
-                              this);
+    mRanges =
+        new PopUpButton([this](QMenu& menu) { fillRangesMenu(menu); },
+                        {u"Ranges"_s, MacControlSize::regular, false, true, std::nullopt, rangesHelp()}, theme, this);
     mRanges->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     mRow->addWidget(mRanges, 0, Qt::AlignVCenter);
-    mSaveSpot = new PushButton({u"Save Spot"_s, MacControlSize::regular, false, true, false, std::nullopt,
-                                saveSpotHelp(), std::nullopt},
-                               [this] { mServices.bus.post(Command::saveSpot); }, theme, this);
+    mSaveSpot = new PushButton(
+        {u"Save Spot"_s, MacControlSize::regular, false, true, false, std::nullopt, saveSpotHelp(), std::nullopt},
+        [this] { mServices.bus.post(Command::saveSpot); }, theme, this);
     mRow->addWidget(mSaveSpot, 0, Qt::AlignVCenter);
     placeRow();
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, &HandHeader::placeRow);
@@ -198,8 +199,10 @@ void HandHeader::fillSeatMenu(QMenu& menu, int seat)
                     const bool removable =
                         VillainRemoval::canRemove(entry.slot, session->heroPresent(), session->villainsPresent());
                     remove->setEnabled(removable);
-                    remove->setToolTip(removable ? QString() : u"This spot has no hero — its last villain is the whole cast"_s);
-                    connect(remove, &QAction::triggered, this, [this, villain = entry.slot] { mServices.remove(villain); });
+                    remove->setToolTip(removable ? QString()
+                                                 : u"This spot has no hero — its last villain is the whole cast"_s);
+                    connect(remove, &QAction::triggered, this,
+                            [this, villain = entry.slot] { mServices.remove(villain); });
                 }
             },
             item);
@@ -215,9 +218,9 @@ void HandHeader::fillRangesMenu(QMenu& menu)
     MatrixModel& model = session->activeModel();
     if (mServices.library)
         addRangeLoadItems(menu, RangeLoadItems::sections(RangeLoadItems::Part::saved, *mServices.library), model);
-    for (const auto& [title, command] : {std::pair(u"Open…"_s, Command::openCommand),
-                                         std::pair(u"Save Range…"_s, Command::saveRange),
-                                         std::pair(u"Range Library…"_s, Command::showRangeLibrary)})
+    for (const auto& [title, command] :
+         {std::pair(u"Open…"_s, Command::openCommand), std::pair(u"Save Range…"_s, Command::saveRange),
+          std::pair(u"Range Library…"_s, Command::showRangeLibrary)})
         connect(menu.addAction(title), &QAction::triggered, this, [this, command] { mServices.bus.post(command); });
     menu.addSeparator();
     for (const auto& [title, style] : {std::pair(u"Copy Range as Text"_s, RangeStringCodec::Style::upi),

@@ -1,9 +1,9 @@
 #include "Corvane/views/main/HeaderBar.h"
 
 #include "Corvane/app/CommandBus.h"
+#include "Corvane/app/MenuServices.h"
 #include "Corvane/app/menu/MenuActions.h"
 #include "Corvane/app/menu/MenuItems.h"
-#include "Corvane/app/MenuServices.h"
 #include "Corvane/app/menu/MenuShortcut.h"
 #include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/Palette.h"
@@ -86,11 +86,9 @@ HeaderBar::HeaderBar(Services services, QWidget* parent) : QWidget(parent), mSer
     const Theme& theme = mServices.theme;
 
     mPanelMenuButton = new HeaderIconButton(Symbol::line3Horizontal, u"Panel Menu"_s, theme);
-    connect(mPanelMenuButton, &QAbstractButton::clicked, this, [this] {
-        panelMenu()->popup(mPanelMenuButton->mapToGlobal(QPoint(0, mPanelMenuButton->height())));
-    });
-    const QString settingsHelp =
-        u"Settings ("_s + displayText(keyboardShortcut(MenuShortcut::settings)) + u")"_s;
+    connect(mPanelMenuButton, &QAbstractButton::clicked, this,
+            [this] { panelMenu()->popup(mPanelMenuButton->mapToGlobal(QPoint(0, mPanelMenuButton->height()))); });
+    const QString settingsHelp = u"Settings ("_s + displayText(keyboardShortcut(MenuShortcut::settings)) + u")"_s;
     mSettingsButton = new HeaderIconButton(Symbol::gearshape, settingsHelp, theme);
     connect(mSettingsButton, &QAbstractButton::clicked, this, [this] {
         if (mServices.openSettings)
@@ -145,8 +143,7 @@ QMenu* HeaderBar::buildPanelMenu()
         }
     }
     menu->addSeparator();
-    for (const PanelMenu::Item::Kind kind :
-         {PanelMenu::Item::Kind::customize, PanelMenu::Item::Kind::reset}) {
+    for (const PanelMenu::Item::Kind kind : {PanelMenu::Item::Kind::customize, PanelMenu::Item::Kind::reset}) {
         const PanelMenu::Item item{kind, {}};
         QAction* action = menu->addAction(menuText(PanelMenu::title(item, {})));
         mPanelEntries.append(action);

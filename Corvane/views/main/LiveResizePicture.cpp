@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+
 #include <cmath>
 
 namespace corvane {
@@ -27,8 +28,7 @@ void LiveResizePicture::followWindow()
     mWindow = window;
     if (window) {
         mScaleConnection = connect(window, &WorkspaceContext::scaleChanged, this, &LiveResizePicture::lay);
-        mLiveConnection =
-            connect(window, &WorkspaceContext::liveResizeChanged, this, &LiveResizePicture::lay);
+        mLiveConnection = connect(window, &WorkspaceContext::liveResizeChanged, this, &LiveResizePicture::lay);
         mFullScreenConnection =
             connect(window, &WorkspaceContext::fullScreenChanged, mOwn, &WorkspaceContext::setFullScreen);
         mOwn->setFullScreen(window->fullScreen());

@@ -5,12 +5,13 @@
 
 #include <QCloseEvent>
 #include <QLayout>
+
 #include <utility>
 
 namespace corvane {
 
-MainWindow::MainWindow(ContentView* content, std::function<bool()> mayClose, bool anyShape,
-                       ChromeDesktop desktop, QWidget* parent)
+MainWindow::MainWindow(ContentView* content, std::function<bool()> mayClose, bool anyShape, ChromeDesktop desktop,
+                       QWidget* parent)
     : QMainWindow(parent), mContent(content), mMayClose(std::move(mayClose))
 {
     const WindowScene& scene = WindowScenes::main();

@@ -3,6 +3,7 @@
 #include "Corvane/views/main/WindowChrome.h"
 
 #include <QMainWindow>
+
 #include <functional>
 
 namespace corvane {
@@ -17,8 +18,8 @@ class MainWindow final : public QMainWindow {
     Q_OBJECT
 
 public:
-    MainWindow(ContentView* content, std::function<bool()> mayClose, bool anyShape = false,
-               ChromeDesktop desktop = {}, QWidget* parent = nullptr);
+    MainWindow(ContentView* content, std::function<bool()> mayClose, bool anyShape = false, ChromeDesktop desktop = {},
+               QWidget* parent = nullptr);
 
     ContentView* content() const { return mContent; }
     WindowChromeInstaller& chrome() { return *mChrome; }

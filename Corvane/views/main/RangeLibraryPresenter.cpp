@@ -2,8 +2,8 @@
 
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
-#include "Corvane/views/main/ContentView.h"
 #include "Corvane/home/QuickSwitcherPerform.h"
+#include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/ranges/RangeLibraryView.h"
 #include "CorvaneCore/preflop/RangeStore.h"
 

@@ -24,15 +24,16 @@ SaveRangeSheetView::SaveRangeSheetView(SaveRangeSheet* model, std::function<void
     setAccessibleName(u"Save Range"_s);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    mFrame = new SaveSheetFrame(u"Save Range"_s, [this] { save(); }, theme, this);
+    mFrame = new SaveSheetFrame(
+        u"Save Range"_s, [this] { save(); }, theme, this);
     layout->addWidget(mFrame);
 
     auto* rows = new QVBoxLayout;
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(2);
-    mName = new MacTextField({[this] { return mModel->name().text(); },
-                              [this](const QString& text) { mModel->setNameText(text); }},
-                             saveSheetFieldSpec(u"Name"_s, std::nullopt, std::nullopt), theme);
+    mName = new MacTextField(
+        {[this] { return mModel->name().text(); }, [this](const QString& text) { mModel->setNameText(text); }},
+        saveSheetFieldSpec(u"Name"_s, std::nullopt, std::nullopt), theme);
     mNameRow = new SaveSheetRow(u"Name"_s, mName, true, theme, mFrame);
     rows->addWidget(mNameRow);
     mLine = themedText(mModel->line(), TypeStyle::caption, Palette::textSecondary, theme, mFrame);

@@ -4,8 +4,8 @@
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/PushButton.h"
-#include "Corvane/components/design/ThemedText.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/components/design/ThemedText.h"
 #include "Corvane/components/design/TypeStyle.h"
 
 #include <QHBoxLayout>
@@ -19,14 +19,10 @@ namespace corvane {
 MacTextField::Spec saveSheetFieldSpec(const QString& label, const std::optional<QString>& prompt,
                                       const std::optional<QString>& error)
 {
-    return {.label = label,
-            .prompt = prompt,
-            .error = error,
-            .ringsError = error.has_value()};
+    return {.label = label, .prompt = prompt, .error = error, .ringsError = error.has_value()};
 }
 
-SaveSheetFrame::SaveSheetFrame(const QString& title, std::function<void()> onSave, const Theme& theme,
-                               QWidget* parent)
+SaveSheetFrame::SaveSheetFrame(const QString& title, std::function<void()> onSave, const Theme& theme, QWidget* parent)
     : QWidget(parent)
 {
     // Scale 1 for everything inside, whatever the window's zoom.
@@ -47,13 +43,13 @@ SaveSheetFrame::SaveSheetFrame(const QString& title, std::function<void()> onSav
     buttons->setContentsMargins(0, 4, 0, 0);
     buttons->setSpacing(8);
     buttons->addStretch(1);
-    mCancel = new PushButton({u"Cancel"_s, MacControlSize::regular, false, true, false, std::nullopt, std::nullopt,
-                              std::nullopt},
-                             [this] { InWindowPanelClose::of(this).action(); }, theme, this);
+    mCancel = new PushButton(
+        {u"Cancel"_s, MacControlSize::regular, false, true, false, std::nullopt, std::nullopt, std::nullopt},
+        [this] { InWindowPanelClose::of(this).action(); }, theme, this);
     buttons->addWidget(mCancel, 0, Qt::AlignVCenter);
-    mSave = new PushButton({u"Save"_s, MacControlSize::regular, true, true, false, std::nullopt, std::nullopt,
-                            std::nullopt},
-                           std::move(onSave), theme, this);
+    mSave = new PushButton(
+        {u"Save"_s, MacControlSize::regular, true, true, false, std::nullopt, std::nullopt, std::nullopt},
+        std::move(onSave), theme, this);
     buttons->addWidget(mSave, 0, Qt::AlignVCenter);
     column->addLayout(buttons);
     new OpensOnFieldModifier(this);

@@ -23,14 +23,15 @@ SaveSheetsOverWindow::SaveSheetsOverWindow(Services services)
         SpotSession* session = mTabs.activeSession();
         if (!session)
             return nullptr;
-        mSpotView = new SaveSpotSheetView(new SaveSpotSheet(*session, mStore, mDefaults),
-                                          [this] {
-                                              // The tab strip and the menus take the new name.
-                                              emit mTabs.changed();
-                                              emit mTabs.tabsChanged();
-                                              mTabs.rememberTabs();
-                                          },
-                                          theme);
+        mSpotView = new SaveSpotSheetView(
+            new SaveSpotSheet(*session, mStore, mDefaults),
+            [this] {
+                // The tab strip and the menus take the new name.
+                emit mTabs.changed();
+                emit mTabs.tabsChanged();
+                mTabs.rememberTabs();
+            },
+            theme);
         return mSpotView.data();
     });
     mRangeSheet = inWindowSheet(&services.content, false, u"Save Range"_s, theme, [this, &theme]() -> QWidget* {

@@ -25,24 +25,24 @@ SaveSpotSheetView::SaveSpotSheetView(SaveSpotSheet* model, std::function<void()>
     setAccessibleName(u"Save Spot"_s);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    mFrame = new SaveSheetFrame(u"Save Spot"_s, [this] { save(); }, theme, this);
+    mFrame = new SaveSheetFrame(
+        u"Save Spot"_s, [this] { save(); }, theme, this);
     layout->addWidget(mFrame);
 
-    mName = new MacTextField({[this] { return mModel->name().text(); },
-                              [this](const QString& text) { mModel->setNameText(text); }},
-                             saveSheetFieldSpec(u"Name"_s, std::nullopt, std::nullopt), theme);
+    mName = new MacTextField(
+        {[this] { return mModel->name().text(); }, [this](const QString& text) { mModel->setNameText(text); }},
+        saveSheetFieldSpec(u"Name"_s, std::nullopt, std::nullopt), theme);
     mNameRow = new SaveSheetRow(u"Name"_s, mName, true, theme, mFrame);
     mFrame->rows()->addWidget(mNameRow);
 
     std::vector<PopUpButton::Choice<std::optional<Uuid>>> choices;
     for (const SaveSpotSheet::FolderChoice& choice : mModel->folders())
         choices.push_back({choice.id, choice.name, std::nullopt});
-    mFolder = new PopUpButton(std::move(choices),
-                              Binding<std::optional<Uuid>>{[this] { return mModel->folderID(); },
-                                                           [this](const std::optional<Uuid>& id) {
-                                                               mModel->setFolderID(id);
-                                                           }},
-                              {u"Folder"_s, MacControlSize::regular, false, true, std::nullopt, std::nullopt}, theme);
+    mFolder = new PopUpButton(
+        std::move(choices),
+        Binding<std::optional<Uuid>>{[this] { return mModel->folderID(); },
+                                     [this](const std::optional<Uuid>& id) { mModel->setFolderID(id); }},
+        {u"Folder"_s, MacControlSize::regular, false, true, std::nullopt, std::nullopt}, theme);
     mFolder->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     mFolderRow = new SaveSheetRow(u"Folder"_s, mFolder, false, theme, mFrame);
     mFrame->rows()->addWidget(mFolderRow);
@@ -51,9 +51,9 @@ SaveSpotSheetView::SaveSpotSheetView(SaveSpotSheet* model, std::function<void()>
     auto* tags = new QVBoxLayout(mTags);
     tags->setContentsMargins(0, 0, 0, 0);
     tags->setSpacing(6);
-    mTagField = new MacTextField({[this] { return mModel->tagDraft(); },
-                                  [this](const QString& text) { mModel->setTagDraft(text); }},
-                                 saveSheetFieldSpec(u"Add a tag"_s, u"Add a tag"_s, std::nullopt), theme, mTags);
+    mTagField = new MacTextField(
+        {[this] { return mModel->tagDraft(); }, [this](const QString& text) { mModel->setTagDraft(text); }},
+        saveSheetFieldSpec(u"Add a tag"_s, u"Add a tag"_s, std::nullopt), theme, mTags);
     mTagField->editor()->installEventFilter(this);
     tags->addWidget(mTagField);
     mTagsRow = new SaveSheetRow(u"Tags"_s, mTags, true, theme, mFrame);
@@ -104,7 +104,8 @@ void SaveSpotSheetView::rebuildChips()
         auto* flow = new FlowLayoutLite(mChipRow);
         flow->setGap(5);
         for (const QString& tag : mShownTags) {
-            auto* chip = new TagToken(tag, [this, tag] { mModel->removeTag(tag); }, mTheme, mChipRow);
+            auto* chip = new TagToken(
+                tag, [this, tag] { mModel->removeTag(tag); }, mTheme, mChipRow);
             flow->addWidget(chip);
             mChips.push_back(chip);
         }

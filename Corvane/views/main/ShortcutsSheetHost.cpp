@@ -27,7 +27,8 @@ void ShortcutsSheetHost::setCommandsEnabled(bool enabled)
 {
     mCommandsEnabled = enabled;
     if (enabled && !mKey) {
-        mKey = new PinnedKeyEquivalent(MenuShortcut::shortcuts, [this] { show(); }, &mContent);
+        mKey = new PinnedKeyEquivalent(
+            MenuShortcut::shortcuts, [this] { show(); }, &mContent);
         // Made after the window was shown, a child stays hidden until told.
         mKey->show();
     } else if (!enabled) {

@@ -31,9 +31,9 @@ ShortcutsView::ShortcutsView(const Theme& theme, QWidget* parent) : QWidget(pare
     header->addWidget(themedText(u"Shortcuts"_s, TypeStyle::bodyStrong, Palette::textPrimary, theme, this), 0,
                       Qt::AlignVCenter);
     header->addStretch(1);
-    mDone = new PushButton({u"Done"_s, MacControlSize::regular, true, true, false, std::nullopt, std::nullopt,
-                            std::nullopt},
-                           [this] { InWindowPanelClose::of(this).action(); }, theme, this);
+    mDone = new PushButton(
+        {u"Done"_s, MacControlSize::regular, true, true, false, std::nullopt, std::nullopt, std::nullopt},
+        [this] { InWindowPanelClose::of(this).action(); }, theme, this);
     header->addWidget(mDone, 0, Qt::AlignVCenter);
     column->addLayout(header);
 

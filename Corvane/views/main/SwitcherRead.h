@@ -41,7 +41,6 @@ public:
     QuickSwitcher::List operator()(const QString& query);
 
 private:
-
     SpotStore& mStore;
     const RangeLibrary* mLibrary;
     const Preferences& mDefaults;

@@ -21,8 +21,7 @@ void TabManagerStripTabs::watchSessions()
     mSessionWatches.clear();
     for (const auto& session : mTabs.sessions()) {
         mSessionWatches.push_back(connect(session.get(), &SpotSession::nameChanged, this, &MenuTabs::tabsChanged));
-        mSessionWatches.push_back(
-            connect(session.get(), &SpotSession::isDraftChanged, this, &MenuTabs::tabsChanged));
+        mSessionWatches.push_back(connect(session.get(), &SpotSession::isDraftChanged, this, &MenuTabs::tabsChanged));
     }
 }
 

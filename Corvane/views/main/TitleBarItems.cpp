@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+
 #include <algorithm>
 #include <cmath>
 
@@ -92,8 +93,7 @@ void UpdateButton::paintEvent(QPaintEvent*)
 }
 
 HeaderLockup::HeaderLockup(const AppVersionLabel& label, const Theme& theme, QWidget* parent)
-    : QWidget(parent), mMark(new CorvaneBrandMark(markSize, fontSize, theme, this)),
-      mStageFrame(new QWidget(this)),
+    : QWidget(parent), mMark(new CorvaneBrandMark(markSize, fontSize, theme, this)), mStageFrame(new QWidget(this)),
       mStage(new Note(Note::Spec{u"Beta"_s, false}, fixedScale, {}, u"Dismiss"_s, theme, mStageFrame))
 {
     // The note applies its own tooltip rule to itself, so the label sits on the frame around
@@ -143,10 +143,9 @@ void HeaderLockup::resizeEvent(QResizeEvent*)
 }
 
 TitleBarTrailing::TitleBarTrailing(UpdateOffer* updates, QWidget* panelMenu, QWidget* settings,
-                                   InWindowPanelAnchor::ContentFactory offerView, const Theme& theme,
-                                   QWidget* parent)
-    : QWidget(parent), mUpdates(updates), mPanelMenu(panelMenu), mSettings(settings),
-      mOfferView(std::move(offerView)), mTheme(theme), mRow(new QHBoxLayout(this))
+                                   InWindowPanelAnchor::ContentFactory offerView, const Theme& theme, QWidget* parent)
+    : QWidget(parent), mUpdates(updates), mPanelMenu(panelMenu), mSettings(settings), mOfferView(std::move(offerView)),
+      mTheme(theme), mRow(new QHBoxLayout(this))
 {
     mRow->setContentsMargins(0, 0, 0, 0);
     mRow->setSpacing(spacing);
@@ -179,13 +178,11 @@ void TitleBarTrailing::sync()
                 mTheme, this);
             mRow->insertWidget(0, mUpdateButton, 0, Qt::AlignVCenter);
             // The anchor goes with the button; no escape action or closing fade of its own.
-            mOfferAnchor =
-                inWindowPopover(mUpdateButton, TitleBar::offerPanelLabel(version), mTheme, mOfferView);
-            connect(mOfferAnchor, &InWindowPanelAnchor::presentedChanged, this,
-                    [updates = mUpdates](bool shown) {
-                        if (updates && updates->isOfferShown() != shown)
-                            updates->setOfferShown(shown);
-                    });
+            mOfferAnchor = inWindowPopover(mUpdateButton, TitleBar::offerPanelLabel(version), mTheme, mOfferView);
+            connect(mOfferAnchor, &InWindowPanelAnchor::presentedChanged, this, [updates = mUpdates](bool shown) {
+                if (updates && updates->isOfferShown() != shown)
+                    updates->setOfferShown(shown);
+            });
         }
     }
     if (mOfferAnchor)

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -97,8 +98,7 @@ public:
     // updates may be absent (no checker: no update button); offerView builds the offer panel's
     // content each time it opens.
     TitleBarTrailing(UpdateOffer* updates, QWidget* panelMenu, QWidget* settings,
-                     InWindowPanelAnchor::ContentFactory offerView, const Theme& theme,
-                     QWidget* parent = nullptr);
+                     InWindowPanelAnchor::ContentFactory offerView, const Theme& theme, QWidget* parent = nullptr);
 
     const std::vector<TitleBar::Item>& items() const { return mItems; }
     // The update button while it is shown.

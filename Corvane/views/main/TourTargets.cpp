@@ -93,12 +93,10 @@ void markWorkspace(OnboardingTour& tour, WorkspaceView& page)
     anchors.mark(Target::ranges, header, [view]() -> std::optional<QRectF> {
         return view ? frameInWindow(&view->handHeader().rangesMenu()) : std::nullopt;
     });
-    anchors.mark(Target::grid, &page.grid(), [view]() -> std::optional<QRectF> {
-        return view ? frameInWindow(&view->grid()) : std::nullopt;
-    });
-    anchors.mark(Target::board, &page, [view]() -> std::optional<QRectF> {
-        return view ? frameInWindow(view->boardBlock()) : std::nullopt;
-    });
+    anchors.mark(Target::grid, &page.grid(),
+                 [view]() -> std::optional<QRectF> { return view ? frameInWindow(&view->grid()) : std::nullopt; });
+    anchors.mark(Target::board, &page,
+                 [view]() -> std::optional<QRectF> { return view ? frameInWindow(view->boardBlock()) : std::nullopt; });
 
     BlockColumnsView& column = page.blockColumns();
     QWidget* canvas = column.canvas();
@@ -120,9 +118,8 @@ void markWorkspace(OnboardingTour& tour, WorkspaceView& page)
     });
     const Uuid tab = page.session().id();
     const QPointer<OnboardingTour> running(&tour);
-    new TourColumnReporter(tour, column, [running, view, tab] {
-        return running && view && view->isActiveTab() && running->ownsTab(tab);
-    });
+    new TourColumnReporter(
+        tour, column, [running, view, tab] { return running && view && view->isActiveTab() && running->ownsTab(tab); });
 }
 
 } // namespace corvane::TourTargets

@@ -11,8 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace corvane {
 
-UpdateAfterPopover::UpdateAfterPopover(UpdateChecker& checker, const Theme& theme, QWidget* parent)
-    : QWidget(parent)
+UpdateAfterPopover::UpdateAfterPopover(UpdateChecker& checker, const Theme& theme, QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -21,12 +20,13 @@ UpdateAfterPopover::UpdateAfterPopover(UpdateChecker& checker, const Theme& them
         setFixedSize(0, 0);
         return;
     }
-    mOK = new PushButton({u"OK"_s, MacControlSize::regular, true, true, false, std::nullopt, std::nullopt, std::nullopt},
-                         [guard = QPointer<UpdateChecker>(&checker)] {
-                             if (guard)
-                                 guard->clearAfterUpdateNote();
-                         },
-                         theme);
+    mOK = new PushButton(
+        {u"OK"_s, MacControlSize::regular, true, true, false, std::nullopt, std::nullopt, std::nullopt},
+        [guard = QPointer<UpdateChecker>(&checker)] {
+            if (guard)
+                guard->clearAfterUpdateNote();
+        },
+        theme);
     mCard = new UpdateNoteCard(*note, {mOK}, theme, this);
     layout->addWidget(mCard);
     setFixedSize(mCard->size());

@@ -9,17 +9,16 @@ UpdateHelpAnswer::UpdateHelpAnswer(QWidget& presenting, UpdateChecker& checker, 
     : QObject(parent), mChecker(&checker)
 {
     const QPointer<UpdateChecker> guard(&checker);
-    mAlert = new ConfirmationAlert(
-        &presenting,
-        Binding<bool>{[guard] { return guard && guard->helpAnswer().has_value(); },
-                      [guard](const bool& shown) {
-                          if (guard && !shown)
-                              guard->clearHelpAnswer();
-                      }},
-        [guard](const Confirmation::Answer&) {
-            if (guard)
-                guard->clearHelpAnswer();
-        });
+    mAlert = new ConfirmationAlert(&presenting,
+                                   Binding<bool>{[guard] { return guard && guard->helpAnswer().has_value(); },
+                                                 [guard](const bool& shown) {
+                                                     if (guard && !shown)
+                                                         guard->clearHelpAnswer();
+                                                 }},
+                                   [guard](const Confirmation::Answer&) {
+                                       if (guard)
+                                           guard->clearHelpAnswer();
+                                   });
     mAlert->setParent(this);
     connect(&checker, &UpdateChecker::changed, this, &UpdateHelpAnswer::sync);
     sync();

@@ -24,22 +24,23 @@ UpdateOfferPopover::UpdateOfferPopover(UpdateChecker& checker, const Theme& them
     }
     const QPointer<UpdateChecker> guard(&checker);
     std::vector<QWidget*> buttons;
-    mLater = new PushButton({u"Later"_s, MacControlSize::regular, false, true, false, std::nullopt, std::nullopt,
-                             QKeySequence(Qt::Key_Escape)},
-                            [guard] {
-                                if (guard)
-                                    guard->later();
-                            },
-                            theme);
+    mLater = new PushButton(
+        {u"Later"_s, MacControlSize::regular, false, true, false, std::nullopt, std::nullopt,
+         QKeySequence(Qt::Key_Escape)},
+        [guard] {
+            if (guard)
+                guard->later();
+        },
+        theme);
     buttons.push_back(mLater);
     if (checker.downloadURL()) {
-        mDownload = new PushButton({u"Download"_s, MacControlSize::regular, true, true, false, std::nullopt,
-                                    std::nullopt, std::nullopt},
-                                   [guard] {
-                                       if (guard)
-                                           guard->download();
-                                   },
-                                   theme);
+        mDownload = new PushButton(
+            {u"Download"_s, MacControlSize::regular, true, true, false, std::nullopt, std::nullopt, std::nullopt},
+            [guard] {
+                if (guard)
+                    guard->download();
+            },
+            theme);
         buttons.push_back(mDownload);
     }
     mCard = new UpdateNoteCard(*note, buttons, theme, this);
@@ -55,7 +56,8 @@ void UpdateOfferPopover::showEvent(QShowEvent* event)
     const QPointer<PushButton> later(mLater);
     if (later)
         InWindowPanelKeys::of(this).set([later](const KeyEvent& key) {
-            if (!later || key.keyCode != KeyEvent::escapeKeyCode || (key.modifierFlags & KeyEvent::shortcutFlagsMask) != 0)
+            if (!later || key.keyCode != KeyEvent::escapeKeyCode ||
+                (key.modifierFlags & KeyEvent::shortcutFlagsMask) != 0)
                 return false;
             later->click();
             return true;

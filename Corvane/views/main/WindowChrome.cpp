@@ -1,12 +1,13 @@
 #include "Corvane/views/main/WindowChrome.h"
 
-#include "Corvane/app/window/WindowShapeRules.h"
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/app/window/WindowShapeRules.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
+
 #include <algorithm>
 #include <cmath>
 
@@ -38,9 +39,7 @@ WindowChromeInstaller::WindowChromeInstaller(QWidget& window, QWidget& content, 
         };
     }
     if (!mDesktop.shiftHeld)
-        mDesktop.shiftHeld = [] {
-            return bool(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
-        };
+        mDesktop.shiftHeld = [] { return bool(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier); };
     mProxy.setAnyShape(anyShape);
     mQuiet.setSingleShot(true);
     mQuiet.setInterval(mDesktop.quietPeriod);
@@ -101,9 +100,8 @@ void WindowChromeInstaller::conformWindowShape()
         return;
     const std::optional<QRectF> visible = visibleContentArea();
     const QSizeF current = contentSize();
-    const QSizeF conformed =
-        WindowShapeRules(mProxy.anyShape())
-            .conform(current, visible ? std::optional<QSizeF>(visible->size()) : std::nullopt);
+    const QSizeF conformed = WindowShapeRules(mProxy.anyShape())
+                                 .conform(current, visible ? std::optional<QSizeF>(visible->size()) : std::nullopt);
     if (conformed != current)
         takeContentSize(conformed);
 }
@@ -164,8 +162,8 @@ void WindowChromeInstaller::settle()
     std::optional<QSizeF> answer;
     if (pending) {
         // One resize alone is a proposal from where the window was; a burst was a drag.
-        answer = pending->steps > 1 ? pending->answer
-                                    : mProxy.resize(pending->last, pending->start, windowState(false));
+        answer =
+            pending->steps > 1 ? pending->answer : mProxy.resize(pending->last, pending->start, windowState(false));
     }
     mProxy.endDrag();
     if (mWindow.isFullScreen() || mWindow.isMinimized())

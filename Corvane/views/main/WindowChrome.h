@@ -8,6 +8,7 @@
 #include <QSizeF>
 #include <QTimer>
 #include <QWidget>
+
 #include <chrono>
 #include <functional>
 #include <optional>

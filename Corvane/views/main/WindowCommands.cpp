@@ -7,8 +7,8 @@
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/home/HomeSearch.h"
-#include "Corvane/home/SaveSpotSheet.h"
 #include "Corvane/home/QuickSwitcherPerform.h"
+#include "Corvane/home/SaveSpotSheet.h"
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/spots/HHImportService.h"
 #include "Corvane/spots/HandEntryAssembly.h"
@@ -23,7 +23,6 @@
 
 #include <QEvent>
 
-
 using namespace Qt::StringLiterals;
 
 namespace corvane {
@@ -36,8 +35,8 @@ QString switcherSeatLabel(int seat)
 WindowCommands::WindowCommands(Services services)
     : QObject(&services.content), mContent(services.content), mSpotStore(services.spotStore), mBus(services.bus),
       mBeep(std::move(services.beep)), mOpenSettings(std::move(services.openSettings)), mLibrary(services.library),
-      mDefaults(services.defaults), mNow(std::move(services.now)), mTheme(services.theme),
-      mExecutor(services.executor), mFiles(services.files)
+      mDefaults(services.defaults), mNow(std::move(services.now)), mTheme(services.theme), mExecutor(services.executor),
+      mFiles(services.files)
 {
     mImports = new HHImportService(mSpotStore, mExecutor ? *mExecutor : mInlineExecutor, this);
     const Theme& theme = services.theme;
@@ -53,8 +52,7 @@ WindowCommands::WindowCommands(Services services)
                                                  mSwitcher->setPresented(false);
                                                  QuickSwitcher::perform(action, mContent.tabs(), mLibrary);
                                              });
-        mSwitcherView =
-            new QuickSwitcherView(model, switcherSeatLabel(active ? active->activeCast() : 0), theme);
+        mSwitcherView = new QuickSwitcherView(model, switcherSeatLabel(active ? active->activeCast() : 0), theme);
         return mSwitcherView.data();
     });
     mDeleteAlert = new ConfirmationAlert(&mContent, Binding<bool>::of(mShowDeleteAlert),
@@ -225,8 +223,8 @@ void WindowCommands::syncOverlay()
         delete mOverlay.data();
     if (!shown || mOverlay)
         return;
-    mOverlay = new HandTableOverlay(*active, [this] { setShowsHandTableLarge(false); }, mSpotStore, mTheme,
-                                    mContent.settings(), &mContent);
+    mOverlay = new HandTableOverlay(
+        *active, [this] { setShowsHandTableLarge(false); }, mSpotStore, mTheme, mContent.settings(), &mContent);
     mOverlay->setGeometry(mContent.rect());
     mOverlay->show();
     mOverlay->raise();

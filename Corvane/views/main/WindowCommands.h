@@ -3,15 +3,14 @@
 #include "Corvane/app/Confirmation.h"
 #include "Corvane/views/hands/HHImportSheet.h"
 #include "Corvane/views/hands/HandEntrySetupSheet.h"
-#include "CorvaneCore/base/Executor.h"
 #include "Corvane/views/main/SwitcherRead.h"
+#include "CorvaneCore/base/Executor.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
-
 #include <QUrl>
+#include <QWidget>
 
 #include <functional>
 #include <memory>

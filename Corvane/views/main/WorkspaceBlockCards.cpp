@@ -2,11 +2,14 @@
 
 #include "Corvane/analysis/AnalysisTotals.h"
 #include "Corvane/analysis/BlockVisibility.h"
-#include "Corvane/app/AppSettings.h"
+#include "Corvane/analysis/FilterModel.h"
 #include "Corvane/analysis/WorkspaceBlocks.h"
 #include "Corvane/app/AppSettings.h"
+#include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/WorkspaceText.h"
 #include "Corvane/equity/EquityLiveModel.h"
 #include "Corvane/equity/NextCardModel.h"
+#include "Corvane/onboarding/TourStepForwarder.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/platform/QStringText.h"
 #include "Corvane/spots/BlockSummaryLines.h"
@@ -15,10 +18,6 @@
 #include "Corvane/spots/SeatOperations.h"
 #include "Corvane/spots/SpotLines.h"
 #include "Corvane/spots/SpotSession.h"
-#include "Corvane/analysis/FilterModel.h"
-#include "Corvane/onboarding/TourStepForwarder.h"
-#include "Corvane/app/WorkspaceContext.h"
-#include "Corvane/components/design/WorkspaceText.h"
 #include "Corvane/views/analysis/BlockCard.h"
 #include "Corvane/views/analysis/DeadCardsBlockView.h"
 #include "Corvane/views/analysis/FiltersBlockView.h"
@@ -37,7 +36,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -87,18 +85,19 @@ QWidget* WorkspaceBlockCards::make(const QString& key, QWidget* parent) const
         block = new BlockCard(entry->title, Block::visibleFlag(visibility, key), cardActions(key), hand->accessory(),
                               hand, theme, parent);
     } else if (key == analysisKey) {
-        block = SummaryBlock::analysis(entry->title, seatTag(session.activeCast()), Block::foldedFlag(visibility, key),
-                                       Block::hideFlag(visibility, key), menu(key), [this] { return analysisTools(); },
-                                       body, session, session.activeFilters(), theme, parent);
+        block = SummaryBlock::analysis(
+            entry->title, seatTag(session.activeCast()), Block::foldedFlag(visibility, key),
+            Block::hideFlag(visibility, key), menu(key), [this] { return analysisTools(); }, body, session,
+            session.activeFilters(), theme, parent);
     } else if (key == groupsKey) {
         const auto tool = [this] { return new GroupOptionsTool(mContext.session.activeModel(), mContext.theme); };
         block = SummaryBlock::groups(entry->title, seatTag(session.activeCast()), Block::foldedFlag(visibility, key),
                                      Block::hideFlag(visibility, key), menu(key), tool, body, session.activeModel(),
                                      session, theme, parent);
     } else {
-        auto* observed = new SummaryBlock(entry->title, std::nullopt, Block::foldedFlag(visibility, key),
-                                          Block::hideFlag(visibility, key), menu(key), {}, body,
-                                          [this, key] { return summary(key); }, theme, parent);
+        auto* observed = new SummaryBlock(
+            entry->title, std::nullopt, Block::foldedFlag(visibility, key), Block::hideFlag(visibility, key), menu(key),
+            {}, body, [this, key] { return summary(key); }, theme, parent);
         watchSources(*observed, key);
         block = observed;
     }
@@ -314,8 +313,9 @@ QWidget* WorkspaceBlockCards::content(const QString& key) const
             {mContext.session, mContext.defaults, mContext.theme, mTourSteps.get(), mFoldScope.get(), {}});
     if (key == groupsKey) {
         Preferences& defaults = mContext.defaults;
-        auto* groups = new GroupsBlockView(mContext.session.activeModel(), mContext.session,
-                                           [&defaults] { return storedCardColorMode(defaults); }, mContext.theme);
+        auto* groups = new GroupsBlockView(
+            mContext.session.activeModel(), mContext.session, [&defaults] { return storedCardColorMode(defaults); },
+            mContext.theme);
         QObject::connect(&defaults, &Preferences::changed, groups, [groups](const QString& changed) {
             if (changed == u"cardColorMode"_s)
                 groups->refreshDeck();
@@ -332,18 +332,21 @@ QWidget* WorkspaceBlockCards::content(const QString& key) const
     SpotSession& session = mContext.session;
     if (key == nextCardKey)
         return new NextCardView(NextCardView::Inputs{
-            .live = session.liveEquity(),
-            .names = mContext.names(),
-            .villainColor = [](int villain) { return villainColor(villain); },
-            .onPickVillain = [session = QPointer<SpotSession>(&session)](int villain) {
-                if (session)
-                    pickNextCardVillain(*session, villain);
-            },
-            .onDeal = [session = QPointer<SpotSession>(&session)](Card card) {
-                if (session)
-                    dealNextCard(*session, card);
-            },
-        }, mContext.theme, &mContext.settings);
+                                    .live = session.liveEquity(),
+                                    .names = mContext.names(),
+                                    .villainColor = [](int villain) { return villainColor(villain); },
+                                    .onPickVillain =
+                                        [session = QPointer<SpotSession>(&session)](int villain) {
+                                            if (session)
+                                                pickNextCardVillain(*session, villain);
+                                        },
+                                    .onDeal =
+                                        [session = QPointer<SpotSession>(&session)](Card card) {
+                                            if (session)
+                                                dealNextCard(*session, card);
+                                        },
+                                },
+                                mContext.theme, &mContext.settings);
     auto* line = new WorkspaceText(TypeStyle::body, Palette::textSecondary, WorkspaceText::Flow::line, mContext.theme);
     line->setText(contentLine(key));
     return line;

@@ -8,12 +8,12 @@
 // clang-format on
 
 #include "Corvane/components/design/Block.h"
-#include "Corvane/views/analysis/BlockCard.h"
-#include "Corvane/views/equity/EquityView.h"
-#include "Corvane/views/equity/EquityVillain.h"
 #include "Corvane/equity/EquityHeadline.h"
 #include "Corvane/equity/EquityPlayedHand.h"
 #include "Corvane/hands/HandBlockContent.h"
+#include "Corvane/views/analysis/BlockCard.h"
+#include "Corvane/views/equity/EquityView.h"
+#include "Corvane/views/equity/EquityVillain.h"
 #include "CorvaneCore/cards/Card.h"
 
 #include <functional>

@@ -35,10 +35,8 @@ Block* WorkspaceBoardRow::make(Context context, QWidget* parent)
                 .board = session.boardSlots(),
                 .cards = session,
                 .analyzer = session.analyzer(),
-                .nextCard = [live = QPointer<EquityLiveModel>(&session.liveEquity()),
-                             names = context.names]() -> NextCardModel {
-                    return live ? nextCard(*live, names()) : NextCardModel{};
-                },
+                .nextCard = [live = QPointer<EquityLiveModel>(&session.liveEquity()), names = context.names]()
+                    -> NextCardModel { return live ? nextCard(*live, names()) : NextCardModel{}; },
                 .colorsOn = Binding<bool>{[&defaults] { return defaults.boolean(colorsKey).value_or(true); },
                                           [&defaults](const bool& on) { defaults.setBoolean(colorsKey, on); }},
             },

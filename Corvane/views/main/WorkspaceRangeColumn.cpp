@@ -2,8 +2,8 @@
 
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/WorkspaceText.h"
-#include "Corvane/views/main/LiveResizePicture.h"
 #include "Corvane/ranges/MatrixModel.h"
+#include "Corvane/views/main/LiveResizePicture.h"
 #include "Corvane/views/ranges/MatrixView.h"
 #include "Corvane/views/ranges/PaintRefusalHint.h"
 

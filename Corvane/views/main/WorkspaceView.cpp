@@ -6,14 +6,15 @@
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/Signposts.h"
-#include "Corvane/app/WindowShapePolicy.h"
 #include "Corvane/app/SpotLayout.h"
+#include "Corvane/app/WindowShapePolicy.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Block.h"
 #include "Corvane/components/design/Divider.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/TabOrder.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/devrig/WorkspaceRigs.h"
 #include "Corvane/hands/SpotReplayStore.h"
 #include "Corvane/onboarding/OnboardingTour.h"
 #include "Corvane/platform/FileChooser.h"
@@ -22,7 +23,6 @@
 #include "Corvane/ranges/HandRankingCache.h"
 #include "Corvane/ranges/RangeCopy.h"
 #include "Corvane/ranges/StrengthGroupsState.h"
-#include "Corvane/devrig/WorkspaceRigs.h"
 #include "Corvane/spots/DeadCards.h"
 #include "Corvane/spots/HandManualEdit.h"
 #include "Corvane/spots/SeatMenus.h"
@@ -129,8 +129,8 @@ private:
 
 QString seatLabel(const SpotSession& session, const std::optional<HandBlockContent>& hand, int seat)
 {
-    return CastChipLabel::label(seat, CastChipLabel::baseLabel(seat), hand ? &hand->plan : nullptr,
-                                session.spotID(), hand ? hand->aliases : CastChipLabel::Aliases{});
+    return CastChipLabel::label(seat, CastChipLabel::baseLabel(seat), hand ? &hand->plan : nullptr, session.spotID(),
+                                hand ? hand->aliases : CastChipLabel::Aliases{});
 }
 
 } // namespace
@@ -138,8 +138,8 @@ QString seatLabel(const SpotSession& session, const std::optional<HandBlockConte
 WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* parent)
     : QWidget(parent), mSession(&session), mSessionID(session.id()), mServices(std::move(services)),
       mBand(mServices.band), mTour(mServices.tour), mWatch(new QObject(this)),
-      mPipeline(std::make_unique<AnalysisPipeline>(session, mServices.executor, mServices.compute,
-                                                   mServices.wait, nullptr, mServices.saveWait)),
+      mPipeline(std::make_unique<AnalysisPipeline>(session, mServices.executor, mServices.compute, mServices.wait,
+                                                   nullptr, mServices.saveWait)),
       mRangeField(std::make_unique<RangeField>(mServices.executor, RangeField::rangeString))
 {
     setFocusPolicy(Qt::ClickFocus);
@@ -148,18 +148,18 @@ WorkspaceView::WorkspaceView(SpotSession& session, Services services, QWidget* p
 
     mContent = new QWidget(this);
     mPageContext = new WorkspaceContext(mContent);
-    mHeader = new HandHeader(
-        {
-            .session = session,
-            .bus = mServices.bus,
-            .theme = theme,
-            .library = mServices.library,
-            .select = [this](int seat) { selectCast(seat); },
-            .remove = [this](int seat) { removeVillain(seat); },
-        },
-        mContent);
+    mHeader = new HandHeader({
+                                 .session = session,
+                                 .bus = mServices.bus,
+                                 .theme = theme,
+                                 .library = mServices.library,
+                                 .select = [this](int seat) { selectCast(seat); },
+                                 .remove = [this](int seat) { removeVillain(seat); },
+                             },
+                             mContent);
     auto* divider = new Divider(theme, mContent);
-    mSpotArea = new SpotArea(theme, [this] { placeSpotArea(); }, mContent);
+    mSpotArea = new SpotArea(
+        theme, [this] { placeSpotArea(); }, mContent);
     mRangeFile = new SpotSessionRangeFile(session);
     mGrid = new MatrixView(session.activeModel(), session, mServices.blocks, theme);
     mRangeColumn = new WorkspaceRangeColumn(
@@ -350,9 +350,9 @@ void WorkspaceView::observeSession()
     }
 
     // What the stand-ins show.
-    for (const auto signal : {&SpotSession::villainsPresentChanged, &SpotSession::heroPresentChanged,
-                              &SpotSession::notesChanged, &SpotSession::activeCastChanged,
-                              &SpotSession::deadCardsChanged, &SpotSession::analysisShownChanged})
+    for (const auto signal :
+         {&SpotSession::villainsPresentChanged, &SpotSession::heroPresentChanged, &SpotSession::notesChanged,
+          &SpotSession::activeCastChanged, &SpotSession::deadCardsChanged, &SpotSession::analysisShownChanged})
         connect(&session, signal, mWatch, [this] { scheduleRefresh(); });
     mBoardWatch = session.analyzer()->boardChanged.connect([this] { scheduleRefresh(); });
     connect(&session.boardSlots(), &BoardSlots::cardSlotsChanged, mWatch, [this] { scheduleRefresh(); });
@@ -424,10 +424,11 @@ void WorkspaceView::importRange()
 {
     if (!mServices.files)
         return;
-    mServices.files->choose(*this, FileChoices::rangeFileToOpen(), [this, alive = QPointer(mWatch)](const QString& path) {
-        if (alive)
-            importRangeFile(QUrl::fromLocalFile(path));
-    });
+    mServices.files->choose(*this, FileChoices::rangeFileToOpen(),
+                            [this, alive = QPointer(mWatch)](const QString& path) {
+                                if (alive)
+                                    importRangeFile(QUrl::fromLocalFile(path));
+                            });
 }
 
 void WorkspaceView::importRangeFile(const QUrl& file)
@@ -533,9 +534,8 @@ void WorkspaceView::syncRangeField(std::optional<WeightedRange> range, int cast)
     const bool locked = !model.groups().empty();
     mRangeField->refresh(range ? *range : model.composed(), locked,
                          [session = QPointer<SpotSession>(session), tabs = QPointer<TabManager>(&mServices.tabs),
-                          id = mSessionID, cast] {
-                             return session && tabs && tabs->activeID() == id && session->activeCast() == cast;
-                         });
+                          id = mSessionID,
+                          cast] { return session && tabs && tabs->activeID() == id && session->activeCast() == cast; });
 }
 
 std::optional<DrawnLayout> WorkspaceView::layoutHold()
@@ -586,8 +586,9 @@ std::vector<EquityVillain> WorkspaceView::equityVillains() const
     std::vector<EquityVillain> villains;
     for (const EquityHeadline::Villain& named : castLabels().villains) {
         std::vector<WeightedCombination> combos;
-        session.seatModel(named.slot)->composed().forEach(
-            [&combos](const HandCombo& combo, double weight) { combos.emplace_back(combo, weight); });
+        session.seatModel(named.slot)->composed().forEach([&combos](const HandCombo& combo, double weight) {
+            combos.emplace_back(combo, weight);
+        });
         villains.push_back({named.slot, named.name, named.label, WorkspaceBlockCards::villainColor(named.slot),
                             removingDeadCards(std::move(combos), session.deadCards())});
     }
@@ -707,7 +708,8 @@ void WorkspaceView::scheduleRefresh()
     if (mRefreshQueued)
         return;
     mRefreshQueued = true;
-    QMetaObject::invokeMethod(mWatch, [this] { refresh(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        mWatch, [this] { refresh(); }, Qt::QueuedConnection);
 }
 
 void WorkspaceView::refresh()
@@ -730,7 +732,8 @@ void WorkspaceView::refresh()
     placeSpotArea();
     refreshHeader();
     refreshRangeColumn();
-    refreshBlocks();    orderTabStops();
+    refreshBlocks();
+    orderTabStops();
 }
 
 std::vector<QWidget*> WorkspaceView::tabStops() const
@@ -834,8 +837,7 @@ void WorkspaceView::refreshRangeColumn()
     const SpotSession& session = *mSession;
     const int seat = session.activeCast();
     mRangeColumn->setModel(mSession->activeModel());
-    mRangeColumn->setEditing(seatLabel(session, mPlayedHand.held(), seat),
-                             Block::tagDotColor(CastChipPlayer(seat)));
+    mRangeColumn->setEditing(seatLabel(session, mPlayedHand.held(), seat), Block::tagDotColor(CastChipPlayer(seat)));
 }
 
 // The Board row, then the columns of the other visible blocks; the Hand block only while the

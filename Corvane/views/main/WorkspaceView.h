@@ -11,11 +11,11 @@
 // clang-format on
 
 #include "Corvane/analysis/AnalysisCatalog.h"
-#include "Corvane/equity/EquityHeadline.h"
-#include "Corvane/app/window/LiveResizeHold.h"
 #include "Corvane/app/SpotColumn.h"
 #include "Corvane/app/SpotLayout.h"
+#include "Corvane/app/window/LiveResizeHold.h"
 #include "Corvane/app/window/RenderFreeze.h"
+#include "Corvane/equity/EquityHeadline.h"
 #include "Corvane/hands/SpotPlayedHand.h"
 #include "Corvane/ranges/RangeField.h"
 #include "Corvane/ranges/RangeFile.h"

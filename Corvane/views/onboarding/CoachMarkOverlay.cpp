@@ -25,8 +25,7 @@ CoachMarkOverlay::Settings CoachMarkOverlay::settings(Target target, bool guided
     const QString skipTour = u"Skip Tour"_s;
     switch (target) {
     case Target::sampleCard: return {false, Side::below, 12, skipTour};
-    case Target::board:
-        return {false, guidedStep ? std::optional(Side::left) : std::nullopt, 6, skipTour};
+    case Target::board: return {false, guidedStep ? std::optional(Side::left) : std::nullopt, 6, skipTour};
     case Target::topPair:
     case Target::equity: return {true, std::nullopt, 6, skipTour};
     case Target::newSpot: return {false, Side::below, 12, u"Not Now"_s};

@@ -163,10 +163,7 @@ public:
     }
     QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
 
-    static double headerHeight(double ws)
-    {
-        return std::max(26 * ws, TypeStyle::control.lineHeightAt(ws));
-    }
+    static double headerHeight(double ws) { return std::max(26 * ws, TypeStyle::control.lineHeightAt(ws)); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -227,7 +224,8 @@ protected:
     {
         if (!mPressed)
             return;
-        if (!mDragging && (event->position().toPoint() - mPressAt).manhattanLength() >= QApplication::startDragDistance()) {
+        if (!mDragging &&
+            (event->position().toPoint() - mPressAt).manhattanLength() >= QApplication::startDragDistance()) {
             mDragging = true;
             emit mCard.dragStarted();
         }
@@ -434,9 +432,9 @@ void GroupCardView::beginRename()
     const HeaderLayout at = headerLayout();
     const int height = mNameField->sizeHint().height();
     const double right = std::max(at.name.right(), at.count.left() - 7 * ws());
-    mNameField->setGeometry(QRectF(at.name.left(), (at.height - height) / 2, std::max(right - at.name.left(), 60 * ws()),
-                                   height)
-                                .toAlignedRect());
+    mNameField->setGeometry(
+        QRectF(at.name.left(), (at.height - height) / 2, std::max(right - at.name.left(), 60 * ws()), height)
+            .toAlignedRect());
     mNameField->show();
     auto* editor = qobject_cast<QLineEdit*>(mNameField->editor());
     editor->installEventFilter(this);
@@ -505,8 +503,8 @@ void GroupCardView::buildBody()
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(scaledLength(12, ws));
     std::vector<QWidget*> labels;
-    for (QWidget* row : {labelledRow(u"Frequency"_s, mFrequency, theme, labels),
-                         labelledRow(u"Suits"_s, mSuits, theme, labels)}) {
+    for (QWidget* row :
+         {labelledRow(u"Frequency"_s, mFrequency, theme, labels), labelledRow(u"Suits"_s, mSuits, theme, labels)}) {
         static_cast<QHBoxLayout*>(row->layout())->setSpacing(scaledLength(12, ws));
         rows->addWidget(row);
     }
@@ -520,13 +518,14 @@ void GroupCardView::buildBody()
     auto* buttons = new QHBoxLayout(mActions);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(scaledLength(8, ws));
-    mEditButton = new PushButton(PushButton::Spec{u"Edit Hands on Grid"_s, MacControlSize::small, false, true, false,
-                                                  lockedNote, std::nullopt, std::nullopt},
-                                 [this] { mSources.model.toggleActive(mGroup.id); }, theme);
-    mDeleteButton = new PushButton(PushButton::Spec{u"Delete Group"_s, MacControlSize::small, false, true, false, lockedNote,
-                                                    u"Delete this group (its hands return to the painted range)"_s,
-                                                    std::nullopt},
-                                   [this] { mSources.model.deleteGroup(mGroup.id); }, theme);
+    mEditButton = new PushButton(
+        PushButton::Spec{u"Edit Hands on Grid"_s, MacControlSize::small, false, true, false, lockedNote, std::nullopt,
+                         std::nullopt},
+        [this] { mSources.model.toggleActive(mGroup.id); }, theme);
+    mDeleteButton = new PushButton(
+        PushButton::Spec{u"Delete Group"_s, MacControlSize::small, false, true, false, lockedNote,
+                         u"Delete this group (its hands return to the painted range)"_s, std::nullopt},
+        [this] { mSources.model.deleteGroup(mGroup.id); }, theme);
     buttons->addWidget(mEditButton);
     buttons->addWidget(mDeleteButton);
     buttons->addStretch(1);

@@ -95,7 +95,6 @@ public:
     double actionsOpacity() const;
     double ws() const { return mEnv.ws(); }
 
-
 signals:
     void dragStarted();
     void dragMoved(const QPoint& globalPosition);

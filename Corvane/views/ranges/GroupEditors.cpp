@@ -286,9 +286,7 @@ void SuitChip::setActions(std::function<void()> onLeft, std::function<void()> on
 
 void SuitChip::updateName()
 {
-    const QString state = mState == State::kept       ? u"kept"_s
-                          : mState == State::ruledOut ? u"ruled out"_s
-                                                      : u"either"_s;
+    const QString state = mState == State::kept ? u"kept"_s : mState == State::ruledOut ? u"ruled out"_s : u"either"_s;
     setAccessibleName(suitName(mSuit));
     setAccessibleDescription(state);
 }
@@ -385,8 +383,7 @@ void SuitChip::paintEvent(QPaintEvent*)
     }
 }
 
-GroupFrequencyEditor::GroupFrequencyEditor(MatrixModel& model, GroupSource group, const Theme& theme,
-                                           QWidget* parent)
+GroupFrequencyEditor::GroupFrequencyEditor(MatrixModel& model, GroupSource group, const Theme& theme, QWidget* parent)
     : QWidget(parent), mModel(model), mGroup(std::move(group)), mEnv(this, theme)
 {
     const Uuid id = mGroup().id;
@@ -414,12 +411,13 @@ GroupFrequencyEditor::GroupFrequencyEditor(MatrixModel& model, GroupSource group
     mSlider->installEventFilter(this);
 
     mFreqText = fieldText(frequency());
-    mField = new MacTextField(Binding<QString>::of(mFreqText),
-                              MacTextField::Spec{.label = u"Frequency, in percent"_s,
-                                                 .kind = MacTextField::Kind::amount,
-                                                 .size = MacControlSize::small,
-                                                 .help = u"Type a frequency 0\u2013100 \u2014 Return commits, Esc reverts"_s},
-                              theme);
+    mField = new MacTextField(
+        Binding<QString>::of(mFreqText),
+        MacTextField::Spec{.label = u"Frequency, in percent"_s,
+                           .kind = MacTextField::Kind::amount,
+                           .size = MacControlSize::small,
+                           .help = u"Type a frequency 0\u2013100 \u2014 Return commits, Esc reverts"_s},
+        theme);
     mField->editor()->installEventFilter(this);
     auto* percent = new QWidget;
     auto* percentRow = new QHBoxLayout(percent);
@@ -432,15 +430,15 @@ GroupFrequencyEditor::GroupFrequencyEditor(MatrixModel& model, GroupSource group
     std::vector<QWidget*> buttons;
     for (const int preset : presetPercents) {
         const QString title = NumberFormat::share(preset / 100.0).toQString();
-        auto* button = new PushButton(PushButton::Spec{title, MacControlSize::small, false, true, false, std::nullopt,
-                                                       u"Set frequency to "_s + title, std::nullopt},
-                                      [this, id, preset] { mModel.setGroupFrequency(preset / 100.0, id); }, theme);
+        auto* button = new PushButton(
+            PushButton::Spec{title, MacControlSize::small, false, true, false, std::nullopt,
+                             u"Set frequency to "_s + title, std::nullopt},
+            [this, id, preset] { mModel.setGroupFrequency(preset / 100.0, id); }, theme);
         mPresets.push_back(button);
         buttons.push_back(button);
     }
     mPresetRows = new FirstFitRows(
-        {{{buttons}, 5, 5},
-         {{{buttons[0], buttons[1], buttons[2]}, {buttons[3], buttons[4], buttons[5]}}, 5, 5}},
+        {{{buttons}, 5, 5}, {{{buttons[0], buttons[1], buttons[2]}, {buttons[3], buttons[4], buttons[5]}}, 5, 5}},
         theme);
 
     auto* column = new QVBoxLayout(this);
@@ -459,8 +457,8 @@ int GroupFrequencyEditor::fieldWidth(double ws)
     // Our field's padding grows with the scale faster than a platform field's frame, so it
     // keeps at least the room "100" takes inside it.
     const QFontMetricsF metrics(MacTextField::font(MacTextField::Kind::amount, ws));
-    const double inside = metrics.horizontalAdvance(u"100"_s) + controlMetrics(MacControlSize::small, ws).padding +
-                          lineEditTextMargins;
+    const double inside =
+        metrics.horizontalAdvance(u"100"_s) + controlMetrics(MacControlSize::small, ws).padding + lineEditTextMargins;
     return int(std::ceil(std::max(GroupLine::frequencyFieldWidth(TypeStyle::control.font(ws)), inside)));
 }
 
@@ -536,8 +534,8 @@ void GroupFrequencyEditor::applyScale()
     mField->parentWidget()->layout()->setSpacing(groupEditorLength(3, ws));
 }
 
-GroupSuitRuleEditor::GroupSuitRuleEditor(MatrixModel& model, GroupSource group, DeckSource deck,
-                                         const Theme& theme, QWidget* parent)
+GroupSuitRuleEditor::GroupSuitRuleEditor(MatrixModel& model, GroupSource group, DeckSource deck, const Theme& theme,
+                                         QWidget* parent)
     : QWidget(parent), mModel(model), mGroup(std::move(group)), mDeck(std::move(deck)), mEnv(this, theme)
 {
     auto* chips = new QWidget;

@@ -17,7 +17,8 @@ namespace corvane {
 const QString GroupsBlockView::emptyNote =
     u"A group plays some hands at their own frequency, or only in some suits. To make one, Shift-click hands on "
     u"the grid, then right-click \u2192 Group Range."_s;
-const QString GroupsBlockView::reorderNote = u"Drag to reorder. Where two groups share a hand, the higher one counts."_s;
+const QString GroupsBlockView::reorderNote =
+    u"Drag to reorder. Where two groups share a hand, the higher one counts."_s;
 
 GroupsBlockView::GroupsBlockView(MatrixModel& model, SpotSession& session, DeckSource deck, const Theme& theme,
                                  QWidget* parent)
@@ -78,12 +79,12 @@ void GroupsBlockView::sync()
         if (view) {
             view->setGroup(group);
         } else {
-            view = new GroupCardView(
-                GroupCardView::Sources{mModel, [session = QPointer<SpotSession>(&mSession)] {
-                                           return session ? session->blockedCards() : CardMask{};
-                                       },
-                                       mDeck},
-                group, mTheme, this);
+            view = new GroupCardView(GroupCardView::Sources{mModel,
+                                                            [session = QPointer<SpotSession>(&mSession)] {
+                                                                return session ? session->blockedCards() : CardMask{};
+                                                            },
+                                                            mDeck},
+                                     group, mTheme, this);
             const Uuid id = group.id;
             connect(view, &GroupCardView::dragStarted, this, [this, id] {
                 mDragging = id;

@@ -50,7 +50,6 @@ public:
     // The deck changed: the suit chips take its colours.
     void refreshDeck();
 
-
 private:
     void sync();
     void refreshCards();

@@ -92,7 +92,8 @@ GridCell::Spec spec(const MatrixModel& model, int row, int col, const Surroundin
     spec.isSelected = model.selectedCells().contains(index);
     if (const std::optional<Uuid>& active = model.activeGroupID()) {
         const auto& groups = model.groups();
-        const auto group = std::find_if(groups.begin(), groups.end(), [&](const RangeGroup& g) { return g.id == *active; });
+        const auto group =
+            std::find_if(groups.begin(), groups.end(), [&](const RangeGroup& g) { return g.id == *active; });
         if (group != groups.end() && group->cells.contains(index))
             spec.groupRing = group->colorIndex;
     }
@@ -103,8 +104,7 @@ GridCell::Spec spec(const MatrixModel& model, int row, int col, const Surroundin
     return spec;
 }
 
-std::optional<GridCell::FilterLook> filterLook(const MatrixModel& model, int row, int col,
-                                               const Surroundings& around)
+std::optional<GridCell::FilterLook> filterLook(const MatrixModel& model, int row, int col, const Surroundings& around)
 {
     if (!around.filterActive || around.peek || isDead(model, row, col, around.blocked))
         return std::nullopt;

@@ -45,8 +45,7 @@ inline constexpr double deletedFade = 0.2;
 
 GridCell::Spec spec(const MatrixModel& model, int row, int col, const Surroundings& around, bool hovered);
 
-std::optional<GridCell::FilterLook> filterLook(const MatrixModel& model, int row, int col,
-                                               const Surroundings& around);
+std::optional<GridCell::FilterLook> filterLook(const MatrixModel& model, int row, int col, const Surroundings& around);
 
 // The small figure inside the cell; none for a cell out of range or dead.
 std::optional<QString> countText(const MatrixModel& model, int row, int col, const Surroundings& around);

@@ -423,8 +423,7 @@ void MatrixView::refreshCells()
 
     QRegion changed;
     for (int index = 0; index < cellCount; ++index) {
-        GridCell::Spec spec =
-            MatrixCellSpec::spec(model, index / lines, index % lines, around, mHovered == index);
+        GridCell::Spec spec = MatrixCellSpec::spec(model, index / lines, index % lines, around, mHovered == index);
         GridCell::Spec& shown = mSpecs[std::size_t(index)];
         if (spec == shown)
             continue;
@@ -624,7 +623,8 @@ bool MatrixView::startDrag(const Press& press)
         mDragMode = DragMode{DragMode::Kind::selection, !model.selectedCells().contains(index)};
     } else if (const std::optional<Uuid> active = model.activeGroupID()) {
         const auto& groups = model.groups();
-        const auto group = std::find_if(groups.begin(), groups.end(), [&](const RangeGroup& g) { return g.id == *active; });
+        const auto group =
+            std::find_if(groups.begin(), groups.end(), [&](const RangeGroup& g) { return g.id == *active; });
         model.openGesture(u"Group Membership"_s);
         mDragMode = DragMode{DragMode::Kind::membership, group == groups.end() || !group->cells.contains(index)};
     } else {
@@ -707,8 +707,8 @@ void MatrixView::keyPressEvent(QKeyEvent* event)
         default: break;
         }
     }
-    if (modifiers == Qt::NoModifier && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
-                                        event->key() == Qt::Key_Enter)) {
+    if (modifiers == Qt::NoModifier &&
+        (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         pressCell(row, col);
         return;
     }
@@ -786,7 +786,8 @@ void MatrixView::openMenu(int row, int col, const QPoint& globalPos)
                 MatrixCellMenu::run(item, *mModel, row, col, mBlocks);
         });
     };
-    for (const MatrixCellMenu::Item& item : MatrixCellMenu::items(*mModel, row, col, MatrixModel::frequencyClipboard().has_value()))
+    for (const MatrixCellMenu::Item& item :
+         MatrixCellMenu::items(*mModel, row, col, MatrixModel::frequencyClipboard().has_value()))
         addItem(*menu, item, addItem);
     mMenu = menu;
     menu->popup(globalPos);

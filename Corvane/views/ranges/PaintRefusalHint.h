@@ -23,8 +23,8 @@ class PaintRefusalHint final : public ToastHost {
     Q_OBJECT
 
 public:
-    PaintRefusalHint(MatrixModel& model, const Theme& theme, QWidget* parent = nullptr,
-                     Sleep sleep = continuousSleep(), Fade fade = opacityFade());
+    PaintRefusalHint(MatrixModel& model, const Theme& theme, QWidget* parent = nullptr, Sleep sleep = continuousSleep(),
+                     Fade fade = opacityFade());
     ~PaintRefusalHint() override;
 
     static QString message(const QString& groupName);

@@ -1,7 +1,7 @@
 #include "Corvane/views/ranges/RangeLibraryView.h"
 
-#include "Corvane/app/menu/MenuShortcut.h"
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/app/menu/MenuShortcut.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
@@ -40,15 +40,15 @@ namespace {
 using Kind = RangeLibraryListModel::Kind;
 
 // The list's measures, in points.
-constexpr int listSide = 18;       // between the list's edges and the cards
-constexpr int cardInset = 14;      // between a card's edges and its contents
-constexpr int headerHeight = 30;   // a group's title band, its text at the bottom
-constexpr int headerGap = 6;       // between the title band and the card
-constexpr int rowPadding = 7;      // above and below a row's content
-constexpr int rowMinimum = 40;     // a row's least height, divider aside
-constexpr int linePadding = 12;    // above and below a group's line
-constexpr int rowSpacing = 12;     // between a row's picture, texts and delete button
-constexpr int deleteSide = 22;     // the delete button's frame
+constexpr int listSide = 18;     // between the list's edges and the cards
+constexpr int cardInset = 14;    // between a card's edges and its contents
+constexpr int headerHeight = 30; // a group's title band, its text at the bottom
+constexpr int headerGap = 6;     // between the title band and the card
+constexpr int rowPadding = 7;    // above and below a row's content
+constexpr int rowMinimum = 40;   // a row's least height, divider aside
+constexpr int linePadding = 12;  // above and below a group's line
+constexpr int rowSpacing = 12;   // between a row's picture, texts and delete button
+constexpr int deleteSide = 22;   // the delete button's frame
 constexpr double cardRadius = 12;
 constexpr int nameDetailGap = 1;
 constexpr int shadowReach = 40; // past the card's blur and offset
@@ -166,8 +166,7 @@ public:
     }
 
 private:
-    void paintRow(QPainter& painter, int index, const RangeLibraryListModel::Entry& entry,
-                  Appearance appearance) const
+    void paintRow(QPainter& painter, int index, const RangeLibraryListModel::Entry& entry, Appearance appearance) const
     {
         const RangeLibraryList::Row* shown = mModel.row(index);
         if (!shown)
@@ -175,8 +174,9 @@ private:
         const QRect content = mList.contentRect(index);
         if (!entry.firstInCard) {
             const int left = listSide + cardInset;
-            painter.fillRect(QRect(left, content.top() - rowPadding - 1, cardWidth(mList.viewport()->width()) - 2 * cardInset, 1),
-                             Palette::divider.resolve(appearance));
+            painter.fillRect(
+                QRect(left, content.top() - rowPadding - 1, cardWidth(mList.viewport()->width()) - 2 * cardInset, 1),
+                Palette::divider.resolve(appearance));
         }
         const QSizeF picture = RangePicture::size(RangeLibraryView::pictureCell);
         RangePicture::paint(painter, QPointF(content.left(), content.center().y() + 0.5 - picture.height() / 2),
@@ -203,8 +203,8 @@ private:
 
 } // namespace
 
-RangeLibraryListView::RangeLibraryListView(RangeLibraryView& owner, RangeLibraryListModel& model,
-                                           const Theme& theme, QWidget* parent)
+RangeLibraryListView::RangeLibraryListView(RangeLibraryView& owner, RangeLibraryListModel& model, const Theme& theme,
+                                           QWidget* parent)
     : QListView(parent), mOwner(owner), mModel(model), mTheme(theme)
 {
     setModel(&model);
@@ -278,13 +278,15 @@ void RangeLibraryListView::paintEvent(QPaintEvent* event)
         const QRect reach = viewport()->rect().adjusted(-shadowReach, -shadowReach, shadowReach, shadowReach);
         for (const QRect& card : cardRects()) {
             const QRect shown = card.intersected(reach);
-            if (shown.isEmpty() || !shown.intersects(event->rect().adjusted(-shadowReach, -shadowReach, shadowReach, shadowReach)))
+            if (shown.isEmpty() ||
+                !shown.intersects(event->rect().adjusted(-shadowReach, -shadowReach, shadowReach, shadowReach)))
                 continue;
             QPainterPath shape;
             shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(shown.size())), cardRadius, cardRadius);
             painter.save();
             painter.translate(shown.topLeft());
-            LiftedSurface::paint(painter, shape, Palette::surface.resolve(appearance), corvane::Shadow::card(), appearance);
+            LiftedSurface::paint(painter, shape, Palette::surface.resolve(appearance), corvane::Shadow::card(),
+                                 appearance);
             painter.restore();
         }
     }
@@ -341,9 +343,8 @@ void RangeLibraryListView::scrollContentsBy(int dx, int dy)
 RangeLibraryView::RangeLibraryView(RangeLibrary& library, std::vector<SavedRange> openRaises,
                                    std::vector<SavedRange> defense, RangeLibrarySheet::Perform perform,
                                    const Theme& theme, QWidget* parent)
-    : QWidget(parent), mTheme(theme),
-      mSheet(std::make_unique<RangeLibrarySheet>(library, std::move(openRaises), std::move(defense),
-                                                 std::move(perform)))
+    : QWidget(parent), mTheme(theme), mSheet(std::make_unique<RangeLibrarySheet>(
+                                          library, std::move(openRaises), std::move(defense), std::move(perform)))
 {
     setObjectName(u"rangeLibrary"_s);
     // Plain points whatever the window's workspace scale.
@@ -367,14 +368,14 @@ RangeLibraryView::RangeLibraryView(RangeLibrary& library, std::vector<SavedRange
     search->setSpacing(6);
     mMagnifier = new QLabel(this);
     search->addWidget(mMagnifier);
-    mSearch = new MacTextField({[this] { return mSheet->query(); }, [this](const QString& query) { mSheet->setQuery(query); }},
-                               {.label = u"Search ranges"_s, .prompt = u"Search ranges"_s, .ringsError = true},
-                               theme, this);
+    mSearch = new MacTextField(
+        {[this] { return mSheet->query(); }, [this](const QString& query) { mSheet->setQuery(query); }},
+        {.label = u"Search ranges"_s, .prompt = u"Search ranges"_s, .ringsError = true}, theme, this);
     search->addWidget(mSearch, 1);
     header->addLayout(search, 1);
-    mDone = new PushButton({u"Done"_s, MacControlSize::regular, true, true, false, std::nullopt, std::nullopt,
-                            std::nullopt},
-                           [this] { InWindowPanelClose::of(this).action(); }, theme, this);
+    mDone = new PushButton(
+        {u"Done"_s, MacControlSize::regular, true, true, false, std::nullopt, std::nullopt, std::nullopt},
+        [this] { InWindowPanelClose::of(this).action(); }, theme, this);
     header->addWidget(mDone);
     column->addLayout(header);
 
@@ -426,9 +427,10 @@ int RangeLibraryView::listHeight() const
 
 Confirmation RangeLibraryView::deleteQuestion(const QString& name)
 {
-    return {u"Delete \u201C"_s + name + u"\u201D?"_s,
-            u"The range goes for good. Spots that used it keep their hands."_s,
-            {{u"Delete"_s, Confirmation::Answer::Role::destructive}, {u"Cancel"_s, Confirmation::Answer::Role::cancel}}};
+    return {
+        u"Delete \u201C"_s + name + u"\u201D?"_s,
+        u"The range goes for good. Spots that used it keep their hands."_s,
+        {{u"Delete"_s, Confirmation::Answer::Role::destructive}, {u"Cancel"_s, Confirmation::Answer::Role::cancel}}};
 }
 
 MacTextField* RangeLibraryView::renameField() const
@@ -510,8 +512,8 @@ void RangeLibraryView::applyColors()
     const double side = SymbolButton::side(librarySearchMarkStyle(), 1);
     mMagnifier->setFixedSize(int(std::ceil(side)), int(libraryTitleStyle().lineHeight));
     const double ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
-    mMagnifier->setPixmap(QPixmap::fromImage(symbolImage(corvane::Symbol::magnifyingGlass, QSize(int(side), int(side)), ratio,
-                                                         Palette::textSecondary.resolve(appearance))));
+    mMagnifier->setPixmap(QPixmap::fromImage(symbolImage(corvane::Symbol::magnifyingGlass, QSize(int(side), int(side)),
+                                                         ratio, Palette::textSecondary.resolve(appearance))));
     mMagnifier->setAlignment(Qt::AlignCenter);
     mList->viewport()->update();
 }
@@ -583,14 +585,12 @@ void RangeLibraryView::syncRenameField()
         }
         return;
     }
-    const MacTextField::Spec spec{.label = u"Range name"_s,
-                                  .size = MacControlSize::small,
-                                  .error = mSheet->renameError(),
-                                  .ringsError = true};
+    const MacTextField::Spec spec{
+        .label = u"Range name"_s, .size = MacControlSize::small, .error = mSheet->renameError(), .ringsError = true};
     if (!mRename) {
-        mRename = new MacTextField({[this] { return mSheet->renameDraft(); },
-                                    [this](const QString& draft) { mSheet->setRenameDraft(draft); }},
-                                   spec, mTheme, mList->viewport());
+        mRename = new MacTextField(
+            {[this] { return mSheet->renameDraft(); }, [this](const QString& draft) { mSheet->setRenameDraft(draft); }},
+            spec, mTheme, mList->viewport());
         mRename->editor()->installEventFilter(this);
         mRename->show();
     } else {

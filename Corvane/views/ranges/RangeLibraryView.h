@@ -113,8 +113,8 @@ public:
 
     // Shows the delete question and reports the answer, or none for a dismissal. Without one the
     // view shows the standard alert (deleteAlert).
-    using DeletePresenter = std::function<void(const Confirmation&,
-                                               std::function<void(std::optional<Confirmation::Answer>)>)>;
+    using DeletePresenter =
+        std::function<void(const Confirmation&, std::function<void(std::optional<Confirmation::Answer>)>)>;
     void setDeletePresenter(DeletePresenter presenter) { mDeletePresenter = std::move(presenter); }
 
     // How long a single click waits for a second one; the platform's interval by default.

@@ -41,8 +41,7 @@ void RangePicture::paint(QPainter& painter, const QPointF& topLeft, const Weight
     const double inset = borderWidth / 2;
     painter.setPen(QPen(Palette::divider.resolve(appearance), borderWidth));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(frame.adjusted(inset, inset, -inset, -inset), cornerRadius - inset,
-                            cornerRadius - inset);
+    painter.drawRoundedRect(frame.adjusted(inset, inset, -inset, -inset), cornerRadius - inset, cornerRadius - inset);
     painter.restore();
 }
 

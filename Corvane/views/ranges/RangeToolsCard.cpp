@@ -118,8 +118,8 @@ void RangeSizeLine::paintEvent(QPaintEvent*)
     const QFontMetricsF count(countFont);
     const QFontMetricsF noun(nounFont);
     // Centred on one line: each text on the baseline that centres its own line box.
-    const double countBaseline = WorkspaceText::baseline(count, (height() - sizeCount.lineHeightAt(ws)) / 2,
-                                                         sizeCount.lineHeightAt(ws));
+    const double countBaseline =
+        WorkspaceText::baseline(count, (height() - sizeCount.lineHeightAt(ws)) / 2, sizeCount.lineHeightAt(ws));
     const double nounBaseline = WorkspaceText::baseline(noun, (height() - TypeStyle::caption.lineHeightAt(ws)) / 2,
                                                         TypeStyle::caption.lineHeightAt(ws));
     const bool wide = showsShare();
@@ -152,37 +152,40 @@ RangeToolsCard::RangeToolsCard(MatrixModel& model, Inputs inputs, const Theme& t
     auto* selections = new QHBoxLayout;
     selections->setContentsMargins(0, 0, 0, 0);
     for (const QuickSelect kind : allQuickSelects) {
-        auto* button = new PushButton(smallButton(title(kind), help(kind, false)),
-                                      [this, kind] {
-                                          if (mModel)
-                                              mModel->paintCells(cells(kind));
-                                      },
-                                      theme, this);
+        auto* button = new PushButton(
+            smallButton(title(kind), help(kind, false)),
+            [this, kind] {
+                if (mModel)
+                    mModel->paintCells(cells(kind));
+            },
+            theme, this);
         button->setAccessibleName(title(kind));
         mQuickSelects[std::size_t(kind)] = button;
         selections->addWidget(button, 0, Qt::AlignVCenter);
     }
-    mClear = new PushButton(smallButton(u"Clear"_s, u"Empty the range"_s),
-                            [this] {
-                                if (!mModel)
-                                    return;
-                                TopPercentSliderState state = mInputs.topSlider.get();
-                                state.clearRange(*mModel);
-                                mInputs.topSlider.set(state);
-                                refreshSlider();
-                            },
-                            theme, this);
+    mClear = new PushButton(
+        smallButton(u"Clear"_s, u"Empty the range"_s),
+        [this] {
+            if (!mModel)
+                return;
+            TopPercentSliderState state = mInputs.topSlider.get();
+            state.clearRange(*mModel);
+            mInputs.topSlider.set(state);
+            refreshSlider();
+        },
+        theme, this);
     mClear->setAccessibleName(u"Clear"_s);
     selections->addWidget(mClear, 0, Qt::AlignVCenter);
     mDivider = new QWidget(this);
     mDivider->setAttribute(Qt::WA_TransparentForMouseEvents);
     selections->addWidget(mDivider, 0, Qt::AlignVCenter);
-    mInvert = new PushButton(smallButton(u"Invert"_s, u"Complement the range (selected ↔ unselected)"_s),
-                             [this] {
-                                 if (mModel)
-                                     mModel->invertRange();
-                             },
-                             theme, this);
+    mInvert = new PushButton(
+        smallButton(u"Invert"_s, u"Complement the range (selected ↔ unselected)"_s),
+        [this] {
+            if (mModel)
+                mModel->invertRange();
+        },
+        theme, this);
     mInvert->setAccessibleName(u"Invert"_s);
     selections->addWidget(mInvert, 0, Qt::AlignVCenter);
     selections->addStretch();
@@ -200,8 +203,8 @@ RangeToolsCard::RangeToolsCard(MatrixModel& model, Inputs inputs, const Theme& t
                                .help = u"Type or paste a range, then press Return or Set"_s},
                               theme, mStringRow);
     stringRow->addWidget(mField, 1, Qt::AlignVCenter);
-    mSet = new PushButton(smallButton(u"Set"_s, u"Apply the typed range string"_s), [this] { setRange(); }, theme,
-                          mStringRow);
+    mSet = new PushButton(
+        smallButton(u"Set"_s, u"Apply the typed range string"_s), [this] { setRange(); }, theme, mStringRow);
     mSet->setAccessibleName(u"Set"_s);
     // A click on Set leaves the focus in the field: leaving it would show the range again and
     // drop the text about to be set.
@@ -343,9 +346,7 @@ bool RangeToolsCard::eventFilter(QObject* watched, QEvent* event)
         }
         case QEvent::FocusIn: focusChanged(true); break;
         case QEvent::FocusOut: focusChanged(false); break;
-        case QEvent::ContextMenu:
-            openCopyMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
-            return true;
+        case QEvent::ContextMenu: openCopyMenu(static_cast<QContextMenuEvent*>(event)->globalPos()); return true;
         default: break;
         }
     } else if (watched == mStringRow && event->type() == QEvent::ContextMenu) {

@@ -66,7 +66,8 @@ Panel::Panel(Preferences& defaults, const Theme& theme, UndoCenter& undo, QWidge
                            int(std::ceil(room.bottom())));
     setFixedSize(surfaceSize.grownBy(mShadowRoom));
 
-    mView = new StrengthGroupsEditorView(*mEditor, [this] { done(QDialog::Accepted); }, theme, this);
+    mView = new StrengthGroupsEditorView(
+        *mEditor, [this] { done(QDialog::Accepted); }, theme, this);
     mView->setGeometry(QRect(QPoint(mShadowRoom.left(), mShadowRoom.top()), surfaceSize));
     new UndoKeyEquivalents(undo, this);
     connect(mEditor.get(), &StrengthGroupsEditor::strokeWillBegin, this,

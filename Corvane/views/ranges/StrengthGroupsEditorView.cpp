@@ -95,7 +95,8 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        paintSymbol(painter, Symbol::line3Horizontal, QRectF(0, 4, 12, 12), Palette::textTertiary.resolve(mTheme.appearance()));
+        paintSymbol(painter, Symbol::line3Horizontal, QRectF(0, 4, 12, 12),
+                    Palette::textTertiary.resolve(mTheme.appearance()));
     }
 
 private:
@@ -144,8 +145,8 @@ MacTextField::Spec fieldSpec(const QString& label, std::optional<QString> prompt
 PushButton::Spec buttonSpec(const QString& title, bool isDefault, bool isEnabled,
                             std::optional<QKeySequence> shortcut = std::nullopt)
 {
-    return {title, MacControlSize::regular, isDefault, isEnabled, false, std::nullopt, std::nullopt,
-            std::move(shortcut)};
+    return {title,        MacControlSize::regular, isDefault, isEnabled, false, std::nullopt,
+            std::nullopt, std::move(shortcut)};
 }
 
 } // namespace
@@ -186,13 +187,11 @@ bool StrengthGroupsGridBrush::eventFilter(QObject* watched, QEvent* event)
         mDown = false;
         mEditor.strokeEnded();
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
-StrengthGroupsSwatch::StrengthGroupsSwatch(const Theme& theme, QWidget* parent)
-    : QAbstractButton(parent), mTheme(theme)
+StrengthGroupsSwatch::StrengthGroupsSwatch(const Theme& theme, QWidget* parent) : QAbstractButton(parent), mTheme(theme)
 {
     setFixedSize(18, 18);
     setFocusPolicy(Qt::TabFocus);
@@ -240,10 +239,10 @@ StrengthGroupsRowView::StrengthGroupsRowView(StrengthGroupsEditorView& owner, bo
     line->setSpacing(8);
     line->setContentsMargins(0, 0, 0, 0);
     if (isTrash) {
-        mNameField = new MacTextField({[&editor] { return editor.state().remainderName; },
-                                       [&editor](const QString& name) { editor.renameRemainder(name); }},
-                                      fieldSpec(u"Trash name"_s, u"Trash"_s, MacTextField::Kind::text, std::nullopt, false),
-                                      theme, this);
+        mNameField = new MacTextField(
+            {[&editor] { return editor.state().remainderName; },
+             [&editor](const QString& name) { editor.renameRemainder(name); }},
+            fieldSpec(u"Trash name"_s, u"Trash"_s, MacTextField::Kind::text, std::nullopt, false), theme, this);
         mTrashRange = styledLabel({}, TypeStyle::row, this);
         line->addSpacing(12);
         line->addWidget(mSwatch);
@@ -267,11 +266,10 @@ StrengthGroupsRowView::StrengthGroupsRowView(StrengthGroupsEditorView& owner, bo
         auto* remove = new RemoveButton(theme, this);
         mRemove = remove;
         connect(remove, &QAbstractButton::clicked, this, [this, &editor] { editor.deleteGroup(mRow.index); });
-        mRangeField = new MacTextField({[this, &editor] { return editor.rangeText(mRow.index); },
-                                        [this, &editor](const QString& text) { editor.setDraft(text, mRow.index); }},
-                                       fieldSpec(u"Group range"_s, std::nullopt, MacTextField::Kind::rangeText,
-                                                 std::nullopt, true),
-                                       theme, this);
+        mRangeField = new MacTextField(
+            {[this, &editor] { return editor.rangeText(mRow.index); },
+             [this, &editor](const QString& text) { editor.setDraft(text, mRow.index); }},
+            fieldSpec(u"Group range"_s, std::nullopt, MacTextField::Kind::rangeText, std::nullopt, true), theme, this);
         mRangeField->editor()->installEventFilter(this);
         mRangeLabel = styledLabel({}, TypeStyle::row, this);
         mRangeLabel->setWordWrap(true);
@@ -347,14 +345,9 @@ bool StrengthGroupsRowView::eventFilter(QObject* watched, QEvent* event)
             if (mouse->button() == Qt::LeftButton)
                 mOwner.handlePressed(mRow.index);
             return true;
-        case QEvent::MouseMove:
-            mOwner.handleMoved(mouse->globalPosition().toPoint());
-            return true;
-        case QEvent::MouseButtonRelease:
-            mOwner.handleReleased();
-            return true;
-        default:
-            return false;
+        case QEvent::MouseMove: mOwner.handleMoved(mouse->globalPosition().toPoint()); return true;
+        case QEvent::MouseButtonRelease: mOwner.handleReleased(); return true;
+        default: return false;
         }
     }
     if (mRangeField && watched == mRangeField->editor() && event->type() == QEvent::KeyPress) {
@@ -416,11 +409,9 @@ StrengthGroupsEditorView::StrengthGroupsEditorView(StrengthGroupsEditor& editor,
     header->setSpacing(12);
     mTitle = styledLabel(u"Edit Strength Groups"_s, titleStyle, this);
     mPresetLabel = styledLabel(u"Preset name"_s, TypeStyle::control, this);
-    mPresetName = new MacTextField({[&editor] { return editor.presetName(); },
-                                    [&editor](const QString& name) { editor.setPresetName(name); }},
-                                   fieldSpec(u"Preset name"_s, u"Preset name"_s, MacTextField::Kind::text,
-                                             std::nullopt, false),
-                                   theme, this);
+    mPresetName = new MacTextField(
+        {[&editor] { return editor.presetName(); }, [&editor](const QString& name) { editor.setPresetName(name); }},
+        fieldSpec(u"Preset name"_s, u"Preset name"_s, MacTextField::Kind::text, std::nullopt, false), theme, this);
     mPresetName->setFixedWidth(200);
     header->addWidget(mTitle, 0, Qt::AlignTop);
     header->addStretch(1);
@@ -449,7 +440,8 @@ StrengthGroupsEditorView::StrengthGroupsEditorView(StrengthGroupsEditor& editor,
     mColumnLayout->addWidget(mHeading);
     mTrash = new StrengthGroupsRowView(*this, true, theme, mColumn);
     mColumnLayout->addWidget(mTrash);
-    mAddGroup = new PushButton(buttonSpec(u"Add Group"_s, false, true), [&editor] { editor.addGroup(); }, theme, mColumn);
+    mAddGroup = new PushButton(
+        buttonSpec(u"Add Group"_s, false, true), [&editor] { editor.addGroup(); }, theme, mColumn);
     auto* addLine = new QHBoxLayout;
     addLine->setContentsMargins(24, 8, 0, 0);
     addLine->addWidget(mAddGroup);
@@ -467,7 +459,8 @@ StrengthGroupsEditorView::StrengthGroupsEditorView(StrengthGroupsEditor& editor,
     bottom->setContentsMargins(22, 16, 22, 18);
     bottom->setSpacing(8);
     if (editor.source().kind == StrengthGroupsEditor::Source::Kind::yours) {
-        mDeletePreset = new PushButton(buttonSpec(u"Delete Preset…"_s, false, true), [this] { askToDelete(); }, theme, this);
+        mDeletePreset = new PushButton(
+            buttonSpec(u"Delete Preset…"_s, false, true), [this] { askToDelete(); }, theme, this);
         bottom->addWidget(mDeletePreset);
     }
     mHint = styledLabel(hint, TypeStyle::caption, this);
@@ -478,15 +471,17 @@ StrengthGroupsEditorView::StrengthGroupsEditorView(StrengthGroupsEditor& editor,
     bottom->addWidget(mHint, 1);
     bottom->addSpacing(8);
     bottom->addStretch(0);
-    mCancel = new PushButton(buttonSpec(u"Cancel"_s, false, true, QKeySequence(Qt::Key_Escape)),
-                             [this] { mOnClose(); }, theme, this);
-    mSave = new PushButton(buttonSpec(u"Save"_s, true, true), [this] { save(); }, theme, this);
+    mCancel = new PushButton(
+        buttonSpec(u"Cancel"_s, false, true, QKeySequence(Qt::Key_Escape)), [this] { mOnClose(); }, theme, this);
+    mSave = new PushButton(
+        buttonSpec(u"Save"_s, true, true), [this] { save(); }, theme, this);
     bottom->addWidget(mCancel);
     bottom->addWidget(mSave);
     bands->addLayout(bottom);
 
     mDeleteAlert = new ConfirmationAlert(
-        this, {[&editor] { return editor.isAskingToDelete(); }, [&editor](bool asking) { editor.setAskingToDelete(asking); }},
+        this,
+        {[&editor] { return editor.isAskingToDelete(); }, [&editor](bool asking) { editor.setAskingToDelete(asking); }},
         [this](const Confirmation::Answer&) {
             mEditor.deletePreset();
             mOnClose();

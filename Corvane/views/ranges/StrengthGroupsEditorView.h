@@ -137,8 +137,7 @@ class StrengthGroupsRowView : public QWidget {
     Q_OBJECT
 
 public:
-    StrengthGroupsRowView(StrengthGroupsEditorView& owner, bool isTrash, const Theme& theme,
-                          QWidget* parent = nullptr);
+    StrengthGroupsRowView(StrengthGroupsEditorView& owner, bool isTrash, const Theme& theme, QWidget* parent = nullptr);
 
     void apply(const StrengthGroupsEditor::Row& row, int groupCount);
     const StrengthGroupsEditor::Row& row() const { return mRow; }

@@ -18,8 +18,7 @@ namespace corvane {
 StrengthGroupsGridView::StrengthGroupsGridView(const Theme& theme, Metrics metrics, QWidget* parent)
     : QWidget(parent), mTheme(theme), mMetrics(metrics)
 {
-    QAccessible::installFactory(
-        accessibleThrough<StrengthGroupsGridView, QAccessibleWidget, QAccessible::Graphic>);
+    QAccessible::installFactory(accessibleThrough<StrengthGroupsGridView, QAccessibleWidget, QAccessible::Graphic>);
     setAccessibleName(QStringLiteral("The strength groups on the grid"));
     setFixedSize(sizeHint());
     connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));

@@ -6,8 +6,8 @@
 #include "Corvane/components/design/PopUpButton.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/StrengthColors.h"
-#include "Corvane/components/design/ThemedText.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/components/design/ThemedText.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/views/ranges/StrengthGroupsGridView.h"
@@ -67,7 +67,8 @@ protected:
         const QRectF swatch(listLead + 8 + lineGap, (height() - swatchSide) / 2.0, swatchSide, swatchSide);
         QPainterPath rounded;
         rounded.addRoundedRect(swatch, 3, 3);
-        painter.fillPath(rounded, StrengthColors::step(mRow.swatch.index, mRow.swatch.groupCount).fill.resolve(appearance));
+        painter.fillPath(rounded,
+                         StrengthColors::step(mRow.swatch.index, mRow.swatch.groupCount).fill.resolve(appearance));
         painter.setPen(QPen(Palette::textTertiary.resolve(appearance), 1));
         painter.drawRoundedRect(swatch.adjusted(0.5, 0.5, -0.5, -0.5), 2.5, 2.5);
 
@@ -233,8 +234,7 @@ void StrengthGroupsList::setRows(const std::vector<StrengthGroupsPaneContent::Ro
 }
 
 StrengthGroupsPaneView::StrengthGroupsPaneView(Preferences& defaults, std::function<void()> editGroups,
-                                               const Theme& theme, std::optional<NamedColor> foundWash,
-                                               QWidget* parent)
+                                               const Theme& theme, std::optional<NamedColor> foundWash, QWidget* parent)
     : QWidget(parent), mDefaults(defaults), mTheme(theme)
 {
     // The pane is in points: its controls keep scale 1 whatever window hosts it.
@@ -268,9 +268,9 @@ StrengthGroupsPaneView::StrengthGroupsPaneView(Preferences& defaults, std::funct
     listColumn->setSpacing(0);
     mList = new StrengthGroupsList(theme, mListColumn);
     listColumn->addWidget(mList);
-    mEdit = new PushButton({u"Edit Groups…"_s, MacControlSize::regular, false, true, false, std::nullopt,
-                            std::nullopt, std::nullopt},
-                           std::move(editGroups), theme, mListColumn);
+    mEdit = new PushButton(
+        {u"Edit Groups…"_s, MacControlSize::regular, false, true, false, std::nullopt, std::nullopt, std::nullopt},
+        std::move(editGroups), theme, mListColumn);
     mEdit->setAccessibleName(u"Edit Groups…"_s);
     auto* editRow = new QHBoxLayout;
     editRow->setContentsMargins(6, 10, 0, 0);

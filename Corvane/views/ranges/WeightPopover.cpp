@@ -121,8 +121,9 @@ WeightPopover::WeightPopover(MatrixModel& model, std::vector<Cell> cells, SpotSe
     for (std::size_t i = 0; i < presets.size(); ++i) {
         const int percent = presets[i];
         const QString title = QString::number(percent) + u'%';
-        mPresets[i] = new PushButton(buttonSpec(title, MacControlSize::small, u"Set frequency to "_s + title),
-                                     [this, percent] { choosePreset(percent); }, theme, this);
+        mPresets[i] = new PushButton(
+            buttonSpec(title, MacControlSize::small, u"Set frequency to "_s + title),
+            [this, percent] { choosePreset(percent); }, theme, this);
         mPresets[i]->setAccessibleName(title);
         presetRow->addWidget(mPresets[i], 0, Qt::AlignVCenter);
     }
@@ -131,23 +132,24 @@ WeightPopover::WeightPopover(MatrixModel& model, std::vector<Cell> cells, SpotSe
 
     auto* sliderRow = new QHBoxLayout;
     sliderRow->setContentsMargins(0, 0, 0, 0);
-    mSlider = new MacSlider({[this] { return mWeight; }, [this](const double& value) { slide(value); }},
-                            {.bounds = {0, 100},
-                             .name = u"Frequency"_s,
-                             .showsName = false,
-                             .valueText = std::nullopt,
-                             .widestValue = std::nullopt,
-                             .size = MacControlSize::regular,
-                             .trackWidth = sliderTrack,
-                             .isEnabled = true,
-                             .whyDisabled = std::nullopt,
-                             .help = u"Drag to set the frequency; the field and presets stay in sync"_s},
-                            [this](bool editing) {
-                                // A drag ends its step: the next change opens a new one.
-                                if (!editing && mModel)
-                                    mModel->setLastCoalesceKey(std::nullopt);
-                            },
-                            theme, this);
+    mSlider = new MacSlider(
+        {[this] { return mWeight; }, [this](const double& value) { slide(value); }},
+        {.bounds = {0, 100},
+         .name = u"Frequency"_s,
+         .showsName = false,
+         .valueText = std::nullopt,
+         .widestValue = std::nullopt,
+         .size = MacControlSize::regular,
+         .trackWidth = sliderTrack,
+         .isEnabled = true,
+         .whyDisabled = std::nullopt,
+         .help = u"Drag to set the frequency; the field and presets stay in sync"_s},
+        [this](bool editing) {
+            // A drag ends its step: the next change opens a new one.
+            if (!editing && mModel)
+                mModel->setLastCoalesceKey(std::nullopt);
+        },
+        theme, this);
     sliderRow->addWidget(mSlider, 0, Qt::AlignVCenter);
     sliderRow->addStretch();
     mField = new MacTextField({[this] { return mFieldText; }, [this](const QString& text) { typed(text); }},
@@ -165,11 +167,11 @@ WeightPopover::WeightPopover(MatrixModel& model, std::vector<Cell> cells, SpotSe
     sliderRow->addLayout(fieldRow);
     column->addLayout(sliderRow);
 
-    mRemove = new PushButton(buttonSpec(u"Remove "_s + (mCells.size() == 1 ? u"Hand"_s : u"Hands"_s),
-                                        MacControlSize::regular,
-                                        mCells.size() < 2 ? u"Set this hand's frequency to 0"_s
-                                                          : u"Set every selected hand's frequency to 0"_s),
-                             [this] { remove(); }, theme, this);
+    mRemove = new PushButton(
+        buttonSpec(u"Remove "_s + (mCells.size() == 1 ? u"Hand"_s : u"Hands"_s), MacControlSize::regular,
+                   mCells.size() < 2 ? u"Set this hand's frequency to 0"_s
+                                     : u"Set every selected hand's frequency to 0"_s),
+        [this] { remove(); }, theme, this);
     mRemove->setAccessibleName(mRemove->spec().title);
     column->addWidget(mRemove, 0, Qt::AlignLeft);
 

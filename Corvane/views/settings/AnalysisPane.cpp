@@ -66,11 +66,12 @@ AnalysisControl analysisControl(CorvaneSettingsView& view, const AnalysisCatalog
                                    .isEnabled = true,
                                    .whyDisabled = std::nullopt,
                                    .help = std::nullopt};
-        auto* toggle = new MacToggle(
-            Binding<bool>{[&values, rawKey] { return values.analysisFlag(rawKey.c_str()); },
-                          [&values, key](const bool& on) { values.defaults().setBoolean(key, on); }},
-            options, view.theme());
-        return {toggle, [toggle] { toggle->refresh(); }, [toggle, options, whyDisabled](bool on) {
+        auto* toggle =
+            new MacToggle(Binding<bool>{[&values, rawKey] { return values.analysisFlag(rawKey.c_str()); },
+                                        [&values, key](const bool& on) { values.defaults().setBoolean(key, on); }},
+                          options, view.theme());
+        return {toggle, [toggle] { toggle->refresh(); },
+                [toggle, options, whyDisabled](bool on) {
                     MacToggle::Options shown = options;
                     shown.isEnabled = on;
                     shown.whyDisabled = on ? std::nullopt : std::optional(whyDisabled);
@@ -83,12 +84,13 @@ AnalysisControl analysisControl(CorvaneSettingsView& view, const AnalysisCatalog
                                  .isEnabled = true,
                                  .whyDisabled = std::nullopt,
                                  .help = std::nullopt};
-    auto* popUp = new PopUpButton(
-        view.popUpChoices(setting.key),
-        Binding<QString>{[&values, rawKey] { return values.analysisText(rawKey.c_str()); },
-                         [&values, key](const QString& raw) { values.defaults().setString(key, raw); }},
-        options, view.theme());
-    return {popUp, [popUp] { popUp->refresh(); }, [popUp, options, whyDisabled](bool on) {
+    auto* popUp =
+        new PopUpButton(view.popUpChoices(setting.key),
+                        Binding<QString>{[&values, rawKey] { return values.analysisText(rawKey.c_str()); },
+                                         [&values, key](const QString& raw) { values.defaults().setString(key, raw); }},
+                        options, view.theme());
+    return {popUp, [popUp] { popUp->refresh(); },
+            [popUp, options, whyDisabled](bool on) {
                 PopUpButton::Options shown = options;
                 shown.isEnabled = on;
                 shown.whyDisabled = on ? std::nullopt : std::optional(whyDisabled);
@@ -100,8 +102,7 @@ SettingsRow* analysisRow(CorvaneSettingsView& view, const AnalysisCatalog::Setti
 {
     const SettingsWords::Row words = SettingsWords::fromSetting(setting);
     const std::optional<AnalysisEnabling> enabling = analysisEnabling(setting.key);
-    AnalysisControl control =
-        analysisControl(view, setting, words, enabling ? enabling->whyDisabled : QString());
+    AnalysisControl control = analysisControl(view, setting, words, enabling ? enabling->whyDisabled : QString());
     auto* row = new SettingsRow(words.name, words.captionFor(QString()), true, control.widget, view.theme());
     row->setWash(view.rowWash(settingsRowKeywords(view.words(), words.name)));
     const auto applyEnabling = [row, control, enabling, &values = view.values()] {

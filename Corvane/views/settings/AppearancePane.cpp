@@ -71,10 +71,11 @@ SettingsRow* themeRow(CorvaneSettingsView& view, AppSettings& settings)
     std::vector<SegmentedControl::Segment<ThemeMode>> segments;
     for (ThemeMode mode : allThemeModes)
         segments.push_back({mode, rawValue(mode), std::nullopt});
-    auto* control = new SegmentedControl(
-        segments, Binding<ThemeMode>{[&settings] { return settings.themeMode(); },
-                                     [&settings](const ThemeMode& mode) { settings.setThemeMode(mode); }},
-        appearanceSegmentOptions(u"Theme"_s), view.theme());
+    auto* control =
+        new SegmentedControl(segments,
+                             Binding<ThemeMode>{[&settings] { return settings.themeMode(); },
+                                                [&settings](const ThemeMode& mode) { settings.setThemeMode(mode); }},
+                             appearanceSegmentOptions(u"Theme"_s), view.theme());
     QObject::connect(&settings, &AppSettings::themeModeChanged, control, &SegmentedControl::refresh);
     return appearanceRow(view, u"Theme"_s, control);
 }
@@ -101,11 +102,11 @@ SettingsRow* cardColorsRow(CorvaneSettingsView& view, AppSettings& settings)
 SettingsRow* gridColorsRow(CorvaneSettingsView& view)
 {
     Preferences& defaults = view.values().defaults();
-    auto* control = new SegmentedControl(
-        appearanceSegments(*view.words().row(u"Range grid colors")),
-        Binding<QString>{[&defaults] { return rawValue(storedMatrixCellColorMode(defaults)); },
-                         [&view](const QString& raw) { view.values().setCellColorRaw(raw); }},
-        appearanceSegmentOptions(u"Range grid colors"_s), view.theme());
+    auto* control =
+        new SegmentedControl(appearanceSegments(*view.words().row(u"Range grid colors")),
+                             Binding<QString>{[&defaults] { return rawValue(storedMatrixCellColorMode(defaults)); },
+                                              [&view](const QString& raw) { view.values().setCellColorRaw(raw); }},
+                             appearanceSegmentOptions(u"Range grid colors"_s), view.theme());
     auto* cells = new SampleCellsView(storedMatrixCellColorMode(defaults), view.theme());
     QObject::connect(&defaults, &Preferences::changed, control, [control, cells, &defaults](const QString& key) {
         if (key != cellColorKey)
@@ -120,18 +121,18 @@ SettingsRow* windowShapeRow(CorvaneSettingsView& view, AppSettings& settings)
 {
     const QString name = u"Allow any window shape"_s;
     // The row shows the label and caption; the switch only carries them for a screen reader.
-    auto* control = new MacToggle(
-        Binding<bool>{[&settings] { return settings.windowShape().anyShape; },
-                      [&settings](const bool& on) { settings.setWindowShape(WindowShapePolicy{on}); }},
-        MacToggle::Options{.label = name,
-                           .kind = MacToggle::Kind::switch_,
-                           .size = MacControlSize::regular,
-                           .caption = view.words().row(name)->captionFor(QString()),
-                           .showsLabel = false,
-                           .isEnabled = true,
-                           .whyDisabled = std::nullopt,
-                           .help = std::nullopt},
-        view.theme());
+    auto* control =
+        new MacToggle(Binding<bool>{[&settings] { return settings.windowShape().anyShape; },
+                                    [&settings](const bool& on) { settings.setWindowShape(WindowShapePolicy{on}); }},
+                      MacToggle::Options{.label = name,
+                                         .kind = MacToggle::Kind::switch_,
+                                         .size = MacControlSize::regular,
+                                         .caption = view.words().row(name)->captionFor(QString()),
+                                         .showsLabel = false,
+                                         .isEnabled = true,
+                                         .whyDisabled = std::nullopt,
+                                         .help = std::nullopt},
+                      view.theme());
     QObject::connect(&settings, &AppSettings::windowShapeChanged, control, &MacToggle::refresh);
     return appearanceRow(view, name, control);
 }
@@ -171,8 +172,8 @@ void fillSpotPane(SettingsPaneFrame& frame, CorvaneSettingsView& view)
         if (changed == key)
             control->refresh();
     });
-    frame.addContent(new SettingsSection(words.section, {appearanceRow(view, name, control)}, nullptr, nullptr,
-                                         view.theme()));
+    frame.addContent(
+        new SettingsSection(words.section, {appearanceRow(view, name, control)}, nullptr, nullptr, view.theme()));
 }
 
 } // namespace corvane

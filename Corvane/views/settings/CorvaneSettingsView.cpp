@@ -1,8 +1,8 @@
 #include "Corvane/views/settings/CorvaneSettingsView.h"
 
+#include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/app/menu/KeyViews.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
-#include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/Symbol.h"
@@ -191,9 +191,8 @@ QWidget* CorvaneSettingsView::makeSidebar()
     inset->addWidget(mList);
     column->addWidget(list, 1);
     connect(mList, &SettingsPaneList::paneChosen, this, &CorvaneSettingsView::setPane);
-    connect(mList, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        choosePane(SettingsPaneListModel::paneAt(index.row()));
-    });
+    connect(mList, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { choosePane(SettingsPaneListModel::paneAt(index.row())); });
     return sidebar;
 }
 

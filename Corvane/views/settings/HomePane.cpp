@@ -61,9 +61,7 @@ PushButton::Spec plainButton(const QString& title)
 
 MacTextField::Spec tagFieldSpec(const QString& label, std::optional<QString> prompt, MacControlSize size)
 {
-    return {.label = label,
-            .prompt = std::move(prompt),
-            .size = size};
+    return {.label = label, .prompt = std::move(prompt), .size = size};
 }
 
 } // namespace
@@ -184,8 +182,8 @@ QString tagUsageText(const HomeTagRegistry::Entries& entries)
     for (const HomeTagRegistry::Entry& entry : entries)
         inUse += entry.count > 0 ? 1 : 0;
     const auto unused = static_cast<std::int64_t>(entries.size()) - inUse;
-    return NumberFormat::grouped(inUse).toQString() + u" in use \u00B7 "_s + NumberFormat::grouped(unused).toQString()
-           + u" unused"_s;
+    return NumberFormat::grouped(inUse).toQString() + u" in use \u00B7 "_s + NumberFormat::grouped(unused).toQString() +
+           u" unused"_s;
 }
 
 TagNameChip::TagNameChip(QString name, Look look, const Theme& theme, QWidget* parent)
@@ -232,7 +230,8 @@ void TagNameChip::focusOutEvent(QFocusEvent* event)
 
 void TagNameChip::keyPressEvent(QKeyEvent* event)
 {
-    const bool starts = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    const bool starts =
+        event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
     if (starts && event->modifiers() == Qt::NoModifier && mOnRename) {
         mOnRename();
         return;
@@ -284,8 +283,8 @@ HomeTagManager::HomeTagManager(CorvaneSettingsView& view, SpotStore* store) : QO
     mTagLayout->setContentsMargins(0, 0, 0, 0);
     mTagLayout->setSpacing(0);
     mTagLayout->addWidget(addLine());
-    mTags = new SettingsSection(u"Tags"_s, {mTagLines}, accessory(), SettingsSection::footerText(renameHint, theme),
-                                theme);
+    mTags =
+        new SettingsSection(u"Tags"_s, {mTagLines}, accessory(), SettingsSection::footerText(renameHint, theme), theme);
 
     mArchivedLines = new QWidget;
     mArchivedLayout = new QVBoxLayout(mArchivedLines);
@@ -297,8 +296,8 @@ HomeTagManager::HomeTagManager(CorvaneSettingsView& view, SpotStore* store) : QO
 
     Preferences& defaults = view.values().defaults();
     connect(&defaults, &Preferences::changed, this, [this](const QString& key) {
-        if (key == QLatin1String(HomeTagRegistry::knownTagsKey) || key == QLatin1String(HomeTagRegistry::archivedTagsKey)
-            || key == QLatin1String(HomeTagRegistry::tagSortKey))
+        if (key == QLatin1String(HomeTagRegistry::knownTagsKey) ||
+            key == QLatin1String(HomeTagRegistry::archivedTagsKey) || key == QLatin1String(HomeTagRegistry::tagSortKey))
             reload();
     });
     if (store)
@@ -348,7 +347,8 @@ QWidget* HomeTagManager::addLine()
     mNewTag->setFixedWidth(newTagFieldWidth);
     if (auto* editor = qobject_cast<QLineEdit*>(mNewTag->editor()))
         connect(editor, &QLineEdit::returnPressed, this, &HomeTagManager::add);
-    auto* addButton = new PushButton(plainButton(u"Add"_s), [this] { add(); }, theme);
+    auto* addButton = new PushButton(
+        plainButton(u"Add"_s), [this] { add(); }, theme);
     mAddLine = new TagListLine({mNewTag, addButton, nullptr}, addLineSpacing, std::nullopt, theme);
     mAddLine->setHairline(false);
     return mAddLine;
@@ -372,8 +372,8 @@ TagListLine* HomeTagManager::tagLine(const HomeTagRegistry::Entry& entry)
         chip->setOnRename([this, tag = entry.name] { startRename(tag); });
         name = chip;
     }
-    auto* count = new SettingsText(pluralized(u"spot", entry.count), TypeStyle::caption, Palette::textSecondary, false,
-                                   theme);
+    auto* count =
+        new SettingsText(pluralized(u"spot", entry.count), TypeStyle::caption, Palette::textSecondary, false, theme);
     const bool inUse = entry.count > 0;
     auto* button = new SymbolButton(
         lineSymbolLook(inUse ? Symbol::archivebox : Symbol::minusCircle, Palette::textTertiary), theme);
@@ -395,11 +395,13 @@ TagListLine* HomeTagManager::archivedLine(const HomeTagRegistry::Entry& entry)
 {
     const Theme& theme = mView.theme();
     auto* chip = new TagNameChip(entry.name, TagNameChip::Look::archived, theme);
-    auto* count = new SettingsText(pluralized(u"spot", entry.count), TypeStyle::caption, Palette::textSecondary, false,
-                                   theme);
+    auto* count =
+        new SettingsText(pluralized(u"spot", entry.count), TypeStyle::caption, Palette::textSecondary, false, theme);
     PushButton::Spec restoreSpec = plainButton(u"Restore"_s);
-    restoreSpec.help = u"Restore "_s + quotedTag(entry.name) + u". It returns to Home, search and the Tags\u2026 editor."_s;
-    auto* restoreButton = new PushButton(restoreSpec, [this, name = entry.name] { restore(name); }, theme);
+    restoreSpec.help =
+        u"Restore "_s + quotedTag(entry.name) + u". It returns to Home, search and the Tags\u2026 editor."_s;
+    auto* restoreButton = new PushButton(
+        restoreSpec, [this, name = entry.name] { restore(name); }, theme);
     restoreButton->setAccessibleName(u"Restore "_s + entry.name);
     auto* trash = new SymbolButton(lineSymbolLook(Symbol::trash, Palette::danger), theme);
     trash->setFocusPolicy(Qt::StrongFocus);
@@ -514,8 +516,8 @@ void HomeTagManager::add()
         return;
     Preferences& defaults = mView.values().defaults();
     const QString nameKey = HomeTagRegistry::key(name);
-    const bool archived = std::ranges::any_of(
-        state.archivedTags, [&](const QString& tag) { return HomeTagRegistry::key(tag) == nameKey; });
+    const bool archived = std::ranges::any_of(state.archivedTags,
+                                              [&](const QString& tag) { return HomeTagRegistry::key(tag) == nameKey; });
     if (archived) {
         HomeTagRegistry::restore(name, defaults);
         reload();
@@ -559,7 +561,8 @@ void HomeTagManager::commitRename()
         return;
     }
     // A library whose save failed keeps its tags, and so do the stored lists.
-    if (mStore && !tagChangeSaved(*mStore, [&] { return mStore->renameTag(oldName.toStdString(), renamed.toStdString()); })) {
+    if (mStore &&
+        !tagChangeSaved(*mStore, [&] { return mStore->renameTag(oldName.toStdString(), renamed.toStdString()); })) {
         compute();
         return;
     }

@@ -60,18 +60,17 @@ SettingsRow* rankingRow(CorvaneSettingsView& view, AppSettings& settings)
 SettingsRow* roundingRow(CorvaneSettingsView& view, AppSettings& settings)
 {
     const SettingsWords::Row& words = *view.words().row(u"Round Top % to whole hands");
-    auto* control = new MacToggle(
-        Binding<bool>{[&settings] { return settings.roundTopPercent(); },
-                      [&settings](const bool& on) { settings.setRoundTopPercent(on); }},
-        MacToggle::Options{.label = words.name,
-                           .kind = MacToggle::Kind::switch_,
-                           .size = MacControlSize::regular,
-                           .caption = words.captionForSwitch(settings.roundTopPercent()),
-                           .showsLabel = false,
-                           .isEnabled = true,
-                           .whyDisabled = std::nullopt,
-                           .help = std::nullopt},
-        view.theme());
+    auto* control = new MacToggle(Binding<bool>{[&settings] { return settings.roundTopPercent(); },
+                                                [&settings](const bool& on) { settings.setRoundTopPercent(on); }},
+                                  MacToggle::Options{.label = words.name,
+                                                     .kind = MacToggle::Kind::switch_,
+                                                     .size = MacControlSize::regular,
+                                                     .caption = words.captionForSwitch(settings.roundTopPercent()),
+                                                     .showsLabel = false,
+                                                     .isEnabled = true,
+                                                     .whyDisabled = std::nullopt,
+                                                     .help = std::nullopt},
+                                  view.theme());
     SettingsRow* row = preflopRow(view, words.name, words.captionForSwitch(settings.roundTopPercent()), control);
     QObject::connect(&settings, &AppSettings::roundTopPercentChanged, row, [row, control, &words](bool on) {
         MacToggle::Options options = control->options();

@@ -18,26 +18,25 @@ PreflopRangesPane::PreflopRangesPane(Preferences& defaults, std::optional<NamedC
 {
     std::vector<QWidget*> rows;
     for (const QString& family : SettingsWords::typeFamilies()) {
-        auto* toggle = new MacToggle(
-            Binding<bool>{[this, family] { return isShown(family); },
-                          [this, family](const bool& on) { setShown(family, on); }},
-            MacToggle::Options{.label = family,
-                               .kind = MacToggle::Kind::switch_,
-                               .size = MacControlSize::regular,
-                               .caption = std::nullopt,
-                               .showsLabel = false,
-                               .isEnabled = true,
-                               .whyDisabled = std::nullopt,
-                               .help = std::nullopt},
-            theme);
+        auto* toggle = new MacToggle(Binding<bool>{[this, family] { return isShown(family); },
+                                                   [this, family](const bool& on) { setShown(family, on); }},
+                                     MacToggle::Options{.label = family,
+                                                        .kind = MacToggle::Kind::switch_,
+                                                        .size = MacControlSize::regular,
+                                                        .caption = std::nullopt,
+                                                        .showsLabel = false,
+                                                        .isEnabled = true,
+                                                        .whyDisabled = std::nullopt,
+                                                        .help = std::nullopt},
+                                     theme);
         mSwitches.push_back(toggle);
         auto* row = new SettingsRow(family, std::nullopt, true, toggle, theme);
         row->setWash(wash);
         rows.push_back(row);
     }
-    mSection = new SettingsSection(u"Type rows in Analysis"_s, rows, nullptr,
-                                   SettingsSection::footerText(u"A family you switch off leaves the Type rows."_s, theme),
-                                   theme, this);
+    mSection = new SettingsSection(
+        u"Type rows in Analysis"_s, rows, nullptr,
+        SettingsSection::footerText(u"A family you switch off leaves the Type rows."_s, theme), theme, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mSection);

@@ -43,9 +43,9 @@ SettingsUsageDataCard::SettingsUsageDataCard(SettingsUsageData& model, std::opti
     const SettingsWords::Row* row = words.row(title);
     const std::optional<QString> caption = row->captionFor(QString());
     mSwitch = settingsRowSwitch(title, caption,
-                        Binding<bool>{[&model] { return model.isSharingEnabled(); },
-                                      [&model](const bool& on) { model.setSharingEnabled(on); }},
-                        theme);
+                                Binding<bool>{[&model] { return model.isSharingEnabled(); },
+                                              [&model](const bool& on) { model.setSharingEnabled(on); }},
+                                theme);
     connect(&model, &SettingsUsageData::sharingChanged, mSwitch, &MacToggle::refresh);
     auto* shown = new SettingsRow(title, caption, true, mSwitch, theme);
     shown->setWash(wash);
@@ -64,9 +64,9 @@ SettingsUsageDataCard::SettingsUsageDataCard(SettingsUsageData& model, std::opti
             return;
         }
         mLink->setTextFormat(Qt::RichText);
-        mLink->setText(u"<a href=\"#privacy\" style=\"color:"_s
-                       + Palette::accentStrong.resolve(theme.appearance()).name()
-                       + u"; text-decoration:underline\">"_s + linkWords.toHtmlEscaped() + u"</a>"_s);
+        mLink->setText(u"<a href=\"#privacy\" style=\"color:"_s +
+                       Palette::accentStrong.resolve(theme.appearance()).name() + u"; text-decoration:underline\">"_s +
+                       linkWords.toHtmlEscaped() + u"</a>"_s);
     };
     paint();
     connect(&theme, &Theme::appearanceChanged, mLink, paint);

@@ -42,11 +42,8 @@ protected:
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::Show:
-        case QEvent::Hide:
-            update();
-            break;
-        default:
-            break;
+        case QEvent::Hide: update(); break;
+        default: break;
         }
         return QWidget::eventFilter(watched, event);
     }

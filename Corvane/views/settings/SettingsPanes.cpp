@@ -1,10 +1,10 @@
 #include "Corvane/views/settings/SettingsPanes.h"
 
 #include "Corvane/components/design/MacToggle.h"
-#include "Corvane/updates/UpdateChecker.h"
 #include "Corvane/settings/SettingsUsageData.h"
 #include "Corvane/settings/SettingsWords.h"
 #include "Corvane/spots/SpotStore.h"
+#include "Corvane/updates/UpdateChecker.h"
 #include "Corvane/views/settings/CorvaneSettingsView.h"
 #include "Corvane/views/settings/HomePane.h"
 #include "Corvane/views/settings/PrivacyUpdatesPane.h"
@@ -40,23 +40,21 @@ QString settingsRowKeywords(const SettingsWords& words, QStringView rowName)
 void installSettingsPanes(CorvaneSettingsView& view, AppSettings& settings, SettingsPaneServices services)
 {
     view.setPaneContent(SettingsPane::home, [spots = QPointer<SpotStore>(services.spots)](SettingsPaneFrame& frame,
-                                                                                       CorvaneSettingsView& shown) {
+                                                                                          CorvaneSettingsView& shown) {
         fillHomePane(frame, shown, spots);
     });
     view.setPaneContent(SettingsPane::strengthGroups,
                         [undo = services.undo](SettingsPaneFrame& frame, CorvaneSettingsView& shown) {
                             fillStrengthGroupsPane(frame, shown, undo);
                         });
-    view.setPaneContent(SettingsPane::privacyUpdates,
-                        [updates = QPointer<UpdateChecker>(services.updates),
-                         usage = QPointer<SettingsUsageData>(services.usageData)](SettingsPaneFrame& frame,
-                                                                                  CorvaneSettingsView& shown) {
-                            fillPrivacyUpdatesPane(frame, shown, updates, usage);
-                        });
-    view.setPaneContent(SettingsPane::appearance,
-                        [&settings](SettingsPaneFrame& frame, CorvaneSettingsView& shown) {
-                            fillAppearancePane(frame, shown, settings);
-                        });
+    view.setPaneContent(SettingsPane::privacyUpdates, [updates = QPointer<UpdateChecker>(services.updates),
+                                                       usage = QPointer<SettingsUsageData>(services.usageData)](
+                                                          SettingsPaneFrame& frame, CorvaneSettingsView& shown) {
+        fillPrivacyUpdatesPane(frame, shown, updates, usage);
+    });
+    view.setPaneContent(SettingsPane::appearance, [&settings](SettingsPaneFrame& frame, CorvaneSettingsView& shown) {
+        fillAppearancePane(frame, shown, settings);
+    });
     view.setPaneContent(SettingsPane::spot, fillSpotPane);
     view.setPaneContent(SettingsPane::analysis, fillAnalysisPane);
     view.setPaneContent(SettingsPane::preflop, [&settings](SettingsPaneFrame& frame, CorvaneSettingsView& shown) {

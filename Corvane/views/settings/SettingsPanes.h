@@ -12,7 +12,8 @@ namespace corvane {
 class AppSettings;
 class MacToggle;
 class Theme;
-template<typename T> struct Binding;
+template<typename T>
+struct Binding;
 class CorvaneSettingsView;
 class UpdateChecker;
 class SettingsUsageData;

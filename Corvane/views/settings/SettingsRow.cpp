@@ -62,11 +62,8 @@ bool SettingsRowChrome::event(QEvent* event)
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
-    case QEvent::Hide:
-        placeDivider();
-        break;
-    default:
-        break;
+    case QEvent::Hide: placeDivider(); break;
+    default: break;
     }
     return handled;
 }

@@ -53,8 +53,8 @@ SettingsSection::SettingsSection(const std::optional<QString>& title, const std:
         line->setContentsMargins(headerInset, 0, headerInset, 0);
         line->setSpacing(8);
         // Shown in capitals; the stored title keeps its case.
-        mHeaderTitle = new SettingsText(title->toUpper(), TypeStyle::eyebrow, Palette::textSecondary, false, theme,
-                                        mHeader);
+        mHeaderTitle =
+            new SettingsText(title->toUpper(), TypeStyle::eyebrow, Palette::textSecondary, false, theme, mHeader);
         line->addWidget(mHeaderTitle, 0, Qt::AlignVCenter);
         line->addStretch(1);
         if (accessory)

@@ -26,9 +26,9 @@ const QString updatesAutomaticName = u"Check for updates automatically"_s;
 
 PushButton* updatesCardButton(const QString& title, bool isDefault, std::function<void()> action, const Theme& theme)
 {
-    return new PushButton({title, MacControlSize::regular, isDefault, true, false, std::nullopt, std::nullopt,
-                           std::nullopt},
-                          std::move(action), theme);
+    return new PushButton(
+        {title, MacControlSize::regular, isDefault, true, false, std::nullopt, std::nullopt, std::nullopt},
+        std::move(action), theme);
 }
 
 } // namespace
@@ -125,16 +125,18 @@ QWidget* SettingsUpdatesCard::makeVersionRow()
     const QPointer<UpdateChecker> updates = mUpdates;
     switch (mState.end.kind) {
     case SettingsUpdatesState::VersionEnd::Kind::checking:
-        mEndText = new SettingsText(u"Checking\u2026"_s, TypeStyle::control, Palette::textSecondary, false, mTheme, end);
+        mEndText =
+            new SettingsText(u"Checking\u2026"_s, TypeStyle::control, Palette::textSecondary, false, mTheme, end);
         endRow->addWidget(mEndText, 0, Qt::AlignVCenter);
         break;
     case SettingsUpdatesState::VersionEnd::Kind::checkNow:
-        mCheckNow = updatesCardButton(u"Check Now"_s, false,
-                                      [pane = mPane] {
-                                          if (pane)
-                                              pane->check();
-                                      },
-                                      mTheme);
+        mCheckNow = updatesCardButton(
+            u"Check Now"_s, false,
+            [pane = mPane] {
+                if (pane)
+                    pane->check();
+            },
+            mTheme);
         endRow->addWidget(mCheckNow, 0, Qt::AlignVCenter);
         break;
     case SettingsUpdatesState::VersionEnd::Kind::ready:
@@ -143,12 +145,13 @@ QWidget* SettingsUpdatesCard::makeVersionRow()
         endRow->addWidget(mEndText, 0, Qt::AlignVCenter);
         // A build without a download page offers none.
         if (mUpdates && mUpdates->downloadURL()) {
-            mDownload = updatesCardButton(u"Download"_s, true,
-                                          [updates] {
-                                              if (updates)
-                                                  updates->download();
-                                          },
-                                          mTheme);
+            mDownload = updatesCardButton(
+                u"Download"_s, true,
+                [updates] {
+                    if (updates)
+                        updates->download();
+                },
+                mTheme);
             endRow->addWidget(mDownload, 0, Qt::AlignVCenter);
         }
         break;
@@ -180,10 +183,11 @@ void addSettingsUpdatesCard(SettingsPaneFrame& frame, CorvaneSettingsView& view,
     frame.addContent(new SettingsUpdatesCard(
         updates, *pane,
         SettingsUpdatesCard::Options{.showsVersion = showsVersion,
-                .showsAutomatic = showsAutomatic,
-                .versionWash = view.rowWash(versionKeywords),
-                .automaticWash = view.rowWash(automaticKeywords),
-                .automaticCaption = automatic ? automatic->captionFor(QString()).value_or(QString()) : QString()},
+                                     .showsAutomatic = showsAutomatic,
+                                     .versionWash = view.rowWash(versionKeywords),
+                                     .automaticWash = view.rowWash(automaticKeywords),
+                                     .automaticCaption =
+                                         automatic ? automatic->captionFor(QString()).value_or(QString()) : QString()},
         view.theme()));
 }
 

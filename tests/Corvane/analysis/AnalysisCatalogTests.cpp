@@ -2,10 +2,10 @@
 #include "Corvane/analysis/AnalysisCategorySets.h"
 #include "CorvaneCore/board/CategoryMap.h"
 #include "CorvaneCore/preflop/PreflopClassifier.h"
-
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 
 #include <gtest/gtest.h>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -143,12 +143,11 @@ std::set<std::string> everyContextKey()
     std::vector<FilterContext::WeightedCombo> all;
     for (int i = 0; i < COMBO_NB; ++i)
         all.emplace_back(HandCombo::fromIndex(i), 1.0);
-    keys.merge(keysOf(preflopContext(
-        all, PreflopClassifier(PreflopClassifier::defaultPremium, PreflopClassifier::defaultPlayable))));
+    keys.merge(keysOf(
+        preflopContext(all, PreflopClassifier(PreflopClassifier::defaultPremium, PreflopClassifier::defaultPlayable))));
 
     const std::vector<Card> river{card("Kh"), card("9h"), card("8h"), card("7c"), card("2d")};
-    FilterContext context =
-        blockerFacets(derivedCategories(FilterContext(all, FilterContext::Members{})), river);
+    FilterContext context = blockerFacets(derivedCategories(FilterContext(all, FilterContext::Members{})), river);
     SectionKeyMap sections = sectionKeyMap({});
     keys.merge(keysOf(sectionSets(std::move(context), sections)));
     return keys;
@@ -165,8 +164,7 @@ std::vector<SectionSettings> everySettingCombination()
                     for (const char* rows : {"A", "AK", "AKQ", ""})
                         for (const char* backdoor : {"fold", "sep", "hide"})
                             for (bool backdoorOnly : {false, true})
-                                all.push_back(
-                                    {street, boardPlays, relMode, placement, rows, backdoor, backdoorOnly});
+                                all.push_back({street, boardPlays, relMode, placement, rows, backdoor, backdoorOnly});
     return all;
 }
 
@@ -219,15 +217,13 @@ TEST(AnalysisCatalog, GivesBoardOnlyPartsShortNamesAndOwnHuesToTheirRowsOnly)
         {"pocketPair", Tier::made1},    {"pfPocketPairs", Tier::made1}, {"pfPremiumPairs", Tier::made1},
         {"pfMiddlePairs", Tier::made1}, {"pfLowPairs", Tier::made1},
     };
-    const std::set<std::string_view> notSubtracting{"royalFlush", "sfNonRoyal", "nutStraight",
-                                                    "nonNutStraight"};
+    const std::set<std::string_view> notSubtracting{"royalFlush", "sfNonRoyal", "nutStraight", "nonNutStraight"};
     for (const Row& row : rows()) {
         SCOPED_TRACE(std::string(row.key));
         const auto parts = boardOnly.find(row.key);
         EXPECT_EQ(row.boardOnly, parts == boardOnly.end() ? Parts{} : parts->second);
         const auto shortName = shortNames.find(row.key);
-        EXPECT_EQ(row.shortName,
-                  shortName == shortNames.end() ? std::nullopt : std::optional(shortName->second));
+        EXPECT_EQ(row.shortName, shortName == shortNames.end() ? std::nullopt : std::optional(shortName->second));
         const auto hue = hues.find(row.key);
         EXPECT_EQ(row.ownHue, hue == hues.end() ? std::nullopt : std::optional(AnalysisRowHue(hue->second)));
         EXPECT_EQ(row.subtractsByField, !notSubtracting.contains(row.key));
@@ -437,12 +433,8 @@ TEST(AnalysisCatalog, PicksTheAirRowByTheHighCardRowsThatLeaveIt)
     const struct {
         std::string_view placement, rows, air;
     } cases[] = {
-        {"hide", "AKQ", "noShowdownNoDraw"},
-        {"hide", "AK", "noShowdownNoDraw"},
-        {"sep", "AK", "airExK"},
-        {"nomade", "AKQ", "airExKQ"},
-        {"made", "AKQ", "airExKQ"},
-        {"nomade", "A", "noShowdownNoDraw"},
+        {"hide", "AKQ", "noShowdownNoDraw"},  {"hide", "AK", "noShowdownNoDraw"}, {"sep", "AK", "airExK"},
+        {"nomade", "AKQ", "airExKQ"},         {"made", "AKQ", "airExKQ"},         {"nomade", "A", "noShowdownNoDraw"},
         {"nomade", "KQ", "noShowdownNoDraw"},
     };
     for (const auto& c : cases)
@@ -458,12 +450,10 @@ TEST(AnalysisCatalog, MapsTheSectionsOfAnUnpairedFlopWithTheDefaultSettings)
          {"quadsOrBetterExBoard", "fullHouseExBoard", "flushExBoard", "straightExBoard", "setTripsExBoard",
           "twoPairExBoard", "onePairExBoard"}},
         {"sec.board", {"boardPlaysMade", "boardOnlyStraightDraw", "boardOnlyFlushDraw"}},
-        {"sec.draws",
-         {"comboDraw", "flushDraw", "straightDraws", "backdoorFlushDraw", "backdoorStraightDraw"}},
+        {"sec.draws", {"comboDraw", "flushDraw", "straightDraws", "backdoorFlushDraw", "backdoorStraightDraw"}},
         {"sec.backdoor", {"backdoorFlushDraw", "backdoorStraightDraw"}},
         {"sec.high", {"overcardsAny", "aceHigh"}},
-        {"p.bluffCands",
-         {"straightAndFlushBlockers", "flushBlockers", "straightBlockers", "noShowdownNoDraw"}},
+        {"p.bluffCands", {"straightAndFlushBlockers", "flushBlockers", "straightBlockers", "noShowdownNoDraw"}},
     };
     EXPECT_EQ(sectionKeyMap(flop), expected);
 }
@@ -495,8 +485,8 @@ TEST(AnalysisCatalog, FollowsTheSettingsInEachSection)
     paired.backdoorOnlyRow = true;
     const SectionKeyMap rel = sectionKeyMap(paired);
     EXPECT_EQ(rel.at("sec.high"), (Keys{"relOvercardsAny", "relHcTiersAKQ"}));
-    EXPECT_EQ(rel.at("p.bluffCands"), (Keys{"relStraightAndFlushBlockers", "relFlushBlockers",
-                                            "relStraightBlockers", "relAirExKQ", "relBackdoorOnlyDraw"}));
+    EXPECT_EQ(rel.at("p.bluffCands"), (Keys{"relStraightAndFlushBlockers", "relFlushBlockers", "relStraightBlockers",
+                                            "relAirExKQ", "relBackdoorOnlyDraw"}));
     EXPECT_EQ(rel.at("sec.made").size(), 7u);
 
     paired.highCardsPlacement = "made";

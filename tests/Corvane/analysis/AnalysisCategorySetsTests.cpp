@@ -4,6 +4,7 @@
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 
 #include <gtest/gtest.h>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -29,8 +30,7 @@ std::set<std::string> namesOf(const ComboSet& set)
     return names;
 }
 
-std::vector<FilterContext::WeightedCombo> weighted(std::initializer_list<std::string_view> combos,
-                                                   double weight = 1)
+std::vector<FilterContext::WeightedCombo> weighted(std::initializer_list<std::string_view> combos, double weight = 1)
 {
     std::vector<FilterContext::WeightedCombo> result;
     for (std::string_view text : combos)
@@ -47,19 +47,18 @@ const ComboSet& members(const FilterContext& context, const std::string& key)
 
 TEST(AnalysisCategorySets, DerivesUnionsAndDifferencesInOrder)
 {
-    const FilterContext engine(weighted({}),
-                               FilterContext::Members{
-                                   {"straightFlush", setOf({"9h8h", "AhKh"})},
-                                   {"royalFlush", setOf({"AhKh"})},
-                                   {"noShowdownNoDraw", setOf({"7c6d", "Kc5d", "Qs4c", "Js3d"})},
-                                   {"kingHigh", setOf({"Kc5d"})},
-                                   {"queenHigh", setOf({"Qs4c"})},
-                                   {"gutshot", setOf({"Js3d", "7c6d"})},
-                                   {"doubleGutshot", setOf({"7c6d"})},
-                                   {"oesd", setOf({"9c8c"})},
-                                   {"relBustedOESD", setOf({"5s4s"})},
-                                   {"boardOnlyTrips", setOf({"5s4s"})},
-                               });
+    const FilterContext engine(weighted({}), FilterContext::Members{
+                                                 {"straightFlush", setOf({"9h8h", "AhKh"})},
+                                                 {"royalFlush", setOf({"AhKh"})},
+                                                 {"noShowdownNoDraw", setOf({"7c6d", "Kc5d", "Qs4c", "Js3d"})},
+                                                 {"kingHigh", setOf({"Kc5d"})},
+                                                 {"queenHigh", setOf({"Qs4c"})},
+                                                 {"gutshot", setOf({"Js3d", "7c6d"})},
+                                                 {"doubleGutshot", setOf({"7c6d"})},
+                                                 {"oesd", setOf({"9c8c"})},
+                                                 {"relBustedOESD", setOf({"5s4s"})},
+                                                 {"boardOnlyTrips", setOf({"5s4s"})},
+                                             });
     const FilterContext derived = derivedCategories(engine);
     EXPECT_EQ(namesOf(members(derived, "sfNonRoyal")), (std::set<std::string>{"9h8h"}));
     EXPECT_EQ(members(derived, "quadsOrBetter"), setOf({"9h8h", "AhKh"}));
@@ -119,10 +118,8 @@ TEST(AnalysisCategorySets, AddsBlockerFacetsOnTheRiverOnly)
                                 {{"straight", setOf({"TsJs"})}, {"straightFlush", setOf({"6c5d"})}});
     const FilterContext faceted = blockerFacets(context, river);
     EXPECT_EQ(namesOf(members(faceted, "facet.flushBlockers")), (std::set<std::string>{"AhQs", "Th2s"}));
-    EXPECT_EQ(namesOf(members(faceted, "facet.straightBlockers")),
-              (std::set<std::string>{"Th2s", "Jc3d", "5s4s"}));
-    EXPECT_EQ(namesOf(members(faceted, "facet.anyBlocker")),
-              (std::set<std::string>{"AhQs", "Th2s", "Jc3d", "5s4s"}));
+    EXPECT_EQ(namesOf(members(faceted, "facet.straightBlockers")), (std::set<std::string>{"Th2s", "Jc3d", "5s4s"}));
+    EXPECT_EQ(namesOf(members(faceted, "facet.anyBlocker")), (std::set<std::string>{"AhQs", "Th2s", "Jc3d", "5s4s"}));
     EXPECT_EQ(faceted.validCombos, context.validCombos);
 
     const FilterContext turn = blockerFacets(context, boardCards({"Kh", "9h", "8h", "7c"}));
@@ -132,8 +129,7 @@ TEST(AnalysisCategorySets, AddsBlockerFacetsOnTheRiverOnly)
     const FilterContext quiet = blockerFacets(context, boardCards({"Ks", "Kh", "2d", "2c", "7s"}));
     EXPECT_EQ(quiet.categoryMembers.size(), 2u);
 
-    const FilterContext noneHeld =
-        blockerFacets(FilterContext(weighted({"AsAd"}), FilterContext::Members{}), river);
+    const FilterContext noneHeld = blockerFacets(FilterContext(weighted({"AsAd"}), FilterContext::Members{}), river);
     EXPECT_TRUE(noneHeld.categoryMembers.empty());
 }
 
@@ -144,8 +140,7 @@ TEST(AnalysisCategorySets, GivesEachSectionTheUnionOfItsRowsOnAnUnpairedFlop)
     AnalysisCatalog::SectionSettings settings;
     settings.street = 3;
     const auto keyMap = AnalysisCatalog::sectionKeyMap(settings);
-    const FilterContext context =
-        sectionSets(derivedCategories(BoardAnalyzer::filterContext(flop, range, {})), keyMap);
+    const FilterContext context = sectionSets(derivedCategories(BoardAnalyzer::filterContext(flop, range, {})), keyMap);
 
     for (const auto& [section, keys] : keyMap) {
         SCOPED_TRACE(section);
@@ -184,10 +179,8 @@ TEST(AnalysisCategorySets, WeighsACategoryOnlyWhereTheContextKnowsIt)
 
 TEST(AnalysisCategorySets, NamesTheBoardOnlyRowABoardMakesByItself)
 {
-    const std::optional<BoardOnlyRow> pair =
-        BoardOnlyRow{"nothing beyond the board’s pair", "boardOnlyOnePair"};
-    const std::optional<BoardOnlyRow> twoPair =
-        BoardOnlyRow{"nothing beyond the board’s two pair", "boardOnlyTwoPair"};
+    const std::optional<BoardOnlyRow> pair = BoardOnlyRow{"nothing beyond the board’s pair", "boardOnlyOnePair"};
+    const std::optional<BoardOnlyRow> twoPair = BoardOnlyRow{"nothing beyond the board’s two pair", "boardOnlyTwoPair"};
     const std::optional<BoardOnlyRow> trips =
         BoardOnlyRow{"nothing beyond the board’s trips — two kickers play", "boardOnlyTrips"};
     const std::optional<BoardOnlyRow> quads =
@@ -245,7 +238,6 @@ TEST(AnalysisCategorySets, SortsPreflopCombinationsIntoBucketStrengthAndTypeCate
         {"pfPocketPairs", setOf({"9d9c"})},
         {"pfMiddlePairs", setOf({"9d9c"})},
     };
-    const std::map<std::string, ComboSet> actual(context.categoryMembers.begin(),
-                                                 context.categoryMembers.end());
+    const std::map<std::string, ComboSet> actual(context.categoryMembers.begin(), context.categoryMembers.end());
     EXPECT_EQ(actual, expected);
 }

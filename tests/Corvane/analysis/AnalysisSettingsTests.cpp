@@ -3,6 +3,7 @@
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -42,18 +43,15 @@ TEST(AnalysisSettings, ListsTheNineSettingsWithTheirTextsDefaultsAndStreets)
         std::size_t choices;
         std::set<int> streets;
     } expected[] = {
-        {"analysisPercentageBars", "Rows", "Percentage bars", "Off: rows show only their share and combos.",
-         "true", 0, every},
+        {"analysisPercentageBars", "Rows", "Percentage bars", "Off: rows show only their share and combos.", "true", 0,
+         every},
         {"analysisBoardPlays", "Board plays", "Board plays section",
-         "Hands that only play the board get their own section, and the other rows leave them out.", "true",
-         0, every},
+         "Hands that only play the board get their own section, and the other rows leave them out.", "true", 0, every},
         {"analysisPairedBreakdown", "Board plays", "Paired-board breakdown",
          "On a paired board, No Made Hands is split by kicker.", "true", 0, every},
         {"analysisPocketPairRow", "Pairs", "Pocket Pair (below top) row",
-         "A row for pocket pairs below top pair. Off: One Pair’s rows don’t add up to it.", "false", 0,
-         every},
-        {"analysisHighCardsPlacement", "High cards", "Overcards and high cards", std::nullopt, "nomade", 4,
-         every},
+         "A row for pocket pairs below top pair. Off: One Pair’s rows don’t add up to it.", "false", 0, every},
+        {"analysisHighCardsPlacement", "High cards", "Overcards and high cards", std::nullopt, "nomade", 4, every},
         {"analysisHighCardRows", "High cards", "High-card rows",
          "Hands in these rows leave Air in Bluff Candidates. Ace high always does.", "A", 3, every},
         {"analysisDrawHistory",
@@ -93,11 +91,9 @@ TEST(AnalysisSettings, ListsTheNineSettingsWithTheirTextsDefaultsAndStreets)
 TEST(AnalysisSettings, OffersTheChoicesOfEachSettingInOrder)
 {
     using Choices = std::vector<Choice>;
-    EXPECT_EQ(settingByKey().at("analysisHighCardsPlacement")->choices,
-              (Choices{{"nomade", "In No Made Hands"},
-                       {"sep", "Own section"},
-                       {"made", "In Made Hands"},
-                       {"hide", "Hide"}}));
+    EXPECT_EQ(
+        settingByKey().at("analysisHighCardsPlacement")->choices,
+        (Choices{{"nomade", "In No Made Hands"}, {"sep", "Own section"}, {"made", "In Made Hands"}, {"hide", "Hide"}}));
     EXPECT_EQ(settingByKey().at("analysisHighCardRows")->choices,
               (Choices{{"A", "Ace high"}, {"AK", "Ace and king high"}, {"AKQ", "Ace, king and queen high"}}));
     EXPECT_EQ(settingByKey().at("analysisBackdoorPlacement")->choices,
@@ -108,11 +104,10 @@ TEST(AnalysisSettings, OffersTheChoicesOfEachSettingInOrder)
 TEST(AnalysisSettings, IsOnByDefaultOnlyWhereTheDefaultIsTrue)
 {
     const std::pair<std::string_view, bool> cases[] = {
-        {"analysisPercentageBars", true},      {"analysisBoardPlays", true},
-        {"analysisPairedBreakdown", true},     {"analysisPocketPairRow", false},
-        {"analysisDrawHistory", false},        {"analysisBackdoorOnlyRow", false},
-        {"analysisHighCardsPlacement", false}, {"analysisHighCardRows", false},
-        {"analysisBackdoorPlacement", false},  {"blockBoardVisible", false},
+        {"analysisPercentageBars", true},      {"analysisBoardPlays", true},    {"analysisPairedBreakdown", true},
+        {"analysisPocketPairRow", false},      {"analysisDrawHistory", false},  {"analysisBackdoorOnlyRow", false},
+        {"analysisHighCardsPlacement", false}, {"analysisHighCardRows", false}, {"analysisBackdoorPlacement", false},
+        {"blockBoardVisible", false},
     };
     for (const auto& [key, on] : cases)
         EXPECT_EQ(settingIsOn(key), on) << key;

@@ -56,8 +56,7 @@ inline std::vector<WeightedCombination> fullRangeCombos()
 // The result the pipeline publishes for the combinations on the board with the dead cards
 // taken out: averaged totals and no context with an Unknown card or one or two cards,
 // otherwise the categorisation's context with the Analysis's own sets for the settings.
-inline AnalysisShown recordedResult(const BoardAnalyzer::Board& board,
-                                    const std::vector<WeightedCombination>& combos,
+inline AnalysisShown recordedResult(const BoardAnalyzer::Board& board, const std::vector<WeightedCombination>& combos,
                                     const AnalysisSettingsReader& settings, CardMask dead = 0,
                                     const StrengthGroupsState& groups = {})
 {

@@ -1,5 +1,4 @@
 #include "Corvane/analysis/AnalysisTree.h"
-
 #include "Corvane/analysis/AnalysisTreeSums.h"
 #include "Corvane/app/NumberFormat.h"
 #include "Corvane/spots/SpotAnalysisTree.h"
@@ -164,13 +163,9 @@ protected:
 private:
     AnalysisTreeSource source(const AnalysisSettingsReader& reader) const
     {
-        return {spot,   reader,         SpotAnalysisTree::pinnedSettings(spotOverrides),
-                groups, typeVisibility, filterAvailable};
+        return {spot, reader, SpotAnalysisTree::pinnedSettings(spotOverrides), groups, typeVisibility, filterAvailable};
     }
-    const FilterContext* context() const
-    {
-        return spot.shown && spot.shown->context ? &*spot.shown->context : nullptr;
-    }
+    const FilterContext* context() const { return spot.shown && spot.shown->context ? &*spot.shown->context : nullptr; }
 };
 
 TEST_F(AnalysisTreeTest, ANoteStandsInForTheSectionsUntilTheBoardHasAFlopAndTheRangeIsAlive)
@@ -261,16 +256,14 @@ TEST_F(AnalysisTreeTest, SectionsComeInTheirOrderOverFlopTurnAndRiver)
     } cases[] = {
         {{"Kh", "Kd", "9h"},
          {"sec.board", "sec.made", "sec.draws", "sec.backdoor", "sec.high", "boardOnlyOnePair"},
-         {u"Playing the Board"_s, u"Made Hands"_s, u"Draws"_s, u"Backdoor Draws"_s,
-          u"Overcards & High Cards"_s, u"No Made Hands"_s}},
+         {u"Playing the Board"_s, u"Made Hands"_s, u"Draws"_s, u"Backdoor Draws"_s, u"Overcards & High Cards"_s,
+          u"No Made Hands"_s}},
         {{"Kh", "Kd", "9h", "8s"},
          {"sec.board", "sec.made", "sec.draws", "sec.high", "boardOnlyOnePair"},
-         {u"Playing the Board"_s, u"Made Hands"_s, u"Draws"_s, u"Overcards & High Cards"_s,
-          u"No Made Hands"_s}},
+         {u"Playing the Board"_s, u"Made Hands"_s, u"Draws"_s, u"Overcards & High Cards"_s, u"No Made Hands"_s}},
         {{"Kh", "Kd", "9h", "8s", "7c"},
          {"sec.board", "sec.made", "sec.high", "boardOnlyOnePair", "facet.anyBlocker"},
-         {u"Playing the Board"_s, u"Made Hands"_s, u"High Cards"_s, u"No Made Hands"_s,
-          u"Holding Blockers"_s}},
+         {u"Playing the Board"_s, u"Made Hands"_s, u"High Cards"_s, u"No Made Hands"_s, u"Holding Blockers"_s}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys.size());
@@ -283,8 +276,7 @@ TEST_F(AnalysisTreeTest, SectionsComeInTheirOrderOverFlopTurnAndRiver)
             titles.push_back(section.title);
             EXPECT_EQ(section.headerKey, section.key);
             ASSERT_TRUE(section.figures);
-            EXPECT_EQ(section.figures->count,
-                      u"("_s + NumberFormat::number(*section.total).toQString() + u")"_s);
+            EXPECT_EQ(section.figures->count, u"("_s + NumberFormat::number(*section.total).toQString() + u")"_s);
         }
         EXPECT_EQ(titles, c.titles);
         const bool river = c.board.size() == 5;
@@ -297,10 +289,9 @@ TEST_F(AnalysisTreeTest, SectionsComeInTheirOrderOverFlopTurnAndRiver)
         const StatNode* bluff = nodeWithID(built, "p.bluffCands");
         ASSERT_TRUE(bluff);
         EXPECT_EQ(nodeKeyed(built, "relStraightBlockers") != nullptr, river);
-        EXPECT_EQ(bluff->n,
-                  river ? spot.shown->stats.relStraightAndFlushBlockers + spot.shown->stats.relFlushBlockers +
-                              spot.shown->stats.relStraightBlockers + spot.shown->stats.relNoShowdownNoDraw
-                        : spot.shown->stats.relNoShowdownNoDraw);
+        EXPECT_EQ(bluff->n, river ? spot.shown->stats.relStraightAndFlushBlockers + spot.shown->stats.relFlushBlockers +
+                                        spot.shown->stats.relStraightBlockers + spot.shown->stats.relNoShowdownNoDraw
+                                  : spot.shown->stats.relNoShowdownNoDraw);
     }
 }
 
@@ -314,8 +305,8 @@ TEST_F(AnalysisTreeTest, TheDefaultSettingsKeepHighCardsAndBackdoorDrawsInsideOt
     EXPECT_EQ(keysOf(noMade.rows), (Texts{"aceHigh", "overcardsAny", "p.bluffCands", "-"}));
     EXPECT_TRUE(noMade.rows.back().muted);
     const AnalysisTreeSection& draws = *sectionKeyed(built, "sec.draws");
-    EXPECT_EQ(keysOf(draws.rows), (Texts{"comboDraw", "flushDraw", "straightDraws", "backdoorFlushDraw",
-                                         "backdoorStraightDraw"}));
+    EXPECT_EQ(keysOf(draws.rows),
+              (Texts{"comboDraw", "flushDraw", "straightDraws", "backdoorFlushDraw", "backdoorStraightDraw"}));
 }
 
 TEST_F(AnalysisTreeTest, BackdoorRowsEndTheDrawsOnTheFlopAndAppearNowhereOnTheTurn)
@@ -358,10 +349,7 @@ TEST_F(AnalysisTreeTest, TheHighCardRowCarriesTheTiersTheSettingAsksFor)
     } cases[] = {
         {"A", "aceHigh", stats.aceHigh, {"aceHigh"}},
         {"AK", "hcTiersAK", stats.aceHigh + stats.kingHigh, {"aceHigh", "kingHigh"}},
-        {"AKQ",
-         "hcTiersAKQ",
-         stats.aceHigh + stats.kingHigh + stats.queenHigh,
-         {"aceHigh", "kingHigh", "queenHigh"}},
+        {"AKQ", "hcTiersAKQ", stats.aceHigh + stats.kingHigh + stats.queenHigh, {"aceHigh", "kingHigh", "queenHigh"}},
         {"Ace", "aceHigh", stats.aceHigh, {"aceHigh"}},
     };
     for (const auto& c : cases) {
@@ -425,16 +413,8 @@ TEST_F(AnalysisTreeTest, OnlyABoardThatPairsBelowAFullHouseBreaksNoMadeHandsDown
         double highCards;
     } cases[] = {
         {{"Kh", "Qd", "7c", "5s", "2h"}, "unpaired", std::nullopt, "aceHigh", 2},
-        {{"Kh", "Kd", "7c", "5s", "2h"},
-         "boardOnlyOnePair",
-         u"nothing beyond the board’s pair"_s,
-         "relAceHigh",
-         3},
-        {{"Kh", "Kd", "7c", "7s", "2h"},
-         "boardOnlyTwoPair",
-         u"nothing beyond the board’s two pair"_s,
-         "relAceHigh",
-         3},
+        {{"Kh", "Kd", "7c", "5s", "2h"}, "boardOnlyOnePair", u"nothing beyond the board’s pair"_s, "relAceHigh", 3},
+        {{"Kh", "Kd", "7c", "7s", "2h"}, "boardOnlyTwoPair", u"nothing beyond the board’s two pair"_s, "relAceHigh", 3},
         {{"Kh", "Kd", "Kc", "7s", "2h"},
          "boardOnlyTrips",
          u"nothing beyond the board’s trips — two kickers play"_s,
@@ -488,8 +468,7 @@ TEST_F(AnalysisTreeTest, ThePreflopSectionsSortTheRangeByStrengthAndByType)
         ASSERT_TRUE(row.key && row.key->starts_with("pfBucket"));
         const int index = std::stoi(row.key->substr(8));
         SCOPED_TRACE(index);
-        EXPECT_EQ(row.label,
-                  index < count - 1 ? preset.buckets[std::size_t(index)].name : preset.remainderName);
+        EXPECT_EQ(row.label, index < count - 1 ? preset.buckets[std::size_t(index)].name : preset.remainderName);
         EXPECT_EQ(row.hue, AnalysisRowHue::strength(index, count));
         EXPECT_TRUE(row.children.empty());
         strengthTotal += row.n;
@@ -549,14 +528,13 @@ TEST_F(AnalysisTreeTest, ARowIsDrawnOnlyAboveOneBillionthOfACombo)
 
 TEST_F(AnalysisTreeTest, AParentWithHandsBeyondItsSubRowsGetsAMutedOtherRow)
 {
-    FilterContext context(
-        {{combo("AsAh"), 1.0}, {combo("KsKh"), 0.5}, {combo("QsQh"), 0.25}, {combo("JsJh"), 1}},
-        FilterContext::Members{
-            {"pairs", setOf({"AsAh", "KsKh", "QsQh"})},
-            {"aces", setOf({"AsAh"})},
-            {"kings", setOf({"KsKh"})},
-            {"jacks", setOf({"JsJh"})},
-        });
+    FilterContext context({{combo("AsAh"), 1.0}, {combo("KsKh"), 0.5}, {combo("QsQh"), 0.25}, {combo("JsJh"), 1}},
+                          FilterContext::Members{
+                              {"pairs", setOf({"AsAh", "KsKh", "QsQh"})},
+                              {"aces", setOf({"AsAh"})},
+                              {"kings", setOf({"KsKh"})},
+                              {"jacks", setOf({"JsJh"})},
+                          });
     context.validCombos.emplace_back(combo("TsTh"), 1e-9);
     context.categoryMembers["tens"] = setOf({"TsTh"});
     AnalysisTreeSums sums(&context);
@@ -564,8 +542,7 @@ TEST_F(AnalysisTreeTest, AParentWithHandsBeyondItsSubRowsGetsAMutedOtherRow)
     StatNode aces = leaf("aces", 1);
     aces.hue = AnalysisRowHue(AnalysisRowHue::Tier::made1);
     const std::vector<StatNode> completed = AnalysisTree::withOtherRows(
-        {parentOf("pairs", "p.pairs", 1.75, {aces, leaf("kings", 0.5)}), leaf("jacks", 1)}, std::nullopt,
-        sums);
+        {parentOf("pairs", "p.pairs", 1.75, {aces, leaf("kings", 0.5)}), leaf("jacks", 1)}, std::nullopt, sums);
     ASSERT_EQ(completed.size(), 2u);
     const StatNode& pairs = completed[0];
     ASSERT_EQ(keysOf(pairs.children), (Texts{"aces", "kings", "-"}));
@@ -613,9 +590,8 @@ TEST_F(AnalysisTreeTest, OnePairShowsPocketPairsBelowTopAsOtherUnlessItsRowIsOn)
 
 TEST_F(AnalysisTreeTest, SharesAreZeroWhenNothingIsInRange)
 {
-    FilterContext context(
-        {{combo("AsAh"), 1.0}},
-        FilterContext::Members{{"sec.made", setOf({"AsAh"})}, {"setTripsExBoard", setOf({"AsAh"})}});
+    FilterContext context({{combo("AsAh"), 1.0}},
+                          FilterContext::Members{{"sec.made", setOf({"AsAh"})}, {"setTripsExBoard", setOf({"AsAh"})}});
     AnalysisShown shown;
     shown.inputs.board = treeBoard({"Ad", "7d", "2c"});
     shown.inputs.rangeEmpty = false;
@@ -677,18 +653,8 @@ TEST_F(AnalysisTreeTest, MarksShowOnlyWhereTheSpotsOwnSettingShapesTheTree)
          true,
          {"boardOnlyOnePair"},
          {}},
-        {"the paired breakdown on an unpaired board",
-         {{"analysisPairedBreakdown", "true"}},
-         flop,
-         true,
-         {},
-         {}},
-        {"the paired breakdown without board plays",
-         {{"analysisPairedBreakdown", "true"}},
-         pairedFlop,
-         false,
-         {},
-         {}},
+        {"the paired breakdown on an unpaired board", {{"analysisPairedBreakdown", "true"}}, flop, true, {}, {}},
+        {"the paired breakdown without board plays", {{"analysisPairedBreakdown", "true"}}, pairedFlop, false, {}, {}},
         {"percentage bars", {{"analysisPercentageBars", "false"}}, pairedFlop, true, {}, {}},
         {"board plays", {{"analysisBoardPlays", "true"}}, pairedFlop, true, {"sec.board"}, {}},
         {"board plays turned off", {{"analysisBoardPlays", "false"}}, pairedFlop, true, {}, {}},
@@ -704,19 +670,9 @@ TEST_F(AnalysisTreeTest, MarksShowOnlyWhereTheSpotsOwnSettingShapesTheTree)
         {"high cards apart", {{"analysisHighCardsPlacement", "sep"}}, flop, true, {"sec.high"}, {}},
         {"high cards hidden", {{"analysisHighCardsPlacement", "hide"}}, flop, true, {}, {}},
         {"the king tier", {{"analysisHighCardRows", "AK"}}, flop, true, {}, {"kingHigh"}},
-        {"the backdoor-only row",
-         {{"analysisBackdoorOnlyRow", "true"}},
-         flop,
-         true,
-         {},
-         {"backdoorOnlyDraw"}},
+        {"the backdoor-only row", {{"analysisBackdoorOnlyRow", "true"}}, flop, true, {}, {"backdoorOnlyDraw"}},
         {"the backdoor-only row on the river", {{"analysisBackdoorOnlyRow", "true"}}, river, true, {}, {}},
-        {"the draw history on the river",
-         {{"analysisDrawHistory", "true"}},
-         river,
-         true,
-         {},
-         {"drawHistory"}},
+        {"the draw history on the river", {{"analysisDrawHistory", "true"}}, river, true, {}, {"drawHistory"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

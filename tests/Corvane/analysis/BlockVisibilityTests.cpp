@@ -1,5 +1,4 @@
 #include "Corvane/analysis/BlockVisibility.h"
-
 #include "Corvane/analysis/WorkspaceBlocks.h"
 #include "Corvane/platform/Preferences.h"
 #include "tests/Corvane/support/GuiTest.h"

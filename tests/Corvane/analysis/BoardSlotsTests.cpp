@@ -1,12 +1,10 @@
-#include "Corvane/analysis/BoardSlots.h"
-
 #include "Corvane/analysis/AnalysisInputs.h"
+#include "Corvane/analysis/BoardSlots.h"
 #include "Corvane/analysis/SpotCards.h"
 #include "Corvane/app/UndoManager.h"
 #include "CorvaneCore/base/Executor.h"
 #include "CorvaneCore/cards/Deck.h"
 #include "CorvanePersistence/startup/SystemLog.h"
-
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 
 #include <QUndoStack>

@@ -1,5 +1,4 @@
 #include "Corvane/analysis/CardPickerRules.h"
-
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 
 #include <gtest/gtest.h>

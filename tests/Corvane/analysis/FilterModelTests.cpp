@@ -1,5 +1,4 @@
 #include "Corvane/analysis/FilterModel.h"
-
 #include "Corvane/analysis/HitLine.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 
@@ -19,11 +18,10 @@ namespace {
 // "facet.wet" one ace and one king.
 FilterContext filterContext()
 {
-    return FilterContext(
-        {{combo("AsAh"), 1.0}, {combo("AdAc"), 0.5}, {combo("KsQs"), 0.5}, {combo("KhQh"), 0.5}},
-        FilterContext::Members{{"pair", setOf({"AsAh", "AdAc"})},
-                               {"flush", setOf({"KsQs", "KhQh"})},
-                               {"facet.wet", setOf({"AsAh", "KsQs"})}});
+    return FilterContext({{combo("AsAh"), 1.0}, {combo("AdAc"), 0.5}, {combo("KsQs"), 0.5}, {combo("KhQh"), 0.5}},
+                         FilterContext::Members{{"pair", setOf({"AsAh", "AdAc"})},
+                                                {"flush", setOf({"KsQs", "KhQh"})},
+                                                {"facet.wet", setOf({"AsAh", "KsQs"})}});
 }
 
 TEST(FilterModel, WithoutModesNothingPassesButTheContextWeightIsKept)

@@ -1,5 +1,4 @@
 #include "Corvane/analysis/HighlightModel.h"
-
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +15,8 @@ namespace {
 FilterContext highlightContext()
 {
     return FilterContext({{combo("AsAh"), 1.0}, {combo("KsQs"), 1.0}, {combo("KhQh"), 1.0}},
-                         FilterContext::Members{{"pair", setOf({"AsAh"})},
-                                                {"set", setOf({"AsAh"})},
-                                                {"flush", setOf({"KsQs", "KhQh"})}});
+                         FilterContext::Members{
+                             {"pair", setOf({"AsAh"})}, {"set", setOf({"AsAh"})}, {"flush", setOf({"KsQs", "KhQh"})}});
 }
 
 class HighlightModelTest : public ::testing::Test {

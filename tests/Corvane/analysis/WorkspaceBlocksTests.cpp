@@ -1,5 +1,4 @@
 #include "Corvane/analysis/WorkspaceBlocks.h"
-
 #include "Corvane/platform/Preferences.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
@@ -51,8 +50,8 @@ TEST(WorkspaceBlocks, TheTableHoldsEachBlocksDefaults)
     };
     EXPECT_EQ(std::vector<Blocks::Entry>(Blocks::all().begin(), Blocks::all().end()), expected);
     EXPECT_EQ(blockKeys(Blocks::ordered()),
-              (QStringList{boardBlock, handBlock, analysisBlock, filtersBlock, equityBlock, deadBlock,
-                           notesBlock, groupsBlock, nextCardBlock}));
+              (QStringList{boardBlock, handBlock, analysisBlock, filtersBlock, equityBlock, deadBlock, notesBlock,
+                           groupsBlock, nextCardBlock}));
 
     EXPECT_EQ(Blocks::entry(notesBlock), &Blocks::all()[8]);
     EXPECT_EQ(Blocks::entry(u"blockNotesFolded"_s), nullptr);
@@ -80,12 +79,12 @@ TEST(WorkspaceBlocks, StoredOrderComesFirstThenTheMissingBlocksInTableOrder)
         {u""_s, tableOrder},
         {u",,"_s, tableOrder},
         {notesBlock + u",nope,,"_s + equityBlock,
-         {notesBlock, equityBlock, boardBlock, handBlock, analysisBlock, filtersBlock, groupsBlock,
-          nextCardBlock, deadBlock}},
+         {notesBlock, equityBlock, boardBlock, handBlock, analysisBlock, filtersBlock, groupsBlock, nextCardBlock,
+          deadBlock}},
         // Pieces are not trimmed, and a repeated key keeps its first place.
         {u" "_s + notesBlock + u","_s + deadBlock + u","_s + handBlock + u","_s + deadBlock,
-         {deadBlock, handBlock, boardBlock, analysisBlock, filtersBlock, groupsBlock, equityBlock,
-          nextCardBlock, notesBlock}},
+         {deadBlock, handBlock, boardBlock, analysisBlock, filtersBlock, groupsBlock, equityBlock, nextCardBlock,
+          notesBlock}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.toStdString());
@@ -114,15 +113,15 @@ TEST(WorkspaceBlocks, AMoveRewritesOnlyTheMovedPlaces)
     const QStringList moved{handBlock,   analysisBlock, filtersBlock, groupsBlock,
                             equityBlock, nextCardBlock, notesBlock,   deadBlock};
     EXPECT_EQ(Blocks::reorderedString(moved, u""_s),
-              QStringList({boardBlock, handBlock, analysisBlock, filtersBlock, groupsBlock, equityBlock,
-                           nextCardBlock, notesBlock, deadBlock})
+              QStringList({boardBlock, handBlock, analysisBlock, filtersBlock, groupsBlock, equityBlock, nextCardBlock,
+                           notesBlock, deadBlock})
                   .join(u','));
 
     // The Board keeps its place wherever the stored text put it.
     const QString stored = QStringList({handBlock, boardBlock, notesBlock}).join(u',');
     EXPECT_EQ(Blocks::reorderedString({notesBlock, handBlock}, stored),
-              QStringList({notesBlock, boardBlock, handBlock, analysisBlock, filtersBlock, groupsBlock,
-                           equityBlock, nextCardBlock, deadBlock})
+              QStringList({notesBlock, boardBlock, handBlock, analysisBlock, filtersBlock, groupsBlock, equityBlock,
+                           nextCardBlock, deadBlock})
                   .join(u','));
 }
 

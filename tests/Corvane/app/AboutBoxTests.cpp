@@ -1,5 +1,4 @@
 #include "Corvane/app/AboutBox.h"
-
 #include "Corvane/app/AppVersionLabel.h"
 #include "tests/Corvane/support/GuiTest.h"
 

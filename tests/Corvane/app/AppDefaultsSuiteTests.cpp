@@ -1,5 +1,4 @@
 #include "Corvane/app/AppDefaults.h"
-
 #include "Corvane/platform/Preferences.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 

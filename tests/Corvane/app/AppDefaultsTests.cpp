@@ -1,5 +1,4 @@
 #include "Corvane/app/AppDefaults.h"
-
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
@@ -47,10 +46,7 @@ TEST(AppDefaults, ChoosesTheDomainFromTheSuiteVariable)
          true,
          u"corvane-dev.test_1.conf"_s,
          {"[AppDefaults] ISOLATED defaults suite: corvane-dev.test_1"}},
-        {longest,
-         true,
-         longest + u".conf"_s,
-         {"[AppDefaults] ISOLATED defaults suite: " + longest.toStdString()}},
+        {longest, true, longest + u".conf"_s, {"[AppDefaults] ISOLATED defaults suite: " + longest.toStdString()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.suite.value_or(u"(unset)"_s).toStdString());
@@ -80,8 +76,7 @@ TEST(AppDefaults, RefusesASuiteNameThatCouldLeaveTheSettingsFolder)
         EXPECT_FALSE(QFileInfo::exists(root.filePath(u"x.conf"_s)));
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_TRUE(log.lines()[0].starts_with("[AppDefaults] CORVANE_DEFAULTS_SUITE \""));
-        EXPECT_TRUE(
-            log.lines()[0].ends_with("using the standard domain. Choose another name to isolate this run."));
+        EXPECT_TRUE(log.lines()[0].ends_with("using the standard domain. Choose another name to isolate this run."));
         EXPECT_EQ(log.lines()[0].find('\n'), std::string::npos);
     }
 }
@@ -94,9 +89,8 @@ TEST(AppDefaults, AnIsolatedSuiteKeepsItsValuesApartFromTheStandardDomain)
     isolated.preferences->setString(u"themeMode"_s, u"Dark"_s);
     const auto standard = AppDefaults::make(QProcessEnvironment(), config.path());
     EXPECT_FALSE(standard.preferences->contains(u"themeMode"_s));
-    EXPECT_EQ(
-        AppDefaults::make(environmentWithSuite(u"dev"_s), config.path()).preferences->string(u"themeMode"_s),
-        u"Dark"_s);
+    EXPECT_EQ(AppDefaults::make(environmentWithSuite(u"dev"_s), config.path()).preferences->string(u"themeMode"_s),
+              u"Dark"_s);
 }
 
 // Every run of this suite gets a fresh home (the test launcher), so the marker written here never
@@ -107,11 +101,9 @@ TEST(AppDefaults, TheProcessDomainLivesInTheTestRunsOwnHome)
 {
     const QString domainFile = QFileInfo(AppDefaults::defaults().filePath()).absoluteFilePath();
     ASSERT_TRUE(domainFile.startsWith(QDir(QDir::tempPath()).absolutePath() + u'/'))
-        << domainFile.toStdString()
-        << " is outside the run's temporary folder: run through tests/fresh-home.sh";
+        << domainFile.toStdString() << " is outside the run's temporary folder: run through tests/fresh-home.sh";
     EXPECT_FALSE(AppDefaults::isIsolated());
-    EXPECT_FALSE(AppDefaults::defaults().contains(u"testRunMarker"_s))
-        << "an earlier run's value is still there";
+    EXPECT_FALSE(AppDefaults::defaults().contains(u"testRunMarker"_s)) << "an earlier run's value is still there";
     struct TakenOutAgain {
         ~TakenOutAgain()
         {

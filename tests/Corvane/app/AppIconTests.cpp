@@ -1,5 +1,4 @@
 #include "Corvane/app/AppIcon.h"
-
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QDir>

@@ -1,5 +1,4 @@
 #include "Corvane/app/AppLaunch.h"
-
 #include "Corvane/platform/Preferences.h"
 #include "CorvaneCore/ranges/HandRange.h"
 #include "CorvanePersistence/PersistenceController.h"
@@ -94,9 +93,9 @@ TEST(AppLaunch, RunsTheSixStepsInTheirOrder)
     fixture.launch().run();
     // The working range is loaded before it can become a draft spot, and the list is read
     // last, after the sample spot went in.
-    EXPECT_EQ(fixture.calls, (Calls{"migrateFromDefaults", "loadWorkingRange", "reloadSavedRanges",
-                                    "migrateWorkingRange", "migrateUntitledToDrafts", "backfillFinalPots",
-                                    "seedSampleSpot", "refresh"}));
+    EXPECT_EQ(fixture.calls,
+              (Calls{"migrateFromDefaults", "loadWorkingRange", "reloadSavedRanges", "migrateWorkingRange",
+                     "migrateUntitledToDrafts", "backfillFinalPots", "seedSampleSpot", "refresh"}));
     EXPECT_EQ(fixture.library.loadedInto, &fixture.range);
     EXPECT_EQ(fixture.store.migratedFrom, &fixture.library);
 }

@@ -1,5 +1,4 @@
 #include "Corvane/app/AppSettings.h"
-
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <QSettings>
@@ -72,8 +71,7 @@ TEST(AppSettings, ReadsEachPreferenceByItsRules)
          with([](Read& r) { r.cards = CardColorMode::fourColor; })},
         {"cardColorMode=fourcolor", defaults},
         {"cardColorMode=twoColor", defaults},
-        {"handRankingMode=equityVsRandom",
-         with([](Read& r) { r.ranking = HandRankingMode::equityVsRandom; })},
+        {"handRankingMode=equityVsRandom", with([](Read& r) { r.ranking = HandRankingMode::equityVsRandom; })},
         {"handRankingMode=EquityVsRandom", defaults},
         {"roundTopPercentToWholeHands=false", with([](Read& r) { r.roundTop = false; })},
         {"roundTopPercentToWholeHands=true", defaults},
@@ -98,8 +96,7 @@ TEST(AppSettings, WritesEachAssignmentAtOnceInItsStoredForm)
     AppSettings settings(*preferences, {});
     std::vector<ThemeMode> themes;
     std::vector<WindowShapePolicy> shapes;
-    QObject::connect(&settings, &AppSettings::themeModeChanged,
-                     [&](ThemeMode mode) { themes.push_back(mode); });
+    QObject::connect(&settings, &AppSettings::themeModeChanged, [&](ThemeMode mode) { themes.push_back(mode); });
     QObject::connect(&settings, &AppSettings::windowShapeChanged,
                      [&](WindowShapePolicy policy) { shapes.push_back(policy); });
 
@@ -123,8 +120,8 @@ TEST(AppSettings, WritesEachAssignmentAtOnceInItsStoredForm)
 
     const auto reopened = file.open();
     const AppSettings next(*reopened, {});
-    EXPECT_EQ(readAll(next), (Read{ThemeMode::dark, true, CardColorMode::fourColor,
-                                   HandRankingMode::equityVsRandom, false}));
+    EXPECT_EQ(readAll(next),
+              (Read{ThemeMode::dark, true, CardColorMode::fourColor, HandRankingMode::equityVsRandom, false}));
 }
 
 TEST(AppSettings, SetsTheAppearanceAtStartAndOnEveryThemeChange)
@@ -133,8 +130,8 @@ TEST(AppSettings, SetsTheAppearanceAtStartAndOnEveryThemeChange)
     file.write("themeMode=Dark\n");
     const auto preferences = file.open();
     std::vector<std::optional<SettingsAppearance>> applied;
-    AppSettings settings(
-        *preferences, [&](std::optional<SettingsAppearance> appearance) { applied.push_back(appearance); });
+    AppSettings settings(*preferences,
+                         [&](std::optional<SettingsAppearance> appearance) { applied.push_back(appearance); });
 
     settings.setThemeMode(ThemeMode::system);
     settings.setThemeMode(ThemeMode::light);
@@ -150,8 +147,7 @@ TEST(AppSettings, ReturningToSystemAfterDarkStoresSystemAndDropsTheFixedAppearan
     PreferencesFile file;
     const auto preferences = file.open();
     std::optional<SettingsAppearance> current;
-    AppSettings settings(*preferences,
-                         [&](std::optional<SettingsAppearance> appearance) { current = appearance; });
+    AppSettings settings(*preferences, [&](std::optional<SettingsAppearance> appearance) { current = appearance; });
     settings.setThemeMode(ThemeMode::dark);
     EXPECT_EQ(current, SettingsAppearance::dark);
     settings.setThemeMode(ThemeMode::system);

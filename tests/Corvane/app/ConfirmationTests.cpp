@@ -19,10 +19,8 @@ TEST(Confirmation, SubjectTexts)
         {Confirmation::Count{3, u"spot"_s}, u"3 spots"_s},
         {Confirmation::Count{12040, u"hand"_s}, u"12,040 hands"_s},
         // The closing quote is written once.
-        {Confirmation::NameAndCount{u"Turn study"_s, 3, u"spot"_s},
-         u"\u201CTurn study\u201D and its 3 spots"_s},
-        {Confirmation::NameAndCount{u"Turn study"_s, 1, u"spot"_s},
-         u"\u201CTurn study\u201D and its 1 spot"_s},
+        {Confirmation::NameAndCount{u"Turn study"_s, 3, u"spot"_s}, u"\u201CTurn study\u201D and its 3 spots"_s},
+        {Confirmation::NameAndCount{u"Turn study"_s, 1, u"spot"_s}, u"\u201CTurn study\u201D and its 1 spot"_s},
         {Confirmation::NameAndCount{u"Turn study"_s, 0, u"spot"_s}, u"\u201CTurn study\u201D"_s},
         {Confirmation::NameAndCount{u"Turn study"_s, -2, u"spot"_s}, u"\u201CTurn study\u201D"_s},
     };

@@ -1,6 +1,5 @@
-#include "Corvane/app/DroppedFiles.h"
-
 #include "Corvane/app/CommandBus.h"
+#include "Corvane/app/DroppedFiles.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/OneWorkerExecutor.h"
 
@@ -10,7 +9,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 using namespace corvane;
@@ -104,10 +102,12 @@ TEST_F(DroppedFilesTest, ADroppedFolderOfExportsIsPostedOnceOnALaterTurnAsDroppe
     CommandBus bus;
     std::vector<QUrl> posted;
     QObject listener;
-    bus.listen(Command::importHandHistory, &listener, [&posted](const QVariant& url) { posted.push_back(url.toUrl()); });
+    bus.listen(Command::importHandHistory, &listener,
+               [&posted](const QVariant& url) { posted.push_back(url.toUrl()); });
     const DropRoute route{worker.executor(), [&bus](const QUrl& url) { postHandHistoryImport(bus, url); }};
 
-    const QUrl exports = QUrl::fromLocalFile((file(u"exports/a.txt"_s), file(u"exports/b.txt"_s), folder(u"exports"_s)));
+    const QUrl exports =
+        QUrl::fromLocalFile((file(u"exports/a.txt"_s), file(u"exports/b.txt"_s), folder(u"exports"_s)));
     QMimeData data;
     data.setUrls({QUrl(u"https://example.com/x.txt"_s), exports});
     EXPECT_TRUE(handleDroppedItem(data, route));

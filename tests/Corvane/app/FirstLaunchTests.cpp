@@ -1,5 +1,4 @@
 #include "Corvane/app/FirstLaunch.h"
-
 #include "Corvane/platform/Preferences.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
@@ -34,8 +33,7 @@ TEST(FirstLaunch, TheSheetIsDueOnlyForANewUserWithoutALibrary)
         {"an update was noted", "updatesLastRunVersion=1.0\n", false, false, u"false"_s},
         {"a key of no meaning here", "themeMode=Dark\n", false, true, u"true"_s},
         {"the answer was stored as true", "firstLaunchSheetPending=true\n", true, true, u"true"_s},
-        {"the answer was stored as false", "firstLaunchSheetPending=false\nthemeMode=Dark\n", false, false,
-         u"false"_s},
+        {"the answer was stored as false", "firstLaunchSheetPending=false\nthemeMode=Dark\n", false, false, u"false"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,11 +120,11 @@ TEST(FirstLaunch, TheLegalPagesLiveUnderAnHttpsSiteRootAndNothingElseOpens)
         PreferencesFile file;
         const auto defaults = file.open();
         std::vector<QUrl> opened;
-        FirstLaunch model(FirstLaunch::Step::welcome, *defaults, {}, [&](const QUrl& url) { opened.push_back(url); },
-                          c.root);
+        FirstLaunch model(
+            FirstLaunch::Step::welcome, *defaults, {}, [&](const QUrl& url) { opened.push_back(url); }, c.root);
         model.openURL(QUrl(u"https://corvane.example/privacy"_s));
         model.openURL(QUrl(u"https://elsewhere.example/terms"_s));
-        EXPECT_EQ(opened, c.privacy && c.root == u"https://corvane.example/"_s ? std::vector{*c.privacy}
-                                                                                : std::vector<QUrl>{});
+        EXPECT_EQ(opened,
+                  c.privacy && c.root == u"https://corvane.example/"_s ? std::vector{*c.privacy} : std::vector<QUrl>{});
     }
 }

@@ -75,8 +75,7 @@ public:
     {
         QList<Entry> entries;
         for (const Block& block : blocks)
-            entries.append(
-                {QString::fromUtf16(block.key), QString::fromUtf16(block.title), QChar(block.shortcut)});
+            entries.append({QString::fromUtf16(block.key), QString::fromUtf16(block.title), QChar(block.shortcut)});
         return entries;
     }
     bool isVisible(const QString& key) const override

@@ -1,8 +1,8 @@
 #include "Corvane/app/NumberFormat.h"
-
 #include "tests/Corvane/support/Doubles.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <clocale>
 #include <cmath>
@@ -14,8 +14,6 @@
 #include <locale>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
 
 using namespace corvane;
 using namespace corvane::NumberFormat;
@@ -33,7 +31,10 @@ struct Case {
     std::string expected;
 };
 
-std::string str(const Text& text) { return std::string(text.view()); }
+std::string str(const Text& text)
+{
+    return std::string(text.view());
+}
 
 std::string line(double a, double b, double c, EquityMethod method)
 {
@@ -57,8 +58,7 @@ std::vector<Case> cases()
         {"scaled(250, 1, trim)", [] { return str(scaled(250, 1, true, false)); }, "25"},
         {"scaled(1200, 3, trim)", [] { return str(scaled(1200, 3, true, false)); }, "1.2"},
         {"scaled(-5, 2)", [] { return str(scaled(-5, 2, false, false)); }, "-0.05"},
-        {"scaled(123456789, 3, grouped)", [] { return str(scaled(123456789, 3, false, true)); },
-         "123,456.789"},
+        {"scaled(123456789, 3, grouped)", [] { return str(scaled(123456789, 3, false, true)); }, "123,456.789"},
         {"scaled(1234567, 3, grouped)", [] { return str(scaled(1234567, 3, false, true)); }, "1234.567"},
         {"scaled(max, 18)", [] { return str(scaled(int64Max, 18, false, false)); }, "9.223372036854775807"},
         {"scaled(7, 19)", [] { return str(scaled(7, 19, false, false)); }, "\u2014"},
@@ -159,8 +159,8 @@ std::vector<Case> cases()
          "33.4% | 33.3% | 33.3%"},
         {"equityLine(33.33, 33.33, 33.34)", [] { return line(33.33, 33.33, 33.34, EquityMethod::exact); },
          "33.3% | 33.3% | 33.4%"},
-        {"equityLine(50.4, 0.3, 49.3, estimate)",
-         [] { return line(50.4, 0.3, 49.3, EquityMethod::estimate); }, "51% | 0% | 49%"},
+        {"equityLine(50.4, 0.3, 49.3, estimate)", [] { return line(50.4, 0.3, 49.3, EquityMethod::estimate); },
+         "51% | 0% | 49%"},
         // The unit lost to rounding goes to 99.96; the limit texts still follow the values.
         {"equityLine(0.04, 0, 99.96)", [] { return line(0.04, 0, 99.96, EquityMethod::exact); },
          "<0.1% | 0.0% | >99.9%"},
@@ -211,8 +211,7 @@ std::vector<Case> cases()
         {"pluralized(hand, 1204)", [] { return pluralized(u"hand", 1204).toStdString(); }, "1204 hands"},
         {"pluralized(spot, 1)", [] { return pluralized(u"spot", 1).toStdString(); }, "1 spot"},
         {"pluralized(spot, 0)", [] { return pluralized(u"spot", 0).toStdString(); }, "0 spots"},
-        {"pluralized(box, 2, boxes)", [] { return pluralized(u"box", 2, u"boxes").toStdString(); },
-         "2 boxes"},
+        {"pluralized(box, 2, boxes)", [] { return pluralized(u"box", 2, u"boxes").toStdString(); }, "2 boxes"},
     };
 }
 

@@ -1,5 +1,4 @@
 #include "Corvane/app/QuitSignals.h"
-
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QCoreApplication>

@@ -9,8 +9,8 @@ namespace {
 
 TEST(ReleaseInfoParse, TrimsTheVersionAndKeepsTheFirstThreeNonEmptyStringNotes)
 {
-    const std::optional<ReleaseInfo> release =
-        ReleaseInfo::parse(R"({"version":" 1.4 ","notes":[" a ","",3,"b","c","d"],"download":"https://elsewhere.example/"})");
+    const std::optional<ReleaseInfo> release = ReleaseInfo::parse(
+        R"({"version":" 1.4 ","notes":[" a ","",3,"b","c","d"],"download":"https://elsewhere.example/"})");
 
     ASSERT_TRUE(release);
     EXPECT_EQ(*release, (ReleaseInfo{u"1.4"_s, {u"a"_s, u"b"_s, u"c"_s}}));
@@ -18,7 +18,8 @@ TEST(ReleaseInfoParse, TrimsTheVersionAndKeepsTheFirstThreeNonEmptyStringNotes)
 
 TEST(ReleaseInfoParse, KeepsTheVersionTextWithItsSuffix)
 {
-    const std::optional<ReleaseInfo> release = ReleaseInfo::parse("{\"version\":\"\\n1.4.0-beta\\t\",\"notes\":[\"\\u00e9t\\u00e9 \"]}");
+    const std::optional<ReleaseInfo> release =
+        ReleaseInfo::parse("{\"version\":\"\\n1.4.0-beta\\t\",\"notes\":[\"\\u00e9t\\u00e9 \"]}");
 
     ASSERT_TRUE(release);
     EXPECT_EQ(*release, (ReleaseInfo{u"1.4.0-beta"_s, {u"\u00E9t\u00E9"_s}}));
@@ -36,9 +37,9 @@ TEST(ReleaseInfoParse, NotesThatAreMissingOrNotAnArrayAreNoNotes)
 
 TEST(ReleaseInfoParse, AnythingButAnObjectWithAVersionTextIsNoRelease)
 {
-    for (const char* feed : {R"({"version":1.4})", R"({"version":"v1.4"})", R"([{"version":"1.4"}])", "", "\"1.4\"",
-                             R"({"notes":["a"]})", R"({"version":"1.4")", R"({"version":"1.4"} x)", R"({"Version":"1.4"})",
-                             "{\"version\":\"1.\xFF\"}"})
+    for (const char* feed :
+         {R"({"version":1.4})", R"({"version":"v1.4"})", R"([{"version":"1.4"}])", "", "\"1.4\"", R"({"notes":["a"]})",
+          R"({"version":"1.4")", R"({"version":"1.4"} x)", R"({"Version":"1.4"})", "{\"version\":\"1.\xFF\"}"})
         EXPECT_FALSE(ReleaseInfo::parse(QByteArrayView(feed))) << feed;
 }
 
@@ -56,8 +57,9 @@ TEST(ReleaseInfoStoredForm, ReadsBackEqual)
 
 TEST(ReleaseInfoStoredForm, ACopyThatDoesNotDecodeIsNone)
 {
-    for (const char* stored : {"", "{}", R"({"version":"1.4"})", R"({"notes":["a"]})", R"({"version":"1.4","notes":["a",2]})",
-                               R"({"version":1.4,"notes":[]})", R"([{"version":"1.4","notes":[]}])"})
+    for (const char* stored :
+         {"", "{}", R"({"version":"1.4"})", R"({"notes":["a"]})", R"({"version":"1.4","notes":["a",2]})",
+          R"({"version":1.4,"notes":[]})", R"([{"version":"1.4","notes":[]}])"})
         EXPECT_FALSE(ReleaseInfo::fromStoredForm(QByteArrayView(stored))) << stored;
 }
 

@@ -44,11 +44,20 @@ TEST(ReleaseVersion, ReadsTheNumbersBeforeTheHyphenWithoutTrailingZeros)
 TEST(ReleaseVersion, TextThatIsNotAVersionGivesNone)
 {
     const QString texts[] = {
-        u"v1.2"_s, u"1..2"_s, u"1."_s, u"."_s, u""_s, u"  "_s, u"-1"_s, u"1.2 beta"_s, u"+1"_s, u"1.-2"_s,
-        u"\uFF11.2"_s,                // full-width one
-        u"1.\u0662"_s,                // Arabic-Indic two
-        u"99999999999999999999"_s,    // twenty nines
-        u"9223372036854775808"_s,     // one past the largest
+        u"v1.2"_s,
+        u"1..2"_s,
+        u"1."_s,
+        u"."_s,
+        u""_s,
+        u"  "_s,
+        u"-1"_s,
+        u"1.2 beta"_s,
+        u"+1"_s,
+        u"1.-2"_s,
+        u"\uFF11.2"_s,             // full-width one
+        u"1.\u0662"_s,             // Arabic-Indic two
+        u"99999999999999999999"_s, // twenty nines
+        u"9223372036854775808"_s,  // one past the largest
     };
     for (const QString& text : texts)
         EXPECT_FALSE(ReleaseVersion::from(text)) << text.toStdString();

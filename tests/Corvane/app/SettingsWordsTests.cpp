@@ -1,5 +1,4 @@
 #include "Corvane/app/SettingsWords.h"
-
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 
 #include <gtest/gtest.h>

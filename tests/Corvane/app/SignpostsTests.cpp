@@ -1,5 +1,4 @@
 #include "Corvane/app/Signposts.h"
-
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <QProcessEnvironment>
@@ -22,9 +21,7 @@ namespace {
 // A recorder on a clock the test moves by hand.
 struct FakeClockRecorder {
     explicit FakeClockRecorder(bool measure, bool tracing = false)
-        : recorder({.now = [this] { return now.load(); },
-                    .measure = measure,
-                    .tracing = [tracing] { return tracing; }})
+        : recorder({.now = [this] { return now.load(); }, .measure = measure, .tracing = [tracing] { return tracing; }})
     {
     }
 
@@ -65,8 +62,8 @@ TEST(Signposts, EndWithoutBeginWritesNothing)
     fake.recorder.begin("switch");
     fake.recorder.end("switch");
     fake.recorder.end("switch");
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"[latency] begin switch", "[latency] end switch",
-                                                     "[P9] switch 0.00ms"}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"[latency] begin switch", "[latency] end switch", "[P9] switch 0.00ms"}));
 }
 
 TEST(Signposts, BeginningAgainRestartsTheIntervalAndEndsItOnce)
@@ -79,9 +76,9 @@ TEST(Signposts, BeginningAgainRestartsTheIntervalAndEndsItOnce)
     fake.recorder.begin("recompute");
     fake.now = fake.now.load() + 250ms;
     fake.recorder.end("rebind");
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"[latency] begin rebind", "[latency] begin rebind",
-                                                     "[latency] begin recompute", "[latency] end rebind",
-                                                     "[P9] rebind 250.00ms"}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"[latency] begin rebind", "[latency] begin rebind", "[latency] begin recompute",
+                                        "[latency] end rebind", "[P9] rebind 250.00ms"}));
 }
 
 TEST(Signposts, WritesNoMeasureWithoutTheSwitch)
@@ -123,7 +120,6 @@ TEST(Signposts, RecordsFromManyThreadsAtOnce)
         thread.join();
     ASSERT_EQ(log.lines().size(), std::size_t(threadCount * rounds));
     for (int t = 0; t < threadCount; ++t)
-        EXPECT_EQ(
-            std::count(log.lines().begin(), log.lines().end(), "[P9] step" + std::to_string(t) + " 0.00ms"),
-            rounds);
+        EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), "[P9] step" + std::to_string(t) + " 0.00ms"),
+                  rounds);
 }

@@ -1,5 +1,4 @@
 #include "Corvane/app/SingleInstance.h"
-
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
@@ -70,7 +69,8 @@ TEST(SingleInstance, ALockThatCannotBeTakenIsAnAlertAndNoRefusal)
 
 TEST(SingleInstance, TheRefusalNamesTheLibraryWithTheHomeFolderShortened)
 {
-    const auto alert = SingleInstance::RefusalAlert::forStore("/home/ann/.local/share/Corvane/Corvane.store", "/home/ann");
+    const auto alert =
+        SingleInstance::RefusalAlert::forStore("/home/ann/.local/share/Corvane/Corvane.store", "/home/ann");
     EXPECT_EQ(alert, (SingleInstance::RefusalAlert{
                          u"Corvane is already open on this library"_s,
                          u"~/.local/share/Corvane/Corvane.store\n\nOnly one Corvane can have a library open at a time. "

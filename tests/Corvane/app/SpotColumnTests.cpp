@@ -1,5 +1,4 @@
 #include "Corvane/app/SpotColumn.h"
-
 #include "tests/Corvane/support/Doubles.h"
 
 #include <gtest/gtest.h>
@@ -169,14 +168,12 @@ TEST(SpotColumn, SplitCountsMatchTheExhaustiveSearch)
     for (int trial = 0; trial < 3000; ++trial) {
         // A few wide windows, where the exhaustive search is slow.
         const bool wide = trial % 600 == 0;
-        const std::vector<double> heights =
-            tiedBlockHeights(random, wide ? manyBlocks(random) : blockCount(random));
+        const std::vector<double> heights = tiedBlockHeights(random, wide ? manyBlocks(random) : blockCount(random));
         const int columns = wide ? 20 : columnCount(random);
         const double gap = gaps[gapIndex(random)];
-        SCOPED_TRACE(testing::Message() << "trial " << trial << ", " << heights.size() << " blocks, "
-                                        << columns << " columns, gap " << gap);
-        EXPECT_EQ(SpotColumn::splitCounts(heights, columns, gap),
-                  ExhaustiveSplit(heights, columns, gap).run());
+        SCOPED_TRACE(testing::Message() << "trial " << trial << ", " << heights.size() << " blocks, " << columns
+                                        << " columns, gap " << gap);
+        EXPECT_EQ(SpotColumn::splitCounts(heights, columns, gap), ExhaustiveSplit(heights, columns, gap).run());
     }
 }
 
@@ -262,8 +259,8 @@ TEST(SpotColumn, PlanWorkedCases)
 TEST(SpotColumn, NotesGoesUnderTheRightmostShortestColumn)
 {
     // Columns of 162 and 162 + 5e-10, equal within the tolerance.
-    const SpotColumn::Plan p = SpotColumn::plan(spotKeys("HAEN"), spotHeights("HAE", {200, 150, 150 + 5e-10}),
-                                                2, true, nullptr, 800, 1);
+    const SpotColumn::Plan p =
+        SpotColumn::plan(spotKeys("HAEN"), spotHeights("HAE", {200, 150, 150 + 5e-10}), 2, true, nullptr, 800, 1);
     EXPECT_EQ(p.columns, spotColumns("A|EN"));
 }
 
@@ -291,8 +288,7 @@ TEST(SpotColumn, UnusableZoomCountsAsOne)
 TEST(SpotColumn, UnusableHeightsCountAsZero)
 {
     const SpotKeys keys = spotKeys("HAEN");
-    const SpotColumn::Plan zeros =
-        SpotColumn::plan(keys, spotHeights("HAE", {0, 0, 0}), 2, true, nullptr, 800, 1);
+    const SpotColumn::Plan zeros = SpotColumn::plan(keys, spotHeights("HAE", {0, 0, 0}), 2, true, nullptr, 800, 1);
     // Stacks of one gap each; the rightmost of the two equal columns takes Notes.
     EXPECT_EQ(zeros.columns, spotColumns("A|EN"));
     EXPECT_EQ(zeros.notesFill, 800 - 6 - 12 - 12 - 14);
@@ -380,8 +376,8 @@ TEST(SpotColumn, KeptPlanWithoutNotesPicksItsColumnAnew)
     previous.blockColumns = 2;
     previous.spanning = spotKeys("H");
     previous.columns = spotColumns("A|EG");
-    const SpotColumn::Plan p = SpotColumn::plan(previous.blocks, spotHeights("HAEG", {200, 100, 150, 150}), 2,
-                                                true, &previous, 800, 1);
+    const SpotColumn::Plan p =
+        SpotColumn::plan(previous.blocks, spotHeights("HAEG", {200, 100, 150, 150}), 2, true, &previous, 800, 1);
     EXPECT_EQ(p.columns, spotColumns("AN|EG"));
     EXPECT_EQ(p.notesFill, 800 - 6 - 212 - 112 - 14);
 }
@@ -439,8 +435,7 @@ TEST(SpotColumnHeights, LiveResizeHoldsTheDrawnArrangement)
     EXPECT_FALSE(state.liveResizing);
     EXPECT_EQ(state.heights, state.measured);
     EXPECT_EQ(state.heights.at(spotKey('E')), 150.3);
-    EXPECT_EQ(state.takenWhole,
-              (std::set<std::string>{spotKey('H'), spotKey('A'), spotKey('E'), spotKey('G')}));
+    EXPECT_EQ(state.takenWhole, (std::set<std::string>{spotKey('H'), spotKey('A'), spotKey('E'), spotKey('G')}));
     state.drawn = planner(state.heights);
     EXPECT_EQ(state.drawn->columns, spotColumns("A|EGN"));
 

@@ -1,7 +1,5 @@
 #include "Corvane/app/SpotLayout.h"
-
 #include "Corvane/app/window/WindowShapeRules.h"
-
 #include "tests/Corvane/support/Doubles.h"
 
 #include <gtest/gtest.h>
@@ -29,15 +27,14 @@ TEST(SpotLayout, WorkedLayouts)
     };
     const Case cases[] = {
         // The first side width (1000) leaves 400 < 446 points, so the grid shrinks.
-        {"1400 x 900", 1400, 900, 1, 0, false, 50.35502958579882, 65.46153846153847, 954, 446,
-         35.38461538461536, 1},
+        {"1400 x 900", 1400, 900, 1, 0, false, 50.35502958579882, 65.46153846153847, 954, 446, 35.38461538461536, 1},
         {"2600 x 1000", 2600, 1000, 1, 0, false, 60.76923076923077, 79, 1130, 1470, 0, 2},
         {"2600 x 1000 unbounded", 2600, 1000, 1, 0, true, 60.76923076923077, 79, 1130, 1470, 0, 3},
         {"1400 x 900 with a strip", 1400, 900, 1, 40, false, 49.23076923076923, 64, 935, 465, 0, 1},
         {"zoom not a number", 1400, 900, notANumber, 0, false, 50.35502958579882, 65.46153846153847, 954, 446,
          35.38461538461536, 1},
-        {"zoom below 1", 1400, 900, 0.5, 0, false, 50.35502958579882, 65.46153846153847, 954, 446,
-         35.38461538461536, 1},
+        {"zoom below 1", 1400, 900, 0.5, 0, false, 50.35502958579882, 65.46153846153847, 954, 446, 35.38461538461536,
+         1},
         {"width infinite", infinity, 900, 1, 0, false, 23.668639053254438, 30.76923076923077, 503, 446,
          382.3076923076923, 1},
     };
@@ -72,8 +69,8 @@ TEST(SpotLayout, ZoomScalesEveryLength)
 
 TEST(SpotLayout, DegenerateSpaceStillGivesOneColumn)
 {
-    for (const auto& [width, height] : {std::pair{-50.0, -50.0}, std::pair{0.0, notANumber},
-                                        std::pair{300.0, 100.0}, std::pair{1e300, 900.0}}) {
+    for (const auto& [width, height] :
+         {std::pair{-50.0, -50.0}, std::pair{0.0, notANumber}, std::pair{300.0, 100.0}, std::pair{1e300, 900.0}}) {
         SCOPED_TRACE(width);
         const SpotLayout::Resolved r = SpotLayout::resolve(width, height, 1, notANumber, true);
         EXPECT_GE(r.blockColumns, 1);

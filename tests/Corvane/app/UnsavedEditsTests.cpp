@@ -1,5 +1,4 @@
 #include "Corvane/app/UnsavedEdits.h"
-
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <gtest/gtest.h>

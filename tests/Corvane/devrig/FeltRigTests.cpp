@@ -26,7 +26,8 @@ TEST(FeltRigPlan, SixPlayersPlayTheWholeHandToTheSetOfNines)
     EXPECT_EQ(FeltRig::spotName(6), "KdJd_6max_felt");
     std::vector<std::string> seats;
     for (const auto& player : plan.players)
-        seats.push_back(player.position + " " + std::to_string(player.seat) + " " + std::to_string(player.startingStackChips));
+        seats.push_back(player.position + " " + std::to_string(player.seat) + " " +
+                        std::to_string(player.startingStackChips));
     EXPECT_EQ(seats, (std::vector<std::string>{"BTN 1 3100", "SB 2 2450", "BB 3 8700", "UTG 4 4150", "HJ 5 6200",
                                                "CO 6 5400"}));
     EXPECT_TRUE(plan.players[4].isHero);
@@ -64,7 +65,8 @@ TEST(FeltRigPlan, PotsFollowTheLedgerForEveryTableSize)
         const SpotReplayStore::Plan plan = FeltRig::feltRigPlan(table.players);
         EXPECT_EQ(int(plan.players.size()), table.players);
         for (std::size_t street = 0; street < 4; ++street)
-            EXPECT_EQ(plan.streets[street].potChips, table.pots[street]) << table.players << " players, street " << street;
+            EXPECT_EQ(plan.streets[street].potChips, table.pots[street])
+                << table.players << " players, street " << street;
         EXPECT_EQ(plan.winners[0].amountChips, table.pots[3]) << table.players;
     }
     EXPECT_EQ(feltActionTexts(FeltRig::feltRigPlan(2).streets[0]),

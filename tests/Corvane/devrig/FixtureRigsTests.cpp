@@ -1,6 +1,5 @@
-#include "Corvane/devrig/FixtureRigs.h"
-
 #include "Corvane/devrig/FeltRig.h"
+#include "Corvane/devrig/FixtureRigs.h"
 #include "Corvane/hands/HandBlockViewMode.h"
 #include "Corvane/home/HomeFoldersQuery.h"
 #include "Corvane/spots/AnalysisPipeline.h"
@@ -45,7 +44,11 @@ protected:
 
     WorkspaceRigs::Workspace workspace()
     {
-        return {session, *pipeline, *store, *tabs, &executor,
+        return {session,
+                *pipeline,
+                *store,
+                *tabs,
+                &executor,
                 [this](std::chrono::milliseconds delay, std::function<void()> work) {
                     later.emplace_back(delay, std::move(work));
                 }};
@@ -191,15 +194,15 @@ TEST_F(FixtureRigsTest, ABackgroundTabOpensBehindHome)
     const struct {
         std::optional<QString> value;
         std::optional<std::string> opened;
-    } cases[] = {{u"Q2_Hand"_s, "Q2_Hand"}, {u"1"_s, std::nullopt}, {u"Nobody"_s, std::nullopt}, {std::nullopt, std::nullopt}};
+    } cases[] = {
+        {u"Q2_Hand"_s, "Q2_Hand"}, {u"1"_s, std::nullopt}, {u"Nobody"_s, std::nullopt}, {std::nullopt, std::nullopt}};
     // Each case starts with the rig's own tab alone.
     tabs->close(session, false);
     for (const auto& test : cases) {
         SpotSession& rigTab = tabs->newDraftSession(std::nullopt);
-        FixtureRigs::stageDemoFolders(u"zero"_s, test.value, {rigTab, *pipeline, *store, *tabs, &executor,
-                                                               [this](auto delay, auto work) {
-                                                                   later.emplace_back(delay, std::move(work));
-                                                               }});
+        FixtureRigs::stageDemoFolders(u"zero"_s, test.value,
+                                      {rigTab, *pipeline, *store, *tabs, &executor,
+                                       [this](auto delay, auto work) { later.emplace_back(delay, std::move(work)); }});
         const std::string firstStored = store->recents().front()->name();
         runLater();
         EXPECT_EQ(tabs->activeSession(), nullptr);
@@ -238,7 +241,9 @@ TEST_F(FixtureRigsTest, ThePerformanceImportShapesItsFolderForEveryKindOfRow)
     const long loose = std::ranges::count_if(store->recents(), [](const auto& s) { return !s->folderID(); });
     EXPECT_EQ(loose, 6);
     EXPECT_EQ(std::ranges::count_if(store->recents(), [](const auto& s) { return s->starredAt().has_value(); }), 2);
-    EXPECT_EQ(std::ranges::count_if(store->recents(), [](const auto& s) { return s->tags() == std::vector<std::string>{"review"}; }), 1);
+    EXPECT_EQ(std::ranges::count_if(store->recents(),
+                                    [](const auto& s) { return s->tags() == std::vector<std::string>{"review"}; }),
+              1);
     for (const auto& imported : store->recents()) {
         ASSERT_TRUE(imported->importMeta());
         EXPECT_EQ(imported->importMeta()->sourceFileName(), FixtureRigs::performanceSourceFile);
@@ -280,8 +285,9 @@ TEST_F(FixtureRigsTest, TheFeltRigLeavesOneSpotWithItsReplayOpenOnTheTableView)
     EXPECT_EQ(posted, std::vector{Command::openHandTableLarge});
 
     posted.clear();
-    FeltRig::stageFeltTable(3, false, {*tabs->activeSession(), *pipeline, *store, *tabs, &executor,
-                                       [this](auto delay, auto work) { later.emplace_back(delay, std::move(work)); }});
+    FeltRig::stageFeltTable(3, false,
+                            {*tabs->activeSession(), *pipeline, *store, *tabs, &executor,
+                             [this](auto delay, auto work) { later.emplace_back(delay, std::move(work)); }});
     runLater();
     EXPECT_TRUE(posted.empty());
     EXPECT_EQ(store->recents().front()->name(), "KdJd_3max_felt");
@@ -308,8 +314,8 @@ TEST_F(FixtureRigsTest, TheDispatcherHandsEachFixtureVariableToItsRigAfterThePre
     EXPECT_EQ(store->recents().size(), 7u);
 
     RigRun::setIsolated(false);
-    EXPECT_FALSE(WorkspaceRigs::runEnvironmentRigs(rigtest::environment({{u"CORVANE_DEMO_FOLDERS"_s, u"1"_s}}),
-                                                   workspace()));
+    EXPECT_FALSE(
+        WorkspaceRigs::runEnvironmentRigs(rigtest::environment({{u"CORVANE_DEMO_FOLDERS"_s, u"1"_s}}), workspace()));
     EXPECT_EQ(store->recents().size(), 7u);
     EXPECT_EQ(lines, std::vector{RigRun::ignoredLine()});
 }

@@ -1,9 +1,8 @@
-#include "Corvane/devrig/ShellRigs.h"
-
 #include "Corvane/analysis/FilterModel.h"
 #include "Corvane/analysis/HighlightModel.h"
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/RigRun.h"
+#include "Corvane/devrig/ShellRigs.h"
 #include "Corvane/devrig/StagingRigs.h"
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/spots/RigsHoldWrites.h"
@@ -105,9 +104,17 @@ TEST(ShellRigsValues, ReadsPlayerCountsImportFilesAndWindowSizes)
     const struct {
         QString value;
         std::optional<int> players;
-    } counts[] = {{u"6"_s, 6},           {u"+5"_s, 5},           {u"2"_s, 2},           {u"9"_s, 9},
-                  {u"10"_s, std::nullopt}, {u"1"_s, std::nullopt}, {u"+3x"_s, std::nullopt}, {u""_s, std::nullopt},
-                  {u" 4"_s, std::nullopt}, {u"-4"_s, std::nullopt}, {u"99999999999999999999"_s, std::nullopt}};
+    } counts[] = {{u"6"_s, 6},
+                  {u"+5"_s, 5},
+                  {u"2"_s, 2},
+                  {u"9"_s, 9},
+                  {u"10"_s, std::nullopt},
+                  {u"1"_s, std::nullopt},
+                  {u"+3x"_s, std::nullopt},
+                  {u""_s, std::nullopt},
+                  {u" 4"_s, std::nullopt},
+                  {u"-4"_s, std::nullopt},
+                  {u"99999999999999999999"_s, std::nullopt}};
     for (const auto& count : counts)
         EXPECT_EQ(ShellRigs::playerCount(count.value), count.players) << count.value.toStdString();
 
@@ -153,12 +160,9 @@ TEST_F(ShellRigsTest, OutsideAnIsolatedRunOnlyTheSettingsActAndOneLineSaysWhy)
 {
     RigRun::setIsolated(false);
     window = std::make_unique<QWidget>();
-    const auto everything = {std::pair{u"CORVANE_HH_ENTRY"_s, u"4"_s},
-                             {u"CORVANE_HH_IMPORT"_s, u"1"_s},
-                             {u"CORVANE_TAGS_EDITOR"_s, u"X"_s},
-                             {u"CORVANE_SHOW_SETSHELL"_s, u""_s},
-                             {u"CORVANE_P3_RIG"_s, u"rename"_s},
-                             {u"CORVANE_WINDOW"_s, u"900x700"_s}};
+    const auto everything = {std::pair{u"CORVANE_HH_ENTRY"_s, u"4"_s}, {u"CORVANE_HH_IMPORT"_s, u"1"_s},
+                             {u"CORVANE_TAGS_EDITOR"_s, u"X"_s},       {u"CORVANE_SHOW_SETSHELL"_s, u""_s},
+                             {u"CORVANE_P3_RIG"_s, u"rename"_s},       {u"CORVANE_WINDOW"_s, u"900x700"_s}};
     ShellRigs::runStartupRigs(rigtest::environment(everything), hooks(), scheduler());
     ShellRigs::runStartupRigs(rigtest::environment(everything), hooks(), scheduler());
     EXPECT_EQ(lines, std::vector{RigRun::ignoredLine()});

@@ -107,7 +107,8 @@ TEST_F(StartupRigsInAProcess, OnTheUsersOwnLibraryARigOnlySaysItIsIgnored)
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(20000));
     output += QString::fromUtf8(program.readAllStandardOutput());
-    EXPECT_EQ(output, u"[Rigs] ignored: set CORVANE_STORE_URL and CORVANE_DEFAULTS_SUITE to a throwaway library and suite\n"_s);
+    EXPECT_EQ(output,
+              u"[Rigs] ignored: set CORVANE_STORE_URL and CORVANE_DEFAULTS_SUITE to a throwaway library and suite\n"_s);
     EXPECT_EQ(program.exitCode(), 0);
 }
 

@@ -1,7 +1,6 @@
-#include "Corvane/devrig/TabSwitchLoop.h"
-
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/RigRun.h"
+#include "Corvane/devrig/TabSwitchLoop.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/TabManager.h"
 #include "tests/Corvane/devrig/RigTestSupport.h"
@@ -103,9 +102,8 @@ protected:
             .window = {},
             .quit = [&status](int code) { status = code; },
         };
-        TabSwitchLoop::start(hooks, [&due](std::chrono::milliseconds, std::function<void()> work) {
-            due.push_back(std::move(work));
-        });
+        TabSwitchLoop::start(
+            hooks, [&due](std::chrono::milliseconds, std::function<void()> work) { due.push_back(std::move(work)); });
         while (!due.empty() && !status) {
             auto work = std::move(due.front());
             due.pop_front();
@@ -140,7 +138,8 @@ TEST_F(TabSwitchLoopTest, ChecksEveryStepKeepsTypingOutOfTheHiddenNotesAndPasses
         u"[P10.2] focus-after-swap: inBackgroundTree=false notesIntact=true OK"_s,
     };
     for (int n = 0; n < TabSwitchLoop::switches; ++n)
-        expected.push_back(u"[P10.1] switch %1: toolbarItems=0 (expect 0) title='Corvane' (expect 'Corvane') OK"_s.arg(n));
+        expected.push_back(
+            u"[P10.1] switch %1: toolbarItems=0 (expect 0) title='Corvane' (expect 'Corvane') OK"_s.arg(n));
     expected.push_back(u"[P10.1] back to start: toolbarItems=0 (expect 0) title='Corvane' (expect 'Corvane') OK"_s);
     expected.push_back(u"[P10.1] PASS"_s);
     EXPECT_EQ(lines, expected);

@@ -1,8 +1,7 @@
-#include "Corvane/devrig/WorkspaceRigs.h"
-
 #include "Corvane/analysis/BoardSlots.h"
 #include "Corvane/analysis/FilterModel.h"
 #include "Corvane/app/UndoManager.h"
+#include "Corvane/devrig/WorkspaceRigs.h"
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/spots/AnalysisPipeline.h"
 #include "Corvane/spots/SpotSession.h"
@@ -20,10 +19,10 @@
 #include <QTemporaryDir>
 #include <QUndoStack>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <unistd.h>
 
 using namespace corvane;
 using namespace Qt::StringLiterals;
@@ -177,8 +176,7 @@ TEST_F(WorkspaceRigsTest, SetRangeWritesTheDraftAndItsTabThenEndsTheRun)
     const auto& stored = store->recents().front();
     EXPECT_TRUE(stored->isDraft());
     EXPECT_EQ(session.spotID(), stored->id());
-    EXPECT_EQ(defaults->string(QString::fromLatin1(openSpotIDsKey)),
-              QString::fromStdString(stored->id().uuidString()));
+    EXPECT_EQ(defaults->string(QString::fromLatin1(openSpotIDsKey)), QString::fromStdString(stored->id().uuidString()));
     // The quit that follows writes nothing more.
     EXPECT_TRUE(rigsHoldWrites());
 }
@@ -196,8 +194,7 @@ TEST_F(WorkspaceRigsTest, TheReportCountsTheRestoredRangeAndRoundTripsItThroughA
 {
     QTemporaryDir shared;
     const QString planted = QDir::tempPath() + u"/corvane-selftest.crange"_s;
-    const bool plantedLink = !QFileInfo::exists(planted) &&
-                             QFile::link(shared.filePath(u"target"_s), planted);
+    const bool plantedLink = !QFileInfo::exists(planted) && QFile::link(shared.filePath(u"target"_s), planted);
     session.heroModel().applyRangeString(u"22+,A2s+,KTs+"_s);
     EXPECT_TRUE(dispatch({{u"CORVANE_REPORT"_s, u""_s}}));
     EXPECT_EQ(lines, (std::vector{u"[Corvane] SELFTEST RESTORED working range: 138 combos"_s,
@@ -219,7 +216,8 @@ TEST_F(WorkspaceRigsTest, ARoundTripThatCannotWriteItsFileFails)
 {
     session.heroModel().applyRangeString(u"AA"_s);
     QTemporaryDir dir;
-    EXPECT_FALSE(WorkspaceRigs::rangeFileRoundTrip(session, std::filesystem::path(dir.filePath(u"gone"_s).toStdString())));
+    EXPECT_FALSE(
+        WorkspaceRigs::rangeFileRoundTrip(session, std::filesystem::path(dir.filePath(u"gone"_s).toStdString())));
     EXPECT_FALSE(WorkspaceRigs::rangeFileRoundTrip(session, std::nullopt));
     // Hero's range is as it was when the file was never written.
     EXPECT_EQ(WorkspaceRigs::heroCombos(session), 6);
@@ -257,9 +255,11 @@ TEST_F(WorkspaceRigsTest, ScenariosStageTheirBoardsAndRangesAndAskForOneAnalysis
         WeightedRange range;
     } scenarios[] = {
         {u"turn"_s, {"Kc", "Qh", "Jh", "8s", ""}, parsed(WorkspaceRigs::demoRange)},
-        {u"river"_s, {"2d", "3h", "Jc", "Qs", "8s"}, parsed("88,55:0.25,44:0.25,33:0.25,22:0.25,A5s:0.25,A4s:0.25,"
-                                                            "QJs:0.25,64s:0.25,54s:0.25,QJo:0.25,A5o:0.25,A4o:0.25,"
-                                                            "64o:0.25,54o:0.25")},
+        {u"river"_s,
+         {"2d", "3h", "Jc", "Qs", "8s"},
+         parsed("88,55:0.25,44:0.25,33:0.25,22:0.25,A5s:0.25,A4s:0.25,"
+                "QJs:0.25,64s:0.25,54s:0.25,QJo:0.25,A5o:0.25,A4o:0.25,"
+                "64o:0.25,54o:0.25")},
         {u"preflop"_s, {"", "", "", "", ""}, parsed(PreflopClassifier::defaultPlayable)},
     };
     for (const auto& scenario : scenarios) {
@@ -279,9 +279,9 @@ TEST_F(WorkspaceRigsTest, GroupsStageTheTwoFixturesStepByStep)
 {
     session.heroFilters().setMode(StatFilterMode::keep, "topPair");
     WorkspaceRigs::stageScenario(u"groups"_s, workspace());
-    EXPECT_EQ(undoNames(), (std::vector{u"Range String"_s, u"Create Group"_s, u"Rename Group"_s, u"Suit Rule"_s,
-                                        u"Create Group"_s, u"Rename Group"_s, u"Suit Rule"_s, u"Group Frequency"_s,
-                                        u"Lock Group"_s}));
+    EXPECT_EQ(undoNames(),
+              (std::vector{u"Range String"_s, u"Create Group"_s, u"Rename Group"_s, u"Suit Rule"_s, u"Create Group"_s,
+                           u"Rename Group"_s, u"Suit Rule"_s, u"Group Frequency"_s, u"Lock Group"_s}));
     EXPECT_TRUE(session.heroFilters().modes().empty());
     const RangeGroup& floats = group(u"A♠ floats"_s);
     // A5o, A4o, A3o, A2o: the ace's column, the rows of the 5 down to the 2.

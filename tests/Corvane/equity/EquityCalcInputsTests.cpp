@@ -1,5 +1,4 @@
 #include "Corvane/equity/EquityCalcInputs.h"
-
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -132,8 +131,8 @@ TEST(EquityBlockerTest, TheFirstBlockerInTheFixedOrderIsReported)
     {
         Inputs inputs = ready();
         inputs.hero = handOf("Ah", "Ah");
-        cases.push_back({"same hand", inputs,
-                         Blocker{Blocker::CardUsedTwice{card("Ah"), BlockerSide::hero, 2, Place::sameHand}}});
+        cases.push_back(
+            {"same hand", inputs, Blocker{Blocker::CardUsedTwice{card("Ah"), BlockerSide::hero, 2, Place::sameHand}}});
     }
     {
         Inputs inputs = ready();
@@ -145,9 +144,8 @@ TEST(EquityBlockerTest, TheFirstBlockerInTheFixedOrderIsReported)
         Inputs inputs = ready();
         inputs.villain = handOf("Qd", "Js");
         inputs.hero = handOf("Qd", "Kh");
-        cases.push_back(
-            {"villain holds hero's card", inputs,
-             Blocker{Blocker::CardUsedTwice{card("Qd"), BlockerSide::villain, 1, Place::heroHand}}});
+        cases.push_back({"villain holds hero's card", inputs,
+                         Blocker{Blocker::CardUsedTwice{card("Qd"), BlockerSide::villain, 1, Place::heroHand}}});
         inputs.hero = Inputs::Range{weights({{"QdKh", 1.0}})};
         cases.push_back({"a hero range does not clash", inputs, std::nullopt});
     }
@@ -156,8 +154,8 @@ TEST(EquityBlockerTest, TheFirstBlockerInTheFixedOrderIsReported)
         inputs.hero = handOf("Kh", "Kd");
         inputs.villain = handOf("2s", "3s");
         inputs.dead = cards({"2s"});
-        cases.push_back({"hero first", inputs,
-                         Blocker{Blocker::CardUsedTwice{card("Kd"), BlockerSide::hero, 2, Place::board}}});
+        cases.push_back(
+            {"hero first", inputs, Blocker{Blocker::CardUsedTwice{card("Kd"), BlockerSide::hero, 2, Place::board}}});
     }
     {
         Inputs inputs = ready();

@@ -1,5 +1,4 @@
 #include "Corvane/equity/EquityCountLines.h"
-
 #include "Corvane/equity/EquityPlayedHand.h"
 #include "tests/Corvane/equity/EquityTextTestSupport.h"
 
@@ -79,8 +78,7 @@ TEST(EquityCountLinesTest, OnlyASingleLiveCombinationGivesItsCards)
     const std::vector<std::optional<Card>> flop{card("Ad"), card("7c"), card("2h")};
     EXPECT_EQ(singleLiveComboCards(weightsOf({"AsAh", "AdAc"}).entries(), flop, 0), cards({"As", "Ah"}));
     EXPECT_EQ(singleLiveComboCards(weightsOf({"AsAh", "KsKh"}).entries(), flop, 0), 0u);
-    EXPECT_EQ(singleLiveComboCards(weightsOf({"AsAh", "KsKh"}).entries(), flop, cards({"Ks"})),
-              cards({"As", "Ah"}));
+    EXPECT_EQ(singleLiveComboCards(weightsOf({"AsAh", "KsKh"}).entries(), flop, cards({"Ks"})), cards({"As", "Ah"}));
     EXPECT_EQ(singleLiveComboCards({}, flop, 0), 0u);
 }
 
@@ -169,7 +167,8 @@ TEST(EquityCountLinesTest, EstimatesNameTheEnginesRunsForTheirKindOfRequest)
     Answer estimate = exactAnswer();
     estimate.isMonteCarlo = true;
     const Inputs hand = handAgainstRange(corvane::test::hand("As", "Kh"), pairWeights('A'), {});
-    EXPECT_EQ(equityCountLine(estimate, hand, villain1).line, u"vs 3 of Villain 1’s 6 combos · estimate · 12,000 runs"_s);
+    EXPECT_EQ(equityCountLine(estimate, hand, villain1).line,
+              u"vs 3 of Villain 1’s 6 combos · estimate · 12,000 runs"_s);
 
     Inputs ranges = hand;
     ranges.hero = Inputs::Range{pairWeights('K')};
@@ -253,7 +252,8 @@ TEST(EquityCountLinesTest, TheReadoutWritesTheAnswerAndItsCounts)
     EXPECT_EQ(estimate.number, u"62%"_s);
     EXPECT_EQ(estimate.caption, u"Hero’s equity · estimate"_s);
     EXPECT_EQ(estimate.parts[1].value, u"5%"_s);
-    EXPECT_EQ(estimate.countLine, u"vs 3 of Villain 1’s 6 combos · estimate · 12,000 runs, the cards Villain 1 showed"_s);
+    EXPECT_EQ(estimate.countLine,
+              u"vs 3 of Villain 1’s 6 combos · estimate · 12,000 runs, the cards Villain 1 showed"_s);
 }
 
 TEST(EquityCountLinesTest, ThePriceIsTheOneOfTheRequestsStreet)

@@ -1,5 +1,4 @@
 #include "Corvane/equity/EquityHeadline.h"
-
 #include "Corvane/equity/EquityPlayedHand.h"
 #include "tests/Corvane/equity/EquityTextTestSupport.h"
 
@@ -73,8 +72,8 @@ TEST(EquityHeadlineTest, TwoVillainsOnRangesOfferEachVillainAndAHand)
     Live live;
     live.inputs = handAgainst(1, pairWeights('A'));
     const Headline headline = live.make(twoVillains);
-    EXPECT_EQ(titles(headline), (std::vector{u"Villain 1"_s, u"Villain 2"_s, u"Each Villain"_s,
-                                             u"Put Villain 1 on a Hand"_s}));
+    EXPECT_EQ(titles(headline),
+              (std::vector{u"Villain 1"_s, u"Villain 2"_s, u"Each Villain"_s, u"Put Villain 1 on a Hand"_s}));
     EXPECT_EQ(headline.popUpChoices[1].value, Headline::PopUpChoice::villain(2));
     EXPECT_EQ(headline.popUpChoices[1].slot, 2);
     EXPECT_EQ(headline.popUpChoices[2].value, Headline::PopUpChoice::each());
@@ -127,7 +126,8 @@ TEST(EquityHeadlineTest, StartingSentencesSayWhatIsMissing)
     const std::vector<Case> cases{
         {{B::CardUsedTwice{card("As"), B::Side::hero, 1, B::Place::board}},
          u"A♠ is already on the board. Pick another card."_s},
-        {{B::CardUsedTwice{card("As"), B::Side::hero, 1, B::Place::dead}}, u"A♠ is already a dead card. Pick another card."_s},
+        {{B::CardUsedTwice{card("As"), B::Side::hero, 1, B::Place::dead}},
+         u"A♠ is already a dead card. Pick another card."_s},
         {{B::CardUsedTwice{card("Td"), B::Side::villain, 2, B::Place::heroHand}},
          u"T♦ is already in Hero’s hand. Pick another card."_s},
         {{B::CardUsedTwice{card("2c"), B::Side::villain, 2, B::Place::sameHand}},
@@ -147,8 +147,8 @@ TEST(EquityHeadlineTest, StartingSentencesSayWhatIsMissing)
         EXPECT_EQ(starting.isError, c.blocker.is<B::CardUsedTwice>()) << c.line.toStdString();
     }
 
-    const auto used = Headline::starting({B::CardUsedTwice{card("Td"), B::Side::villain, 2, B::Place::heroHand}},
-                                         request, v2, {});
+    const auto used =
+        Headline::starting({B::CardUsedTwice{card("Td"), B::Side::villain, 2, B::Place::heroHand}}, request, v2, {});
     EXPECT_EQ(used.ring, (Headline::Ring{B::Side::villain, 2}));
     EXPECT_EQ(Headline::starting({B::VillainRangeEmpty{2}}, request, v2, {}).rangesFor, 2);
     EXPECT_EQ(Headline::starting({B::VillainRangeEmpty{2}}, request, std::nullopt, {}).line,

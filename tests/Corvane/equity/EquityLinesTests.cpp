@@ -1,6 +1,5 @@
 #include "Corvane/equity/EquityLines.h"
 #include "Corvane/equity/EquitySides.h"
-
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 
 #include <gtest/gtest.h>

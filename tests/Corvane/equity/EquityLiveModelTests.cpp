@@ -1,5 +1,4 @@
 #include "Corvane/equity/EquityLiveModel.h"
-
 #include "Corvane/equity/EquityRuns.h"
 #include "Corvane/platform/QtExecutor.h"
 #include "Corvane/updates/AnalyticsEvent.h"
@@ -101,10 +100,9 @@ protected:
 
     EquityLiveModel& makeModel(EquityLiveModel::Compute compute)
     {
-        model = std::make_unique<EquityLiveModel>(*executor, std::move(compute),
-                                                  AnalyticsRecorder{[this](const AnalyticsEvent& event) {
-                                                      events.push_back(event);
-                                                  }});
+        model = std::make_unique<EquityLiveModel>(
+            *executor, std::move(compute),
+            AnalyticsRecorder{[this](const AnalyticsEvent& event) { events.push_back(event); }});
         return *model;
     }
 
@@ -144,8 +142,7 @@ protected:
 
     bool shows(const Inputs& inputs) const
     {
-        return model->result() && model->result()->headline
-               && model->result()->headline->combos == double(inputs.dead);
+        return model->result() && model->result()->headline && model->result()->headline->combos == double(inputs.dead);
     }
 
     ThreadPool pool{2};

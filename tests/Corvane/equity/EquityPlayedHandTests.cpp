@@ -1,5 +1,4 @@
 #include "Corvane/equity/EquityPlayedHand.h"
-
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -49,14 +48,23 @@ Plan playedHand()
         PlayerPlan{"v2", 3, "BB", 10000, false, {}, {"Tc"}},
     };
     plan.streets = {
-        StreetPlan{HHStreet::preflop, {}, 150, {action("hero", ReplayVerb::post, 50), action("v2", ReplayVerb::post, 100),
-                                                 action("v1", ReplayVerb::call, 100), action("hero", ReplayVerb::call, 50),
-                                                 action("v2", ReplayVerb::raise, 400), action("v1", ReplayVerb::fold),
-                                                 action("hero", ReplayVerb::call, 300)}},
-        StreetPlan{HHStreet::flop, {}, 900, {action("hero", ReplayVerb::check), action("v2", ReplayVerb::bet, 300),
-                                              action("hero", ReplayVerb::call, 300)}},
-        StreetPlan{HHStreet::turn, {}, 1500, {action("hero", ReplayVerb::bet, 500), action("v2", ReplayVerb::raise, 1500),
-                                               action("hero", ReplayVerb::call, 1000)}},
+        StreetPlan{HHStreet::preflop,
+                   {},
+                   150,
+                   {action("hero", ReplayVerb::post, 50), action("v2", ReplayVerb::post, 100),
+                    action("v1", ReplayVerb::call, 100), action("hero", ReplayVerb::call, 50),
+                    action("v2", ReplayVerb::raise, 400), action("v1", ReplayVerb::fold),
+                    action("hero", ReplayVerb::call, 300)}},
+        StreetPlan{HHStreet::flop,
+                   {},
+                   900,
+                   {action("hero", ReplayVerb::check), action("v2", ReplayVerb::bet, 300),
+                    action("hero", ReplayVerb::call, 300)}},
+        StreetPlan{HHStreet::turn,
+                   {},
+                   1500,
+                   {action("hero", ReplayVerb::bet, 500), action("v2", ReplayVerb::raise, 1500),
+                    action("hero", ReplayVerb::call, 1000)}},
         StreetPlan{HHStreet::river, {}, 4500, {action("hero", ReplayVerb::check), action("v2", ReplayVerb::bet, 2000)}},
     };
     return plan;
@@ -104,7 +112,8 @@ TEST(EquityPlayedHandTest, ShownCardsNeedTwoDistinctCardsAndNoPlanGivesNothing)
     plan.players[2].shownCards = {"Tc", "Tc", "9d"};
     auto hand = EquityPlayedHand::make(plan, HandEntryEngine::state, villainsInSeatOrder);
     ASSERT_TRUE(hand);
-    EXPECT_EQ(hand->shown, (std::map<int, std::vector<Card>>{{1, {card("Qd"), card("Js")}}, {2, {card("Tc"), card("9d")}}}));
+    EXPECT_EQ(hand->shown,
+              (std::map<int, std::vector<Card>>{{1, {card("Qd"), card("Js")}}, {2, {card("Tc"), card("9d")}}}));
 
     plan.players[2].shownCards = {"Tc", "zz"};
     hand = EquityPlayedHand::make(plan, HandEntryEngine::state, villainsInSeatOrder);

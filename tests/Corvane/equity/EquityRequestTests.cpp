@@ -1,6 +1,5 @@
-#include "Corvane/equity/EquityRequest.h"
-
 #include "Corvane/analysis/BoardSlots.h"
+#include "Corvane/equity/EquityRequest.h"
 #include "Corvane/spots/SpotSession.h"
 #include "CorvaneCore/base/Executor.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
@@ -17,8 +16,7 @@ namespace {
 
 class EquityRequestTest : public ::testing::Test {
 protected:
-    EquityRequestTest()
-        : session(executor, EquityLiveModel::Compute{}, AnalyticsRecorder{})
+    EquityRequestTest() : session(executor, EquityLiveModel::Compute{}, AnalyticsRecorder{})
     {
         paint(0, {"AhKh", "QsQh"});
         paint(1, {"JcJd"});

@@ -1,5 +1,4 @@
 #include "Corvane/equity/EquityRuns.h"
-
 #include "CorvaneCore/base/ThreadPool.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 
@@ -35,13 +34,21 @@ public:
     FakeEngine()
         : engine{[this](HandCombo hero, EquityEngine::Combos villains, EquityEngine::Cards board,
                         EquityEngine::Cards excluding, std::stop_token) {
-                     return note({false, hero, {}, {villains.begin(), villains.end()}, {board.begin(), board.end()},
+                     return note({false,
+                                  hero,
+                                  {},
+                                  {villains.begin(), villains.end()},
+                                  {board.begin(), board.end()},
                                   {excluding.begin(), excluding.end()}});
                  },
                  [this](EquityEngine::Combos heroes, EquityEngine::Combos villains, EquityEngine::Cards board,
                         EquityEngine::Cards excluding, std::stop_token) {
-                     return note({true, std::nullopt, {heroes.begin(), heroes.end()}, {villains.begin(), villains.end()},
-                                  {board.begin(), board.end()}, {excluding.begin(), excluding.end()}});
+                     return note({true,
+                                  std::nullopt,
+                                  {heroes.begin(), heroes.end()},
+                                  {villains.begin(), villains.end()},
+                                  {board.begin(), board.end()},
+                                  {excluding.begin(), excluding.end()}});
                  }}
     {
     }
@@ -200,11 +207,11 @@ TEST(EquityRuns, RequestsThatCannotBeComputedAsTheyStandReachNoEngine)
         inputs.hero = Inputs::Hand{card("Ah"), std::nullopt};
         return inputs;
     };
-    for (const auto& [name, inputs] : std::vector<std::pair<const char*, Inputs>>{
-             {"villain card missing", missingVillainCard()},
-             {"hand against an Unknown card", handAgainstUnknown()},
-             {"each villain", eachVillain()},
-             {"hero card missing", heroCardMissing()}}) {
+    for (const auto& [name, inputs] :
+         std::vector<std::pair<const char*, Inputs>>{{"villain card missing", missingVillainCard()},
+                                                     {"hand against an Unknown card", handAgainstUnknown()},
+                                                     {"each villain", eachVillain()},
+                                                     {"hero card missing", heroCardMissing()}}) {
         SCOPED_TRACE(name);
         FakeEngine fake;
         EXPECT_FALSE(calculate(inputs, fake.context()));
@@ -292,11 +299,11 @@ TEST(EquityRuns, AverageBandsTheVillainWeightByHeroEquityPerCandidate)
 TEST(EquityRuns, QuarterBandsHoldTheirLowerEdges)
 {
     EXPECT_EQ(equityQuarter(0, 0, 4), 0);
-    EXPECT_EQ(equityQuarter(0, 2, 4), 1);   // 25 %
-    EXPECT_EQ(equityQuarter(1, 0, 2), 2);   // 50 %
-    EXPECT_EQ(equityQuarter(3, 0, 4), 3);   // 75 %
-    EXPECT_EQ(equityQuarter(4, 0, 4), 3);   // 100 %
-    EXPECT_EQ(equityQuarter(2, 1, 4), 2);   // 62.5 %
+    EXPECT_EQ(equityQuarter(0, 2, 4), 1); // 25 %
+    EXPECT_EQ(equityQuarter(1, 0, 2), 2); // 50 %
+    EXPECT_EQ(equityQuarter(3, 0, 4), 3); // 75 %
+    EXPECT_EQ(equityQuarter(4, 0, 4), 3); // 100 %
+    EXPECT_EQ(equityQuarter(2, 1, 4), 2); // 62.5 %
 }
 
 TEST(EquityRuns, AverageWithNoVillainWeightAnywhereIsAllZeros)
@@ -327,8 +334,7 @@ TEST(EquityRuns, NoAverageWithoutOneUnknownTurnOrRiverAndAWholeHeroHand)
              {"Unknown flop card", with({1}, runBoard({"7c", "8d", "2h"}), ak)},
              {"no Unknown card", with({}, runBoard({"7c", "8d", "2h"}), ak)},
              {"hero range", with({3}, runBoard({"7c", "8d", "2h"}), Inputs::Range{comboWeightsOf({"AsKs"})})},
-             {"hero card missing",
-              with({3}, runBoard({"7c", "8d", "2h"}), Inputs::Hand{card("Ah"), std::nullopt})}}) {
+             {"hero card missing", with({3}, runBoard({"7c", "8d", "2h"}), Inputs::Hand{card("Ah"), std::nullopt})}}) {
         SCOPED_TRACE(name);
         FakeEngine fake;
         EXPECT_FALSE(EquityAverage::compute(inputs, fake.context()));

@@ -1,5 +1,4 @@
 #include "Corvane/equity/EquityVillainRows.h"
-
 #include "tests/Corvane/equity/EquityTextTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -45,10 +44,8 @@ TEST(EquityVillainRowsTest, RowsFollowTheResultAndSkipWhatCountedNothing)
     average.loss = 17.5;
     average.quarters = {0.5, 0, 0, 2.5};
     const std::vector<VillainResult> results{
-        {2, resultOf(70, 0, 30, 3), std::nullopt},
-        {1, std::nullopt, std::nullopt},
-        {3, resultOf(50, 0, 50, 0), std::nullopt},
-        {1, std::nullopt, average},
+        {2, resultOf(70, 0, 30, 3), std::nullopt}, {1, std::nullopt, std::nullopt},
+        {3, resultOf(50, 0, 50, 0), std::nullopt}, {1, std::nullopt, average},
         {4, resultOf(50, 0, 50, 1), std::nullopt},
     };
     const std::vector<EquityHeadline::Villain> villains{{1, u"Villain 1"_s, u"Villain 1 · Alex"_s}};
@@ -73,8 +70,8 @@ TEST(EquityVillainRowsTest, RowsFollowTheResultAndSkipWhatCountedNothing)
 TEST(EquityVillainRowsTest, TheMethodIsTheLastRowsAndExactWithoutRows)
 {
     const Inputs request = eachRequest(Inputs::Range{pairWeights('Q')});
-    auto body = equityEachVillain(std::vector<VillainResult>{{1, resultOf(40, 1, 59, 6, true), std::nullopt}},
-                                  request, {});
+    auto body =
+        equityEachVillain(std::vector<VillainResult>{{1, resultOf(40, 1, 59, 6, true), std::nullopt}}, request, {});
     ASSERT_EQ(body.rows.size(), 1u);
     EXPECT_EQ(body.rows[0].number, u"41%"_s);
     EXPECT_EQ(body.rows[0].count, u"6 combos"_s);
@@ -94,8 +91,8 @@ TEST(EquityVillainRowsTest, ASingleVillainRequestHasNoRows)
 {
     Inputs request = eachRequest(hand("As", "Kh"));
     request.villain = Inputs::VillainRange{1, pairWeights('A')};
-    const auto body = equityEachVillain(std::vector<VillainResult>{{1, resultOf(70, 0, 30, 3), std::nullopt}},
-                                        request, {});
+    const auto body =
+        equityEachVillain(std::vector<VillainResult>{{1, resultOf(70, 0, 30, 3), std::nullopt}}, request, {});
     EXPECT_TRUE(body.rows.empty());
     EXPECT_TRUE(body.caption.isEmpty());
     EXPECT_TRUE(body.method.isEmpty());
@@ -106,8 +103,7 @@ TEST(EquityVillainRowsTest, RowCountsFollowHerosSide)
     const ComboWeights aces = pairWeights('A');
     // A single live Hero combination rules the villain's out; several rule nothing out.
     EXPECT_EQ(equityRowCount(aces.entries(), eachRequest(Inputs::Range{weightsOf({"AsAh"})})), u"1 combo"_s);
-    EXPECT_EQ(equityRowCount(aces.entries(), eachRequest(Inputs::Range{weightsOf({"AsAh", "QsQh"})})),
-              u"6 combos"_s);
+    EXPECT_EQ(equityRowCount(aces.entries(), eachRequest(Inputs::Range{weightsOf({"AsAh", "QsQh"})})), u"6 combos"_s);
     EXPECT_EQ(equityRowCount(aces.entries(), eachRequest(hand("As", "Kh"))), u"3 of 6 combos"_s);
     EXPECT_EQ(equityRowCount(aces.entries(), eachRequest(Inputs::Hand{card("As"), std::nullopt})), u"0 combos"_s);
 }

@@ -1,5 +1,4 @@
 #include "Corvane/equity/InsideHisRange.h"
-
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -158,8 +157,7 @@ TEST(InsideHisRangeTest, BeatYouNowListsTheClassesAheadWorstForHeroFirst)
         comboEquity("8s8h", 1, 22, 0, 44),
         comboEquity("6s6h", 1, 21, 1, 44),
     };
-    EXPECT_EQ(Inside::beatYouNow(kept),
-              (Inside::BeatYouNow{u"QQ · AA · AKs · AQs · AKo · 66"_s, u"7 combos"_s}));
+    EXPECT_EQ(Inside::beatYouNow(kept), (Inside::BeatYouNow{u"QQ · AA · AKs · AQs · AKo · 66"_s, u"7 combos"_s}));
     EXPECT_EQ(Inside::beatYouNow(std::span(kept).subspan(6, 1)), std::nullopt);
 }
 

@@ -1,5 +1,4 @@
 #include "Corvane/equity/NextCardModel.h"
-
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -74,11 +73,18 @@ TEST(NextCardNoteTest, EachReasonHasItsNote)
          }),
          dealFlop},
         {with([](Inputs& in) { in.blanks = {3}; }), u"Next Card needs every board card known."_s},
-        {with([](Inputs& in) { in.board.insert(in.board.end(), {card("9c"), card("3d")}); }),
+        {with([](Inputs& in) {
+             in.board.insert(in.board.end(), {card("9c"), card("3d")});
+         }),
          u"No cards to come. Next Card shows on the flop and the turn."_s},
         {with([](Inputs& in) { in.hero = Inputs::Range{villainRange()}; }), followsHero},
-        {with([](Inputs& in) { in.hero = Inputs::Hand{card("Ah"), std::nullopt}; }), followsHero},
-        {with([](Inputs& in) { in.hero = Inputs::Hand{card("Ah"), card("Ks")}; }),
+        {with([](Inputs& in) {
+             in.hero = Inputs::Hand{card("Ah"), std::nullopt};
+         }),
+         followsHero},
+        {with([](Inputs& in) {
+             in.hero = Inputs::Hand{card("Ah"), card("Ks")};
+         }),
          u"Next Card shows when Equity has a number for Hero’s hand."_s},
     };
     for (std::size_t i = 0; i < cases.size(); ++i)
@@ -237,7 +243,8 @@ TEST(NextCardModelTest, BodyFollowsAnEditAtOnceAndKeepsTheShownGridOtherwise)
     // An edit with a note shows its note before its round lands.
     fixture.inputs->board.push_back(card("3c"));
     fixture.inputs->board.push_back(card("4c"));
-    EXPECT_EQ(fixture.body(), NextCard::Body(NextCard::Note{u"No cards to come. Next Card shows on the flop and the turn."_s}));
+    EXPECT_EQ(fixture.body(),
+              NextCard::Body(NextCard::Note{u"No cards to come. Next Card shows on the flop and the turn."_s}));
 
     fixture.inputs.reset();
     EXPECT_EQ(fixture.body(), NextCard::Body(NextCard::Waiting{}));
@@ -275,8 +282,7 @@ TEST(NextCardModelTest, VillainChoicesAndTheMeasuredSeat)
     const std::vector<NextCard::Villain> two{{1, u"Villain 1 · BTN"_s}, {3, u"Villain 3"_s}};
     fixture.nextCardVillain = 2; // has left the spot
     const NextCardModel fallback = NextCard::make(fixture.live(), two, matchup);
-    EXPECT_EQ(fallback.villainChoices,
-              (std::vector<NextCard::Choice>{{1, u"Villain 1 · BTN"_s}, {3, u"Villain 3"_s}}));
+    EXPECT_EQ(fallback.villainChoices, (std::vector<NextCard::Choice>{{1, u"Villain 1 · BTN"_s}, {3, u"Villain 3"_s}}));
     EXPECT_EQ(fallback.villainSlot, 1);
     fixture.nextCardVillain = 3;
     EXPECT_EQ(NextCard::make(fixture.live(), two, matchup).villainSlot, 3);
@@ -320,9 +326,9 @@ TEST(BoardPickerColorsTest, TintsSpreadOverTheStrongerRangeAndHelpNamesTheMatchu
     EXPECT_EQ(colors.tint(card("Ad")), NextCard::Tint{});
     EXPECT_EQ(colors.tint(card("Ks")), std::nullopt);
 
-    EXPECT_EQ(colors.help(card("As")), (BoardPickerColors::Help{card("As"), u"Hero 54.8%"_s,
-                                                                u"after this turn · now 52.3%"_s,
-                                                                u"A♥K♥ vs Villain 1"_s}));
+    EXPECT_EQ(colors.help(card("As")),
+              (BoardPickerColors::Help{card("As"), u"Hero 54.8%"_s, u"after this turn · now 52.3%"_s,
+                                       u"A♥K♥ vs Villain 1"_s}));
     EXPECT_EQ(colors.help(card("7d")), std::nullopt);
     EXPECT_EQ(BoardPickerColors::none().tint(card("As")), std::nullopt);
     EXPECT_EQ(BoardPickerColors::none().help(card("As")), std::nullopt);

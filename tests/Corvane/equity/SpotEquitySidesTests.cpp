@@ -1,5 +1,4 @@
 #include "Corvane/spots/SpotSession.h"
-
 #include "CorvaneCore/base/Executor.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 
@@ -16,12 +15,13 @@ namespace {
 class SpotEquitySidesTest : public ::testing::Test {
 protected:
     SpotEquitySidesTest()
-        : session(executor,
-                  [this](const EquityCalcInputs& inputs, const EquityRunContext&) {
-                      computed.push_back(inputs);
-                      return EquityRoundResult{};
-                  },
-                  AnalyticsRecorder{})
+        : session(
+              executor,
+              [this](const EquityCalcInputs& inputs, const EquityRunContext&) {
+                  computed.push_back(inputs);
+                  return EquityRoundResult{};
+              },
+              AnalyticsRecorder{})
     {
         session.setVillainsPresent({true, false, false});
         WeightedRange range;

@@ -26,14 +26,18 @@ TEST(FeltChips, ClassAndCountFollowTheSizeInBigBlinds)
     using feltchipstest::DiscCase;
     const std::int64_t most = std::numeric_limits<std::int64_t>::max();
     const std::vector<DiscCase> cases = {
-        {40, 100, Disc::blue, 1},        {50, 100, Disc::white, 1},      {149, 100, Disc::white, 1},
-        {150, 100, Disc::white, 2},      {399, 100, Disc::white, 3},     {449, 100, Disc::white, 3},
-        {450, 100, Disc::red, 3},        {500, 100, Disc::red, 3},       {2449, 100, Disc::red, 5},
-        {2500, 100, Disc::green, 5},     {6350, 100, Disc::green, 7},    {6349, 100, Disc::green, 6},
-        {9950, 100, Disc::black, 7},     {10000, 100, Disc::black, 7},   {0, 100, std::nullopt, 0},
-        {-500, 100, std::nullopt, 0},    {30, 0, Disc::green, 5},        {30, -5, Disc::green, 5},
-        {1, 0, Disc::white, 1},          {most, 3, Disc::black, 7},      {most, most, Disc::white, 1},
-        {most / 2 + 1, most, Disc::white, 1}, {most / 2, most, Disc::blue, 1},
+        {40, 100, Disc::blue, 1},        {50, 100, Disc::white, 1},
+        {149, 100, Disc::white, 1},      {150, 100, Disc::white, 2},
+        {399, 100, Disc::white, 3},      {449, 100, Disc::white, 3},
+        {450, 100, Disc::red, 3},        {500, 100, Disc::red, 3},
+        {2449, 100, Disc::red, 5},       {2500, 100, Disc::green, 5},
+        {6350, 100, Disc::green, 7},     {6349, 100, Disc::green, 6},
+        {9950, 100, Disc::black, 7},     {10000, 100, Disc::black, 7},
+        {0, 100, std::nullopt, 0},       {-500, 100, std::nullopt, 0},
+        {30, 0, Disc::green, 5},         {30, -5, Disc::green, 5},
+        {1, 0, Disc::white, 1},          {most, 3, Disc::black, 7},
+        {most, most, Disc::white, 1},    {most / 2 + 1, most, Disc::white, 1},
+        {most / 2, most, Disc::blue, 1},
     };
     for (const DiscCase& c : cases) {
         EXPECT_EQ(FeltChips::discClass(c.amount, c.bigBlind), c.disc) << c.amount << " at " << c.bigBlind;

@@ -85,9 +85,8 @@ TEST(FeltV4Layout, OnTheReferenceFeltTheSlotsFollowTheirAngles)
         ASSERT_EQ(FeltV4Layout::rimFractions()[count].size(), std::size_t(count));
         for (int slot = 0; slot < count; ++slot) {
             const double radians = angles[slot] * std::numbers::pi / 180;
-            expectNearPoint(FeltV4Layout::seatDirection(count, slot, 572, 342),
-                            {std::cos(radians), std::sin(radians)}, 1e-6,
-                            std::to_string(slot) + " of " + std::to_string(count));
+            expectNearPoint(FeltV4Layout::seatDirection(count, slot, 572, 342), {std::cos(radians), std::sin(radians)},
+                            1e-6, std::to_string(slot) + " of " + std::to_string(count));
         }
     }
     expectNearPoint(FeltV4Layout::seatDirection(4, 2, 572, 342), {0, -1}, 1e-6, "slot 2 of 4");
@@ -114,12 +113,8 @@ TEST(FeltV4Layout, ABoxFitsWhileItsCornersStayWithinTheRim)
     };
     // A 572 x 342 felt: spine from -115 to 115 across, radius 171.
     const std::vector<FitCase> cases = {
-        {{0, 0}, {71, 69}, 8, true},
-        {{0, 128}, {71, 69}, 8, true},
-        {{0, 129}, {71, 69}, 8, false},
-        {{115 + 150, 0}, {20, 2}, 8, true},
-        {{115 + 160, 0}, {20, 2}, 8, false},
-        {{0, 0}, {10, 10}, 171, false},
+        {{0, 0}, {71, 69}, 8, true},        {{0, 128}, {71, 69}, 8, true},       {{0, 129}, {71, 69}, 8, false},
+        {{115 + 150, 0}, {20, 2}, 8, true}, {{115 + 160, 0}, {20, 2}, 8, false}, {{0, 0}, {10, 10}, 171, false},
         {{0, 0}, {0, 0}, 170.9, true},
     };
     for (const FitCase& c : cases)
@@ -132,9 +127,8 @@ TEST(FeltV4Layout, BetsGoBetweenTheirSeatAndTheMiddle)
     // The widest row: bet 45.4 x 22, plate 71 x 69, gap 5.
     const FeltV4Metrics& m = layoutRow(572);
     const std::vector<std::pair<QPointF, QPointF>> cases = {
-        {{0, 100}, {0, 49.5}},       {{0, -100}, {0, -49.5}},    {{30, 100}, {30, 49.5}},
-        {{100, 0}, {36.8, 0}},       {{-100, 10}, {-36.8, 10}},  {{50, 50}, {-13.2, 50}},
-        {{0, 0}, {0, 0}},
+        {{0, 100}, {0, 49.5}},     {{0, -100}, {0, -49.5}}, {{30, 100}, {30, 49.5}}, {{100, 0}, {36.8, 0}},
+        {{-100, 10}, {-36.8, 10}}, {{50, 50}, {-13.2, 50}}, {{0, 0}, {0, 0}},
     };
     for (const auto& [offset, bet] : cases)
         expectNearPoint(FeltV4Layout::betOffset(offset, m), bet, 1e-9,

@@ -52,9 +52,9 @@ TEST(FeltV4Metrics, AWidthPicksTheWidestRowItReaches)
 {
     const double infinity = std::numeric_limits<double>::infinity();
     const std::vector<std::pair<double, double>> cases = {
-        {1000, 572}, {572, 572}, {571.9, 534}, {534, 534}, {514, 514}, {508, 508},   {507.9, 454},
-        {500, 454},  {414, 414}, {413, 392},   {392, 392}, {100, 392}, {0.5, 392},   {0, 572},
-        {-20, 572},  {infinity, 572}, {-infinity, 572}, {std::nan(""), 572},
+        {1000, 572},  {572, 572}, {571.9, 534}, {534, 534},      {514, 514},       {508, 508},
+        {507.9, 454}, {500, 454}, {414, 414},   {413, 392},      {392, 392},       {100, 392},
+        {0.5, 392},   {0, 572},   {-20, 572},   {infinity, 572}, {-infinity, 572}, {std::nan(""), 572},
     };
     for (const auto& [width, row] : cases)
         EXPECT_EQ(FeltV4Metrics::forWidth(width).askedWidth, row) << "width " << width;
@@ -149,26 +149,38 @@ TEST(FeltV4Metrics, EveryFieldTakesPartInEqualityAndHashing)
     const FeltV4Metrics& base = metricsRow(572);
     using Change = std::function<void(FeltV4Metrics&)>;
     const std::vector<Change> changes = {
-        [](FeltV4Metrics& m) { m.askedWidth += 1; },   [](FeltV4Metrics& m) { m.pad += 1; },
-        [](FeltV4Metrics& m) { m.seatGap += 1; },      [](FeltV4Metrics& m) { m.plateRoom += 1; },
-        [](FeltV4Metrics& m) { m.room += 1; },         [](FeltV4Metrics& m) { m.plateInset += 1; },
-        [](FeltV4Metrics& m) { m.seatRowGap += 1; },   [](FeltV4Metrics& m) { m.seatHeight += 1; },
-        [](FeltV4Metrics& m) { m.nameSize += 1; },     [](FeltV4Metrics& m) { m.stackSize += 1; },
+        [](FeltV4Metrics& m) { m.askedWidth += 1; },
+        [](FeltV4Metrics& m) { m.pad += 1; },
+        [](FeltV4Metrics& m) { m.seatGap += 1; },
+        [](FeltV4Metrics& m) { m.plateRoom += 1; },
+        [](FeltV4Metrics& m) { m.room += 1; },
+        [](FeltV4Metrics& m) { m.plateInset += 1; },
+        [](FeltV4Metrics& m) { m.seatRowGap += 1; },
+        [](FeltV4Metrics& m) { m.seatHeight += 1; },
+        [](FeltV4Metrics& m) { m.nameSize += 1; },
+        [](FeltV4Metrics& m) { m.stackSize += 1; },
         [](FeltV4Metrics& m) { m.holeCard.rwidth() += 0.0001; },
         [](FeltV4Metrics& m) { m.holeCard.rheight() += 1; },
         [](FeltV4Metrics& m) { m.backCard.rwidth() += 1; },
         [](FeltV4Metrics& m) { m.backCard.rheight() += 1; },
-        [](FeltV4Metrics& m) { m.holeGap += 1; },      [](FeltV4Metrics& m) { m.buttonSlot += 1; },
+        [](FeltV4Metrics& m) { m.holeGap += 1; },
+        [](FeltV4Metrics& m) { m.buttonSlot += 1; },
         [](FeltV4Metrics& m) { m.buttonRow = FeltV4Metrics::ButtonRow::name; },
         [](FeltV4Metrics& m) { m.showsUnit = !m.showsUnit; },
         [](FeltV4Metrics& m) { m.boardCard.rwidth() += 1; },
         [](FeltV4Metrics& m) { m.boardCard.rheight() += 1; },
-        [](FeltV4Metrics& m) { m.boardGap += 1; },     [](FeltV4Metrics& m) { m.middleGap += 1; },
-        [](FeltV4Metrics& m) { m.potHeight += 1; },    [](FeltV4Metrics& m) { m.keepOut += 1; },
-        [](FeltV4Metrics& m) { m.amountPill += 1; },   [](FeltV4Metrics& m) { m.betGap += 1; },
-        [](FeltV4Metrics& m) { m.disc += 1; },         [](FeltV4Metrics& m) { m.discRise += 1; },
-        [](FeltV4Metrics& m) { m.discCap += 1; },      [](FeltV4Metrics& m) { m.foldedOpacity = 1; },
-        [](FeltV4Metrics& m) { m.potSize += 1; },      [](FeltV4Metrics& m) { m.boardRankSize += 1; },
+        [](FeltV4Metrics& m) { m.boardGap += 1; },
+        [](FeltV4Metrics& m) { m.middleGap += 1; },
+        [](FeltV4Metrics& m) { m.potHeight += 1; },
+        [](FeltV4Metrics& m) { m.keepOut += 1; },
+        [](FeltV4Metrics& m) { m.amountPill += 1; },
+        [](FeltV4Metrics& m) { m.betGap += 1; },
+        [](FeltV4Metrics& m) { m.disc += 1; },
+        [](FeltV4Metrics& m) { m.discRise += 1; },
+        [](FeltV4Metrics& m) { m.discCap += 1; },
+        [](FeltV4Metrics& m) { m.foldedOpacity = 1; },
+        [](FeltV4Metrics& m) { m.potSize += 1; },
+        [](FeltV4Metrics& m) { m.boardRankSize += 1; },
         [](FeltV4Metrics& m) { m.holeRankSize += 1; },
     };
     FeltV4Metrics copy = base;

@@ -171,8 +171,7 @@ TEST(HHImportAssembly, HeroCardsShowsAndHeroFlag)
 {
     auto hand = importTestHand("H", {"Ah", "7d", "2c"}, {"Ann", "Hero"});
     hand.heroSeat = 3; // the second "Hero" sits on seat 3
-    hand.shows = {
-        {"Ann", {"Qs", "Qd"}, std::nullopt}, {"Ann", {}, std::nullopt}, {"Ann", {"Jc", "Jd"}, std::nullopt}};
+    hand.shows = {{"Ann", {"Qs", "Qd"}, std::nullopt}, {"Ann", {}, std::nullopt}, {"Ann", {"Jc", "Jd"}, std::nullopt}};
     const auto plan = replayPlan(hand);
     ASSERT_TRUE(plan);
     std::vector<bool> heroes;
@@ -195,8 +194,7 @@ TEST(HHImportAssembly, AntesPostedUnderAHeaderWithoutAnteAreChargedToEveryone)
     hand.seats[0].chips = 5000;
     hand.seats[2].chips = 20; // p3 covers only part of the ante
     for (const ParsedSeat& seat : hand.seats)
-        hand.actions.push_back(
-            importTestAction(preflop, seat.name, Kind::postAnte, seat.name == "p3" ? 20 : 30));
+        hand.actions.push_back(importTestAction(preflop, seat.name, Kind::postAnte, seat.name == "p3" ? 20 : 30));
     const std::vector<ParsedAction> play{importTestAction(preflop, "p2", Kind::postSmallBlind, 50),
                                          importTestAction(preflop, "p4", Kind::postBigBlind, 100),
                                          importTestAction(preflop, "p5", Kind::fold),
@@ -288,11 +286,9 @@ TEST(HHImportAssembly, DefaultAndClockNames)
 
 TEST(HHImportAssembly, RetainedVillainsAndHeroPresence)
 {
-    auto riverHand =
-        importTestHand("R", {"Ah", "7d", "2c", "9s", "3h"}, {"V2", "V3", "V4", "V5", "V6", "T7", "P8"});
-    riverHand.actions = {importTestAction(preflop, "P8", Kind::fold),
-                         importTestAction(turn, "T7", Kind::fold), importTestAction(river, "V2", Kind::fold),
-                         importTestAction(river, "V4", Kind::fold)};
+    auto riverHand = importTestHand("R", {"Ah", "7d", "2c", "9s", "3h"}, {"V2", "V3", "V4", "V5", "V6", "T7", "P8"});
+    riverHand.actions = {importTestAction(preflop, "P8", Kind::fold), importTestAction(turn, "T7", Kind::fold),
+                         importTestAction(river, "V2", Kind::fold), importTestAction(river, "V4", Kind::fold)};
     EXPECT_EQ(seatNames(villains(riverHand)), (ImportNames{"V3", "V5", "V6", "V2", "V4"}));
 
     auto heroFoldedFlop = importTestHand("HF", {"Ah", "7d", "2c"}, {"Ann", "Bob"});
@@ -333,8 +329,7 @@ TEST(HHImportAssembly, SpotPlanFields)
     auto preflopHand = importTestHand("P");
     preflopHand.gameKind = HHGameKind::cash;
     const auto importedAt = importtest::importTestTime(2024, 4, 1, 8, 0);
-    const auto result =
-        plans({river, preflopHand}, {{"R", "night.txt"}}, "folder", importedAt, {allInOnTheFlop()});
+    const auto result = plans({river, preflopHand}, {{"R", "night.txt"}}, "folder", importedAt, {allInOnTheFlop()});
     ASSERT_EQ(result.spots.size(), 2u);
     EXPECT_EQ(result.spots[0].boardSlots, (ImportNames{"Ah", "7d", "2c", "9s", "3h"}));
     EXPECT_EQ(result.spots[1].boardSlots, (ImportNames{"", "", "", "", ""}));

@@ -4,10 +4,11 @@
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
 
 #include <QTemporaryDir>
-#include <fstream>
-#include <gtest/gtest.h>
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <fstream>
 
 using namespace corvane;
 using namespace corvane::HHImportBatch;
@@ -69,13 +70,11 @@ Recorder recordingNothing()
 
 TEST(HHImportBatch, TheLaterExportComesFirstAndAHandInBothIsKeptOnceFromIt)
 {
-    const auto older =
-        intakeTestExport({intakeTestHandAt("A1", 1), intakeTestHandAt("S", 1)}, 1, {"old note"});
-    const auto newer =
-        intakeTestExport({intakeTestHandAt("B1", 9), intakeTestHandAt("S", 9)}, 2, {"new note"});
-    const Intake intake = HHImportBatch::intake(
-        std::vector{Read::ofHands(older, "older.txt"), Read::ofHands(newer, "newer.txt")}, "Exports",
-        recordingNothing());
+    const auto older = intakeTestExport({intakeTestHandAt("A1", 1), intakeTestHandAt("S", 1)}, 1, {"old note"});
+    const auto newer = intakeTestExport({intakeTestHandAt("B1", 9), intakeTestHandAt("S", 9)}, 2, {"new note"});
+    const Intake intake =
+        HHImportBatch::intake(std::vector{Read::ofHands(older, "older.txt"), Read::ofHands(newer, "newer.txt")},
+                              "Exports", recordingNothing());
 
     ASSERT_EQ(intake.landing.kind, Landing::Kind::pick);
     EXPECT_EQ(handIDs(intake.landing.parse), (std::vector<std::string>{"B1", "S", "A1"}));
@@ -83,8 +82,8 @@ TEST(HHImportBatch, TheLaterExportComesFirstAndAHandInBothIsKeptOnceFromIt)
     EXPECT_EQ(intake.landing.parse->skippedHands, 3);
     EXPECT_EQ(intake.landing.parse->notes, (std::vector<std::string>{"new note", "old note"}));
     EXPECT_EQ(intake.sourceFileName, "Exports");
-    EXPECT_EQ(intake.sourceFiles, (std::map<std::string, std::string>{
-                                      {"A1", "older.txt"}, {"B1", "newer.txt"}, {"S", "newer.txt"}}));
+    EXPECT_EQ(intake.sourceFiles,
+              (std::map<std::string, std::string>{{"A1", "older.txt"}, {"B1", "newer.txt"}, {"S", "newer.txt"}}));
     EXPECT_FALSE(intake.toast);
 }
 
@@ -103,9 +102,9 @@ TEST(HHImportBatch, MergeKeepsReadOrderForEqualTimesAndPutsEmptyExportsLast)
 TEST(HHImportBatch, OneExportPicksWithoutASourceMap)
 {
     const auto parse = intakeTestExport({intakeTestHandAt("A1", 1)});
-    for (const Intake& intake : {HHImportBatch::intake(std::vector{Read::ofHands(parse, "GG-2024.txt")},
-                                                       "Exports", recordingNothing()),
-                                 intakeSingle(Read::ofHands(parse, "GG-2024.txt"), recordingNothing())}) {
+    for (const Intake& intake :
+         {HHImportBatch::intake(std::vector{Read::ofHands(parse, "GG-2024.txt")}, "Exports", recordingNothing()),
+          intakeSingle(Read::ofHands(parse, "GG-2024.txt"), recordingNothing())}) {
         EXPECT_EQ(intake.landing, (Landing{Landing::Kind::pick, {}, parse}));
         EXPECT_EQ(intake.sourceFileName, "GG-2024.txt");
         EXPECT_TRUE(intake.sourceFiles.empty());
@@ -129,22 +128,19 @@ TEST(HHImportBatch, NotesOfWhatGaveNoHands)
         {std::vector{Read::ofHands(noHands3, "a.txt"), Read::ofHands(noHands1, "b.txt")},
          QStringLiteral("No hands imported — 3 hand blocks skipped."), intakeTestExport({}, 3, {"a", "b"})},
         {std::vector{Read::ofHands(nothing, "a.txt"), Read::ofHands(nothing, "b.txt")},
-         QStringLiteral("This file holds no hands Corvane can read — it isn't a hand history export."),
-         nothing},
-        {std::vector{Read::ofHands(noHands1, "one.txt")},
-         QStringLiteral("No hands imported — 1 hand block skipped."), noHands1},
+         QStringLiteral("This file holds no hands Corvane can read — it isn't a hand history export."), nothing},
+        {std::vector{Read::ofHands(noHands1, "one.txt")}, QStringLiteral("No hands imported — 1 hand block skipped."),
+         noHands1},
         {std::vector{Read::ofHands(std::nullopt, "photo.txt")},
          QStringLiteral("Couldn't read “photo.txt” — not a text file?"), std::nullopt},
         {std::vector{Read::ofHands(std::nullopt, "x.txt"), Read::ofHands(nothing, "b.txt")},
-         QStringLiteral(
-             "Couldn't read “x.txt” — not a text file?\nThis file holds no hands Corvane can read — "
-             "it isn't a hand history export."),
+         QStringLiteral("Couldn't read “x.txt” — not a text file?\nThis file holds no hands Corvane can read — "
+                        "it isn't a hand history export."),
          nothing},
     };
     for (const Case& c : cases) {
         const Intake intake = HHImportBatch::intake(c.reads, "Exports", recordingNothing());
-        EXPECT_EQ(intake.landing, (Landing{Landing::Kind::note, c.message, c.parse}))
-            << c.message.toStdString();
+        EXPECT_EQ(intake.landing, (Landing{Landing::Kind::note, c.message, c.parse})) << c.message.toStdString();
         EXPECT_TRUE(intake.sourceFiles.empty());
         EXPECT_FALSE(intake.toast);
     }
@@ -152,11 +148,11 @@ TEST(HHImportBatch, NotesOfWhatGaveNoHands)
 
 TEST(HHImportBatch, ThreeFilesThatAreNotTextBesideReadableOnes)
 {
-    const Intake intake = HHImportBatch::intake(
-        std::vector{Read::ofHands(std::nullopt, "a.txt"),
-                    Read::ofHands(intakeTestExport({intakeTestHandAt("H", 2)}), "h.txt"),
-                    Read::ofHands(std::nullopt, "b.txt"), Read::ofHands(std::nullopt, "c.txt")},
-        "Exports", recordingNothing());
+    const Intake intake =
+        HHImportBatch::intake(std::vector{Read::ofHands(std::nullopt, "a.txt"),
+                                          Read::ofHands(intakeTestExport({intakeTestHandAt("H", 2)}), "h.txt"),
+                                          Read::ofHands(std::nullopt, "b.txt"), Read::ofHands(std::nullopt, "c.txt")},
+                              "Exports", recordingNothing());
     EXPECT_EQ(intake.landing.kind, Landing::Kind::pick);
     EXPECT_EQ(handIDs(intake.landing.parse), (std::vector<std::string>{"H"}));
     EXPECT_EQ(intake.toast, (ToastSpec{QStringLiteral("Couldn't read 3 files — not text files?"), false}));
@@ -166,35 +162,30 @@ TEST(HHImportBatch, SummariesAreRecordedAndReported)
 {
     std::vector<std::string> recorded;
     const auto single =
-        HHImportBatch::intake(std::vector{Read::ofSummary(intakeTestSummary("1", "Night Owl"), "sum.txt")},
-                              "Exports", recordingAll(recorded));
-    const QString line =
-        QStringLiteral("Summary for “Night Owl” saved · no imported spots from this tournament yet");
+        HHImportBatch::intake(std::vector{Read::ofSummary(intakeTestSummary("1", "Night Owl"), "sum.txt")}, "Exports",
+                              recordingAll(recorded));
+    const QString line = QStringLiteral("Summary for “Night Owl” saved · no imported spots from this tournament yet");
     EXPECT_EQ(single.landing, (Landing{Landing::Kind::note, line, std::nullopt}));
     EXPECT_EQ(single.toast, (ToastSpec{line, true}));
 
-    const auto two =
-        HHImportBatch::intake(std::vector{Read::ofSummary(intakeTestSummary("1", "Night Owl"), "a.txt"),
-                                          Read::ofSummary(intakeTestSummary("2", "Bounty"), "b.txt")},
-                              "Exports", recordingAll(recorded));
-    EXPECT_EQ(
-        two.landing.message,
-        line + QStringLiteral("\nSummary for “Bounty” saved · no imported spots from this tournament yet"));
+    const auto two = HHImportBatch::intake(std::vector{Read::ofSummary(intakeTestSummary("1", "Night Owl"), "a.txt"),
+                                                       Read::ofSummary(intakeTestSummary("2", "Bounty"), "b.txt")},
+                                           "Exports", recordingAll(recorded));
+    EXPECT_EQ(two.landing.message,
+              line + QStringLiteral("\nSummary for “Bounty” saved · no imported spots from this tournament yet"));
     EXPECT_FALSE(two.landing.parse);
     EXPECT_EQ(
         two.toast,
-        (ToastSpec{
-            QStringLiteral("2 tournament summaries recorded · no imported spots from these tournaments yet"),
-            true}));
+        (ToastSpec{QStringLiteral("2 tournament summaries recorded · no imported spots from these tournaments yet"),
+                   true}));
 
-    const auto beside = HHImportBatch::intake(
-        std::vector{Read::ofSummary(intakeTestSummary("1", "Night Owl"), "a.txt"),
-                    Read::ofHands(intakeTestExport({intakeTestHandAt("H", 2)}), "h.txt"),
-                    Read::ofHands(std::nullopt, "bad.txt")},
-        "Exports", recordingAll(recorded));
+    const auto beside =
+        HHImportBatch::intake(std::vector{Read::ofSummary(intakeTestSummary("1", "Night Owl"), "a.txt"),
+                                          Read::ofHands(intakeTestExport({intakeTestHandAt("H", 2)}), "h.txt"),
+                                          Read::ofHands(std::nullopt, "bad.txt")},
+                              "Exports", recordingAll(recorded));
     EXPECT_EQ(beside.landing.kind, Landing::Kind::pick);
-    EXPECT_EQ(beside.toast,
-              (ToastSpec{line + QStringLiteral(" · Couldn't read “bad.txt” — not a text file?"), true}));
+    EXPECT_EQ(beside.toast, (ToastSpec{line + QStringLiteral(" · Couldn't read “bad.txt” — not a text file?"), true}));
     EXPECT_EQ(recorded, (std::vector<std::string>{"sum.txt", "a.txt", "b.txt", "a.txt"}));
 }
 
@@ -203,8 +194,7 @@ TEST(HHImportBatch, SessionLine)
     EXPECT_FALSE(sessionLine({}));
     EXPECT_EQ(sessionLine({intakeTestHandAt("A", 5), intakeTestHandAt("B", 6)}),
               QStringLiteral("Night Owl Deep $15 · 2 hands · 2024-03-05"));
-    EXPECT_EQ(sessionLine({intakeTestHandAt("A", 5)}),
-              QStringLiteral("Night Owl Deep $15 · 1 hand · 2024-03-05"));
+    EXPECT_EQ(sessionLine({intakeTestHandAt("A", 5)}), QStringLiteral("Night Owl Deep $15 · 1 hand · 2024-03-05"));
 }
 
 TEST(HHImportBatch, AFolderIsReadFromItsTextFilesInNameOrder)
@@ -243,7 +233,8 @@ TEST(HHImportBatch, AFileIsReadOnlyWhenItIsARegularFileWithinTheLimit)
     std::filesystem::resize_file(folder / "at-limit.txt", std::uintmax_t(readLimitBytes));
     std::filesystem::resize_file(folder / "over.txt", std::uintmax_t(readLimitBytes) + 1);
     EXPECT_EQ(readFile(folder / "over.txt"), Read::refused(Read::Refusal::tooLarge, "over.txt"));
-    EXPECT_EQ(readFile(folder), Read::refused(Read::Refusal::notRegularFile, dir.path().section(u'/', -1).toStdString()));
+    EXPECT_EQ(readFile(folder),
+              Read::refused(Read::Refusal::notRegularFile, dir.path().section(u'/', -1).toStdString()));
     EXPECT_EQ(readFile(folder / "missing.txt"), Read::refused(Read::Refusal::notText, "missing.txt"));
     // Zero bytes are text: the whole file at the limit is read and parsed.
     const Read atLimit = readFile(folder / "at-limit.txt");
@@ -257,12 +248,13 @@ TEST(HHImportBatch, FilesTurnedAwayUnreadGetTheirOwnNote)
               QStringLiteral("Couldn't read “big.txt” — it is larger than 64 MiB, so nothing was imported."));
     EXPECT_EQ(intakeSingle(Read::refused(Read::Refusal::notRegularFile, "x.txt"), recordingNothing()).landing.message,
               QStringLiteral("Couldn't read “x.txt” — it is not a regular file, so nothing was imported."));
-    const Intake folder = HHImportBatch::intake(
-        std::vector{Read::refused(Read::Refusal::tooLarge, "big.txt"), Read::refused(Read::Refusal::notRegularFile, "x.txt")},
-        "Exports", recordingNothing());
-    EXPECT_EQ(folder.landing, (Landing{Landing::Kind::note,
-                                       QStringLiteral("Left out “big.txt”, “x.txt” — only regular files of at most 64 MiB are read."),
-                                       std::nullopt}));
+    const Intake folder = HHImportBatch::intake(std::vector{Read::refused(Read::Refusal::tooLarge, "big.txt"),
+                                                            Read::refused(Read::Refusal::notRegularFile, "x.txt")},
+                                                "Exports", recordingNothing());
+    EXPECT_EQ(folder.landing,
+              (Landing{Landing::Kind::note,
+                       QStringLiteral("Left out “big.txt”, “x.txt” — only regular files of at most 64 MiB are read."),
+                       std::nullopt}));
 }
 
 class HHImportBatchStore : public spotstoretest::SpotStoreTest {};
@@ -273,8 +265,7 @@ TEST_F(HHImportBatchStore, ASummaryWhoseSaveFailsGetsOurLine)
     const Recorder record = [this](const ParsedTournamentSummary& summary, const std::string& fileName) {
         return TournamentSummaries::record(summary, fileName, *store);
     };
-    const Intake intake =
-        intakeSingle(Read::ofSummary(intakeTestSummary("7", "Night Owl"), "GG-summary.txt"), record);
+    const Intake intake = intakeSingle(Read::ofSummary(intakeTestSummary("7", "Night Owl"), "GG-summary.txt"), record);
     const QString line =
         QStringLiteral("Couldn't save the summary “GG-summary.txt” — the alert under the header says why.");
     EXPECT_EQ(intake.landing, (Landing{Landing::Kind::note, line, std::nullopt}));

@@ -3,10 +3,12 @@
 #include "tests/Corvane/hands/ImportTestHands.h"
 
 #include <QLocale>
+
+#include <gtest/gtest.h>
+
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
-#include <gtest/gtest.h>
 
 using namespace corvane;
 using importtest::importTestHand;
@@ -86,8 +88,7 @@ TEST(HHPickerFilter, FirstSelectionLeavesOutPreflopHandsAndTheFolderHands)
 {
     const auto hands = pickerTestHands();
     EXPECT_EQ(HHPickerFilter::initialSelection(hands, {}), (std::set<std::string>{"F200", "T300", "R400"}));
-    EXPECT_EQ(HHPickerFilter::initialSelection(hands, {"T300", "gone"}),
-              (std::set<std::string>{"F200", "R400"}));
+    EXPECT_EQ(HHPickerFilter::initialSelection(hands, {"T300", "gone"}), (std::set<std::string>{"F200", "R400"}));
     HHPickerFilter preflopOnly;
     preflopOnly.streets = {HHStreet::preflop};
     EXPECT_EQ(HHPickerFilter::selectionAdding(preflopOnly.apply(hands), {"R400"}),
@@ -121,10 +122,9 @@ TEST(HHPickerFilter, PotText)
 TEST(HHPickerFilter, Header)
 {
     std::vector<ParsedHand> twelve(12, importTestHand("H"));
-    EXPECT_EQ(
-        HHPickerFilter::header(5, twelve, 3, {"a", "b"}),
-        QStringLiteral(
-            "newest first · 5 of 12 shown · pot shown in chips and big blinds · 3 skipped · 2 parser notes"));
+    EXPECT_EQ(HHPickerFilter::header(5, twelve, 3, {"a", "b"}),
+              QStringLiteral(
+                  "newest first · 5 of 12 shown · pot shown in chips and big blinds · 3 skipped · 2 parser notes"));
     std::vector<ParsedHand> many(10'000, importTestHand("H"));
     many.front().moneyUnit = HHMoneyUnit::cents;
     EXPECT_EQ(HHPickerFilter::header(10'000, many, 0, {}),

@@ -1,5 +1,4 @@
 #include "Corvane/hands/HandBlockContent.h"
-
 #include "Corvane/hands/PlayerAliases.h"
 #include "Corvane/hands/TournamentSummaries.h"
 #include "CorvanePersistence/handhistory/ParsedTournamentSummary.h"
@@ -70,8 +69,8 @@ TEST(HandBlockContent, TheGameKindOfTheImportDecidesCashElseTheMoneyUnit)
         EXPECT_EQ(content->meta,
                   HandBlockDisplay::metaLine(c.cash, gameTitle, "Bounty Hunters", 120, 0, content->plan, !c.gameKind));
         if (c.gameKind) {
-            EXPECT_NE(content->meta, HandBlockDisplay::metaLine(!c.cash, gameTitle, "Bounty Hunters", 120, 0,
-                                                                content->plan, false));
+            EXPECT_NE(content->meta,
+                      HandBlockDisplay::metaLine(!c.cash, gameTitle, "Bounty Hunters", 120, 0, content->plan, false));
         }
     }
 }

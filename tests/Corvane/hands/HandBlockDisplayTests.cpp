@@ -1,6 +1,5 @@
-#include "Corvane/hands/HandBlockDisplay.h"
-
 #include "Corvane/analysis/BoardGhosts.h"
+#include "Corvane/hands/HandBlockDisplay.h"
 #include "tests/Corvane/hands/StripHand.h"
 
 #include <gtest/gtest.h>
@@ -65,10 +64,11 @@ Plan foldedToTheBigBlind()
     plan.smallBlindChips = 50;
     plan.bigBlindChips = 100;
     plan.players = {{"s", 1, "SB", 5000, false, {}, {}}, {"b", 2, "BB", 5000, true, {}, {}}};
-    plan.streets = {{HHStreet::preflop,
-                     {},
-                     150,
-                     {played("s", ReplayVerb::post, 50), played("b", ReplayVerb::post, 100), played("s", ReplayVerb::fold)}}};
+    plan.streets = {
+        {HHStreet::preflop,
+         {},
+         150,
+         {played("s", ReplayVerb::post, 50), played("b", ReplayVerb::post, 100), played("s", ReplayVerb::fold)}}};
     plan.winners = {{"b", 100}};
     return plan;
 }
@@ -92,11 +92,17 @@ TEST(HandBlockDisplay, PlayersAreNamedByPositionWithTheHeroMarkAndTheirAlias)
     const Case cases[] = {
         {"the Hero on the button", {"h", 1, "BTN", 100, true, {}, {}}, "T1", {"BTN (H)", "You·BTN", true, false, {}}},
         {"the Hero without a position", {"h", 1, "", 100, true, {}, {}}, "T1", {"H", "You", true, false, {}}},
-        {"an aliased small blind", {"v", 2, "SB", 100, false, {}, {}}, "T1",
+        {"an aliased small blind",
+         {"v", 2, "SB", 100, false, {}, {}},
+         "T1",
          {"Reg·SB", "Reg·SB", false, true, AliasRenameTarget{"T1", "v", "SB"}}},
-        {"an aliased small blind without a source", {"v", 2, "SB", 100, false, {}, {}}, "",
+        {"an aliased small blind without a source",
+         {"v", 2, "SB", 100, false, {}, {}},
+         "",
          {"Reg·SB", "Reg·SB", false, true, {}}},
-        {"a player without a position", {"p7", 3, "", 100, false, {}, {}}, "T1",
+        {"a player without a position",
+         {"p7", 3, "", 100, false, {}, {}},
+         "T1",
          {"p7", "p7", false, false, AliasRenameTarget{"T1", "p7", "p7"}}},
     };
     const Aliases aliases{{"h", "Me"}, {"v", "Reg"}};
@@ -192,17 +198,26 @@ TEST(HandBlockDisplay, RowsHoldAnEntryPerActionButThePostsAndALastRowForTheEnd)
                      {{"SB (49.5) Fold"}, {"BB (H) (50.5) wins 1 bb"}}});
     Plan cash = foldedToTheBigBlind();
     cash.moneyUnit = HHMoneyUnit::cents;
-    cases.push_back({"a cash hand", cash, {"PREFLOP", "HAND OVER"}, {"$1.50 · 1.5 bb", "$1.00 · 1 bb"},
+    cases.push_back({"a cash hand",
+                     cash,
+                     {"PREFLOP", "HAND OVER"},
+                     {"$1.50 · 1.5 bb", "$1.00 · 1 bb"},
                      {{"SB (49.5) Fold"}, {"BB (H) (50.5) wins $1.00 · 1 bb"}}});
     Plan noBigBlind = foldedToTheBigBlind();
     noBigBlind.bigBlindChips = 0;
     noBigBlind.streets[0].actions.push_back(played("b", ReplayVerb::bet, 1000));
     noBigBlind.winners.clear();
-    cases.push_back({"a big blind of 0, nobody won", noBigBlind, {"PREFLOP"}, {"150 bb"},
+    cases.push_back({"a big blind of 0, nobody won",
+                     noBigBlind,
+                     {"PREFLOP"},
+                     {"150 bb"},
                      {{"SB (4950) Fold", "BB (H) (3900) Bet 1000"}}});
     Plan shortPlan = foldedToTheBigBlind();
     shortPlan.players.pop_back();
-    cases.push_back({"a player the plan does not list", shortPlan, {"PREFLOP", "HAND OVER"}, {"1.5 bb", "1 bb"},
+    cases.push_back({"a player the plan does not list",
+                     shortPlan,
+                     {"PREFLOP", "HAND OVER"},
+                     {"1.5 bb", "1 bb"},
                      {{"SB (49.5) Fold"}, {}}});
 
     for (const Case& c : cases) {
@@ -303,8 +318,9 @@ TEST(HandBlockDisplay, CompactRowsShortenNamesActionsAndPots)
         std::string act;
     };
     const Case acts[] = {
-        {"Fold", "f"},   {"Check", "x"},  {"Call", "c"},       {"Bet 2", "b2"},
-        {"Raise 7.5", "r7.5"}, {"wins 3 bb", "wins 3 bb"}, {"Betting", "Betting"},
+        {"Fold", "f"},          {"Check", "x"},        {"Call", "c"},
+        {"Bet 2", "b2"},        {"Raise 7.5", "r7.5"}, {"wins 3 bb", "wins 3 bb"},
+        {"Betting", "Betting"},
     };
     for (const Case& c : acts) {
         SCOPED_TRACE(c.text);
@@ -352,8 +368,8 @@ TEST(HandBlockDisplay, TheStripHasAMarkPerRowAndAPillPerEntryWithTheActionsFlatI
     const Plan hand = showdownHand();
     const std::vector<StripElement> elements = stripElements(hand, rows(hand, {}, ""));
     EXPECT_EQ(marksOf(elements), (std::vector<std::string>{"PREFLOP", "FLOP", "TURN", "RIVER", "SHOWDOWN"}));
-    EXPECT_EQ(actionsOf(elements), (std::vector<std::optional<std::int64_t>>{2, 3, 4, 5, 6, 7, 8, 9, 10, std::nullopt,
-                                                                             std::nullopt}));
+    EXPECT_EQ(actionsOf(elements),
+              (std::vector<std::optional<std::int64_t>>{2, 3, 4, 5, 6, 7, 8, 9, 10, std::nullopt, std::nullopt}));
     EXPECT_EQ(std::get<std::string>(elements[0]), "PREFLOP");
     EXPECT_EQ(std::get<StripPill>(elements[1]),
               (StripPill{"BTN (H)", true, std::nullopt, "97.5", "Raise 2.5", true, 2, HHStreet::preflop}));
@@ -408,8 +424,8 @@ TEST(HandBlockDisplay, TheStripsCurrentPillIsTheCursorsActionElseTheLastOneUpToI
 TEST(HandBlockDisplay, StripPillsCarryTheDisplayNameStackAndRenameTarget)
 {
     const HandBlockContent content = stripHand();
-    const std::vector<StripElement> elements
-        = stripElements(content.plan, rows(content.plan, {{"villain", "Reg"}}, "T123"));
+    const std::vector<StripElement> elements =
+        stripElements(content.plan, rows(content.plan, {{"villain", "Reg"}}, "T123"));
     ASSERT_EQ(elements.size(), 10u);
     EXPECT_EQ(std::get<std::string>(elements[3]), "FLOP");
     const StripPill& raise = std::get<StripPill>(elements[1]);
@@ -460,26 +476,96 @@ TEST(HandBlockDisplay, TheHeaderNamesTheGameFieldLevelAndBlinds)
         std::vector<Piece> pieces;
     };
     const Case cases[] = {
-        {"entered by hand", false, "", std::nullopt, 0, 0, tournamentHand(50, 100, 10, 0), true,
+        {"entered by hand",
+         false,
+         "",
+         std::nullopt,
+         0,
+         0,
+         tournamentHand(50, 100, 10, 0),
+         true,
          {{"0.5/1 bb", false}, {"ante 0.1", false}}},
-        {"entered by hand without an ante", false, "", std::nullopt, 0, 0, tournamentHand(50, 100, 0, 0), true,
+        {"entered by hand without an ante",
+         false,
+         "",
+         std::nullopt,
+         0,
+         0,
+         tournamentHand(50, 100, 0, 0),
+         true,
          {{"0.5/1 bb", false}}},
-        {"entered by hand with a big blind of 0", false, "", std::nullopt, 0, 0, tournamentHand(50, 0, 10, 0), true, {}},
-        {"a tournament with a summary", false, "$5 Bounty", std::string("Sunday Special"), 1, 500,
-         tournamentHand(1500, 3000, 400, 12), false,
+        {"entered by hand with a big blind of 0",
+         false,
+         "",
+         std::nullopt,
+         0,
+         0,
+         tournamentHand(50, 0, 10, 0),
+         true,
+         {}},
+        {"a tournament with a summary",
+         false,
+         "$5 Bounty",
+         std::string("Sunday Special"),
+         1,
+         500,
+         tournamentHand(1500, 3000, 400, 12),
+         false,
          {{"Sunday Special", true}, {"PKO", false}, {"1 entry", true}, {"L12", false}, {"1.5k/3k (400)", false}}},
-        {"2,500 entries", false, "", std::string("Sunday Special"), 2500, 0, tournamentHand(1500, 3000, 0, 0), false,
+        {"2,500 entries",
+         false,
+         "",
+         std::string("Sunday Special"),
+         2500,
+         0,
+         tournamentHand(1500, 3000, 0, 0),
+         false,
          {{"Sunday Special", true}, {"2500 entries", true}, {"1.5k/3k", false}}},
-        {"12,500 entries", false, "", std::string("Sunday Special"), 12'500, 0, tournamentHand(1500, 3000, 0, 0), false,
+        {"12,500 entries",
+         false,
+         "",
+         std::string("Sunday Special"),
+         12'500,
+         0,
+         tournamentHand(1500, 3000, 0, 0),
+         false,
          {{"Sunday Special", true}, {"12,500 entries", true}, {"1.5k/3k", false}}},
-        {"a tournament without a summary", false, "$5 Bounty", std::nullopt, 300, 500, tournamentHand(100, 200, 0, 3),
-         false, {{"$5 Bounty", true}, {"L3", false}, {"100/200", false}}},
-        {"big blinds of a million", false, "", std::nullopt, 0, 0, tournamentHand(500'000, 1'000'000, 0, 0), false,
+        {"a tournament without a summary",
+         false,
+         "$5 Bounty",
+         std::nullopt,
+         300,
+         500,
+         tournamentHand(100, 200, 0, 3),
+         false,
+         {{"$5 Bounty", true}, {"L3", false}, {"100/200", false}}},
+        {"big blinds of a million",
+         false,
+         "",
+         std::nullopt,
+         0,
+         0,
+         tournamentHand(500'000, 1'000'000, 0, 0),
+         false,
          {{"500k/1M", false}}},
-        {"a big blind just under a million", false, "", std::nullopt, 0, 0, tournamentHand(500'000, 999'950, 0, 0),
-         false, {{"500k/1M", false}}},
-        {"a cash game", true, "NLH $0.05/$0.10", std::string("Sunday Special"), 10, 10, tournamentHand(5, 10, 0, 4),
-         false, {{"NLH $0.05/$0.10", true}}},
+        {"a big blind just under a million",
+         false,
+         "",
+         std::nullopt,
+         0,
+         0,
+         tournamentHand(500'000, 999'950, 0, 0),
+         false,
+         {{"500k/1M", false}}},
+        {"a cash game",
+         true,
+         "NLH $0.05/$0.10",
+         std::string("Sunday Special"),
+         10,
+         10,
+         tournamentHand(5, 10, 0, 4),
+         false,
+         {{"NLH $0.05/$0.10", true}}},
         {"a cash game without a title", true, "", std::nullopt, 0, 0, tournamentHand(5, 10, 0, 0), false, {}},
     };
     for (const Case& c : cases) {
@@ -626,9 +712,9 @@ Plan sixHandedAtOneTwo()
     Plan plan;
     plan.smallBlindChips = 1;
     plan.bigBlindChips = 2;
-    plan.players = {{"u", 1, "UTG", 200, false, {}, {}}, {"c", 2, "CO", 200, false, {}, {}},
+    plan.players = {{"u", 1, "UTG", 200, false, {}, {}},          {"c", 2, "CO", 200, false, {}, {}},
                     {"h", 3, "BTN", 200, true, {"As", "Ad"}, {}}, {"s", 4, "SB", 200, false, {}, {}},
-                    {"b", 5, "BB", 200, false, {}, {}},   {"m", 6, "MP", 200, false, {}, {}}};
+                    {"b", 5, "BB", 200, false, {}, {}},           {"m", 6, "MP", 200, false, {}, {}}};
     return plan;
 }
 
@@ -708,17 +794,35 @@ TEST(HandBlockDisplay, TheFeltAtAStreetOrAfterTheWholeHand)
     const std::vector<std::string> river = {"Ah", "7d", "2c", "Ks", "3h"};
     const std::vector<StreetCase> cases = {
         {std::nullopt,
-         {{"20", false, {"Kd", "Kc"}, false, false}, {"49.5", true, {}, false, false}, {"160.5", false, {"7h", "7c"}, false, true}},
-         river, "160.5 bb", 16050, "SHOWDOWN"},
+         {{"20", false, {"Kd", "Kc"}, false, false},
+          {"49.5", true, {}, false, false},
+          {"160.5", false, {"7h", "7c"}, false, true}},
+         river,
+         "160.5 bb",
+         16050,
+         "SHOWDOWN"},
         {HHStreet::preflop,
-         {{"97.5", false, {"Kd", "Kc"}, false, false}, {"49.5", true, {}, false, false}, {"77.5", false, {}, true, false}},
-         {}, "1.5 bb", 150, "PREFLOP"},
+         {{"97.5", false, {"Kd", "Kc"}, false, false},
+          {"49.5", true, {}, false, false},
+          {"77.5", false, {}, true, false}},
+         {},
+         "1.5 bb",
+         150,
+         "PREFLOP"},
         {HHStreet::flop,
-         {{"85.5", false, {"Kd", "Kc"}, false, false}, {"49.5", true, {}, false, false}, {"65.5", false, {}, true, false}},
-         {"Ah", "7d", "2c"}, "5.5 bb", 550, "FLOP"},
+         {{"85.5", false, {"Kd", "Kc"}, false, false},
+          {"49.5", true, {}, false, false},
+          {"65.5", false, {}, true, false}},
+         {"Ah", "7d", "2c"},
+         "5.5 bb",
+         550,
+         "FLOP"},
         {HHStreet::river,
          {{"20", false, {"Kd", "Kc"}, false, false}, {"49.5", true, {}, false, false}, {"0", false, {}, true, false}},
-         river, "160.5 bb", 16050, "RIVER"},
+         river,
+         "160.5 bb",
+         16050,
+         "RIVER"},
     };
     for (const StreetCase& c : cases) {
         const std::string what = c.street ? std::string(hhStreetTexts.text(*c.street)) : "the whole hand";
@@ -762,7 +866,8 @@ TEST(HandBlockDisplay, FeltSeatsCarryTheAliasAndRenameTarget)
     EXPECT_EQ(state.seats[2].label, "Reg·BB");
     EXPECT_EQ(state.seats[2].renameTarget, (AliasRenameTarget{"T1", "v", "BB"}));
     EXPECT_EQ(state.seats[1].renameTarget, (AliasRenameTarget{"T1", "s", "SB"}));
-    EXPECT_EQ(feltState(hand, rows(hand, aliases, ""), HHStreet::flop, aliases, "").seats[2].renameTarget, std::nullopt);
+    EXPECT_EQ(feltState(hand, rows(hand, aliases, ""), HHStreet::flop, aliases, "").seats[2].renameTarget,
+              std::nullopt);
 }
 
 TEST(HandBlockDisplay, TheOpeningFeltHasTheBlindsPosted)

@@ -54,9 +54,10 @@ TEST(HandEntryEngineTest, AFreshSixHandedHandHasTheBlindsPostedAndUnderTheGunToA
 
     const Plan seed = seeded(plan);
     ASSERT_EQ(seed.streets.size(), 1u);
-    EXPECT_EQ(seed.streets[0], (SpotReplayStore::StreetPlan{HHStreet::preflop, {}, 150,
-                                                            {{"SB", ReplayVerb::post, 50, false},
-                                                             {"BB", ReplayVerb::post, 100, false}}}));
+    EXPECT_EQ(
+        seed.streets[0],
+        (SpotReplayStore::StreetPlan{
+            HHStreet::preflop, {}, 150, {{"SB", ReplayVerb::post, 50, false}, {"BB", ReplayVerb::post, 100, false}}}));
     EXPECT_EQ(preflopStreet(plan), seed.streets[0]);
     EXPECT_EQ(seeded(seed), seed);
     EXPECT_TRUE(state(seed).canUndo);
@@ -70,9 +71,10 @@ TEST(HandEntryEngineTest, BlindsAndAntesArePostedWithinTheStacks)
     setup.overrides = {{"SB", 0.3}, {"BB", 1.2}};
     Plan plan = HandEntrySetup::plan(setup);
     // The big blind pays the table's ante of 50 first and has 70 left for his blind.
-    EXPECT_EQ(preflopStreet(plan), (SpotReplayStore::StreetPlan{HHStreet::preflop, {}, 150,
-                                                                 {{"SB", ReplayVerb::post, 30, true},
-                                                                  {"BB", ReplayVerb::post, 70, true}}}));
+    EXPECT_EQ(
+        preflopStreet(plan),
+        (SpotReplayStore::StreetPlan{
+            HHStreet::preflop, {}, 150, {{"SB", ReplayVerb::post, 30, true}, {"BB", ReplayVerb::post, 70, true}}}));
     plan.anteFormat = HHAnteFormat::perPlayer;
     const SpotReplayStore::StreetPlan perPlayer = preflopStreet(plan);
     EXPECT_EQ(perPlayer.potChips, 30 + 120 + 50);
@@ -157,8 +159,8 @@ TEST(HandEntryEngineTest, AFlopWithoutABetOffersTwoThirdsOfThePotAndRecordsABet)
 
 TEST(HandEntryEngineTest, ABetRaisedReopensTheActionToEveryoneElseStillIn)
 {
-    Plan plan = entered(entryTable(), {Move::checkOrCall(), Move::checkOrCall(), Move::fold(), Move::fold(),
-                                       Move::checkOrCall()});
+    Plan plan = entered(entryTable(),
+                        {Move::checkOrCall(), Move::checkOrCall(), Move::fold(), Move::fold(), Move::checkOrCall()});
     // The big blind may still act on his own blind.
     EXPECT_EQ(actingSeat(state(plan)).playerID, "BB");
     plan = record(Move::raiseTo(500), plan);
@@ -183,8 +185,8 @@ TEST(HandEntryEngineTest, AHandFoldedToTheBigBlindEndsWithHimAloneAndHisUncalled
 
 TEST(HandEntryEngineTest, PlayersAllInPreflopHaveTheBoardDealtStreetByStreet)
 {
-    Plan plan = entered(entryTable(), {Move::allIn(), Move::fold(), Move::fold(), Move::fold(), Move::fold(),
-                                       Move::checkOrCall()});
+    Plan plan = entered(entryTable(),
+                        {Move::allIn(), Move::fold(), Move::fold(), Move::fold(), Move::fold(), Move::checkOrCall()});
     EXPECT_EQ(lastAction(plan), (ActionPlan{"BB", ReplayVerb::call, 9900, true}));
     const struct {
         HHStreet due;
@@ -207,8 +209,8 @@ TEST(HandEntryEngineTest, PlayersAllInPreflopHaveTheBoardDealtStreetByStreet)
 TEST(HandEntryEngineTest, OnePlayerWithChipsAgainstAnAllInActsOnEachStreet)
 {
     // UTG has 500 chips and goes all in; the big blind calls with more behind.
-    Plan plan = entered(entryTable(6, {{"UTG", 5}}), {Move::allIn(), Move::fold(), Move::fold(), Move::fold(),
-                                                     Move::fold(), Move::checkOrCall()});
+    Plan plan = entered(entryTable(6, {{"UTG", 5}}),
+                        {Move::allIn(), Move::fold(), Move::fold(), Move::fold(), Move::fold(), Move::checkOrCall()});
     plan = HandEntryEngine::advance(plan, entryBoard);
     EXPECT_EQ(actingSeat(state(plan)).playerID, "BB");
     plan = record(Move::checkOrCall(), plan);
@@ -274,9 +276,9 @@ TEST(HandEntryEngineTest, TheBoardOfAStreetStopsAtTheFirstEmptyOrUnknownSlot)
     for (const Case& c : cases)
         EXPECT_EQ(boardSlice(c.street, c.board), c.slice) << rawValue(c.street);
 
-    Plan plan = HandEntryEngine::advance(entered(entryTable(), {Move::allIn(), Move::fold(), Move::fold(), Move::fold(), Move::fold(),
-                                               Move::checkOrCall()}),
-                        entryBoard);
+    Plan plan = HandEntryEngine::advance(entered(entryTable(), {Move::allIn(), Move::fold(), Move::fold(), Move::fold(),
+                                                                Move::fold(), Move::checkOrCall()}),
+                                         entryBoard);
     plan = HandEntryEngine::advance(plan, entryBoard);
     const Plan redealt = withBoard(plan, {"Qs", "Js", "Ts", "", ""});
     EXPECT_TRUE(redealt.streets[0].boardSlice.empty());
@@ -300,8 +302,8 @@ TEST(HandEntryEngineTest, TablesWithoutPositionsNeverQueueAnyone)
 // the small blind's blind in too.
 Plan riverShowdown(std::int64_t perPlayer = 500)
 {
-    Plan plan = entered(entryTable(), {Move::fold(), Move::fold(), Move::raiseTo(perPlayer), Move::fold(),
-                                       Move::fold(), Move::checkOrCall()});
+    Plan plan = entered(entryTable(), {Move::fold(), Move::fold(), Move::raiseTo(perPlayer), Move::fold(), Move::fold(),
+                                       Move::checkOrCall()});
     for (int street = 0; street < 3; ++street)
         plan = entered(HandEntryEngine::advance(plan, entryBoard), {Move::checkOrCall(), Move::checkOrCall()});
     return plan;
@@ -404,8 +406,8 @@ TEST(HandEntryShowdownTest, HerosCardsAreShownOrMuckedAndHeroShowedReadsThemBack
     EXPECT_EQ(villain.players[2].shownCards, (EngineNames{"9c", "9d"}));
     EXPECT_EQ(villain.players[0], shown.players[0]);
 
-    const Plan foldOut = entered(entryTable(), {Move::fold(), Move::fold(), Move::fold(), Move::raiseTo(300),
-                                                Move::fold(), Move::fold()});
+    const Plan foldOut = entered(
+        entryTable(), {Move::fold(), Move::fold(), Move::fold(), Move::raiseTo(300), Move::fold(), Move::fold()});
     EXPECT_FALSE(heroShowed(foldOut));
     EXPECT_TRUE(heroShowed(finish(foldOut, {"BTN"}, {"Ah", "Kd"}, true)));
     EXPECT_FALSE(heroShowed(entryTable()));

@@ -30,7 +30,8 @@ TEST(HandPositionsTest, PreflopAndPostflopOrdersOfEveryTableSize)
         {6, {"UTG", "HJ", "CO", "BTN", "SB", "BB"}, {"SB", "BB", "UTG", "HJ", "CO", "BTN"}},
         {7, {"UTG", "LJ", "HJ", "CO", "BTN", "SB", "BB"}, {"SB", "BB", "UTG", "LJ", "HJ", "CO", "BTN"}},
         {8, {"UTG", "UTG1", "LJ", "HJ", "CO", "BTN", "SB", "BB"}, {"SB", "BB", "UTG", "UTG1", "LJ", "HJ", "CO", "BTN"}},
-        {9, {"UTG", "UTG1", "UTG2", "LJ", "HJ", "CO", "BTN", "SB", "BB"},
+        {9,
+         {"UTG", "UTG1", "UTG2", "LJ", "HJ", "CO", "BTN", "SB", "BB"},
          {"SB", "BB", "UTG", "UTG1", "UTG2", "LJ", "HJ", "CO", "BTN"}},
         {10, {}, {}},
     };
@@ -55,7 +56,8 @@ TEST(HandPositionsTest, TheButtonTakesTheFirstNameAndTheHigherSeatsTheNextWrappi
 TEST(HandEntrySetupTest, SeatOrderPutsTheButtonOnSeatOne)
 {
     using Order = std::vector<std::pair<int, std::string>>;
-    EXPECT_EQ(HandEntrySetup::seatOrder(6), (Order{{1, "BTN"}, {2, "SB"}, {3, "BB"}, {4, "UTG"}, {5, "HJ"}, {6, "CO"}}));
+    EXPECT_EQ(HandEntrySetup::seatOrder(6),
+              (Order{{1, "BTN"}, {2, "SB"}, {3, "BB"}, {4, "UTG"}, {5, "HJ"}, {6, "CO"}}));
     EXPECT_EQ(HandEntrySetup::seatOrder(2), (Order{{1, "SB"}, {2, "BB"}}));
     EXPECT_TRUE(HandEntrySetup::seatOrder(1).empty());
     EXPECT_TRUE(HandEntrySetup::seatOrder(10).empty());
@@ -76,7 +78,8 @@ TEST(HandEntrySetupTest, TheDefaultSetupIsSixPlayersOfTenThousandChipsWithHeroOn
     ASSERT_EQ(plan.players.size(), positions.size());
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const SpotReplayStore::PlayerPlan& player = plan.players[i];
-        EXPECT_EQ(player, (SpotReplayStore::PlayerPlan{positions[i], std::int64_t(i) + 1, positions[i], 10000, i == 0, {}, {}}));
+        EXPECT_EQ(player, (SpotReplayStore::PlayerPlan{
+                              positions[i], std::int64_t(i) + 1, positions[i], 10000, i == 0, {}, {}}));
     }
 }
 
@@ -170,9 +173,20 @@ TEST(HandEntrySetupTest, ATypedAmountReadsWithADecimalPointWhateverTheLocale)
         std::optional<double> amount;
     };
     const Case cases[] = {
-        {" 40 ", 40}, {"4,5", std::nullopt}, {"4.5", 4.5}, {"-2", -2}, {"0", 0}, {"inf", std::nullopt},
-        {"nan", std::nullopt}, {"0x10", std::nullopt}, {"+3", std::nullopt}, {"1e400", std::nullopt},
-        {"", std::nullopt}, {"forty", std::nullopt}, {"100", std::nullopt}, {"2e1", 20},
+        {" 40 ", 40},
+        {"4,5", std::nullopt},
+        {"4.5", 4.5},
+        {"-2", -2},
+        {"0", 0},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"0x10", std::nullopt},
+        {"+3", std::nullopt},
+        {"1e400", std::nullopt},
+        {"", std::nullopt},
+        {"forty", std::nullopt},
+        {"100", std::nullopt},
+        {"2e1", 20},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HandEntrySetup::amount(c.text, 100), c.amount) << c.text;

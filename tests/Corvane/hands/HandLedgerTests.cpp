@@ -1,6 +1,7 @@
 #include "Corvane/hands/HandLedger.h"
 
 #include <gtest/gtest.h>
+
 #include <limits>
 #include <map>
 #include <string>
@@ -39,17 +40,15 @@ TEST(HandLedger, SettledPotOfEachHand)
 
     Plan raised = heads(5000, 5000);
     raised.players.push_back({"btn", 3, "BTN", 5000, false, {}, {}});
-    raised.streets = {{HHStreet::preflop,
-                       {},
-                       150,
-                       {act("sb", ReplayVerb::post, 50), act("bb", ReplayVerb::post, 100),
-                        act("btn", ReplayVerb::raise, 300), act("sb", ReplayVerb::fold),
-                        act("bb", ReplayVerb::call, 200)}}};
+    raised.streets = {
+        {HHStreet::preflop,
+         {},
+         150,
+         {act("sb", ReplayVerb::post, 50), act("bb", ReplayVerb::post, 100), act("btn", ReplayVerb::raise, 300),
+          act("sb", ReplayVerb::fold), act("bb", ReplayVerb::call, 200)}}};
     cases.push_back({"a raise called", raised, 650});
-    raised.streets.push_back({HHStreet::flop,
-                              {"Ah", "7d", "2c"},
-                              650,
-                              {act("bb", ReplayVerb::check), act("btn", ReplayVerb::bet, 400)}});
+    raised.streets.push_back(
+        {HHStreet::flop, {"Ah", "7d", "2c"}, 650, {act("bb", ReplayVerb::check), act("btn", ReplayVerb::bet, 400)}});
     cases.push_back({"an uncalled bet goes back", raised, 650});
 
     // Without post actions the ledger posts the blinds itself; the big blind's uncalled 50 goes back.
@@ -70,11 +69,11 @@ TEST(HandLedger, SettledPotOfEachHand)
 
     // A raise adds only what it puts in beyond the player's commitment.
     Plan reraised = heads(5000, 5000);
-    reraised.streets = {{HHStreet::preflop,
-                         {},
-                         150,
-                         {act("sb", ReplayVerb::raise, 300), act("bb", ReplayVerb::raise, 900),
-                          act("sb", ReplayVerb::call, 600)}}};
+    reraised.streets = {
+        {HHStreet::preflop,
+         {},
+         150,
+         {act("sb", ReplayVerb::raise, 300), act("bb", ReplayVerb::raise, 900), act("sb", ReplayVerb::call, 600)}}};
     cases.push_back({"raises to a total", reraised, 1800});
 
     for (const auto& c : cases) {
@@ -106,21 +105,32 @@ TEST(HandLedger, FinalPotAtTheSixtyFourBitEdges)
         return plan;
     };
 
-    cases.push_back({"a largest bet folded to goes back", flop(200, {act("sb", ReplayVerb::bet, most), act("bb", ReplayVerb::fold)}), 200});
-    cases.push_back({"a largest bet called short", flop(200, {act("sb", ReplayVerb::bet, most), act("bb", ReplayVerb::call, 100)}), 400});
+    cases.push_back({"a largest bet folded to goes back",
+                     flop(200, {act("sb", ReplayVerb::bet, most), act("bb", ReplayVerb::fold)}), 200});
+    cases.push_back({"a largest bet called short",
+                     flop(200, {act("sb", ReplayVerb::bet, most), act("bb", ReplayVerb::call, 100)}), 400});
     cases.push_back({"two calls that do not fit",
-                     flop(200, {act("bb", ReplayVerb::bet, 5'000'000'000'000'000'000), act("sb", ReplayVerb::call, 5'000'000'000'000'000'000)}),
+                     flop(200, {act("bb", ReplayVerb::bet, 5'000'000'000'000'000'000),
+                                act("sb", ReplayVerb::call, 5'000'000'000'000'000'000)}),
                      std::nullopt});
-    cases.push_back({"two largest calls", flop(200, {act("bb", ReplayVerb::call, most), act("sb", ReplayVerb::call, most)}), std::nullopt});
-    cases.push_back({"largest stacks", preflop(most, 150, {act("sb", ReplayVerb::call, 50), act("bb", ReplayVerb::check)}), 200});
+    cases.push_back({"two largest calls",
+                     flop(200, {act("bb", ReplayVerb::call, most), act("sb", ReplayVerb::call, most)}), std::nullopt});
+    cases.push_back(
+        {"largest stacks", preflop(most, 150, {act("sb", ReplayVerb::call, 50), act("bb", ReplayVerb::check)}), 200});
     cases.push_back({"least stacks", preflop(least, 150, {act("sb", ReplayVerb::fold)}), std::nullopt});
-    cases.push_back({"a largest street pot", flop(most, {act("sb", ReplayVerb::check), act("bb", ReplayVerb::check)}), most});
-    cases.push_back({"a largest street pot and a call", flop(most, {act("sb", ReplayVerb::bet, 1), act("bb", ReplayVerb::call, 1)}), std::nullopt});
+    cases.push_back(
+        {"a largest street pot", flop(most, {act("sb", ReplayVerb::check), act("bb", ReplayVerb::check)}), most});
+    cases.push_back({"a largest street pot and a call",
+                     flop(most, {act("sb", ReplayVerb::bet, 1), act("bb", ReplayVerb::call, 1)}), std::nullopt});
     cases.push_back({"a least street pot", flop(least, {act("sb", ReplayVerb::check)}), std::nullopt});
-    cases.push_back({"a largest raise re-raised to the same", flop(200, {act("sb", ReplayVerb::raise, most), act("bb", ReplayVerb::raise, most)}), std::nullopt});
-    cases.push_back({"a largest raise folded to", flop(200, {act("sb", ReplayVerb::raise, most), act("bb", ReplayVerb::fold)}), 200});
+    cases.push_back({"a largest raise re-raised to the same",
+                     flop(200, {act("sb", ReplayVerb::raise, most), act("bb", ReplayVerb::raise, most)}),
+                     std::nullopt});
+    cases.push_back({"a largest raise folded to",
+                     flop(200, {act("sb", ReplayVerb::raise, most), act("bb", ReplayVerb::fold)}), 200});
     cases.push_back({"a least raise", flop(200, {act("sb", ReplayVerb::raise, least)}), std::nullopt});
-    cases.push_back({"a negative call", flop(200, {act("sb", ReplayVerb::bet, 100), act("bb", ReplayVerb::call, -100)}), std::nullopt});
+    cases.push_back({"a negative call", flop(200, {act("sb", ReplayVerb::bet, 100), act("bb", ReplayVerb::call, -100)}),
+                     std::nullopt});
 
     // The ante is capped by the stacks, so a largest ante posts them whole.
     Plan largestAnte = preflop(5000, 10'000, {act("sb", ReplayVerb::fold)});
@@ -185,11 +195,11 @@ TEST(HandLedger, StreetsCarryTheirPotAndHandBackTheUncalledPart)
     // The button raises to 6, the small blind folds, the big blind calls 4: 10 voluntary on a
     // stated 3, nothing uncalled.
     HandLedger raised(threeHanded());
-    raised.apply(SpotReplayStore::StreetPlan{HHStreet::preflop,
-                                             {},
-                                             3,
-                                             {act("btn", ReplayVerb::raise, 6), act("sb", ReplayVerb::fold),
-                                              act("bb", ReplayVerb::call, 4)}});
+    raised.apply(SpotReplayStore::StreetPlan{
+        HHStreet::preflop,
+        {},
+        3,
+        {act("btn", ReplayVerb::raise, 6), act("sb", ReplayVerb::fold), act("bb", ReplayVerb::call, 4)}});
     raised.closeStreet();
     cases.push_back({"a raise called", raised, 13, {}, {{"btn", 94}, {"sb", 99}, {"bb", 94}}});
     // The flop's stated pot of 12 stands over the 13 carried.
@@ -217,17 +227,19 @@ TEST(HandLedger, StreetsCarryTheirPotAndHandBackTheUncalledPart)
     cases.push_back({"an all-in call, finished", allInFinished, 70, {{"a", 70}}, {{"a", 970}}});
 
     HandLedger threeWay(Stacks{{"a", 500}, {"b", 500}, {"c", 50}});
-    threeWay.apply(SpotReplayStore::StreetPlan{HHStreet::turn,
-                                               {"Ah", "7d", "2c", "Ks"},
-                                               40,
-                                               {act("a", ReplayVerb::bet, 100), act("b", ReplayVerb::call, 100),
-                                                act("c", ReplayVerb::call, 50)}});
+    threeWay.apply(SpotReplayStore::StreetPlan{
+        HHStreet::turn,
+        {"Ah", "7d", "2c", "Ks"},
+        40,
+        {act("a", ReplayVerb::bet, 100), act("b", ReplayVerb::call, 100), act("c", ReplayVerb::call, 50)}});
     threeWay.closeStreet();
     cases.push_back({"100, 100 and 50", threeWay, 290, {}, {{"c", 0}}});
 
     HandLedger unanswered(Stacks{{"a", 500}, {"b", 500}});
-    unanswered.apply(SpotReplayStore::StreetPlan{
-        HHStreet::river, {"Ah", "7d", "2c", "Ks", "3h"}, 40, {act("a", ReplayVerb::bet, 60), act("b", ReplayVerb::fold)}});
+    unanswered.apply(SpotReplayStore::StreetPlan{HHStreet::river,
+                                                 {"Ah", "7d", "2c", "Ks", "3h"},
+                                                 40,
+                                                 {act("a", ReplayVerb::bet, 60), act("b", ReplayVerb::fold)}});
     unanswered.closeStreet();
     cases.push_back({"a bet folded to", unanswered, 40, {{"a", 60}}, {{"a", 440}}});
 
@@ -314,11 +326,12 @@ TEST(HandLedger, APostIsCappedByWhatIsBehindAndOthersAreNot)
 TEST(HandLedger, SettlingPlaysTheStreetsInStreetOrder)
 {
     Plan ordered = threeHanded();
-    ordered.streets = {{HHStreet::preflop,
-                        {},
-                        3,
-                        {act("btn", ReplayVerb::raise, 6), act("sb", ReplayVerb::fold), act("bb", ReplayVerb::call, 4)}},
-                       {HHStreet::flop, {"Ah", "7d", "2c"}, 13, {act("bb", ReplayVerb::bet, 10), act("btn", ReplayVerb::call, 10)}}};
+    ordered.streets = {
+        {HHStreet::preflop,
+         {},
+         3,
+         {act("btn", ReplayVerb::raise, 6), act("sb", ReplayVerb::fold), act("bb", ReplayVerb::call, 4)}},
+        {HHStreet::flop, {"Ah", "7d", "2c"}, 13, {act("bb", ReplayVerb::bet, 10), act("btn", ReplayVerb::call, 10)}}};
     ordered.winners = {{"bb", 33}};
     Plan shuffled = ordered;
     std::swap(shuffled.streets[0], shuffled.streets[1]);
@@ -338,7 +351,8 @@ TEST(HandLedger, SixtyFourBitReadsClampToTheLimits)
     constexpr std::int64_t least = std::numeric_limits<std::int64_t>::min();
     Plan plan;
     plan.players = {{"a", 1, "BTN", most, false, {}, {}}, {"b", 2, "BB", least, false, {}, {}}};
-    plan.streets = {{HHStreet::flop, {"Ah", "7d", "2c"}, 200, {act("a", ReplayVerb::bet, most), act("b", ReplayVerb::call, most)}}};
+    plan.streets = {
+        {HHStreet::flop, {"Ah", "7d", "2c"}, 200, {act("a", ReplayVerb::bet, most), act("b", ReplayVerb::call, most)}}};
     const HandLedger ledger = HandLedger::settled(plan);
     EXPECT_EQ(ledger.pot(), most);
     EXPECT_EQ(ledger.carried.value(), most);

@@ -1,10 +1,9 @@
 #include "Corvane/hands/HandRail.h"
-
 #include "tests/Corvane/support/GuiTest.h"
 
-#include <gtest/gtest.h>
-
 #include <QFont>
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 
@@ -55,8 +54,9 @@ std::vector<std::string> captionsOf(const std::vector<Step>& steps)
 TEST(HandRail, EachPostActionAndDealIsAStepWithItsCaption)
 {
     const std::vector<Step> steps = railSteps(railHand());
-    EXPECT_EQ(captionsOf(steps), (std::vector<std::string>{"SB posts 0.5", "BB posts 1", "BTN (H) raises 3", "SB folds",
-                                                           "BB calls", "flop A♠ K♦ 7♣", "BB checks", "BTN (H) checks"}));
+    EXPECT_EQ(captionsOf(steps),
+              (std::vector<std::string>{"SB posts 0.5", "BB posts 1", "BTN (H) raises 3", "SB folds", "BB calls",
+                                        "flop A♠ K♦ 7♣", "BB checks", "BTN (H) checks"}));
     ASSERT_EQ(steps.size(), 8u);
     EXPECT_EQ(steps[0], (Step{Kind::post, 0, 0, HHStreet::preflop, "P", "SB posts 0.5"}));
     EXPECT_EQ(steps[2].kind, Kind::action);
@@ -184,8 +184,8 @@ std::vector<Step> twentySteps()
 {
     std::vector<Step> steps(20);
     for (std::size_t k = 0; k < steps.size(); ++k)
-        steps[k].street = k <= 5 ? std::optional(HHStreet::preflop)
-                          : k <= 9 ? std::optional(HHStreet::flop)
+        steps[k].street = k <= 5    ? std::optional(HHStreet::preflop)
+                          : k <= 9  ? std::optional(HHStreet::flop)
                           : k <= 18 ? std::optional(HHStreet::turn)
                                     : std::nullopt;
     return steps;

@@ -49,7 +49,8 @@ TEST(HandSetupEditor, UntouchedStartClosesThenHandsOnTheDefaultsOnce)
 
 TEST(HandSetupEditor, OpensAtTheSizeAskedForWithinTwoToNine)
 {
-    for (auto [asked, handed, hero] : {std::tuple{2, 2, "SB"}, {9, 9, "BTN"}, {0, 6, "BTN"}, {1, 6, "BTN"}, {12, 6, "BTN"}}) {
+    for (auto [asked, handed, hero] :
+         {std::tuple{2, 2, "SB"}, {9, 9, "BTN"}, {0, 6, "BTN"}, {1, 6, "BTN"}, {12, 6, "BTN"}}) {
         SCOPED_TRACE(asked);
         HandSetupEditorRig rig(asked);
         EXPECT_EQ(rig.editor.setup().handed, handed);
@@ -90,10 +91,10 @@ TEST(HandSetupEditor, TheStackForEveryoneTakesOnlyAFiniteNumberAboveZeroUpToTheC
         const char* shown;
     };
     const Case cases[] = {
-        {"abc", 100, "100"},   {"0", 100, "100"},       {"-3", 100, "100"},       {"1,5", 100, "100"},
-        {"", 100, "100"},      {"1e300", 100, "100"},   {"2000000", 100, "100"},  {"inf", 100, "100"},
-        {"nan", 100, "100"},   {"0x10", 100, "100"},    {"100.0", 100, "100"},    {" 40 ", 40, "40"},
-        {"1.5", 1.5, "1.5"},   {"1000000", 1e6, "1000000"}, {"12.34", 12.34, "12.3"},
+        {"abc", 100, "100"}, {"0", 100, "100"},           {"-3", 100, "100"},       {"1,5", 100, "100"},
+        {"", 100, "100"},    {"1e300", 100, "100"},       {"2000000", 100, "100"},  {"inf", 100, "100"},
+        {"nan", 100, "100"}, {"0x10", 100, "100"},        {"100.0", 100, "100"},    {" 40 ", 40, "40"},
+        {"1.5", 1.5, "1.5"}, {"1000000", 1e6, "1000000"}, {"12.34", 12.34, "12.3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -14,8 +14,8 @@ namespace corvane::importtest {
 inline std::chrono::sys_seconds importTestTime(int year, unsigned month, unsigned day, int hour, int minute)
 {
     using namespace std::chrono;
-    return sys_days(std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(day)) +
-           hours(hour) + minutes(minute);
+    return sys_days(std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(day)) + hours(hour) +
+           minutes(minute);
 }
 
 // A tournament hand of Hero on seat 1 and the villains on seats 2, 3, ... with 1,000 chips

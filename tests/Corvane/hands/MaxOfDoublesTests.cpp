@@ -1,7 +1,8 @@
 #include "Corvane/hands/MaxOfDoubles.h"
 
-#include <cmath>
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <limits>
 #include <vector>
 

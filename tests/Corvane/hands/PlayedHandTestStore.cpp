@@ -64,8 +64,7 @@ std::shared_ptr<SpotModel> storedSpot(TestStore& store, const std::optional<Spot
     const auto now = std::chrono::system_clock::now();
     auto spot = RecordCreation::firstWriteSpot(now);
     if (fileName)
-        spot->setImportMeta(
-            std::make_shared<SpotImportMeta>(*fileName, "RC1", "Hold'em", "tournament", now, now));
+        spot->setImportMeta(std::make_shared<SpotImportMeta>(*fileName, "RC1", "Hold'em", "tournament", now, now));
     store.mainContext().insert(spot);
     if (plan)
         SpotReplayStore::attach(*plan, *spot, store, false);
@@ -73,8 +72,7 @@ std::shared_ptr<SpotModel> storedSpot(TestStore& store, const std::optional<Spot
     return spot;
 }
 
-SpotReplayStore::Plan planWithPlayers(const std::string& tournamentNumber,
-                                      const std::vector<std::string>& ids)
+SpotReplayStore::Plan planWithPlayers(const std::string& tournamentNumber, const std::vector<std::string>& ids)
 {
     SpotReplayStore::Plan plan;
     plan.tournamentNumber = tournamentNumber;

@@ -58,7 +58,6 @@ std::shared_ptr<SpotModel> storedSpot(TestStore& store, const std::optional<Spot
                                       const std::optional<std::string>& fileName = std::nullopt);
 
 // A plan of the given tournament with players of the given IDs on seats 1, 2, ...
-SpotReplayStore::Plan planWithPlayers(const std::string& tournamentNumber,
-                                      const std::vector<std::string>& ids);
+SpotReplayStore::Plan planWithPlayers(const std::string& tournamentNumber, const std::vector<std::string>& ids);
 
 } // namespace corvane::handtest

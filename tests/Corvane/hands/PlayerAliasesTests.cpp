@@ -21,8 +21,7 @@ std::vector<std::shared_ptr<PlayerAlias>> aliasRows(TestStore& store)
     return store.mainContext().fetch<PlayerAlias>();
 }
 
-std::shared_ptr<PlayerAlias> storedRow(TestStore& store, std::string source, std::string player,
-                                       std::string label)
+std::shared_ptr<PlayerAlias> storedRow(TestStore& store, std::string source, std::string player, std::string label)
 {
     auto alias = std::make_shared<PlayerAlias>(std::move(source), std::move(player), std::move(label));
     store.mainContext().insert(alias);
@@ -151,8 +150,8 @@ TEST(PlayerAliases, AFailedFetchWritesNothingAndIsReported)
     EXPECT_FALSE(store.mainContext().hasChanges());
     EXPECT_TRUE(store.persistReasons.empty());
     const SystemError failure{SystemError::Domain::sqlite, 10, "disk I/O error", std::nullopt};
-    EXPECT_EQ(store.reported, (Texts{StoreMessages::playerLabelNotSaved(failure),
-                                     StoreMessages::playerLabelNotRemoved(failure)}));
+    EXPECT_EQ(store.reported,
+              (Texts{StoreMessages::playerLabelNotSaved(failure), StoreMessages::playerLabelNotRemoved(failure)}));
 }
 
 TEST(PlayerAliases, APairAndASourcesLabelsAreReadThroughTheSourceIndexAlone)

@@ -10,9 +10,11 @@
 #include "tests/Corvane/hands/PlayedHandTestStore.h"
 
 #include <QTemporaryDir>
-#include <algorithm>
-#include <gtest/gtest.h>
+
 #include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <limits>
 #include <regex>
 
@@ -71,7 +73,8 @@ std::shared_ptr<ReplayStreet> streetRow(std::string name, std::int64_t pot,
     return street;
 }
 
-template<typename T> std::size_t stored(TestStore& store)
+template<typename T>
+std::size_t stored(TestStore& store)
 {
     return store.mainContext().fetch<T>().size();
 }
@@ -139,18 +142,15 @@ TEST(SpotReplayStore, ReadingFallsBackOnTextsItDoesNotKnow)
     };
     const Case cases[] = {
         {"bigBlind", "cents", "flop", 4, HHAnteFormat::bigBlind, HHMoneyUnit::cents, HHStreet::flop, 4},
-        {"BigBlind", "CENTS", "Flop", -7, HHAnteFormat::perPlayer, HHMoneyUnit::chips, std::nullopt,
-         std::nullopt},
+        {"BigBlind", "CENTS", "Flop", -7, HHAnteFormat::perPlayer, HHMoneyUnit::chips, std::nullopt, std::nullopt},
         {"", "", "", 3, HHAnteFormat::perPlayer, HHMoneyUnit::chips, std::nullopt, 3},
-        {"perPlayer", "chips", "river", -5, HHAnteFormat::perPlayer, HHMoneyUnit::chips, HHStreet::river,
-         std::nullopt},
+        {"perPlayer", "chips", "river", -5, HHAnteFormat::perPlayer, HHMoneyUnit::chips, HHStreet::river, std::nullopt},
     };
     TestStore store;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.anteFormat + "/" + c.moneyUnit + "/" + c.cursorStreet);
-        const auto replay =
-            storedReplay(store, std::make_shared<SpotReplay>(50, 100, 0, c.anteFormat, c.moneyUnit, "", "",
-                                                             c.cursorStreet, 0, c.cursorAction, 0));
+        const auto replay = storedReplay(store, std::make_shared<SpotReplay>(50, 100, 0, c.anteFormat, c.moneyUnit, "",
+                                                                             "", c.cursorStreet, 0, c.cursorAction, 0));
         const Plan read = plan(*replay);
         EXPECT_EQ(read.anteFormat, c.format);
         EXPECT_EQ(read.moneyUnit, c.unit);
@@ -167,11 +167,11 @@ TEST(SpotReplayStore, StreetsAndActionsReadInTheirOrder)
     auto action = [](std::string player, std::string verb, std::int64_t order) {
         return std::make_shared<ReplayAction>(std::move(player), std::move(verb), 0, false, order);
     };
-    replay->setStreets(std::vector{streetRow("zeta", 5), streetRow("river", 3), streetRow("alpha", 4),
-                                   streetRow("flop", 2,
-                                             {action("c", "Fold", 2), action("a", "check", 0),
-                                              action("b", "", 1), action("d", "post", 1)}),
-                                   streetRow("preflop", 1)});
+    replay->setStreets(std::vector{
+        streetRow("zeta", 5), streetRow("river", 3), streetRow("alpha", 4),
+        streetRow("flop", 2,
+                  {action("c", "Fold", 2), action("a", "check", 0), action("b", "", 1), action("d", "post", 1)}),
+        streetRow("preflop", 1)});
     storedReplay(store, replay);
 
     const Plan read = plan(*replay);
@@ -281,12 +281,7 @@ TEST(SpotReplayStore, AntesAndTheirPayer)
          players({{"a", "sb"}, {"b", "bb"}}),
          {{"a", 0}, {"b", 0}},
          std::nullopt},
-        {"shared id",
-         HHAnteFormat::perPlayer,
-         5,
-         players({{"a", "SB"}, {"a", "BB"}}),
-         {{"a", 5}},
-         std::nullopt},
+        {"shared id", HHAnteFormat::perPlayer, 5, players({{"a", "SB"}, {"a", "BB"}}), {{"a", 5}}, std::nullopt},
         {"no players", HHAnteFormat::perPlayer, 5, {}, {}, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -365,8 +360,7 @@ TEST(SpotReplayStore, BackfillFillsMissingFinalPotsOnce)
     EXPECT_EQ(zero->replay()->finalPotChips(), 0);
     EXPECT_EQ(known->replay()->finalPotChips(), 1234);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(
-        std::regex_match(lines[0], std::regex(R"(\[SpotReplayStore\] backfilled 2 final pots in \d+ ms)")))
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(\[SpotReplayStore\] backfilled 2 final pots in \d+ ms)")))
         << lines[0];
 
     // The pot that works out as 0 is visited again at the next launch.
@@ -402,9 +396,8 @@ TEST(SpotReplayStore, BackfillLeavesAPotThatDoesNotFitAtZeroAndGoesOn)
     EXPECT_EQ(store.persistReasons, Texts{"backfill final pots (1)"});
     ASSERT_EQ(lines.size(), 3u);
     for (const auto& spot : {overflowing, negativeStack}) {
-        const std::string named =
-            fmt::format("[SpotReplayStore] the final pot of replay {} cannot be worked out",
-                        spot->replay()->persistentModelID().key);
+        const std::string named = fmt::format("[SpotReplayStore] the final pot of replay {} cannot be worked out",
+                                              spot->replay()->persistentModelID().key);
         EXPECT_EQ(std::ranges::count_if(lines, [&](const std::string& line) { return line.starts_with(named); }), 1)
             << named;
     }

@@ -143,8 +143,7 @@ TEST(TournamentSummaries, AFailedFetchWritesNothingAndIsReported)
 
     // A failed count of the paired spots only counts none.
     store.failingFetches = {"SpotModel"};
-    EXPECT_EQ(record(parsedSummary("1", "Sunday Million"), "s.txt", store),
-              (Outcome{true, 0, "Sunday Million"}));
+    EXPECT_EQ(record(parsedSummary("1", "Sunday Million"), "s.txt", store), (Outcome{true, 0, "Sunday Million"}));
 }
 
 TEST(TournamentSummaries, OutcomeLines)
@@ -155,20 +154,17 @@ TEST(TournamentSummaries, OutcomeLines)
               QStringLiteral("Summary for \u201CN\u201D updated \u00B7 paired with 1 imported spot"));
     EXPECT_EQ(
         pairedLine(true, 0, "<b>N</b>"),
-        QStringLiteral(
-            "Summary for \u201C<b>N</b>\u201D saved \u00B7 no imported spots from this tournament yet"));
+        QStringLiteral("Summary for \u201C<b>N</b>\u201D saved \u00B7 no imported spots from this tournament yet"));
 
     EXPECT_EQ(summaryLine({}), std::nullopt);
     EXPECT_EQ(summaryLine({{false, 1, "N"}}), pairedLine(false, 1, "N"));
     EXPECT_EQ(summaryLine({{true, 0, "A"}, {false, 0, "B"}}),
-              QStringLiteral(
-                  "2 tournament summaries recorded \u00B7 no imported spots from these tournaments yet"));
+              QStringLiteral("2 tournament summaries recorded \u00B7 no imported spots from these tournaments yet"));
     EXPECT_EQ(summaryLine({{true, 1, "A"}, {false, 0, "B"}}),
               QStringLiteral("2 tournament summaries recorded \u00B7 paired with 1 imported spot"));
     const std::vector<Outcome> many(10'000, Outcome{true, 2, "M"});
-    EXPECT_EQ(
-        summaryLine(many),
-        QStringLiteral("10,000 tournament summaries recorded \u00B7 paired with 20,000 imported spots"));
+    EXPECT_EQ(summaryLine(many),
+              QStringLiteral("10,000 tournament summaries recorded \u00B7 paired with 20,000 imported spots"));
 }
 
 TEST(TournamentSummaries, SummariesAreReadThroughTheNumberIndexAlone)

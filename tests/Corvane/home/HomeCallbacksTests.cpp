@@ -1,13 +1,15 @@
-#include "Corvane/home/HomeCallbacks.h"
-
-#include "Corvane/app/menu/AppMenuBar.h"
 #include "Corvane/app/CommandBus.h"
+#include "Corvane/app/menu/AppMenuBar.h"
 #include "Corvane/app/menu/ShellMenuState.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
+#include "Corvane/components/design/MacTextField.h"
+#include "Corvane/home/HomeCallbacks.h"
+#include "Corvane/home/HomeFoldersQuery.h"
 #include "Corvane/home/HomeRequest.h"
 #include "Corvane/home/HomeSearchScopes.h"
 #include "Corvane/home/HomeSpotSort.h"
+#include "Corvane/home/QuickSwitcherPerform.h"
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/ranges/RangeLibrarySheet.h"
@@ -16,13 +18,10 @@
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/TabManager.h"
-#include "Corvane/components/design/MacTextField.h"
 #include "Corvane/views/home/QuickSwitcherView.h"
+#include "Corvane/views/home/StartPage.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/RangeLibraryPresenter.h"
-#include "Corvane/home/HomeFoldersQuery.h"
-#include "Corvane/home/QuickSwitcherPerform.h"
-#include "Corvane/views/home/StartPage.h"
 #include "Corvane/views/main/SwitcherRead.h"
 #include "Corvane/views/main/WindowCommands.h"
 #include "Corvane/views/main/WorkspaceView.h"
@@ -107,8 +106,8 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        library = std::make_unique<RangeLibrary>(*models.container, RangeLibrary::StoreCalls::live(),
-                                                 *models.defaults, legacy);
+        library = std::make_unique<RangeLibrary>(*models.container, RangeLibrary::StoreCalls::live(), *models.defaults,
+                                                 legacy);
         ContentView::Services services = models.services();
         services.library = library.get();
         services.now = [] { return wiringNow; };
@@ -121,7 +120,8 @@ protected:
         ASSERT_TRUE(SampleSpot::seedIfNeeded(*models.store, *models.defaults, false, [this] {
             return SampleSpot::make(models.executor, {}, AnalyticsRecorder{}, RangeStore::openRaises());
         }));
-        QObject::connect(&models.bus, &CommandBus::posted, content, [this](Command command) { posted.push_back(command); });
+        QObject::connect(&models.bus, &CommandBus::posted, content,
+                         [this](Command command) { posted.push_back(command); });
         models.bus.listen(Command::importHandHistory, content,
                           [this](const QVariant& url) { imported.push_back(url.toUrl()); });
         window->show();
@@ -142,10 +142,7 @@ protected:
     StartPage& homePage() const { return *static_cast<StartPage*>(content->homePage()); }
     WindowCommands& commands() const { return content->commands(); }
     std::shared_ptr<SpotModel> sample() const { return models.store->spotModel(sampleSpotID); }
-    InWindowPanelAnchor& rangeLibraryPanel() const
-    {
-        return content->findChild<RangeLibraryPresenter*>()->anchor();
-    }
+    InWindowPanelAnchor& rangeLibraryPanel() const { return content->findChild<RangeLibraryPresenter*>()->anchor(); }
 
     std::shared_ptr<SpotModel> storeSpot(const std::string& name, StoreDate changed,
                                          std::vector<std::string> board = {})
@@ -269,9 +266,8 @@ TEST_F(HomeWiringTest, EachCallbackActsOnTheTabsAndSurfacesAsHomeAsks)
              ASSERT_EQ(tabs().sessions().size(), 1u);
              ASSERT_TRUE(tabs().activeSession());
              EXPECT_TRUE(tabs().activeSession()->isDraft());
-             EXPECT_TRUE(QTest::qWaitFor([&] {
-                 return std::find(posted.begin(), posted.end(), Command::importRange) != posted.end();
-             }));
+             EXPECT_TRUE(QTest::qWaitFor(
+                 [&] { return std::find(posted.begin(), posted.end(), Command::importRange) != posted.end(); }));
          }},
     };
     for (const auto& entry : cases) {
@@ -382,7 +378,8 @@ TEST_F(HomeWiringTest, AFolderDroppedOnHomeOpensTheImportOnlyForTheExportsAtItsT
     const QDir root(dir.path());
     ASSERT_TRUE(root.mkpath(u"hands/2026/december"_s));
     ASSERT_TRUE(root.mkpath(u"nested/2026"_s));
-    for (const QString& name : {u"hands/table-1.txt"_s, u"hands/2026/december/table-2.txt"_s, u"nested/2026/table-3.txt"_s}) {
+    for (const QString& name :
+         {u"hands/table-1.txt"_s, u"hands/2026/december/table-2.txt"_s, u"nested/2026/table-3.txt"_s}) {
         QFile file(root.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
@@ -427,8 +424,11 @@ TEST_F(HomeWiringTest, HomeTakesOnlyDropsOfFilesAndImportsTheFirstThatHoldsOne)
         {"an empty folder", {url(u"empty"_s)}, {}, {true, true}, std::nullopt},
         {"text alone", {}, u"hands.txt"_s, {false, false}, std::nullopt},
         {"a folder whose link points at itself", {url(u"loop"_s)}, {}, {true, true}, std::nullopt},
-        {"two files after a web link", {QUrl(u"https://example.com/hands.txt"_s), url(u"first.txt"_s), url(u"second.txt"_s)},
-         {}, {true, true}, url(u"first.txt"_s)},
+        {"two files after a web link",
+         {QUrl(u"https://example.com/hands.txt"_s), url(u"first.txt"_s), url(u"second.txt"_s)},
+         {},
+         {true, true},
+         url(u"first.txt"_s)},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);

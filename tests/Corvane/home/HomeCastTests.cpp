@@ -1,7 +1,6 @@
 #include "Corvane/home/HomeAction.h"
 #include "Corvane/home/HomeCardProbe.h"
 #include "Corvane/home/HomeCast.h"
-
 #include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/library/SpotMemberModel.h"
 #include "CorvanePersistence/library/SpotModel.h"
@@ -43,7 +42,8 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        container = PersistenceController::container(false, std::filesystem::path(dir.path().toStdString()) / "Cast.store");
+        container =
+            PersistenceController::container(false, std::filesystem::path(dir.path().toStdString()) / "Cast.store");
         HomeCast::setSweep([this](ModelContext& context) {
             ++reads;
             if (failReads)

@@ -1,5 +1,4 @@
 #include "Corvane/home/HomeEntryContent.h"
-
 #include "Corvane/home/HomePerf.h"
 #include "Corvane/home/HomeTagRegistry.h"
 #include "Corvane/home/RelativeTime.h"
@@ -90,7 +89,8 @@ protected:
 
     HomeEntryContent entry(const std::shared_ptr<SpotModel>& spot, bool isListRow, bool inStarred = false)
     {
-        auto built = HomeEntryContent::build(page(), spot->id(), isListRow, inStarred, std::chrono::system_clock::now());
+        auto built =
+            HomeEntryContent::build(page(), spot->id(), isListRow, inStarred, std::chrono::system_clock::now());
         EXPECT_TRUE(built);
         return built.value_or(HomeEntryContent{});
     }
@@ -314,8 +314,8 @@ TEST_F(HomeEntryContentTest, SelectionModeTogglesSavedRowsWhateverTheKeysAndIgno
     page().enterSelectionMode();
     click(spot, Qt::NoModifier, false);
     EXPECT_TRUE(selected().empty()) << "a card or a draft's row";
-    for (const Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(Qt::ControlModifier),
-                                             Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+    for (const Qt::KeyboardModifiers keys :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
         click(spot, keys);
         EXPECT_EQ(selected(), std::set<Uuid>{spot->id()});
         click(spot, Qt::NoModifier);

@@ -1,5 +1,4 @@
 #include "Corvane/home/HomeFolderActions.h"
-
 #include "CorvanePersistence/library/FolderModel.h"
 #include "CorvanePersistence/library/SeatFields.h"
 #include "CorvanePersistence/library/SpotMemberModel.h"
@@ -33,12 +32,10 @@ namespace FolderActions = HomeFolderActions;
 
 class HomeFolderActionsTest : public SpotStoreTest {
 protected:
-    std::shared_ptr<FolderModel> folderNamed(const std::string& name)
-    {
-        return store->createFolder(name, false);
-    }
+    std::shared_ptr<FolderModel> folderNamed(const std::string& name) { return store->createFolder(name, false); }
 
-    std::shared_ptr<SpotModel> spotIn(const std::string& name, const std::shared_ptr<FolderModel>& folder, bool isDraft = false)
+    std::shared_ptr<SpotModel> spotIn(const std::string& name, const std::shared_ptr<FolderModel>& folder,
+                                      bool isDraft = false)
     {
         auto spot = storedSpot(name);
         spot->setIsDraft(isDraft);
@@ -150,7 +147,8 @@ TEST_F(HomeFolderActionsTest, OnlyAFolderWithSpotsAsksAndPlainDeletionLeavesTheS
 
     const auto asked = FolderActions::deleteConfirmation(one->id(), *store);
     EXPECT_EQ(asked, (FolderActions::DeleteConfirmation{one->id(), u"One"_s, 1}));
-    EXPECT_EQ(FolderActions::deleteMessage(*asked), u"This folder contains 1 spot \u2014 the spot will be deleted as well."_s);
+    EXPECT_EQ(FolderActions::deleteMessage(*asked),
+              u"This folder contains 1 spot \u2014 the spot will be deleted as well."_s);
     EXPECT_EQ(FolderActions::deleteMessage(*FolderActions::deleteConfirmation(two->id(), *store)),
               u"This folder contains 2 spots \u2014 the spots will be deleted as well."_s);
     EXPECT_EQ(FolderActions::deleteConfirmation(empty->id(), *store), std::nullopt);
@@ -217,8 +215,10 @@ TEST_F(HomeFolderActionsTest, DeletingAnEmptyFolderWithItsSpotsFinishesAtOnce)
 {
     const auto folder = folderNamed("Empty");
     int finished = 0;
-    EXPECT_FALSE(FolderActions::deleteWithSpots(Uuid::random(), *store, [](SpotModel&) {}, [&](bool) { ++finished; }));
-    EXPECT_TRUE(FolderActions::deleteWithSpots(folder->id(), *store, [](SpotModel&) {}, [&](bool) { ++finished; }));
+    EXPECT_FALSE(FolderActions::deleteWithSpots(
+        Uuid::random(), *store, [](SpotModel&) {}, [&](bool) { ++finished; }));
+    EXPECT_TRUE(FolderActions::deleteWithSpots(
+        folder->id(), *store, [](SpotModel&) {}, [&](bool) { ++finished; }));
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(folderIDsNow().empty());
     EXPECT_TRUE(FolderActions::deleteWithSpots(folderNamed("Again")->id(), *store, [](SpotModel&) {}, {}));
@@ -359,7 +359,8 @@ TEST_F(HomeFolderActionsTest, TheMoveToMenuMarksTheCurrentFolder)
               (FolderActions::MenuModel{{{cash->id(), u"Cash"_s, false}, {mtt->id(), u"MTT"_s, false}}, false, true}));
     EXPECT_EQ(FolderActions::menuModel(*filed, true, folders),
               (FolderActions::MenuModel{{{cash->id(), u"Cash"_s, false}, {mtt->id(), u"MTT"_s, true}}, true, true}));
-    EXPECT_EQ(FolderActions::menuModel(*filed, true, {cash}), (FolderActions::MenuModel{{{cash->id(), u"Cash"_s, false}}, false, true}));
+    EXPECT_EQ(FolderActions::menuModel(*filed, true, {cash}),
+              (FolderActions::MenuModel{{{cash->id(), u"Cash"_s, false}}, false, true}));
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "Corvane/home/HomeFoldersQuery.h"
-
 #include "Corvane/platform/Preferences.h"
 #include "CorvanePersistence/library/FolderModel.h"
 #include "CorvanePersistence/library/SpotModel.h"
@@ -56,21 +55,22 @@ struct FoldersTestLibrary {
     std::shared_ptr<FolderModel> empty = foldersTestFolder("Empty");
     std::shared_ptr<FolderModel> nothing = foldersTestFolder("Nothing here");
     HomeFoldersQuery::Folders folders{btnOpens, cash, empty, nothing};
-    Spots spots{foldersTestSpot("x1", btnOpens),    foldersTestSpot("btn call", btnOpens),
-                foldersTestSpot("CO open", cash),   foldersTestSpot("BTN vs BB", cash),
-                foldersTestSpot("zzz", nothing),    foldersTestSpot("other"),
-                foldersTestSpot("btn loose"),       foldersTestSpot("orphan btn", foldersTestFolder("Deleted"))};
+    Spots spots{foldersTestSpot("x1", btnOpens),  foldersTestSpot("btn call", btnOpens),
+                foldersTestSpot("CO open", cash), foldersTestSpot("BTN vs BB", cash),
+                foldersTestSpot("zzz", nothing),  foldersTestSpot("other"),
+                foldersTestSpot("btn loose"),     foldersTestSpot("orphan btn", foldersTestFolder("Deleted"))};
 
     HomeFoldersQuery::Snapshot run(bool searching, bool searchesSpots, bool foldersScope) const
     {
-        HomeFoldersQuery::Query query{
-            .order = HomeSpotSort::az,
-            .ratios = nullptr,
-            .searching = searching,
-            .nameText = searching ? std::optional<QString>(u"btn"_s) : std::nullopt,
-            .searchesSpots = searchesSpots,
-            .foldersScope = foldersScope,
-            .spotMatches = [](const SpotModel& spot) { return QString::fromStdString(spot.name()).toLower().contains(u"btn"_s); }};
+        HomeFoldersQuery::Query query{.order = HomeSpotSort::az,
+                                      .ratios = nullptr,
+                                      .searching = searching,
+                                      .nameText = searching ? std::optional<QString>(u"btn"_s) : std::nullopt,
+                                      .searchesSpots = searchesSpots,
+                                      .foldersScope = foldersScope,
+                                      .spotMatches = [](const SpotModel& spot) {
+                                          return QString::fromStdString(spot.name()).toLower().contains(u"btn"_s);
+                                      }};
         return HomeFoldersQuery::snapshot(spots, spots, folders, query);
     }
 };
@@ -96,17 +96,32 @@ TEST(HomeFoldersQuery, TheScopesDecideWhichFoldersAndLooseSpotsASearchLists)
         std::set<Uuid> hits;
     };
     const Case cases[] = {
-        {"not searching", false, true, true,
-         {{"BTN opens", {"btn call", "x1"}}, {"Cash", {"BTN vs BB", "CO open"}}, {"Empty", {}}, {"Nothing here", {"zzz"}},
+        {"not searching",
+         false,
+         true,
+         true,
+         {{"BTN opens", {"btn call", "x1"}},
+          {"Cash", {"BTN vs BB", "CO open"}},
+          {"Empty", {}},
+          {"Nothing here", {"zzz"}},
           {"(loose)", {"btn loose", "orphan btn", "other"}}},
          {}},
-        {"both scopes", true, true, true,
+        {"both scopes",
+         true,
+         true,
+         true,
          {{"BTN opens", {"btn call", "x1"}}, {"Cash", {"BTN vs BB"}}, {"(loose)", {"btn loose", "orphan btn"}}},
          {library.btnOpens->id()}},
-        {"folders scope alone", true, false, true,
+        {"folders scope alone",
+         true,
+         false,
+         true,
          {{"BTN opens", {"btn call", "x1"}}, {"Cash", {"BTN vs BB", "CO open"}}, {"(loose)", {}}},
          {library.btnOpens->id(), library.cash->id()}},
-        {"spots scope alone", true, true, false,
+        {"spots scope alone",
+         true,
+         true,
+         false,
          {{"BTN opens", {"btn call"}}, {"Cash", {"BTN vs BB"}}, {"(loose)", {"btn loose", "orphan btn"}}},
          {}},
         {"no scope", true, false, false, {{"(loose)", {}}}, {}},

@@ -1,5 +1,4 @@
 #include "Corvane/home/HomeHandHistories.h"
-
 #include "CorvanePersistence/library/FolderModel.h"
 #include "CorvanePersistence/library/SpotImportMeta.h"
 #include "CorvanePersistence/library/SpotModel.h"
@@ -64,8 +63,8 @@ TEST(HomeHandHistories, OneFileInOneFolderIsOneUploadCountingEveryImportOfIt)
     library.hand("session.txt", cash, 7, 10, "Latest");
     library.hand("session.txt", cash, 7, 10, "Same date, later in the list");
     library.hand("session.txt", cash, 6, 20, "Imported again");
-    EXPECT_EQ(library.uploads(), (std::vector<Upload>{{"session.txt", cash->id(), "Latest", uploadsTestAt(7),
-                                                       uploadsTestAt(20), 4}}));
+    EXPECT_EQ(library.uploads(),
+              (std::vector<Upload>{{"session.txt", cash->id(), "Latest", uploadsTestAt(7), uploadsTestAt(20), 4}}));
 }
 
 TEST(HomeHandHistories, TheSameFileInTwoFoldersIsTwoUploadsAndADeletedFolderIsLoose)

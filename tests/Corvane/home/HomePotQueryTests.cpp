@@ -1,11 +1,10 @@
 #include "Corvane/home/HomePotQuery.h"
 #include "Corvane/home/HomeSearchScopes.h"
-
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>

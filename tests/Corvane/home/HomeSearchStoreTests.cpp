@@ -1,5 +1,4 @@
 #include "Corvane/home/HomeSearch.h"
-
 #include "CorvanePersistence/library/SpotImportMeta.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
 

@@ -1,7 +1,6 @@
 #include "Corvane/home/HomePerf.h"
 #include "Corvane/home/HomeSearch.h"
 #include "Corvane/home/RelativeTime.h"
-
 #include "CorvanePersistence/library/SpotImportMeta.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"
@@ -211,8 +210,7 @@ TEST(HomeSearch, TheRunListsRecentsDraftsAndRangesAndSaysWhenNothingMatches)
     EXPECT_EQ(names(u"3-bet"_s), (Names{"BTN vs CO 3bet Call"}));
 
     const auto none = library.run(u" zzz "_s);
-    EXPECT_EQ(none.noMatchLine(),
-              u"No spots, ranges or folders match “zzz”. Clear the search to see them all."_s);
+    EXPECT_EQ(none.noMatchLine(), u"No spots, ranges or folders match “zzz”. Clear the search to see them all."_s);
     EXPECT_EQ(none.firstHitID(), std::nullopt);
     HomeSearch::Input selecting;
     selecting.selecting = true;
@@ -331,14 +329,17 @@ TEST(HomeSearch, DeletePromptsNameTheSpotOrCountTheSelection)
 {
     using Role = Confirmation::Answer::Role;
     EXPECT_EQ(HomeSearch::deleteSpotPrompt({}),
-              (Confirmation{u"Delete “Untitled”?"_s, u"This removes the spot everywhere and cannot be undone."_s,
+              (Confirmation{u"Delete “Untitled”?"_s,
+                            u"This removes the spot everywhere and cannot be undone."_s,
                             {{u"Delete"_s, Role::destructive}, {u"Cancel"_s, Role::cancel}}}));
     EXPECT_EQ(HomeSearch::deleteSpotPrompt(u"River"_s).question, u"Delete “River”?"_s);
     EXPECT_EQ(HomeSearch::deleteSpotsConfirmation(1),
-              (Confirmation{u"Delete 1 spot?"_s, u"This removes it everywhere and cannot be undone."_s,
+              (Confirmation{u"Delete 1 spot?"_s,
+                            u"This removes it everywhere and cannot be undone."_s,
                             {{u"Delete 1 Spot"_s, Role::destructive}, {u"Cancel"_s, Role::cancel}}}));
     EXPECT_EQ(HomeSearch::deleteSpotsConfirmation(3),
-              (Confirmation{u"Delete 3 spots?"_s, u"This removes them everywhere and cannot be undone."_s,
+              (Confirmation{u"Delete 3 spots?"_s,
+                            u"This removes them everywhere and cannot be undone."_s,
                             {{u"Delete 3 Spots"_s, Role::destructive}, {u"Cancel"_s, Role::cancel}}}));
 }
 

@@ -1,6 +1,5 @@
-#include "Corvane/home/HomeSpotMenu.h"
-
 #include "Corvane/components/design/MacTextField.h"
+#include "Corvane/home/HomeSpotMenu.h"
 #include "tests/Corvane/home/StartPageTestSupport.h"
 
 #include <QSignalSpy>
@@ -97,7 +96,8 @@ TEST_F(HomeSpotMenuTest, TheItemsFollowTheEntryTheDraftAndTheFolders)
     folderWith("B", {saved});
     folderWith("R&D", {});
     const QStringList filed =
-        head + QStringList{u"Tags…"_s, u"—"_s, u"Move to ▸ A|B✓|R&D"_s, u"New Folder…"_s, u"Remove from folder"_s} + tail;
+        head + QStringList{u"Tags…"_s, u"—"_s, u"Move to ▸ A|B✓|R&D"_s, u"New Folder…"_s, u"Remove from folder"_s} +
+        tail;
     EXPECT_EQ(shape(menuOf(saved, true)), filed);
     // A card offers no folder items even for a filed spot.
     EXPECT_EQ(shape(menuOf(saved, false)), head + tail);

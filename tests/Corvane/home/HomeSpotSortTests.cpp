@@ -1,6 +1,5 @@
 #include "Corvane/home/HomeSelection.h"
 #include "Corvane/home/HomeSpotSort.h"
-
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
@@ -92,8 +91,9 @@ TEST(HomeSpotSort, DateOrdersAreNewestFirstAndTieByIdText)
 
 TEST(HomeSpotSort, ByNamePutsNamedSpotsFirstThenUntitledOnesByNumber)
 {
-    const Spots spots{sortTestSpot(1, "Untitled 10"), sortTestSpot(2, "btn open"), sortTestSpot(3, "Untitled 2"),
-                      sortTestSpot(4, ""),           sortTestSpot(6, "Alpha"),    sortTestSpot(5, "Alpha")};
+    const Spots spots{sortTestSpot(1, "Untitled 10"), sortTestSpot(2, "btn open"),
+                      sortTestSpot(3, "Untitled 2"),  sortTestSpot(4, ""),
+                      sortTestSpot(6, "Alpha"),       sortTestSpot(5, "Alpha")};
     Spots sorted = spots;
     HomeSpotSort(HomeSpotSort::az).sort(sorted, {});
     EXPECT_EQ(sortTestNames(sorted), (Names{"Alpha", "Alpha", "btn open", "", "Untitled 2", "Untitled 10"}));
@@ -154,9 +154,9 @@ TEST(HomeSpotSort, StarredSpotsAreNewestFirstWithAMissingDateLast)
 
 TEST(HomeSpotSort, TheChosenOrderIsStoredByItsRawTextAndAnUnknownOneReadsAsLastChanged)
 {
-    EXPECT_EQ(HomeSpotSort::options(), (std::vector<HomeSpotSort>{HomeSpotSort::lastOpened, HomeSpotSort::created,
-                                                                   HomeSpotSort::lastChanged, HomeSpotSort::az,
-                                                                   HomeSpotSort::pot}));
+    EXPECT_EQ(HomeSpotSort::options(),
+              (std::vector<HomeSpotSort>{HomeSpotSort::lastOpened, HomeSpotSort::created, HomeSpotSort::lastChanged,
+                                         HomeSpotSort::az, HomeSpotSort::pot}));
     preferencestest::PreferencesFile file;
     EXPECT_EQ(HomeSpotSort::load(*file.open()), HomeSpotSort::lastChanged);
     HomeSpotSort(HomeSpotSort::pot).save(*file.open());

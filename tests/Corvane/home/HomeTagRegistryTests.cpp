@@ -1,5 +1,4 @@
 #include "Corvane/home/HomeTagRegistry.h"
-
 #include "Corvane/platform/Preferences.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
@@ -30,7 +29,10 @@ using TagEntries = HomeTagRegistry::Entries;
 class HomeTagRegistryTest : public ::testing::Test {
 protected:
     QStringList known() const { return defaults->stringList(u"homeKnownTags"_s).value_or(QStringList{u"<none>"_s}); }
-    QStringList archived() const { return defaults->stringList(u"homeArchivedTags"_s).value_or(QStringList{u"<none>"_s}); }
+    QStringList archived() const
+    {
+        return defaults->stringList(u"homeArchivedTags"_s).value_or(QStringList{u"<none>"_s});
+    }
     void setLists(const QStringList& knownTags, const QStringList& archivedTags)
     {
         defaults->setStringList(u"homeKnownTags"_s, knownTags);
@@ -55,7 +57,8 @@ TEST_F(HomeTagRegistryTest, TheNameOrderComparesNumbersByValueAndIgnoresCase)
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const TagEntries unsorted{{u"tag10"_s, 0}, {u"Banana"_s, 5}, {u"tag2"_s, 0}, {u"apple"_s, 1}, {u"Apple"_s, 1}};
     const TagEntries byName = HomeTagRegistry::sorted(unsorted, HomeTagSort::az, english);
-    EXPECT_EQ(byName, (TagEntries{{u"apple"_s, 1}, {u"Apple"_s, 1}, {u"Banana"_s, 5}, {u"tag2"_s, 0}, {u"tag10"_s, 0}}));
+    EXPECT_EQ(byName,
+              (TagEntries{{u"apple"_s, 1}, {u"Apple"_s, 1}, {u"Banana"_s, 5}, {u"tag2"_s, 0}, {u"tag10"_s, 0}}));
     EXPECT_EQ(HomeTagRegistry::sorted(unsorted, HomeTagSort::count, english),
               (TagEntries{{u"Banana"_s, 5}, {u"apple"_s, 1}, {u"Apple"_s, 1}, {u"tag2"_s, 0}, {u"tag10"_s, 0}}));
 }
@@ -68,7 +71,8 @@ TEST_F(HomeTagRegistryTest, ArchivedNamesListWithTheirCountsAndLongTagsAreCutEve
     EXPECT_EQ(HomeTagRegistry::entriesOf({u"River"_s, u"gone"_s, longTag, u"  "_s}, spots, HomeTagSort::az),
               (TagEntries{{u"gone"_s, 0}, {u"River"_s, 2}, {cut, 1}}));
     EXPECT_TRUE(HomeTagRegistry::entriesOf({u" "_s}, spots, HomeTagSort::az).empty());
-    EXPECT_EQ(HomeTagRegistry::entries({longTag}, spots, HomeTagSort::count, {}), (TagEntries{{u"river"_s, 2}, {cut, 1}}));
+    EXPECT_EQ(HomeTagRegistry::entries({longTag}, spots, HomeTagSort::count, {}),
+              (TagEntries{{u"river"_s, 2}, {cut, 1}}));
     setLists({longTag}, {u"a,b"_s + longTag});
     EXPECT_EQ(HomeTagRegistry::knownTags(*defaults), QStringList{cut});
     EXPECT_EQ(HomeTagRegistry::archivedTags(*defaults), (std::set<QString>{(u"a,b"_s + longTag).left(40)}));
@@ -124,7 +128,8 @@ TEST_F(HomeTagRegistryTest, RenamingOntoAKnownTagMergesAtTheFirstPositionAndOnto
 TEST_F(HomeTagRegistryTest, NewTagsAreTheProposedOnesTheLibraryHoldsInNoCase)
 {
     setLists({u"Known"_s}, {u"Hidden"_s});
-    EXPECT_EQ(HomeTagRegistry::newTags({u"Flop "_s, u"flop"_s, u"River"_s}, {u"river"_s}, *defaults), QStringList{u"Flop"_s});
+    EXPECT_EQ(HomeTagRegistry::newTags({u"Flop "_s, u"flop"_s, u"River"_s}, {u"river"_s}, *defaults),
+              QStringList{u"Flop"_s});
     EXPECT_EQ(HomeTagRegistry::newTags({u"known"_s, u"HIDDEN"_s, u"  "_s}, {}, *defaults), QStringList{});
 }
 
@@ -134,7 +139,7 @@ TEST_F(HomeTagRegistryTest, PromptsCountTheSpots)
     EXPECT_EQ(one.question, u"Delete \u201Criver\u201D permanently?"_s);
     EXPECT_EQ(one.message, u"1 spot will lose the tag. This can't be undone."_s);
     EXPECT_EQ(one.answers, (QList<Confirmation::Answer>{{u"Delete Tag"_s, Confirmation::Answer::Role::destructive},
-                                                       {u"Cancel"_s, Confirmation::Answer::Role::cancel}}));
+                                                        {u"Cancel"_s, Confirmation::Answer::Role::cancel}}));
     EXPECT_EQ(HomeTagRegistry::DeletePrompt({u"river"_s, 12040}).confirmation().message,
               u"12,040 spots will lose the tag. This can't be undone."_s);
     EXPECT_EQ(HomeTagRegistry::ArchivePrompt({u"river"_s, 3}).message(),

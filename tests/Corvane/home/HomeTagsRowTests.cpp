@@ -1,5 +1,4 @@
 #include "Corvane/home/HomeTagsRow.h"
-
 #include "CorvanePersistence/library/SpotImportMeta.h"
 #include "CorvanePersistence/library/SpotModel.h"
 

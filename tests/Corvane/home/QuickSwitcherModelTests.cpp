@@ -1,5 +1,4 @@
 #include "Corvane/home/QuickSwitcherModel.h"
-
 #include "Corvane/ranges/RangeLibrary.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvanePersistence/library/FolderModel.h"
@@ -107,9 +106,9 @@ TEST_F(QuickSwitcherListTest, ABlankQueryListsSixRecentSavedSpotsWithoutDraftsOr
     for (const QString& query : {u""_s, u"  \t "_s}) {
         SCOPED_TRACE(query.toStdString());
         const QuickSwitcher::List list = read(query);
-        EXPECT_EQ(switcherNames(list), (SwitcherNames{{Section::recentSpots,
-                                                       {u"Spot 1"_s, u"Spot 3"_s, u"Spot 4"_s, u"Spot 5"_s,
-                                                        u"Spot 6"_s, u"Spot 7"_s}}}));
+        EXPECT_EQ(switcherNames(list),
+                  (SwitcherNames{{Section::recentSpots,
+                                  {u"Spot 1"_s, u"Spot 3"_s, u"Spot 4"_s, u"Spot 5"_s, u"Spot 6"_s, u"Spot 7"_s}}}));
         EXPECT_EQ(list.noMatchLine, std::nullopt);
     }
 }
@@ -125,10 +124,11 @@ TEST_F(QuickSwitcherListTest, ASearchGroupsSpotsRangesFoldersAndHandHistoriesEac
     const auto wide = saveRange("Open wide", {{"AsKs", 1}, {"QhQd", 0.5}});
 
     QuickSwitcher::List list = read(u"open"_s);
-    EXPECT_EQ(switcherNames(list),
-              (SwitcherNames{{Section::spots, {u"BTN open"_s}},
-                             {Section::ranges, {u"Open wide"_s, u"BTN Open"_s, u"CO Open"_s, u"MP Open"_s, u"UTG Open"_s}},
-                             {Section::folders, {u"Opens"_s, u"Open later"_s}}}));
+    EXPECT_EQ(
+        switcherNames(list),
+        (SwitcherNames{{Section::spots, {u"BTN open"_s}},
+                       {Section::ranges, {u"Open wide"_s, u"BTN Open"_s, u"CO Open"_s, u"MP Open"_s, u"UTG Open"_s}},
+                       {Section::folders, {u"Opens"_s, u"Open later"_s}}}));
     EXPECT_EQ(list.noMatchLine, std::nullopt);
     EXPECT_EQ(list.groups[1].rows[0].item, QuickSwitcherItem::range(wide->id()));
     EXPECT_EQ(list.groups[1].rows[1].item, QuickSwitcherItem::preset(u"BTN Open ~45%"_s));
@@ -144,7 +144,10 @@ TEST_F(QuickSwitcherListTest, ASearchGroupsSpotsRangesFoldersAndHandHistoriesEac
     ASSERT_EQ(list.groups.size(), 3u);
     EXPECT_EQ(list.groups[2].section, Section::handHistories);
     EXPECT_EQ(list.groups[2].rows, (std::vector<Row>{{QuickSwitcherItem::handHistories(u"BTN"_s),
-                                                      u"Search 1 hand for \u201CBTN\u201D"_s, u""_s, {}, std::nullopt}}));
+                                                      u"Search 1 hand for \u201CBTN\u201D"_s,
+                                                      u""_s,
+                                                      {},
+                                                      std::nullopt}}));
 
     list = read(u"\tZzz "_s);
     EXPECT_EQ(switcherNames(list), (SwitcherNames{{Section::handHistories, {u"Search 1 hand for \u201CZzz\u201D"_s}}}));
@@ -254,10 +257,13 @@ TEST(QuickSwitcherRuns, ChoosingAnItemGivesItsAction)
     const Case cases[] = {
         {QuickSwitcherItem::spot(id), {Kind::openSpot, id, {}}, {Kind::openSpotInNewTab, id, {}}},
         {QuickSwitcherItem::range(id), {Kind::loadRange, id, {}}, {Kind::loadRange, id, {}}},
-        {QuickSwitcherItem::preset(u"CO Open ~28%"_s), {Kind::loadPreset, {}, u"CO Open ~28%"_s},
+        {QuickSwitcherItem::preset(u"CO Open ~28%"_s),
+         {Kind::loadPreset, {}, u"CO Open ~28%"_s},
          {Kind::loadPreset, {}, u"CO Open ~28%"_s}},
         {QuickSwitcherItem::folder(id), {Kind::showFolderOnHome, id, {}}, {Kind::showFolderOnHome, id, {}}},
-        {QuickSwitcherItem::handHistories(u"btn"_s), {Kind::searchHome, {}, u"btn"_s}, {Kind::searchHome, {}, u"btn"_s}},
+        {QuickSwitcherItem::handHistories(u"btn"_s),
+         {Kind::searchHome, {}, u"btn"_s},
+         {Kind::searchHome, {}, u"btn"_s}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(QuickSwitcherAction::choosing(c.item, false), c.plain);
@@ -272,11 +278,12 @@ class QuickSwitcherKeysTest : public ::testing::Test {
 protected:
     Uuid spot = Uuid::random();
     Uuid range = Uuid::random();
-    QuickSwitcher::List threeRows{{{Section::spots, {{QuickSwitcherItem::spot(spot), u"BTN"_s, {}, {}, std::nullopt}}},
-                                   {Section::ranges,
-                                    {{QuickSwitcherItem::range(range), u"Wide"_s, {}, {}, std::nullopt},
-                                     {QuickSwitcherItem::preset(u"CO Open ~28%"_s), u"CO Open"_s, {}, {}, std::nullopt}}}},
-                                  std::nullopt};
+    QuickSwitcher::List threeRows{
+        {{Section::spots, {{QuickSwitcherItem::spot(spot), u"BTN"_s, {}, {}, std::nullopt}}},
+         {Section::ranges,
+          {{QuickSwitcherItem::range(range), u"Wide"_s, {}, {}, std::nullopt},
+           {QuickSwitcherItem::preset(u"CO Open ~28%"_s), u"CO Open"_s, {}, {}, std::nullopt}}}},
+        std::nullopt};
     std::vector<QString> queries;
     std::vector<QuickSwitcherAction> performed;
     // Last: it reads the empty query as it is made.
@@ -313,9 +320,9 @@ TEST_F(QuickSwitcherKeysTest, KeysMoveTheLightWithinTheRowsAndOpenTheLitRow)
     EXPECT_EQ(model.lit(), 2);
     model.press(Key::up);
     model.press(Key::openInNewTab);
-    EXPECT_EQ(performed, (std::vector<QuickSwitcherAction>{{Kind::openSpotInNewTab, spot, {}},
-                                                           {Kind::openSpot, spot, {}},
-                                                           {Kind::loadRange, range, {}}}));
+    EXPECT_EQ(performed,
+              (std::vector<QuickSwitcherAction>{
+                  {Kind::openSpotInNewTab, spot, {}}, {Kind::openSpot, spot, {}}, {Kind::loadRange, range, {}}}));
 
     // The pointer lights a row by its item; an item no row has leaves the light.
     model.light(QuickSwitcherItem::preset(u"CO Open ~28%"_s));

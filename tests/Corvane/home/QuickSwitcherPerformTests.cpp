@@ -1,9 +1,8 @@
-#include "Corvane/home/QuickSwitcherPerform.h"
-
 #include "Corvane/app/UndoManager.h"
 #include "Corvane/home/HomeFoldersQuery.h"
 #include "Corvane/home/HomeRequest.h"
 #include "Corvane/home/QuickSwitcher.h"
+#include "Corvane/home/QuickSwitcherPerform.h"
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/spots/TabManager.h"

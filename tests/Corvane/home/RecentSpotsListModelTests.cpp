@@ -1,8 +1,7 @@
-#include "tests/Corvane/spots/SpotStoreTestSupport.h"
-
 #include "Corvane/home/RecentSpotsListModel.h"
 #include "Corvane/spots/SpotSession.h"
 #include "CorvaneCore/base/Executor.h"
+#include "tests/Corvane/spots/SpotStoreTestSupport.h"
 
 #include <QSignalSpy>
 
@@ -21,10 +20,7 @@ const StoreDate monday = StoreDate(std::chrono::sys_days(std::chrono::year(2025)
 
 class RecentSpotsListModelTest : public spotstoretest::SpotStoreTest {
 protected:
-    QString nameAt(const RecentSpotsListModel& model, int row) const
-    {
-        return model.index(row).data().toString();
-    }
+    QString nameAt(const RecentSpotsListModel& model, int row) const { return model.index(row).data().toString(); }
 
     InlineExecutor executor;
 };
@@ -42,8 +38,8 @@ TEST_F(RecentSpotsListModelTest, HasOneRowPerStoredSpotNewestFirstWithItsIdDraft
         QString name;
         bool isDraft;
     };
-    const std::vector<Expected> expected{{draft, u"Untitled"_s, true}, {river, u"<b>River</b>"_s, false},
-                                         {flop, u"Flop"_s, false}};
+    const std::vector<Expected> expected{
+        {draft, u"Untitled"_s, true}, {river, u"<b>River</b>"_s, false}, {flop, u"Flop"_s, false}};
     ASSERT_EQ(model.rowCount(), int(expected.size()));
     for (int row = 0; row < model.rowCount(); ++row) {
         SCOPED_TRACE(row);
@@ -53,9 +49,9 @@ TEST_F(RecentSpotsListModelTest, HasOneRowPerStoredSpotNewestFirstWithItsIdDraft
         EXPECT_EQ(index.data(Qt::AccessibleTextRole).toString(), want.name);
         EXPECT_EQ(index.data(RecentSpotsListModel::idRole).value<Uuid>(), want.spot->id());
         EXPECT_EQ(index.data(RecentSpotsListModel::isDraftRole).toBool(), want.isDraft);
-        EXPECT_EQ(index.data(RecentSpotsListModel::updatedAtRole).toDateTime().toMSecsSinceEpoch(),
-                  std::chrono::duration_cast<std::chrono::milliseconds>(want.spot->updatedAt().time_since_epoch())
-                      .count());
+        EXPECT_EQ(
+            index.data(RecentSpotsListModel::updatedAtRole).toDateTime().toMSecsSinceEpoch(),
+            std::chrono::duration_cast<std::chrono::milliseconds>(want.spot->updatedAt().time_since_epoch()).count());
     }
 }
 

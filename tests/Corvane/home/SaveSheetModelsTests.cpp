@@ -1,7 +1,6 @@
+#include "Corvane/home/HomeTagRegistry.h"
 #include "Corvane/home/SaveRangeSheet.h"
 #include "Corvane/home/SaveSpotSheet.h"
-
-#include "Corvane/home/HomeTagRegistry.h"
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/spots/SpotSession.h"

@@ -1,6 +1,5 @@
-#include "Corvane/home/SpotTagEdits.h"
-
 #include "Corvane/home/HomeTagRegistry.h"
+#include "Corvane/home/SpotTagEdits.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
@@ -127,7 +126,9 @@ TEST_F(SpotTagEditsTest, ArchivedTagsAreNeitherShownNorSuggested)
     EXPECT_EQ(SpotTagEdits::visibleTags({u"A"_s, u" Old "_s, u"b"_s}, {u"old"_s}), (QStringList{u"A"_s, u"b"_s}));
     EXPECT_EQ(SpotTagEdits::visibleTags({u"A"_s, u"A"_s}, {}), (QStringList{u"A"_s, u"A"_s}));
 
-    const auto at = [](int minutes) { return StoreDate(std::chrono::sys_days(std::chrono::year(2026) / 3 / 1)) + std::chrono::minutes(minutes); };
+    const auto at = [](int minutes) {
+        return StoreDate(std::chrono::sys_days(std::chrono::year(2026) / 3 / 1)) + std::chrono::minutes(minutes);
+    };
     auto spot = storedSpotAt("Spot", at(9));
     spot->setTags({"river"});
     storedSpotAt("First", at(3))->setTags({"Bluff", "RIVER", "old"});

@@ -1,7 +1,6 @@
-#include "Corvane/home/StartPageController.h"
-
 #include "Corvane/home/HomePerf.h"
 #include "Corvane/home/HomeSpotSort.h"
+#include "Corvane/home/StartPageController.h"
 #include "Corvane/spots/SampleSpot.h"
 #include "Corvane/spots/SampleSpotID.h"
 #include "tests/Corvane/home/StartPageTestSupport.h"
@@ -54,9 +53,9 @@ TEST_F(StartPageControllerTest, EachShowReadsTheStoredSortScopesAndOpenFoldersAg
         std::optional<QString> sort;
         HomeSpotSort expected;
     };
-    for (const auto& [sort, expected] : {Case{std::nullopt, HomeSpotSort::lastChanged},
-                                         Case{u"name"_s, HomeSpotSort::lastChanged}, Case{u"az"_s, HomeSpotSort::az},
-                                         Case{u"pot"_s, HomeSpotSort::pot}}) {
+    for (const auto& [sort, expected] :
+         {Case{std::nullopt, HomeSpotSort::lastChanged}, Case{u"name"_s, HomeSpotSort::lastChanged},
+          Case{u"az"_s, HomeSpotSort::az}, Case{u"pot"_s, HomeSpotSort::pot}}) {
         SCOPED_TRACE(sort.value_or(u"missing"_s).toStdString());
         if (sort)
             defaults->setString(QString::fromLatin1(homeSpotSortKey), *sort);
@@ -343,7 +342,6 @@ TEST_F(StartPageControllerTest, NotesTellOfAnEmptyUnreadableOrUnmatchedLibrary)
     EXPECT_TRUE(home.showsAllSpots());
     EXPECT_FALSE(home.content().noMatchLine());
     EXPECT_EQ(home.emptyNoteText(), u"No spots match “  zz ”. Clear the search to see them all."_s);
-
 }
 
 TEST_F(StartPageControllerTest, TheMainColumnsRowsFollowTheContentAndAreFoundByTheirScrollIdentity)
@@ -367,9 +365,9 @@ TEST_F(StartPageControllerTest, TheMainColumnsRowsFollowTheContentAndAreFoundByT
     home.hidden();
     home.shown();
     home.beginFolderCreation(std::nullopt, false);
-    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::searchRow, Kind::recentsAndDrafts, Kind::allSpotsHeader,
-                                          Kind::listControls, Kind::folderSection, Kind::folderSpot,
-                                          Kind::newFolderEditor, Kind::looseSpot}));
+    EXPECT_EQ(kinds(),
+              (std::vector<Kind>{Kind::searchRow, Kind::recentsAndDrafts, Kind::allSpotsHeader, Kind::listControls,
+                                 Kind::folderSection, Kind::folderSpot, Kind::newFolderEditor, Kind::looseSpot}));
     HomeBlocksListModel model;
     model.setBlocks(home.blocks());
     using Key = HomeCardProbe::Key;
@@ -484,8 +482,8 @@ TEST_F(StartPageControllerTest, TheSelectRigEntersSelectionModeWithTheNamedSaved
         QString value;
         std::set<Uuid> selected;
     };
-    for (const auto& [value, selected] : {Case{u"1"_s, {}}, Case{u"Nobody"_s, {}},
-                                         Case{u" A , Untitled,Draft"_s, {a->id(), b->id()}}}) {
+    for (const auto& [value, selected] :
+         {Case{u"1"_s, {}}, Case{u"Nobody"_s, {}}, Case{u" A , Untitled,Draft"_s, {a->id(), b->id()}}}) {
         SCOPED_TRACE(value.toStdString());
         rigs.foldersSelect = value;
         controller.reset();

@@ -1,5 +1,4 @@
 #include "Corvane/home/StartPageController.h"
-
 #include "tests/Corvane/home/StartPageTestSupport.h"
 
 #include <QTest>
@@ -232,9 +231,9 @@ TEST_F(StartPageFilingTest, ARenameCommitsTheTrimmedNameOnceAndRefusedNamesWrite
         std::string expected;
         bool writes;
     };
-    for (const Case& c : {Case{"trimmed", u"  Flops \n"_s, "Flops", true},
-                          Case{"another folder's name", u"River"_s, "River", true},
-                          Case{"its own name", u"River"_s, "River", false}, Case{"empty", u"  "_s, "River", false}}) {
+    for (const Case& c :
+         {Case{"trimmed", u"  Flops \n"_s, "Flops", true}, Case{"another folder's name", u"River"_s, "River", true},
+          Case{"its own name", u"River"_s, "River", false}, Case{"empty", u"  "_s, "River", false}}) {
         SCOPED_TRACE(c.what);
         StartPageController& home = shownPage();
         home.beginFolderRename(hands->id());

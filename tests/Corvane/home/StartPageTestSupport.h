@@ -127,7 +127,8 @@ protected:
         return {*store, library.get(), *defaults, windows, callbacks(), requests, &tour, rigs};
     }
 
-    std::shared_ptr<FolderModel> folderWith(const std::string& name, const std::vector<std::shared_ptr<SpotModel>>& spots)
+    std::shared_ptr<FolderModel> folderWith(const std::string& name,
+                                            const std::vector<std::shared_ptr<SpotModel>>& spots)
     {
         store->refresh();
         auto folder = HomeFolderActions::createFolder(QString::fromStdString(name), *store);
@@ -155,9 +156,9 @@ protected:
     std::shared_ptr<RangeModel> savedRange(const std::string& name)
     {
         const StoreDate made = std::chrono::system_clock::now();
-        auto range = std::make_shared<RangeModel>(Uuid::random(), name, std::vector<std::string>{},
-                                                  RangeModel::ComboWeights{{"AsKs", 1}}, std::nullopt, "", made,
-                                                  made, 1);
+        auto range =
+            std::make_shared<RangeModel>(Uuid::random(), name, std::vector<std::string>{},
+                                         RangeModel::ComboWeights{{"AsKs", 1}}, std::nullopt, "", made, made, 1);
         container->mainContext().insert(range);
         container->mainContext().save();
         return range;

@@ -1,8 +1,7 @@
-#include "Corvane/onboarding/OnboardingTour.h"
-
 #include "Corvane/analysis/AnalysisFolding.h"
 #include "Corvane/analysis/BlockVisibility.h"
 #include "Corvane/analysis/WorkspaceBlocks.h"
+#include "Corvane/onboarding/OnboardingTour.h"
 #include "Corvane/onboarding/TourStepForwarder.h"
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/spots/SampleSpotID.h"
@@ -244,7 +243,7 @@ TEST_F(OnboardingTourTest, AReplayFindsTheSampleSpotOrAsksToAddItAgain)
     EXPECT_EQ(question->question, u"The sample spot is gone"_s);
     EXPECT_EQ(question->message, u"The tour runs on it. Add a fresh copy to your spots?"_s);
     EXPECT_EQ(question->answers, (QList<Confirmation::Answer>{{u"Add Sample"_s, Confirmation::Answer::Role::plain},
-                                                               {u"Cancel"_s, Confirmation::Answer::Role::cancel}}));
+                                                              {u"Cancel"_s, Confirmation::Answer::Role::cancel}}));
     EXPECT_EQ(tour.phase(), std::nullopt);
 
     storedSpot("Sample")->setId(sampleSpotID);
@@ -369,8 +368,12 @@ TEST_F(OnboardingTourTest, ATargetNeedsAScrollWhenItsTopPartDoesNotFit)
         bool needs;
     };
     const Case cases[] = {
-        {QRectF(0, 440, 100, 60), false}, {QRectF(0, 450, 100, 60), true}, {QRectF(0, -1, 100, 60), true},
-        {QRectF(0, 0, 100, 600), false},  {QRectF(0, 1, 100, 600), true},  {QRectF(0, 10, 0, 0), false},
+        {QRectF(0, 440, 100, 60), false},
+        {QRectF(0, 450, 100, 60), true},
+        {QRectF(0, -1, 100, 60), true},
+        {QRectF(0, 0, 100, 600), false},
+        {QRectF(0, 1, 100, 600), true},
+        {QRectF(0, 10, 0, 0), false},
         {std::nullopt, false},
     };
     for (const Case& c : cases) {

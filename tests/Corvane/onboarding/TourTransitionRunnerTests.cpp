@@ -1,5 +1,4 @@
 #include "Corvane/onboarding/TourTransitionRunner.h"
-
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/spots/SampleSpotID.h"
 #include "Corvane/spots/SpotSession.h"
@@ -133,23 +132,39 @@ TEST(TourTransitionPhases, EveryChangeHasItsTimedList)
         std::vector<P> phases;
     };
     const Case cases[] = {
-        {"done, scrolling, reduced", Change::advanceSample(true, true), true,
+        {"done, scrolling, reduced",
+         Change::advanceSample(true, true),
+         true,
          {P::beat(0.3), P::fadeOut(0.15), P::advanceSampleStep(), jump, P::fadeIn(0.2)}},
-        {"done, scrolling", Change::advanceSample(true, true), false,
+        {"done, scrolling",
+         Change::advanceSample(true, true),
+         false,
          {P::beat(0.3), P::fadeOut(0.15), P::advanceSampleStep(), eased, P::fadeIn(0.2)}},
-        {"next", Change::advanceSample(false, false), false,
+        {"next",
+         Change::advanceSample(false, false),
+         false,
          {P::fadeOut(0.15), P::advanceSampleStep(), P::fadeIn(0.2)}},
-        {"guided, done", Change::advanceGuided(true, false), true,
+        {"guided, done",
+         Change::advanceGuided(true, false),
+         true,
          {P::beat(0.3), P::fadeOut(0.15), P::advanceGuidedStep(), P::fadeIn(0.2)}},
-        {"guided, scrolling", Change::advanceGuided(false, true), false,
+        {"guided, scrolling",
+         Change::advanceGuided(false, true),
+         false,
          {P::fadeOut(0.15), P::advanceGuidedStep(), eased, P::fadeIn(0.2)}},
         {"sheet closed", Change::sheetClosed(), false, {P::beat(0.6), P::fadeIn(0.2)}},
         {"replay", Change::replayFromHome(), true, {P::beat(0.6), P::fadeIn(0.2)}},
-        {"open sample", Change::openSample(), false,
+        {"open sample",
+         Change::openSample(),
+         false,
          {P::fadeOut(0.15), P::openSample(0.25), P::beat(0.5), P::fadeIn(0.2)}},
-        {"open guided spot", Change::openGuidedSpot(), false,
+        {"open guided spot",
+         Change::openGuidedSpot(),
+         false,
          {P::fadeOut(0.15), P::openGuidedSpot(0.25), P::beat(0.4), P::fadeIn(0.2)}},
-        {"retarget", Change::retargetGuidedRanges(), false,
+        {"retarget",
+         Change::retargetGuidedRanges(),
+         false,
          {P::beat(0.3), P::fadeOut(0.15), P::moveGuidedRangeMark(), P::fadeIn(0.2)}},
         {"dismiss", Change::dismiss(), false, {P::fadeOut(0.15), toast}},
     };
@@ -312,7 +327,8 @@ TEST_F(TourTransitionRunnerTest, TheScrollIsDecidedAgainAfterTheFadeOut)
         showStep(Phase::sample(spot.id(), 2));
         std::vector<std::pair<Target, Motion>> scrolls;
         const auto column = [&](QRectF equity) {
-            return Tour::Column{QRectF(0, 0, 400, 500), {{Target::equity, equity}},
+            return Tour::Column{QRectF(0, 0, 400, 500),
+                                {{Target::equity, equity}},
                                 [&scrolls](Target target, Motion motion) { scrolls.emplace_back(target, motion); }};
         };
         tour.setColumn(column(c.asked ? QRectF(0, 900, 400, 200) : QRectF(0, 100, 400, 200)));
@@ -343,7 +359,8 @@ TEST_F(TourTransitionRunnerTest, AReducedMotionScrollJumpsWithoutAPause)
     SpotSession& spot = tabs->newSpot(SpotStartsWith::hero);
     showStep(Phase::sample(spot.id(), 2));
     std::vector<Motion> scrolls;
-    tour.setColumn(Tour::Column{QRectF(0, 0, 400, 500), {{Target::equity, QRectF(0, 900, 400, 200)}},
+    tour.setColumn(Tour::Column{QRectF(0, 0, 400, 500),
+                                {{Target::equity, QRectF(0, 900, 400, 200)}},
                                 [&](Target, Motion motion) { scrolls.push_back(motion); }});
     tour.setTransition(Change::advanceSample(true, true));
     settle();

@@ -1,6 +1,5 @@
-#include "Corvane/platform/DesktopColorScheme.h"
-
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/platform/DesktopColorScheme.h"
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QDBusConnection>
@@ -36,7 +35,8 @@ public:
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
-  <listen>unix:dir=)" + mFolder.path().toUtf8() + R"(</listen>
+  <listen>unix:dir=)" +
+                     mFolder.path().toUtf8() + R"(</listen>
   <auth>EXTERNAL</auth>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>

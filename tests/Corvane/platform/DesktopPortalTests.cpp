@@ -1,5 +1,4 @@
 #include "Corvane/platform/DesktopPortal.h"
-
 #include "tests/Corvane/support/ChildProcessSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/StartupTestSupport.h"

@@ -38,7 +38,8 @@ namespace {
 const QString desktopEntry = QStringLiteral(CORVANE_SOURCE_DIR) + u"/Corvane/resources/corvane.desktop"_s;
 
 // Waits up to timeout for a condition, giving the process time between looks.
-template<typename Condition> bool waitUntil(Condition condition, std::chrono::milliseconds timeout)
+template<typename Condition>
+bool waitUntil(Condition condition, std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
@@ -148,9 +149,9 @@ TEST_F(WaylandSession, ShowsTheWindowWithTheDesktopEntryAsItsAppIdAndQuitsWithSt
     QProcess weston;
     weston.setProcessEnvironment(folders.environment());
     weston.setProcessChannelMode(QProcess::MergedChannels);
-    weston.start(westonProgram, {u"--backend=headless-backend.so"_s, u"--socket="_s + socket, u"--idle-time=0"_s,
-                                 u"--width=1440"_s, u"--height=960"_s, u"--logger-scopes=log,proto"_s,
-                                 u"--log="_s + protocolLog});
+    weston.start(westonProgram,
+                 {u"--backend=headless-backend.so"_s, u"--socket="_s + socket, u"--idle-time=0"_s, u"--width=1440"_s,
+                  u"--height=960"_s, u"--logger-scopes=log,proto"_s, u"--log="_s + protocolLog});
     ASSERT_TRUE(weston.waitForStarted(5000));
     const QString socketPath = folders.path(u"runtime/"_s + socket);
     ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(socketPath); }, 5s))
@@ -209,8 +210,9 @@ TEST_F(AccessibilityBusChild, DISABLED_PressesSettingsAndReadsTheChosenSegment)
     startProgram(program, environment);
     ASSERT_TRUE(program.waitForStarted(5000));
 
-    EXPECT_TRUE(corvane::test::askAccessibilityClient({u"press"_s, u"Corvane"_s, u"push button"_s, u"Settings (Ctrl+,)"_s})
-                    .startsWith(u"pressed push button 'Settings (Ctrl+,)'"_s));
+    EXPECT_TRUE(
+        corvane::test::askAccessibilityClient({u"press"_s, u"Corvane"_s, u"push button"_s, u"Settings (Ctrl+,)"_s})
+            .startsWith(u"pressed push button 'Settings (Ctrl+,)'"_s));
     EXPECT_EQ(corvane::test::askAccessibilityClient({u"showing"_s, u"Corvane"_s, u"frame"_s, u"Corvane Settings"_s}),
               u"showing frame 'Corvane Settings'"_s);
 
@@ -224,10 +226,12 @@ TEST_F(AccessibilityBusChild, DISABLED_PressesSettingsAndReadsTheChosenSegment)
     (new QVBoxLayout(&window))->addWidget(control);
     window.show();
     const QString app = QCoreApplication::applicationName();
-    EXPECT_TRUE(corvane::test::askAccessibilityClient({u"checked"_s, app, u"View"_s}).endsWith(u"'View' checked: Table"_s));
+    EXPECT_TRUE(
+        corvane::test::askAccessibilityClient({u"checked"_s, app, u"View"_s}).endsWith(u"'View' checked: Table"_s));
     chosen = 2;
     control->refresh();
-    EXPECT_TRUE(corvane::test::askAccessibilityClient({u"checked"_s, app, u"View"_s}).endsWith(u"'View' checked: Line"_s));
+    EXPECT_TRUE(
+        corvane::test::askAccessibilityClient({u"checked"_s, app, u"View"_s}).endsWith(u"'View' checked: Line"_s));
 
     expectQuitsWithStatusZero(program, QString());
 }
@@ -258,9 +262,10 @@ TEST_F(AccessibilityBusSession, ReadsThePressesAndTheStatesOfTheProgramsControls
     session.setProcessChannelMode(QProcess::MergedChannels);
     // xvfb-run ends the display and dbus-run-session the bus, and with it the accessibility bus
     // and registry it started, once the child is through.
-    session.start(xvfbRun, {u"-a"_s, u"-s"_s, u"-screen 0 1440x960x24"_s, runSession,
-                            u"--config-file="_s + bus.file(), u"--"_s, selfPath(), u"--gtest_also_run_disabled_tests"_s,
-                            u"--gtest_filter=AccessibilityBusChild.DISABLED_PressesSettingsAndReadsTheChosenSegment"_s});
+    session.start(xvfbRun,
+                  {u"-a"_s, u"-s"_s, u"-screen 0 1440x960x24"_s, runSession, u"--config-file="_s + bus.file(), u"--"_s,
+                   selfPath(), u"--gtest_also_run_disabled_tests"_s,
+                   u"--gtest_filter=AccessibilityBusChild.DISABLED_PressesSettingsAndReadsTheChosenSegment"_s});
     ASSERT_TRUE(session.waitForStarted(5000));
     ASSERT_TRUE(session.waitForFinished(90000));
     const QString output = QString::fromLocal8Bit(session.readAll());

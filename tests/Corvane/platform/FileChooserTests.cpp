@@ -1,5 +1,4 @@
 #include "Corvane/platform/FileChooser.h"
-
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QDir>
@@ -74,12 +73,27 @@ TEST_F(FileChooserTest, EachDialogOffersItsFilesOnlyAndBelongsToItsWindow)
         QString startName;
     };
     const Case cases[] = {
-        {FileChoices::rangeFileToOpen(), u"Import Range"_s, {u"Range files (*.crange)"_s}, QFileDialog::AcceptOpen,
-         QFileDialog::ExistingFile, QString(), QString()},
-        {FileChoices::rangeFileToSave(u"River study"_s), u"Export Range"_s, {u"Range files (*.crange)"_s},
-         QFileDialog::AcceptSave, QFileDialog::AnyFile, u"crange"_s, u"River study.crange"_s},
-        {FileChoices::handHistory(), u"Import Hand History"_s, {u"Hand histories (*.txt)"_s}, QFileDialog::AcceptOpen,
-         QFileDialog::ExistingFile, QString(), QString()},
+        {FileChoices::rangeFileToOpen(),
+         u"Import Range"_s,
+         {u"Range files (*.crange)"_s},
+         QFileDialog::AcceptOpen,
+         QFileDialog::ExistingFile,
+         QString(),
+         QString()},
+        {FileChoices::rangeFileToSave(u"River study"_s),
+         u"Export Range"_s,
+         {u"Range files (*.crange)"_s},
+         QFileDialog::AcceptSave,
+         QFileDialog::AnyFile,
+         u"crange"_s,
+         u"River study.crange"_s},
+        {FileChoices::handHistory(),
+         u"Import Hand History"_s,
+         {u"Hand histories (*.txt)"_s},
+         QFileDialog::AcceptOpen,
+         QFileDialog::ExistingFile,
+         QString(),
+         QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
@@ -157,8 +171,7 @@ TEST(FileChoicesTest, ASavedPathGetsTheExtensionOnlyWhereNothingUnconfirmedIsRep
         SCOPED_TRACE(c.name);
         if (c.suffixedExists)
             fileIn(folder, c.chosen + u".crange"_s, true);
-        EXPECT_EQ(FileChoices::savedPath(c.choice, fileIn(folder, c.chosen, false)),
-                  fileIn(folder, c.written, false));
+        EXPECT_EQ(FileChoices::savedPath(c.choice, fileIn(folder, c.chosen, false)), fileIn(folder, c.written, false));
     }
     EXPECT_EQ(FileChoices::savedPath(save, QString()), QString());
 }

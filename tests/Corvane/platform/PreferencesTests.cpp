@@ -1,5 +1,4 @@
 #include "Corvane/platform/Preferences.h"
-
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <QStringList>
@@ -121,7 +120,8 @@ TEST(Preferences, AStringListKeepsCommasQuotesAndLineBreaksAcrossARestart)
 TEST(Preferences, AStringListReadsAsNothingUnlessTheValueIsAnArrayOfStrings)
 {
     const QByteArray lines[] = {
-        "value=plain", "value=\"[\\\"a\\\", 2]\"", "value=\"{\\\"a\\\": 1}\"", "value=\"[\\\"a\\\"\"", "value=true", "other=x",
+        "value=plain", "value=\"[\\\"a\\\", 2]\"", "value=\"{\\\"a\\\": 1}\"", "value=\"[\\\"a\\\"\"", "value=true",
+        "other=x",
     };
     for (const QByteArray& line : lines) {
         SCOPED_TRACE(line.toStdString());

@@ -16,6 +16,8 @@ TEST(QStringText, ReadsUtf8ToTheViewsLengthWithReplacementsForMalformedBytes)
     const QString read = toQString(text.substr(0, 8));
     EXPECT_EQ(read.size(), 8);
     EXPECT_EQ(read, u"key"_s + QChar(u'\0') + u"tail"_s);
-    EXPECT_EQ(toQString("a\xFF" "b"), u"a\uFFFDb"_s);
+    EXPECT_EQ(toQString("a\xFF"
+                        "b"),
+              u"a\uFFFDb"_s);
     EXPECT_TRUE(toQString({}).isEmpty());
 }

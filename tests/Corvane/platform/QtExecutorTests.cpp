@@ -1,5 +1,4 @@
 #include "Corvane/platform/QtExecutor.h"
-
 #include "CorvaneCore/base/ThreadPool.h"
 
 #include <QCoreApplication>

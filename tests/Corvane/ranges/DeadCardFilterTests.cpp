@@ -1,5 +1,4 @@
 #include "Corvane/ranges/DeadCardFilter.h"
-
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -55,10 +54,8 @@ TEST(DeadCardFilter, KeepsOrderAndSkipsEveryWeightThatIsNoPartOfTheRange)
         double total;
     };
     const Case cases[] = {
-        {"none", 0, {0, 1, 6, 7}, 2.5},
-        {"a card of no combination", cardsOf({"3h", "3s"}), {0, 1, 6, 7}, 2.5},
-        {"Ah", cardsOf({"Ah"}), {0, 6, 7}, 1.5},
-        {"first and second cards", cardsOf({"7c", "Kh", "4d"}), {1}, 1},
+        {"none", 0, {0, 1, 6, 7}, 2.5},          {"a card of no combination", cardsOf({"3h", "3s"}), {0, 1, 6, 7}, 2.5},
+        {"Ah", cardsOf({"Ah"}), {0, 6, 7}, 1.5}, {"first and second cards", cardsOf({"7c", "Kh", "4d"}), {1}, 1},
         {"every card", FULL_DECK, {}, 0},
     };
     for (const Case& c : cases) {

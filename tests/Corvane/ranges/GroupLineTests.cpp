@@ -1,6 +1,5 @@
-#include "Corvane/ranges/GroupLine.h"
-
 #include "Corvane/components/design/TypeStyle.h"
+#include "Corvane/ranges/GroupLine.h"
 #include "Corvane/ranges/MatrixModel.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 #include "tests/Corvane/support/CommaLocale.h"

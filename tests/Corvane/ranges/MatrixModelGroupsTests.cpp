@@ -1,5 +1,4 @@
 #include "Corvane/ranges/MatrixModel.h"
-
 #include "tests/Corvane/ranges/MatrixModelTestSupport.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 
@@ -14,7 +13,6 @@ using namespace corvane::test;
 using namespace Qt::StringLiterals;
 
 namespace {
-
 
 class MatrixModelGroups : public EditingTest {
 protected:
@@ -122,10 +120,8 @@ TEST_F(MatrixModelGroups, WhatALockedGroupRefusesSkipsAndAllows)
     };
     const std::vector<Case> cases{
         {"delete", [](MatrixModel& m, const Uuid& g) { m.deleteGroup(g); }, true, false},
-        {"toggle membership", [](MatrixModel& m, const Uuid& g) { m.toggleMembership(3, 3, g); }, true,
-         false},
-        {"set membership", [](MatrixModel& m, const Uuid& g) { m.setMembership({40}, g, true); }, true,
-         false},
+        {"toggle membership", [](MatrixModel& m, const Uuid& g) { m.toggleMembership(3, 3, g); }, true, false},
+        {"set membership", [](MatrixModel& m, const Uuid& g) { m.setMembership({40}, g, true); }, true, false},
         {"add cells", [](MatrixModel& m, const Uuid& g) { m.addCells({40}, g); }, true, false},
         {"frequency", [](MatrixModel& m, const Uuid& g) { m.setGroupFrequency(0.5, g); }, false, false},
         {"suit rule",
@@ -148,8 +144,7 @@ TEST_F(MatrixModelGroups, WhatALockedGroupRefusesSkipsAndAllows)
         model.installGroups({locked, other});
         undo.removeAll();
         int refusals = 0;
-        const auto connection =
-            QObject::connect(&model, &MatrixModel::paintRefusalChanged, [&] { ++refusals; });
+        const auto connection = QObject::connect(&model, &MatrixModel::paintRefusalChanged, [&] { ++refusals; });
         const std::vector<RangeGroup> before = model.groups();
         c.call(model, locked.id);
         QObject::disconnect(connection);

@@ -1,6 +1,5 @@
-#include "Corvane/ranges/MatrixModel.h"
-
 #include "Corvane/ranges/HandRankingCache.h"
+#include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/ranges/QuickSelect.h"
 #include "tests/Corvane/ranges/MatrixModelTestSupport.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
@@ -168,9 +167,8 @@ TEST_F(MatrixModelPaint, QuickSelectCellsTitlesAndHelp)
     const std::vector<Cell>& suited = cells(QuickSelect::suited);
     EXPECT_EQ(suited.size(), 78u);
     EXPECT_TRUE(std::all_of(suited.begin(), suited.end(), [](const Cell& c) { return c.row < c.col; }));
-    EXPECT_TRUE(std::is_sorted(suited.begin(), suited.end(), [](const Cell& a, const Cell& b) {
-        return a.row * 13 + a.col < b.row * 13 + b.col;
-    }));
+    EXPECT_TRUE(std::is_sorted(suited.begin(), suited.end(),
+                               [](const Cell& a, const Cell& b) { return a.row * 13 + a.col < b.row * 13 + b.col; }));
 
     // Twenty broadway classes row by row, then the pairs from aces down to tens.
     const std::vector<int> broadway = indexes(cells(QuickSelect::broadway));

@@ -1,6 +1,5 @@
-#include "Corvane/ranges/MatrixModel.h"
-
 #include "Corvane/ranges/ClassMeta.h"
+#include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/ranges/RangeSizeText.h"
 #include "tests/Corvane/ranges/MatrixModelTestSupport.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"

@@ -1,6 +1,5 @@
-#include "Corvane/ranges/MatrixModel.h"
-
 #include "Corvane/ranges/HandRankingCache.h"
+#include "Corvane/ranges/MatrixModel.h"
 #include "CorvaneCore/preflop/HandRanking.h"
 #include "tests/Corvane/ranges/MatrixModelTestSupport.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
@@ -21,8 +20,7 @@ using Cell = MatrixModel::Cell;
 
 std::vector<std::vector<double>> topGrid(double percent)
 {
-    return HandRanking::topPercentWeights(percent,
-                                          HandRanking::cachedOrder(HandRankingMode::sklanskyChubukov));
+    return HandRanking::topPercentWeights(percent, HandRanking::cachedOrder(HandRankingMode::sklanskyChubukov));
 }
 
 class MatrixModelUndo : public EditingTest {};
@@ -43,9 +41,7 @@ TEST_F(MatrixModelUndo, EachOperationIsOneNamedStepThatUndoesAndRedoes)
         {u"Paint", [](MatrixModel& m) { m.toggle(2, 2); }},
         {u"Paint", [](MatrixModel& m) { m.removeCell(0, 0); }},
         {u"Paint",
-         [](MatrixModel& m) {
-             m.fillDownTo(5, 5, HandRanking::cachedOrder(HandRankingMode::sklanskyChubukov));
-         }},
+         [](MatrixModel& m) { m.fillDownTo(5, 5, HandRanking::cachedOrder(HandRankingMode::sklanskyChubukov)); }},
         {u"Paint", [](MatrixModel& m) { m.paintCells(MatrixModel::cellsInRow(3)); }},
         {u"Paint", [](MatrixModel& m) { m.paintSelection(MatrixModel::cellsInColumn(4), true); }},
         {u"Paste Frequency", [](MatrixModel& m) { m.pasteFrequency(MatrixModel::cellsInRow(6)); }},

@@ -1,6 +1,5 @@
-#include "Corvane/ranges/RangeCopy.h"
-
 #include "Corvane/ranges/MatrixModel.h"
+#include "Corvane/ranges/RangeCopy.h"
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QClipboard>

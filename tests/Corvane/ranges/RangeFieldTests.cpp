@@ -1,8 +1,7 @@
-#include "Corvane/ranges/RangeField.h"
-
 #include "Corvane/app/UndoManager.h"
 #include "Corvane/platform/QtExecutor.h"
 #include "Corvane/ranges/MatrixModel.h"
+#include "Corvane/ranges/RangeField.h"
 #include "CorvaneCore/base/ThreadPool.h"
 #include "CorvaneCore/ranges/RangeStringCodec.h"
 #include "tests/Corvane/support/GuiTest.h"

@@ -1,7 +1,6 @@
-#include "Corvane/ranges/RangeFile.h"
-
 #include "Corvane/app/UndoManager.h"
 #include "Corvane/ranges/MatrixModel.h"
+#include "Corvane/ranges/RangeFile.h"
 #include "Corvane/ranges/RangeFileSpot.h"
 #include "CorvaneCore/base/Executor.h"
 #include "CorvanePersistence/library/RangeConversions.h"
@@ -18,15 +17,14 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <deque>
 #include <memory>
 #include <string>
-#include <vector>
-
-#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -137,10 +135,7 @@ protected:
         return in.open(QIODevice::ReadOnly) ? in.readAll().toStdString() : std::string();
     }
 
-    bool import(const QString& file)
-    {
-        return RangeFile::importFile(QUrl::fromLocalFile(file), spot, executor, post);
-    }
+    bool import(const QString& file) { return RangeFile::importFile(QUrl::fromLocalFile(file), spot, executor, post); }
 
     QTemporaryDir dir;
     FakeSpot spot;
@@ -244,7 +239,8 @@ TEST_F(RangeFileTest, FailedReadsLeaveTheSpotAndSayWhatFailed)
     ASSERT_EQ(posted.size(), 2u);
     // The decoder's complaint adds nothing; the file system's reason is quoted.
     EXPECT_EQ(posted[0], "Corvane could not read \u201Cplain.crange\u201D as a range, so the spot is as it was.");
-    EXPECT_EQ(posted[1], "Corvane could not read \u201C" "absent.crange\u201D as a range, so the spot is as it was. "
+    EXPECT_EQ(posted[1], "Corvane could not read \u201C"
+                         "absent.crange\u201D as a range, so the spot is as it was. "
                          "The system says: No such file or directory.");
 
     EXPECT_EQ(spot.seats[0].weighted(), weightedRangeOf({{"QsQh", 1}}));
@@ -275,9 +271,13 @@ TEST_F(RangeFileTest, AFileThatCannotBeOpenedIsDetailedByTheSystemsReasonOnce)
     std::vector<Case> cases = {
         {"missing.crange",
          "Corvane could not read \u201Cmissing.crange\u201D" + sentence + says + "No such file or directory."},
-        {"folder.crange", "Corvane could not read \u201C" "folder.crange\u201D" + sentence + says + "Is a directory."},
+        {"folder.crange", "Corvane could not read \u201C"
+                          "folder.crange\u201D" +
+                              sentence + says + "Is a directory."},
         // No call failed, so there is no system reason to quote.
-        {"fifo.crange", "Corvane could not read \u201C" "fifo.crange\u201D" + sentence},
+        {"fifo.crange", "Corvane could not read \u201C"
+                        "fifo.crange\u201D" +
+                            sentence},
     };
     if (!root)
         cases.push_back({"locked.crange",

@@ -1,6 +1,5 @@
-#include "Corvane/ranges/RangeGroup.h"
-
 #include "Corvane/ranges/ClassMeta.h"
+#include "Corvane/ranges/RangeGroup.h"
 #include "CorvanePersistence/library/RangeGroupModel.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 
@@ -63,8 +62,7 @@ TEST(RangeGroup, TheFirstGroupHoldingACellDecidesAllItsCombinations)
 {
     // The earlier group keeps only the spade combinations of AA at 0.5; the later one would
     // admit all of AA at 1 and also holds AKs, which nobody earlier holds.
-    const std::vector<RangeGroup> groups{group(u"First"_s, {AA}, 0.5, spades()),
-                                         group(u"Second"_s, {AA, AKs})};
+    const std::vector<RangeGroup> groups{group(u"First"_s, {AA}, 0.5, spades()), group(u"Second"_s, {AA, AKs})};
     const WeightedRange composed = RangeGroup::applySuitRules(everyCombination(0.2), groups);
 
     for (const int index : ClassMeta::cellCombos(AA)) {
@@ -103,16 +101,14 @@ TEST(RangeGroup, CountLineShowsHandsCombosAndCellsOfHigherGroups)
     for (int c = 1; c <= 10; ++c)
         cells.insert(c);
     const std::vector<RangeGroup> groups{group(u"Top"_s, {14, 15}), group(u"Wide"_s, cells)};
-    EXPECT_EQ(RangeGroup::countLine(groups[1], groups, 0),
-              u"12 hands \u00B7 40 combos \u00B7 2 in a higher group"_s);
+    EXPECT_EQ(RangeGroup::countLine(groups[1], groups, 0), u"12 hands \u00B7 40 combos \u00B7 2 in a higher group"_s);
     EXPECT_EQ(RangeGroup::memberCounts(groups[1], groups, 0), (RangeGroup::MemberCounts{40, 0}));
 
     const std::vector<RangeGroup> pair{group(u"Aces"_s, {AA})};
     EXPECT_EQ(RangeGroup::countLine(pair[0], pair, 0), u"1 hand \u00B7 6 combos"_s);
 
     const std::vector<RangeGroup> twice{group(u"A"_s, {AA}), group(u"B"_s, {AA})};
-    EXPECT_EQ(RangeGroup::countLine(twice[1], twice, 0),
-              u"1 hand \u00B7 0 combos \u00B7 1 in a higher group"_s);
+    EXPECT_EQ(RangeGroup::countLine(twice[1], twice, 0), u"1 hand \u00B7 0 combos \u00B7 1 in a higher group"_s);
 }
 
 TEST(RangeGroup, BlockedCardsAndFrequencyWeighTheCounts)
@@ -140,34 +136,30 @@ TEST(RangeGroup, CountHelpOfARuleThatKeepsOneCombo)
 TEST(RangeGroup, DefaultNameTakesTheFirstFreeNumber)
 {
     EXPECT_EQ(RangeGroup::defaultName({}), u"Group 1"_s);
-    EXPECT_EQ(RangeGroup::defaultName(std::vector{group(u"Group 1"_s, {}), group(u"Group 3"_s, {})}),
-              u"Group 2"_s);
+    EXPECT_EQ(RangeGroup::defaultName(std::vector{group(u"Group 1"_s, {}), group(u"Group 3"_s, {})}), u"Group 2"_s);
     EXPECT_EQ(RangeGroup::defaultName(
                   std::vector{group(u"Group 1"_s, {}), group(u"group 2"_s, {}), group(u"Group  3"_s, {})}),
               u"Group 2"_s);
-    EXPECT_EQ(RangeGroup::defaultName(std::vector{group(u"Group 1"_s, {}), group(u"Group 2"_s, {})}),
-              u"Group 3"_s);
+    EXPECT_EQ(RangeGroup::defaultName(std::vector{group(u"Group 1"_s, {}), group(u"Group 2"_s, {})}), u"Group 3"_s);
 }
 
 TEST(RangeGroup, ADamagedRecordIsRepairedOnRestore)
 {
-    const RangeGroupModel record(Uuid::random(), "Wide", 3, 1.7, "other", {7, 2, 0, 2}, {-1, 3},
-                                 {200, 14, 5, -3}, 11, true, false, true, 1);
+    const RangeGroupModel record(Uuid::random(), "Wide", 3, 1.7, "other", {7, 2, 0, 2}, {-1, 3}, {200, 14, 5, -3}, 11,
+                                 true, false, true, 1);
     const RangeGroup restored = RangeGroup::fromRecord(record);
     EXPECT_EQ(restored.id, record.id());
     EXPECT_EQ(restored.name, u"Wide"_s);
     EXPECT_EQ(restored.frequency, 1.0);
     EXPECT_EQ(restored.cells, (std::set<int>{5, 14}));
-    EXPECT_EQ(restored.suitRule,
-              (SuitRule{SuitRuleScope::contains, {Suit::spades, Suit::diamonds}, {Suit::clubs}}));
+    EXPECT_EQ(restored.suitRule, (SuitRule{SuitRuleScope::contains, {Suit::spades, Suit::diamonds}, {Suit::clubs}}));
     EXPECT_EQ(restored.colorIndex, 11);
     EXPECT_TRUE(restored.isHighlighted);
     EXPECT_FALSE(restored.isCollapsed);
     EXPECT_TRUE(restored.isLocked);
 
     for (const double frequency : {std::nan(""), -0.5}) {
-        const RangeGroupModel bad(Uuid::random(), "", 0, frequency, "excludes", {}, {}, {}, 0, false, false,
-                                  false, 1);
+        const RangeGroupModel bad(Uuid::random(), "", 0, frequency, "excludes", {}, {}, {}, 0, false, false, false, 1);
         EXPECT_EQ(RangeGroup::fromRecord(bad).frequency, 0.0);
         EXPECT_EQ(RangeGroup::fromRecord(bad).suitRule.scope, SuitRuleScope::excludes);
     }
@@ -175,9 +167,8 @@ TEST(RangeGroup, ADamagedRecordIsRepairedOnRestore)
 
 TEST(RangeGroup, RecordHoldsSortedFieldsAndRestoresTheSameGroup)
 {
-    RangeGroup original =
-        group(u"Bluffs \u2660"_s, {40, 3, 27}, 0.35,
-              SuitRule{SuitRuleScope::highCard, {Suit::clubs, Suit::hearts}, {Suit::spades}});
+    RangeGroup original = group(u"Bluffs \u2660"_s, {40, 3, 27}, 0.35,
+                                SuitRule{SuitRuleScope::highCard, {Suit::clubs, Suit::hearts}, {Suit::spades}});
     original.colorIndex = 5;
     original.isCollapsed = true;
     const std::shared_ptr<RangeGroupModel> record = original.makeRecord(2);

@@ -1,8 +1,7 @@
-#include "Corvane/ranges/RangeLibrarySheet.h"
-
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/ranges/RangeLibraryListModel.h"
+#include "Corvane/ranges/RangeLibrarySheet.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvaneCore/preflop/RangeStore.h"
 #include "CorvanePersistence/PersistenceController.h"
@@ -17,9 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <algorithm>
+#include <sqlite3.h>
 #include <vector>
 
 using namespace corvane;
@@ -113,12 +111,9 @@ TEST_F(RangeLibrarySheetTest, PresetLabelsDropTheShareAndSpellThreeBet)
         QString label;
     };
     const Case cases[] = {
-        {u"BTN Open ~45%"_s, u"BTN Open"_s},
-        {u"SB Open ~37.5%"_s, u"SB Open"_s},
-        {u"BTN Open~45%"_s, u"BTN Open~45%"_s},
-        {u"BTN vs CO 3bet Call"_s, u"BTN vs CO 3-Bet Call"_s},
-        {u"3BET or fold"_s, u"3-Bet or fold"_s},
-        {u"4-3bets"_s, u"4-3bets"_s},
+        {u"BTN Open ~45%"_s, u"BTN Open"_s},     {u"SB Open ~37.5%"_s, u"SB Open"_s},
+        {u"BTN Open~45%"_s, u"BTN Open~45%"_s},  {u"BTN vs CO 3bet Call"_s, u"BTN vs CO 3-Bet Call"_s},
+        {u"3BET or fold"_s, u"3-Bet or fold"_s}, {u"4-3bets"_s, u"4-3bets"_s},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RangeLibrarySheet::presetLabel(c.name), c.label) << c.name.toStdString();
@@ -324,15 +319,14 @@ TEST_F(RangeLibrarySheetTest, TheListModelFollowsTheSearchAndTheLibrary)
     };
     RangeLibraryListModel model(sheet);
     // Each group's header, then its card: the empty library's line, then the preset rows.
-    EXPECT_EQ(kinds(model), (std::vector<Kind>{Kind::header, Kind::line, Kind::header, Kind::row, Kind::row,
-                                               Kind::row, Kind::row, Kind::header, Kind::row, Kind::row}));
+    EXPECT_EQ(kinds(model), (std::vector<Kind>{Kind::header, Kind::line, Kind::header, Kind::row, Kind::row, Kind::row,
+                                               Kind::row, Kind::header, Kind::row, Kind::row}));
     EXPECT_EQ(model.data(model.index(0), Qt::DisplayRole).toString(), u"Your ranges"_s);
     EXPECT_EQ(model.data(model.index(1), Qt::DisplayRole).toString(), RangeLibrarySheet::emptyLibraryLine());
     EXPECT_EQ(model.data(model.index(2), Qt::DisplayRole).toString(), u"Corvane\u2019s \u00B7 Open Raises"_s);
     EXPECT_EQ(model.data(model.index(7), Qt::DisplayRole).toString(), u"Corvane\u2019s \u00B7 Defense"_s);
     EXPECT_EQ(model.data(model.index(3), Qt::DisplayRole).toString(), u"BTN Open"_s);
-    EXPECT_EQ(model.data(model.index(3), RangeLibraryListModel::sectionRole).toInt(),
-              int(ListSection::openRaises));
+    EXPECT_EQ(model.data(model.index(3), RangeLibraryListModel::sectionRole).toInt(), int(ListSection::openRaises));
     const QString detail = model.data(model.index(3), RangeLibraryListModel::detailRole).toString();
     EXPECT_TRUE(detail.contains(u" combos \u00B7 "_s));
     EXPECT_FALSE(model.row(2));

@@ -1,7 +1,6 @@
-#include "Corvane/ranges/RangeLibrary.h"
-
 #include "Corvane/app/AppLaunch.h"
 #include "Corvane/platform/Preferences.h"
+#include "Corvane/ranges/RangeLibrary.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvaneCore/ranges/HandRange.h"
 #include "CorvanePersistence/PersistenceController.h"
@@ -16,10 +15,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <chrono>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -323,8 +321,8 @@ TEST_F(RangeLibraryTest, AFailedReadIsLoggedWithTheHomeFolderAsTilde)
 
 TEST_F(RangeLibraryTest, WeightsSkipUnreadableKeysButTheTotalCountsThem)
 {
-    const RangeModel range(Uuid::random(), "odd", {}, {{key("AsAh"), 1}, {"AsAd", 0.5}, {"XxYy", 0.75}},
-                           std::nullopt, "", {}, {}, 1);
+    const RangeModel range(Uuid::random(), "odd", {}, {{key("AsAh"), 1}, {"AsAd", 0.5}, {"XxYy", 0.75}}, std::nullopt,
+                           "", {}, {}, 1);
     EXPECT_DOUBLE_EQ(RangeLibrary::totalWeight(range), 2.25);
     const Grid weights = RangeLibrary::weights(range.comboWeights());
     ASSERT_EQ(weights.size(), 13u);

@@ -4,6 +4,7 @@
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
+
 #include <optional>
 #include <set>
 #include <string>
@@ -66,12 +67,7 @@ TEST(StrengthGroupsBrush, ModesMoveOnlyTheCellAndReportTheBucketsThatChanged)
         {"erase a cell the active lacks", Mode::erase, aces, 1, {}, {"AA,KK", "KK,AKs", "AKs"}},
         {"erase with an active index outside", Mode::erase, kings, -1, {}, {"AA,KK", "KK,AKs", "AKs"}},
         {"to the remainder from every bucket", Mode::eraseToRemainder, aks, 0, {1, 2}, {"AA,KK", "KK", ""}},
-        {"to the remainder when no bucket holds it",
-         Mode::eraseToRemainder,
-         queens,
-         0,
-         {},
-         {"AA,KK", "KK,AKs", "AKs"}},
+        {"to the remainder when no bucket holds it", Mode::eraseToRemainder, queens, 0, {}, {"AA,KK", "KK,AKs", "AKs"}},
         {"a cell outside the grid", Mode::eraseToRemainder, 169, 0, {}, {"AA,KK", "KK,AKs", "AKs"}},
         {"a negative cell", Mode::paint, -1, 0, {}, {"AA,KK", "KK,AKs", "AKs"}},
     };
@@ -232,8 +228,7 @@ TEST_F(StrengthGroupsBrushControllerTest, RegistrationSwitchedOffLeavesNoStep)
 TEST_F(StrengthGroupsBrushControllerTest, TheHistoryKeepsFiftySteps)
 {
     for (int i = 0; i < 60; ++i)
-        brush.registerRestore({{0, QString::number(i)}}, std::nullopt, {{0, QString::number(i + 1)}},
-                              std::nullopt);
+        brush.registerRestore({{0, QString::number(i)}}, std::nullopt, {{0, QString::number(i + 1)}}, std::nullopt);
     EXPECT_EQ(brush.undoManager().levels(), 50);
     EXPECT_EQ(brush.undoManager().stack()->count(), 50);
     while (brush.undoManager().canUndo())

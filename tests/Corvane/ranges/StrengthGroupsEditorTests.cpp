@@ -5,6 +5,7 @@
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -42,10 +43,7 @@ class StrengthGroupsEditorTest : public ::testing::Test {
 protected:
     void store(const StrengthGroupsState& state) { state.save(*prefs); }
     std::optional<QString> storedText() const { return prefs->string(StrengthGroupsState::storageKey); }
-    StrengthGroupsState stored() const
-    {
-        return StrengthGroupsState::read(storedText().value()).state.value();
-    }
+    StrengthGroupsState stored() const { return StrengthGroupsState::read(storedText().value()).state.value(); }
     std::unique_ptr<StrengthGroupsEditor> open() { return std::make_unique<StrengthGroupsEditor>(*prefs); }
     std::unique_ptr<StrengthGroupsEditor> openMine()
     {
@@ -146,8 +144,7 @@ TEST_F(StrengthGroupsEditorTest, TypingANameClearsItsError)
     EXPECT_FALSE(editor->commitPresetName());
     ASSERT_TRUE(editor->nameError());
     int errorChanges = 0;
-    QObject::connect(editor.get(), &StrengthGroupsEditor::nameErrorChanged,
-                     [&errorChanges] { ++errorChanges; });
+    QObject::connect(editor.get(), &StrengthGroupsEditor::nameErrorChanged, [&errorChanges] { ++errorChanges; });
     editor->setPresetName(u"Other"_s);
     EXPECT_EQ(editor->nameError(), std::nullopt);
     EXPECT_EQ(errorChanges, 1);
@@ -192,8 +189,7 @@ TEST_F(StrengthGroupsEditorTest, AnUnreadableTokenRefusesTheCommitAndKeepsTheTyp
         QString typed;
         QString token;
     };
-    for (const Case& c :
-         {Case{u"XYZ"_s, u"XYZ"_s}, Case{u"AA, XYZ, QQQ"_s, u"XYZ"_s}, Case{u" , ,"_s, u"(empty)"_s}}) {
+    for (const Case& c : {Case{u"XYZ"_s, u"XYZ"_s}, Case{u"AA, XYZ, QQQ"_s, u"XYZ"_s}, Case{u" , ,"_s, u"(empty)"_s}}) {
         SCOPED_TRACE(c.typed.toStdString());
         const auto editor = openMine();
         const StrengthGroupsState before = editor->state();
@@ -410,11 +406,10 @@ TEST_F(StrengthGroupsEditorTest, RowsShowCountsSharesAndTheBrush)
 TEST_F(StrengthGroupsEditorTest, DeletingTheActiveUserPresetMakesTheDefaultActive)
 {
     const auto editor = openMine();
-    EXPECT_EQ(editor->deleteText(),
-              (StrengthGroupsEditor::DeleteQuestion{
-                  u"Delete \u201CMine\u201D?"_s,
-                  u"Corvane 5-tier takes its place, in Settings and in any spot that used it."_s, u"Delete"_s,
-                  u"Cancel"_s}));
+    EXPECT_EQ(editor->deleteText(), (StrengthGroupsEditor::DeleteQuestion{
+                                        u"Delete \u201CMine\u201D?"_s,
+                                        u"Corvane 5-tier takes its place, in Settings and in any spot that used it."_s,
+                                        u"Delete"_s, u"Cancel"_s}));
     editor->deletePreset();
     const StrengthGroupsState saved = stored();
     const Preset standard = StrengthGroupsState::builtInPresets().front();

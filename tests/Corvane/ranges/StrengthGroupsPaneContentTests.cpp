@@ -1,9 +1,9 @@
+#include "Corvane/components/design/StrengthColors.h"
 #include "Corvane/ranges/StrengthGroupsPaneContent.h"
 
-#include "Corvane/components/design/StrengthColors.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
-#include <gtest/gtest.h>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -25,9 +25,8 @@ StrengthGroupsState documentOf(std::vector<Bucket> buckets, QString remainder = 
 
 int comboSum(const StrengthGroupsPaneContent& content)
 {
-    return std::accumulate(
-        content.rows.begin(), content.rows.end(), 0,
-        [](int sum, const StrengthGroupsPaneContent::Row& row) { return sum + row.combos; });
+    return std::accumulate(content.rows.begin(), content.rows.end(), 0,
+                           [](int sum, const StrengthGroupsPaneContent::Row& row) { return sum + row.combos; });
 }
 
 TEST(StrengthGroupsPaneContent, CountsAddUpToEveryCombinationForOneToSevenGroups)
@@ -38,8 +37,7 @@ TEST(StrengthGroupsPaneContent, CountsAddUpToEveryCombinationForOneToSevenGroups
     };
     for (std::size_t n = 1; n <= seven.size(); ++n) {
         SCOPED_TRACE(n);
-        const StrengthGroupsPaneContent content(
-            documentOf({seven.begin(), seven.begin() + std::ptrdiff_t(n)}));
+        const StrengthGroupsPaneContent content(documentOf({seven.begin(), seven.begin() + std::ptrdiff_t(n)}));
         ASSERT_EQ(content.rows.size(), n + 1);
         EXPECT_EQ(comboSum(content), 1326);
         EXPECT_TRUE(content.rows.back().isTrash);
@@ -64,8 +62,7 @@ TEST(StrengthGroupsPaneContent, AHandListedTwiceCountsForTheFirstGroupOnly)
 
 TEST(StrengthGroupsPaneContent, SwatchesFollowThePaletteOfTheGroupCount)
 {
-    const StrengthGroupsPaneContent content(
-        documentOf({{u"A"_s, u"AA"_s}, {u"B"_s, u"KK"_s}, {u"C"_s, u"QQ"_s}}));
+    const StrengthGroupsPaneContent content(documentOf({{u"A"_s, u"AA"_s}, {u"B"_s, u"KK"_s}, {u"C"_s, u"QQ"_s}}));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(content.rows[std::size_t(i)].swatch, (StrengthTone{i, 4}));
     EXPECT_EQ(content.rows[3].swatch, (StrengthTone{3, 4}));
@@ -86,8 +83,7 @@ TEST(StrengthGroupsPaneContent, ACellTakesTheColoursOfItsMajorityGroupTheLowerOn
     EXPECT_TRUE(content.cells[13 + 2].tone.isRemainder());
 
     const std::vector<std::vector<double>> shares = StrengthGroupsPaneContent::cellShares(
-        documentOf({{u"First"_s, u"AsKs,AhKh,AsQs"_s}, {u"Second"_s, u"AdKd,AcKc,AhQh,AdQd,AcQc"_s}})
-            .classifier());
+        documentOf({{u"First"_s, u"AsKs,AhKh,AsQs"_s}, {u"Second"_s, u"AdKd,AcKc,AhQh,AdQd,AcQc"_s}}).classifier());
     EXPECT_EQ(shares[1], (std::vector<double>{0.5, 0.5, 0}));
     EXPECT_EQ(shares[2], (std::vector<double>{0.25, 0.75, 0}));
 }
@@ -101,10 +97,9 @@ TEST(StrengthGroupsPaneContent, CellsAreLabelledInGridOrder)
         const char16_t* label;
         bool isPair;
     };
-    for (const Case& c :
-         {Case{0, u"AA", true}, Case{1, u"AKs", false}, Case{12, u"A2s", false}, Case{13, u"AKo", false},
-          Case{156, u"A2o", false}, Case{12 * 13 + 11, u"32o", false}, Case{11 * 13 + 12, u"32s", false},
-          Case{168, u"22", true}}) {
+    for (const Case& c : {Case{0, u"AA", true}, Case{1, u"AKs", false}, Case{12, u"A2s", false},
+                          Case{13, u"AKo", false}, Case{156, u"A2o", false}, Case{12 * 13 + 11, u"32o", false},
+                          Case{11 * 13 + 12, u"32s", false}, Case{168, u"22", true}}) {
         EXPECT_EQ(content.cells[std::size_t(c.index)].label, QString::fromUtf16(c.label));
         EXPECT_EQ(content.cells[std::size_t(c.index)].isPair, c.isPair);
     }
@@ -118,17 +113,16 @@ TEST(StrengthGroupsPaneContent, PresetLabelRemainderNameAndTexts)
         std::optional<QString> active;
         QString shown;
     };
-    for (const Case& c : {Case{u"Corvane 5-tier (default)"_s, u"Corvane 5-tier"_s},
-                          Case{u"Classic 3-tier"_s, u"Classic 3-tier"_s}, Case{u"Mine"_s, u"Mine"_s},
-                          Case{std::nullopt, u"Custom"_s}}) {
+    for (const Case& c :
+         {Case{u"Corvane 5-tier (default)"_s, u"Corvane 5-tier"_s}, Case{u"Classic 3-tier"_s, u"Classic 3-tier"_s},
+          Case{u"Mine"_s, u"Mine"_s}, Case{std::nullopt, u"Custom"_s}}) {
         state.activePreset = c.active;
         const StrengthGroupsPaneContent content(state);
         EXPECT_EQ(content.preset, c.shown);
         EXPECT_EQ(content.rows.back().name, u"Trash"_s);
         EXPECT_EQ(content.yourPresets, state.userPresets);
         EXPECT_EQ(content.editGroups, u"Edit Groups\u2026"_s);
-        EXPECT_EQ(content.line,
-                  u"Corvane\u2019s presets stay as they are: editing one makes a copy that is yours."_s);
+        EXPECT_EQ(content.line, u"Corvane\u2019s presets stay as they are: editing one makes a copy that is yours."_s);
     }
 }
 

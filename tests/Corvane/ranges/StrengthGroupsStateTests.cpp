@@ -1,6 +1,5 @@
-#include "Corvane/ranges/StrengthGroupsState.h"
-
 #include "Corvane/platform/Preferences.h"
+#include "Corvane/ranges/StrengthGroupsState.h"
 #include "CorvaneCore/ranges/RangeStringCodec.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
@@ -116,9 +115,8 @@ TEST_F(StrengthGroupsStateTest, MigratesTheOlderPremiumAndPlayableRangesOnce)
 
 TEST_F(StrengthGroupsStateTest, ReadsAStoredDocumentUnchangedWhateverItsVersion)
 {
-    const QString text =
-        uR"({"schemaVersion":7,"buckets":[{"name":"Top","range":"AA"}],"remainderName":"Rest",)"
-        uR"("userPresets":[],"typeVisibility":{"Aces":false},"futureField":[1,2]})"_s;
+    const QString text = uR"({"schemaVersion":7,"buckets":[{"name":"Top","range":"AA"}],"remainderName":"Rest",)"
+                         uR"("userPresets":[],"typeVisibility":{"Aces":false},"futureField":[1,2]})"_s;
     store(text);
 
     const StrengthGroupsState state = StrengthGroupsState::load(*prefs);
@@ -161,9 +159,8 @@ TEST_F(StrengthGroupsStateTest, AnUndecodableDocumentIsKeptAsideBeforeTheFallbac
     EXPECT_EQ(prefs->string(StrengthGroupsState::backupKey), text);
     EXPECT_EQ(StrengthGroupsState::read(*stored()).state, state);
     ASSERT_EQ(log.lines().size(), 2u);
-    EXPECT_EQ(log.lines()[0],
-              "[StrengthGroups] the stored strength groups could not be read; their text is kept "
-              "under 'preflopStrengthGroupsBackup' and the groups start again from the defaults");
+    EXPECT_EQ(log.lines()[0], "[StrengthGroups] the stored strength groups could not be read; their text is kept "
+                              "under 'preflopStrengthGroupsBackup' and the groups start again from the defaults");
     EXPECT_EQ(log.lines()[1], migrationLine);
 }
 
@@ -303,8 +300,7 @@ TEST(StrengthGroupsState, EffectiveGroupsFollowTheSpotsPresetThenTheActiveOne)
     };
     const std::vector<Case> cases{
         {"override names a built-in", u"Classic 3-tier"_s, u"Classic 3-tier"_s, classic, u"Trash"_s},
-        {"no override uses the active preset's definition", std::nullopt, u"Mine"_s, mine.buckets,
-         u"Others"_s},
+        {"no override uses the active preset's definition", std::nullopt, u"Mine"_s, mine.buckets, u"Others"_s},
         {"override names a deleted preset", u"Gone"_s, u"Mine"_s, global.buckets, u"Rest"_s},
         {"override holds the empty text", u""_s, u"Mine"_s, global.buckets, u"Rest"_s},
         {"lookup is exact", u"classic 3-tier"_s, u"Mine"_s, global.buckets, u"Rest"_s},
@@ -337,8 +333,8 @@ TEST(StrengthGroupsState, BuiltInsComeFirstAndNamesAreTakenIgnoringCase)
     EXPECT_EQ(state.preset(u"classic 3-tier"_s), std::nullopt);
 
     EXPECT_EQ(state.takenPresetNames(),
-              (QStringList{u"Corvane 5-tier (default)"_s, u"Corvane 5-tier"_s, u"Classic 3-tier"_s,
-                           u"Classic 3-tier"_s, u"Classic 3-tier"_s, u"Wide"_s}));
+              (QStringList{u"Corvane 5-tier (default)"_s, u"Corvane 5-tier"_s, u"Classic 3-tier"_s, u"Classic 3-tier"_s,
+                           u"Classic 3-tier"_s, u"Wide"_s}));
     EXPECT_TRUE(state.isPresetNameTaken(u"CORVANE 5-TIER"_s));
     EXPECT_TRUE(state.isPresetNameTaken(u"wIDE"_s));
     EXPECT_FALSE(state.isPresetNameTaken(u" Wide"_s));
@@ -373,9 +369,7 @@ TEST(StrengthGroupsState, ExclusiveBucketsLeaveEachHandInItsFirstBucket)
     ASSERT_EQ(buckets.size(), 3u);
     EXPECT_EQ(buckets[0].name, u"One"_s);
     EXPECT_EQ(buckets[1].name, u"Two"_s);
-    const auto parsed = [](const Bucket& bucket) {
-        return RangeStringCodec::parse(bucket.range.toStdString());
-    };
+    const auto parsed = [](const Bucket& bucket) { return RangeStringCodec::parse(bucket.range.toStdString()); };
     EXPECT_EQ(parsed(buckets[0]), RangeStringCodec::parse("AA,KK"));
     EXPECT_EQ(parsed(buckets[1]), RangeStringCodec::parse("QQ:0.5"));
     EXPECT_TRUE(parsed(buckets[2]).isEmpty());

@@ -1,5 +1,4 @@
 #include "Corvane/ranges/SuitHelpers.h"
-
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -47,17 +46,13 @@ TEST(SuitHelpers, CommonCardPatternAndLine)
         {{weightedEntry("AhKd", 1), weightedEntry("AdKh", 1)},
          CardPattern::holding(Suit::hearts),
          u"\u2665x \u00B7 2"_s},
-        {{weightedEntry("AsKh", 1), weightedEntry("AhKs", 1), weightedEntry("AdKc", 1)},
-         CardPattern{},
-         u"3"_s},
+        {{weightedEntry("AsKh", 1), weightedEntry("AhKs", 1), weightedEntry("AdKc", 1)}, CardPattern{}, u"3"_s},
         {{weightedEntry("Qh9h", 0.5), weightedEntry("Jh8h", 0.5)},
          CardPattern::suitedIn(Suit::hearts),
          u"\u2665\u2665 \u00B7 1"_s},
         {{weightedEntry("AsAh", 1)}, CardPattern::ofCard(card("As")), u"A\u2660x \u00B7 1"_s},
         {{weightedEntry("KdKc", 0.25)}, CardPattern::ofCard(card("Kd")), u"K\u2666x \u00B7 0.25"_s},
-        {{weightedEntry("7c2d", 1), weightedEntry("Tc7c", 1)},
-         CardPattern::ofCard(card("7c")),
-         u"7\u2663x \u00B7 2"_s},
+        {{weightedEntry("7c2d", 1), weightedEntry("Tc7c", 1)}, CardPattern::ofCard(card("7c")), u"7\u2663x \u00B7 2"_s},
         {{}, CardPattern{}, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -72,8 +67,7 @@ TEST(SuitHelpers, CommonCardPatternAndLine)
 TEST(SuitHelpers, HigherCommonCardComesFirst)
 {
     // Both cards of a single offsuit combination are common: the higher one names the pattern.
-    EXPECT_EQ(commonCardPattern(std::vector{weightedEntry("Kc2s", 1)}).pattern,
-              CardPattern::ofCard(card("Kc")));
+    EXPECT_EQ(commonCardPattern(std::vector{weightedEntry("Kc2s", 1)}).pattern, CardPattern::ofCard(card("Kc")));
 }
 
 TEST(SuitHelpers, PatternLabels)

@@ -1,6 +1,5 @@
-#include "Corvane/ranges/SuitRule.h"
-
 #include "Corvane/ranges/ClassMeta.h"
+#include "Corvane/ranges/SuitRule.h"
 #include "CorvaneCore/base/Error.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 
@@ -79,8 +78,7 @@ TEST(SuitRule, AvoidedSuitsAreBothSetsOnlyUnderExcludes)
 {
     EXPECT_EQ(rule(SuitRuleScope::excludes, {Suit::clubs}, {Suit::diamonds}).avoidedSuits(),
               (SuitSet{Suit::clubs, Suit::diamonds}));
-    EXPECT_EQ(rule(SuitRuleScope::contains, {Suit::clubs}, {Suit::diamonds}).avoidedSuits(),
-              SuitSet{Suit::diamonds});
+    EXPECT_EQ(rule(SuitRuleScope::contains, {Suit::clubs}, {Suit::diamonds}).avoidedSuits(), SuitSet{Suit::diamonds});
 }
 
 TEST(SuitRule, PhrasesNameTheSuitsInSuitOrder)
@@ -92,15 +90,12 @@ TEST(SuitRule, PhrasesNameTheSuitsInSuitOrder)
         {rule(SuitRuleScope::contains, {S::spades}, {S::hearts, S::diamonds}),
          u"with a spade and no heart or diamond"_s},
         {rule(SuitRuleScope::contains, {}, {S::clubs}), u"with no club"_s},
-        {rule(SuitRuleScope::contains, {S::spades, S::hearts, S::clubs}),
-         u"with a spade, a heart and a club"_s},
+        {rule(SuitRuleScope::contains, {S::spades, S::hearts, S::clubs}), u"with a spade, a heart and a club"_s},
         {rule(SuitRuleScope::highCard, {S::spades, S::hearts}), u"whose high card is a spade or a heart"_s},
-        {rule(SuitRuleScope::highCard, {S::hearts}, {S::clubs}),
-         u"whose high card is a heart and not a club"_s},
+        {rule(SuitRuleScope::highCard, {S::hearts}, {S::clubs}), u"whose high card is a heart and not a club"_s},
         {rule(SuitRuleScope::excludes, {S::hearts}, {S::spades}), u"without a spade or a heart"_s},
         {rule(SuitRuleScope::excludes, {S::clubs}, {S::diamonds}), u"without a diamond or a club"_s},
-        {rule(SuitRuleScope::excludes, {S::spades, S::hearts, S::clubs}),
-         u"without a spade, a heart or a club"_s},
+        {rule(SuitRuleScope::excludes, {S::spades, S::hearts, S::clubs}), u"without a spade, a heart or a club"_s},
     };
     for (const auto& [r, phrase] : cases)
         EXPECT_EQ(r.phrase(), phrase);
@@ -166,8 +161,7 @@ TEST(SuitRule, KeyedFormRoundTripsAndRefusesDamage)
     for (const char* damaged :
          {R"({"suits":[],"excluded":[]})", R"({"scope":"contains","excluded":[]})",
           R"({"scope":"contains","suits":[]})", R"({"scope":"other","suits":[],"excluded":[]})",
-          R"({"scope":"contains","suits":[4],"excluded":[]})",
-          R"({"scope":"contains","suits":[-1],"excluded":[]})",
+          R"({"scope":"contains","suits":[4],"excluded":[]})", R"({"scope":"contains","suits":[-1],"excluded":[]})",
           R"({"scope":"contains","suits":"s","excluded":[]})", R"([])"}) {
         SCOPED_TRACE(damaged);
         EXPECT_THROW(nlohmann::json::parse(damaged).get<SuitRule>(), DataCorrupted);

@@ -1,7 +1,6 @@
-#include "Corvane/ranges/TopPercentSlider.h"
-
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/ranges/HandRankingCache.h"
+#include "Corvane/ranges/TopPercentSlider.h"
 #include "CorvaneCore/preflop/HandRanking.h"
 #include "tests/Corvane/ranges/MatrixModelTestSupport.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"

@@ -1,7 +1,6 @@
-#include "Corvane/spots/AnalysisPipeline.h"
-
 #include "Corvane/analysis/AnalysisTotals.h"
 #include "Corvane/platform/Preferences.h"
+#include "Corvane/spots/AnalysisPipeline.h"
 #include "Corvane/spots/SampleSpot.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/updates/AnalyticsEvent.h"
@@ -37,11 +36,10 @@ protected:
     {
         GuiTest::SetUp();
         AnalysisPipeline::forgetLaunchRebind();
-        session = std::make_unique<SpotSession>(
-            sessionExecutor, EquityLiveModel::Compute{},
-            AnalyticsRecorder{[this](const AnalyticsEvent& e) { events.push_back(e); }});
-        pipeline =
-            std::make_unique<AnalysisPipeline>(*session, executor, compute.function(), wait.function());
+        session =
+            std::make_unique<SpotSession>(sessionExecutor, EquityLiveModel::Compute{},
+                                          AnalyticsRecorder{[this](const AnalyticsEvent& e) { events.push_back(e); }});
+        pipeline = std::make_unique<AnalysisPipeline>(*session, executor, compute.function(), wait.function());
     }
     void TearDown() override
     {
@@ -144,10 +142,7 @@ TEST(AnalysisPipelineQuickAnswer, AnswersUnknownFlopsAndDeadUnknownTurnsAtOnce)
          board({"Ah", "Ks", "7c", "?"}),
          {{combo("AsAh"), 1.0}, {combo("KsKh"), 0.5}},
          0.0},
-        {"Unknown river, nothing weighted",
-         board({"Ah", "Kd", "7c", "2s", "?"}),
-         {{combo("7d6d"), 0.0}},
-         0.0},
+        {"Unknown river, nothing weighted", board({"Ah", "Kd", "7c", "2s", "?"}), {{combo("7d6d"), 0.0}}, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,8 +165,8 @@ TEST(AnalysisPipelineCompute, AveragesUnknownCardsAndCategorisesPlacedOnes)
     ASSERT_TRUE(placed.core);
     EXPECT_EQ(placed.core->validCombos.size(), 2u);
 
-    const AnalysisAnswer averaged = AnalysisPipeline::computeAnswer(
-        {board({"Ad", "Ts", "7s", "?"}), combos, cards({"6s"}), false}, nullptr, {});
+    const AnalysisAnswer averaged =
+        AnalysisPipeline::computeAnswer({board({"Ad", "Ts", "7s", "?"}), combos, cards({"6s"}), false}, nullptr, {});
     EXPECT_FALSE(averaged.core);
     // 48 turn cards besides the board and the dead six; each combination blocks two of them.
     EXPECT_NEAR(averaged.stats.totalCombos, 2 - 4.0 / 48, 1e-12);

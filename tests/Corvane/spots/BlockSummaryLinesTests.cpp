@@ -1,6 +1,5 @@
-#include "Corvane/spots/BlockSummaryLines.h"
-
 #include "Corvane/analysis/FilterModel.h"
+#include "Corvane/spots/BlockSummaryLines.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +12,6 @@ using namespace corvane::test;
 using namespace Qt::StringLiterals;
 
 namespace {
-
 
 TEST(BlockSummaryLines, TheBoardLineWritesCardsWithSuitSymbolsAndTheUnknownCard)
 {
@@ -43,8 +41,7 @@ TEST(BlockSummaryLines, TheGroupsLineCountsGroupsAndTheirUnblockedCombinations)
     EXPECT_EQ(groupsSummaryLine(groups, 0), u"2 groups · 9 combos"_s);
     // The ace of spades blocks three of the aces' six combinations.
     EXPECT_EQ(groupsSummaryLine(groups, cards({"As"})), u"2 groups · 7.5 combos"_s);
-    EXPECT_EQ(groupsSummaryLine(std::vector<RangeGroup>{kings}, cards({"Ks", "Kh", "Kd"})),
-              u"1 group · 0 combos"_s);
+    EXPECT_EQ(groupsSummaryLine(std::vector<RangeGroup>{kings}, cards({"Ks", "Kh", "Kd"})), u"1 group · 0 combos"_s);
 }
 
 // Twenty-five combinations of weight 0.5 in the row "pair".

@@ -1,5 +1,4 @@
 #include "Corvane/spots/DeadCards.h"
-
 #include "Corvane/spots/SpotModelCarrier.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
@@ -102,8 +101,7 @@ TEST(DeadCards, AStoredSpotIsEditedThroughTheSameOperations)
     carrier.addDeadCard(card("Ah"));
     EXPECT_EQ(spot.deadCards(), (Texts{"Kd", "Ah"}));
 
-    carrier.modifyAnalysisOverrides(
-        [](SpotOverrides& overrides) { overrides["analysisBoardPlays"] = "false"; });
+    carrier.modifyAnalysisOverrides([](SpotOverrides& overrides) { overrides["analysisBoardPlays"] = "false"; });
     EXPECT_EQ(spot.analysisOverrides(), (SpotOverrides{{"analysisBoardPlays", "false"}}));
 }
 

@@ -1,6 +1,5 @@
-#include "Corvane/spots/FilterRecompute.h"
-
 #include "Corvane/analysis/AnalysisTotals.h"
+#include "Corvane/spots/FilterRecompute.h"
 #include "Corvane/spots/SpotSession.h"
 #include "tests/Corvane/spots/PipelineTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"

@@ -47,8 +47,8 @@ protected:
     }
 
     // An imported spot of the hand in the folder, saved, with or without its replay.
-    std::shared_ptr<SpotModel> importedSpot(const ParsedHand& hand, const FolderModel& folder,
-                                            bool withReplay, std::optional<std::string> name = std::nullopt)
+    std::shared_ptr<SpotModel> importedSpot(const ParsedHand& hand, const FolderModel& folder, bool withReplay,
+                                            std::optional<std::string> name = std::nullopt)
     {
         auto plan = HHImportAssembly::plans({hand}, {}, "old.txt", {}, {}).spots.front();
         if (!withReplay)
@@ -211,8 +211,8 @@ TEST_F(HHBulkImportTest, AFailedSaveStopsTheRunAndCountsOnlyWhatIsOnDisk)
     EXPECT_EQ(saves, after);
     bool namesLastReason = false;
     for (const std::string& line : log)
-        namesLastReason = namesLastReason ||
-                          line.find("SAVE FAILED (import 60 hands, attach 0 replays)") != std::string::npos;
+        namesLastReason =
+            namesLastReason || line.find("SAVE FAILED (import 60 hands, attach 0 replays)") != std::string::npos;
     EXPECT_TRUE(namesLastReason);
     failSaves = false;
     reopen();
@@ -226,8 +226,7 @@ TEST_F(HHBulkImportTest, ABatchOpenDuringTheRunDelaysTheCount)
     std::optional<Answer> answer;
     run(
         {hands, bulkTestIDs(hands), "Night", {}, "export.txt", {}, FolderTarget::named}, *store, executor,
-        [this](double fraction) { progress.push_back(fraction); },
-        [&](const Answer& result) { answer = result; });
+        [this](double fraction) { progress.push_back(fraction); }, [&](const Answer& result) { answer = result; });
     for (int turn = 0; turn < 10; ++turn)
         QCoreApplication::processEvents();
     EXPECT_FALSE(answer);
@@ -276,19 +275,16 @@ TEST(HHBulkImport, ClearsOnlyHeroOwnHoldingAtFullWeight)
     auto noCards = *plan;
     noCards.players.front().holeCards = {"As", "As"};
     SpotModel spot;
-    spot.setMembers(std::vector{
-        std::make_shared<SpotMemberModel>(Uuid::random(), 0, SpotMemberModel::ComboWeights{{"AsAs", 1.0}},
-                                          std::map<std::string, std::string>{})});
+    spot.setMembers(std::vector{std::make_shared<SpotMemberModel>(
+        Uuid::random(), 0, SpotMemberModel::ComboWeights{{"AsAs", 1.0}}, std::map<std::string, std::string>{})});
     EXPECT_FALSE(clearAutoHeroRange(spot, noCards));
 }
 
 TEST(HHBulkImport, CollisionTexts)
 {
     EXPECT_EQ(collisionTitle("Night", 1), QStringLiteral("A folder named “Night” already exists."));
-    EXPECT_EQ(collisionMessage(1),
-              QStringLiteral("Add these hands to it, or keep them in a separate folder?"));
+    EXPECT_EQ(collisionMessage(1), QStringLiteral("Add these hands to it, or keep them in a separate folder?"));
     EXPECT_EQ(collisionTitle("Night", 3), QStringLiteral("3 folders named “Night” already exist."));
-    EXPECT_EQ(collisionMessage(2),
-              QStringLiteral("2 folders already have this name. Add these hands to the first one, "
-                             "or keep them in a separate folder?"));
+    EXPECT_EQ(collisionMessage(2), QStringLiteral("2 folders already have this name. Add these hands to the first one, "
+                                                  "or keep them in a separate folder?"));
 }

@@ -1,11 +1,10 @@
-#include "tests/Corvane/spots/SpotStoreTestSupport.h"
-
 #include "Corvane/hands/HandEntryEngine.h"
 #include "Corvane/spots/HandEntryAssembly.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/TabManager.h"
 #include "CorvaneCore/base/Executor.h"
 #include "CorvanePersistence/library/SpotReplay.h"
+#include "tests/Corvane/spots/SpotStoreTestSupport.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <memory>
@@ -91,9 +90,8 @@ TEST_F(HandEntryAssemblyTest, StartOpensTheNamedSpotInFrontWithItsEmptyReplaySto
     EXPECT_EQ(replay->players.size(), 6u);
     EXPECT_TRUE(replay->streets.empty());
     EXPECT_EQ(*replay, HandEntrySetup::plan(handed(6)));
-    const auto listed = std::ranges::find(store->recents(), session.spotID(), [](const auto& spot) {
-        return std::optional(spot->id());
-    });
+    const auto listed = std::ranges::find(store->recents(), session.spotID(),
+                                          [](const auto& spot) { return std::optional(spot->id()); });
     ASSERT_NE(listed, store->recents().end());
     EXPECT_TRUE((*listed)->replay());
 
@@ -128,8 +126,8 @@ TEST_F(HandEntryAssemblyTest, AFinishedHandIsNamedByHerosCardsAndItsDeepestStree
     using namespace HandEntryEngine;
     const SpotReplayStore::Plan table = HandEntrySetup::plan(handed(6));
     SpotReplayStore::Plan flop = table;
-    for (const Move& move : {Move::raiseTo(300), Move::fold(), Move::fold(), Move::checkOrCall(), Move::fold(),
-                             Move::fold()})
+    for (const Move& move :
+         {Move::raiseTo(300), Move::fold(), Move::fold(), Move::checkOrCall(), Move::fold(), Move::fold()})
         flop = record(move, flop);
     flop = HandEntryEngine::advance(flop, {"2c", "7d", "Js", "", ""});
     ASSERT_EQ(HandEntryAssembly::deepestStreet(flop), HHStreet::flop) << "the streets are only " << flop.streets.size();
@@ -140,12 +138,9 @@ TEST_F(HandEntryAssemblyTest, AFinishedHandIsNamedByHerosCardsAndItsDeepestStree
         QString name;
     };
     const Case cases[] = {
-        {{"Kd", "Ah"}, true, u"AhKd · flop · manual"_s},
-        {{"Ah", "Kd"}, true, u"AhKd · flop · manual"_s},
-        {{}, false, u"hand · preflop · manual"_s},
-        {{"Ah"}, false, u"hand · preflop · manual"_s},
-        {{"Ah", "Ah"}, false, u"AhAh · preflop · manual"_s},
-        {{"Ah", "x"}, true, u"Ahx · flop · manual"_s},
+        {{"Kd", "Ah"}, true, u"AhKd · flop · manual"_s},     {{"Ah", "Kd"}, true, u"AhKd · flop · manual"_s},
+        {{}, false, u"hand · preflop · manual"_s},           {{"Ah"}, false, u"hand · preflop · manual"_s},
+        {{"Ah", "Ah"}, false, u"AhAh · preflop · manual"_s}, {{"Ah", "x"}, true, u"Ahx · flop · manual"_s},
         {{"2c", "2h"}, true, u"2c2h · flop · manual"_s},
     };
     for (const Case& c : cases) {

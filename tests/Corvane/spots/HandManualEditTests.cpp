@@ -1,7 +1,6 @@
-#include "Corvane/spots/HandManualEdit.h"
-
 #include "Corvane/app/UndoManager.h"
 #include "Corvane/hands/SpotReplayStore.h"
+#include "Corvane/spots/HandManualEdit.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/updates/AnalyticsRecorder.h"
 #include "CorvaneCore/base/Executor.h"
@@ -28,17 +27,25 @@ Plan shownRiverHand()
     Plan plan;
     plan.smallBlindChips = 50;
     plan.bigBlindChips = 100;
-    plan.players = {{"BTN", 1, "BTN", 10000, true, {"Kd", "Ah"}, {"Kd", "Ah"}},
-                    {"BB", 2, "BB", 10000, false, {}, {}}};
+    plan.players = {{"BTN", 1, "BTN", 10000, true, {"Kd", "Ah"}, {"Kd", "Ah"}}, {"BB", 2, "BB", 10000, false, {}, {}}};
     plan.streets = {
         {HHStreet::preflop,
          {},
          150,
          {Act{"BTN", ReplayVerb::post, 50, false}, Act{"BB", ReplayVerb::post, 100, false},
           Act{"BTN", ReplayVerb::call, 50, false}, Act{"BB", ReplayVerb::check, 0, false}}},
-        {HHStreet::flop, {"7d", "2c", "9s"}, 200, {Act{"BB", ReplayVerb::check, 0, false}, Act{"BTN", ReplayVerb::check, 0, false}}},
-        {HHStreet::turn, {"7d", "2c", "9s", "Ks"}, 200, {Act{"BB", ReplayVerb::check, 0, false}, Act{"BTN", ReplayVerb::check, 0, false}}},
-        {HHStreet::river, {"7d", "2c", "9s", "Ks", "3h"}, 200, {Act{"BB", ReplayVerb::check, 0, false}, Act{"BTN", ReplayVerb::check, 0, false}}},
+        {HHStreet::flop,
+         {"7d", "2c", "9s"},
+         200,
+         {Act{"BB", ReplayVerb::check, 0, false}, Act{"BTN", ReplayVerb::check, 0, false}}},
+        {HHStreet::turn,
+         {"7d", "2c", "9s", "Ks"},
+         200,
+         {Act{"BB", ReplayVerb::check, 0, false}, Act{"BTN", ReplayVerb::check, 0, false}}},
+        {HHStreet::river,
+         {"7d", "2c", "9s", "Ks", "3h"},
+         200,
+         {Act{"BB", ReplayVerb::check, 0, false}, Act{"BTN", ReplayVerb::check, 0, false}}},
     };
     plan.winners = {{"BTN", 200}};
     return plan;
@@ -92,8 +99,8 @@ TEST_F(HandManualEditTest, PromptsNameTheStreetOrThePlayerWhoShows)
 {
     const Plan plan = shownRiverHand();
     const std::pair<HandManualEdit::Target, std::string> cases[] = {
-        {HandManualEdit::BoardSlot{0}, "Deal the flop"},  {HandManualEdit::BoardSlot{2}, "Deal the flop"},
-        {HandManualEdit::BoardSlot{3}, "Deal the turn"},  {HandManualEdit::BoardSlot{4}, "Deal the river"},
+        {HandManualEdit::BoardSlot{0}, "Deal the flop"},        {HandManualEdit::BoardSlot{2}, "Deal the flop"},
+        {HandManualEdit::BoardSlot{3}, "Deal the turn"},        {HandManualEdit::BoardSlot{4}, "Deal the river"},
         {HandManualEdit::ShownCard{"BTN", 0}, "BTN (H) shows"}, {HandManualEdit::ShownCard{"BB", 1}, "BB shows"},
         {HandManualEdit::ShownCard{"p9", 0}, "p9 shows"},
     };
@@ -168,7 +175,8 @@ TEST_F(HandManualEditTest, ARiverPickBeyondTheFlopStopsAtTheGapInOneBoardChange)
     int edits = 0;
     std::vector<BoardSlots::Strings> applied;
     session.boardSlots().setOnManualEdit([&edits] { ++edits; });
-    session.boardSlots().setOnManualEditApplied([&applied](const BoardSlots::Strings& board) { applied.push_back(board); });
+    session.boardSlots().setOnManualEditApplied(
+        [&applied](const BoardSlots::Strings& board) { applied.push_back(board); });
     HandManualEdit::apply(*Card::from("Qs"), HandManualEdit::BoardSlot{4}, flopOnly, session, *store);
     const ManualEditBoard expected{"7d", "2c", "9s", "", ""};
     EXPECT_EQ(session.boardSlots().cardStrings(), expected);

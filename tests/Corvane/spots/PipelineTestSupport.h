@@ -87,8 +87,7 @@ struct FakeCompute {
             seen.push_back(inputs);
             HandStats stats;
             stats.totalCombos = double(inputs.combos.size());
-            return AnalysisAnswer{stats,
-                                  withCore ? std::optional<FilterContext>(FilterContext{}) : std::nullopt};
+            return AnalysisAnswer{stats, withCore ? std::optional<FilterContext>(FilterContext{}) : std::nullopt};
         };
     }
 
@@ -109,7 +108,6 @@ inline void runEventLoopTurns()
     for (int turn = 0; turn < 3; ++turn)
         QCoreApplication::sendPostedEvents();
 }
-
 
 // A host for the active tab or for another one, whose section map holds no rows.
 inline AnalysisPipeline::Host host(bool active)

@@ -1,7 +1,6 @@
-#include "Corvane/spots/RangeLoadItems.h"
-
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/ranges/RangeLibrary.h"
+#include "Corvane/spots/RangeLoadItems.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvaneCore/preflop/RangeStore.h"
 #include "CorvanePersistence/PersistenceController.h"
@@ -37,9 +36,8 @@ protected:
     void add(const char* name, RangeModel::ComboWeights weights)
     {
         const StoreDate made = std::chrono::sys_days{std::chrono::year{2024} / 1 / 1} + std::chrono::minutes{++added};
-        container->mainContext().insert(std::make_shared<RangeModel>(Uuid::random(), name, std::vector<std::string>{},
-                                                                     std::move(weights), std::nullopt, "", made,
-                                                                     made, 1));
+        container->mainContext().insert(std::make_shared<RangeModel>(
+            Uuid::random(), name, std::vector<std::string>{}, std::move(weights), std::nullopt, "", made, made, 1));
         container->mainContext().save();
         library.reloadSavedRanges();
     }

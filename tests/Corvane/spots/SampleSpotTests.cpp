@@ -1,6 +1,5 @@
-#include "Corvane/spots/SampleSpot.h"
-
 #include "Corvane/platform/Preferences.h"
+#include "Corvane/spots/SampleSpot.h"
 #include "Corvane/spots/SpotSession.h"
 #include "CorvaneCore/base/Executor.h"
 #include "CorvaneCore/preflop/RangeStore.h"
@@ -74,9 +73,12 @@ TEST_F(SampleSpotTest, WithoutTheVillainsPresetVillainOneKeepsANewSpotsRange)
 TEST(SampleSpotPresets, CleansTheShareAndTheThreeBetSpelling)
 {
     const std::vector<std::pair<QString, QString>> cases{
-        {u"BTN Open ~45%"_s, u"BTN Open"_s},        {u"BTN Open  ~45.5%"_s, u"BTN Open"_s},
-        {u"BTN Open ~45% wide"_s, u"BTN Open ~45% wide"_s}, {u"BTN Open~45%"_s, u"BTN Open~45%"_s},
-        {u"SB 3bet vs BTN"_s, u"SB 3-Bet vs BTN"_s}, {u"SB 3BET ~12%"_s, u"SB 3-Bet"_s},
+        {u"BTN Open ~45%"_s, u"BTN Open"_s},
+        {u"BTN Open  ~45.5%"_s, u"BTN Open"_s},
+        {u"BTN Open ~45% wide"_s, u"BTN Open ~45% wide"_s},
+        {u"BTN Open~45%"_s, u"BTN Open~45%"_s},
+        {u"SB 3bet vs BTN"_s, u"SB 3-Bet vs BTN"_s},
+        {u"SB 3BET ~12%"_s, u"SB 3-Bet"_s},
         {u"SB 3bets"_s, u"SB 3bets"_s},
     };
     for (const auto& [name, cleaned] : cases)

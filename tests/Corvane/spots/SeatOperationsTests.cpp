@@ -1,6 +1,5 @@
-#include "Corvane/spots/SeatOperations.h"
-
 #include "Corvane/spots/SeatMenus.h"
+#include "Corvane/spots/SeatOperations.h"
 #include "CorvaneCore/base/Executor.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 
@@ -20,10 +19,7 @@ namespace {
 
 class SeatOperationsTest : public ::testing::Test {
 protected:
-    SeatOperationsTest()
-        : session(executor, EquityLiveModel::Compute{}, AnalyticsRecorder{})
-    {
-    }
+    SeatOperationsTest() : session(executor, EquityLiveModel::Compute{}, AnalyticsRecorder{}) {}
 
     // A range of the combinations, one group over AA at half frequency, and a keep mode: three
     // seats filled this way differ by their combinations.
@@ -129,8 +125,8 @@ TEST_F(SeatOperationsTest, DuplicateTakesWhatItsCopyKindSays)
         std::size_t groups;
         bool modes;
     };
-    for (const Case c : {Case{CastCopy::range, 0, false}, Case{CastCopy::rangeGroups, 1, false},
-                         Case{CastCopy::all, 1, true}}) {
+    for (const Case c :
+         {Case{CastCopy::range, 0, false}, Case{CastCopy::rangeGroups, 1, false}, Case{CastCopy::all, 1, true}}) {
         cast(true, {}, 0);
         fill(0, source);
         fill(1, contents({"KsKh"}, "flush"));

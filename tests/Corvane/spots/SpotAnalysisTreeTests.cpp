@@ -1,6 +1,5 @@
-#include "Corvane/spots/SpotAnalysisTree.h"
-
 #include "Corvane/platform/Preferences.h"
+#include "Corvane/spots/SpotAnalysisTree.h"
 #include "Corvane/spots/SpotSession.h"
 #include "tests/Corvane/analysis/AnalysisTreeTestSupport.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"

@@ -1,5 +1,4 @@
 #include "Corvane/spots/SpotClosing.h"
-
 #include "Corvane/spots/SpotSession.h"
 #include "CorvaneCore/base/Executor.h"
 #include "tests/Corvane/support/GuiTest.h"
@@ -18,7 +17,8 @@ TEST(SpotClosing, DraftQuestionNamesTheDraftAndOffersThreeAnswers)
     using Role = DraftCloseQuestion::Answer::Role;
     const DraftCloseQuestion prompt = draftClosePrompt(u"Untitled 2"_s);
     EXPECT_EQ(prompt.question, u"Close the draft \u201CUntitled 2\u201D?"_s);
-    EXPECT_EQ(prompt.message, u"A draft isn\u2019t saved yet. Save names it and keeps it. Delete removes it for good."_s);
+    EXPECT_EQ(prompt.message,
+              u"A draft isn\u2019t saved yet. Save names it and keeps it. Delete removes it for good."_s);
     const std::vector<DraftCloseQuestion::Answer> answers{
         {u"Save\u2026"_s, Role::plain}, {u"Delete Draft"_s, Role::destructive}, {u"Cancel"_s, Role::cancel}};
     EXPECT_EQ(prompt.answers, answers);
@@ -65,15 +65,19 @@ TEST_F(PristineDraftTest, AnythingEnteredMakesADraftTouched)
          true},
         {"notes", SpotStartsWith::villain, [](SpotSession& s) { s.setNotes(u"x"_s); }, false},
         {"a dead card", SpotStartsWith::villain, [](SpotSession& s) { s.setDeadCards({"Ah"}); }, false},
-        {"an override", SpotStartsWith::villain, [](SpotSession& s) { s.setAnalysisOverrides({{"k", "v"}}); },
+        {"an override", SpotStartsWith::villain,
+         [](SpotSession& s) {
+             s.setAnalysisOverrides({{"k", "v"}});
+         },
          false},
         {"Hero selected", SpotStartsWith::villain, [](SpotSession& s) { s.setActiveCast(0); }, false},
         {"villain 1 on a hero draft", SpotStartsWith::hero,
-         [](SpotSession& s) { s.setVillainsPresent({true, false, false}); }, false},
-        {"the Unknown card", SpotStartsWith::villain, [](SpotSession& s) { s.boardSlots().setBoard({"?"}); },
+         [](SpotSession& s) {
+             s.setVillainsPresent({true, false, false});
+         },
          false},
-        {"a range", SpotStartsWith::villain,
-         [](SpotSession& s) { s.heroModel().applyRangeString(u"AA"_s); }, false},
+        {"the Unknown card", SpotStartsWith::villain, [](SpotSession& s) { s.boardSlots().setBoard({"?"}); }, false},
+        {"a range", SpotStartsWith::villain, [](SpotSession& s) { s.heroModel().applyRangeString(u"AA"_s); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,8 +1,7 @@
-#include "tests/Corvane/spots/SpotStoreTestSupport.h"
-
 #include "Corvane/spots/SpotTags.h"
 #include "CorvanePersistence/library/FolderModel.h"
 #include "CorvanePersistence/store/ModelContext.h"
+#include "tests/Corvane/spots/SpotStoreTestSupport.h"
 
 #include <algorithm>
 #include <chrono>

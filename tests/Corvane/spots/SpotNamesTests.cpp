@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+
 #include <gtest/gtest.h>
 
 using namespace corvane;

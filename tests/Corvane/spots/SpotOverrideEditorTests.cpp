@@ -24,11 +24,9 @@ public:
 };
 
 const SpotOverrideEditor::Globals overrideEditorGlobals = {
-    {"analysisPercentageBars", "true"},         {"analysisBoardPlays", "true"},
-    {"analysisPairedBreakdown", "true"},        {"analysisPocketPairRow", "false"},
-    {"analysisHighCardsPlacement", "nomade"},   {"analysisHighCardRows", "A"},
-    {"analysisDrawHistory", "false"},           {"analysisBackdoorPlacement", "fold"},
-    {"analysisBackdoorOnlyRow", "false"},
+    {"analysisPercentageBars", "true"}, {"analysisBoardPlays", "true"},           {"analysisPairedBreakdown", "true"},
+    {"analysisPocketPairRow", "false"}, {"analysisHighCardsPlacement", "nomade"}, {"analysisHighCardRows", "A"},
+    {"analysisDrawHistory", "false"},   {"analysisBackdoorPlacement", "fold"},    {"analysisBackdoorOnlyRow", "false"},
 };
 
 SpotOverrideRow overrideEditorRow(std::string_view key)
@@ -91,8 +89,7 @@ TEST(SpotOverrideEditorTest, MarksAndUseDefaultTexts)
         // Storing the Settings value still marks the row.
         {"analysisBoardPlays", "true", overrideEditorGlobals, {true, u"Use the default (On)"_s}},
         {"analysisPocketPairRow", "maybe", overrideEditorGlobals, {true, u"Use the default (Off)"_s}},
-        {"analysisHighCardsPlacement", "hide", overrideEditorGlobals,
-         {true, u"Use the default (In No Made Hands)"_s}},
+        {"analysisHighCardsPlacement", "hide", overrideEditorGlobals, {true, u"Use the default (In No Made Hands)"_s}},
         // A Settings value matching no choice shows raw; an absent one leaves nothing or Off.
         {"analysisHighCardRows", "AK", {{"analysisHighCardRows", "AKQJ"}}, {true, u"Use the default (AKQJ)"_s}},
         {"analysisHighCardRows", "AK", {}, {true, u"Use the default ()"_s}},
@@ -115,8 +112,8 @@ TEST(SpotOverrideEditorTest, MarksAndUseDefaultTexts)
 TEST(SpotOverrideEditorTest, EffectiveValuesAndWrites)
 {
     OverrideMapSpot spot;
-    spot.map = {{"analysisBoardPlays", "false"}, {"analysisPocketPairRow", "junk"},
-                {"analysisBackdoorPlacement", "elsewhere"}};
+    spot.map = {
+        {"analysisBoardPlays", "false"}, {"analysisPocketPairRow", "junk"}, {"analysisBackdoorPlacement", "elsewhere"}};
     SpotOverrideEditor editor(spot, overrideEditorGlobals, {});
     EXPECT_FALSE(editor.isOn("analysisBoardPlays"));
     // A stored text other than true or false shows the Settings value.

@@ -1,9 +1,8 @@
-#include "Corvane/spots/SpotOverrides.h"
-
 #include "Corvane/analysis/AnalysisSettingsReader.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/ranges/StrengthGroupsState.h"
 #include "Corvane/spots/SpotModelCarrier.h"
+#include "Corvane/spots/SpotOverrides.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
@@ -102,11 +101,10 @@ TEST(SpotOverrides, EveryOverriddenKeyIsPinnedAndMarksItsSite)
           {"analysisBackdoorOnlyRow", "true"},
           {"analysisDrawHistory", "none"},
           {"analysisPocketPairRow", "true"}},
-         {"analysisHighCardRows", "analysisHighCardsPlacement", "analysisPairedBreakdown",
-          "analysisBackdoorPlacement", "analysisBackdoorOnlyRow", "analysisDrawHistory",
-          "analysisPocketPairRow"},
-         {Site::highCardTiers, Site::highCardsBlock, Site::pairedBreakdown, Site::backdoorDraws,
-          Site::backdoorOnlyRow, Site::drawHistory, Site::pocketPairRow}},
+         {"analysisHighCardRows", "analysisHighCardsPlacement", "analysisPairedBreakdown", "analysisBackdoorPlacement",
+          "analysisBackdoorOnlyRow", "analysisDrawHistory", "analysisPocketPairRow"},
+         {Site::highCardTiers, Site::highCardsBlock, Site::pairedBreakdown, Site::backdoorDraws, Site::backdoorOnlyRow,
+          Site::drawHistory, Site::pocketPairRow}},
     };
     const SpotOverrideMarks::Panel panel{3, "sep", "nomade", true, false, true};
     for (const auto& c : cases) {

@@ -1,5 +1,3 @@
-#include "tests/Corvane/spots/SpotStoreTestSupport.h"
-
 #include "Corvane/spots/SpotSession.h"
 #include "CorvaneCore/base/Executor.h"
 #include "CorvanePersistence/library/FolderModel.h"
@@ -9,6 +7,7 @@
 #include "CorvanePersistence/library/SpotMemberModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"
 #include "CorvanePersistence/store/ModelContext.h"
+#include "tests/Corvane/spots/SpotStoreTestSupport.h"
 
 #include <chrono>
 #include <memory>
@@ -57,7 +56,11 @@ protected:
         return spot;
     }
 
-    template<typename T> std::size_t storedCount() { return container->mainContext().fetch<T>().size(); }
+    template<typename T>
+    std::size_t storedCount()
+    {
+        return container->mainContext().fetch<T>().size();
+    }
 
     // Every id of the spot, its seats and their groups.
     static std::set<Uuid> idsOf(const SpotModel& spot)
@@ -239,9 +242,8 @@ TEST_F(SpotRecordOperationsTest, DeletingASpotTakesItsSeatsGroupsProvenanceAndRe
     const StoreDate now = std::chrono::system_clock::now();
     spot->setImportMeta(std::make_shared<SpotImportMeta>("hands.txt", "1", "Hold'em", "cash", now, now));
     auto replay = std::make_shared<SpotReplay>(1, 2, 0, "perPlayer", "chips", "", "", "", 0, -1, 0);
-    replay->setPlayers(std::vector{std::make_shared<ReplayPlayer>("Hero", 1, "BTN", 100, true,
-                                                                  std::vector<std::string>{"Ah", "Kd"},
-                                                                  std::vector<std::string>{})});
+    replay->setPlayers(std::vector{std::make_shared<ReplayPlayer>(
+        "Hero", 1, "BTN", 100, true, std::vector<std::string>{"Ah", "Kd"}, std::vector<std::string>{})});
     spot->setReplay(replay);
     container->mainContext().save();
 

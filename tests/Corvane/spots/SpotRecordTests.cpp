@@ -1,11 +1,10 @@
-#include "tests/Corvane/spots/SpotStoreTestSupport.h"
-
 #include "Corvane/spots/SpotRecord.h"
 #include "Corvane/spots/SpotSession.h"
 #include "CorvaneCore/base/Executor.h"
 #include "CorvanePersistence/library/RangeGroupModel.h"
 #include "CorvanePersistence/library/SpotMemberModel.h"
 #include "CorvanePersistence/store/ModelContext.h"
+#include "tests/Corvane/spots/SpotStoreTestSupport.h"
 
 #include <algorithm>
 #include <memory>
@@ -59,7 +58,11 @@ protected:
         return made;
     }
 
-    template<typename T> std::size_t storedCount() { return container->mainContext().fetch<T>().size(); }
+    template<typename T>
+    std::size_t storedCount()
+    {
+        return container->mainContext().fetch<T>().size();
+    }
 
     InlineExecutor executor;
 };
@@ -296,12 +299,9 @@ TEST_F(SpotRecordTest, TheSelectedSeatFallsBackToAPresentOne)
         SpotSession::VillainFlags villains;
         int selected;
     } cases[] = {
-        {{0, 1}, 2, true, {true, false, false}, 0},
-        {{1, 3}, 0, false, {true, false, true}, 1},
-        {{0, 2}, 7, true, {false, true, false}, 0},
-        {{0, 1}, 3, true, {true, false, false}, 0},
-        {{2}, 2, false, {false, true, false}, 2},
-        {{}, 1, true, {false, false, false}, 0},
+        {{0, 1}, 2, true, {true, false, false}, 0},   {{1, 3}, 0, false, {true, false, true}, 1},
+        {{0, 2}, 7, true, {false, true, false}, 0},   {{0, 1}, 3, true, {true, false, false}, 0},
+        {{2}, 2, false, {false, true, false}, 2},     {{}, 1, true, {false, false, false}, 0},
         {{4, -1}, 0, true, {false, false, false}, 0},
     };
     for (const auto& c : cases) {
@@ -325,9 +325,9 @@ TEST_F(SpotRecordTest, OpeningRepairsWhatTheRecordCannotMean)
         std::map<std::string, std::string>{
             {"overpairExBoard", "keep"}, {"flushExBoard", "keep"}, {"nothingExBoard", "delete"}, {"topPair", "KEEP"}});
     seat->setGroups(std::vector{
-        std::make_shared<RangeGroupModel>(Uuid::random(), "Second", 1, 1.7, "HIGHCARD", std::vector<std::int64_t>{3, 4, -1},
-                                          std::vector<std::int64_t>{}, std::vector<std::int64_t>{168, 169, -1, 0, 0}, 9,
-                                          false, false, false, 1),
+        std::make_shared<RangeGroupModel>(Uuid::random(), "Second", 1, 1.7, "HIGHCARD",
+                                          std::vector<std::int64_t>{3, 4, -1}, std::vector<std::int64_t>{},
+                                          std::vector<std::int64_t>{168, 169, -1, 0, 0}, 9, false, false, false, 1),
         std::make_shared<RangeGroupModel>(Uuid::random(), "First", 0, -0.2, "excludes", std::vector<std::int64_t>{},
                                           std::vector<std::int64_t>{}, std::vector<std::int64_t>{5}, 0, false, false,
                                           false, 1)});
@@ -354,9 +354,9 @@ TEST_F(SpotRecordTest, OpeningRepairsWhatTheRecordCannotMean)
     EXPECT_EQ(groups[1].colorIndex, 9);
     EXPECT_EQ(session->seatModel(0)->nextColorIndex(), 10);
     EXPECT_EQ(session->seatFilters(0)->modes(), (FilterModel::Modes{{"overpair", StatFilterMode::keep},
-                                                                     {"flushExBoard", StatFilterMode::keep},
-                                                                     {"nothingExBoard", StatFilterMode::delete_},
-                                                                     {"topPair", StatFilterMode::delete_}}));
+                                                                    {"flushExBoard", StatFilterMode::keep},
+                                                                    {"nothingExBoard", StatFilterMode::delete_},
+                                                                    {"topPair", StatFilterMode::delete_}}));
     EXPECT_EQ(record->boardSlots().size(), 4u);
     ASSERT_TRUE(store->write(*session));
     EXPECT_EQ(store->spotModel(record->id())->boardSlots().size(), 5u);
@@ -370,7 +370,8 @@ TEST_F(SpotRecordTest, TracedWritesLogTheNameAndTheBoard)
     store->write(*session);
     SpotStore::setTraceWrites(false);
     store->write(*session);
-    const auto traced = std::ranges::count_if(log, [](const std::string& line) { return line.starts_with("[P8TRACE]"); });
+    const auto traced =
+        std::ranges::count_if(log, [](const std::string& line) { return line.starts_with("[P8TRACE]"); });
     EXPECT_EQ(traced, 1);
     EXPECT_NE(std::ranges::find(log, R"([P8TRACE] save 'Untitled' board=QList("Ah", "?", "", "", ""))"), log.end());
 }
@@ -379,9 +380,8 @@ TEST_F(SpotRecordTest, AnAdjustmentIsSavedWithTheWriteAndItsOwnSavesAreHeld)
 {
     auto session = newSession();
     const int savesBefore = saves;
-    ASSERT_TRUE(store->write(*session, [this](SpotModel& record) {
-        EXPECT_TRUE(store->setTags(record, {" Bluff "}));
-    }));
+    ASSERT_TRUE(
+        store->write(*session, [this](SpotModel& record) { EXPECT_TRUE(store->setTags(record, {" Bluff "})); }));
     EXPECT_EQ(saves, savesBefore + 1);
     reopen();
     EXPECT_EQ(store->spotModel(*session->spotID())->tags(), std::vector<std::string>{"Bluff"});
@@ -396,7 +396,8 @@ TEST_F(SpotRecordTest, AWriteKeepsTheRecentsAsAFullReadWouldAndReadsThemWholeOnl
     store->refresh();
     int fullReads = 0;
     const auto countedFetch = store->calls.fetch;
-    store->calls.fetch = [&fullReads, countedFetch](ModelContext& context, const FetchDescriptor<SpotModel>& descriptor) {
+    store->calls.fetch = [&fullReads, countedFetch](ModelContext& context,
+                                                    const FetchDescriptor<SpotModel>& descriptor) {
         fullReads += !descriptor.id;
         return countedFetch(context, descriptor);
     };

@@ -1,6 +1,5 @@
-#include "Corvane/spots/SpotSession.h"
-
 #include "Corvane/platform/Preferences.h"
+#include "Corvane/spots/SpotSession.h"
 #include "CorvaneCore/base/Executor.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
@@ -306,8 +305,7 @@ TEST_F(SpotSessionTest, AnUnknownBoardCardMakesEveryFilterUnavailable)
 {
     for (int slot = 0; slot < SpotSession::seatCount; ++slot) {
         session->seatFilters(slot)->setMode(StatFilterMode::keep, "pair");
-        session->seatFilters(slot)->update(FilterContext({{combo("AsAh"), 1.0}}, FilterContext::Members{}),
-                                           true);
+        session->seatFilters(slot)->update(FilterContext({{combo("AsAh"), 1.0}}, FilterContext::Members{}), true);
     }
     session->syncFilterAvailability({card("As"), std::nullopt, card("2c")});
     for (int slot = 0; slot < SpotSession::seatCount; ++slot) {
@@ -380,8 +378,8 @@ TEST_F(SpotSessionTest, PublishedPropertiesAnnounceChangesAndAreReachableByName)
     EXPECT_EQ(session->property("analysisOverrides").value<SpotOverrides>(),
               (SpotOverrides{{"analysisBoardPlays", "false"}}));
 
-    EXPECT_TRUE(session->setProperty("villainsPresent",
-                                     QVariant::fromValue(SpotSession::VillainFlags{false, false, true})));
+    EXPECT_TRUE(
+        session->setProperty("villainsPresent", QVariant::fromValue(SpotSession::VillainFlags{false, false, true})));
     EXPECT_TRUE(session->isSeatPresent(3));
     EXPECT_TRUE(session->setProperty("name", u"Flop bet"_s));
     EXPECT_EQ(session->name(), u"Flop bet"_s);

@@ -1,9 +1,8 @@
-#include "Corvane/spots/SpotStoreLaunch.h"
-
-#include "Corvane/platform/Preferences.h"
 #include "Corvane/hands/SpotReplayStore.h"
+#include "Corvane/platform/Preferences.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/SpotStore.h"
+#include "Corvane/spots/SpotStoreLaunch.h"
 #include "CorvaneCore/ranges/HandRange.h"
 #include "CorvanePersistence/library/RangeConversions.h"
 #include "CorvanePersistence/library/SpotMemberModel.h"
@@ -14,10 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <map>
+#include <sqlite3.h>
 #include <string>
 
 using namespace corvane;
@@ -180,8 +178,12 @@ TEST_F(SpotStoreLaunchTest, FinalPotsThatCannotBeWorkedOutStayZeroAndTheLaunchGo
         plan.bigBlindChips = 100;
         plan.players = {{"a", 1, "SB", 5'000'000'000'000'000'000, false, {}, {}},
                         {"b", 2, "BB", 5'000'000'000'000'000'000, false, {}, {}}};
-        plan.streets = {{HHStreet::preflop, {}, 150, {{"a", ReplayVerb::call, 50, false}, {"b", ReplayVerb::check, 0, false}}},
-                        {HHStreet::flop, {"Ah", "7d", "2c"}, 200, {{"b", ReplayVerb::bet, call, false}, {"a", ReplayVerb::call, call, false}}}};
+        plan.streets = {
+            {HHStreet::preflop, {}, 150, {{"a", ReplayVerb::call, 50, false}, {"b", ReplayVerb::check, 0, false}}},
+            {HHStreet::flop,
+             {"Ah", "7d", "2c"},
+             200,
+             {{"b", ReplayVerb::bet, call, false}, {"a", ReplayVerb::call, call, false}}}};
         return plan;
     };
     const auto attached = [&](const std::string& name, const Plan& plan) {
@@ -198,7 +200,8 @@ TEST_F(SpotStoreLaunchTest, FinalPotsThatCannotBeWorkedOutStayZeroAndTheLaunchGo
     sqlite3* database = nullptr;
     ASSERT_EQ(sqlite3_open(libraryFile().c_str(), &database), SQLITE_OK);
     const std::string damage = "UPDATE ZREPLAYSTREET SET ZPOTCHIPS = -5.6e283 WHERE Z_PK = (SELECT Z_TARGET FROM "
-                               "ZSPOTREPLAY_STREETS WHERE Z_OWNER = " + std::to_string(realPot) + " LIMIT 1)";
+                               "ZSPOTREPLAY_STREETS WHERE Z_OWNER = " +
+                               std::to_string(realPot) + " LIMIT 1)";
     ASSERT_EQ(sqlite3_exec(database, damage.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_changes(database), 1);
     sqlite3_close(database);
@@ -214,9 +217,9 @@ TEST_F(SpotStoreLaunchTest, FinalPotsThatCannotBeWorkedOutStayZeroAndTheLaunchGo
         pots[replay->persistentModelID().key] = replay->finalPotChips();
     EXPECT_EQ(pots, (std::map<std::int64_t, std::int64_t>{{realPot, 0}, {hugeCalls, 0}, {sound, 400}}));
     for (const std::int64_t key : {realPot, hugeCalls})
-        EXPECT_EQ(std::ranges::count(log, "[SpotReplayStore] the final pot of replay " + std::to_string(key)
-                                              + " cannot be worked out (a negative amount or a pot beyond 64 bits); "
-                                                "it stays 0"),
+        EXPECT_EQ(std::ranges::count(log, "[SpotReplayStore] the final pot of replay " + std::to_string(key) +
+                                              " cannot be worked out (a negative amount or a pot beyond 64 bits); "
+                                              "it stays 0"),
                   1);
     EXPECT_EQ(store->recents().size(), 3u);
 }

@@ -40,11 +40,8 @@ protected:
     void open()
     {
         container = PersistenceController::container(false, libraryFile());
-        store = std::make_unique<SpotStore>(*container,
-                                            AnalyticsRecorder{[this](const AnalyticsEvent& event) {
-                                                events.push_back(event);
-                                            }},
-                                            band);
+        store = std::make_unique<SpotStore>(
+            *container, AnalyticsRecorder{[this](const AnalyticsEvent& event) { events.push_back(event); }}, band);
         showSaveErrors(*store, band);
         const auto plainSave = store->calls.save;
         store->calls.save = [this, plainSave](ModelContext& context) {
@@ -76,10 +73,7 @@ protected:
         open();
     }
 
-    static SystemError described(const std::string& text)
-    {
-        return {SystemError::Domain::other, 0, text, text};
-    }
+    static SystemError described(const std::string& text) { return {SystemError::Domain::other, 0, text, text}; }
 
     std::shared_ptr<SpotModel> storedSpot(const std::string& name, std::vector<std::string> tags = {})
     {

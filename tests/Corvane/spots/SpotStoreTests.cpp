@@ -1,6 +1,3 @@
-#include "tests/Corvane/spots/SpotStoreTestSupport.h"
-#include "tests/CorvanePersistence/support/FileSizeLimit.h"
-
 #include "Corvane/app/UnsavedEdits.h"
 #include "Corvane/spots/SpotSession.h"
 #include "CorvaneCore/base/Executor.h"
@@ -8,6 +5,8 @@
 #include "CorvanePersistence/library/TournamentSummary.h"
 #include "CorvanePersistence/startup/StoreMessages.h"
 #include "CorvanePersistence/store/ModelContext.h"
+#include "tests/Corvane/spots/SpotStoreTestSupport.h"
+#include "tests/CorvanePersistence/support/FileSizeLimit.h"
 
 #include <QCoreApplication>
 
@@ -16,7 +15,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
 
 using namespace corvane;
 using namespace corvane::spotstoretest;
@@ -48,10 +46,7 @@ protected:
         return texts;
     }
 
-    std::string readSentence() const
-    {
-        return StoreMessages::spotsNotRead(SpotStoreTest::described(fetchFailure));
-    }
+    std::string readSentence() const { return StoreMessages::spotsNotRead(SpotStoreTest::described(fetchFailure)); }
 
     InlineExecutor executor;
 };
@@ -246,9 +241,9 @@ TEST_F(SpotStoreCoreTest, ABatchRecordsItsEventsAndWritesItsSpotsOnlyWhenItsSave
         if (fails)
             EXPECT_TRUE(events.empty());
         else
-            EXPECT_EQ(events, (std::vector<AnalyticsEvent>{
-                                  AnalyticsEvent::spotCreated(),
-                                  AnalyticsEvent::folderOrTagCreated(AnalyticsEvent::Kind::folder)}));
+            EXPECT_EQ(events,
+                      (std::vector<AnalyticsEvent>{AnalyticsEvent::spotCreated(),
+                                                   AnalyticsEvent::folderOrTagCreated(AnalyticsEvent::Kind::folder)}));
     }
 }
 

@@ -1,21 +1,19 @@
-#include "Corvane/spots/StoreBandModel.h"
-
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/ranges/RangeLibrary.h"
+#include "Corvane/spots/StoreBandModel.h"
 #include "CorvaneCore/base/KeyValueStore.h"
+#include "CorvaneCore/ranges/WeightedRange.h"
 #include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/startup/StoreMessages.h"
+#include "CorvanePersistence/store/ModelContainer.h"
 #include "CorvanePersistence/store/ModelContext.h"
 #include "CorvanePersistence/store/StoreError.h"
-#include "CorvanePersistence/store/ModelContainer.h"
-#include "CorvaneCore/ranges/WeightedRange.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
-
-#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 

@@ -1,11 +1,10 @@
-#include "tests/Corvane/spots/SpotStoreTestSupport.h"
-
 #include "Corvane/app/CommandBus.h"
-#include "Corvane/app/menu/MenuActions.h"
 #include "Corvane/app/UnsavedEdits.h"
+#include "Corvane/app/menu/MenuActions.h"
 #include "Corvane/spots/RigsHoldWrites.h"
 #include "Corvane/spots/TabManager.h"
 #include "CorvaneCore/base/Executor.h"
+#include "tests/Corvane/spots/SpotStoreTestSupport.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <QCoreApplication>
@@ -167,7 +166,8 @@ TEST_F(TabManagerTest, RestoringWithAnActiveTabThatDidNotComeBackShowsHome)
     const auto kept = storedSpot("Kept");
     for (const QString& active : {u"start"_s, text(Uuid::random()), u"junk"_s}) {
         SCOPED_TRACE(active.toStdString());
-        auto restored = std::make_unique<TabManager>(*defaults, executor, EquityLiveModel::Compute{}, AnalyticsRecorder{});
+        auto restored =
+            std::make_unique<TabManager>(*defaults, executor, EquityLiveModel::Compute{}, AnalyticsRecorder{});
         restored->setStore(store.get());
         defaults->setString(u"openSpotIDs"_s, text(kept->id()));
         defaults->setString(u"activeSpotTabID"_s, active);
@@ -481,4 +481,3 @@ TEST_F(TabManagerTest, AnImportHeldForADraftClosedBeforeItListenedIsGone)
     bus.workspaceListening(*next);
     EXPECT_EQ(imports, 0) << "the next draft does not receive it";
 }
-

@@ -1,7 +1,5 @@
-#include "Corvane/spots/UndoCenter.h"
-
 #include "Corvane/platform/WindowSystem.h"
-
+#include "Corvane/spots/UndoCenter.h"
 #include "tests/Corvane/app/MenuFakes.h"
 #include "tests/Corvane/support/GuiTest.h"
 
@@ -102,8 +100,7 @@ protected:
 
 KeyEvent plainKeyDown(std::uint32_t flags, const QString& characters)
 {
-    return KeyEvent{KeyEvent::Type::keyDown, flags, characters, characters.toLower(),
-                    KeyEvent::unknownKeyCode};
+    return KeyEvent{KeyEvent::Type::keyDown, flags, characters, characters.toLower(), KeyEvent::unknownKeyCode};
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Corvane/spots/UntitledNumber.h"
 
 #include <QString>
+
 #include <gtest/gtest.h>
 
 using namespace corvane;

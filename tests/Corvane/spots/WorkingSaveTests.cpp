@@ -1,9 +1,8 @@
-#include "Corvane/spots/RigsHoldWrites.h"
-#include "Corvane/spots/WorkingSave.h"
-
 #include "Corvane/spots/AnalysisPipeline.h"
 #include "Corvane/spots/LiveEquityFeed.h"
+#include "Corvane/spots/RigsHoldWrites.h"
 #include "Corvane/spots/SpotSession.h"
+#include "Corvane/spots/WorkingSave.h"
 #include "tests/Corvane/spots/PipelineTestSupport.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"

@@ -18,10 +18,9 @@ inline bool isControlRole(QAccessible::Role role)
 {
     using R = QAccessible::Role;
     static const std::initializer_list<R> roles{
-        R::Button,   R::CheckBox, R::RadioButton, R::ComboBox,    R::ButtonMenu, R::ButtonDropDown,
-        R::Slider,   R::SpinBox,  R::Dial,        R::EditableText, R::PageTab,   R::MenuItem,
-        R::Link,     R::ListItem, R::TreeItem,    R::Cell,         R::ScrollBar, R::List,
-        R::Tree,     R::Table};
+        R::Button,   R::CheckBox, R::RadioButton,  R::ComboBox, R::ButtonMenu, R::ButtonDropDown, R::Slider,
+        R::SpinBox,  R::Dial,     R::EditableText, R::PageTab,  R::MenuItem,   R::Link,           R::ListItem,
+        R::TreeItem, R::Cell,     R::ScrollBar,    R::List,     R::Tree,       R::Table};
     return std::find(roles.begin(), roles.end(), role) != roles.end();
 }
 
@@ -41,18 +40,12 @@ inline const std::vector<DesignRole>& designRoles()
 {
     using R = QAccessible::Role;
     static const std::vector<DesignRole> roles{
-        {"corvane::PushButton", {R::Button}},
-        {"corvane::PopUpButton", {R::ComboBox, R::ButtonMenu}},
-        {"corvane::SegmentedControl", {R::Grouping}},
-        {"corvane::MacToggle", {R::CheckBox}},
-        {"corvane::MacSlider", {R::Slider}},
-        {"corvane::TabStrip", {R::PageTabList}},
-        {"corvane::TabStripTab", {R::PageTab}},
-        {"corvane::SymbolButton", {R::Button, R::ButtonMenu}},
-        {"corvane::Banner", {R::AlertMessage}},
-        {"corvane::Toast", {R::Notification}},
-        {"corvane::HeaderIconButton", {R::Button}},
-        {"corvane::UpdateButton", {R::Button}},
+        {"corvane::PushButton", {R::Button}},         {"corvane::PopUpButton", {R::ComboBox, R::ButtonMenu}},
+        {"corvane::SegmentedControl", {R::Grouping}}, {"corvane::MacToggle", {R::CheckBox}},
+        {"corvane::MacSlider", {R::Slider}},          {"corvane::TabStrip", {R::PageTabList}},
+        {"corvane::TabStripTab", {R::PageTab}},       {"corvane::SymbolButton", {R::Button, R::ButtonMenu}},
+        {"corvane::Banner", {R::AlertMessage}},       {"corvane::Toast", {R::Notification}},
+        {"corvane::HeaderIconButton", {R::Button}},   {"corvane::UpdateButton", {R::Button}},
     };
     return roles;
 }
@@ -159,9 +152,9 @@ inline std::vector<std::string> windowsRead(std::initializer_list<QWidget*> wind
     for (QWidget* window : windows) {
         QAccessibleInterface* object = QAccessible::queryAccessibleInterface(window);
         if (object && object->role() != QAccessible::Window && object->role() != QAccessible::Dialog)
-            problems.push_back((describe(*object) + QStringLiteral(": is a window but reads as role %1")
-                                                        .arg(roleName(object->role())))
-                                   .toStdString());
+            problems.push_back(
+                (describe(*object) + QStringLiteral(": is a window but reads as role %1").arg(roleName(object->role())))
+                    .toStdString());
     }
     return problems;
 }

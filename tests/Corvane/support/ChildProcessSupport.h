@@ -38,8 +38,8 @@ public:
         using namespace Qt::StringLiterals;
         for (const char* folder : {"home", "config", "data", "cache", "runtime"})
             QDir(mRoot.path()).mkpath(QString::fromLatin1(folder));
-        QFile::setPermissions(path(u"runtime"_s), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                       QFileDevice::ExeOwner);
+        QFile::setPermissions(path(u"runtime"_s),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     QString path(const QString& name) const { return mRoot.filePath(name); }

@@ -28,8 +28,8 @@ public:
                        file);
             std::fclose(file);
         }
-        const std::string command = "localedef -c -i '" + source.string() + "' -f UTF-8 '" +
-                                    (mFolder / "comma").string() + "' >/dev/null 2>&1";
+        const std::string command =
+            "localedef -c -i '" + source.string() + "' -f UTF-8 '" + (mFolder / "comma").string() + "' >/dev/null 2>&1";
         [[maybe_unused]] const int status = std::system(command.c_str());
         ::setenv("LOCPATH", mFolder.c_str(), 1);
         std::setlocale(LC_NUMERIC, "comma");

@@ -4,6 +4,7 @@
 #include <QByteArray>
 
 #include <gtest/gtest.h>
+
 #include <memory>
 
 namespace corvane {

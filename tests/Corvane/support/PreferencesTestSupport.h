@@ -30,10 +30,7 @@ public:
             file.write("[General]\n" + lines);
     }
 
-    std::unique_ptr<corvane::Preferences> open() const
-    {
-        return std::make_unique<corvane::Preferences>(mPath);
-    }
+    std::unique_ptr<corvane::Preferences> open() const { return std::make_unique<corvane::Preferences>(mPath); }
 
     // A key as a fresh opening of the file reads it: what reached the disk.
     static QString readBack(const QString& path, const QString& key)

@@ -23,7 +23,8 @@ public:
 <busconfig>
   <type>session</type>
   <keep_umask/>
-  <listen>unix:dir=)"_s + escaped + uR"(</listen>
+  <listen>unix:dir=)"_s + escaped +
+                                 uR"(</listen>
   <auth>EXTERNAL</auth>
   <servicedir>)"_s + escaped + uR"(/services</servicedir>
   <policy context="default">
@@ -32,7 +33,8 @@ public:
     <allow own="*"/>
   </policy>
 </busconfig>
-)"_s).toUtf8()) > 0;
+)"_s)
+                                    .toUtf8()) > 0;
     }
 
     // Whether the configuration and its service folder were written.

@@ -32,7 +32,10 @@ public:
         showSaveErrors(*store, band);
     }
 
-    std::filesystem::path libraryFile() const { return std::filesystem::path(dir.path().toStdString()) / "Window.store"; }
+    std::filesystem::path libraryFile() const
+    {
+        return std::filesystem::path(dir.path().toStdString()) / "Window.store";
+    }
 
     ContentView::Services services()
     {

@@ -47,13 +47,17 @@ TEST(AnalyticsPayload, CarriesEachEventsOwnProperties)
     };
     const Case cases[] = {
         {{AnalyticsEvent::Case::appOpened, {}, {}, {}, {}}, "}", "app_opened"},
-        {{AnalyticsEvent::Case::updateInstalled, {}, "1.3", "1.2", {}}, R"(,"from":"1.3","to":"1.2"})", "update_installed"},
+        {{AnalyticsEvent::Case::updateInstalled, {}, "1.3", "1.2", {}},
+         R"(,"from":"1.3","to":"1.2"})",
+         "update_installed"},
         {AnalyticsEvent::spotCreated(), "}", "spot_created"},
         {{AnalyticsEvent::Case::analysisOpened, {}, {}, {}, {}}, "}", "analysis_opened"},
         {{AnalyticsEvent::Case::equityRun, {}, {}, {}, {}}, "}", "equity_run"},
         {{AnalyticsEvent::Case::rangeImported, {}, {}, {}, {}}, "}", "range_imported"},
         {AnalyticsEvent::folderOrTagCreated(AnalyticsEvent::Kind::tag), R"(,"kind":"tag"})", "folder_or_tag_created"},
-        {{AnalyticsEvent::Case::firstRun, AnalyticsEvent::HeardFrom::friend_, {}, {}, {}}, R"(,"heard_from":"friend"})", "first_run"},
+        {{AnalyticsEvent::Case::firstRun, AnalyticsEvent::HeardFrom::friend_, {}, {}, {}},
+         R"(,"heard_from":"friend"})",
+         "first_run"},
     };
     for (const Case& c : cases) {
         const std::string text = payload(entryTestEntry(c.event));
@@ -70,8 +74,8 @@ TEST(AnalyticsBatch, CarriesTheTokenAndThePayloadsInRecordOrder)
         entryTestEntry({AnalyticsEvent::Case::equityRun, {}, {}, {}, {}}, false, Uuid::random()),
     };
 
-    EXPECT_EQ(batch("tok\"en", entries), R"({"api_key":"tok\"en","batch":[)" + payload(entries[0]) + ","
-                                             + payload(entries[1]) + "," + payload(entries[2]) + "]}");
+    EXPECT_EQ(batch("tok\"en", entries), R"({"api_key":"tok\"en","batch":[)" + payload(entries[0]) + "," +
+                                             payload(entries[1]) + "," + payload(entries[2]) + "]}");
     EXPECT_EQ(batch("t", {}), R"({"api_key":"t","batch":[]})");
 }
 
@@ -89,7 +93,8 @@ TEST(AnalyticsTimestamp, IsUtcToTheSecond)
     const auto noon = std::chrono::sys_days(std::chrono::year(2024) / 5 / 1) + 12h;
     EXPECT_EQ(timestamp(noon), "2024-05-01T12:00:00Z");
     EXPECT_EQ(timestamp(noon + 999ms), "2024-05-01T12:00:00Z");
-    EXPECT_EQ(timestamp(std::chrono::sys_days(std::chrono::year(1999) / 12 / 31) + 23h + 59min + 59s), "1999-12-31T23:59:59Z");
+    EXPECT_EQ(timestamp(std::chrono::sys_days(std::chrono::year(1999) / 12 / 31) + 23h + 59min + 59s),
+              "1999-12-31T23:59:59Z");
 }
 
 TEST(AnalyticsQueueFile, WritesEachEventAsItsCaseWithItsPayload)
@@ -102,14 +107,15 @@ TEST(AnalyticsQueueFile, WritesEachEventAsItsCaseWithItsPayload)
         {{AnalyticsEvent::Case::appOpened, {}, {}, {}, {}}, R"({"appOpened":{}})"},
         {firstRunSkipped(), R"({"firstRun":{"_0":"skipped"}})"},
         {AnalyticsEvent::folderOrTagCreated(AnalyticsEvent::Kind::tag), R"({"folderOrTagCreated":{"_0":"tag"}})"},
-        {{AnalyticsEvent::Case::updateInstalled, {}, "1.2", "1.3", {}}, R"({"updateInstalled":{"from":"1.2","to":"1.3"}})"},
+        {{AnalyticsEvent::Case::updateInstalled, {}, "1.2", "1.3", {}},
+         R"({"updateInstalled":{"from":"1.2","to":"1.3"}})"},
     };
     for (const Case& c : cases) {
         const std::vector<Entry> entries{entryTestEntry(c.event, true)};
-        EXPECT_EQ(queueFile(entries), R"([{"id":"A1B2C3D4-E5F6-4A7B-8C9D-0E1F2A3B4C5D","event":)" + c.member
-                                          + R"(,"installID":"0F8E2D5C-3B1A-4C6D-9E7F-112233445566",)"
-                                            R"("timestamp":"2024-05-01T12:00:00Z","appVersion":"1.3","osVersion":"14.5",)"
-                                            R"("edition":"E","isInternal":true}])");
+        EXPECT_EQ(queueFile(entries), R"([{"id":"A1B2C3D4-E5F6-4A7B-8C9D-0E1F2A3B4C5D","event":)" + c.member +
+                                          R"(,"installID":"0F8E2D5C-3B1A-4C6D-9E7F-112233445566",)"
+                                          R"("timestamp":"2024-05-01T12:00:00Z","appVersion":"1.3","osVersion":"14.5",)"
+                                          R"("edition":"E","isInternal":true}])");
         EXPECT_EQ(readQueueFile(queueFile(entries)), entries);
     }
 }
@@ -173,9 +179,10 @@ TEST(AnalyticsQueueFile, ReadsStrictlyOrNotAtAll)
 
 TEST(AnalyticsQueueFile, AnIdSeenAgainKeepsItsFirstEntry)
 {
-    const std::string file = "[" + entryTestElement(R"({"appOpened":{}})") + ","
-        + entryTestElement(R"({"equityRun":{}})", {}, "B1B2C3D4-E5F6-4A7B-8C9D-0E1F2A3B4C5D") + ","
-        + entryTestElement(R"({"spotCreated":{}})", {}, "A1B2C3D4-E5F6-4A7B-8C9D-0E1F2A3B4C5D") + "]";
+    const std::string file = "[" + entryTestElement(R"({"appOpened":{}})") + "," +
+                             entryTestElement(R"({"equityRun":{}})", {}, "B1B2C3D4-E5F6-4A7B-8C9D-0E1F2A3B4C5D") + "," +
+                             entryTestElement(R"({"spotCreated":{}})", {}, "A1B2C3D4-E5F6-4A7B-8C9D-0E1F2A3B4C5D") +
+                             "]";
 
     const std::optional<std::vector<Entry>> entries = readQueueFile(file);
 

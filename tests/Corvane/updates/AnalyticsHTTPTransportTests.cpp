@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
 #include <optional>
 #include <ostream>
 
@@ -77,8 +78,9 @@ TEST_F(AnalyticsHTTPTransportTest, KeepsNoCookieAndNoCachedReplyBetweenSends)
 {
     LoopbackHttpServer server([](const SeenHttpRequest&) {
         return HttpAnswer::status(200, "{}",
-                                  {"Set-Cookie: session=abc; Path=/; Max-Age=3600", "Cache-Control: public, max-age=3600",
-                                   "ETag: \"v1\"", "Last-Modified: Mon, 01 Jan 2024 00:00:00 GMT"});
+                                  {"Set-Cookie: session=abc; Path=/; Max-Age=3600",
+                                   "Cache-Control: public, max-age=3600", "ETag: \"v1\"",
+                                   "Last-Modified: Mon, 01 Jan 2024 00:00:00 GMT"});
     });
 
     EXPECT_EQ(sendTo(server, "one"), SendResult::answered(200));
@@ -105,7 +107,9 @@ TEST_F(AnalyticsHTTPTransportTest, TheTimeoutEndsTheWholeTransferHoweverTheServe
 
 TEST_F(AnalyticsHTTPTransportTest, AReplyThatIsNotHttpIsABadServerResponse)
 {
-    LoopbackHttpServer server([](const SeenHttpRequest&) { return HttpAnswer{"220 mail.example ESMTP ready\r\n\r\n", {}, {}}; });
+    LoopbackHttpServer server([](const SeenHttpRequest&) {
+        return HttpAnswer{"220 mail.example ESMTP ready\r\n\r\n", {}, {}};
+    });
 
     EXPECT_EQ(sendTo(server, "{}"), SendResult::failed(TransferError::badServerResponse));
 }
@@ -127,10 +131,13 @@ TEST_F(AnalyticsHTTPTransportTest, NoServerListeningFails)
 
 TEST_F(AnalyticsHTTPTransportTest, ACancelledSendNeverAnswers)
 {
-    LoopbackHttpServer server([](const SeenHttpRequest&) { return HttpAnswer{HttpAnswer::status(200).bytes, 300ms, 0ms}; });
+    LoopbackHttpServer server([](const SeenHttpRequest&) {
+        return HttpAnswer{HttpAnswer::status(200).bytes, 300ms, 0ms};
+    });
     bool answered = false;
     AnalyticsHTTPTransport transport(Endpoint::loopback(server.port()));
-    const AnalyticsTransport::Cancel cancel = transport.send("{}", 10s, [&answered](const SendResult&) { answered = true; });
+    const AnalyticsTransport::Cancel cancel =
+        transport.send("{}", 10s, [&answered](const SendResult&) { answered = true; });
     ASSERT_TRUE(QTest::qWaitFor([&server] { return !server.requests().empty(); }, 20000));
 
     cancel();

@@ -7,9 +7,10 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <set>
-#include <csignal>
 #include <sys/wait.h>
+
+#include <csignal>
+#include <set>
 #include <unistd.h>
 
 using namespace corvane;
@@ -161,9 +162,13 @@ TEST_F(AnalyticsWorkerTest, TakenBatchesLeaveWhatWasRecordedDuringTheSend)
 
 TEST_F(AnalyticsWorkerTest, AFailedSendKeepsEverythingAndTriesAgainLater)
 {
-    const SendResult failures[] = {SendResult::answered(503), SendResult::answered(302), SendResult::answered(408),
-                                   SendResult::answered(429), SendResult::answered(100),
-                                   SendResult::failed(TransferError::timedOut), SendResult::failed(TransferError::failed)};
+    const SendResult failures[] = {SendResult::answered(503),
+                                   SendResult::answered(302),
+                                   SendResult::answered(408),
+                                   SendResult::answered(429),
+                                   SendResult::answered(100),
+                                   SendResult::failed(TransferError::timedOut),
+                                   SendResult::failed(TransferError::failed)};
     for (const SendResult& failure : failures) {
         mTransport->sends.clear();
         mTimers.clear();
@@ -345,7 +350,8 @@ TEST_F(AnalyticsLogModeTest, WritesALinePerEventAtOnceAndSendsNothing)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(nlohmann::json::parse(lines[0].toStdString()).at("event"), "app_opened");
     EXPECT_EQ(nlohmann::json::parse(lines[1].toStdString()).at("event"), "spot_created");
-    EXPECT_EQ(QFileInfo(logPath()).permissions() & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(QFileInfo(logPath()).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_TRUE(mTransport->sends.empty());
     EXPECT_FALSE(runningTimer());
 }

@@ -29,8 +29,10 @@ TEST(Endpoint, AddressesUnderTheRootTakeOneSlash)
     const Case cases[] = {
         {u"https://x.example/"_s, u"https://x.example/release.json"_s, u"https://x.example/batch/"_s},
         {u"https://x.example"_s, u"https://x.example/release.json"_s, u"https://x.example/batch/"_s},
-        {u"https://x.example:8443/app/"_s, u"https://x.example:8443/app/release.json"_s, u"https://x.example:8443/app/batch/"_s},
-        {u"https://x.example/app?q=1#top"_s, u"https://x.example/app/release.json"_s, u"https://x.example/app/batch/"_s},
+        {u"https://x.example:8443/app/"_s, u"https://x.example:8443/app/release.json"_s,
+         u"https://x.example:8443/app/batch/"_s},
+        {u"https://x.example/app?q=1#top"_s, u"https://x.example/app/release.json"_s,
+         u"https://x.example/app/batch/"_s},
     };
     for (const Case& c : cases) {
         const std::optional<Endpoint> root = Endpoint::fromSetting(c.setting);

@@ -8,11 +8,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
 #include <thread>
 
 using namespace corvane;
@@ -25,8 +26,8 @@ using Instant = std::chrono::system_clock::time_point;
 
 Instant liveTestUtc(int year, unsigned month, unsigned day, int hour, int minute)
 {
-    return std::chrono::sys_days(std::chrono::year(year) / month / day) + std::chrono::hours(hour)
-        + std::chrono::minutes(minute);
+    return std::chrono::sys_days(std::chrono::year(year) / month / day) + std::chrono::hours(hour) +
+           std::chrono::minutes(minute);
 }
 
 class LiveAnalyticsTest : public GuiTest {
@@ -43,7 +44,8 @@ protected:
         settings.osVersion = "12.0";
         settings.edition = "E";
         settings.now = [] { return std::chrono::system_clock::now(); };
-        return std::make_shared<LiveAnalytics>(std::move(settings), *mDefaults, mNow, [this](Instant) { return mOffset; });
+        return std::make_shared<LiveAnalytics>(std::move(settings), *mDefaults, mNow,
+                                               [this](Instant) { return mOffset; });
     }
 
     QString logPath() const { return mDir.filePath(u"a.log"_s); }
@@ -90,7 +92,8 @@ TEST_F(LiveAnalyticsTest, SwitchingOffRightAfterAnEventHandlesTheEventFirst)
     client->flushAfterLastRecording(10s);
 
     EXPECT_EQ(loggedEvents(), (std::vector<std::string>{"spot_created"}));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return mDefaults->boolean(u"analyticsShareUsageData"_s).has_value(); }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return mDefaults->boolean(u"analyticsShareUsageData"_s).has_value(); }, 10000));
     EXPECT_EQ(mDefaults->boolean(u"analyticsShareUsageData"_s), false);
 }
 
@@ -168,7 +171,8 @@ TEST_F(LiveAnalyticsTest, AHangingSendHoldsTheQuitForHalfASecondAndTheClientEnds
             .analytics = std::move(client),
             .updates = nullptr,
             .unsavedEdits = &edits,
-            .startTimer = [](std::chrono::milliseconds delay, std::function<void()> fire) { QTimer::singleShot(delay, fire); },
+            .startTimer = [](std::chrono::milliseconds delay,
+                             std::function<void()> fire) { QTimer::singleShot(delay, fire); },
             .terminate = [&terminations] { ++terminations; },
         });
         quitting.start();

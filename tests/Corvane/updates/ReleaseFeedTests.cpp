@@ -15,8 +15,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-#include <optional>
 #include <sys/stat.h>
+
+#include <optional>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -94,7 +95,8 @@ TEST_F(ReleaseFeedTest, FollowsThreeRedirectsButNotAFourthAndKeepsNoCookieOnTheW
         const int left = request.path.mid(int(qstrlen("/hop/"))).toInt();
         if (left == 0)
             return HttpAnswer::status(200, feedBody);
-        return HttpAnswer::status(302, {}, {"Location: /hop/" + QByteArray::number(left - 1), "Set-Cookie: hop=1; Path=/"});
+        return HttpAnswer::status(302, {},
+                                  {"Location: /hop/" + QByteArray::number(left - 1), "Set-Cookie: hop=1; Path=/"});
     });
 
     EXPECT_EQ(fetched(feedOn(server, u"hop/3"_s)), feedRelease);
@@ -118,8 +120,10 @@ TEST_F(ReleaseFeedTest, ReadsAtMost64KiB)
 
     EXPECT_EQ(fetched(feedOn(server, u"small"_s)), feedRelease);
     EXPECT_EQ(fetched(feedOn(server, u"large"_s)), std::nullopt);
-    EXPECT_EQ(fetched(ReleaseFeed(QUrl::fromLocalFile(writeFile(u"large.json"_s, feedOfSize(70 * 1024))), 10s)), std::nullopt);
-    EXPECT_EQ(fetched(ReleaseFeed(QUrl::fromLocalFile(writeFile(u"small.json"_s, feedOfSize(60 * 1024))), 10s)), feedRelease);
+    EXPECT_EQ(fetched(ReleaseFeed(QUrl::fromLocalFile(writeFile(u"large.json"_s, feedOfSize(70 * 1024))), 10s)),
+              std::nullopt);
+    EXPECT_EQ(fetched(ReleaseFeed(QUrl::fromLocalFile(writeFile(u"small.json"_s, feedOfSize(60 * 1024))), 10s)),
+              feedRelease);
 }
 
 TEST_F(ReleaseFeedTest, EveryFetchAsksTheServerAgain)
@@ -161,14 +165,17 @@ TEST_F(ReleaseFeedTest, WithoutAnAddressOrASessionNothingIsRequested)
     LoopbackHttpServer server([](const SeenHttpRequest&) { return HttpAnswer::status(200, feedBody); });
 
     EXPECT_EQ(fetched(ReleaseFeed(std::nullopt, 10s)), std::nullopt);
-    EXPECT_EQ(fetched(ReleaseFeed(Endpoint::loopback(server.port()).at(u"release.json"_s), std::nullopt)), std::nullopt);
+    EXPECT_EQ(fetched(ReleaseFeed(Endpoint::loopback(server.port()).at(u"release.json"_s), std::nullopt)),
+              std::nullopt);
     EXPECT_EQ(fetched(ReleaseFeed(QUrl::fromLocalFile(writeFile(u"f.json"_s, feedBody)), std::nullopt)), std::nullopt);
     EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(ReleaseFeedTest, NoAnswerReachesAContextThatIsGone)
 {
-    LoopbackHttpServer server([](const SeenHttpRequest&) { return HttpAnswer{HttpAnswer::status(200, feedBody).bytes, 200ms, 0ms}; });
+    LoopbackHttpServer server([](const SeenHttpRequest&) {
+        return HttpAnswer{HttpAnswer::status(200, feedBody).bytes, 200ms, 0ms};
+    });
     bool answered = false;
     {
         QObject context;
@@ -248,8 +255,8 @@ TEST_F(ReleaseFeedTlsTest, FollowsARedirectThatStaysOnHttpsButNotOneToHttp)
             if (request.path == "/feed")
                 return HttpAnswer::status(200, feedBody);
             const QByteArray target = request.path == "/to-https"
-                ? "https://127.0.0.1:" + QByteArray::number(securePort) + "/feed"
-                : "http://127.0.0.1:" + QByteArray::number(plain.port()) + "/feed";
+                                          ? "https://127.0.0.1:" + QByteArray::number(securePort) + "/feed"
+                                          : "http://127.0.0.1:" + QByteArray::number(plain.port()) + "/feed";
             return HttpAnswer::status(302, {}, {"Location: " + target});
         },
         tlsServer());

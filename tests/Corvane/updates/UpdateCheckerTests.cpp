@@ -19,8 +19,7 @@ namespace {
 class UpdateCheckerTest : public GuiTest {};
 
 // Checks once and keeps what the check gave.
-std::optional<UpdateChecker::Outcome> checkerTestCheck(UpdateCheckerRig& rig,
-                                                       const std::optional<ReleaseInfo>& answer)
+std::optional<UpdateChecker::Outcome> checkerTestCheck(UpdateCheckerRig& rig, const std::optional<ReleaseInfo>& answer)
 {
     std::optional<UpdateChecker::Outcome> outcome;
     rig.checker().check([&outcome](const UpdateChecker::Outcome& given) { outcome = given; });
@@ -39,14 +38,13 @@ TEST_F(UpdateCheckerTest, TheLaunchStoresTheRunningVersionAndRecordsAnyChangeOfI
         bool shows;
     };
     const std::vector<Case> cases{
-        {std::nullopt, u"1.3"_s, false, false},
-        {u"1.2"_s, u"1.3"_s, true, true},
-        {u"1.3"_s, u"1.2"_s, true, false},
-        {u"1.2"_s, u"1.2.0"_s, true, false},
+        {std::nullopt, u"1.3"_s, false, false}, {u"1.2"_s, u"1.3"_s, true, true},
+        {u"1.3"_s, u"1.2"_s, true, false},      {u"1.2"_s, u"1.2.0"_s, true, false},
         {u"1.2"_s, std::nullopt, false, false},
     };
     for (const Case& given : cases) {
-        SCOPED_TRACE(given.previous.value_or(u"-"_s).toStdString() + " to " + given.running.value_or(u"-"_s).toStdString());
+        SCOPED_TRACE(given.previous.value_or(u"-"_s).toStdString() + " to " +
+                     given.running.value_or(u"-"_s).toStdString());
         UpdateCheckerRig rig(given.running);
         if (given.previous)
             rig.defaults().setString(u"updatesLastRunVersion"_s, *given.previous);
@@ -138,7 +136,8 @@ TEST_F(UpdateCheckerTest, AFeedThatNamesNoNewerVersionClearsTheOffer)
         UpdateChecker& checker = rig.make();
         checkerTestCheck(rig, updatesRelease(u"1.4"_s));
         ASSERT_TRUE(checker.newer());
-        EXPECT_EQ(checkerTestCheck(rig, updatesRelease(version)), (UpdateChecker::Outcome{Kind::upToDate, std::nullopt}));
+        EXPECT_EQ(checkerTestCheck(rig, updatesRelease(version)),
+                  (UpdateChecker::Outcome{Kind::upToDate, std::nullopt}));
         EXPECT_FALSE(checker.newer());
     }
 }
@@ -286,7 +285,9 @@ TEST_F(UpdateCheckerTest, TheOfferNoteNamesBothVersionsAndWhereTheDownloadOpens)
     UpdateChecker& checker = rig.make();
     checkerTestCheck(rig, updatesRelease(u"1.5"_s, {u"A"_s, u"B"_s, u"C"_s, u"D"_s}));
     EXPECT_EQ(checker.offerNote(),
-              (UpdateNote{u"Corvane 1.5 is ready"_s, u"You have 1.3."_s, {u"A"_s, u"B"_s, u"C"_s},
+              (UpdateNote{u"Corvane 1.5 is ready"_s,
+                          u"You have 1.3."_s,
+                          {u"A"_s, u"B"_s, u"C"_s},
                           u"Download opens corvane.example in your browser. Quit Corvane, then install the new "
                           u"version in place of this one."_s}));
     checker.setOfferShown(true);
@@ -347,8 +348,8 @@ TEST_F(UpdateCheckerTest, AFileFeedWithoutASiteIsNamedByItsFile)
 
     QFile::remove(path);
     checker.checkNow();
-    ASSERT_TRUE(QTest::qWaitFor([&checker] {
-        return checker.helpAnswer() && checker.helpAnswer()->question != u"You\u2019re up to date"_s;
-    }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&checker] { return checker.helpAnswer() && checker.helpAnswer()->question != u"You\u2019re up to date"_s; },
+        5000));
     EXPECT_EQ(checker.helpAnswer()->message, u"feed.json didn\u2019t answer. Check your connection, then try again."_s);
 }

@@ -12,13 +12,16 @@ TEST(CaseFolding, FoldsEveryCasedLetterOneToOne)
     };
     const Case cases[] = {
         {"\u00DCberBet", "\u00FCberbet"},
-        {"\u03A3\u03C2\u03C3", "\u03C3\u03C3\u03C3"},  // capital, final and small sigma
-        {"\u1E9E", "\u00DF"},                           // capital sharp s, simple folding only
-        {"I\u0130\u0131", "i\u0130\u0131"},             // dotted capital I folds fully only
+        {"\u03A3\u03C2\u03C3", "\u03C3\u03C3\u03C3"}, // capital, final and small sigma
+        {"\u1E9E", "\u00DF"},                         // capital sharp s, simple folding only
+        {"I\u0130\u0131", "i\u0130\u0131"},           // dotted capital I folds fully only
         {"\u0400\u10A0\U00010400", "\u0450\u2D00\U00010428"},
-        {"\u212A", "k"},                                // the Kelvin sign
+        {"\u212A", "k"}, // the Kelvin sign
         {"123 !?", "123 !?"},
-        {"a\xFF" "B", "a\xFF" "b"},                     // a malformed byte is kept
+        {"a\xFF"
+         "B",
+         "a\xFF"
+         "b"}, // a malformed byte is kept
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

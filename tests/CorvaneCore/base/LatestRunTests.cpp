@@ -1,11 +1,9 @@
 #include "CorvaneCore/base/LatestRun.h"
-
 #include "CorvaneCore/base/ThreadPool.h"
 #include "CorvaneCore/board/BlankFill.h"
 #include "CorvaneCore/board/BoardAnalyzer.h"
 #include "CorvaneCore/equity/EquityCalculator.h"
 #include "CorvaneCore/ranges/HandRange.h"
-
 #include "tests/CorvaneCore/support/CardText.h"
 #include "tests/CorvaneCore/support/StatsTestSupport.h"
 
@@ -164,8 +162,7 @@ TEST(LatestRun, InterleavedRunsEndWithTheLatestFigures)
     ASSERT_TRUE(executor.waitForBackground());
     executor.drainMain();
     const int last = RUNS - 1;
-    expectSameStats(analyzer.stats(),
-                    BlankFill::stats(requestBoard(last), requestRange(last).allWeightedCombos(), 0));
+    expectSameStats(analyzer.stats(), BlankFill::stats(requestBoard(last), requestRange(last).allWeightedCombos(), 0));
     ASSERT_TRUE(calculator.result());
     EXPECT_EQ(*calculator.result(),
               EquityCalculator::equity(test::combo("AsKs"), requestVillains(last), requestRiver, {}));

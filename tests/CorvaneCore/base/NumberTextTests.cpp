@@ -23,13 +23,37 @@ void expectReads()
         std::optional<double> value;
     };
     const Case cases[] = {
-        {"0.5", 0.5}, {".5", 0.5}, {"5.", 5.0}, {"5e-1", 0.5}, {"5E-1", 0.5}, {"+0.5", 0.5}, {"-0.5", -0.5},
-        {"0x1p-1", 0.5}, {"0X.8", 0.5}, {"50", 50.0}, {"1.000000001", 1.000000001}, {"inf", inf},
-        {"-Infinity", -inf}, {"1e400", inf}, {"0.0000000001", 1e-10},
-        {"", std::nullopt}, {" 0.5", std::nullopt}, {"\t0.5", std::nullopt}, {"0.5 ", std::nullopt},
-        {"50%", std::nullopt}, {"0,5", std::nullopt}, {"0x", std::nullopt}, {"e5", std::nullopt},
-        {".", std::nullopt}, {"+", std::nullopt}, {"0.5:0.5", std::nullopt}, {"AKs", std::nullopt},
-        {std::string("0.5\0" "1", 5), std::nullopt},
+        {"0.5", 0.5},
+        {".5", 0.5},
+        {"5.", 5.0},
+        {"5e-1", 0.5},
+        {"5E-1", 0.5},
+        {"+0.5", 0.5},
+        {"-0.5", -0.5},
+        {"0x1p-1", 0.5},
+        {"0X.8", 0.5},
+        {"50", 50.0},
+        {"1.000000001", 1.000000001},
+        {"inf", inf},
+        {"-Infinity", -inf},
+        {"1e400", inf},
+        {"0.0000000001", 1e-10},
+        {"", std::nullopt},
+        {" 0.5", std::nullopt},
+        {"\t0.5", std::nullopt},
+        {"0.5 ", std::nullopt},
+        {"50%", std::nullopt},
+        {"0,5", std::nullopt},
+        {"0x", std::nullopt},
+        {"e5", std::nullopt},
+        {".", std::nullopt},
+        {"+", std::nullopt},
+        {"0.5:0.5", std::nullopt},
+        {"AKs", std::nullopt},
+        {std::string("0.5\0"
+                     "1",
+                     5),
+         std::nullopt},
         {"0." + std::string(100, '0') + "5", 5e-101},
     };
     for (const auto& c : cases) {
@@ -49,10 +73,23 @@ void expectWrites()
         const char* text;
     };
     const Case cases[] = {
-        {0.5, "0.5"}, {0.25, "0.25"}, {0.1, "0.1"}, {0.3, "0.3"}, {1.0 / 3, "0.3333333333333333"},
-        {0.30000000001, "0.30000000001"}, {0.0001, "0.0001"}, {0.00012, "0.00012"},
-        {0.99999999, "0.99999999"}, {5e-05, "5e-05"}, {1.5e-07, "1.5e-07"}, {9.999e-05, "9.999e-05"},
-        {5e-10, "5e-10"}, {1e-300, "1e-300"}, {1.0, "1"}, {12.5, "12.5"}, {1e16, "1e+16"},
+        {0.5, "0.5"},
+        {0.25, "0.25"},
+        {0.1, "0.1"},
+        {0.3, "0.3"},
+        {1.0 / 3, "0.3333333333333333"},
+        {0.30000000001, "0.30000000001"},
+        {0.0001, "0.0001"},
+        {0.00012, "0.00012"},
+        {0.99999999, "0.99999999"},
+        {5e-05, "5e-05"},
+        {1.5e-07, "1.5e-07"},
+        {9.999e-05, "9.999e-05"},
+        {5e-10, "5e-10"},
+        {1e-300, "1e-300"},
+        {1.0, "1"},
+        {12.5, "12.5"},
+        {1e16, "1e+16"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -62,9 +99,15 @@ void expectWrites()
 
 } // namespace
 
-TEST(NumberText, ReadsTheWholeTextAsACNumber) { expectReads(); }
+TEST(NumberText, ReadsTheWholeTextAsACNumber)
+{
+    expectReads();
+}
 
-TEST(NumberText, WritesTheShortestText) { expectWrites(); }
+TEST(NumberText, WritesTheShortestText)
+{
+    expectWrites();
+}
 
 TEST(NumberText, ShortestTextReadsBackExactly)
 {
@@ -91,8 +134,8 @@ TEST(NumberText, IgnoresTheProcessLocale)
                    file);
         std::fclose(file);
     }
-    const std::string command = "localedef -c -i '" + source.string() + "' -f UTF-8 '" + (folder / "comma").string()
-        + "' >/dev/null 2>&1";
+    const std::string command =
+        "localedef -c -i '" + source.string() + "' -f UTF-8 '" + (folder / "comma").string() + "' >/dev/null 2>&1";
     [[maybe_unused]] const int status = std::system(command.c_str());
     ::setenv("LOCPATH", folder.c_str(), 1);
     const char* set = std::setlocale(LC_NUMERIC, "comma");

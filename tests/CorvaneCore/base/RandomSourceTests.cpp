@@ -126,7 +126,8 @@ TEST(RandomSource, GuideTableSearchesValuesThatStartUnbounded)
         std::vector<std::uint32_t> guide(n + 1);
         GuideTable::build(values.data(), n, scale, guide.data());
         for (double r : {0.0, 1e-300, 1.0, 2.0, 3.999, 4.0, 4.5, 9.5, 9.6, 1e300}) {
-            const auto expected = std::size_t(std::lower_bound(values.begin(), values.begin() + long(n), r) - values.begin());
+            const auto expected =
+                std::size_t(std::lower_bound(values.begin(), values.begin() + long(n), r) - values.begin());
             EXPECT_EQ(GuideTable::firstNotBelow(values.data(), n, scale, guide.data(), r), expected)
                 << n << " values, r " << r;
         }
@@ -150,7 +151,7 @@ TEST(RandomSource, LogTimePickAgreesOnDrawsAtTheBoundaries)
                     values.values.push_back(std::uint64_t(x + offset));
         }
         values.values.push_back(0);
-        values.values.push_back((std::uint64_t {1} << 53) - 1);
+        values.values.push_back((std::uint64_t{1} << 53) - 1);
         ReplayGenerator copy = values;
         RandomSource linear(values), fast(copy);
         std::vector<double> sums(c.weights.size());
@@ -200,7 +201,7 @@ TEST(RandomSource, LocalStateDrawsTheSameValuesAndLeavesTheGeneratorAfterThem)
     EXPECT_EQ(drawn, expected);
     EXPECT_EQ(local.next(), direct.next());
 
-    ReplayGenerator replay {{1, 2, 3}};
+    ReplayGenerator replay{{1, 2, 3}};
     RandomSource replaySource(replay);
     replaySource.withLocalState([](RandomSource& draws) { draws.next(); });
     EXPECT_EQ(replay.next(), 2u);
@@ -209,8 +210,8 @@ TEST(RandomSource, LocalStateDrawsTheSameValuesAndLeavesTheGeneratorAfterThem)
 // An index drawn again is redrawn, and the deal takes no value past its last new index.
 TEST(RandomSource, DistinctIndexesRedrawATakenIndex)
 {
-    const auto indexFor = [](std::uint64_t i) { return i << 62; };  // uniformIndex(4) gives i
-    ReplayGenerator replay {{indexFor(1), indexFor(1), indexFor(3), indexFor(2)}};
+    const auto indexFor = [](std::uint64_t i) { return i << 62; }; // uniformIndex(4) gives i
+    ReplayGenerator replay{{indexFor(1), indexFor(1), indexFor(3), indexFor(2)}};
     RandomSource source(replay);
     EXPECT_EQ(source.distinctIndexes(2, 4), 0b1010u);
     EXPECT_EQ(source.uniformIndex(4), 2u);

@@ -12,7 +12,10 @@ enum class Light : unsigned char { red, amber, green };
 
 constexpr auto lightTexts = rawValueTable<Light>("red", "amber", "green");
 
-constexpr std::string_view rawValue(Light light) { return lightTexts.text(light); }
+constexpr std::string_view rawValue(Light light)
+{
+    return lightTexts.text(light);
+}
 
 static_assert(lightTexts.texts.size() == 3);
 static_assert(lightTexts.find("amber") == Light::amber);
@@ -25,9 +28,11 @@ TEST(RawValueTable, ReadsBackOnlyTheExactText)
         std::optional<Light> light;
     };
     const Case cases[] = {
-        {"red", Light::red}, {"amber", Light::amber}, {"green", Light::green},
-        {"Red", std::nullopt}, {"RED", std::nullopt}, {"gree", std::nullopt}, {"greens", std::nullopt},
-        {" red", std::nullopt}, {"", std::nullopt}, {std::string("red\0", 4), std::nullopt},
+        {"red", Light::red},      {"amber", Light::amber},
+        {"green", Light::green},  {"Red", std::nullopt},
+        {"RED", std::nullopt},    {"gree", std::nullopt},
+        {"greens", std::nullopt}, {" red", std::nullopt},
+        {"", std::nullopt},       {std::string("red\0", 4), std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

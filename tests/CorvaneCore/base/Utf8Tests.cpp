@@ -35,11 +35,16 @@ TEST(Utf8, DecodesTheBoundariesOfEveryLength)
         char32_t codePoint;
     };
     const Case cases[] = {
-        {std::string(1, '\0'), 0},       {"\x7F", 0x7F},
-        {"\xC2\x80", 0x80},              {"\xDF\xBF", 0x7FF},
-        {"\xE0\xA0\x80", 0x800},         {"\xED\x9F\xBF", 0xD7FF},
-        {"\xEE\x80\x80", 0xE000},        {"\xEF\xBF\xBF", 0xFFFF},
-        {"\xF0\x90\x80\x80", 0x10000},   {"\xF4\x8F\xBF\xBF", 0x10FFFF},
+        {std::string(1, '\0'), 0},
+        {"\x7F", 0x7F},
+        {"\xC2\x80", 0x80},
+        {"\xDF\xBF", 0x7FF},
+        {"\xE0\xA0\x80", 0x800},
+        {"\xED\x9F\xBF", 0xD7FF},
+        {"\xEE\x80\x80", 0xE000},
+        {"\xEF\xBF\xBF", 0xFFFF},
+        {"\xF0\x90\x80\x80", 0x10000},
+        {"\xF4\x8F\xBF\xBF", 0x10FFFF},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
@@ -58,25 +63,29 @@ TEST(Utf8, ReadsAMalformedSequenceAsItsMaximalSubpart)
         std::size_t length;
     };
     const Case cases[] = {
-        {"\x80", 1},                  // a continuation byte alone
+        {"\x80", 1}, // a continuation byte alone
         {"\xBF\x80", 1},
-        {"\xC0\xAF", 1},              // over-long two-byte forms have no valid lead
+        {"\xC0\xAF", 1}, // over-long two-byte forms have no valid lead
         {"\xC1\xBF", 1},
-        {"\xE0\x80\xAF", 1},          // over-long three-byte form
+        {"\xE0\x80\xAF", 1}, // over-long three-byte form
         {"\xE0\x9F\xBF", 1},
-        {"\xED\xA0\x80", 1},          // a surrogate
+        {"\xED\xA0\x80", 1}, // a surrogate
         {"\xED\xBF\xBF", 1},
-        {"\xF0\x80\x80\x80", 1},      // over-long four-byte form
-        {"\xF4\x90\x80\x80", 1},      // above U+10FFFF
+        {"\xF0\x80\x80\x80", 1}, // over-long four-byte form
+        {"\xF4\x90\x80\x80", 1}, // above U+10FFFF
         {"\xF5\x80\x80\x80", 1},
         {"\xFE", 1},
         {"\xFF", 1},
-        {"\xC3", 1},                  // cut short at the end of the text
+        {"\xC3", 1}, // cut short at the end of the text
         {"\xE2\x82", 2},
         {"\xF0\x9F\x83", 3},
-        {"\xC3" "A", 1},              // cut short by an ASCII byte, which stays unread
-        {"\xE2\x82" "A", 2},
-        {"\xF0\x9F\x83\xC3\xA9", 3},  // cut short by the lead of another character
+        {"\xC3"
+         "A",
+         1}, // cut short by an ASCII byte, which stays unread
+        {"\xE2\x82"
+         "A",
+         2},
+        {"\xF0\x9F\x83\xC3\xA9", 3}, // cut short by the lead of another character
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
@@ -95,7 +104,9 @@ TEST(Utf8, WalksMixedTextLikeTheStandardsExample)
     const std::vector<char32_t> expected{0x61, FFFD, FFFD, FFFD, 0x62, FFFD, 0x63, FFFD, FFFD, 0x64};
     EXPECT_EQ(walk(text), expected);
 
-    EXPECT_EQ(walk("a\xE2\x82\xAC" "b\xF0\x9F\x83\x81"), (std::vector<char32_t>{'a', 0x20AC, 'b', 0x1F0C1}));
+    EXPECT_EQ(walk("a\xE2\x82\xAC"
+                   "b\xF0\x9F\x83\x81"),
+              (std::vector<char32_t>{'a', 0x20AC, 'b', 0x1F0C1}));
     EXPECT_EQ(walk(""), std::vector<char32_t>{});
 }
 
@@ -120,10 +131,18 @@ TEST(Utf8, AppendsTheShortestFormThatDecodesBack)
         std::string bytes;
     };
     const Case cases[] = {
-        {0x24, "\x24"},          {0x7F, "\x7F"},          {0x80, "\xC2\x80"},
-        {0xE9, "\xC3\xA9"},      {0x7FF, "\xDF\xBF"},     {0x800, "\xE0\xA0\x80"},
-        {0x20AC, "\xE2\x82\xAC"}, {0xFFFD, "\xEF\xBF\xBD"}, {0xFFFF, "\xEF\xBF\xBF"},
-        {0x10000, "\xF0\x90\x80\x80"}, {0x1F0C1, "\xF0\x9F\x83\x81"}, {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+        {0x24, "\x24"},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0xE9, "\xC3\xA9"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0x20AC, "\xE2\x82\xAC"},
+        {0xFFFD, "\xEF\xBF\xBD"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x1F0C1, "\xF0\x9F\x83\x81"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<unsigned>(c.codePoint));
@@ -142,5 +161,6 @@ TEST(Utf8, WellFormedIsAboutTheWholeText)
     EXPECT_TRUE(Utf8::isWellFormed("plain ASCII"));
     EXPECT_TRUE(Utf8::isWellFormed("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x83\x81"));
     EXPECT_FALSE(Utf8::isWellFormed("caf\xC3\xA9 \xE2\x82"));
-    EXPECT_FALSE(Utf8::isWellFormed("\xEF\xBB\xBF" "ok\xFF"));
+    EXPECT_FALSE(Utf8::isWellFormed("\xEF\xBB\xBF"
+                                    "ok\xFF"));
 }

@@ -1,6 +1,5 @@
-#include "CorvaneCore/base/Uuid.h"
-
 #include "CorvaneCore/base/Error.h"
+#include "CorvaneCore/base/Uuid.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -22,7 +21,8 @@ TEST(Uuid, RandomIdentifiersAreVersionFourAndDistinct)
 
 TEST(Uuid, WritesUpperCaseGroupsAndReadsBackEitherCase)
 {
-    const Uuid uuid(Uuid::Bytes{0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32, 0x10});
+    const Uuid uuid(
+        Uuid::Bytes{0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32, 0x10});
     EXPECT_EQ(uuid.uuidString(), "01234567-89AB-CDEF-FEDC-BA9876543210");
     EXPECT_EQ(Uuid::parse("01234567-89AB-CDEF-FEDC-BA9876543210"), uuid);
     EXPECT_EQ(Uuid::parse("01234567-89ab-cdef-fedc-ba9876543210"), uuid);
@@ -34,10 +34,15 @@ TEST(Uuid, WritesUpperCaseGroupsAndReadsBackEitherCase)
 TEST(Uuid, RefusesOtherTexts)
 {
     const char* texts[] = {
-        "", "01234567-89AB-CDEF-FEDC-BA987654321", "01234567-89AB-CDEF-FEDC-BA98765432100",
-        "0123456789AB-CDEF-FEDC-BA9876543210-", "01234567_89AB_CDEF_FEDC_BA9876543210",
-        "0123456G-89AB-CDEF-FEDC-BA9876543210", "{1234567-89AB-CDEF-FEDC-BA9876543210}",
-        " 1234567-89AB-CDEF-FEDC-BA9876543210", "0123456789ABCDEFFEDCBA9876543210",
+        "",
+        "01234567-89AB-CDEF-FEDC-BA987654321",
+        "01234567-89AB-CDEF-FEDC-BA98765432100",
+        "0123456789AB-CDEF-FEDC-BA9876543210-",
+        "01234567_89AB_CDEF_FEDC_BA9876543210",
+        "0123456G-89AB-CDEF-FEDC-BA9876543210",
+        "{1234567-89AB-CDEF-FEDC-BA9876543210}",
+        " 1234567-89AB-CDEF-FEDC-BA9876543210",
+        "0123456789ABCDEFFEDCBA9876543210",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);

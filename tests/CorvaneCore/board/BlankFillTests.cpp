@@ -1,10 +1,8 @@
+#include "CorvaneCore/base/ThreadPool.h"
 #include "CorvaneCore/board/BlankFill.h"
-
 #include "CorvaneCore/board/BoardCategorizer.h"
 #include "CorvaneCore/cards/Deck.h"
-#include "CorvaneCore/base/ThreadPool.h"
 #include "CorvaneCore/equity/EngineSignature.h"
-
 #include "tests/CorvaneCore/support/CardText.h"
 #include "tests/CorvaneCore/support/StatsTestSupport.h"
 
@@ -134,8 +132,8 @@ TEST(BlankFillTest, Unseen)
     const CardMask dead = cards("2s")[0].mask() | cards("Ac")[0].mask();
     std::vector<Card> expected;
     for (Card c : Deck::all)
-        if (c != cards("Ah")[0] && c != cards("Kd")[0] && c != cards("7c")[0] && c != cards("2s")[0]
-            && c != cards("Ac")[0])
+        if (c != cards("Ah")[0] && c != cards("Kd")[0] && c != cards("7c")[0] && c != cards("2s")[0] &&
+            c != cards("Ac")[0])
             expected.push_back(c);
     EXPECT_EQ(BlankFill::unseen(board, dead), expected);
 }
@@ -174,16 +172,11 @@ TEST(BlankFillTest, PlanBoundaries)
     };
     constexpr auto huge = std::numeric_limits<std::int64_t>::max();
     const std::vector<Case> cases = {
-        {2, 2352, 112, Plan::exact(2352)},
-        {2, 2352, 113, Plan::sampled(200)},
-        {3, 22100, 12, Plan::exact(22100)},
-        {3, 22100, 13, Plan::sampled(200)},
-        {2, 2, 132600, Plan::exact(2)},
-        {2, 2, 132601, Plan::sampled(200)},
-        {1, 52, 1326, Plan::exact(52)},
-        {1, huge, huge, Plan::exact(huge)},
-        {0, 1, 5, Plan::exact(1)},
-        {2, huge / 2 + 1, 2, Plan::sampled(200)},
+        {2, 2352, 112, Plan::exact(2352)},  {2, 2352, 113, Plan::sampled(200)},
+        {3, 22100, 12, Plan::exact(22100)}, {3, 22100, 13, Plan::sampled(200)},
+        {2, 2, 132600, Plan::exact(2)},     {2, 2, 132601, Plan::sampled(200)},
+        {1, 52, 1326, Plan::exact(52)},     {1, huge, huge, Plan::exact(huge)},
+        {0, 1, 5, Plan::exact(1)},          {2, huge / 2 + 1, 2, Plan::sampled(200)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.blanks) + " " + std::to_string(c.deals) + " " + std::to_string(c.liveCombos));
@@ -207,9 +200,9 @@ TEST(BlankFillTest, ExactEnumerationOrder)
 
     // Later blanks are permutations of the cards left, in unseen order.
     const std::vector<std::string> later = dealt("Ah Kd 7c ? ?");
-    EXPECT_EQ(later, (std::vector<std::string>{"AhKd7c2s2h", "AhKd7c2s2d", "AhKd7c2s2c", "AhKd7c2h2s",
-                                               "AhKd7c2h2d", "AhKd7c2h2c", "AhKd7c2d2s", "AhKd7c2d2h",
-                                               "AhKd7c2d2c", "AhKd7c2c2s", "AhKd7c2c2h", "AhKd7c2c2d"}));
+    EXPECT_EQ(later, (std::vector<std::string>{"AhKd7c2s2h", "AhKd7c2s2d", "AhKd7c2s2c", "AhKd7c2h2s", "AhKd7c2h2d",
+                                               "AhKd7c2h2c", "AhKd7c2d2s", "AhKd7c2d2h", "AhKd7c2d2c", "AhKd7c2c2s",
+                                               "AhKd7c2c2h", "AhKd7c2c2d"}));
 
     // Flop blanks are combinations in increasing position, filled before the later blanks.
     const std::vector<std::string> mixed = dealt("? Kd ? ?");
@@ -342,7 +335,8 @@ std::vector<BlankFill::WeightedCombo> classes(std::initializer_list<std::pair<co
 {
     std::vector<BlankFill::WeightedCombo> combos;
     for (const auto& [name, weight] : weighted) {
-        const Rank high = *rankFromLetter(std::string_view(name, 1)), low = *rankFromLetter(std::string_view(name + 1, 1));
+        const Rank high = *rankFromLetter(std::string_view(name, 1)),
+                   low = *rankFromLetter(std::string_view(name + 1, 1));
         for (HandCombo c : HandCombo::all(high, low, name[2] == 's'))
             combos.emplace_back(c, weight);
     }
@@ -382,24 +376,30 @@ TEST(BlankFillTest, ExactRunsGiveThePlainEnumerationsTotalsBitForBit)
         {"one weight whose sums round", "? ? ?", classes({{"AA", 0.3}, {"KK", 0.3}})},
         {"weights in quarters", "? ? ?", classes({{"AA", 0.25}, {"KK", 0.75}})},
         {"weights whose sums round", "? ? ?", classes({{"AA", 0.3}, {"KK", 0.7}})},
-        {"weights that tell suits apart", "? ? ?",
+        {"weights that tell suits apart",
+         "? ? ?",
          {{combo("AsAh"), 1.0}, {combo("AdAc"), 0.25}, {combo("AsAd"), 0.25}, {combo("AhAc"), 0.25}}},
         {"interleaved weights whose sums round", "Kh 9h 5c ? ?",
          interleaved({classes({{"AA", 0.1}}), classes({{"QQ", 0.2}}), classes({{"JJ", 0.3}})})},
         // Six river cards. The ace dealt decides which large terms are left and so whether a
         // unit term is swallowed: a deal and its image under swapping spades and diamonds
         // have different totals.
-        {"terms that swallow others", "Kh 9h 5c 2c ?",
-         {{combo("QsJs"), 1.0}, {combo("AsQs"), 1e16}, {combo("QdJd"), 1.0}, {combo("AsJs"), -1e16},
-          {combo("AdQd"), 1e16}, {combo("AdJd"), -1e16}},
+        {"terms that swallow others",
+         "Kh 9h 5c 2c ?",
+         {{combo("QsJs"), 1.0},
+          {combo("AsQs"), 1e16},
+          {combo("QdJd"), 1.0},
+          {combo("AsJs"), -1e16},
+          {combo("AdQd"), 1e16},
+          {combo("AdJd"), -1e16}},
          FULL_DECK & ~maskOf(cards("Kh 9h 5c 2c As Ad Qs Qd Js Jd"))},
         {"one suit's combinations", "? ? ?", firstCombos(12, 0.3)},
         {"pairs of suits", "? ? ?", {{combo("AsAh"), 0.3}, {combo("AdAc"), 0.3}, {combo("KsKh"), 0.3}}},
         {"a repeated combination", "? ? ?", {{combo("AsAh"), 0.3}, {combo("AsAh"), 0.3}, {combo("AdAc"), 0.3}}},
         {"turn and river", "Kh 9h 5c ? ?", classes({{"AA", 0.3}, {"AKs", 0.3}, {"QJo", 0.3}, {"98s", 0.3}})},
-        {"turn and river, dead cards", "Kh 9h 5c ? ?", classes({{"AA", 1.0}, {"T8s", 1.0}}),
-         combo("2s3d").mask()},
-        {"mixed blanks, suits matched in pairs", "? Kd ? ?",
+        {"turn and river, dead cards", "Kh 9h 5c ? ?", classes({{"AA", 1.0}, {"T8s", 1.0}}), combo("2s3d").mask()},
+        {"mixed blanks, suits matched in pairs",
+         "? Kd ? ?",
          {{combo("AsAh"), 0.3}, {combo("AdAc"), 0.3}, {combo("AsAd"), 0.3}, {combo("AhAc"), 0.3}}},
         {"river", "Qs 8d 3c 2h ?", classes({{"AA", 0.3}, {"KQo", 0.3}, {"76s", 0.3}, {"JTs", 0.3}})},
         {"a repeated board card", "Ah Ah Ah ?", {{combo("AsAc"), 1.0}}, combo("AsAc").mask()},
@@ -407,7 +407,8 @@ TEST(BlankFillTest, ExactRunsGiveThePlainEnumerationsTotalsBitForBit)
         {"unrelated combinations, one weight, dead cards", "? ? ?", blankFillUnrelatedCombos(false),
          combo("7c2d").mask()},
         {"unrelated combinations, one weight, a known card", "7c ? ?", blankFillUnrelatedCombos(false)},
-        {"unrelated combinations, weights in quarters", "? ? Qs",
+        {"unrelated combinations, weights in quarters",
+         "? ? Qs",
          {{combo("AhKd"), 0.25}, {combo("Tc9c"), 0.75}, {combo("8s8d"), 0.5}, {combo("5h4d"), 1.0}}},
     };
     ThreadPool pool(3);
@@ -433,7 +434,7 @@ TEST(BlankFill, PoolGivesTheSameTotalsAsOneThread)
         std::vector<BlankFill::WeightedCombo> combos;
     };
     const Case cases[] = {
-        {"? ? ?", firstCombos(12, 0.3)},  // exact: every flop
+        {"? ? ?", firstCombos(12, 0.3)}, // exact: every flop
         {"? ? ?", blankFillUnrelatedCombos(false)},
         {"? ? ?", blankFillUnrelatedCombos(true)},
         {"Kh 9h 5c ? ?", firstCombos(112)}, // exact: the turn and the river

@@ -1,12 +1,10 @@
-#include "CorvaneCore/board/BoardAnalyzer.h"
-
-#include "CorvaneCore/board/BlankFill.h"
-#include "CorvaneCore/board/BoardCategorizer.h"
 #include "CorvaneCore/base/Executor.h"
-#include "CorvaneCore/base/ThreadPool.h"
-#include "CorvaneCore/ranges/HandRange.h"
 #include "CorvaneCore/base/KeyValueStore.h"
-
+#include "CorvaneCore/base/ThreadPool.h"
+#include "CorvaneCore/board/BlankFill.h"
+#include "CorvaneCore/board/BoardAnalyzer.h"
+#include "CorvaneCore/board/BoardCategorizer.h"
+#include "CorvaneCore/ranges/HandRange.h"
 #include "tests/CorvaneCore/support/CardText.h"
 #include "tests/CorvaneCore/support/CountingStore.h"
 #include "tests/CorvaneCore/support/RangeTestSupport.h"
@@ -70,9 +68,7 @@ TEST(BoardAnalyzerTest, LoadsAndNormalisesTheStoredBoard)
         const char* written;
     };
     const std::vector<Case> cases = {
-        {R"(["Ah","kd","?","10h","Xs"])",
-         {boardCard("Ah"), boardCard("Kd"), {}, {}, {}},
-         R"(["Ah","Kd","?","?","?"])"},
+        {R"(["Ah","kd","?","10h","Xs"])", {boardCard("Ah"), boardCard("Kd"), {}, {}, {}}, R"(["Ah","Kd","?","?","?"])"},
         {R"(["ah","KD","7C"])", {boardCard("Ah"), boardCard("Kd"), boardCard("7c")}, R"(["Ah","Kd","7c"])"},
         // A repeated card reads as Unknown, and entries past the river are dropped.
         {R"(["Ah","Kd","ah","7c","Kd","2s","3s"])",
@@ -142,8 +138,7 @@ TEST(BoardAnalyzerTest, AssignmentKeepsFiveDistinctCards)
     BoardAnalyzer analyzer(false, nullptr, executor);
     int changes = 0;
     const auto connection = analyzer.boardChanged.connect([&] { ++changes; });
-    analyzer.setBoard(
-        {boardCard("Ah"), {}, boardCard("Ah"), boardCard("7c"), boardCard("2d"), boardCard("3d")});
+    analyzer.setBoard({boardCard("Ah"), {}, boardCard("Ah"), boardCard("7c"), boardCard("2d"), boardCard("3d")});
     EXPECT_EQ(analyzer.board(), (Board{boardCard("Ah"), {}, {}, boardCard("7c"), boardCard("2d")}));
     EXPECT_EQ(analyzer.concreteBoard(), test::cards("Ah 7c 2d"));
     EXPECT_EQ(changes, 1);
@@ -182,8 +177,7 @@ TEST(BoardAnalyzerTest, AnalyzeSyncUsesTheKnownCardsAndTheVillain)
     InlineExecutor executor;
     BoardAnalyzer analyzer(false, nullptr, executor);
     const HandRange range = gridOf({{"AKs", 1.0}, {"T9s", 0.5}, {"88", 1.0}, {"A5o", 0.25}});
-    const std::vector<BoardAnalyzer::WeightedCombo> villain = {{test::combo("AhKh"), 0.0},
-                                                               {test::combo("8s8d"), 1.0}};
+    const std::vector<BoardAnalyzer::WeightedCombo> villain = {{test::combo("AhKh"), 0.0}, {test::combo("8s8d"), 1.0}};
     analyzer.setVillainWeightedCombos(villain);
     int published = 0;
     const auto connection = analyzer.statsChanged.connect([&] { ++published; });
@@ -194,8 +188,8 @@ TEST(BoardAnalyzerTest, AnalyzeSyncUsesTheKnownCardsAndTheVillain)
     EXPECT_EQ(published, 1);
 
     const FilterContext context = analyzer.filterContext(range);
-    const FilterContext expected = BoardAnalyzer::filterContext(test::cards("Ts 8h 2c"), range.allWeightedCombos(),
-                                                                villain);
+    const FilterContext expected =
+        BoardAnalyzer::filterContext(test::cards("Ts 8h 2c"), range.allWeightedCombos(), villain);
     EXPECT_EQ(context.validCombos, expected.validCombos);
     EXPECT_EQ(context.categoryMembers, expected.categoryMembers);
     EXPECT_EQ(published, 1);

@@ -1,9 +1,8 @@
 #include "CorvaneCore/board/BoardCategorizer.h"
-#include "CorvaneCore/cards/Deck.h"
 #include "CorvaneCore/board/DrawDetector.h"
+#include "CorvaneCore/cards/Deck.h"
 #include "CorvaneCore/eval/HandEvaluator.h"
 #include "CorvaneCore/ranges/WeightedRange.h"
-
 #include "tests/CorvaneCore/support/CardText.h"
 
 #include <gtest/gtest.h>
@@ -160,9 +159,8 @@ void checkMadeHands(const Check& check)
     for (HandCombo c : check.members("twoPair"))
         EXPECT_EQ(check.countIn(c, {"topTwoPair", "topBottomPair", "bottomTwoPair"}), 1) << c.description();
     for (HandCombo c : check.members("onePair"))
-        EXPECT_EQ(check.countIn(c, {"overpair", "topPair", "middlePair", "bottomPair", "pocketPair",
-                                    "boardOnlyOnePair"}),
-                  1)
+        EXPECT_EQ(
+            check.countIn(c, {"overpair", "topPair", "middlePair", "bottomPair", "pocketPair", "boardOnlyOnePair"}), 1)
             << c.description();
     for (HandCombo c : check.members("setTrips"))
         EXPECT_EQ(check.countIn(c, {"set", "trips"}), 1) << c.description();
@@ -255,10 +253,10 @@ void checkStreets(const HandStats& s, int boardSize)
             EXPECT_EQ(s.*f, 0) << handStatsFields[fieldIndex(f)].name;
     };
     if (boardSize == 5)
-        zero({&HandStats::overcards, &HandStats::oneOvercard, &HandStats::boardOnlyStraightDraw,
-              &HandStats::comboDraw, &HandStats::nutFlushDraw, &HandStats::nonNutFlushDraw, &HandStats::oesd,
-              &HandStats::gutshot, &HandStats::backdoorFlushDraw, &HandStats::backdoorStraightDraw,
-              &HandStats::relTwoOvercards, &HandStats::relOneOvercard});
+        zero({&HandStats::overcards, &HandStats::oneOvercard, &HandStats::boardOnlyStraightDraw, &HandStats::comboDraw,
+              &HandStats::nutFlushDraw, &HandStats::nonNutFlushDraw, &HandStats::oesd, &HandStats::gutshot,
+              &HandStats::backdoorFlushDraw, &HandStats::backdoorStraightDraw, &HandStats::relTwoOvercards,
+              &HandStats::relOneOvercard});
     else
         zero({&HandStats::bustedFlushDraw, &HandStats::bustedOESD, &HandStats::bustedBackdoorFD,
               &HandStats::bustedDoubleGutshot, &HandStats::bustedGutshot, &HandStats::straightAndFlushBlockers,
@@ -335,8 +333,8 @@ TEST(BoardCategorizerProperties, HoldOnRandomBoardsOverTheFullRange)
 TEST(BoardCategorizerProperties, PairedBoardsWidenTheRelativeClasses)
 {
     // Boards with pairs, trips and quads, where holdings can play the board.
-    const char* boards[] = {"Ks Kd 7c", "9s 9d 4c 4h", "7s 7d 7c 2h", "Qs Qd Qc Qh 3s", "As Ad 8c 8h 3d",
-                            "Js Jd 5c 5h 2d"};
+    const char* boards[] = {"Ks Kd 7c",       "9s 9d 4c 4h",    "7s 7d 7c 2h",
+                            "Qs Qd Qc Qh 3s", "As Ad 8c 8h 3d", "Js Jd 5c 5h 2d"};
     std::mt19937_64 rng(7);
     for (const char* text : boards) {
         SCOPED_TRACE(text);
@@ -427,10 +425,7 @@ struct Literal {
             n += rawValue(c.rank()) == value;
         return n;
     }
-    int allCount(int value) const
-    {
-        return boardCount(value) + (high() == value) + (low() == value);
-    }
+    int allCount(int value) const { return boardCount(value) + (high() == value) + (low() == value); }
     bool onBoard(int value) const { return boardCount(value) > 0; }
 
     int grade() const
@@ -588,8 +583,8 @@ struct Literal {
         if (b <= 4) {
             if (draw)
                 return out;
-            if (b == 3 && (DrawDetector::backdoorFlushSuit(hole, cards) ||
-                           DrawDetector::hasBackdoorStraightDraw(hole, board)))
+            if (b == 3 &&
+                (DrawDetector::backdoorFlushSuit(hole, cards) || DrawDetector::hasBackdoorStraightDraw(hole, board)))
                 out.push_back("backdoorOnlyDraw");
             else
                 out.push_back(ace ? "aceHighShowdown" : "noShowdownNoDraw");
@@ -626,9 +621,9 @@ struct Literal {
         const bool one = suit && (hole[0].suit() == *suit) + (hole[1].suit() == *suit) == 1;
         const RankMask blockers = DrawDetector::requiredStraightHoleRanks(board);
         const bool blocker = (blockers & DrawDetector::rankMask(hole)) != 0;
-        out.push_back(blocker && one ? "straightAndFlushBlockers"
-                      : blocker      ? "straightBlockers"
-                      : one          ? "flushBlockers"
+        out.push_back(blocker && one   ? "straightAndFlushBlockers"
+                      : blocker        ? "straightBlockers"
+                      : one            ? "flushBlockers"
                       : ace && plays() ? "aceHighShowdown"
                                        : "noShowdownNoDraw");
         return out;
@@ -636,9 +631,10 @@ struct Literal {
 };
 
 const std::vector<std::string> noMadeHandFields = {
-    "noBoardInteraction", "kingHigh", "queenHigh", "aceHigh", "overcards", "oneOvercard", "backdoorOnlyDraw",
-    "aceHighShowdown", "noShowdownNoDraw", "bustedFlushDraw", "bustedOESD", "bustedBackdoorFD",
-    "bustedDoubleGutshot", "bustedGutshot", "straightAndFlushBlockers", "flushBlockers", "straightBlockers"};
+    "noBoardInteraction", "kingHigh",         "queenHigh",           "aceHigh",          "overcards",
+    "oneOvercard",        "backdoorOnlyDraw", "aceHighShowdown",     "noShowdownNoDraw", "bustedFlushDraw",
+    "bustedOESD",         "bustedBackdoorFD", "bustedDoubleGutshot", "bustedGutshot",    "straightAndFlushBlockers",
+    "flushBlockers",      "straightBlockers"};
 
 std::string relativeName(const std::string& absolute)
 {
@@ -649,12 +645,19 @@ std::string relativeName(const std::string& absolute)
 
 void checkAgainstLiteralRules(const Check& check, const std::vector<Card>& board)
 {
-    static const std::vector<std::string> pairKinds = {"overpair", "topPair", "middlePair", "bottomPair",
-                                                       "pocketPair"};
+    static const std::vector<std::string> pairKinds = {"overpair", "topPair", "middlePair", "bottomPair", "pocketPair"};
     static const std::vector<std::string> twoPairKinds = {"topTwoPair", "topBottomPair", "bottomTwoPair"};
-    static const char* boardOnly[] = {"", "", "boardOnlyOnePair", "boardOnlyTwoPair", "boardOnlyTrips",
-                                      "boardOnlyStraight", "boardOnlyFlush", "boardOnlyFullHouse",
-                                      "boardOnlyQuads", "boardOnlyStraightFlush", "boardOnlyStraightFlush"};
+    static const char* boardOnly[] = {"",
+                                      "",
+                                      "boardOnlyOnePair",
+                                      "boardOnlyTwoPair",
+                                      "boardOnlyTrips",
+                                      "boardOnlyStraight",
+                                      "boardOnlyFlush",
+                                      "boardOnlyFullHouse",
+                                      "boardOnlyQuads",
+                                      "boardOnlyStraightFlush",
+                                      "boardOnlyStraightFlush"};
     for (const auto& [combo, w] : check.result().validCombos) {
         const Literal l(combo, board);
         SCOPED_TRACE(combo.description());
@@ -675,10 +678,10 @@ void checkAgainstLiteralRules(const Check& check, const std::vector<Card>& board
         std::vector<std::string> absolute, relative;
         if (category == HandCategory::highCard)
             absolute = l.noMadeHand(false);
-        const bool relativePass = category == HandCategory::highCard ||
-                                  (plays && (category == HandCategory::onePair || category == HandCategory::twoPair ||
-                                             category == HandCategory::threeOfAKind ||
-                                             category == HandCategory::fourOfAKind));
+        const bool relativePass =
+            category == HandCategory::highCard ||
+            (plays && (category == HandCategory::onePair || category == HandCategory::twoPair ||
+                       category == HandCategory::threeOfAKind || category == HandCategory::fourOfAKind));
         if (relativePass)
             relative = l.noMadeHand(true);
         for (const auto& f : noMadeHandFields) {
@@ -704,9 +707,9 @@ TEST(BoardCategorizerProperties, AgreeWithTheRulesAsWritten)
             SCOPED_TRACE(text(board));
             checkAgainstLiteralRules(Check(board, range), board);
         }
-    for (const char* paired : {"Ks Kd 7c", "9s 9d 4c 4h", "7s 7d 7c 2h", "Qs Qd Qc Qh 3s", "As Ad 8c 8h 3d",
-                               "Js Jd 5c 5h 2d", "Ah Kh 8h 6h 3h", "9h Th Jh Qh Kh", "5s 6d 7c 8h 9s",
-                               "8c 7s 4h Kh 9h", "Kh 9h 5h 2h", "9s 9d 9c 4h 4s"}) {
+    for (const char* paired :
+         {"Ks Kd 7c", "9s 9d 4c 4h", "7s 7d 7c 2h", "Qs Qd Qc Qh 3s", "As Ad 8c 8h 3d", "Js Jd 5c 5h 2d",
+          "Ah Kh 8h 6h 3h", "9h Th Jh Qh Kh", "5s 6d 7c 8h 9s", "8c 7s 4h Kh 9h", "Kh 9h 5h 2h", "9s 9d 9c 4h 4s"}) {
         SCOPED_TRACE(paired);
         const auto board = test::cards(paired);
         checkAgainstLiteralRules(Check(board, range), board);
@@ -724,7 +727,9 @@ TEST(BoardCategorizerProperties, SuitRelabellingAndFlopOrderChangeNoTotal)
             const auto range = fullRange(rng);
             std::array<int, SUIT_NB> suits = {0, 1, 2, 3};
             std::shuffle(suits.begin(), suits.end(), rng);
-            const auto relabel = [&](Card c) { return Card::fromIndex(c.index() / SUIT_NB * SUIT_NB + suits[c.index() % SUIT_NB]); };
+            const auto relabel = [&](Card c) {
+                return Card::fromIndex(c.index() / SUIT_NB * SUIT_NB + suits[c.index() % SUIT_NB]);
+            };
             std::vector<Card> image;
             for (Card c : board)
                 image.push_back(relabel(c));

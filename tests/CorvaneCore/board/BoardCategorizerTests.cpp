@@ -1,7 +1,5 @@
-#include "CorvaneCore/board/BoardCategorizer.h"
-
 #include "CorvaneCore/board/BoardAnalyzer.h"
-
+#include "CorvaneCore/board/BoardCategorizer.h"
 #include "tests/CorvaneCore/support/CardText.h"
 
 #include <gtest/gtest.h>
@@ -100,22 +98,28 @@ TEST(BoardCategorizer, TwoPairKinds)
         // A single hole pair on the second-highest distinct board rank reaches it.
         {"Ks Kd 9c 4h", "9h 8h", {"twoPair", "topBottomPair"}, {"otherTwoPair"}},
         // The pocket deuces are below both board pairs: the board's two pair plays.
-        {"9s 9d 4c 4h", "2h 2c", {"twoPair", "bottomTwoPair", "boardOnlyTwoPair", "relNoShowdownNoDraw"},
+        {"9s 9d 4c 4h",
+         "2h 2c",
+         {"twoPair", "bottomTwoPair", "boardOnlyTwoPair", "relNoShowdownNoDraw"},
          {"otherTwoPair"}},
-        {"Ks Kd 7c 7h 2s", "Ah Qh",
-         {"twoPair", "bottomTwoPair", "boardOnlyTwoPair", "relAceHigh", "relAceHighShowdown"}, {"otherTwoPair"}},
+        {"Ks Kd 7c 7h 2s",
+         "Ah Qh",
+         {"twoPair", "bottomTwoPair", "boardOnlyTwoPair", "relAceHigh", "relAceHighShowdown"},
+         {"otherTwoPair"}},
     });
 }
 
 TEST(BoardCategorizer, PairsOnTheBoardGetTheRelativePass)
 {
     checkExamples({
-        {"Ks 9d 9c 4h", "Ad Jd",
-         {"onePair", "boardOnlyOnePair", "relOneOvercard", "relAceHigh", "relAceHighShowdown"}, {}},
+        {"Ks 9d 9c 4h",
+         "Ad Jd",
+         {"onePair", "boardOnlyOnePair", "relOneOvercard", "relAceHigh", "relAceHighShowdown"},
+         {}},
         // Only the ace is above the king; a jack and a ten would give a straight.
-        {"Ks Kd 7c", "Ah Qh",
-         {"onePair", "boardOnlyOnePair", "relOneOvercard", "relAceHigh", "relBackdoorOnlyDraw",
-          "backdoorStraightDraw"},
+        {"Ks Kd 7c",
+         "Ah Qh",
+         {"onePair", "boardOnlyOnePair", "relOneOvercard", "relAceHigh", "relBackdoorOnlyDraw", "backdoorStraightDraw"},
          {}},
         {"9s 9d 9c 4h 2s", "Ah Kh", {"trips", "boardOnlyTrips", "relAceHigh", "relAceHighShowdown"}, {"setTrips"}},
         {"9s 9d 9c 9h 2s", "Ah Kh", {"quads", "boardOnlyQuads", "relAceHigh", "relAceHighShowdown"}, {}},
@@ -174,35 +178,41 @@ TEST(BoardCategorizer, StraightFlushesCountOnceEach)
 TEST(BoardCategorizer, FlushDrawsAndComboDraws)
 {
     checkExamples({
-        {"Kh 8h 2c", "Ah 5h",
+        {"Kh 8h 2c",
+         "Ah 5h",
          {"oneOvercard", "aceHigh", "relOneOvercard", "relAceHigh", "nutFlushDraw", "twoCardFlushDraw",
           "backdoorStraightDraw"},
          {"flushDraw"}},
-        {"Ah 8h 2c", "Qh 5h",
+        {"Ah 8h 2c",
+         "Qh 5h",
          {"noBoardInteraction", "queenHigh", "relQueenHigh", "nonNutFlushDraw", "twoCardFlushDraw",
           "backdoorStraightDraw"},
          {"flushDraw"}},
-        {"Ah 8h 2c", "Kh 5h",
-         {"noBoardInteraction", "kingHigh", "relKingHigh", "nutFlushDraw", "twoCardFlushDraw",
-          "backdoorStraightDraw"},
+        {"Ah 8h 2c",
+         "Kh 5h",
+         {"noBoardInteraction", "kingHigh", "relKingHigh", "nutFlushDraw", "twoCardFlushDraw", "backdoorStraightDraw"},
          {"flushDraw"}},
-        {"Ah 8h 2h", "Kh Qs",
-         {"noBoardInteraction", "kingHigh", "relKingHigh", "nutFlushDraw", "oneCardFlushDraw",
-          "backdoorStraightDraw"},
+        {"Ah 8h 2h",
+         "Kh Qs",
+         {"noBoardInteraction", "kingHigh", "relKingHigh", "nutFlushDraw", "oneCardFlushDraw", "backdoorStraightDraw"},
          {"flushDraw"}},
-        {"6h 5h Kc", "8h 7h",
+        {"6h 5h Kc",
+         "8h 7h",
          {"noBoardInteraction", "comboDraw", "comboOESDNonNutFD", "nonNutFlushDraw", "twoCardFlushDraw", "oesd",
           "twoCardOESD"},
          {"flushDraw"}},
-        {"4h 3c 6h", "Ah 5h",
+        {"4h 3c 6h",
+         "Ah 5h",
          {"oneOvercard", "aceHigh", "relOneOvercard", "relAceHigh", "comboDraw", "comboOESDNutFD", "nutFlushDraw",
           "twoCardFlushDraw", "oesd", "oneCardOESD"},
          {"flushDraw"}},
-        {"7d 8h Jd", "9d 5d",
+        {"7d 8h Jd",
+         "9d 5d",
          {"noBoardInteraction", "comboDraw", "comboDoubleGutshotNonNutFD", "nonNutFlushDraw", "twoCardFlushDraw",
           "gutshot", "doubleGutshot"},
          {"flushDraw"}},
-        {"Kh 9h 2c", "Qh Th",
+        {"Kh 9h 2c",
+         "Qh Th",
          {"noBoardInteraction", "queenHigh", "relQueenHigh", "comboDraw", "comboGutshotNonNutFD", "nonNutFlushDraw",
           "twoCardFlushDraw", "gutshot"},
          {"flushDraw"}},
@@ -216,7 +226,8 @@ TEST(BoardCategorizer, StraightDraws)
         {"7s 8h Jd", "9c 5d", {"noBoardInteraction", "gutshot", "doubleGutshot"}, {}},
         {"8s 6h 5d", "7c 7d", {"onePair", "pocketPair", "oesd", "oneCardOESD"}, {}},
         // Each out gives the board alone a straight as high as the holding's.
-        {"6s 7d 8c 9h", "Ad 2c",
+        {"6s 7d 8c 9h",
+         "Ad 2c",
          {"oneOvercard", "aceHigh", "aceHighShowdown", "relOneOvercard", "relAceHigh", "relAceHighShowdown",
           "boardOnlyStraightDraw"},
          {}},
@@ -228,7 +239,8 @@ TEST(BoardCategorizer, StraightDraws)
 TEST(BoardCategorizer, BoardOnlyFlushDrawOnAMonotoneTurn)
 {
     checkExamples({
-        {"Kh 9h 5h 2h", "As Qc",
+        {"Kh 9h 5h 2h",
+         "As Qc",
          {"oneOvercard", "aceHigh", "aceHighShowdown", "relOneOvercard", "relAceHigh", "relAceHighShowdown",
           "boardOnlyFlushDraw"},
          {}},
@@ -238,15 +250,18 @@ TEST(BoardCategorizer, BoardOnlyFlushDrawOnAMonotoneTurn)
 TEST(BoardCategorizer, BackdoorDrawsOnTheFlop)
 {
     checkExamples({
-        {"9d 4h 2c", "Kd Qd",
+        {"9d 4h 2c",
+         "Kd Qd",
          {"overcards", "noBoardInteraction", "kingHigh", "backdoorOnlyDraw", "relTwoOvercards", "relKingHigh",
           "relBackdoorOnlyDraw", "backdoorFlushDraw", "backdoorStraightDraw"},
          {}},
-        {"9c 4h 2d", "Qs Jd",
+        {"9c 4h 2d",
+         "Qs Jd",
          {"overcards", "noBoardInteraction", "queenHigh", "backdoorOnlyDraw", "relTwoOvercards", "relQueenHigh",
           "relBackdoorOnlyDraw", "backdoorStraightDraw"},
          {}},
-        {"Qs 8d 3c", "Ah Kh",
+        {"Qs 8d 3c",
+         "Ah Kh",
          {"overcards", "aceHigh", "backdoorOnlyDraw", "relTwoOvercards", "relAceHigh", "relBackdoorOnlyDraw",
           "backdoorStraightDraw"},
          {}},
@@ -256,11 +271,13 @@ TEST(BoardCategorizer, BackdoorDrawsOnTheFlop)
 TEST(BoardCategorizer, HighCardsWithoutADraw)
 {
     checkExamples({
-        {"Qs 8d 3c", "Kc 5d",
+        {"Qs 8d 3c",
+         "Kc 5d",
          {"oneOvercard", "noBoardInteraction", "kingHigh", "noShowdownNoDraw", "relOneOvercard", "relKingHigh",
           "relNoShowdownNoDraw"},
          {}},
-        {"Qs 8d 3c 2h", "Kc 5d",
+        {"Qs 8d 3c 2h",
+         "Kc 5d",
          {"oneOvercard", "noBoardInteraction", "kingHigh", "noShowdownNoDraw", "relOneOvercard", "relKingHigh",
           "relNoShowdownNoDraw"},
          {}},
@@ -270,15 +287,19 @@ TEST(BoardCategorizer, HighCardsWithoutADraw)
 TEST(BoardCategorizer, RiverMissedDrawsAndBlockers)
 {
     checkExamples({
-        {"Jh 8h 4c 2d Ks", "Ah 5h",
+        {"Jh 8h 4c 2d Ks",
+         "Ah 5h",
          {"aceHigh", "bustedFlushDraw", "aceHighShowdown", "relAceHigh", "relBustedFlushDraw", "relAceHighShowdown"},
          {}},
-        {"9s 8d 3c 2h Ks", "Th 7d",
+        {"9s 8d 3c 2h Ks",
+         "Th 7d",
          {"noBoardInteraction", "bustedOESD", "noShowdownNoDraw", "relBustedOESD", "relNoShowdownNoDraw"},
          {}},
         // Three hearts on the board; five, six, ten and jack are straight-blocker ranks.
         {"8c 7s 4h Kh 9h", "Ah 2c", {"aceHigh", "flushBlockers", "relAceHigh", "relFlushBlockers"}, {}},
-        {"8c 7s 4h Kh 9h", "Th 2c", {"noBoardInteraction", "straightAndFlushBlockers", "relStraightAndFlushBlockers"},
+        {"8c 7s 4h Kh 9h",
+         "Th 2c",
+         {"noBoardInteraction", "straightAndFlushBlockers", "relStraightAndFlushBlockers"},
          {}},
         {"8c 7s 4h Kh 9h", "Tc 2d", {"noBoardInteraction", "straightBlockers", "relStraightBlockers"}, {}},
         {"8c 7s 4h Kh 9h", "Qh Jh", {"flush", "nonNutFlush"}, {}},
@@ -292,14 +313,17 @@ TEST(BoardCategorizer, RiverMissedDrawsAndBlockers)
 TEST(BoardCategorizer, BoardsOfOneOrTwoCardsGiveHighCardsAndDraws)
 {
     checkExamples({
-        {"Kh", "Ah Qh",
+        {"Kh",
+         "Ah Qh",
          {"oneOvercard", "aceHigh", "aceHighShowdown", "relOneOvercard", "relAceHigh", "relAceHighShowdown"},
          {}},
-        {"Kh Th", "Ah Qh",
-         {"oneOvercard", "aceHigh", "relOneOvercard", "relAceHigh", "comboDraw", "comboGutshotNutFD",
-          "nutFlushDraw", "twoCardFlushDraw", "gutshot"},
+        {"Kh Th",
+         "Ah Qh",
+         {"oneOvercard", "aceHigh", "relOneOvercard", "relAceHigh", "comboDraw", "comboGutshotNutFD", "nutFlushDraw",
+          "twoCardFlushDraw", "gutshot"},
          {"flushDraw"}},
-        {"Kh Td", "Qs Qc",
+        {"Kh Td",
+         "Qs Qc",
          {"noBoardInteraction", "queenHigh", "relQueenHigh", "noShowdownNoDraw", "relNoShowdownNoDraw"},
          {}},
     });
@@ -309,8 +333,8 @@ TEST(BoardCategorizer, BlockedCombinationsCountNowhere)
 {
     const auto board = cards("Ks 7d 2c");
     const std::vector<WeightedCombo> combos{
-        {combo("Ah Ac"), 1.0}, {combo("Ks Qs"), 1.0}, {combo("9h 9d"), 0.5}, {combo("Qd Jd"), 0.25},
-        {combo("7h 6h"), 1.0}, {combo("Th 9s"), 0.0},
+        {combo("Ah Ac"), 1.0},  {combo("Ks Qs"), 1.0}, {combo("9h 9d"), 0.5},
+        {combo("Qd Jd"), 0.25}, {combo("7h 6h"), 1.0}, {combo("Th 9s"), 0.0},
     };
     // Villain cards are dead whatever the villain combination's weight.
     const std::vector<WeightedCombo> villain{{combo("Qd Qh"), 0.0}, {combo("6h 5h"), 1.0}};
@@ -372,10 +396,8 @@ TEST(BoardCategorizer, BoardThatRepeatsACardIsValuedByTheMaskAlgorithm)
         double HandStats::*field;
     };
     const Case cases[] = {
-        {"Ah Ah Ah", "AsAc", &HandStats::quads},
-        {"Ah Ah Kd", "AsQc", &HandStats::trips},
-        {"Ah Ah Kd Kd", "AsQc", &HandStats::fullHouse},
-        {"Ah Ah Kd Kd 2c", "AsQc", &HandStats::fullHouse},
+        {"Ah Ah Ah", "AsAc", &HandStats::quads},        {"Ah Ah Kd", "AsQc", &HandStats::trips},
+        {"Ah Ah Kd Kd", "AsQc", &HandStats::fullHouse}, {"Ah Ah Kd Kd 2c", "AsQc", &HandStats::fullHouse},
         {"Ah Ah Ah Ah 2c", "KsQc", &HandStats::quads},
     };
     for (const auto& c : cases) {

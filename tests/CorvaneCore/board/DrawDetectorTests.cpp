@@ -1,5 +1,4 @@
 #include "CorvaneCore/board/DrawDetector.h"
-
 #include "tests/CorvaneCore/support/CardText.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +14,8 @@ TEST(DrawDetector, FlushBlockerSuitIsTheFirstSuitWithExactlyThreeBoardCards)
         std::optional<Suit> suit;
     };
     const Case cases[] = {
-        {"Ks 7s 2s 9h 4d", Suit::spades},   {"Ks 7s 2s 9s 4d", std::nullopt},
-        {"8s 8h 3h 3d Jh", Suit::hearts},   {"Ks 7s 2s 9s 4s", std::nullopt},
-        {"Ks Kh 7s 7h 2d", std::nullopt},   {"2c 5c 9c Kd Qd", Suit::clubs},
+        {"Ks 7s 2s 9h 4d", Suit::spades}, {"Ks 7s 2s 9s 4d", std::nullopt}, {"8s 8h 3h 3d Jh", Suit::hearts},
+        {"Ks 7s 2s 9s 4s", std::nullopt}, {"Ks Kh 7s 7h 2d", std::nullopt}, {"2c 5c 9c Kd Qd", Suit::clubs},
         {"Jd 8d 4c 2d", Suit::diamonds},
     };
     for (const auto& c : cases) {
@@ -54,8 +52,8 @@ TEST(DrawDetector, NutStraightHighNeedsThreeRanksOfAWindow)
         int high;
     };
     const Case cases[] = {
-        {"A23", 5}, {"234", 6},  {"5678", 10}, {"K83", 0}, {"AKQ", 14}, {"A45", 5},
-        {"A5T", 0}, {"", 0},     {"87", 0},    {"9TJ", 13}, {"22A34", 6},
+        {"A23", 5}, {"234", 6}, {"5678", 10}, {"K83", 0},  {"AKQ", 14},  {"A45", 5},
+        {"A5T", 0}, {"", 0},    {"87", 0},    {"9TJ", 13}, {"22A34", 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.board);
@@ -135,17 +133,13 @@ TEST(DrawDetector, FlushDrawsCountFourCardsOfASuitWithAHoleCard)
         int holeCount;
     };
     const Case cases[] = {
-        {"Ah 5h", "Kh 8h 2c", true, true, 2},
-        {"Kh 5h", "Ah 8h 2c", true, true, 2},
-        {"Qh 5h", "Ah 8h 2c", true, false, 2},
-        {"Kh Qs", "Ah 8h 2h", true, true, 1},
-        {"Qs Jh", "Ah 8h 2h", true, false, 1},
-        {"As Ks", "Ah 8h 2h", false, false, 0},
+        {"Ah 5h", "Kh 8h 2c", true, true, 2},      {"Kh 5h", "Ah 8h 2c", true, true, 2},
+        {"Qh 5h", "Ah 8h 2c", true, false, 2},     {"Kh Qs", "Ah 8h 2h", true, true, 1},
+        {"Qs Jh", "Ah 8h 2h", true, false, 1},     {"As Ks", "Ah 8h 2h", false, false, 0},
         {"Qs Js", "Ah Kh 8h 2h", false, false, 0}, // the board's own four hearts
         {"Ah Kh", "Qh Jh 9h 2h", false, false, 0}, // six hearts: a flush
         {"Ah Kh", "Qh Jh 9h", false, false, 0},    // five hearts: a flush
-        {"8h 7h", "6h 5h Kc", true, false, 2},
-        {"As 3s", "Ks 7s", true, true, 2},
+        {"8h 7h", "6h 5h Kc", true, false, 2},     {"As 3s", "Ks 7s", true, true, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.hole) + " on " + c.board);
@@ -167,10 +161,10 @@ TEST(DrawDetector, NutFlushIsTheHighestCardOfTheSuitNotOnTheBoard)
         bool nut;
     };
     const Case cases[] = {
-        {"Kh 3h", "Ah 8h 2h 5c Ts", true},  {"Qh Jh", "Ah 8h 2h 5c Ts", false},
-        {"Qh 2c", "Ah Kh 8h 6h 3h", true},  {"2c 3d", "Ah Kh 8h 6h 3h", false}, // no hole card of the suit
-        {"Jh 4h", "Ah Kh Qh 6h 3h", true},  {"4h 2c", "Ah Kh Qh 6h 3h", false},
-        {"Ah 2c", "Kh 8h 3h", false},       // four hearts: a draw, not a made flush
+        {"Kh 3h", "Ah 8h 2h 5c Ts", true}, {"Qh Jh", "Ah 8h 2h 5c Ts", false},
+        {"Qh 2c", "Ah Kh 8h 6h 3h", true}, {"2c 3d", "Ah Kh 8h 6h 3h", false}, // no hole card of the suit
+        {"Jh 4h", "Ah Kh Qh 6h 3h", true}, {"4h 2c", "Ah Kh Qh 6h 3h", false},
+        {"Ah 2c", "Kh 8h 3h", false}, // four hearts: a draw, not a made flush
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.hole) + " on " + c.board);
@@ -186,10 +180,15 @@ TEST(DrawDetector, OpenEndedHoleCountTakesTheBestOpenWindow)
         int count;
     };
     const Case cases[] = {
-        {"7c 7d", "8s 6h 5d", 1}, {"8h 7h", "6h 5h Kc", 2}, {"9s 7d", "6h 5c Kc", 0},
-        {"2h 3d", "4s 5c Kh", 2}, {"Kh Qd", "Js Tc 2h", 2}, {"9h 2d", "8s 7c 6d", 1},
+        {"7c 7d", "8s 6h 5d", 1},
+        {"8h 7h", "6h 5h Kc", 2},
+        {"9s 7d", "6h 5c Kc", 0},
+        {"2h 3d", "4s 5c Kh", 2},
+        {"Kh Qd", "Js Tc 2h", 2},
+        {"9h 2d", "8s 7c 6d", 1},
         // Only the missing rank decides, not whether the far side is open.
-        {"Ah Kd", "Qs Jc 2d", 2}, {"Kh 2d", "Qs Jc Td", 1},
+        {"Ah Kd", "Qs Jc 2d", 2},
+        {"Kh 2d", "Qs Jc Td", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.hole) + " on " + c.board);
@@ -226,15 +225,12 @@ TEST(DrawDetector, BackdoorStraightDrawsNeedTwoRunnersThatAreNotOuts)
         bool draw;
     };
     const Case cases[] = {
-        {"Qs Jd", "9c 4h 2d", true},
-        {"Qs Jd", "9c 4h 2d 3s", false}, // only a flop has backdoor draws
-        {"Kd Qd", "9d 4h 2c", true},
-        {"Ah Kh", "Qs 8d 3c", true},
-        {"Kc 5d", "Qs 8d 3c", false},
-        {"8s 7s", "6d 5c Kc", false}, // every two-card completion passes through an out
-        {"9s 7d", "6h 5c Kc", true},  // three and four, not passing through the eight
-        {"2h 3d", "9s Tc Jd", false}, // the board alone would make each straight as high
-        {"Ah 2d", "3s 4c 5h", false}, // already a straight
+        {"Qs Jd", "9c 4h 2d", true},  {"Qs Jd", "9c 4h 2d 3s", false}, // only a flop has backdoor draws
+        {"Kd Qd", "9d 4h 2c", true},  {"Ah Kh", "Qs 8d 3c", true},
+        {"Kc 5d", "Qs 8d 3c", false}, {"8s 7s", "6d 5c Kc", false}, // every two-card completion passes through an out
+        {"9s 7d", "6h 5c Kc", true},                                // three and four, not passing through the eight
+        {"2h 3d", "9s Tc Jd", false},                               // the board alone would make each straight as high
+        {"Ah 2d", "3s 4c 5h", false},                               // already a straight
         {"7h 7d", "Ks Kd 2c", false},
     };
     for (const auto& c : cases) {

@@ -1,11 +1,9 @@
-#include "CorvaneCore/board/PreflopAnalyzer.h"
-
+#include "CorvaneCore/base/ThreadPool.h"
 #include "CorvaneCore/board/BoardCategorizer.h"
+#include "CorvaneCore/board/PreflopAnalyzer.h"
+#include "CorvaneCore/board/StatFilterEngine.h"
 #include "CorvaneCore/cards/Deck.h"
 #include "CorvaneCore/ranges/HandRange.h"
-#include "CorvaneCore/board/StatFilterEngine.h"
-#include "CorvaneCore/base/ThreadPool.h"
-
 #include "tests/CorvaneCore/support/CardText.h"
 #include "tests/CorvaneCore/support/RangeTestSupport.h"
 #include "tests/CorvaneCore/support/StatsTestSupport.h"
@@ -39,10 +37,9 @@ TEST(PreflopAnalyzerTest, OneCombinationFlopsWhatCombinatoricsSays)
     // pair or on board trips, quads when both cards come; a suited ace-king flops one royal
     // flush and C(11,3) - 1 other flushes.
     const std::vector<Case> cases = {
-        {"7c7d", &HandStats::set, 2112},      {"7c7d", &HandStats::fullHouse, 192},
-        {"7c7d", &HandStats::quads, 48},      {"AhKh", &HandStats::royalFlush, 1},
-        {"AhKh", &HandStats::straightFlush, 1}, {"AhKh", &HandStats::flush, 164},
-        {"AhKd", &HandStats::flush, 0},       {"AhKd", &HandStats::straight, 64},
+        {"7c7d", &HandStats::set, 2112},     {"7c7d", &HandStats::fullHouse, 192},   {"7c7d", &HandStats::quads, 48},
+        {"AhKh", &HandStats::royalFlush, 1}, {"AhKh", &HandStats::straightFlush, 1}, {"AhKh", &HandStats::flush, 164},
+        {"AhKd", &HandStats::flush, 0},      {"AhKd", &HandStats::straight, 64},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.combo);
@@ -68,8 +65,8 @@ TEST(PreflopAnalyzerTest, OneCombinationIsTheMeanOverItsFlops)
         for (std::size_t a = 0; a < cards.size(); ++a)
             for (std::size_t b = a + 1; b < cards.size(); ++b)
                 for (std::size_t c = b + 1; c < cards.size(); ++c, ++flops)
-                    sum += BoardCategorizer::categorize(std::array{cards[a], cards[b], cards[c]}, {}, single, false)
-                               .stats;
+                    sum +=
+                        BoardCategorizer::categorize(std::array{cards[a], cards[b], cards[c]}, {}, single, false).stats;
         EXPECT_EQ(flops, FLOPS);
         expectSameStats(PreflopAnalyzer::averagedStats(combo, &pool), sum / flops);
     }
@@ -145,7 +142,8 @@ TEST(PreflopAnalyzerTest, HitPercentEqualsTheFilterOverEveryFlop)
         // Flops that differ only in suits are categorised once, so the sums are grouped
         // differently from this flop-by-flop loop.
         EXPECT_DOUBLE_EQ(PreflopAnalyzer::hitPercent(range, keeping, &pool), expected);
-        EXPECT_EQ(PreflopAnalyzer::hitPercent(range, keeping, &pool), PreflopAnalyzer::hitPercent(range, keeping, &pool));
+        EXPECT_EQ(PreflopAnalyzer::hitPercent(range, keeping, &pool),
+                  PreflopAnalyzer::hitPercent(range, keeping, &pool));
     }
 }
 

@@ -1,8 +1,6 @@
+#include "CorvaneCore/board/CategoryMap.h"
 #include "CorvaneCore/board/StatFilter.h"
 #include "CorvaneCore/board/StatFilterEngine.h"
-
-#include "CorvaneCore/board/CategoryMap.h"
-
 #include "tests/CorvaneCore/support/CardText.h"
 
 #include <gtest/gtest.h>
@@ -103,21 +101,35 @@ TEST(StatFilterEngineTest, KeepDeleteAndFacet)
     const std::vector<FilterCase> cases = {
         {"empty filter passes all", {}, {}, {"KhQh", "KsJd", "AcAd", "8c7c"}, 100},
         {"keep one key", filterOf({{"topPair", Mode::keep}}), {}, {"KhQh", "KsJd"}, 2 / 2.75 * 100},
-        {"keep keys are alternatives", filterOf({{"topPair", Mode::keep}, {"overpair", Mode::keep}}), {},
-         {"KhQh", "KsJd", "AcAd"}, 2.5 / 2.75 * 100},
+        {"keep keys are alternatives",
+         filterOf({{"topPair", Mode::keep}, {"overpair", Mode::keep}}),
+         {},
+         {"KhQh", "KsJd", "AcAd"},
+         2.5 / 2.75 * 100},
         {"keep without members passes nothing", filterOf({{"straight", Mode::keep}}), {}, {}, 0},
         {"empty member set passes nothing", filterOf({{"facet.unused", Mode::keep}}), {}, {}, 0},
-        {"delete wins over keep", filterOf({{"onePair", Mode::keep}, {"topPair", Mode::delete_}}), {},
-         {"AcAd"}, 0.5 / 2.75 * 100},
+        {"delete wins over keep",
+         filterOf({{"onePair", Mode::keep}, {"topPair", Mode::delete_}}),
+         {},
+         {"AcAd"},
+         0.5 / 2.75 * 100},
         {"delete alone", filterOf({{"onePair", Mode::delete_}}), {}, {"8c7c"}, 0.25 / 2.75 * 100},
-        {"delete without members deletes nothing", filterOf({{"flush", Mode::delete_}}), {},
-         {"KhQh", "KsJd", "AcAd", "8c7c"}, 100},
-        {"facet keep narrows filter keep", filterOf({{"topPair", Mode::keep}}),
-         filterOf({{"facet.flushBlockers", Mode::keep}}), {"KhQh"}, 1 / 2.75 * 100},
-        {"facet keep alone", {}, filterOf({{"facet.flushBlockers", Mode::keep}}), {"KhQh", "8c7c"},
-         1.25 / 2.75 * 100},
-        {"facet delete removes kept", filterOf({{"onePair", Mode::keep}}),
-         filterOf({{"facet.flushBlockers", Mode::delete_}}), {"KsJd", "AcAd"}, 1.5 / 2.75 * 100},
+        {"delete without members deletes nothing",
+         filterOf({{"flush", Mode::delete_}}),
+         {},
+         {"KhQh", "KsJd", "AcAd", "8c7c"},
+         100},
+        {"facet keep narrows filter keep",
+         filterOf({{"topPair", Mode::keep}}),
+         filterOf({{"facet.flushBlockers", Mode::keep}}),
+         {"KhQh"},
+         1 / 2.75 * 100},
+        {"facet keep alone", {}, filterOf({{"facet.flushBlockers", Mode::keep}}), {"KhQh", "8c7c"}, 1.25 / 2.75 * 100},
+        {"facet delete removes kept",
+         filterOf({{"onePair", Mode::keep}}),
+         filterOf({{"facet.flushBlockers", Mode::delete_}}),
+         {"KsJd", "AcAd"},
+         1.5 / 2.75 * 100},
     };
     const FilterContext context = spotContext();
     for (const auto& c : cases) {
@@ -143,9 +155,9 @@ TEST(StatFilterEngineTest, PassingKeepsWeightsAndOrder)
 
 TEST(StatFilterEngineTest, WeightsCountNotCombinations)
 {
-    const FilterContext context({{combo("AhAd"), 1.0}, {combo("KhKd"), 1.0 / 3}, {combo("QhQd"), 1.0 / 3},
-                                 {combo("JhJd"), 1.0 / 3}},
-                                {{"overpair", setOf({"AhAd"})}});
+    const FilterContext context(
+        {{combo("AhAd"), 1.0}, {combo("KhKd"), 1.0 / 3}, {combo("QhQd"), 1.0 / 3}, {combo("JhJd"), 1.0 / 3}},
+        {{"overpair", setOf({"AhAd"})}});
     EXPECT_DOUBLE_EQ(StatFilterEngine::apply(filterOf({{"overpair", Mode::keep}}), context).hitPercent, 50);
 }
 

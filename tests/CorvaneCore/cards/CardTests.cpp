@@ -1,9 +1,8 @@
+#include "CorvaneCore/base/Error.h"
+#include "CorvaneCore/base/Xoshiro256.h"
 #include "CorvaneCore/cards/Card.h"
 #include "CorvaneCore/cards/CardMask.h"
-#include "CorvaneCore/base/Xoshiro256.h"
 #include "CorvaneCore/cards/Deck.h"
-#include "CorvaneCore/base/Error.h"
-
 #include "tests/CorvaneCore/support/Asserts.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +19,22 @@ TEST(Card, ReadsCardTextsLeniently)
         std::optional<Card> card;
     };
     const Case cases[] = {
-        {"Ah", Card(Rank::ace, Suit::hearts)}, {"ah", Card(Rank::ace, Suit::hearts)},
-        {"AH", Card(Rank::ace, Suit::hearts)}, {"aH", Card(Rank::ace, Suit::hearts)},
-        {"tc", Card(Rank::ten, Suit::clubs)},  {"9S", Card(Rank::nine, Suit::spades)},
-        {"kd", Card(Rank::king, Suit::diamonds)}, {"KD", Card(Rank::king, Suit::diamonds)},
-        {"10h", std::nullopt}, {"A", std::nullopt}, {"Ahh", std::nullopt}, {" Ah", std::nullopt},
-        {"Ax", std::nullopt}, {"1h", std::nullopt}, {"", std::nullopt}, {"K\u2666", std::nullopt},
+        {"Ah", Card(Rank::ace, Suit::hearts)},
+        {"ah", Card(Rank::ace, Suit::hearts)},
+        {"AH", Card(Rank::ace, Suit::hearts)},
+        {"aH", Card(Rank::ace, Suit::hearts)},
+        {"tc", Card(Rank::ten, Suit::clubs)},
+        {"9S", Card(Rank::nine, Suit::spades)},
+        {"kd", Card(Rank::king, Suit::diamonds)},
+        {"KD", Card(Rank::king, Suit::diamonds)},
+        {"10h", std::nullopt},
+        {"A", std::nullopt},
+        {"Ahh", std::nullopt},
+        {" Ah", std::nullopt},
+        {"Ax", std::nullopt},
+        {"1h", std::nullopt},
+        {"", std::nullopt},
+        {"K\u2666", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -81,8 +90,8 @@ TEST(Card, EncodesAsRankAndSuitObject)
     const nlohmann::json j = Card(Rank::ace, Suit::hearts);
     EXPECT_EQ(j, nlohmann::json::parse(R"({"rank":14,"suit":1})"));
     EXPECT_EQ(j.get<Card>(), Card(Rank::ace, Suit::hearts));
-    for (const char* bad : {R"({"rank":15,"suit":1})", R"({"rank":14,"suit":4})", R"({"rank":14})",
-                            R"({"suit":1})", R"({"rank":4294967310,"suit":1})", R"({"rank":"A","suit":1})"}) {
+    for (const char* bad : {R"({"rank":15,"suit":1})", R"({"rank":14,"suit":4})", R"({"rank":14})", R"({"suit":1})",
+                            R"({"rank":4294967310,"suit":1})", R"({"rank":"A","suit":1})"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(nlohmann::json::parse(bad).get<Card>(), DataCorrupted);
     }
@@ -113,10 +122,10 @@ TEST(CardMask, CardsAtPositionsPicksTheSetsCardsInIndexOrder)
         {0, 0b1, 0},
         {0b1011, 0b1, 0b1},
         {0b1011, 0b110, 0b1010},
-        {0b1011, 0b1000, 0},  // beyond the set's size
+        {0b1011, 0b1000, 0}, // beyond the set's size
         {FULL_DECK, 0b10101, 0b10101},
-        {FULL_DECK & ~CardMask {0b111}, 0b1, 0b1000},
-        {CardMask {1} << 51 | 1, 0b11, CardMask {1} << 51 | 1},
+        {FULL_DECK & ~CardMask{0b111}, 0b1, 0b1000},
+        {CardMask{1} << 51 | 1, 0b11, CardMask{1} << 51 | 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cardsAtPositions(c.set, c.positions), c.expected) << c.set << " " << c.positions;

@@ -1,6 +1,5 @@
 #include "CorvaneCore/board/CategoryMap.h"
 #include "CorvaneCore/cards/ComboSet.h"
-
 #include "tests/CorvaneCore/support/Asserts.h"
 #include "tests/CorvaneCore/support/CardText.h"
 

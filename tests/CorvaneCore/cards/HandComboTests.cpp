@@ -1,6 +1,5 @@
 #include "CorvaneCore/cards/HandCombo.h"
 #include "CorvaneCore/ranges/RangeCell.h"
-
 #include "tests/CorvaneCore/support/Asserts.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +12,10 @@
 using namespace corvane;
 
 namespace {
-Card card(const char* text) { return *Card::from(text); }
+Card card(const char* text)
+{
+    return *Card::from(text);
+}
 
 std::vector<std::string> descriptions(const std::vector<HandCombo>& combos)
 {
@@ -58,8 +60,8 @@ TEST(HandCombo, EnumeratesClassesInTheFixedOrder)
     EXPECT_EQ(descriptions(HandCombo::all(Rank::ace, Rank::king, true)),
               (std::vector<std::string>{"AsKs", "AhKh", "AdKd", "AcKc"}));
     EXPECT_EQ(descriptions(HandCombo::all(Rank::ace, Rank::king, false)),
-              (std::vector<std::string>{"AsKh", "AsKd", "AsKc", "AhKs", "AhKd", "AhKc", "AdKs", "AdKh",
-                                        "AdKc", "AcKs", "AcKh", "AcKd"}));
+              (std::vector<std::string>{"AsKh", "AsKd", "AsKc", "AhKs", "AhKd", "AhKc", "AdKs", "AdKh", "AdKc", "AcKs",
+                                        "AcKh", "AcKd"}));
     const auto swapped = descriptions(HandCombo::all(Rank::king, Rank::ace, false));
     EXPECT_EQ(std::set<std::string>(swapped.begin(), swapped.end()).size(), 12u);
     EXPECT_EQ(swapped.front(), "AhKs");

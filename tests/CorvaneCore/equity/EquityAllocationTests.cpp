@@ -1,6 +1,5 @@
 #include "CorvaneCore/base/Xoshiro256.h"
 #include "CorvaneCore/equity/EquityCalculator.h"
-
 #include "tests/CorvaneCore/support/EquityReference.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +14,7 @@ using namespace corvane::test;
 namespace {
 
 // Every allocation of this test program, counted; everything else is as the library does it.
-std::atomic<long long> allocationCount {0};
+std::atomic<long long> allocationCount{0};
 
 void* countedAllocation(std::size_t size)
 {
@@ -27,21 +26,48 @@ void* countedAllocation(std::size_t size)
 
 } // namespace
 
-void* operator new(std::size_t size) { return countedAllocation(size); }
-void* operator new[](std::size_t size) { return countedAllocation(size); }
+void* operator new(std::size_t size)
+{
+    return countedAllocation(size);
+}
+void* operator new[](std::size_t size)
+{
+    return countedAllocation(size);
+}
 // The library's temporary buffers (stable_sort) ask for memory without exceptions.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     allocationCount.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);
 }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, tag);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -89,9 +115,8 @@ TEST(EquityAllocation, AWarmCalculationAllocatesOnlyItsResult)
         EquityResult result;
         const HandCombo hero = combo("AsAh");
         // The result's own list of per-combination figures is its one allocation.
-        const long long count = allocationsOnceWarm([&] {
-            result = EquityCalculator::equity(hero, c.villains, c.board, {}, generator);
-        });
+        const long long count =
+            allocationsOnceWarm([&] { result = EquityCalculator::equity(hero, c.villains, c.board, {}, generator); });
         EXPECT_EQ(count, 1);
         EXPECT_FALSE(result.perCombo.empty());
     }
@@ -100,11 +125,12 @@ TEST(EquityAllocation, AWarmCalculationAllocatesOnlyItsResult)
 TEST(EquityAllocation, AWarmRangeAgainstRangeRunAllocatesNothing)
 {
     const Combos uneven = tenths();
-    for (const auto& board : {std::vector<Card> {}, cards("Qh 7c 2d"), cards("Qh 7c 2d 5s 9h")}) {
+    for (const auto& board : {std::vector<Card>{}, cards("Qh 7c 2d"), cards("Qh 7c 2d 5s 9h")}) {
         Xoshiro256 generator(5);
         EquityResult result;
-        EXPECT_EQ(allocationsOnceWarm([&] { result = EquityCalculator::equityRvR(uneven, uneven, board, {}, generator); }),
-                  0);
+        EXPECT_EQ(
+            allocationsOnceWarm([&] { result = EquityCalculator::equityRvR(uneven, uneven, board, {}, generator); }),
+            0);
         EXPECT_GT(result.equity, 0);
     }
 }

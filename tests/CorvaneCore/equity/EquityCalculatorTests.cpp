@@ -1,10 +1,8 @@
-#include "CorvaneCore/equity/EquityCalculator.h"
-
 #include "CorvaneCore/base/Executor.h"
 #include "CorvaneCore/base/ThreadPool.h"
-#include "CorvaneCore/ranges/HandRange.h"
 #include "CorvaneCore/base/Xoshiro256.h"
-
+#include "CorvaneCore/equity/EquityCalculator.h"
+#include "CorvaneCore/ranges/HandRange.h"
 #include "tests/CorvaneCore/support/EquityReference.h"
 
 #include <gtest/gtest.h>
@@ -56,8 +54,8 @@ struct CyclingGenerator {
 // Counts the calculator's announcements while it lives.
 struct SignalCounts {
     explicit SignalCounts(EquityCalculator& calculator)
-        : resultConnection(calculator.resultChanged.connect([this] { ++result; }))
-        , calculatingConnection(calculator.isCalculatingChanged.connect([this] { ++calculating; }))
+        : resultConnection(calculator.resultChanged.connect([this] { ++result; })),
+          calculatingConnection(calculator.isCalculatingChanged.connect([this] { ++calculating; }))
     {
     }
 
@@ -81,11 +79,11 @@ TEST(EquityCalculator, ParsesTypedHands)
         std::optional<HandCombo> hand;
     };
     const Case cases[] = {
-        {"AhKd", combo("AhKd")},   {"Ah Kd", combo("AhKd")},  {"ah,kd", combo("AhKd")},
-        {"AH-KD", combo("AhKd")},  {"  kd  ah ", combo("AhKd")}, {"Kd Ah", combo("AhKd")},
-        {"2c 2s", combo("2s2c")},  {"2s2c", combo("2s2c")},   {"Ah\u2013Kd", combo("AhKd")},
-        {"Ah Ah", std::nullopt},   {"AhK", std::nullopt},     {"AhKdQ", std::nullopt},
-        {"10h Kd", std::nullopt},  {"", std::nullopt},        {"AxKd", std::nullopt},
+        {"AhKd", combo("AhKd")},       {"Ah Kd", combo("AhKd")},     {"ah,kd", combo("AhKd")},
+        {"AH-KD", combo("AhKd")},      {"  kd  ah ", combo("AhKd")}, {"Kd Ah", combo("AhKd")},
+        {"2c 2s", combo("2s2c")},      {"2s2c", combo("2s2c")},      {"Ah\u2013Kd", combo("AhKd")},
+        {"Ah Ah", std::nullopt},       {"AhK", std::nullopt},        {"AhKdQ", std::nullopt},
+        {"10h Kd", std::nullopt},      {"", std::nullopt},           {"AxKd", std::nullopt},
         {"Ah K\u00e9d", std::nullopt}, {"Ah\u00e9Kd", std::nullopt},
     };
     for (const auto& c : cases) {
@@ -102,12 +100,19 @@ TEST(EquityCalculator, ParseHeroKeepsLettersAndNumbersByGeneralCategory)
     };
     const Case cases[] = {
         // Symbols of every block are dropped: arrows, dingbats, currency, card suits, emoji.
-        {"Ah\u2192Kd", combo("AhKd")}, {"Ah Kd \u2713", combo("AhKd")}, {"Ah\u20acKd", combo("AhKd")},
-        {"Ah\u2660Kd", combo("AhKd")}, {"Ah\U0001F0A1Kd", combo("AhKd")}, {"Ah\u00a0Kd\u3002", combo("AhKd")},
+        {"Ah\u2192Kd", combo("AhKd")},
+        {"Ah Kd \u2713", combo("AhKd")},
+        {"Ah\u20acKd", combo("AhKd")},
+        {"Ah\u2660Kd", combo("AhKd")},
+        {"Ah\U0001F0A1Kd", combo("AhKd")},
+        {"Ah\u00a0Kd\u3002", combo("AhKd")},
         {"Ah\u0301Kd", combo("AhKd")}, // a combining mark is no letter
         // Letters and numbers of any script count, and then are no card letters.
-        {"Ah\u0661Kd", std::nullopt}, {"Ah\u00b2Kd", std::nullopt}, {"Ah\u2167Kd", std::nullopt},
-        {"Ah\u4e00Kd", std::nullopt}, {"\u0410h Kd", std::nullopt},
+        {"Ah\u0661Kd", std::nullopt},
+        {"Ah\u00b2Kd", std::nullopt},
+        {"Ah\u2167Kd", std::nullopt},
+        {"Ah\u4e00Kd", std::nullopt},
+        {"\u0410h Kd", std::nullopt},
         // The long s upper-cases to S.
         {"AhK\u017f", combo("AhKs")},
     };
@@ -120,8 +125,12 @@ TEST(EquityCalculator, ParseHeroKeepsLettersAndNumbersByGeneralCategory)
 TEST(EquityCalculator, ParseHeroReadsMalformedUtf8AsNoLetter)
 {
     // Over-long forms of "a" and "5": without the strict reader they read as Ac6d and Kh5h.
-    EXPECT_EQ(EquityCalculator::parseHero("\xC1\xA1" "c6d"), std::nullopt);
-    EXPECT_EQ(EquityCalculator::parseHero("\xC0\xB5" "HKH"), std::nullopt);
+    EXPECT_EQ(EquityCalculator::parseHero("\xC1\xA1"
+                                          "c6d"),
+              std::nullopt);
+    EXPECT_EQ(EquityCalculator::parseHero("\xC0\xB5"
+                                          "HKH"),
+              std::nullopt);
     // Stray bytes are dropped like any other non-letter.
     EXPECT_EQ(EquityCalculator::parseHero("Ah\xFFKd\x80"), combo("AhKd"));
     EXPECT_EQ(EquityCalculator::parseHero("Ah\xED\xA0\x80Kd"), combo("AhKd")); // a surrogate
@@ -139,9 +148,9 @@ TEST(EquityCalculator, VillainComboEquityAndBucket)
         {0, 0, 7, 0, 0},   {8, 2, 10, 90, 9},       {0, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.wins) + " wins, " + std::to_string(c.ties) + " ties, "
-                     + std::to_string(c.runouts) + " runouts");
-        const VillainComboEquity entry {combo("AhKd"), 1, c.wins, c.ties, c.runouts};
+        SCOPED_TRACE(std::to_string(c.wins) + " wins, " + std::to_string(c.ties) + " ties, " +
+                     std::to_string(c.runouts) + " runouts");
+        const VillainComboEquity entry{combo("AhKd"), 1, c.wins, c.ties, c.runouts};
         EXPECT_DOUBLE_EQ(entry.equity(), c.equity);
         EXPECT_EQ(entry.bucket(), c.bucket);
     }
@@ -170,10 +179,10 @@ TEST(RandomSource, WeightedPickSubtractsInOrder)
         const char* name;
         std::vector<double> weights;
         double total;
-        std::uint64_t value;  // r = value / 2^53 * total
+        std::uint64_t value; // r = value / 2^53 * total
         std::optional<std::size_t> pick;
     };
-    const std::uint64_t half = std::uint64_t {1} << 52, quarter = std::uint64_t {1} << 51;
+    const std::uint64_t half = std::uint64_t{1} << 52, quarter = std::uint64_t{1} << 51;
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
@@ -227,9 +236,9 @@ TEST(EquityCalculator, ASecondCallSupersedesTheFirst)
 {
     struct Case {
         const char* name;
-        bool firstFinishedComputing;  // its result was already on its way to the main thread
+        bool firstFinishedComputing; // its result was already on its way to the main thread
     };
-    for (const Case c : {Case {"first still computing", false}, Case {"first already computed", true}}) {
+    for (const Case c : {Case{"first still computing", false}, Case{"first already computed", true}}) {
         SCOPED_TRACE(c.name);
         ManualExecutor executor;
         EquityCalculator calculator(executor);
@@ -301,7 +310,7 @@ TEST(EquityCalculator, ARunNeverReachesADestroyedCalculator)
     executor.runBackground();
     ASSERT_EQ(executor.pendingMain(), 1u);
     calculator.reset();
-    executor.runMain();  // must not touch the freed calculator
+    executor.runMain(); // must not touch the freed calculator
 }
 
 TEST(EquityCalculator, ReadsTheRangeGridsCombos)
@@ -309,8 +318,8 @@ TEST(EquityCalculator, ReadsTheRangeGridsCombos)
     InlineExecutor executor;
     EquityCalculator calculator(executor);
     HandRange range;
-    range.setWeight(1.0, 1, 1);  // KK
-    range.setWeight(0.5, 0, 4);  // ATs
+    range.setWeight(1.0, 1, 1); // KK
+    range.setWeight(0.5, 0, 4); // ATs
     calculator.calculate(combo("AsKs"), range, river, {});
     ASSERT_TRUE(calculator.result());
     EXPECT_EQ(*calculator.result(), EquityCalculator::equity(combo("AsKs"), range.allWeightedCombos(), river, {}));

@@ -1,6 +1,5 @@
-#include "CorvaneCore/equity/EquityCalculator.h"
 #include "CorvaneCore/base/Xoshiro256.h"
-
+#include "CorvaneCore/equity/EquityCalculator.h"
 #include "tests/CorvaneCore/support/EquityReference.h"
 
 #include <gtest/gtest.h>
@@ -41,8 +40,8 @@ TEST(EquityHeroVsRange, ExactRunsEqualBruteForce)
          "Qh 7c 2d", ""},
         {"flop with an excluded card", "8h8d", weighted({{"AcKc", 1}, {"9s9c", 0.7}, {"Ts9s", 1}, {"Ah2h", 1}}),
          "9h 6h 2c", "Ts"},
-        {"turn", "JcTc", weighted({{"AsAd", 1}, {"KcQc", 1}, {"9d8d", 0.3}, {"JdTd", 1}, {"5s5h", 1}}),
-         "9c 8h 2c Ks", ""},
+        {"turn", "JcTc", weighted({{"AsAd", 1}, {"KcQc", 1}, {"9d8d", 0.3}, {"JdTd", 1}, {"5s5h", 1}}), "9c 8h 2c Ks",
+         ""},
         {"river, every combination", "AhAd", everyCombo(), "Kh Qh Jh 2c 3d", ""},
         {"river with ties", "2c3d", weighted({{"4s5s", 1}, {"2h3h", 1}, {"KsKh", 1}}), "As Ks Qd Jc Th", ""},
         {"before the flop, heads-up, many cards excluded", "AsKs", weighted({{"QhQd", 0.8}}), "",
@@ -142,12 +141,18 @@ TEST(EquityHeroVsRange, ChoosesBetweenEnumerationAndSampling)
         bool sampled;
     };
     const Case cases[] = {
-        {"", false, false},      {"", true, true},
-        {"Qh", false, true},     {"Qh", true, true},
-        {"Qh 7c", false, true},  {"Qh 7c", true, true},
-        {"Qh 7c 2d", false, false}, {"Qh 7c 2d", true, false},
-        {"Qh 7c 2d 5s", false, false}, {"Qh 7c 2d 5s", true, false},
-        {"Qh 7c 2d 5s 9h", false, false}, {"Qh 7c 2d 5s 9h", true, false},
+        {"", false, false},
+        {"", true, true},
+        {"Qh", false, true},
+        {"Qh", true, true},
+        {"Qh 7c", false, true},
+        {"Qh 7c", true, true},
+        {"Qh 7c 2d", false, false},
+        {"Qh 7c 2d", true, false},
+        {"Qh 7c 2d 5s", false, false},
+        {"Qh 7c 2d 5s", true, false},
+        {"Qh 7c 2d 5s 9h", false, false},
+        {"Qh 7c 2d 5s 9h", true, false},
         {"Qh 7c 2d 5s 9h Th", false, false},
     };
     Xoshiro256 generator(5);
@@ -155,8 +160,8 @@ TEST(EquityHeroVsRange, ChoosesBetweenEnumerationAndSampling)
         SCOPED_TRACE(std::string(c.board) + (c.twoVillains ? ", two villain combos" : ", one villain combo"));
         // The second combination has weight 0: it still counts as a combination.
         const auto villains = c.twoVillains ? weighted({{"JdJc", 1}, {"8d8c", 0}}) : weighted({{"JdJc", 1}});
-        const auto result = EquityCalculator::equity(combo("AsKs"), villains, cards(c.board), cards("3c 3d"),
-                                                     generator);
+        const auto result =
+            EquityCalculator::equity(combo("AsKs"), villains, cards(c.board), cards("3c 3d"), generator);
         EXPECT_EQ(result.isMonteCarlo, c.sampled);
         EXPECT_DOUBLE_EQ(result.combos, 1.0);
     }
@@ -174,16 +179,14 @@ TEST(EquityHeroVsRange, SampledRunsStayWithinThreeStandardErrors)
     const Case cases[] = {
         {"two board cards", "AhKh", weighted({{"QsQd", 1}, {"Th9h", 0.5}, {"Ac2c", 1}, {"7d7c", 2}}), "Qh 5h", ""},
         {"one board card", "JsTs", weighted({{"AdKd", 1}, {"9c9d", 1}}), "2s", ""},
-        {"before the flop", "7c7d", weighted({{"AsKh", 1}, {"QsJs", 0.5}}), "",
-         "2h 3h 4h 5h 6h 8h 9h Th"},
+        {"before the flop", "7c7d", weighted({{"AsKh", 1}, {"QsJs", 0.5}}), "", "2h 3h 4h 5h 6h 8h 9h Th"},
     };
     std::uint64_t seed = 100;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto board = cards(c.board);
         const auto excluded = cards(c.excluded);
-        const auto target = sampledTarget(weighted({{c.hero, 1}}), c.villains, board, excluded,
-                                          HERO_VS_RANGE_SAMPLES);
+        const auto target = sampledTarget(weighted({{c.hero, 1}}), c.villains, board, excluded, HERO_VS_RANGE_SAMPLES);
         Xoshiro256 generator(seed++);
         const auto result = EquityCalculator::equity(combo(c.hero), c.villains, board, excluded, generator);
         EXPECT_TRUE(result.isMonteCarlo);
@@ -211,8 +214,8 @@ TEST(EquityHeroVsRange, ZeroWeightCombosCountInPerComboOnly)
     const auto villains = weighted({{"QsQd", 1}, {"AcAd", 0}});
     const auto result = EquityCalculator::equity(combo("AhKh"), villains, cards("Qh 7c 2d"), {}, generator);
     ASSERT_EQ(result.perCombo.size(), 2u);
-    const auto queens = EquityCalculator::equity(combo("AhKh"), weighted({{"QsQd", 1}}), cards("Qh 7c 2d"), {},
-                                                 generator);
+    const auto queens =
+        EquityCalculator::equity(combo("AhKh"), weighted({{"QsQd", 1}}), cards("Qh 7c 2d"), {}, generator);
     EXPECT_DOUBLE_EQ(result.equity, queens.equity);
     int counted = 0;
     double weights = 0;
@@ -247,8 +250,8 @@ TEST(EquityHeroVsRange, NothingToCountGivesTheEmptyResult)
     Xoshiro256 generator(7);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto result = EquityCalculator::equity(combo("AsKs"), c.villains, cards(c.board), cards(c.excluded),
-                                                     generator);
+        const auto result =
+            EquityCalculator::equity(combo("AsKs"), c.villains, cards(c.board), cards(c.excluded), generator);
         EquityResult expected;
         expected.combos = c.combos;
         EXPECT_EQ(result, expected);

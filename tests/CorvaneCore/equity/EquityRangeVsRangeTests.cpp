@@ -1,6 +1,5 @@
-#include "CorvaneCore/equity/EquityCalculator.h"
 #include "CorvaneCore/base/Xoshiro256.h"
-
+#include "CorvaneCore/equity/EquityCalculator.h"
 #include "tests/CorvaneCore/support/EquityReference.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +25,7 @@ Combos unevenRange(int stride, int offset)
 // subtractions.
 struct CoarseGenerator {
     Xoshiro256 source;
-    std::uint64_t next() { return source.next() & ~((std::uint64_t {1} << 44) - 1); }
+    std::uint64_t next() { return source.next() & ~((std::uint64_t{1} << 44) - 1); }
 };
 
 // A spot to sample: both ranges, the board and the dead cards as text.
@@ -36,7 +35,7 @@ struct RangeSpot {
     Combos villains;
     const char* board;
     const char* excluded;
-    bool coarse = false;  // draw from a CoarseGenerator
+    bool coarse = false; // draw from a CoarseGenerator
 };
 
 EquityResult emptySampled(double combos = 0)
@@ -72,8 +71,8 @@ TEST(EquityRangeVsRange, SampledRunsStayWithinThreeStandardErrors)
         EXPECT_TRUE(result.isMonteCarlo);
         EXPECT_NEAR(result.equity, target.equity, 3 * target.standardError);
         EXPECT_TRUE(result.perCombo.empty());
-        EXPECT_EQ(result.equityDistribution, EquityResult {}.equityDistribution);
-        EXPECT_EQ(result.weightedDistribution, EquityResult {}.weightedDistribution);
+        EXPECT_EQ(result.equityDistribution, EquityResult{}.equityDistribution);
+        EXPECT_EQ(result.weightedDistribution, EquityResult{}.weightedDistribution);
     }
 }
 
@@ -81,9 +80,9 @@ TEST(EquityRangeVsRange, DrawsAndCountsWhatTheRulesDoToTheLastBit)
 {
     // Villains that share no card with 2c2d or 3c3d, weighing 32 in all for either.
     Combos binary;
-    for (const char* text : {"AsKs", "AhKh", "AdKd", "AcKc", "QsJs", "QhJh", "QdJd", "QcJc", "TsTh", "TdTc",
-                             "9s9h", "9d9c", "8s8h", "8d8c", "7s7h", "7d7c", "6s6h", "6d6c", "5s5h", "5d5c",
-                             "4s4h", "4d4c", "AsQh", "KdJc"})
+    for (const char* text :
+         {"AsKs", "AhKh", "AdKd", "AcKc", "QsJs", "QhJh", "QdJd", "QcJc", "TsTh", "TdTc", "9s9h", "9d9c",
+          "8s8h", "8d8c", "7s7h", "7d7c", "6s6h", "6d6c", "5s5h", "5d5c", "4s4h", "4d4c", "AsQh", "KdJc"})
         binary.emplace_back(combo(text), binary.size() % 3 == 0 ? 0.5 : binary.size() % 3 == 1 ? 1.5 : 1.0);
     double binaryTotal = 0;
     for (const auto& entry : binary)
@@ -117,7 +116,7 @@ TEST(EquityRangeVsRange, DrawsAndCountsWhatTheRulesDoToTheLastBit)
             EXPECT_EQ(engine.next(), rules.next());
         };
         if (c.coarse)
-            compare(CoarseGenerator {Xoshiro256(seed)}, CoarseGenerator {Xoshiro256(seed)});
+            compare(CoarseGenerator{Xoshiro256(seed)}, CoarseGenerator{Xoshiro256(seed)});
         else
             compare(Xoshiro256(seed), Xoshiro256(seed));
         ++seed;
@@ -149,8 +148,8 @@ TEST(EquityRangeVsRange, CombosCountTheVillainWeightLeftAfterDeadCards)
     const auto villains = weighted({{"AsQd", 1}, {"QcJc", 0.5}, {"KhKd", 2}, {"9h9c", 0.25}});
     Xoshiro256 generator(11);
     // One Hero combination also blocks the villain combinations that hold its cards.
-    const auto single = EquityCalculator::equityRvR(weighted({{"AhKh", 1}}), villains, cards("Qh 7c 2d"),
-                                                    cards("9c"), generator);
+    const auto single =
+        EquityCalculator::equityRvR(weighted({{"AhKh", 1}}), villains, cards("Qh 7c 2d"), cards("9c"), generator);
     EXPECT_DOUBLE_EQ(single.combos, 1.0 + 0.5);
     // Two or more: only the board and the excluded cards count.
     const auto two = EquityCalculator::equityRvR(weighted({{"AhKh", 1}, {"8s8d", 1}}), villains, cards("Qh 7c 2d"),
@@ -208,13 +207,13 @@ TEST(EquityRangeVsRange, RepeatsWithTheSameGeneratorAndStopsOnRequest)
 TEST(EquityRangeVsRange, BoardThatRepeatsACardIsValuedByTheMaskAlgorithm)
 {
     // Ah three times and Ad dead: AsAc holds four aces on every runout, KsKd at best four kings.
-    const EquityResult result = EquityCalculator::equityRvR(weighted({{"AsAc", 1}}), weighted({{"KsKd", 1}}),
-                                                            cards("Ah Ah Ah"), cards("Ad"));
+    const EquityResult result =
+        EquityCalculator::equityRvR(weighted({{"AsAc", 1}}), weighted({{"KsKd", 1}}), cards("Ah Ah Ah"), cards("Ad"));
     EXPECT_TRUE(result.isMonteCarlo);
     EXPECT_DOUBLE_EQ(result.equity, 100.0);
     EXPECT_DOUBLE_EQ(result.combos, 1.0);
     // Aces and kings against aces and queens on a full board that repeats two cards.
-    const EquityResult full = EquityCalculator::equityRvR(weighted({{"KsKd", 1}}), weighted({{"QsQd", 1}}),
-                                                          cards("Ah Ah 7c 7c 2d"), {});
+    const EquityResult full =
+        EquityCalculator::equityRvR(weighted({{"KsKd", 1}}), weighted({{"QsQd", 1}}), cards("Ah Ah 7c 7c 2d"), {});
     EXPECT_DOUBLE_EQ(full.equity, 100.0);
 }

@@ -1,9 +1,7 @@
-#include "CorvaneCore/eval/HandEvaluator.h"
-
 #include "CorvaneCore/cards/Deck.h"
-#include "tests/CorvaneCore/support/CardText.h"
-
+#include "CorvaneCore/eval/HandEvaluator.h"
 #include "tests/CorvaneCore/support/Asserts.h"
+#include "tests/CorvaneCore/support/CardText.h"
 
 #include <gtest/gtest.h>
 
@@ -104,8 +102,8 @@ HandResult plainBest(const std::vector<Card>& cs)
 }
 
 // The published numbers of five-card hands per category, high card first.
-constexpr std::array<std::int64_t, HAND_CATEGORY_NB> FIVE_CARD_COUNTS = {
-    1302540, 1098240, 123552, 54912, 10200, 5108, 3744, 624, 36, 4};
+constexpr std::array<std::int64_t, HAND_CATEGORY_NB> FIVE_CARD_COUNTS = {1302540, 1098240, 123552, 54912, 10200,
+                                                                         5108,    3744,    624,    36,    4};
 
 } // namespace
 
@@ -117,14 +115,10 @@ TEST(HandEvaluator, GivesTheWorkedValues)
         std::int64_t tiebreaker;
     };
     const Case cases[] = {
-        {"Ah As Kh Qs Jh", HandCategory::onePair, 759116},
-        {"Ah As Ad Ac Kh", HandCategory::fourOfAKind, 759373},
-        {"Kh Ks Kd 2c 2h", HandCategory::fullHouse, 704957},
-        {"Th Ts 9d 9c Ah", HandCategory::twoPair, 542174},
-        {"9h 9s 9d Ac Kh", HandCategory::threeOfAKind, 488248},
-        {"Ah Kh Qh Jh 9h", HandCategory::flush, 755499},
-        {"7h 5s 4d 3c 2h", HandCategory::highCard, 372197},
-        {"Ah 2s 3d 4c 5h", HandCategory::straight, 5},
+        {"Ah As Kh Qs Jh", HandCategory::onePair, 759116},      {"Ah As Ad Ac Kh", HandCategory::fourOfAKind, 759373},
+        {"Kh Ks Kd 2c 2h", HandCategory::fullHouse, 704957},    {"Th Ts 9d 9c Ah", HandCategory::twoPair, 542174},
+        {"9h 9s 9d Ac Kh", HandCategory::threeOfAKind, 488248}, {"Ah Kh Qh Jh 9h", HandCategory::flush, 755499},
+        {"7h 5s 4d 3c 2h", HandCategory::highCard, 372197},     {"Ah 2s 3d 4c 5h", HandCategory::straight, 5},
         {"Th Jh Qh Kh Ah", HandCategory::royalFlush, 14},
     };
     for (const auto& c : cases) {
@@ -160,8 +154,7 @@ TEST(HandEvaluator, HandlesTheEdgeCases)
         {"eight cards", "4h 5s 6d 7c 8h Kh 2h Jh", HandCategory::flush, 13 * 50625 + 11 * 3375 + 8 * 225 + 4 * 15 + 2},
         {"flush and straight across suits", "4h 5h 6h 7h 8s Kh", HandCategory::flush,
          13 * 50625 + 7 * 3375 + 6 * 225 + 5 * 15 + 4},
-        {"seven of a suit", "2c 3c 4c 5c 7c 9c Jc", HandCategory::flush,
-         11 * 50625 + 9 * 3375 + 7 * 225 + 5 * 15 + 4},
+        {"seven of a suit", "2c 3c 4c 5c 7c 9c Jc", HandCategory::flush, 11 * 50625 + 9 * 3375 + 7 * 225 + 5 * 15 + 4},
         {"five-high straight flush among seven", "Ad 2d 3d 4d 5d Kd Qd", HandCategory::straightFlush, 5},
         {"straight flush over quads", "5h 6h 7h 8h 9h 9s 9d 9c", HandCategory::straightFlush, 9},
         {"quads with a set", "9h 9s 9d 9c Ah As Ad", HandCategory::fourOfAKind, 54240 * 9 + 14},
@@ -387,7 +380,7 @@ TEST(HandEvaluator, NumbersTheDistinctResultsInOrder)
     EXPECT_EQ(values[0], pack({HandCategory::highCard, 0}));
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end(), std::less_equal<>()) &&
                 std::adjacent_find(values.begin(), values.end()) == values.end());
-    EXPECT_EQ(unpack(values[1]), (HandResult {HandCategory::highCard, 372197}));  // 7 5 4 3 2
-    EXPECT_EQ(unpack(values.back()), (HandResult {HandCategory::royalFlush, 14}));
+    EXPECT_EQ(unpack(values[1]), (HandResult{HandCategory::highCard, 372197})); // 7 5 4 3 2
+    EXPECT_EQ(unpack(values.back()), (HandResult{HandCategory::royalFlush, 14}));
     EXPECT_EQ(HandEvaluator::rank(evalHand(cards("As Ks Qs Js"))), 0);
 }

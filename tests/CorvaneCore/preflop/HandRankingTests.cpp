@@ -1,6 +1,5 @@
-#include "CorvaneCore/preflop/HandRanking.h"
-
 #include "CorvaneCore/base/Error.h"
+#include "CorvaneCore/preflop/HandRanking.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,34 +16,30 @@ namespace {
 
 // The two orders position by position, strongest first.
 const std::vector<std::string> chartOrder{
-    "AA", "KK", "AKs", "QQ", "AKo", "JJ", "AQs", "TT", "AQo", "99", "AJs", "88", "ATs",
-    "AJo", "77", "66", "ATo", "A9s", "55", "A8s", "KQs", "44", "A9o", "A7s", "KJs", "A5s",
-    "A8o", "A6s", "A4s", "33", "KTs", "A7o", "A3s", "KQo", "A2s", "A5o", "A6o", "A4o", "KJo",
-    "QJs", "A3o", "22", "K9s", "A2o", "KTo", "QTs", "K8s", "K7s", "JTs", "K9o", "K6s", "QJo",
-    "Q9s", "K5s", "K8o", "K4s", "QTo", "K7o", "K3s", "K2s", "Q8s", "K6o", "J9s", "K5o", "Q9o",
-    "JTo", "K4o", "Q7s", "T9s", "Q6s", "K3o", "J8s", "Q5s", "K2o", "Q8o", "Q4s", "J9o", "Q3s",
-    "T8s", "J7s", "Q7o", "Q2s", "Q6o", "98s", "Q5o", "J8o", "T9o", "J6s", "T7s", "J5s", "Q4o",
-    "J4s", "J7o", "Q3o", "97s", "T8o", "J3s", "T6s", "Q2o", "J2s", "87s", "J6o", "98o", "T7o",
-    "96s", "J5o", "T5s", "T4s", "86s", "J4o", "T6o", "97o", "T3s", "76s", "95s", "J3o", "T2s",
-    "87o", "85s", "96o", "T5o", "J2o", "75s", "94s", "T4o", "65s", "86o", "93s", "84s", "95o",
-    "T3o", "76o", "92s", "74s", "54s", "T2o", "85o", "64s", "83s", "94o", "75o", "82s", "73s",
-    "93o", "65o", "53s", "63s", "84o", "92o", "43s", "74o", "72s", "54o", "64o", "52s", "62s",
-    "83o", "42s", "82o", "73o", "53o", "63o", "32s", "43o", "72o", "52o", "62o", "42o", "32o",
+    "AA",  "KK",  "AKs", "QQ",  "AKo", "JJ",  "AQs", "TT",  "AQo", "99",  "AJs", "88",  "ATs", "AJo", "77",  "66",
+    "ATo", "A9s", "55",  "A8s", "KQs", "44",  "A9o", "A7s", "KJs", "A5s", "A8o", "A6s", "A4s", "33",  "KTs", "A7o",
+    "A3s", "KQo", "A2s", "A5o", "A6o", "A4o", "KJo", "QJs", "A3o", "22",  "K9s", "A2o", "KTo", "QTs", "K8s", "K7s",
+    "JTs", "K9o", "K6s", "QJo", "Q9s", "K5s", "K8o", "K4s", "QTo", "K7o", "K3s", "K2s", "Q8s", "K6o", "J9s", "K5o",
+    "Q9o", "JTo", "K4o", "Q7s", "T9s", "Q6s", "K3o", "J8s", "Q5s", "K2o", "Q8o", "Q4s", "J9o", "Q3s", "T8s", "J7s",
+    "Q7o", "Q2s", "Q6o", "98s", "Q5o", "J8o", "T9o", "J6s", "T7s", "J5s", "Q4o", "J4s", "J7o", "Q3o", "97s", "T8o",
+    "J3s", "T6s", "Q2o", "J2s", "87s", "J6o", "98o", "T7o", "96s", "J5o", "T5s", "T4s", "86s", "J4o", "T6o", "97o",
+    "T3s", "76s", "95s", "J3o", "T2s", "87o", "85s", "96o", "T5o", "J2o", "75s", "94s", "T4o", "65s", "86o", "93s",
+    "84s", "95o", "T3o", "76o", "92s", "74s", "54s", "T2o", "85o", "64s", "83s", "94o", "75o", "82s", "73s", "93o",
+    "65o", "53s", "63s", "84o", "92o", "43s", "74o", "72s", "54o", "64o", "52s", "62s", "83o", "42s", "82o", "73o",
+    "53o", "63o", "32s", "43o", "72o", "52o", "62o", "42o", "32o",
 };
 const std::vector<std::string> equityOrder{
-    "AA", "KK", "QQ", "JJ", "TT", "99", "88", "AKs", "77", "AQs", "AJs", "AKo", "ATs",
-    "AQo", "AJo", "KQs", "66", "A9s", "ATo", "KJs", "A8s", "KTs", "KQo", "A7s", "A9o", "KJo",
-    "55", "QJs", "K9s", "A5s", "A6s", "A8o", "KTo", "QTs", "A4s", "A7o", "K8s", "A3s", "QJo",
-    "K9o", "A5o", "A6o", "Q9s", "K7s", "JTs", "A2s", "QTo", "44", "A4o", "K6s", "K8o", "Q8s",
-    "A3o", "K5s", "J9s", "Q9o", "JTo", "K7o", "A2o", "K4s", "Q7s", "K6o", "K3s", "T9s", "J8s",
-    "33", "Q6s", "Q8o", "K5o", "J9o", "K2s", "Q5s", "T8s", "K4o", "J7s", "Q4s", "Q7o", "T9o",
-    "J8o", "K3o", "Q6o", "Q3s", "98s", "T7s", "J6s", "K2o", "22", "Q2s", "Q5o", "J5s", "T8o",
-    "J7o", "Q4o", "97s", "J4s", "T6s", "J3s", "Q3o", "98o", "87s", "T7o", "J6o", "96s", "J2s",
-    "Q2o", "T5s", "J5o", "T4s", "97o", "86s", "J4o", "T6o", "95s", "T3s", "76s", "J3o", "87o",
-    "T2s", "85s", "96o", "J2o", "T5o", "94s", "75s", "T4o", "93s", "86o", "65s", "84s", "95o",
-    "T3o", "92s", "76o", "74s", "T2o", "54s", "85o", "64s", "83s", "94o", "75o", "82s", "73s",
-    "93o", "65o", "53s", "63s", "84o", "92o", "43s", "74o", "72s", "54o", "64o", "52s", "62s",
-    "83o", "42s", "82o", "73o", "53o", "63o", "32s", "43o", "72o", "52o", "62o", "42o", "32o",
+    "AA",  "KK",  "QQ",  "JJ",  "TT",  "99",  "88",  "AKs", "77",  "AQs", "AJs", "AKo", "ATs", "AQo", "AJo", "KQs",
+    "66",  "A9s", "ATo", "KJs", "A8s", "KTs", "KQo", "A7s", "A9o", "KJo", "55",  "QJs", "K9s", "A5s", "A6s", "A8o",
+    "KTo", "QTs", "A4s", "A7o", "K8s", "A3s", "QJo", "K9o", "A5o", "A6o", "Q9s", "K7s", "JTs", "A2s", "QTo", "44",
+    "A4o", "K6s", "K8o", "Q8s", "A3o", "K5s", "J9s", "Q9o", "JTo", "K7o", "A2o", "K4s", "Q7s", "K6o", "K3s", "T9s",
+    "J8s", "33",  "Q6s", "Q8o", "K5o", "J9o", "K2s", "Q5s", "T8s", "K4o", "J7s", "Q4s", "Q7o", "T9o", "J8o", "K3o",
+    "Q6o", "Q3s", "98s", "T7s", "J6s", "K2o", "22",  "Q2s", "Q5o", "J5s", "T8o", "J7o", "Q4o", "97s", "J4s", "T6s",
+    "J3s", "Q3o", "98o", "87s", "T7o", "J6o", "96s", "J2s", "Q2o", "T5s", "J5o", "T4s", "97o", "86s", "J4o", "T6o",
+    "95s", "T3s", "76s", "J3o", "87o", "T2s", "85s", "96o", "J2o", "T5o", "94s", "75s", "T4o", "93s", "86o", "65s",
+    "84s", "95o", "T3o", "92s", "76o", "74s", "T2o", "54s", "85o", "64s", "83s", "94o", "75o", "82s", "73s", "93o",
+    "65o", "53s", "63s", "84o", "92o", "43s", "74o", "72s", "54o", "64o", "52s", "62s", "83o", "42s", "82o", "73o",
+    "53o", "63o", "32s", "43o", "72o", "52o", "62o", "42o", "32o",
 };
 
 std::vector<std::string> labels(const std::vector<HandClassRef>& refs)
@@ -190,9 +185,9 @@ TEST(HandRanking, TopPercentSelectsAlongTheOrder)
         const char* name;
         double percent;
         const std::vector<HandClassRef>* order;
-        int target;            // combinations selected
-        int whole;             // leading classes of the order taken whole
-        const char* partial;   // the class filled partly, or nullptr
+        int target;          // combinations selected
+        int whole;           // leading classes of the order taken whole
+        const char* partial; // the class filled partly, or nullptr
         double partialWeight;
     };
     const Case cases[] = {

@@ -1,7 +1,5 @@
 #include "CorvaneCore/preflop/PreflopClassifier.h"
-
 #include "CorvaneCore/ranges/HandRange.h"
-
 #include "tests/CorvaneCore/support/RangeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -79,9 +77,9 @@ TEST(PreflopClassifier, PutsEachClassInTheFirstBucketNamingIt)
         {&fiveTier, "QQ", 0},  {&fiveTier, "JJ", 0},  {&fiveTier, "AKo", 0}, {&fiveTier, "TT", 1},
         {&fiveTier, "99", 1},  {&fiveTier, "AQo", 1}, {&fiveTier, "88", 2},  {&fiveTier, "77", 2},
         {&fiveTier, "ATo", 2}, {&fiveTier, "55", 3},  {&fiveTier, "22", 3},  {&fiveTier, "K2s", 3},
-        {&fiveTier, "72o", 4}, {&fiveTier, "A9o", 4},
-        {&fallback, "AA", 0},  {&fallback, "KK", 0},  {&fallback, "QQ", 0},  {&fallback, "AKs", 0},
-        {&fallback, "AKo", 0}, {&fallback, "JJ", 1},  {&fallback, "AQs", 1},
+        {&fiveTier, "72o", 4}, {&fiveTier, "A9o", 4}, {&fallback, "AA", 0},  {&fallback, "KK", 0},
+        {&fallback, "QQ", 0},  {&fallback, "AKs", 0}, {&fallback, "AKo", 0}, {&fallback, "JJ", 1},
+        {&fallback, "AQs", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -98,8 +96,7 @@ TEST(PreflopClassifier, KeepsSevenNamedBucketsAtMost)
         ten.push_back({names[i], ranges[i]});
     const PreflopClassifier classifier(ten, "Rest");
     EXPECT_EQ(classifier.bucketCount(), 8);
-    EXPECT_EQ(classifier.bucketNames(),
-              (std::vector<std::string>{"B0", "B1", "B2", "B3", "B4", "B5", "B6", "Rest"}));
+    EXPECT_EQ(classifier.bucketNames(), (std::vector<std::string>{"B0", "B1", "B2", "B3", "B4", "B5", "B6", "Rest"}));
     EXPECT_EQ(classBucket(classifier, "88"), 6);
     EXPECT_EQ(classBucket(classifier, "77"), 7);
     EXPECT_EQ(classBucket(classifier, "55"), 7);
@@ -113,8 +110,8 @@ TEST(PreflopClassifier, KeepsSevenNamedBucketsAtMost)
 TEST(PreflopClassifier, EarlierBucketsClaimAndWeightsPlayNoPart)
 {
     const std::vector<Bucket> buckets{
-        {"Empty", ""}, {"Kings", "KK, AKs"}, {"Broken", "X?+"}, {"Again", "KK, QQ"}, {"Half", "AKo:0.5"},
-        {"Same", "JJ"}, {"Same", "TT"},
+        {"Empty", ""},       {"Kings", "KK, AKs"}, {"Broken", "X?+"}, {"Again", "KK, QQ"},
+        {"Half", "AKo:0.5"}, {"Same", "JJ"},       {"Same", "TT"},
     };
     const PreflopClassifier classifier(buckets, "Rest");
     EXPECT_EQ(classifier.bucketCount(), 8);
@@ -151,7 +148,7 @@ TEST(PreflopClassifier, MapsBucketsToStrengths)
         Strength strength;
     };
     const Case cases[] = {
-        {"AcKc", Strength::premium}, {"QdQh", Strength::premium}, {"JdJh", Strength::playable},
+        {"AcKc", Strength::premium},  {"QdQh", Strength::premium},  {"JdJh", Strength::playable},
         {"5h4h", Strength::playable}, {"AsTd", Strength::playable}, {"As9d", Strength::trash},
         {"7h2c", Strength::trash},
     };
@@ -173,8 +170,9 @@ TEST(PreflopClassifier, SumsWeightsPerBucketAndStrength)
         {combo("7h2c"), 0.0}, {combo("7d2c"), 0.75}, {combo("AcAd"), 0.125},
     };
     EXPECT_EQ(classifier.bucketTotals(combos), (std::vector<double>{0.875, 1.0, 0.75}));
-    EXPECT_EQ(classifier.strengthTotals(combos),
-              (std::map<Strength, double>{{Strength::premium, 0.875}, {Strength::playable, 1.0}, {Strength::trash, 0.75}}));
+    EXPECT_EQ(
+        classifier.strengthTotals(combos),
+        (std::map<Strength, double>{{Strength::premium, 0.875}, {Strength::playable, 1.0}, {Strength::trash, 0.75}}));
 }
 
 TEST(PreflopClassifier, GivesHandTypesByTheirRules)
@@ -184,8 +182,10 @@ TEST(PreflopClassifier, GivesHandTypesByTheirRules)
         PreflopClassifier::HandTypes types;
     };
     const Case cases[] = {
-        {"AsKs", typesOf({HandType::suitedBroadway, HandType::suitedAce, HandType::premiumAce, HandType::suitedConnector})},
-        {"AsKh", typesOf({HandType::offsuitBroadway, HandType::offsuitAce, HandType::premiumAce, HandType::offsuitConnector})},
+        {"AsKs",
+         typesOf({HandType::suitedBroadway, HandType::suitedAce, HandType::premiumAce, HandType::suitedConnector})},
+        {"AsKh",
+         typesOf({HandType::offsuitBroadway, HandType::offsuitAce, HandType::premiumAce, HandType::offsuitConnector})},
         {"QhJh", typesOf({HandType::suitedBroadway, HandType::suitedConnector})},
         {"Ad5d", typesOf({HandType::suitedAce, HandType::wheelAce})},
         {"Ac2c", typesOf({HandType::suitedAce, HandType::wheelAce})},
@@ -214,10 +214,14 @@ TEST(PreflopClassifier, SumsWeightsPerHandType)
 {
     EXPECT_TRUE(PreflopClassifier::typeTotals({}).empty());
     const std::vector<std::pair<HandCombo, double>> combos{
-        {combo("7h2c"), 1.0}, {combo("AsKs"), 0.5}, {combo("AhKh"), 0.25}, {combo("Ad5d"), 0.0},
+        {combo("7h2c"), 1.0},
+        {combo("AsKs"), 0.5},
+        {combo("AhKh"), 0.25},
+        {combo("Ad5d"), 0.0},
     };
-    EXPECT_EQ(PreflopClassifier::typeTotals(combos),
-              (std::map<HandType, double>{{HandType::suitedBroadway, 0.75}, {HandType::suitedAce, 0.75},
-                                          {HandType::premiumAce, 0.75}, {HandType::suitedConnector, 0.75},
-                                          {HandType::wheelAce, 0.0}}));
+    EXPECT_EQ(PreflopClassifier::typeTotals(combos), (std::map<HandType, double>{{HandType::suitedBroadway, 0.75},
+                                                                                 {HandType::suitedAce, 0.75},
+                                                                                 {HandType::premiumAce, 0.75},
+                                                                                 {HandType::suitedConnector, 0.75},
+                                                                                 {HandType::wheelAce, 0.0}}));
 }

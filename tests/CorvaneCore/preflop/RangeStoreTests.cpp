@@ -1,9 +1,7 @@
-#include "CorvaneCore/preflop/RangeStore.h"
-
 #include "CorvaneCore/base/Error.h"
-#include "CorvaneCore/ranges/HandRange.h"
 #include "CorvaneCore/base/KeyValueStore.h"
-
+#include "CorvaneCore/preflop/RangeStore.h"
+#include "CorvaneCore/ranges/HandRange.h"
 #include "tests/CorvaneCore/support/CountingStore.h"
 #include "tests/CorvaneCore/support/StatsTestSupport.h"
 
@@ -85,8 +83,7 @@ TEST(RangeStore, HasItsPresets)
 
     // Combinations each preset selects, counted by hand from its notation.
     const std::pair<const SavedRange*, int> combos[] = {
-        {&opens[0], 498}, {&opens[1], 254}, {&opens[2], 162}, {&opens[3], 116},
-        {&defenses[0], 690}, {&defenses[1], 48},
+        {&opens[0], 498}, {&opens[1], 254}, {&opens[2], 162}, {&opens[3], 116}, {&defenses[0], 690}, {&defenses[1], 48},
     };
     for (const auto& [preset, count] : combos) {
         SCOPED_TRACE(preset->name);

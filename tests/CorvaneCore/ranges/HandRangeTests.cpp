@@ -1,6 +1,5 @@
-#include "CorvaneCore/ranges/HandRange.h"
 #include "CorvaneCore/base/KeyValueStore.h"
-
+#include "CorvaneCore/ranges/HandRange.h"
 #include "tests/CorvaneCore/support/Asserts.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +16,10 @@ struct CountingRange {
     Signal<>::Connection connection = range.cellsChanged.connect([this] { ++changes; });
 };
 
-std::vector<std::vector<double>> grid(double value) { return std::vector(13, std::vector(13, value)); }
+std::vector<std::vector<double>> grid(double value)
+{
+    return std::vector(13, std::vector(13, value));
+}
 } // namespace
 
 TEST(RangeCell, DerivesLabelsIdsAndCounts)
@@ -27,7 +29,7 @@ TEST(RangeCell, DerivesLabelsIdsAndCounts)
         const char* label;
         int total;
     };
-    const Case cases[] = {{0, 0, "AA", 6},  {0, 1, "AKs", 4},   {1, 0, "AKo", 12},
+    const Case cases[] = {{0, 0, "AA", 6},    {0, 1, "AKs", 4},    {1, 0, "AKo", 12},
                           {11, 12, "32s", 4}, {12, 11, "32o", 12}, {12, 12, "22", 6}};
     for (const auto& c : cases) {
         const RangeCell cell{c.row, c.col, 0.0};

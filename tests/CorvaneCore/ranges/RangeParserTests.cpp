@@ -1,7 +1,6 @@
-#include "CorvaneCore/ranges/RangeParser.h"
-
-#include "CorvaneCore/ranges/HandRange.h"
 #include "CorvaneCore/base/KeyValueStore.h"
+#include "CorvaneCore/ranges/HandRange.h"
+#include "CorvaneCore/ranges/RangeParser.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +67,9 @@ TEST(RangeParser, TokensSplitAtCommasAndWhiteSpaceAndJoinAroundColons)
         {",, ,\t,", {}},
         {"AA\tKK\nQQ\r\nJJ", {"AA", "KK", "QQ", "JJ"}},
         {"AA\u00A0KK\u3000QQ\u2028JJ\u0085TT", {"AA", "KK", "QQ", "JJ", "TT"}},
-        {"AA\u1680KK\u2000QQ\u200AJJ\u202FTT\u205F99\u2029" "88", {"AA", "KK", "QQ", "JJ", "TT", "99", "88"}},
+        {"AA\u1680KK\u2000QQ\u200AJJ\u202FTT\u205F99\u2029"
+         "88",
+         {"AA", "KK", "QQ", "JJ", "TT", "99", "88"}},
         // Zero-width space and BOM are not white space.
         {"AA\u200BKK", {"AA\u200BKK"}},
         {"AA\uFEFFKK", {"AA\uFEFFKK"}},
@@ -140,7 +141,9 @@ TEST(RangeParser, ReadsClassNotation)
         {"AK\u00E9", {}},
         // Malformed UTF-8 is never part of a token: a long s cut short or over-long.
         {"AK\xC5", {}},
-        {"AK\xC5" "A", {}},
+        {"AK\xC5"
+         "A",
+         {}},
         {"AK\xC1\xB3", {}},
         {"AK\xE0\x81\xB3", {}},
         {"", {}},
@@ -154,9 +157,8 @@ TEST(RangeParser, ReadsClassNotation)
 TEST(RangeParser, PlusRunsOverWholeRowsAndDiagonal)
 {
     EXPECT_EQ(parsedLabels("22+"), allLabels([](const RangeCell& c) { return c.isPair(); }));
-    EXPECT_EQ(parsedLabels("A2+"), allLabels([](const RangeCell& c) {
-        return !c.isPair() && c.highRank() == Rank::ace;
-    }));
+    EXPECT_EQ(parsedLabels("A2+"),
+              allLabels([](const RangeCell& c) { return !c.isPair() && c.highRank() == Rank::ace; }));
     EXPECT_EQ(parsedLabels("A2+").size(), 24u);
 
     HandRange grid;

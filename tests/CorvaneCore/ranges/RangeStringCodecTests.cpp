@@ -1,7 +1,6 @@
-#include "CorvaneCore/ranges/RangeStringCodec.h"
-
-#include "CorvaneCore/ranges/HandRange.h"
 #include "CorvaneCore/base/KeyValueStore.h"
+#include "CorvaneCore/ranges/HandRange.h"
+#include "CorvaneCore/ranges/RangeStringCodec.h"
 #include "tests/CorvaneCore/support/RangeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -115,8 +114,17 @@ TEST(RangeStringCodec, ReadsPercentagesBeforeHands)
 
 TEST(RangeStringCodec, WritesClassesInFixedOrder)
 {
-    const WeightedRange range = rangeOf({{"32o", 1}, {"A2o", 1}, {"KQo", 1}, {"AQo", 1}, {"AKo", 1}, {"32s", 1},
-                                         {"KQs", 1}, {"A2s", 1}, {"AKs", 1}, {"22", 1}, {"AA", 1}});
+    const WeightedRange range = rangeOf({{"32o", 1},
+                                         {"A2o", 1},
+                                         {"KQo", 1},
+                                         {"AQo", 1},
+                                         {"AKo", 1},
+                                         {"32s", 1},
+                                         {"KQs", 1},
+                                         {"A2s", 1},
+                                         {"AKs", 1},
+                                         {"22", 1},
+                                         {"AA", 1}});
     const std::string expected = "AA,22,AKs,A2s,KQs,32s,AKo,AQo,KQo,A2o,32o";
     EXPECT_EQ(RangeStringCodec::serialize(range, Style::plain), expected);
     EXPECT_EQ(RangeStringCodec::serialize(range, Style::upi), expected);
@@ -145,8 +153,8 @@ TEST(RangeStringCodec, WritesWeightsWithinTolerance)
         {"class weight", rangeOf({{"AKs", 0.5}}), "AKs:0.5", "AKs"},
         {"one combination", rangeOf({{"AhKh", 1}}), "AhKh", "AKs"},
         {"mixed", rangeOf({{"AsKs", 1}, {"AhKh", 0.5}}), "AsKs,AhKh:0.5", "AKs"},
-        {"below tolerance", rangeOf({{"AsKs", 0.3}, {"AhKh", 0.3}, {"AdKd", 0.3}, {"AcKc", 0.30000000001}}),
-         "AKs:0.3", "AKs"},
+        {"below tolerance", rangeOf({{"AsKs", 0.3}, {"AhKh", 0.3}, {"AdKd", 0.3}, {"AcKc", 0.30000000001}}), "AKs:0.3",
+         "AKs"},
         {"first weight written", rangeOf({{"AsKs", 0.30000000001}, {"AhKh", 0.3}, {"AdKd", 0.3}, {"AcKc", 0.3}}),
          "AKs:0.30000000001", "AKs"},
         {"above tolerance", rangeOf({{"AKs", 0.3}, {"AcKc", 0.300000002}}),
@@ -237,8 +245,7 @@ TEST(RangeStringCodec, UpiRoundTripAgreesWithinTolerance)
             switch (mode(generator)) {
             case 0:
             case 1:
-            case 2:
-                break;
+            case 2: break;
             case 3: {
                 const double weight = randomWeight();
                 for (const HandCombo& c : combos)

@@ -1,6 +1,5 @@
-#include "CorvaneCore/ranges/WeightedRange.h"
-
 #include "CorvaneCore/ranges/HandRange.h"
+#include "CorvaneCore/ranges/WeightedRange.h"
 #include "tests/CorvaneCore/support/RangeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +19,8 @@ TEST(WeightedRange, SubscriptClampsAndRemoves)
         double stored;
     };
     const Case cases[] = {
-        {0.5, 0.5}, {1.0, 1.0}, {1.7, 1.0}, {1e-300, 1e-300}, {0.0, 0.0}, {-0.0, 0.0}, {-0.2, 0.0},
-        {std::nan(""), 0.0}, {inf, 1.0}, {-inf, 0.0},
+        {0.5, 0.5},  {1.0, 1.0},  {1.7, 1.0},          {1e-300, 1e-300}, {0.0, 0.0},
+        {-0.0, 0.0}, {-0.2, 0.0}, {std::nan(""), 0.0}, {inf, 1.0},       {-inf, 0.0},
     };
     const HandCombo akh = combo("AhKh");
     for (const auto& c : cases) {
@@ -53,8 +52,12 @@ TEST(WeightedRange, EmptyRangeHasNoEntries)
 TEST(WeightedRange, DictionaryConstructorClampsAndDropsZeros)
 {
     const std::unordered_map<HandCombo, double> weights{
-        {combo("AhKh"), 0.5}, {combo("AsKs"), 2.0}, {combo("AdKd"), 0.0}, {combo("AcKc"), -1.0},
-        {combo("QsQh"), std::numeric_limits<double>::infinity()}, {combo("JsJh"), std::nan("")},
+        {combo("AhKh"), 0.5},
+        {combo("AsKs"), 2.0},
+        {combo("AdKd"), 0.0},
+        {combo("AcKc"), -1.0},
+        {combo("QsQh"), std::numeric_limits<double>::infinity()},
+        {combo("JsJh"), std::nan("")},
     };
     const WeightedRange range(weights);
     EXPECT_EQ(range.size(), 3);
@@ -95,10 +98,10 @@ TEST(WeightedRange, ToHandRangeTakesClassMeans)
     const WeightedRange range = rangeOf({{"AdKd", 1}, {"QQ", 0.5}, {"QhQs", 1}, {"AsKh", 0.6}, {"72o", 1e-300}});
     const HandRange grid = range.toHandRange();
     EXPECT_FALSE(grid.persistState());
-    EXPECT_EQ(grid.cell(0, 1).weight, 0.25);            // AKs: one of four
+    EXPECT_EQ(grid.cell(0, 1).weight, 0.25);              // AKs: one of four
     EXPECT_EQ(grid.cell(2, 2).weight, (5 * 0.5 + 1) / 6); // QQ
-    EXPECT_EQ(grid.cell(1, 0).weight, 0.6 / 12);        // AKo
-    EXPECT_GT(grid.cell(12, 7).weight, 0.0);            // 72o keeps a tiny weight
+    EXPECT_EQ(grid.cell(1, 0).weight, 0.6 / 12);          // AKo
+    EXPECT_GT(grid.cell(12, 7).weight, 0.0);              // 72o keeps a tiny weight
     int selected = 0;
     for (const auto& row : grid.cells())
         for (const auto& cell : row)

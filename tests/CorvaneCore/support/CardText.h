@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CorvaneCore/cards/Card.h"
 #include "CorvaneCore/board/DrawDetector.h"
+#include "CorvaneCore/cards/Card.h"
 #include "CorvaneCore/cards/HandCombo.h"
 
 #include <gtest/gtest.h>

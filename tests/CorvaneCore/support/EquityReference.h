@@ -3,12 +3,12 @@
 // Brute-force equity written straight from the definitions, to check the engines against:
 // every runout, every villain combination, the reference evaluator, ties counted half.
 
+#include "CorvaneCore/base/RandomSource.h"
 #include "CorvaneCore/cards/Card.h"
 #include "CorvaneCore/cards/Deck.h"
-#include "CorvaneCore/equity/EquityResult.h"
 #include "CorvaneCore/cards/HandCombo.h"
+#include "CorvaneCore/equity/EquityResult.h"
 #include "CorvaneCore/eval/HandEvaluator.h"
-#include "CorvaneCore/base/RandomSource.h"
 #include "tests/CorvaneCore/support/CardText.h"
 
 #include <algorithm>
@@ -127,7 +127,7 @@ inline EquityResult exactHeroVsRange(HandCombo hero, const std::vector<std::pair
         const ShowdownCounts c = showdowns(hero, v, board, excluded);
         if (c.runouts == 0)
             continue;
-        const VillainComboEquity entry {v, w, int(c.wins), int(c.ties), int(c.runouts)};
+        const VillainComboEquity entry{v, w, int(c.wins), int(c.ties), int(c.runouts)};
         expected.perCombo.push_back(entry);
         expected.equityDistribution[entry.bucket()] += 1;
         expected.weightedDistribution[entry.bucket()] += w;
@@ -177,10 +177,9 @@ inline SampledTarget sampledTarget(const std::vector<std::pair<HandCombo, double
         for (const auto& [v, vw] : villains) {
             if (holdsAny(v, dead) || holdsAny(v, {h.card1(), h.card2()}))
                 continue;
-            Pair p {hw, vw, compatible, 0, {}};
-            forEachRunout(h, v, board, excluded, [&](const std::vector<Card>& full) {
-                p.outcomes.push_back(outcome(h, v, full));
-            });
+            Pair p{hw, vw, compatible, 0, {}};
+            forEachRunout(h, v, board, excluded,
+                          [&](const std::vector<Card>& full) { p.outcomes.push_back(outcome(h, v, full)); });
             for (double o : p.outcomes)
                 p.mean += o / double(p.outcomes.size());
             pairs.push_back(std::move(p));
@@ -276,9 +275,9 @@ inline EquityResult rangeVsRangeByTheRules(const Combos& heroCombos, const Combo
             std::uint64_t taken = 0;
             for (int dealt = 0; dealt < k;) {
                 const std::uint64_t index = random.uniformIndex(available.size());
-                if (taken & (std::uint64_t {1} << index))
+                if (taken & (std::uint64_t{1} << index))
                     continue;
-                taken |= std::uint64_t {1} << index;
+                taken |= std::uint64_t{1} << index;
                 full.push_back(available[index]);
                 ++dealt;
             }

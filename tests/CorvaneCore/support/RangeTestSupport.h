@@ -3,7 +3,6 @@
 #include "CorvaneCore/cards/HandCombo.h"
 #include "CorvaneCore/ranges/RangeCell.h"
 #include "CorvaneCore/ranges/WeightedRange.h"
-
 #include "tests/CorvaneCore/support/CardText.h"
 
 #include <gtest/gtest.h>
@@ -46,8 +45,8 @@ inline std::string differences(const WeightedRange& a, const WeightedRange& b)
     std::string text;
     for (int i = 0; i < COMBO_NB; ++i)
         if (a.weightAt(i) != b.weightAt(i))
-            text += HandCombo::fromIndex(i).description() + " " + std::to_string(a.weightAt(i)) + " vs "
-                + std::to_string(b.weightAt(i)) + "; ";
+            text += HandCombo::fromIndex(i).description() + " " + std::to_string(a.weightAt(i)) + " vs " +
+                    std::to_string(b.weightAt(i)) + "; ";
     return text;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "CorvaneCore/ranges/HandRange.h"
 #include "CorvaneCore/board/HandStats.h"
-
+#include "CorvaneCore/ranges/HandRange.h"
 #include "tests/CorvaneCore/support/RangeTestSupport.h"
 
 #include <gtest/gtest.h>

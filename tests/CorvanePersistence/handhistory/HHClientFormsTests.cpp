@@ -1,7 +1,6 @@
 // Forms the poker client writes that the smaller fixtures leave out: the 2020 client's level with
 // a space before its blinds, and hands dealt more than once after an all-in.
 #include "CorvanePersistence/handhistory/HHParser.h"
-
 #include "tests/CorvanePersistence/handhistory/HHTestPrinting.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +15,8 @@ namespace {
 
 // Three hands as the 2020 client exported a tournament: antes posted, an uncalled bet, an all-in
 // with shows, a limped pot to a river showdown at the bigger blinds.
-constexpr std::string_view export2020 = R"(Poker Hand #TM100200301: Tournament #2345678, Daily Special $250 Hold'em No Limit - Level2 (60/120) - 2020/06/02 19:17:33
+constexpr std::string_view export2020 =
+    R"(Poker Hand #TM100200301: Tournament #2345678, Daily Special $250 Hold'em No Limit - Level2 (60/120) - 2020/06/02 19:17:33
 Table '31' 8-max Seat #1 is the button
 Seat 1: p1 (5,000 in chips)
 Seat 2: Hero (4,800 in chips)
@@ -139,9 +139,7 @@ std::int64_t chipsPutIn(const ParsedHand& hand)
         const std::int64_t amount = action.amount.value_or(0);
         std::int64_t& streetChips = onStreet[{action.street, action.player}];
         switch (action.kind) {
-        case ParsedAction::Kind::postAnte:
-            total += amount;
-            break;
+        case ParsedAction::Kind::postAnte: total += amount; break;
         case ParsedAction::Kind::raise:
             total += amount - streetChips;
             streetChips = amount;
@@ -340,6 +338,6 @@ TEST(HHClientForms, AnOrdinalBeforeAnUnknownSectionIsStillUnrecognised)
                                                           "*** SUMMARY ***\n");
     const SessionParse session = HHParser::parse(text);
     ASSERT_EQ(session.hands.size(), 1u);
-    EXPECT_EQ(session.notes, std::vector<std::string>{
-                                 "hand RC3000000004: unrecognized section skipped: *** FIRST DRAW *** [3s]"});
+    EXPECT_EQ(session.notes,
+              std::vector<std::string>{"hand RC3000000004: unrecognized section skipped: *** FIRST DRAW *** [3s]"});
 }

@@ -1,5 +1,4 @@
 #include "CorvanePersistence/handhistory/HHParser.h"
-
 #include "tests/CorvanePersistence/handhistory/HHTestPrinting.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +63,11 @@ TEST(HHExportReader, NotesThePreambleWithItsLineCount)
         {" " + dealt("A"), {"preamble before the first hand skipped (7 line(s))"}, 0},
         {"\xEF\xBB\xBF" + dealt("A"), {}, 1},
         {"\xEF\xBB\xBF\n" + dealt("A"), {}, 1},
-        {"\xEF\xBB\xBF" "export of today\n" + dealt("A"), {"preamble before the first hand skipped (1 line(s))"}, 1},
+        {"\xEF\xBB\xBF"
+         "export of today\n" +
+             dealt("A"),
+         {"preamble before the first hand skipped (1 line(s))"},
+         1},
         {"\xEF\xBB\xBF", {}, 0},
         {"\xEF\xBB\xBF\xEF\xBB\xBF" + dealt("A"), {"preamble before the first hand skipped (7 line(s))"}, 0},
     };
@@ -109,12 +112,13 @@ TEST(HHExportReader, NotesSkippedHandsAndLinesExactly)
     };
     const std::string badDate = "Poker Hand #B1: Hold'em No Limit ($0.02/$0.05) - 2024-01-05 21:07:03";
     const Case cases[] = {
-        {badDate + "\nSeat 1: Hero ($5 in chips)\n",
-         {"malformed hand skipped (unparseable header): " + badDate}, 1},
+        {badDate + "\nSeat 1: Hero ($5 in chips)\n", {"malformed hand skipped (unparseable header): " + badDate}, 1},
         {cashHand("B2", "*** SHOWDOWN ***\nSeat 1: Hero ($5 in chips)\nDealt to Hero [Ah Kd]\n", ""),
-         {"hand B2: malformed hand skipped (no seats)"}, 1},
+         {"hand B2: malformed hand skipped (no seats)"},
+         1},
         {cashHand("B3", "*** SUMMARY ***\nSeat 1: Hero ($5 in chips)\n", ""),
-         {"hand B3: malformed hand skipped (no seats)"}, 1},
+         {"hand B3: malformed hand skipped (no seats)"},
+         1},
         {cashHand("B4", "Dealt to Hero [Ah]\n"), {"hand B4: malformed hand skipped (no hero cards)"}, 1},
         {cashHand("B5", "Dealt to Hero [Ah Kd Qs]\n"), {"hand B5: malformed hand skipped (no hero cards)"}, 1},
         {cashHand("B6", "Dealt to Hero [Ah Kd Qs Jc]\n"), {"hand B6: malformed hand skipped (no hero cards)"}, 1},
@@ -122,24 +126,32 @@ TEST(HHExportReader, NotesSkippedHandsAndLinesExactly)
         {cashHand("B8", "Dealt to hero [Ah Kd]\n"), {"hand B8: malformed hand skipped (no hero cards)"}, 1},
         {cashHand("B9", "Dealt to Hero\nDealt to Hero []\n"), {"hand B9: malformed hand skipped (no hero cards)"}, 1},
         {cashHand("B10", "Vil: sings\nDealt to Hero [Ah]\n"),
-         {"hand B10: unknown line skipped: Vil: sings", "hand B10: malformed hand skipped (no hero cards)"}, 1},
+         {"hand B10: unknown line skipped: Vil: sings", "hand B10: malformed hand skipped (no hero cards)"},
+         1},
         {dealt("K1", "*** PREFLOP ***\n*** FLOP ***\n*** HOLE CARDS ***\n"),
          {"hand K1: unrecognized section skipped: *** PREFLOP ***",
-          "hand K1: unrecognized section skipped: *** FLOP ***"}, 0},
+          "hand K1: unrecognized section skipped: *** FLOP ***"},
+         0},
         {dealt("K2", "Vil: mucks hand\nVil: doesn't show hand\nHero: shows [Ah Kd]\n"),
-         {"hand K2: muck skipped: Vil: mucks hand", "hand K2: muck skipped: Vil: doesn't show hand"}, 0},
+         {"hand K2: muck skipped: Vil: mucks hand", "hand K2: muck skipped: Vil: doesn't show hand"},
+         0},
         {dealt("K3", "Zed: folds\nVil: sings\n   \n\nVil: folds \nVil:folds\n"),
          {"hand K3: unknown line skipped: Zed: folds", "hand K3: unknown line skipped: Vil: sings",
           "hand K3: unknown line skipped:    ", "hand K3: unknown line skipped: Vil: folds ",
-          "hand K3: unknown line skipped: Vil:folds"}, 0},
+          "hand K3: unknown line skipped: Vil:folds"},
+         0},
         {dealt("K4", "Seat 3: Ann ($5 in chips) is sitting out\nSeat 4: Bo ($5 in chips) (away)\n"),
          {"hand K4: unknown line skipped: Seat 3: Ann ($5 in chips) is sitting out",
-          "hand K4: unknown line skipped: Seat 4: Bo ($5 in chips) (away)"}, 0},
+          "hand K4: unknown line skipped: Seat 4: Bo ($5 in chips) (away)"},
+         0},
         {dealt("K5", "Zed collected $1 from pot\nHero collected $x from pot\nBoard [2c 3d 4h]\n"
                      "Uncalled bet ($1) returned to Zed\nUncalled bet ($1 returned to Hero\n"
                      "Total pot lots\n"),
-         {}, 0},
-        {dealt("K6", "Hero: collected $1 from pot\n"), {"hand K6: unknown line skipped: Hero: collected $1 from pot"}, 0},
+         {},
+         0},
+        {dealt("K6", "Hero: collected $1 from pot\n"),
+         {"hand K6: unknown line skipped: Hero: collected $1 from pot"},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -304,8 +316,9 @@ TEST(HHExportReader, CarriageReturnLineFeedReadsAsLineFeed)
     EXPECT_EQ(HHParser::parse(crlf), lf);
     EXPECT_EQ(lf.hands.size(), 1u);
     EXPECT_EQ(lf.skippedHands, 1);
-    EXPECT_EQ(lf.notes, (Notes{"preamble before the first hand skipped (1 line(s))",
-                               "hand L1: unknown line skipped: Vil: sings", "hand L2: malformed hand skipped (no hero cards)"}));
+    EXPECT_EQ(lf.notes,
+              (Notes{"preamble before the first hand skipped (1 line(s))", "hand L1: unknown line skipped: Vil: sings",
+                     "hand L2: malformed hand skipped (no hero cards)"}));
 }
 
 TEST(HHExportReader, DealtLinesMatchSeatedNamesBeforeCards)
@@ -367,8 +380,7 @@ TEST(HHExportReader, LinesOfSeatedNamesWithColonsBelongToThem)
     using Kind = ParsedAction::Kind;
     EXPECT_EQ(hand.actions, (std::vector<ParsedAction>{{HHStreet::preflop, "dr: who", Kind::fold, std::nullopt, false},
                                                        {HHStreet::preflop, "dr", Kind::fold, std::nullopt, false}}));
-    EXPECT_EQ(hand.winners,
-              (std::vector<ParsedWinner>{{"dr: who", 1920}, {"dr", 100}, {"I collected", 200}}));
+    EXPECT_EQ(hand.winners, (std::vector<ParsedWinner>{{"dr: who", 1920}, {"dr", 100}, {"I collected", 200}}));
     EXPECT_EQ(session.notes, (Notes{"hand W1: unknown line skipped: Hero: I collected $5 from pot",
                                     "hand W1: unknown line skipped: Zed: who collected $1 from pot"}));
 }
@@ -381,15 +393,20 @@ TEST(HHExportReader, SkipsAndNotesAHandCutOffBeforeItsSummary)
         Notes notes;
     };
     const Case cases[] = {
-        {dealt("C1") + cutHand("C2", "Dealt to Hero [Ah Kd]\nVil: rai"), 1,
+        {dealt("C1") + cutHand("C2", "Dealt to Hero [Ah Kd]\nVil: rai"),
+         1,
          {"hand C2: unknown line skipped: Vil: rai", "Hand C2: the hand ends early (no summary), skipped"}},
-        {cutHand("C3", "Dealt to Hero [Ah Kd]\n*** SHOWDOWN ***\nVil collected $0.10 from pot\n") + dealt("C4"), 1,
+        {cutHand("C3", "Dealt to Hero [Ah Kd]\n*** SHOWDOWN ***\nVil collected $0.10 from pot\n") + dealt("C4"),
+         1,
          {"Hand C3: the hand ends early (no summary), skipped"}},
-        {cutHand("C5", "Dealt to Hero [Ah Kd]\n*** SUMM"), 0,
+        {cutHand("C5", "Dealt to Hero [Ah Kd]\n*** SUMM"),
+         0,
          {"hand C5: unrecognized section skipped: *** SUMM", "Hand C5: the hand ends early (no summary), skipped"}},
         {cutHand("C6", "", ""), 0, {"Hand C6: the hand ends early (no summary), skipped"}},
-        {"Poker Hand #C7: Hold'em No Limit ($0.02/$0.05) - 2024/01/05 21:0", 0,
-         {"malformed hand skipped (unparseable header): Poker Hand #C7: Hold'em No Limit ($0.02/$0.05) - 2024/01/05 21:0"}},
+        {"Poker Hand #C7: Hold'em No Limit ($0.02/$0.05) - 2024/01/05 21:0",
+         0,
+         {"malformed hand skipped (unparseable header): Poker Hand #C7: Hold'em No Limit ($0.02/$0.05) - 2024/01/05 "
+          "21:0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -8,7 +8,8 @@
 // two hands the reader must skip (four hole cards, a header without a readable date).
 namespace corvane::hhfixture {
 
-inline constexpr std::string_view sessionExport = R"(Poker Hand #RC1000000001: Hold'em No Limit ($0.02/$0.05) - 2024/01/05 21:07:03
+inline constexpr std::string_view sessionExport =
+    R"(Poker Hand #RC1000000001: Hold'em No Limit ($0.02/$0.05) - 2024/01/05 21:07:03
 Table 'RushAndCash12345' 6-max Seat #1 is the button
 Seat 1: 5f7a2b ($5.00 in chips)
 Seat 2: Hero ($5.12 in chips)
@@ -215,7 +216,9 @@ Dealt to Hero [2d 2s]
 // An export as a player may have it after editing it on Windows: a byte-order mark before the first
 // hand, a player whose name holds a bracket group, a winner whose name holds ": ", and a last hand
 // cut off mid-line.
-inline constexpr std::string_view lostHandsExport = "\xEF\xBB\xBF" R"(Poker Hand #RC3000000001: Hold'em No Limit ($0.02/$0.05) - 2024/03/09 18:30:00
+inline constexpr std::string_view lostHandsExport =
+    "\xEF\xBB\xBF"
+    R"(Poker Hand #RC3000000001: Hold'em No Limit ($0.02/$0.05) - 2024/03/09 18:30:00
 Table 'RushAndCash777' 6-max Seat #1 is the button
 Seat 1: Hero ($5.00 in chips)
 Seat 2: a9b8c7 ($5.00 in chips)

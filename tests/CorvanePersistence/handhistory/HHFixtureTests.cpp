@@ -1,7 +1,6 @@
+#include "CorvanePersistence/handhistory/HHParser.h"
 #include "tests/CorvanePersistence/handhistory/HHFixtureExport.h"
 #include "tests/CorvanePersistence/handhistory/HHTestPrinting.h"
-
-#include "CorvanePersistence/handhistory/HHParser.h"
 
 #include <gtest/gtest.h>
 
@@ -68,9 +67,12 @@ std::vector<ParsedHand> expectedHands()
     uncalled.seats = {{1, "5f7a2b", 500}, {2, "Hero", 512}, {3, "c1d2e3", 640}};
     uncalled.heroCards = {"Ah", "Kd"};
     uncalled.actions = {
-        {pre, "Hero", Kind::postSmallBlind, 2, false}, {pre, "c1d2e3", Kind::postBigBlind, 5, false},
-        {pre, "5f7a2b", Kind::fold, std::nullopt, false}, {pre, "Hero", Kind::raise, 15, false},
-        {pre, "c1d2e3", Kind::call, 10, false},         {flop, "Hero", Kind::bet, 20, false},
+        {pre, "Hero", Kind::postSmallBlind, 2, false},
+        {pre, "c1d2e3", Kind::postBigBlind, 5, false},
+        {pre, "5f7a2b", Kind::fold, std::nullopt, false},
+        {pre, "Hero", Kind::raise, 15, false},
+        {pre, "c1d2e3", Kind::call, 10, false},
+        {flop, "Hero", Kind::bet, 20, false},
         {flop, "c1d2e3", Kind::fold, std::nullopt, false},
     };
     uncalled.flop = {"2c", "7d", "Qh"};
@@ -83,12 +85,15 @@ std::vector<ParsedHand> expectedHands()
     antesHand.seats = {{1, "aa11", 12340}, {3, "bb22", 8000}, {5, "Hero", 25500}, {8, "cc33", 3150}};
     antesHand.heroCards = {"Tc", "Th"};
     antesHand.actions = antes({"aa11", "bb22", "Hero", "cc33"});
-    for (const ParsedAction& action : std::vector<ParsedAction>{
-             {pre, "Hero", Kind::postSmallBlind, 150, false}, {pre, "cc33", Kind::postBigBlind, 300, false},
-             {pre, "aa11", Kind::fold, std::nullopt, false},   {pre, "bb22", Kind::raise, 600, false},
-             {pre, "Hero", Kind::raise, 2100, false},          {pre, "cc33", Kind::fold, std::nullopt, false},
-             {pre, "bb22", Kind::call, 1500, false},           {flop, "Hero", Kind::bet, 1800, false},
-             {flop, "bb22", Kind::fold, std::nullopt, false}})
+    for (const ParsedAction& action : std::vector<ParsedAction>{{pre, "Hero", Kind::postSmallBlind, 150, false},
+                                                                {pre, "cc33", Kind::postBigBlind, 300, false},
+                                                                {pre, "aa11", Kind::fold, std::nullopt, false},
+                                                                {pre, "bb22", Kind::raise, 600, false},
+                                                                {pre, "Hero", Kind::raise, 2100, false},
+                                                                {pre, "cc33", Kind::fold, std::nullopt, false},
+                                                                {pre, "bb22", Kind::call, 1500, false},
+                                                                {flop, "Hero", Kind::bet, 1800, false},
+                                                                {flop, "bb22", Kind::fold, std::nullopt, false}})
         antesHand.actions.push_back(action);
     antesHand.flop = {"9s", "4d", "2h"};
     antesHand.totalPot = 4700;
@@ -100,10 +105,12 @@ std::vector<ParsedHand> expectedHands()
     sidePots.seats = {{1, "aa11", 12140}, {3, "bb22", 5850}, {5, "Hero", 28250}, {8, "cc33", 2800}};
     sidePots.heroCards = {"Ac", "Ad"};
     sidePots.actions = antes({"aa11", "bb22", "Hero", "cc33"});
-    for (const ParsedAction& action : std::vector<ParsedAction>{
-             {pre, "cc33", Kind::postSmallBlind, 150, false}, {pre, "aa11", Kind::postBigBlind, 300, false},
-             {pre, "bb22", Kind::raise, 5800, true},           {pre, "Hero", Kind::raise, 12100, false},
-             {pre, "cc33", Kind::call, 2600, true},            {pre, "aa11", Kind::call, 11790, true}})
+    for (const ParsedAction& action : std::vector<ParsedAction>{{pre, "cc33", Kind::postSmallBlind, 150, false},
+                                                                {pre, "aa11", Kind::postBigBlind, 300, false},
+                                                                {pre, "bb22", Kind::raise, 5800, true},
+                                                                {pre, "Hero", Kind::raise, 12100, false},
+                                                                {pre, "cc33", Kind::call, 2600, true},
+                                                                {pre, "aa11", Kind::call, 11790, true}})
         sidePots.actions.push_back(action);
     sidePots.flop = {"Kh", "8c", "3s"};
     sidePots.turn = "8d";
@@ -121,13 +128,20 @@ std::vector<ParsedHand> expectedHands()
     showdown.seats = {{1, "5f7a2b", 498}, {2, "Hero", 512}, {3, "c1d2e3", 640}};
     showdown.heroCards = {"Jc", "Jh"};
     showdown.actions = {
-        {pre, "c1d2e3", Kind::postSmallBlind, 2, false}, {pre, "5f7a2b", Kind::postBigBlind, 5, false},
-        {pre, "Hero", Kind::raise, 15, false},           {pre, "c1d2e3", Kind::fold, std::nullopt, false},
-        {pre, "5f7a2b", Kind::call, 10, false},          {flop, "5f7a2b", Kind::check, std::nullopt, false},
-        {flop, "Hero", Kind::bet, 20, false},            {flop, "5f7a2b", Kind::call, 20, false},
-        {turn, "5f7a2b", Kind::check, std::nullopt, false}, {turn, "Hero", Kind::bet, 50, false},
-        {turn, "5f7a2b", Kind::raise, 150, false},       {turn, "Hero", Kind::call, 100, false},
-        {river, "5f7a2b", Kind::bet, 313, true},         {river, "Hero", Kind::call, 313, false},
+        {pre, "c1d2e3", Kind::postSmallBlind, 2, false},
+        {pre, "5f7a2b", Kind::postBigBlind, 5, false},
+        {pre, "Hero", Kind::raise, 15, false},
+        {pre, "c1d2e3", Kind::fold, std::nullopt, false},
+        {pre, "5f7a2b", Kind::call, 10, false},
+        {flop, "5f7a2b", Kind::check, std::nullopt, false},
+        {flop, "Hero", Kind::bet, 20, false},
+        {flop, "5f7a2b", Kind::call, 20, false},
+        {turn, "5f7a2b", Kind::check, std::nullopt, false},
+        {turn, "Hero", Kind::bet, 50, false},
+        {turn, "5f7a2b", Kind::raise, 150, false},
+        {turn, "Hero", Kind::call, 100, false},
+        {river, "5f7a2b", Kind::bet, 313, true},
+        {river, "Hero", Kind::call, 313, false},
     };
     showdown.flop = {"2c", "7d", "Qh"};
     showdown.turn = "Js";
@@ -142,12 +156,18 @@ std::vector<ParsedHand> expectedHands()
     split.seats = {{1, "5f7a2b", 500}, {2, "Hero", 500}, {3, "c1d2e3", 642}};
     split.heroCards = {"Ad", "Kc"};
     split.actions = {
-        {pre, "5f7a2b", Kind::postSmallBlind, 2, false}, {pre, "Hero", Kind::postBigBlind, 5, false},
-        {pre, "c1d2e3", Kind::raise, 15, false},         {pre, "5f7a2b", Kind::fold, std::nullopt, false},
-        {pre, "Hero", Kind::call, 10, false},            {flop, "Hero", Kind::check, std::nullopt, false},
-        {flop, "c1d2e3", Kind::bet, 20, false},          {flop, "Hero", Kind::call, 20, false},
-        {turn, "Hero", Kind::check, std::nullopt, false}, {turn, "c1d2e3", Kind::check, std::nullopt, false},
-        {river, "Hero", Kind::check, std::nullopt, false}, {river, "c1d2e3", Kind::check, std::nullopt, false},
+        {pre, "5f7a2b", Kind::postSmallBlind, 2, false},
+        {pre, "Hero", Kind::postBigBlind, 5, false},
+        {pre, "c1d2e3", Kind::raise, 15, false},
+        {pre, "5f7a2b", Kind::fold, std::nullopt, false},
+        {pre, "Hero", Kind::call, 10, false},
+        {flop, "Hero", Kind::check, std::nullopt, false},
+        {flop, "c1d2e3", Kind::bet, 20, false},
+        {flop, "Hero", Kind::call, 20, false},
+        {turn, "Hero", Kind::check, std::nullopt, false},
+        {turn, "c1d2e3", Kind::check, std::nullopt, false},
+        {river, "Hero", Kind::check, std::nullopt, false},
+        {river, "c1d2e3", Kind::check, std::nullopt, false},
     };
     split.flop = {"As", "Kd", "9h"};
     split.turn = "9c";
@@ -215,8 +235,9 @@ TEST(HHFixture, KeepsTheHandsThatNamesAndTheFileEndCouldLose)
     const SessionParse session = HHParser::parse(hhfixture::lostHandsExport);
     ASSERT_EQ(session.hands.size(), 3u);
     EXPECT_EQ(session.skippedHands, 1);
-    EXPECT_EQ(session.notes, (std::vector<std::string>{"hand RC3000000004: unknown line skipped: Hero: bets $0.",
-                                                       "Hand RC3000000004: the hand ends early (no summary), skipped"}));
+    EXPECT_EQ(session.notes,
+              (std::vector<std::string>{"hand RC3000000004: unknown line skipped: Hero: bets $0.",
+                                        "Hand RC3000000004: the hand ends early (no summary), skipped"}));
 
     const ParsedHand& first = session.hands[0];
     EXPECT_EQ(first.id, "RC3000000001");

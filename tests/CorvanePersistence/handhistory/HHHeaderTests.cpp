@@ -22,8 +22,8 @@ HHParser::Header cash(std::string id, std::string title, std::int64_t small, std
     return header;
 }
 
-HHParser::Header tournament(std::string id, std::string title, std::int64_t level, std::int64_t small,
-                            std::int64_t big, std::int64_t ante, std::string number)
+HHParser::Header tournament(std::string id, std::string title, std::int64_t level, std::int64_t small, std::int64_t big,
+                            std::int64_t ante, std::string number)
 {
     HHParser::Header header;
     header.id = std::move(id);

@@ -21,13 +21,8 @@ TEST(HHLineGrammar, LinesKeepEmptyLinesAndDropOneClosingCarriageReturn)
         Lines lines;
     };
     const Case cases[] = {
-        {"a\r\nb\n", {"a", "b", ""}},
-        {"a\n\nb", {"a", "", "b"}},
-        {"", {""}},
-        {"a\r\r\nb", {"a\r", "b"}},
-        {"a\rb", {"a\rb"}},
-        {" x \n", {" x ", ""}},
-        {"\r", {""}},
+        {"a\r\nb\n", {"a", "b", ""}}, {"a\n\nb", {"a", "", "b"}}, {"", {""}},   {"a\r\r\nb", {"a\r", "b"}},
+        {"a\rb", {"a\rb"}},           {" x \n", {" x ", ""}},     {"\r", {""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text));

@@ -30,11 +30,17 @@ TEST(HHNoteLog, QuoteCutsAfterTheLimitInCharactersNeverInsideOne)
         {"short text whole", "Vil: sings", "Vil: sings"},
         {"exactly the limit", std::string(500, 'x'), std::string(500, 'x')},
         {"one over the limit", std::string(501, 'x'), std::string(500, 'x')},
-        {"three-byte character last", as + "\xE2\x82\xAC" "b", as + "\xE2\x82\xAC"},
+        {"three-byte character last",
+         as + "\xE2\x82\xAC"
+              "b",
+         as + "\xE2\x82\xAC"},
         {"four-byte characters", repeated("\xF0\x9F\x83\x81", 600), repeated("\xF0\x9F\x83\x81", 500)},
         // A malformed sequence counts as one character, so stray bytes cannot stretch the quote.
         {"stray continuation bytes", repeated("\x80", 1000), repeated("\x80", 500)},
-        {"character cut short", as + "\xE2\x82" "bc", as + "\xE2\x82"},
+        {"character cut short",
+         as + "\xE2\x82"
+              "bc",
+         as + "\xE2\x82"},
         {"invalid bytes among characters", repeated("\xC3\xA9\xFF", 400), repeated("\xC3\xA9\xFF", 250)},
     };
     for (const auto& c : cases) {

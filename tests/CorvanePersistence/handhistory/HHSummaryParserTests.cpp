@@ -1,6 +1,5 @@
-#include "tests/CorvanePersistence/handhistory/HHTestPrinting.h"
-
 #include "CorvanePersistence/handhistory/HHSummaryParser.h"
+#include "tests/CorvanePersistence/handhistory/HHTestPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +81,8 @@ TEST(HHSummaryParser, TellsSummariesFromHandHistories)
         {std::string(summaryText), true},
         {"Tournament #12, Freeroll, Hold'em No Limit", true},
         {"\n" + std::string(summaryText), false},
-        {std::string(summaryText) + "\nPoker Hand #TM1: Tournament #512, X - Level1(10/20) - 2024/03/09 18:30:00\n", false},
+        {std::string(summaryText) + "\nPoker Hand #TM1: Tournament #512, X - Level1(10/20) - 2024/03/09 18:30:00\n",
+         false},
         {"Tournament #12, Freeroll\nTournament started 2024/03/09 18:30:00", false},
         {"Poker Hand #TM1: Tournament #512, X - Level1(10/20) - 2024/03/09 18:30:00", false},
         {"", false},
@@ -153,8 +153,8 @@ TEST(HHSummaryParser, ReadsEachLineKindIntoItsFields)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
-        const ParsedTournamentSummary expected{"7", "Sunday", c.prize, c.rake, c.bounty, c.entries, c.pool, march9,
-                                               c.finish, c.payout};
+        const ParsedTournamentSummary expected{"7",       "Sunday", c.prize, c.rake,   c.bounty,
+                                               c.entries, c.pool,   march9,  c.finish, c.payout};
         EXPECT_EQ(HHSummaryParser::parse(withLines(c.body)), expected);
     }
 }

@@ -29,10 +29,10 @@ inline std::ostream& operator<<(std::ostream& out, const std::vector<std::string
 inline void PrintTo(const ParsedHand& h, std::ostream* out)
 {
     *out << "hand " << h.id << " @" << h.timestamp.time_since_epoch().count() << " \"" << h.gameTitle << "\" "
-         << rawValue(h.gameKind) << " level " << h.level << " blinds " << h.smallBlind << '/' << h.bigBlind
-         << " ante " << h.ante << " size " << h.tableSize << " hero " << h.heroSeat << ' ' << h.heroCards
-         << " board " << h.board() << " pot " << h.totalPot << " button " << h.buttonSeat << " table \""
-         << h.tableID << "\" " << rawValue(h.moneyUnit) << " #" << h.tournamentNumber << "\n  seats:";
+         << rawValue(h.gameKind) << " level " << h.level << " blinds " << h.smallBlind << '/' << h.bigBlind << " ante "
+         << h.ante << " size " << h.tableSize << " hero " << h.heroSeat << ' ' << h.heroCards << " board " << h.board()
+         << " pot " << h.totalPot << " button " << h.buttonSeat << " table \"" << h.tableID << "\" "
+         << rawValue(h.moneyUnit) << " #" << h.tournamentNumber << "\n  seats:";
     for (const ParsedSeat& s : h.seats)
         *out << ' ' << s.number << ':' << s.name << '(' << s.chips << ')';
     *out << "\n  actions:";
@@ -64,10 +64,9 @@ inline void PrintTo(const SessionParse& s, std::ostream* out)
 
 inline void PrintTo(const ParsedTournamentSummary& s, std::ostream* out)
 {
-    *out << '#' << s.tournamentNumber << " \"" << s.name << "\" buy-in " << s.buyInPrizeCents << '+'
-         << s.buyInRakeCents << '+' << s.buyInBountyCents << " entries " << s.entries << " pool "
-         << s.prizePoolCents << " @" << s.startedAt.time_since_epoch().count() << " finish " << s.heroFinish
-         << " payout " << s.heroPayoutCents;
+    *out << '#' << s.tournamentNumber << " \"" << s.name << "\" buy-in " << s.buyInPrizeCents << '+' << s.buyInRakeCents
+         << '+' << s.buyInBountyCents << " entries " << s.entries << " pool " << s.prizePoolCents << " @"
+         << s.startedAt.time_since_epoch().count() << " finish " << s.heroFinish << " payout " << s.heroPayoutCents;
 }
 
 } // namespace corvane

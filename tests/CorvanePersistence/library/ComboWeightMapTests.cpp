@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+
 #include <random>
 
 using namespace corvane;
@@ -35,14 +36,12 @@ WeightedRange mapRange(const Map& map)
 std::string randomObject(std::mt19937& random)
 {
     const auto pick = [&](const auto& values) { return values[random() % std::size(values)]; };
-    const char* weights[] = {"0",      "-0.0", "0.25", "1",   "1.5",   "-3",
-                             "1e-400", "null", "2",    "0.1", "1e400", "true"};
+    const char* weights[] = {"0", "-0.0", "0.25", "1", "1.5", "-3", "1e-400", "null", "2", "0.1", "1e400", "true"};
     const char* shapes[] = {"written", "written", "written", "swapped", "lower", "spaced", "junk", "escaped"};
     std::string text = "{";
     const int count = static_cast<int>(random() % 12);
     for (int i = 0; i < count; ++i) {
-        const std::string written =
-            ComboCoding::string(HandCombo::fromIndex(static_cast<int>(random() % 40)));
+        const std::string written = ComboCoding::string(HandCombo::fromIndex(static_cast<int>(random() % 40)));
         const std::string_view shape = pick(shapes);
         std::string key = written;
         if (shape == "swapped")
@@ -81,8 +80,7 @@ TEST(ComboWeightMap, HoldsWhatAMapOfTheSameJsonHolds)
         EXPECT_EQ(dense->size(), map.size());
         EXPECT_EQ(dense->empty(), map.empty());
         for (const auto& [key, weight] : map)
-            EXPECT_EQ(JsonColumn::write(std::vector{dense->at(key)}), JsonColumn::write(std::vector{weight}))
-                << key;
+            EXPECT_EQ(JsonColumn::write(std::vector{dense->at(key)}), JsonColumn::write(std::vector{weight})) << key;
         EXPECT_EQ(dense->weightedRange(), mapRange(map));
         EXPECT_EQ(ComboWeightMap(map).json(), dense->json());
     }
@@ -110,8 +108,7 @@ TEST(ComboWeightMap, AStoredMapKeepsEveryEntryThroughACopyAndARewrite)
 {
     storetest::TemporaryFolder folder;
     const auto file = folder.path("Corvane.store");
-    const std::string stored =
-        "{\" AsKd\\u0009\":0.5,\"AcAs\":1,\"KdAs\":0,\"Qs\":-1,\"Xx9c\":2,\"ahkh\":null}";
+    const std::string stored = "{\" AsKd\\u0009\":0.5,\"AcAs\":1,\"KdAs\":0,\"Qs\":-1,\"Xx9c\":2,\"ahkh\":null}";
     {
         auto container = PersistenceController::container(false, file);
         auto spot = std::make_shared<SpotModel>();
@@ -127,8 +124,7 @@ TEST(ComboWeightMap, AStoredMapKeepsEveryEntryThroughACopyAndARewrite)
         const auto spot = context.fetch<SpotModel>().at(0);
         const auto& seat = spot->members()->front();
         EXPECT_EQ(seat->comboWeights().size(), 6u);
-        EXPECT_EQ(seat->comboWeights().weightedRange(),
-                  (ComboWeightMap{{"AcAs", 1}, {"AsKd", 0.5}}).weightedRange());
+        EXPECT_EQ(seat->comboWeights().weightedRange(), (ComboWeightMap{{"AcAs", 1}, {"AsKd", 0.5}}).weightedRange());
         context.insert(RecordCreation::duplicateSpot(*spot, StoreDate{}));
         seat->setPersistentBackingData(seat->persistentBackingData());
         context.save();

@@ -1,9 +1,7 @@
+#include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/library/AnalysisModel.h"
 #include "CorvanePersistence/library/BoardScenarioModel.h"
 #include "CorvanePersistence/library/FolderModel.h"
-#include "CorvanePersistence/startup/LeftUnopened.h"
-#include "CorvanePersistence/store/ModelContext.h"
-#include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/library/PlayerAlias.h"
 #include "CorvanePersistence/library/RangeGroupModel.h"
 #include "CorvanePersistence/library/RangeModel.h"
@@ -11,20 +9,23 @@
 #include "CorvanePersistence/library/ReplayPlayer.h"
 #include "CorvanePersistence/library/ReplayStreet.h"
 #include "CorvanePersistence/library/ReplayWinner.h"
-#include "CorvanePersistence/store/Schema.h"
 #include "CorvanePersistence/library/SettingsModel.h"
 #include "CorvanePersistence/library/SpotImportMeta.h"
 #include "CorvanePersistence/library/SpotMemberModel.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"
-#include "CorvanePersistence/store/StoreError.h"
 #include "CorvanePersistence/library/TournamentSummary.h"
+#include "CorvanePersistence/startup/LeftUnopened.h"
+#include "CorvanePersistence/store/ModelContext.h"
+#include "CorvanePersistence/store/Schema.h"
+#include "CorvanePersistence/store/StoreError.h"
 #include "tests/CorvanePersistence/support/StoreTestFiles.h"
 
-#include <cstdlib>
 #include <fmt/format.h>
-#include <fstream>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <sqlite3.h>
 
 using namespace corvane;
@@ -39,7 +40,8 @@ std::string rowCount(const std::filesystem::path& file, const std::string& table
     return storetest::query(file, "SELECT count(*) FROM \"" + table + "\"").at(0).at(0);
 }
 
-template<typename T> std::shared_ptr<T> inserted(ModelContext& context, std::shared_ptr<T> record)
+template<typename T>
+std::shared_ptr<T> inserted(ModelContext& context, std::shared_ptr<T> record)
 {
     context.insert(record);
     return record;
@@ -52,29 +54,26 @@ std::shared_ptr<SpotModel> fullSpot(ModelContext& context)
     auto spot = inserted(context, std::make_shared<SpotModel>());
     std::vector<std::shared_ptr<SpotMemberModel>> seats;
     for (int slot = 0; slot < 2; ++slot) {
-        auto seat = inserted(context, std::make_shared<SpotMemberModel>(
-                                          Uuid::random(), slot, SpotMemberModel::ComboWeights{{"AhKh", 1}},
-                                          std::map<std::string, std::string>{}));
+        auto seat = inserted(context, std::make_shared<SpotMemberModel>(Uuid::random(), slot,
+                                                                        SpotMemberModel::ComboWeights{{"AhKh", 1}},
+                                                                        std::map<std::string, std::string>{}));
         seats.push_back(seat);
     }
-    std::vector<std::shared_ptr<RangeGroupModel>> groups{
-        inserted(context, std::make_shared<RangeGroupModel>()),
-        inserted(context, std::make_shared<RangeGroupModel>())};
+    std::vector<std::shared_ptr<RangeGroupModel>> groups{inserted(context, std::make_shared<RangeGroupModel>()),
+                                                         inserted(context, std::make_shared<RangeGroupModel>())};
     seats[0]->setGroups(groups);
     spot->setMembers(seats);
     spot->setImportMeta(std::make_shared<SpotImportMeta>());
 
-    auto replay = inserted(
-        context, std::make_shared<SpotReplay>(50, 100, 0, "perPlayer", "chips", "T1", "42", "", 0, -1, 0));
+    auto replay =
+        inserted(context, std::make_shared<SpotReplay>(50, 100, 0, "perPlayer", "chips", "T1", "42", "", 0, -1, 0));
     replay->setPlayers(std::vector{inserted(context, std::make_shared<ReplayPlayer>()),
                                    inserted(context, std::make_shared<ReplayPlayer>())});
     std::vector<std::shared_ptr<ReplayStreet>> streets;
     for (const char* name : {"preflop", "flop"}) {
-        auto street =
-            inserted(context, std::make_shared<ReplayStreet>(name, std::vector<std::string>{}, 150));
-        street->setActions(
-            std::vector{inserted(context, std::make_shared<ReplayAction>("a", "call", 100, false, 0)),
-                        inserted(context, std::make_shared<ReplayAction>("b", "fold", 0, false, 1))});
+        auto street = inserted(context, std::make_shared<ReplayStreet>(name, std::vector<std::string>{}, 150));
+        street->setActions(std::vector{inserted(context, std::make_shared<ReplayAction>("a", "call", 100, false, 0)),
+                                       inserted(context, std::make_shared<ReplayAction>("b", "fold", 0, false, 1))});
         streets.push_back(street);
     }
     replay->setStreets(streets);
@@ -152,9 +151,8 @@ TEST_F(LibrarySchema, NewLibraryFileHoldsTheSpotTable)
         auto container = open();
         EXPECT_EQ(&container->schema(), &PersistenceController::schema());
     }
-    const Rows tables =
-        storetest::query(mFile, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = "
-                                "'ZSPOTMODEL'");
+    const Rows tables = storetest::query(mFile, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = "
+                                                "'ZSPOTMODEL'");
     EXPECT_EQ(tables, (Rows{{"ZSPOTMODEL"}}));
     EXPECT_EQ(rowCount(mFile, "ZSPOTMODEL"), "0");
 }
@@ -264,8 +262,8 @@ TEST_F(LibrarySchema, ReplacingAReplayLeavesNothingOfTheOldOne)
     auto spot = fullSpot(context);
     context.save();
     context.remove(*spot->replay());
-    auto replay = inserted(
-        context, std::make_shared<SpotReplay>(50, 100, 0, "perPlayer", "chips", "", "", "", 0, -1, 0));
+    auto replay =
+        inserted(context, std::make_shared<SpotReplay>(50, 100, 0, "perPlayer", "chips", "", "", "", 0, -1, 0));
     spot->setReplay(replay);
     context.save();
     EXPECT_EQ(rowCount(mFile, "ZSPOTREPLAY"), "1");
@@ -282,10 +280,9 @@ TEST_F(LibrarySchema, DeletingASavedRangeKeepsItsAnalysisRecords)
         auto hero = inserted(context, std::make_shared<RangeModel>());
         auto villain = inserted(context, std::make_shared<RangeModel>());
         auto board = inserted(context, std::make_shared<BoardScenarioModel>());
-        auto analysis =
-            inserted(context, std::make_shared<AnalysisModel>(
-                                  Uuid::random(), StoreDate{}, AnalysisModel::ComboWeights{{"equity", 0.5}},
-                                  std::nullopt, hero, std::vector{villain, hero}, board));
+        auto analysis = inserted(context, std::make_shared<AnalysisModel>(
+                                              Uuid::random(), StoreDate{}, AnalysisModel::ComboWeights{{"equity", 0.5}},
+                                              std::nullopt, hero, std::vector{villain, hero}, board));
         hero->setAnalyses(std::vector{analysis});
         context.save();
         context.remove(*hero);
@@ -311,20 +308,19 @@ TEST_F(LibrarySchema, LegacyRowsSurviveTheSystemsSaves)
         auto container = open();
         auto& context = container->mainContext();
         auto range = inserted(context, std::make_shared<RangeModel>());
-        auto board = inserted(context, std::make_shared<BoardScenarioModel>(
-                                           Uuid::random(), std::vector<std::string>{"Ah", "Kd", "2c"}, "7s",
-                                           std::nullopt, std::vector<std::string>{"3h"}));
+        auto board = inserted(
+            context, std::make_shared<BoardScenarioModel>(Uuid::random(), std::vector<std::string>{"Ah", "Kd", "2c"},
+                                                          "7s", std::nullopt, std::vector<std::string>{"3h"}));
         inserted(context, std::make_shared<AnalysisModel>(Uuid::random(), StoreDate{}, std::nullopt,
                                                           AnalysisModel::ComboWeights{{"hero", 0.61}}, range,
                                                           std::vector{range}, board));
-        inserted(context,
-                 std::make_shared<SettingsModel>(Uuid::random(), "dark", "fourColor", "equityVsRandom", 3));
+        inserted(context, std::make_shared<SettingsModel>(Uuid::random(), "dark", "fourColor", "equityVsRandom", 3));
         context.save();
     }
     const auto legacy = [&] {
         Rows rows;
-        for (const char* table : {"ZBOARDSCENARIOMODEL", "ZANALYSISMODEL", "ZANALYSISMODEL_VILLAINS",
-                                  "ZSETTINGSMODEL", "ZRANGEMODEL"}) {
+        for (const char* table :
+             {"ZBOARDSCENARIOMODEL", "ZANALYSISMODEL", "ZANALYSISMODEL_VILLAINS", "ZSETTINGSMODEL", "ZRANGEMODEL"}) {
             const Rows part = storetest::query(mFile, std::string("SELECT * FROM \"") + table + "\"");
             rows.insert(rows.end(), part.begin(), part.end());
         }
@@ -382,8 +378,8 @@ std::string spotTree(ModelContext& context)
 TEST_F(LibrarySchema, LibrariesWithTheEmptyBackReferenceColumnsReadAndWriteAsBefore)
 {
     const std::pair<const char*, const char*> backReferences[] = {
-        {"ZSPOTMEMBERMODEL", "ZSPOT"},  {"ZRANGEGROUPMODEL", "ZMEMBER"}, {"ZREPLAYPLAYER", "ZREPLAY"},
-        {"ZREPLAYSTREET", "ZREPLAY"}, {"ZREPLAYACTION", "ZSTREET"},    {"ZREPLAYWINNER", "ZREPLAY"}};
+        {"ZSPOTMEMBERMODEL", "ZSPOT"}, {"ZRANGEGROUPMODEL", "ZMEMBER"}, {"ZREPLAYPLAYER", "ZREPLAY"},
+        {"ZREPLAYSTREET", "ZREPLAY"},  {"ZREPLAYACTION", "ZSTREET"},    {"ZREPLAYWINNER", "ZREPLAY"}};
     std::string tree;
     {
         auto container = open();
@@ -392,8 +388,8 @@ TEST_F(LibrarySchema, LibrariesWithTheEmptyBackReferenceColumnsReadAndWriteAsBef
         tree = spotTree(container->mainContext());
     }
     for (const auto& [table, column] : backReferences) {
-        const std::string inTable = fmt::format("SELECT count(*) FROM pragma_table_info('{}') WHERE name = '{}'",
-                                                table, column);
+        const std::string inTable =
+            fmt::format("SELECT count(*) FROM pragma_table_info('{}') WHERE name = '{}'", table, column);
         EXPECT_EQ(storetest::query(mFile, inTable), (Rows{{"0"}})) << table;
         storetest::execute(mFile, fmt::format("ALTER TABLE \"{}\" ADD COLUMN \"{}\" INTEGER", table, column));
         storetest::execute(mFile, fmt::format("CREATE INDEX \"{}_{}_INDEX\" ON \"{}\" (\"{}\")", table,
@@ -412,9 +408,9 @@ TEST_F(LibrarySchema, LibrariesWithTheEmptyBackReferenceColumnsReadAndWriteAsBef
         auto spot = context.fetch<SpotModel>().at(0);
         for (const auto& seat : *spot->members())
             context.remove(*seat);
-        spot->setMembers(std::vector{inserted(context, std::make_shared<SpotMemberModel>(
-                                                           Uuid::random(), 3, SpotMemberModel::ComboWeights{},
-                                                           std::map<std::string, std::string>{}))});
+        spot->setMembers(std::vector{
+            inserted(context, std::make_shared<SpotMemberModel>(Uuid::random(), 3, SpotMemberModel::ComboWeights{},
+                                                                std::map<std::string, std::string>{}))});
         fullSpot(context)->setName("second");
         context.save();
     }
@@ -422,8 +418,8 @@ TEST_F(LibrarySchema, LibrariesWithTheEmptyBackReferenceColumnsReadAndWriteAsBef
         auto container = open();
         EXPECT_EQ(spotTree(container->mainContext()),
                   "spot first: seat 3 0 weights 0 groups replay 2 players preflop 2 actions flop 2 actions 2 "
-                  "winners\n"
-                      + tree.replace(0, 10, "spot second"));
+                  "winners\n" +
+                      tree.replace(0, 10, "spot second"));
         auto& context = container->mainContext();
         for (const auto& spot : context.fetch<SpotModel>())
             context.remove(*spot);
@@ -432,7 +428,7 @@ TEST_F(LibrarySchema, LibrariesWithTheEmptyBackReferenceColumnsReadAndWriteAsBef
     for (const auto& table : spotTables)
         EXPECT_EQ(rowCount(mFile, table), "0") << table;
     for (const auto& [table, column] : backReferences)
-        EXPECT_EQ(storetest::query(mFile, fmt::format("SELECT count(*) FROM \"{}\" WHERE \"{}\" IS NOT NULL", table,
-                                                      column)),
-                  (Rows{{"0"}}));
+        EXPECT_EQ(
+            storetest::query(mFile, fmt::format("SELECT count(*) FROM \"{}\" WHERE \"{}\" IS NOT NULL", table, column)),
+            (Rows{{"0"}}));
 }

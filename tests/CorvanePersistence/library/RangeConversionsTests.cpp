@@ -1,5 +1,4 @@
 #include "CorvanePersistence/library/RangeConversions.h"
-
 #include "CorvanePersistence/rangefiles/ComboCoding.h"
 #include "CorvanePersistence/rangefiles/CrangeCodec.h"
 #include "CorvanePersistence/store/StoreDate.h"
@@ -53,8 +52,16 @@ TEST(RangeConversions, RangeToMapAndListKeepsWeightsUnderWrittenStrings)
 
 TEST(RangeConversions, ListIsSortedByByteOrderNotStrength)
 {
-    const auto range = rangeOf({{"KcQc", 0.1}, {"AsKs", 0.2}, {"Tc9c", 0.3}, {"AcAd", 0.4}, {"2c2d", 0.5},
-                                {"JcTc", 0.6}, {"Ah2h", 0.7}, {"QcJc", 0.8}, {"9c8c", 0.9}, {"Ac2c", 1}});
+    const auto range = rangeOf({{"KcQc", 0.1},
+                                {"AsKs", 0.2},
+                                {"Tc9c", 0.3},
+                                {"AcAd", 0.4},
+                                {"2c2d", 0.5},
+                                {"JcTc", 0.6},
+                                {"Ah2h", 0.7},
+                                {"QcJc", 0.8},
+                                {"9c8c", 0.9},
+                                {"Ac2c", 1}});
     std::vector<std::string> order;
     for (const auto& entry : RangeConversions::crangeCombos(range))
         order.push_back(entry.combo);
@@ -85,10 +92,12 @@ TEST(RangeConversions, MapToRangeSkipsUnreadableKeysAndClamps)
     };
     const Case cases[] = {
         {"mixed keys", {{"KhAh", 1.7}, {"xx", 1}, {"KdKc", 0}}, rangeOf({{"AhKh", 1}})},
-        {"negative and NaN", {{"AsKs", -0.5}, {"QsQh", std::numeric_limits<double>::quiet_NaN()}, {"2c2d", 0.25}},
+        {"negative and NaN",
+         {{"AsKs", -0.5}, {"QsQh", std::numeric_limits<double>::quiet_NaN()}, {"2c2d", 0.25}},
          rangeOf({{"2c2d", 0.25}})},
         {"lenient keys", {{" ahkh\t", 0.5}, {"Ah Kh", 1}, {"AhKh\n", 1}}, rangeOf({{"AhKh", 0.5}})},
-        {"infinities", {{"AsKs", std::numeric_limits<double>::infinity()}, {"QsQh", -std::numeric_limits<double>::infinity()}},
+        {"infinities",
+         {{"AsKs", std::numeric_limits<double>::infinity()}, {"QsQh", -std::numeric_limits<double>::infinity()}},
          rangeOf({{"AsKs", 1}})},
         {"empty", {}, WeightedRange{}},
     };
@@ -143,8 +152,7 @@ TEST(RangeConversions, BoardSlotsAndFileBoardKeepTheirLength)
     const Slots slots{cardOf("Ah"), cardOf("Kd"), cardOf("7c"), std::nullopt, std::nullopt};
     EXPECT_EQ(RangeConversions::crangeBoard(slots).cards,
               (OptionalTexts{"Ah", "Kd", "7c", std::nullopt, std::nullopt}));
-    const std::array<std::optional<Card>, 5> five{std::nullopt, cardOf("Td"), std::nullopt, std::nullopt,
-                                                  cardOf("2s")};
+    const std::array<std::optional<Card>, 5> five{std::nullopt, cardOf("Td"), std::nullopt, std::nullopt, cardOf("2s")};
     EXPECT_EQ(RangeConversions::crangeBoard(five).cards,
               (OptionalTexts{std::nullopt, "Td", std::nullopt, std::nullopt, "2s"}));
     EXPECT_TRUE(RangeConversions::crangeBoard(Slots{}).cards.empty());
@@ -168,8 +176,12 @@ TEST(RangeConversions, BoardScenarioTakesNonNullTextsInOrder)
     };
     const Case cases[] = {
         {"dead card only", std::nullopt, {"2c"}, {}, std::nullopt, std::nullopt},
-        {"full board with a gap", CrangeBoard{{"Ah", std::nullopt, "Kd", "7c", "2s", "3h"}}, {}, {"Ah", "Kd", "7c"},
-         "2s", "3h"},
+        {"full board with a gap",
+         CrangeBoard{{"Ah", std::nullopt, "Kd", "7c", "2s", "3h"}},
+         {},
+         {"Ah", "Kd", "7c"},
+         "2s",
+         "3h"},
         {"two cards", CrangeBoard{{"Ah", "Kd"}}, {}, {"Ah", "Kd"}, std::nullopt, std::nullopt},
         {"all null", CrangeBoard{{std::nullopt, std::nullopt}}, {}, {}, std::nullopt, std::nullopt},
         {"empty board", CrangeBoard{}, {}, {}, std::nullopt, std::nullopt},

@@ -1,6 +1,5 @@
-#include "CorvanePersistence/library/FolderModel.h"
-#include "CorvanePersistence/store/ModelContext.h"
 #include "CorvanePersistence/PersistenceController.h"
+#include "CorvanePersistence/library/FolderModel.h"
 #include "CorvanePersistence/library/PlayerAlias.h"
 #include "CorvanePersistence/library/RangeGroupModel.h"
 #include "CorvanePersistence/library/RangeModel.h"
@@ -13,8 +12,10 @@
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"
 #include "CorvanePersistence/library/TournamentSummary.h"
+#include "CorvanePersistence/store/ModelContext.h"
 
 #include <gtest/gtest.h>
+
 #include <limits>
 
 using namespace corvane;
@@ -28,9 +29,8 @@ const StoreDate earlier{std::chrono::seconds(1'700'000'000)};
 
 std::shared_ptr<RangeGroupModel> group(const char* name, std::int64_t orderIndex, double frequency)
 {
-    return std::make_shared<RangeGroupModel>(Uuid::random(), name, orderIndex, frequency, "Excludes",
-                                             Numbers{7, 0}, Numbers{}, Numbers{169, 3}, 11, true, false, true,
-                                             3);
+    return std::make_shared<RangeGroupModel>(Uuid::random(), name, orderIndex, frequency, "Excludes", Numbers{7, 0},
+                                             Numbers{}, Numbers{169, 3}, 11, true, false, true, 3);
 }
 
 } // namespace
@@ -66,13 +66,11 @@ TEST(RecordCreation, DuplicateCopiesSeatsAndGroupsExactlyButNotTheHand)
 {
     auto container = PersistenceController::container(true);
     auto& context = container->mainContext();
-    auto source =
-        std::make_shared<SpotModel>(Uuid::random(), "", earlier, earlier, Texts{"Ah", "Kd", "2c", "", ""}, 3,
-                                    "n", true, std::map<std::string, std::string>{{"k", "v"}}, Texts{"3c"},
-                                    Uuid::random(), earlier, Texts{"t"}, earlier, 1);
-    auto hero =
-        std::make_shared<SpotMemberModel>(Uuid::random(), 0, SpotMemberModel::ComboWeights{{"AsAs", 2}},
-                                          std::map<std::string, std::string>{{"pair", "KEEP"}});
+    auto source = std::make_shared<SpotModel>(Uuid::random(), "", earlier, earlier, Texts{"Ah", "Kd", "2c", "", ""}, 3,
+                                              "n", true, std::map<std::string, std::string>{{"k", "v"}}, Texts{"3c"},
+                                              Uuid::random(), earlier, Texts{"t"}, earlier, 1);
+    auto hero = std::make_shared<SpotMemberModel>(Uuid::random(), 0, SpotMemberModel::ComboWeights{{"AsAs", 2}},
+                                                  std::map<std::string, std::string>{{"pair", "KEEP"}});
     hero->setGroups(std::vector{group("second", 1, 1.5), group("first", 0, -0.2)});
     auto villain = std::make_shared<SpotMemberModel>(Uuid::random(), 3, SpotMemberModel::ComboWeights{},
                                                      std::map<std::string, std::string>{});
@@ -192,14 +190,18 @@ TEST(SavedRangeFields, SearchLooksInTheNameThenTheJoinedTags)
 
 TEST(SavedRangeFields, SearchFoldsTheCaseOfEveryLetter)
 {
-    const auto range = std::make_shared<RangeModel>(Uuid::random(), "\u00DCberbet BTN", Texts{"\u0394\u03B5\u03BB\u03C4\u03B1"},
-                                                    RangeModel::ComboWeights{}, std::nullopt, "", now, now, 1);
+    const auto range =
+        std::make_shared<RangeModel>(Uuid::random(), "\u00DCberbet BTN", Texts{"\u0394\u03B5\u03BB\u03C4\u03B1"},
+                                     RangeModel::ComboWeights{}, std::nullopt, "", now, now, 1);
     struct Case {
         const char* text;
         bool matches;
     };
-    const Case cases[] = {{"\u00FCberbet", true}, {"\u00DCBERBET", true}, {"uberbet", false},
-                          {"\u03B4\u0395\u039B", true}, {"\u0394\u0395\u039B\u03A4\u0391", true}};
+    const Case cases[] = {{"\u00FCberbet", true},
+                          {"\u00DCBERBET", true},
+                          {"uberbet", false},
+                          {"\u03B4\u0395\u039B", true},
+                          {"\u0394\u0395\u039B\u03A4\u0391", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(SavedRangeFields::matchesSearch(*range, c.text), c.matches);
@@ -232,11 +234,10 @@ TEST(ReplayFields, ManualAmountsAreHundredthsOfABigBlind)
 
 TEST(ReplayFields, PlayerLabelsOfASourceTakeTheFirstRecordOfEachPlayer)
 {
-    const std::vector aliases{std::make_shared<PlayerAlias>("4711", "p1", "Nit"),
-                              std::make_shared<PlayerAlias>("4711", "p1", "Later"),
-                              std::make_shared<PlayerAlias>("999", "p1", "Other tournament"),
-                              std::make_shared<PlayerAlias>("4711", "p2", "Whale"),
-                              std::make_shared<PlayerAlias>("", "p3", "No source")};
+    const std::vector aliases{
+        std::make_shared<PlayerAlias>("4711", "p1", "Nit"), std::make_shared<PlayerAlias>("4711", "p1", "Later"),
+        std::make_shared<PlayerAlias>("999", "p1", "Other tournament"),
+        std::make_shared<PlayerAlias>("4711", "p2", "Whale"), std::make_shared<PlayerAlias>("", "p3", "No source")};
     EXPECT_EQ(ReplayFields::playerLabels(aliases, "4711"),
               (std::map<std::string, std::string>{{"p1", "Nit"}, {"p2", "Whale"}}));
     EXPECT_EQ(ReplayFields::playerLabels(aliases, "999"),

@@ -1,11 +1,7 @@
-#include "tests/CorvanePersistence/support/StoreTestFiles.h"
-
+#include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/library/AnalysisModel.h"
 #include "CorvanePersistence/library/BoardScenarioModel.h"
 #include "CorvanePersistence/library/FolderModel.h"
-#include "CorvanePersistence/store/ModelContext.h"
-#include "CorvanePersistence/store/ObservationScope.h"
-#include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/library/PlayerAlias.h"
 #include "CorvanePersistence/library/RangeGroupModel.h"
 #include "CorvanePersistence/library/RangeModel.h"
@@ -13,13 +9,16 @@
 #include "CorvanePersistence/library/ReplayPlayer.h"
 #include "CorvanePersistence/library/ReplayStreet.h"
 #include "CorvanePersistence/library/ReplayWinner.h"
-#include "CorvanePersistence/store/Schema.h"
 #include "CorvanePersistence/library/SettingsModel.h"
 #include "CorvanePersistence/library/SpotImportMeta.h"
 #include "CorvanePersistence/library/SpotMemberModel.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"
 #include "CorvanePersistence/library/TournamentSummary.h"
+#include "CorvanePersistence/store/ModelContext.h"
+#include "CorvanePersistence/store/ObservationScope.h"
+#include "CorvanePersistence/store/Schema.h"
+#include "tests/CorvanePersistence/support/StoreTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -57,17 +56,17 @@ std::string describe(const SchemaProperty& property)
         text += "[]";
     else if (const auto* weights = std::any_cast<ComboWeightMap>(&value))
         text += weights->empty() ? "{}" : "weights";
-    else if (std::any_cast<std::map<std::string, double>>(&value)
-             || std::any_cast<std::map<std::string, std::string>>(&value))
+    else if (std::any_cast<std::map<std::string, double>>(&value) ||
+             std::any_cast<std::map<std::string, std::string>>(&value))
         text += "{}";
     else if (std::any_cast<Uuid>(&value))
         text += "uuid";
     else if (std::any_cast<StoreDate>(&value))
         text += "now";
     if (property.relationship)
-        text += std::string(property.relationship->isToMany ? " many " : " one ")
-            + property.relationship->target->name()
-            + (property.relationship->deleteRule == DeleteRule::cascade ? " cascade" : " nullify");
+        text += std::string(property.relationship->isToMany ? " many " : " one ") +
+                property.relationship->target->name() +
+                (property.relationship->deleteRule == DeleteRule::cascade ? " cascade" : " nullify");
     return text;
 }
 
@@ -125,8 +124,8 @@ TEST(RecordDefaults, SchemaMetadataGivesEveryPropertyInOrderWithItsDefault)
         {&PlayerAlias::entity(), {"sourceID=\"\"", "playerID=\"\"", "label=\"\""}},
         {&TournamentSummary::entity(),
          {"tournamentNumber=\"\"", "name=\"\"", "buyInPrizeCents=0", "buyInRakeCents=0", "buyInBountyCents=0",
-          "entries=0", "prizePoolCents=0", "startedAt=now", "heroFinish=0", "heroPayoutCents=0",
-          "sourceFileName=\"\"", "contextNote=\"\""}},
+          "entries=0", "prizePoolCents=0", "startedAt=now", "heroFinish=0", "heroPayoutCents=0", "sourceFileName=\"\"",
+          "contextNote=\"\""}},
     };
     ASSERT_EQ(std::size(cases), PersistenceController::schema().entities().size());
     for (std::size_t i = 0; i < std::size(cases); ++i) {

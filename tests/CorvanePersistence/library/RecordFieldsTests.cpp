@@ -1,10 +1,11 @@
-#include "CorvanePersistence/rangefiles/ComboCoding.h"
 #include "CorvanePersistence/library/RangeGroupFields.h"
 #include "CorvanePersistence/library/ReplayFields.h"
 #include "CorvanePersistence/library/SeatFields.h"
 #include "CorvanePersistence/library/SpotFields.h"
+#include "CorvanePersistence/rangefiles/ComboCoding.h"
 
 #include <gtest/gtest.h>
+
 #include <limits>
 
 using namespace corvane;
@@ -115,9 +116,9 @@ TEST(SpotFields, TagsAreCutAtUserPerceivedCharactersAndFoldedForEveryLetter)
             result += text;
         return result;
     };
-    const std::string flag = "\U0001F1E9\U0001F1EA";                       // two regional indicators
+    const std::string flag = "\U0001F1E9\U0001F1EA";                         // two regional indicators
     const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467"; // joined by ZWJ
-    const std::string accented = "e\u0301";                                 // e and a combining acute
+    const std::string accented = "e\u0301";                                  // e and a combining acute
     struct Case {
         const char* name;
         Texts given;
@@ -125,7 +126,8 @@ TEST(SpotFields, TagsAreCutAtUserPerceivedCharactersAndFoldedForEveryLetter)
     };
     const Case cases[] = {
         {"accented capitals", {"\u00DCberbet", "\u00FCberbet"}, {"\u00DCberbet"}},
-        {"Greek with final sigma", {"\u03A3\u038A\u03A3\u03A5\u03A6\u039F\u03A3", "\u03C3\u03AF\u03C3\u03C5\u03C6\u03BF\u03C2"},
+        {"Greek with final sigma",
+         {"\u03A3\u038A\u03A3\u03A5\u03A6\u039F\u03A3", "\u03C3\u03AF\u03C3\u03C5\u03C6\u03BF\u03C2"},
          {"\u03A3\u038A\u03A3\u03A5\u03A6\u039F\u03A3"}},
         {"capital sharp s", {"\u1E9E", "\u00DF"}, {"\u1E9E"}},
         {"dotless i is its own letter", {"I", "\u0131", "i"}, {"I", "\u0131"}},
@@ -229,18 +231,16 @@ TEST(SeatFields, CombinationKeysAndWeightsReadBackAsTheRangeCanHold)
 
 TEST(SeatFields, FilterValuesOtherThanKeepDelete)
 {
-    const SeatFields::FilterModes stored{
-        {"flush", "keep"}, {"pair", "delete"},         {"set", "KEEP"},
-        {"trips", ""},     {"topPairExBoard", "keep"}, {"twoPairExBoard", "keep"}};
+    const SeatFields::FilterModes stored{{"flush", "keep"}, {"pair", "delete"},         {"set", "KEEP"},
+                                         {"trips", ""},     {"topPairExBoard", "keep"}, {"twoPairExBoard", "keep"}};
     const auto folds = [](std::string_view key) { return key == "topPair"; };
     using Mode = SeatFields::FilterMode;
-    EXPECT_EQ(SeatFields::filterModes(stored, folds),
-              (std::map<std::string, Mode>{{"flush", Mode::keep},
-                                           {"pair", Mode::remove},
-                                           {"set", Mode::remove},
-                                           {"trips", Mode::remove},
-                                           {"topPair", Mode::keep},
-                                           {"twoPairExBoard", Mode::keep}}));
+    EXPECT_EQ(SeatFields::filterModes(stored, folds), (std::map<std::string, Mode>{{"flush", Mode::keep},
+                                                                                   {"pair", Mode::remove},
+                                                                                   {"set", Mode::remove},
+                                                                                   {"trips", Mode::remove},
+                                                                                   {"topPair", Mode::keep},
+                                                                                   {"twoPairExBoard", Mode::keep}}));
     EXPECT_EQ(SeatFields::filterModes(stored).count("topPairExBoard"), 1u);
     EXPECT_EQ(SeatFields::text(Mode::keep), "keep");
     EXPECT_EQ(SeatFields::text(Mode::remove), "delete");
@@ -321,9 +321,8 @@ TEST(RangeGroupFields, StoredColourPositionsAreKeptAndOnlyDamagedOnesReadAsTheir
         std::int64_t stored;
         std::int64_t read;
     };
-    const Case cases[] = {{0, 0},       {7, 7},         {9, 9},           {2, 2},          {highest, highest},
-                          {highest + 1, 0}, {-1, 7},    {-3, 5},          {largest, 7},    {smallest, 0},
-                          {largest - 7, 0}};
+    const Case cases[] = {{0, 0},  {7, 7},  {9, 9},       {2, 2},        {highest, highest}, {highest + 1, 0},
+                          {-1, 7}, {-3, 5}, {largest, 7}, {smallest, 0}, {largest - 7, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         EXPECT_EQ(RangeGroupFields::colorIndex(c.stored), c.read);
@@ -336,8 +335,9 @@ TEST(RangeGroupFields, StoredColourPositionsAreKeptAndOnlyDamagedOnesReadAsTheir
         std::vector<std::int64_t> stored;
         std::int64_t next;
     };
-    const NextCase nexts[] = {{{-3}, 6},          {{9, 2}, 10},       {{largest}, 8},
-                              {{largest, smallest, 3}, 8}, {{smallest}, 1}, {{highest, largest}, highest + 1}};
+    const NextCase nexts[] = {{{-3}, 6},       {{9, 2}, 10},
+                              {{largest}, 8},  {{largest, smallest, 3}, 8},
+                              {{smallest}, 1}, {{highest, largest}, highest + 1}};
     for (const auto& n : nexts) {
         SCOPED_TRACE(n.stored.front());
         EXPECT_EQ(RangeGroupFields::nextColorIndex(n.stored), n.next);
@@ -397,10 +397,7 @@ TEST(ReplayFields, PositionsRunFromTheButtonInSeatOrder)
         {"seats in any order", {8, 1, 6}, 6, {"SB", "BB", "BTN"}},
         {"heads-up", {3, 7}, 7, {"BB", "SB"}},
         {"manual six", {1, 2, 3, 4, 5, 6}, 1, {"BTN", "SB", "BB", "UTG", "HJ", "CO"}},
-        {"nine",
-         {1, 2, 3, 4, 5, 6, 7, 8, 9},
-         9,
-         {"SB", "BB", "UTG", "UTG1", "UTG2", "LJ", "HJ", "CO", "BTN"}},
+        {"nine", {1, 2, 3, 4, 5, 6, 7, 8, 9}, 9, {"SB", "BB", "UTG", "UTG1", "UTG2", "LJ", "HJ", "CO", "BTN"}},
         {"ten players", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1, Texts(10)},
         {"no button seat", {1, 2, 3}, std::nullopt, Texts(3)},
         {"nobody on the button", {1, 2, 3}, 4, Texts(3)},

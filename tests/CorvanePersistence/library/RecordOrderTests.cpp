@@ -32,26 +32,23 @@ std::shared_ptr<RangeGroupModel> orderedGroup(const char* name, std::int64_t ord
 
 std::shared_ptr<FolderModel> folder(const char* id, std::int64_t order, std::int64_t createdSeconds)
 {
-    return std::make_shared<FolderModel>(*Uuid::parse(id), id, order,
-                                         StoreDate{std::chrono::seconds(createdSeconds)}, 1);
+    return std::make_shared<FolderModel>(*Uuid::parse(id), id, order, StoreDate{std::chrono::seconds(createdSeconds)},
+                                         1);
 }
 
-std::shared_ptr<RangeModel> range(const char* name, std::vector<std::string> tags,
-                                  std::int64_t updatedSeconds)
+std::shared_ptr<RangeModel> range(const char* name, std::vector<std::string> tags, std::int64_t updatedSeconds)
 {
-    return std::make_shared<RangeModel>(Uuid::random(), name, std::move(tags), RangeModel::ComboWeights{},
-                                        std::nullopt, "", StoreDate{},
-                                        StoreDate{std::chrono::seconds(updatedSeconds)}, 1);
+    return std::make_shared<RangeModel>(Uuid::random(), name, std::move(tags), RangeModel::ComboWeights{}, std::nullopt,
+                                        "", StoreDate{}, StoreDate{std::chrono::seconds(updatedSeconds)}, 1);
 }
 
 } // namespace
 
 TEST(RecordOrder, ChildrenReadInTheirOwnOrderNotTheStoredOne)
 {
-    const auto groups = RecordOrder::groups(std::vector{orderedGroup("c", 2), orderedGroup("a", 0),
-                                                        orderedGroup("b1", 1), orderedGroup("b2", 1)});
-    EXPECT_EQ(fields(groups, [](const auto& g) { return g.name(); }),
-              (std::vector<std::string>{"a", "b1", "b2", "c"}));
+    const auto groups = RecordOrder::groups(
+        std::vector{orderedGroup("c", 2), orderedGroup("a", 0), orderedGroup("b1", 1), orderedGroup("b2", 1)});
+    EXPECT_EQ(fields(groups, [](const auto& g) { return g.name(); }), (std::vector<std::string>{"a", "b1", "b2", "c"}));
     EXPECT_TRUE(RecordOrder::groups(std::nullopt).empty());
 
     std::vector<std::shared_ptr<ReplayPlayer>> players;
@@ -87,10 +84,8 @@ TEST(RecordOrder, FoldersByOrderThenCreationThenIdentifierText)
     const char* b = "00000000-0000-4000-8000-00000000000B";
     const char* c = "00000000-0000-4000-8000-00000000000C";
     const char* d = "00000000-0000-4000-8000-00000000000D";
-    const auto folders =
-        RecordOrder::folders({folder(d, 1, 5), folder(c, 0, 9), folder(b, 0, 3), folder(a, 0, 9)});
-    EXPECT_EQ(fields(folders, [](const auto& f) { return f.name(); }),
-              (std::vector<std::string>{b, a, c, d}));
+    const auto folders = RecordOrder::folders({folder(d, 1, 5), folder(c, 0, 9), folder(b, 0, 3), folder(a, 0, 9)});
+    EXPECT_EQ(fields(folders, [](const auto& f) { return f.name(); }), (std::vector<std::string>{b, a, c, d}));
 
     EXPECT_EQ(RecordOrder::nextFolderOrder({}), 0);
     auto fifth = folder(c, 5, 0);
@@ -109,7 +104,7 @@ TEST(RecordOrder, SavedRangesLeaveOutTheWorkingRangeNewestFirst)
     const auto tie = range("tie", {}, 10);
     EXPECT_TRUE(RecordOrder::isWorkingRange(*working));
     EXPECT_FALSE(RecordOrder::isWorkingRange(*named));
-    EXPECT_EQ(fields(RecordOrder::savedRanges({working, named, older, newer, tie}),
-                     [](const auto& r) { return r.name(); }),
-              (std::vector<std::string>{"newer", "Working Range", "tie", "older"}));
+    EXPECT_EQ(
+        fields(RecordOrder::savedRanges({working, named, older, newer, tie}), [](const auto& r) { return r.name(); }),
+        (std::vector<std::string>{"newer", "Working Range", "tie", "older"}));
 }

@@ -1,9 +1,7 @@
+#include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/library/AnalysisModel.h"
 #include "CorvanePersistence/library/BoardScenarioModel.h"
 #include "CorvanePersistence/library/FolderModel.h"
-#include "CorvanePersistence/store/ModelContext.h"
-#include "CorvanePersistence/store/ObservationScope.h"
-#include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/library/PlayerAlias.h"
 #include "CorvanePersistence/library/RangeGroupModel.h"
 #include "CorvanePersistence/library/RangeModel.h"
@@ -17,6 +15,8 @@
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"
 #include "CorvanePersistence/library/TournamentSummary.h"
+#include "CorvanePersistence/store/ModelContext.h"
+#include "CorvanePersistence/store/ObservationScope.h"
 #include "tests/CorvanePersistence/support/StoreTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,8 @@ StoreDate dateAt(std::int64_t milliseconds)
     return StoreDate(std::chrono::milliseconds(milliseconds));
 }
 
-template<typename T> std::shared_ptr<T> only(ModelContext& context)
+template<typename T>
+std::shared_ptr<T> only(ModelContext& context)
 {
     auto records = context.fetch<T>();
     EXPECT_EQ(records.size(), 1u) << T::entity().name();
@@ -55,23 +56,21 @@ TEST(RecordRoundTrip, EveryAttributeOfEveryRecordSurvivesTheFile)
         auto container = PersistenceController::container(false, file);
         auto& context = container->mainContext();
         auto spot = std::make_shared<SpotModel>(
-            spotID, "BTN vs BB", dateAt(1'000), dateAt(2'000), Texts{"Ah", "Kd", "?", "", ""}, 2,
-            "notes\nline", true, std::map<std::string, std::string>{{"analysisBoardPlays", "true"}},
-            Texts{"2c", "3c"}, folderID, dateAt(3'000), Texts{"srp", "ü"}, dateAt(4'000), 2);
+            spotID, "BTN vs BB", dateAt(1'000), dateAt(2'000), Texts{"Ah", "Kd", "?", "", ""}, 2, "notes\nline", true,
+            std::map<std::string, std::string>{{"analysisBoardPlays", "true"}}, Texts{"2c", "3c"}, folderID,
+            dateAt(3'000), Texts{"srp", "ü"}, dateAt(4'000), 2);
         context.insert(spot);
-        auto seat =
-            std::make_shared<SpotMemberModel>(seatID, 2, SpotMemberModel::ComboWeights{{"AcAs", 0.5}},
-                                              std::map<std::string, std::string>{{"flushExBoard", "keep"}});
-        auto group = std::make_shared<RangeGroupModel>(groupID, "value", 3, 0.35, "highCard", Numbers{0, 3},
-                                                       Numbers{1}, Numbers{0, 168}, -1, true, true, true, 1);
+        auto seat = std::make_shared<SpotMemberModel>(seatID, 2, SpotMemberModel::ComboWeights{{"AcAs", 0.5}},
+                                                      std::map<std::string, std::string>{{"flushExBoard", "keep"}});
+        auto group = std::make_shared<RangeGroupModel>(groupID, "value", 3, 0.35, "highCard", Numbers{0, 3}, Numbers{1},
+                                                       Numbers{0, 168}, -1, true, true, true, 1);
         seat->setGroups(std::vector{group});
         spot->setMembers(std::vector{seat});
-        spot->setImportMeta(std::make_shared<SpotImportMeta>("GG20261216.txt", "RC123", "Bounty Hunters",
-                                                             "cash", dateAt(5'000), dateAt(6'000)));
-        auto replay =
-            std::make_shared<SpotReplay>(50, 100, 12, "bigBlind", "cents", "T-7", "4711", "flop", 9, 5, 650);
-        replay->setPlayers(std::vector{std::make_shared<ReplayPlayer>("Hero", 6, "BTN", 10'000, true,
-                                                                      Texts{"Ah", "Kh"}, Texts{"Qs", "Qd"})});
+        spot->setImportMeta(std::make_shared<SpotImportMeta>("GG20261216.txt", "RC123", "Bounty Hunters", "cash",
+                                                             dateAt(5'000), dateAt(6'000)));
+        auto replay = std::make_shared<SpotReplay>(50, 100, 12, "bigBlind", "cents", "T-7", "4711", "flop", 9, 5, 650);
+        replay->setPlayers(std::vector{
+            std::make_shared<ReplayPlayer>("Hero", 6, "BTN", 10'000, true, Texts{"Ah", "Kh"}, Texts{"Qs", "Qd"})});
         auto street = std::make_shared<ReplayStreet>("turn", Texts{"Ah", "Kd", "2c", "7s"}, 650);
         street->setActions(std::vector{std::make_shared<ReplayAction>("Hero", "raise", 300, true, 4)});
         replay->setStreets(std::vector{street});
@@ -79,19 +78,18 @@ TEST(RecordRoundTrip, EveryAttributeOfEveryRecordSurvivesTheFile)
         spot->setReplay(replay);
         context.insert(std::make_shared<FolderModel>(folderID, "Study", 4, dateAt(7'000), 1));
         context.insert(std::make_shared<PlayerAlias>("4711", "p1", "Nit"));
-        context.insert(std::make_shared<TournamentSummary>("4711", "Sunday", 900, 100, 500, 250, 225'000,
-                                                           dateAt(8'000), 3, 1'200, "TS.txt", "ITM soon"));
+        context.insert(std::make_shared<TournamentSummary>("4711", "Sunday", 900, 100, 500, 250, 225'000, dateAt(8'000),
+                                                           3, 1'200, "TS.txt", "ITM soon"));
         auto range = std::make_shared<RangeModel>(Uuid::random(), "CO open", Texts{"6max"},
-                                                  RangeModel::ComboWeights{{"AhKh", 1}}, "green", "deep",
-                                                  dateAt(9'000), dateAt(10'000), 4);
-        auto board = std::make_shared<BoardScenarioModel>(Uuid::random(), Texts{"Ah", "Kd", "2c"}, "7s", "9h",
-                                                          Texts{"3h"});
+                                                  RangeModel::ComboWeights{{"AhKh", 1}}, "green", "deep", dateAt(9'000),
+                                                  dateAt(10'000), 4);
+        auto board =
+            std::make_shared<BoardScenarioModel>(Uuid::random(), Texts{"Ah", "Kd", "2c"}, "7s", "9h", Texts{"3h"});
         range->setAnalyses(std::vector{std::make_shared<AnalysisModel>(
             Uuid::random(), dateAt(11'000), AnalysisModel::ComboWeights{{"pairs", 0.25}},
             AnalysisModel::ComboWeights{{"hero", 0.61}}, range, std::vector{range}, board)});
         context.insert(range);
-        context.insert(
-            std::make_shared<SettingsModel>(Uuid::random(), "dark", "fourColor", "equityVsRandom", 2));
+        context.insert(std::make_shared<SettingsModel>(Uuid::random(), "dark", "fourColor", "equityVsRandom", 2));
         context.save();
     }
 
@@ -108,8 +106,7 @@ TEST(RecordRoundTrip, EveryAttributeOfEveryRecordSurvivesTheFile)
     EXPECT_EQ(spot->activeSlot(), 2);
     EXPECT_EQ(spot->notes(), "notes\nline");
     EXPECT_TRUE(spot->isDraft());
-    EXPECT_EQ(spot->analysisOverrides(),
-              (std::map<std::string, std::string>{{"analysisBoardPlays", "true"}}));
+    EXPECT_EQ(spot->analysisOverrides(), (std::map<std::string, std::string>{{"analysisBoardPlays", "true"}}));
     EXPECT_EQ(spot->deadCards(), (Texts{"2c", "3c"}));
     EXPECT_EQ(spot->folderID(), folderID);
     EXPECT_EQ(spot->starredAt(), dateAt(3'000));
@@ -149,12 +146,11 @@ TEST(RecordRoundTrip, EveryAttributeOfEveryRecordSurvivesTheFile)
 
     const auto replay = spot->replay();
     ASSERT_TRUE(replay);
-    EXPECT_EQ(
-        std::vector<std::int64_t>({replay->smallBlindChips(), replay->bigBlindChips(), replay->anteChips(),
-                                   replay->level(), replay->cursorAction(), replay->finalPotChips()}),
-        (std::vector<std::int64_t>{50, 100, 12, 9, 5, 650}));
-    EXPECT_EQ((Texts{replay->anteFormatRaw(), replay->moneyUnitRaw(), replay->tableID(),
-                     replay->tournamentNumber(), replay->cursorStreetRaw()}),
+    EXPECT_EQ(std::vector<std::int64_t>({replay->smallBlindChips(), replay->bigBlindChips(), replay->anteChips(),
+                                         replay->level(), replay->cursorAction(), replay->finalPotChips()}),
+              (std::vector<std::int64_t>{50, 100, 12, 9, 5, 650}));
+    EXPECT_EQ((Texts{replay->anteFormatRaw(), replay->moneyUnitRaw(), replay->tableID(), replay->tournamentNumber(),
+                     replay->cursorStreetRaw()}),
               (Texts{"bigBlind", "cents", "T-7", "4711", "flop"}));
     ASSERT_TRUE(replay->players() && replay->players()->size() == 1);
     const auto& player = replay->players()->front();
@@ -194,13 +190,12 @@ TEST(RecordRoundTrip, EveryAttributeOfEveryRecordSurvivesTheFile)
 
     const auto summary = only<TournamentSummary>(context);
     ASSERT_TRUE(summary);
-    EXPECT_EQ((Texts{summary->tournamentNumber(), summary->name(), summary->sourceFileName(),
-                     summary->contextNote()}),
+    EXPECT_EQ((Texts{summary->tournamentNumber(), summary->name(), summary->sourceFileName(), summary->contextNote()}),
               (Texts{"4711", "Sunday", "TS.txt", "ITM soon"}));
-    EXPECT_EQ((Numbers{summary->buyInPrizeCents(), summary->buyInRakeCents(), summary->buyInBountyCents(),
-                       summary->entries(), summary->prizePoolCents(), summary->heroFinish(),
-                       summary->heroPayoutCents()}),
-              (Numbers{900, 100, 500, 250, 225'000, 3, 1'200}));
+    EXPECT_EQ(
+        (Numbers{summary->buyInPrizeCents(), summary->buyInRakeCents(), summary->buyInBountyCents(), summary->entries(),
+                 summary->prizePoolCents(), summary->heroFinish(), summary->heroPayoutCents()}),
+        (Numbers{900, 100, 500, 250, 225'000, 3, 1'200}));
     EXPECT_EQ(summary->startedAt(), dateAt(8'000));
 
     const auto range = only<RangeModel>(context);

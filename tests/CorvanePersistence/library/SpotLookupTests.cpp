@@ -60,7 +60,8 @@ protected:
 TEST_F(SpotLookup, ASpotIsReadByItsIdThroughTheIndex)
 {
     auto container = PersistenceController::container(false, mFile);
-    EXPECT_NE(queryPlan(*container).find("USING INDEX ZSPOTMODEL_ID_INDEX"), std::string::npos) << queryPlan(*container);
+    EXPECT_NE(queryPlan(*container).find("USING INDEX ZSPOTMODEL_ID_INDEX"), std::string::npos)
+        << queryPlan(*container);
     auto& context = container->mainContext();
     EXPECT_EQ(names(context.fetchMatching<SpotModel>(&SpotModelData::id, mIDs[2])), std::vector<std::string>{"spot 2"});
     EXPECT_TRUE(context.fetchMatching<SpotModel>(&SpotModelData::id, Uuid::random()).empty());

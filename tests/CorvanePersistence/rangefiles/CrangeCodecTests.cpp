@@ -1,5 +1,4 @@
 #include "CorvanePersistence/rangefiles/CrangeCodec.h"
-
 #include "CorvanePersistence/rangefiles/CrangeErrors.h"
 
 #include <gtest/gtest.h>
@@ -115,14 +114,12 @@ TEST(CrangeCodec, ErrorsNameTheirKindAndPlace)
         {R"({"range": {"combos": [)", ErrorKind::dataCorrupted, ""},
         {R"({"range": {"combos": [], "createdAt": 1e400}})", ErrorKind::dataCorrupted, ""},
         {"[1, 2]", ErrorKind::typeMismatch, ""},
-        {R"({"range": {"combos": [{"combo": "AhKh", "weight": 1}, {"combo": "AsKs"}]}})",
-         ErrorKind::keyNotFound, "range.combos[1]"},
+        {R"({"range": {"combos": [{"combo": "AhKh", "weight": 1}, {"combo": "AsKs"}]}})", ErrorKind::keyNotFound,
+         "range.combos[1]"},
         {R"({"range": {"combos": [{"combo": "AhKh", "weight": "1"}]}})", ErrorKind::typeMismatch,
          "range.combos[0].weight"},
-        {R"({"range": {"combos": [{"combo": null, "weight": 1}]}})", ErrorKind::valueNotFound,
-         "range.combos[0].combo"},
-        {R"({"range": {"combos": [{"combo": 7, "weight": 1}]}})", ErrorKind::typeMismatch,
-         "range.combos[0].combo"},
+        {R"({"range": {"combos": [{"combo": null, "weight": 1}]}})", ErrorKind::valueNotFound, "range.combos[0].combo"},
+        {R"({"range": {"combos": [{"combo": 7, "weight": 1}]}})", ErrorKind::typeMismatch, "range.combos[0].combo"},
         {R"({"range": {"combos": [], "createdAt": "2024-01-01T00:00:00Z"}})", ErrorKind::typeMismatch,
          "range.createdAt"},
         {R"({"range": {"combos": [], "tags": "a"}})", ErrorKind::typeMismatch, "range.tags"},
@@ -130,8 +127,7 @@ TEST(CrangeCodec, ErrorsNameTheirKindAndPlace)
         {R"({"range": {"combos": [], "notes": {}}})", ErrorKind::typeMismatch, "range.notes"},
         {R"({"range": {"combos": [], "deadCards": [2]}})", ErrorKind::typeMismatch, "range.deadCards[0]"},
         {R"({"range": {"combos": [], "board": {}}})", ErrorKind::keyNotFound, "range.board"},
-        {R"({"range": {"combos": [], "board": {"cards": null}}})", ErrorKind::valueNotFound,
-         "range.board.cards"},
+        {R"({"range": {"combos": [], "board": {"cards": null}}})", ErrorKind::valueNotFound, "range.board.cards"},
         {R"({"range": {"combos": [], "board": {"cards": ["Ah", 1]}}})", ErrorKind::typeMismatch,
          "range.board.cards[1]"},
         {R"({"range": {"combos": []}, "schemaVersion": "1"})", ErrorKind::typeMismatch, "schemaVersion"},
@@ -191,8 +187,9 @@ TEST(CrangeCodec, VersionRuleRaisesOldVersionsAndRefusesNewerOnes)
         EXPECT_EQ(CrangeCodec::decodeImport(json).schemaVersion, c.read);
     }
     // No version is refused: a newer one is read by the same rules and kept.
-    for (const auto& [json, version] : {std::pair{R"({"schemaVersion": 7, "range": {"combos": []}})", 7},
-                                        std::pair{R"({"schemaVersion": 2, "range": {"name": "n", "combos": []}})", 2}}) {
+    for (const auto& [json, version] :
+         {std::pair{R"({"schemaVersion": 7, "range": {"combos": []}})", 7},
+          std::pair{R"({"schemaVersion": 2, "range": {"name": "n", "combos": []}})", 2}}) {
         SCOPED_TRACE(json);
         EXPECT_EQ(CrangeCodec::decode(json).schemaVersion, version);
         EXPECT_EQ(CrangeCodec::decodeImport(json).schemaVersion, version);

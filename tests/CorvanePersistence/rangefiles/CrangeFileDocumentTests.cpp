@@ -1,14 +1,13 @@
-#include "CorvanePersistence/rangefiles/CrangeFileDocument.h"
-
 #include "CorvanePersistence/rangefiles/CrangeCodec.h"
 #include "CorvanePersistence/rangefiles/CrangeErrors.h"
+#include "CorvanePersistence/rangefiles/CrangeFileDocument.h"
 #include "tests/CorvanePersistence/support/StoreTestFiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <fstream>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace corvane;
@@ -78,7 +77,8 @@ TEST_F(CrangeFileDocumentTest, ReadsWholeFilesOfAnySize)
 
 TEST_F(CrangeFileDocumentTest, SavesANewerVersionUnchanged)
 {
-    const auto opened = CrangeFileDocument::read(file("newer.crange", R"({"schemaVersion": 7, "range": {"name": "x"}})"));
+    const auto opened =
+        CrangeFileDocument::read(file("newer.crange", R"({"schemaVersion": 7, "range": {"name": "x"}})"));
     EXPECT_EQ(CrangeFileDocument::fromBytes(opened.bytes()), opened);
     EXPECT_EQ(opened.document.schemaVersion, 7);
 }
@@ -95,9 +95,12 @@ TEST_F(CrangeFileDocumentTest, PathsThatAreNoReadableRegularFileFailAsCorrupt)
     const struct {
         fs::path path;
         int systemCode;
-    } cases[] = {{mFolder.root() / "missing.crange", ENOENT}, {mFolder.root() / "folder.crange", EISDIR},
-                 {fifo, 0},                                  {"/dev/null", 0},
-                 {plain / "inside.crange", ENOTDIR},         {mFolder.root() / "dangling.crange", ENOENT}};
+    } cases[] = {{mFolder.root() / "missing.crange", ENOENT},
+                 {mFolder.root() / "folder.crange", EISDIR},
+                 {fifo, 0},
+                 {"/dev/null", 0},
+                 {plain / "inside.crange", ENOTDIR},
+                 {mFolder.root() / "dangling.crange", ENOENT}};
     for (const auto& [path, systemCode] : cases) {
         SCOPED_TRACE(path);
         try {

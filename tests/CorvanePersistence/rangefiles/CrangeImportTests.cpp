@@ -1,8 +1,7 @@
-#include "CorvanePersistence/rangefiles/CrangeImport.h"
-
 #include "CorvanePersistence/rangefiles/CrangeCodec.h"
 #include "CorvanePersistence/rangefiles/CrangeErrors.h"
 #include "CorvanePersistence/rangefiles/CrangeFileDocument.h"
+#include "CorvanePersistence/rangefiles/CrangeImport.h"
 #include "tests/CorvanePersistence/support/StoreTestFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,25 +1,24 @@
 #include "CorvaneCore/base/KeyValueStore.h"
-#include "CorvanePersistence/store/ModelContext.h"
-#include "CorvanePersistence/store/StoreError.h"
 #include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/library/RangeModel.h"
 #include "CorvanePersistence/library/SpotMemberModel.h"
 #include "CorvanePersistence/library/SpotModel.h"
-#include "CorvanePersistence/startup/StoreMessages.h"
 #include "CorvanePersistence/startup/LaunchBackup.h"
 #include "CorvanePersistence/startup/LibraryInspection.h"
 #include "CorvanePersistence/startup/StartupAlerts.h"
 #include "CorvanePersistence/startup/StoreAdoption.h"
 #include "CorvanePersistence/startup/StoreLocation.h"
+#include "CorvanePersistence/startup/StoreMessages.h"
 #include "CorvanePersistence/startup/SystemLog.h"
-
+#include "CorvanePersistence/store/ModelContext.h"
+#include "CorvanePersistence/store/StoreError.h"
 #include "tests/CorvanePersistence/support/StoreTestFiles.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <fstream>
+#include <sqlite3.h>
 
 using namespace corvane;
 using namespace corvane::StoreStartup;
@@ -38,8 +37,8 @@ protected:
 
     int inMemoryLines() const
     {
-        return int(std::count(log.begin(), log.end(),
-                              "[StoreStartup] RUNNING IN-MEMORY \u2014 on-disk store failed to open"));
+        return int(
+            std::count(log.begin(), log.end(), "[StoreStartup] RUNNING IN-MEMORY \u2014 on-disk store failed to open"));
     }
 
     static std::shared_ptr<SpotModel> spot(const std::string& name)
@@ -205,7 +204,9 @@ TEST_F(LaunchTest, PreparationWithoutTheLockMovesAndCopiesNothing)
     EXPECT_EQ(pendingAlerts()[0].message, StoreMessages::libraryFileLeftUnopened(library));
 
     fs::remove(library);
-    { ModelContainer made(PersistenceController::schema(), PersistenceController::configuration(library, true)); }
+    {
+        ModelContainer made(PersistenceController::schema(), PersistenceController::configuration(library, true));
+    }
     EXPECT_EQ(prepare(library, backups, FileSystem::standard(), {}, LibraryAccess::unlocked), library);
     EXPECT_TRUE(fs::is_empty(backups)) << "no launch backup without the lock";
 }
@@ -330,7 +331,9 @@ TEST_F(LaunchTest, AFailedReadOrSaveIsReportedAndTriedAgainLater)
 
     // A library that cannot be written: the save fails and nothing is adopted.
     const fs::path readOnly = folder.path("readonly.store");
-    { ModelContainer made(PersistenceController::schema(), PersistenceController::configuration(readOnly, true)); }
+    {
+        ModelContainer made(PersistenceController::schema(), PersistenceController::configuration(readOnly, true));
+    }
     ModelContainer locked(PersistenceController::schema(), PersistenceController::configuration(readOnly, false));
     pendingAlerts().clear();
     log.clear();
@@ -379,7 +382,8 @@ TEST_F(LaunchTest, TheFormatMarkDecidesWhetherALibraryOpensAndHow)
         {"a newer format", "PRAGMA user_version = 2", Outcome::readOnly},
         {"another program's id", "PRAGMA application_id = 1234", Outcome::leftUnopened},
         {"our tables in a layout we cannot read",
-         "PRAGMA application_id = 0; DROP TABLE ZSPOTMODEL; CREATE TABLE ZSPOTMODEL (Z_PK INTEGER PRIMARY KEY, ZID BLOB);"
+         "PRAGMA application_id = 0; DROP TABLE ZSPOTMODEL; CREATE TABLE ZSPOTMODEL (Z_PK INTEGER PRIMARY KEY, ZID "
+         "BLOB);"
          "INSERT INTO ZSPOTMODEL VALUES (1, x'00112233445566778899AABBCCDDEEFF')",
          Outcome::leftUnopened},
     };

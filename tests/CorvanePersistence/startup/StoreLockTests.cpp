@@ -1,9 +1,7 @@
 #include "CorvanePersistence/startup/StoreLock.h"
-
 #include "tests/CorvanePersistence/support/StoreTestFiles.h"
 
 #include <gtest/gtest.h>
-
 
 #include <fstream>
 
@@ -14,7 +12,6 @@ namespace {
 
 class StoreLockTest : public ::testing::Test {
 protected:
-
     static int openDescriptors()
     {
         int count = 0;

@@ -9,7 +9,10 @@
 using namespace corvane;
 
 namespace {
-SystemError posixWith(std::string description) { return {SystemError::Domain::posix, 28, std::move(description), {}}; }
+SystemError posixWith(std::string description)
+{
+    return {SystemError::Domain::posix, 28, std::move(description), {}};
+}
 } // namespace
 
 TEST(StoreMessages, SystemDetailClosesTheSentence)
@@ -50,36 +53,46 @@ TEST(StoreMessages, TextsAreExact)
     const std::string detail = " The system says: No space left on device.";
     EXPECT_EQ(StoreMessages::spotsNotSaved(full),
               "Corvane could not save the spots, so your latest changes are not on disk yet. Free some disk space "
-              "and keep Corvane open: it saves again at your next change." + detail);
+              "and keep Corvane open: it saves again at your next change." +
+                  detail);
     EXPECT_EQ(StoreMessages::spotsNotRead(std::nullopt), "Corvane could not read the saved spots.");
     EXPECT_EQ(StoreMessages::spotsNotRead(full),
               "Corvane could not read the saved spots, so some may be missing from Home. Quit and reopen Corvane to "
-              "read them again." + detail);
+              "read them again." +
+                  detail);
     EXPECT_EQ(StoreMessages::importsNotRead(std::nullopt), "Corvane could not read the imported hand histories.");
     EXPECT_EQ(StoreMessages::importsNotRead(full),
               "Corvane could not read the imported hand histories, so some may be missing from Home. Quit and "
-              "reopen Corvane to read them again." + detail);
+              "reopen Corvane to read them again." +
+                  detail);
     EXPECT_EQ(StoreMessages::rangeNotSaved("BTN Open", full),
               "Corvane could not save the range \u201CBTN Open\u201D, so it is not in the Range Library yet. Free "
-              "some disk space, then save it again." + detail);
-    EXPECT_EQ(StoreMessages::rangeNotDeleted("A", full),
-              "Corvane could not delete the range \u201C" "A\u201D, so it is still in the Range Library. Try deleting "
-              "it again in a moment." + detail);
-    EXPECT_EQ(StoreMessages::rangeNotRenamed("A", full),
-              "Corvane could not rename the range \u201C" "A\u201D, so it keeps its old name. Try renaming it again in "
-              "a moment." + detail);
+              "some disk space, then save it again." +
+                  detail);
+    EXPECT_EQ(StoreMessages::rangeNotDeleted("A", full), "Corvane could not delete the range \u201C"
+                                                         "A\u201D, so it is still in the Range Library. Try deleting "
+                                                         "it again in a moment." +
+                                                             detail);
+    EXPECT_EQ(StoreMessages::rangeNotRenamed("A", full), "Corvane could not rename the range \u201C"
+                                                         "A\u201D, so it keeps its old name. Try renaming it again in "
+                                                         "a moment." +
+                                                             detail);
     EXPECT_EQ(StoreMessages::workingRangeNotSaved(full),
               "Corvane could not save the range you are editing, so its latest change is not on disk yet. Free some "
-              "disk space, then edit the range again." + detail);
+              "disk space, then edit the range again." +
+                  detail);
     EXPECT_EQ(StoreMessages::rangesNotRead(full),
               "Corvane could not read the saved ranges, so some may be missing from the Range Library. Quit and "
-              "reopen Corvane to read them again." + detail);
+              "reopen Corvane to read them again." +
+                  detail);
     EXPECT_EQ(StoreMessages::legacyRangesNotMoved(full),
               "Corvane could not move the ranges an older version saved into its library. They are still where "
-              "they were; quit and reopen Corvane to try again." + detail);
+              "they were; quit and reopen Corvane to try again." +
+                  detail);
     EXPECT_EQ(StoreMessages::launchBackupFailed(full),
               "Corvane could not back up your library as it opened, so your newest backup is from an earlier "
-              "launch. Free some disk space, then quit and reopen Corvane." + detail);
+              "launch. Free some disk space, then quit and reopen Corvane." +
+                  detail);
     EXPECT_EQ(StoreMessages::rangeFileNotRead(std::nullopt, full),
               "Corvane could not read the file as a range, so the spot is as it was." + detail);
     EXPECT_EQ(StoreMessages::rangeFileNotRead(std::string("wide.crange"), full),
@@ -109,10 +122,11 @@ TEST(StoreMessages, PathTextsShowTheHomeFolderAsTilde)
     EXPECT_EQ(StoreMessages::setAsideLibraryNote(home + "/q"),
               "A library Corvane could not read is set aside, unopened, in ~/q. Keep it while your spots may be in "
               "it; move it out of Backups to stop this note.");
-    EXPECT_EQ(StoreMessages::olderSpotsNotBroughtIn(posixWith("Permission denied"), home + "/.local/share/default.store"),
-              "Corvane found spots and ranges from an older version but could not bring them into its library. "
-              "That file was left as it was, in ~/.local/share (default.store); keep it. The system says: "
-              "Permission denied.");
+    EXPECT_EQ(
+        StoreMessages::olderSpotsNotBroughtIn(posixWith("Permission denied"), home + "/.local/share/default.store"),
+        "Corvane found spots and ranges from an older version but could not bring them into its library. "
+        "That file was left as it was, in ~/.local/share (default.store); keep it. The system says: "
+        "Permission denied.");
 }
 
 TEST(HomePath, AbbreviatesOnlyWholeFolderNames)

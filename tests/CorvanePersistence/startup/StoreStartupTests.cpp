@@ -1,22 +1,21 @@
 #include "CorvanePersistence/startup/HomePath.h"
-#include "CorvanePersistence/startup/StoreMessages.h"
 #include "CorvanePersistence/startup/LaunchBackup.h"
 #include "CorvanePersistence/startup/LibraryInspection.h"
 #include "CorvanePersistence/startup/StartupAlerts.h"
 #include "CorvanePersistence/startup/StoreAdoption.h"
 #include "CorvanePersistence/startup/StoreLocation.h"
+#include "CorvanePersistence/startup/StoreMessages.h"
 #include "CorvanePersistence/startup/SystemLog.h"
-
 #include "tests/CorvanePersistence/support/StoreTestFiles.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <set>
+#include <sqlite3.h>
 
 using namespace corvane;
 using namespace corvane::StoreStartup;
@@ -27,9 +26,9 @@ namespace {
 // The real file system with chosen operations made to fail.
 class FaultyFileSystem final : public FileSystem {
 public:
-    std::set<std::string> failMoveOf;    // file names whose move fails
-    std::set<std::string> failUndoOf;    // file names whose move back fails
-    std::set<std::string> failCopyTo;    // target names whose copy fails
+    std::set<std::string> failMoveOf; // file names whose move fails
+    std::set<std::string> failUndoOf; // file names whose move back fails
+    std::set<std::string> failCopyTo; // target names whose copy fails
     bool failCreate = false;
 
     bool exists(const Path& p) const override { return standard().exists(p); }
@@ -101,7 +100,10 @@ protected:
             ASSERT_EQ(sqlite3_exec(db, ("CREATE TABLE " + t + " (x)").c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     }
-    Clock fixed(std::chrono::system_clock::time_point t) { return [t] { return t; }; }
+    Clock fixed(std::chrono::system_clock::time_point t)
+    {
+        return [t] { return t; };
+    }
 
     storetest::TemporaryFolder folder;
     Path root = folder.root();
@@ -174,7 +176,8 @@ TEST_F(StoreStartupTest, ALibraryWhoseTablesAreStillInItsLogIsReadThroughItAndKe
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
     // The file itself holds only "early"; ZSPOTMODEL exists only in the log, which stays.
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE early (x); PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE early (x); PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     ASSERT_EQ(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE ZSPOTMODEL (x)", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
@@ -284,8 +287,7 @@ TEST_F(StoreStartupTest, AFailedPutBackNamesTheFirstFileStillInPlace)
     EXPECT_EQ(inspect(store, backups, files, clock), Verdict::leftUnopened);
     EXPECT_FALSE(fs::exists(store));
     EXPECT_EQ(log.back(), "[StoreStartup] could not put back Corvane.store: Invalid cross-device link");
-    EXPECT_EQ(pendingAlerts().back().message,
-              StoreMessages::libraryFileLeftUnopened(Path(store.string() + "-wal")));
+    EXPECT_EQ(pendingAlerts().back().message, StoreMessages::libraryFileLeftUnopened(Path(store.string() + "-wal")));
 }
 
 TEST_F(StoreStartupTest, MovesNeverReplaceAnExistingFile)
@@ -366,8 +368,7 @@ TEST_F(StoreStartupTest, AFailedCompanionCopyTakesTheSetAwayAndSkipsPruning)
     EXPECT_FALSE(fs::exists(backups / "Corvane-20261216-193405.store"));
     EXPECT_FALSE(fs::exists(backups / "Corvane-20261216-193405.store-shm"));
     EXPECT_EQ(files.list(backups)->size(), 9u) << "no pruning after a failed copy";
-    EXPECT_EQ(pendingAlerts().at(0).message,
-              StoreMessages::launchBackupFailed(SystemError::posix(ENOSPC)));
+    EXPECT_EQ(pendingAlerts().at(0).message, StoreMessages::launchBackupFailed(SystemError::posix(ENOSPC)));
 }
 
 TEST_F(StoreStartupTest, PruningKeepsTheSevenNewestStampedSets)
@@ -396,7 +397,8 @@ TEST_F(StoreStartupTest, PruningKeepsTheSevenNewestStampedSets)
 TEST_F(StoreStartupTest, RecognisesOnlyStampedBackupNames)
 {
     EXPECT_TRUE(isBackupSetName("Corvane-20261216-193405.store"));
-    for (const char* name : {"Corvane-notes.store", "Corvane-20261216-193405.store-wal", "Corvane-2026121-193405.store",
-                             "Corvane-20261216x193405.store", "Corvane-2026121a-193405.store", "quarantine-20261216-193405"})
+    for (const char* name :
+         {"Corvane-notes.store", "Corvane-20261216-193405.store-wal", "Corvane-2026121-193405.store",
+          "Corvane-20261216x193405.store", "Corvane-2026121a-193405.store", "quarantine-20261216-193405"})
         EXPECT_FALSE(isBackupSetName(name)) << name;
 }

@@ -1,16 +1,15 @@
-#include "tests/CorvanePersistence/support/StoreTestFiles.h"
-#include "tests/CorvanePersistence/support/StoreTestRecords.h"
-
 #include "CorvanePersistence/store/ModelContainer.h"
 #include "CorvanePersistence/store/ModelContext.h"
 #include "CorvanePersistence/store/StoreError.h"
+#include "tests/CorvanePersistence/support/StoreTestFiles.h"
+#include "tests/CorvanePersistence/support/StoreTestRecords.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <sqlite3.h>
 
 using namespace corvane;
 using namespace storetest;
@@ -102,7 +101,8 @@ TEST_F(StoreContext, FileHasTablesPerRecordTypeAndWriteAheadCompanionsWhileOpen)
     container->mainContext().save();
     EXPECT_TRUE(std::filesystem::exists(mFile.string() + "-wal"));
     EXPECT_TRUE(std::filesystem::exists(mFile.string() + "-shm"));
-    const Rows tables = query(mFile, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name LIKE 'Z%' ORDER BY name");
+    const Rows tables =
+        query(mFile, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name LIKE 'Z%' ORDER BY name");
     EXPECT_EQ(tables, (Rows{{"ZBOOK"}, {"ZLABEL"}, {"ZLABEL_BOOKS"}, {"ZSHELF"}, {"ZSHELF_BOOKS"}}));
     EXPECT_EQ(query(mFile, "PRAGMA journal_mode"), (Rows{{"wal"}}));
     EXPECT_EQ(query(mFile, "SELECT Z_PK, ZNAME FROM ZSHELF"), (Rows{{"1", "one"}}));
@@ -575,13 +575,23 @@ TEST_F(StoreContext, TheRowSetVersionMovesWithEveryRecordThatComesOrGoesInAnyCon
         std::function<void()> run;
         bool moves;
     } steps[] = {
-        {"a book is renamed", [&] { shelf->books()->front()->setTitle("renamed"); context.save(); }, false},
+        {"a book is renamed",
+         [&] {
+             shelf->books()->front()->setTitle("renamed");
+             context.save();
+         },
+         false},
         {"a book is read", [&] { (void)other->fetch<Book>(); }, false},
         {"another context inserts one", [&] { other->insert(book); }, true},
         {"it saves it", [&] { other->save(); }, false},
         {"it removes it", [&] { other->remove(*book); }, true},
         {"the removal is taken back", [&] { other->insert(book); }, true},
-        {"the shelf goes, its books with it", [&] { context.remove(*shelf); context.save(); }, true},
+        {"the shelf goes, its books with it",
+         [&] {
+             context.remove(*shelf);
+             context.save();
+         },
+         true},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.step);

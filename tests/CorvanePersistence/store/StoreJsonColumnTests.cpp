@@ -44,8 +44,14 @@ TEST(StoreJsonColumn, ReadsBackWhatItWrites)
 
 TEST(StoreJsonColumn, ReplacesInvalidUtf8)
 {
-    const std::vector<std::string> texts{"ok\xFF", "\xC3", "\xED\xA0\x80", "\xF0\x9F\x83\x81", "\xE2\x82" "a",
-                                         "\xC0\xA2\"", "\xF0\x9F\x83"};
+    const std::vector<std::string> texts{"ok\xFF",
+                                         "\xC3",
+                                         "\xED\xA0\x80",
+                                         "\xF0\x9F\x83\x81",
+                                         "\xE2\x82"
+                                         "a",
+                                         "\xC0\xA2\"",
+                                         "\xF0\x9F\x83"};
     std::vector<std::string> read;
     ASSERT_TRUE(JsonColumn::read(JsonColumn::write(texts), read));
     // One U+FFFD for each maximal subpart: a character cut short is one, a surrogate three.
@@ -71,8 +77,21 @@ TEST(StoreJsonColumn, ReadsEscapesAndWhiteSpaceOfOtherWriters)
 TEST(StoreJsonColumn, RefusesMalformedTexts)
 {
     const char* texts[] = {
-        "", "{", "{\"a\":}", "{\"a\" 1}", "{\"a\":1,}", "{a:1}", "{\"a\":\"x\"}", "{\"a\":1} x",
-        "[1]", "{\"a\":1.5e}", "{\"a\":\"\\ud83c\"}", "{\"a\":\"\\udcc1\"}", "{\"a\":\"\\q\"}", "{\"a\":\"open}", "{\"a\":1e400}",
+        "",
+        "{",
+        "{\"a\":}",
+        "{\"a\" 1}",
+        "{\"a\":1,}",
+        "{a:1}",
+        "{\"a\":\"x\"}",
+        "{\"a\":1} x",
+        "[1]",
+        "{\"a\":1.5e}",
+        "{\"a\":\"\\ud83c\"}",
+        "{\"a\":\"\\udcc1\"}",
+        "{\"a\":\"\\q\"}",
+        "{\"a\":\"open}",
+        "{\"a\":1e400}",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);

@@ -1,9 +1,8 @@
-#include "tests/CorvanePersistence/support/StoreTestFiles.h"
-#include "tests/CorvanePersistence/support/StoreTestRecords.h"
-
 #include "CorvanePersistence/store/ModelContainer.h"
 #include "CorvanePersistence/store/ModelContext.h"
 #include "CorvanePersistence/store/ObservationScope.h"
+#include "tests/CorvanePersistence/support/StoreTestFiles.h"
+#include "tests/CorvanePersistence/support/StoreTestRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -99,8 +98,8 @@ TEST(StoreRecord, SchemaMetadataListsThePropertiesInOrder)
     std::vector<std::string> names;
     for (const auto& property : metadata)
         names.push_back(property.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"id", "name", "order", "createdAt", "starredAt", "updatedAt", "isDraft", "width",
-                                               "tags", "weights", "note", "schemaVersion", "books"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"id", "name", "order", "createdAt", "starredAt", "updatedAt", "isDraft",
+                                               "width", "tags", "weights", "note", "schemaVersion", "books"}));
     EXPECT_EQ(metadata[1].keyPath, Shelf::key(&ShelfData::name));
     EXPECT_EQ(std::any_cast<std::string>(metadata[1].defaultValue), "");
     EXPECT_EQ(std::any_cast<std::int64_t>(metadata[11].defaultValue), 1);

@@ -1,12 +1,10 @@
+#include "CorvanePersistence/store/ModelContainer.h"
+#include "CorvanePersistence/store/ModelContext.h"
 #include "tests/CorvanePersistence/support/StoreTestFiles.h"
 #include "tests/CorvanePersistence/support/StoreTestRecords.h"
 
-#include "CorvanePersistence/store/ModelContainer.h"
-#include "CorvanePersistence/store/ModelContext.h"
-
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 using namespace corvane;
 using namespace storetest;

@@ -1,23 +1,21 @@
-#include "tests/CorvanePersistence/support/StoreTestFiles.h"
-#include "tests/CorvanePersistence/support/FileSizeLimit.h"
-
 #include "CorvanePersistence/store/SqliteDatabase.h"
 #include "CorvanePersistence/store/StoreError.h"
+#include "tests/CorvanePersistence/support/FileSizeLimit.h"
+#include "tests/CorvanePersistence/support/StoreTestFiles.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <string>
-#include <vector>
-
 #include <sched.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
+#include <sqlite3.h>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace corvane;
 using namespace storetest;
@@ -95,10 +93,9 @@ TEST(StoreSqlite, AWriteOntoAFullFileSystemCarriesTheSystemsErrno)
     if (child == 0) {
         ::close(channel[0]);
         int report[3] = {-1, 0, 0};
-        const bool mounted =
-            (::unshare(CLONE_NEWNS) == 0 || ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) &&
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-            ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=256k") == 0;
+        const bool mounted = (::unshare(CLONE_NEWNS) == 0 || ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) &&
+                             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                             ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=256k") == 0;
         if (mounted) {
             const auto file = mountPoint / "full.store";
             try {

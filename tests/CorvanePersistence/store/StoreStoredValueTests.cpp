@@ -1,12 +1,10 @@
+#include "CorvanePersistence/store/ModelContainer.h"
+#include "CorvanePersistence/store/ModelContext.h"
 #include "tests/CorvanePersistence/support/StoreTestFiles.h"
 #include "tests/CorvanePersistence/support/StoreTestRecords.h"
 
-#include "CorvanePersistence/store/ModelContainer.h"
-#include "CorvanePersistence/store/ModelContext.h"
-
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
@@ -50,7 +48,7 @@ TEST_F(StoreStoredValue, DatesBeyondTheClockReadAsTheDefault)
     // The clock holds about 1678 to 2262; seconds count from 2001.
     const Case cases[] = {
         {"1e10", false}, {"8.3e9", false}, {"1e300", false}, {"-1.1e10", false}, {"-1e300", false},
-        {"8.2e9", true}, {"-1e10", true}, {"-9e9", true}, {"0", true}, {"0.25", true},
+        {"8.2e9", true}, {"-1e10", true},  {"-9e9", true},   {"0", true},        {"0.25", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -64,8 +62,8 @@ TEST_F(StoreStoredValue, DatesBeyondTheClockReadAsTheDefault)
         if (c.readable) {
             using std::chrono::microseconds;
             const double seconds = std::stod(c.stored);
-            const microseconds sinceEpoch = std::chrono::seconds(978307200)
-                + std::chrono::round<microseconds>(std::chrono::duration<double>(seconds));
+            const microseconds sinceEpoch = std::chrono::seconds(978307200) +
+                                            std::chrono::round<microseconds>(std::chrono::duration<double>(seconds));
             const auto expected = SystemTime(std::chrono::duration_cast<SystemTime::duration>(sinceEpoch));
             EXPECT_EQ(data.createdAt, expected);
             EXPECT_EQ(data.starredAt, expected);
@@ -109,9 +107,10 @@ TEST_F(StoreStoredValue, SavingRewritesOnlyTheAttributesThatWereSet)
                                    row, row % 3 ? Uuid::random().uuidString() : "not an id", row, pick(counts),
                                    pick(dates), pick(dates), pick(dates), pick(counts), pick(dates), pick(tags),
                                    pick(weights), row % 2 ? "'note'" : "NULL", pick(counts)));
-    const std::string everyColumn = "SELECT quote(Z_PK), quote(ZID), quote(ZNAME), quote(ZORDER), quote(ZCREATEDAT), "
-                                    "quote(ZSTARREDAT), quote(ZUPDATEDAT), quote(ZISDRAFT), quote(ZWIDTH), quote(ZTAGS), "
-                                    "quote(ZWEIGHTS), quote(ZNOTE), quote(ZSCHEMAVERSION) FROM ZSHELF ORDER BY Z_PK";
+    const std::string everyColumn =
+        "SELECT quote(Z_PK), quote(ZID), quote(ZNAME), quote(ZORDER), quote(ZCREATEDAT), "
+        "quote(ZSTARREDAT), quote(ZUPDATEDAT), quote(ZISDRAFT), quote(ZWIDTH), quote(ZTAGS), "
+        "quote(ZWEIGHTS), quote(ZNOTE), quote(ZSCHEMAVERSION) FROM ZSHELF ORDER BY Z_PK";
     Rows expected = query(mFile, everyColumn);
     {
         auto container = open();

@@ -1,9 +1,8 @@
 #include "tests/CorvanePersistence/support/StoreTestFiles.h"
 
-#include <sqlite3.h>
-
 #include <atomic>
 #include <fstream>
+#include <sqlite3.h>
 #include <sstream>
 #include <stdexcept>
 #include <unistd.h>
@@ -13,8 +12,8 @@ namespace storetest {
 TemporaryFolder::TemporaryFolder()
 {
     static std::atomic<int> counter{0};
-    mPath = std::filesystem::temp_directory_path()
-        / ("corvane-store-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    mPath = std::filesystem::temp_directory_path() /
+            ("corvane-store-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(mPath);
     std::filesystem::create_directories(mPath);
 }

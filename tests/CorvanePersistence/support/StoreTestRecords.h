@@ -48,7 +48,10 @@ public:
     const std::string& name() const { return read(&ShelfData::name); }
     void setName(std::string name) { write(&ShelfData::name, std::move(name)); }
     const std::optional<std::vector<std::shared_ptr<Book>>>& books() const { return read(&ShelfData::books); }
-    void setBooks(std::optional<std::vector<std::shared_ptr<Book>>> books) { write(&ShelfData::books, std::move(books)); }
+    void setBooks(std::optional<std::vector<std::shared_ptr<Book>>> books)
+    {
+        write(&ShelfData::books, std::move(books));
+    }
 };
 
 struct BookData {

@@ -1,7 +1,6 @@
-#include "Corvane/app/menu/AppMenuBar.h"
-
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/CommandBus.h"
+#include "Corvane/app/menu/AppMenuBar.h"
 #include "Corvane/app/menu/ShellMenuState.h"
 #include "Corvane/components/design/ApplicationPalette.h"
 #include "Corvane/components/design/ControlConventions.h"
@@ -103,7 +102,7 @@ protected:
         appTheme = std::make_unique<Theme>();
         settings = std::make_unique<AppSettings>(*defaults, [this](std::optional<AppSettings::Appearance> a) {
             appearances.push_back(a);
-            appTheme->setMode(!a                                   ? ThemeMode::system
+            appTheme->setMode(!a                                    ? ThemeMode::system
                               : *a == AppSettings::Appearance::dark ? ThemeMode::dark
                                                                     : ThemeMode::light);
         });
@@ -118,13 +117,10 @@ protected:
         hooks.quit = [this] { ++quits; };
         hooks.checkForUpdates = [this] { ++updateChecks; };
         hooks.openUrl = [this](const QUrl& url) { opened.push_back(url); };
-        hooks.addresses =
-            HelpMenu::Addresses{u"https://corvane.example/start"_s, u"https://x.com/corvane"_s,
-                                u"https://www.reddit.com/r/corvane"_s, u"feedback@corvane.example"_s};
-        menus = new AppMenuBar(*window->menuBar(), {*state, bus, *settings, blocks.get(), &undo},
-                               std::move(hooks));
-        QObject::connect(&bus, &CommandBus::posted, &bus,
-                         [this](Command command) { posted.push_back(command); });
+        hooks.addresses = HelpMenu::Addresses{u"https://corvane.example/start"_s, u"https://x.com/corvane"_s,
+                                              u"https://www.reddit.com/r/corvane"_s, u"feedback@corvane.example"_s};
+        menus = new AppMenuBar(*window->menuBar(), {*state, bus, *settings, blocks.get(), &undo}, std::move(hooks));
+        QObject::connect(&bus, &CommandBus::posted, &bus, [this](Command command) { posted.push_back(command); });
     }
     void TearDown() override
     {
@@ -171,16 +167,16 @@ TEST_F(MenuBarTest, MenusTitlesAndShortcuts)
         {u"New Spot | Ctrl+N"_s, u"New Spot in New Tab | Ctrl+T"_s, u"New Hand\u2026 | Ctrl+Shift+N"_s,
          u"Open\u2026 | Ctrl+O"_s, u"Range Library\u2026"_s, u"---"_s, u"Import Range\u2026 | Ctrl+Shift+I"_s,
          u"Export Range\u2026 | Ctrl+Shift+E"_s, u"---"_s, u"Import Hand History\u2026"_s, u"---"_s,
-         u"Close Tab | Ctrl+W"_s, u"---"_s, u"Save Spot\u2026 | Ctrl+S"_s,
-         u"Save Range\u2026 | Ctrl+Shift+S"_s, u"---"_s, u"Quit | Ctrl+Q"_s},
+         u"Close Tab | Ctrl+W"_s, u"---"_s, u"Save Spot\u2026 | Ctrl+S"_s, u"Save Range\u2026 | Ctrl+Shift+S"_s,
+         u"---"_s, u"Quit | Ctrl+Q"_s},
         {u"Undo | Ctrl+Z"_s, u"Redo | Ctrl+Shift+Z"_s, u"---"_s, u"Settings\u2026 | Ctrl+,"_s},
-        {u"Board | Ctrl+1"_s, u"Hand | Ctrl+8"_s, u"Analysis | Ctrl+2"_s, u"Filters | Ctrl+3"_s,
-         u"Equity | Ctrl+4"_s, u"Dead Cards | Ctrl+5"_s, u"Notes | Ctrl+6"_s, u"Range Adjustments | Ctrl+7"_s,
-         u"Next Card | Ctrl+9"_s, u"Reset Layout"_s, u"---"_s, u"Theme >"_s},
+        {u"Board | Ctrl+1"_s, u"Hand | Ctrl+8"_s, u"Analysis | Ctrl+2"_s, u"Filters | Ctrl+3"_s, u"Equity | Ctrl+4"_s,
+         u"Dead Cards | Ctrl+5"_s, u"Notes | Ctrl+6"_s, u"Range Adjustments | Ctrl+7"_s, u"Next Card | Ctrl+9"_s,
+         u"Reset Layout"_s, u"---"_s, u"Theme >"_s},
         {u"Select All Hands | Ctrl+Shift+A"_s, u"Clear Range | Ctrl+D"_s, u"Invert Range | Ctrl+I"_s},
         {u"Minimize | Ctrl+M"_s, u"Zoom"_s, u"---"_s, u"Show Home | Ctrl+Shift+H"_s,
-         u"Show Previous Tab | Ctrl+Alt+Left, Ctrl+PgUp"_s, u"Show Next Tab | Ctrl+Alt+Right, Ctrl+PgDown"_s,
-         u"---"_s, u"Corvane Settings"_s},
+         u"Show Previous Tab | Ctrl+Alt+Left, Ctrl+PgUp"_s, u"Show Next Tab | Ctrl+Alt+Right, Ctrl+PgDown"_s, u"---"_s,
+         u"Corvane Settings"_s},
         {u"Corvane Help"_s, u"Take the Tour"_s, u"Shortcuts | Ctrl+/"_s, u"---"_s, u"Send Feedback\u2026"_s,
          u"Corvane on X"_s, u"Corvane on Reddit"_s, u"---"_s, u"Check for Updates\u2026"_s, u"---"_s,
          u"About Corvane"_s},
@@ -393,8 +389,7 @@ TEST_F(MenuBarTest, ThemePickerStoresTheChoiceAndSetsTheAppearance)
     item(bar(), u"Dark"_s)->trigger();
     EXPECT_EQ(defaults->string(u"themeMode"_s), u"Dark"_s);
     EXPECT_EQ(settings->themeMode(), ThemeMode::dark);
-    EXPECT_EQ(appearances,
-              (std::vector<std::optional<AppSettings::Appearance>>{AppSettings::Appearance::dark}));
+    EXPECT_EQ(appearances, (std::vector<std::optional<AppSettings::Appearance>>{AppSettings::Appearance::dark}));
     EXPECT_TRUE(item(bar(), u"Dark"_s)->isChecked());
     EXPECT_FALSE(item(bar(), u"System"_s)->isChecked());
 
@@ -545,8 +540,7 @@ protected:
             return {};
 
         const QPoint offset = menu->mapToGlobal(QPoint()) - window->mapToGlobal(QPoint());
-        const QSize size =
-            window->size().expandedTo(QSize(offset.x() + menu->width(), offset.y() + menu->height()));
+        const QSize size = window->size().expandedTo(QSize(offset.x() + menu->width(), offset.y() + menu->height()));
         QImage image(size * pixelRatio, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(pixelRatio);
         image.fill(Palette::canvas.resolve(appTheme->appearance()));
@@ -647,8 +641,8 @@ TEST_F(MenuBarRender, TheThemeRecoloursTheMenusAlertsAndTooltipsAndBack)
         delete *tip;
 
         // An alert.
-        QMessageBox alert(QMessageBox::NoIcon, u"Corvane"_s, u"Corvane could not read the file."_s,
-                          QMessageBox::Ok, window.get());
+        QMessageBox alert(QMessageBox::NoIcon, u"Corvane"_s, u"Corvane could not read the file."_s, QMessageBox::Ok,
+                          window.get());
         alert.show();
         QCoreApplication::processEvents();
         const QImage alertImage = renderAlone(alert);

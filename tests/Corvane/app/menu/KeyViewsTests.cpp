@@ -1,5 +1,4 @@
 #include "Corvane/app/menu/KeyViews.h"
-
 #include "tests/Corvane/app/MenuFakes.h"
 #include "tests/Corvane/support/GuiTest.h"
 
@@ -39,8 +38,7 @@ struct MenuWindow {
 
 KeyEvent ctrlKey(const QString& characters)
 {
-    return KeyEvent{KeyEvent::Type::keyDown, KeyEvent::ctrlFlag, std::nullopt, characters,
-                    KeyEvent::unknownKeyCode};
+    return KeyEvent{KeyEvent::Type::keyDown, KeyEvent::ctrlFlag, std::nullopt, characters, KeyEvent::unknownKeyCode};
 }
 
 } // namespace

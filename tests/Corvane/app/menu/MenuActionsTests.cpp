@@ -1,6 +1,5 @@
-#include "Corvane/app/menu/MenuActions.h"
-
 #include "Corvane/app/CommandBus.h"
+#include "Corvane/app/menu/MenuActions.h"
 #include "Corvane/app/menu/ShellMenuState.h"
 #include "tests/Corvane/app/MenuFakes.h"
 #include "tests/Corvane/support/GuiTest.h"
@@ -22,8 +21,7 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        QObject::connect(&bus, &CommandBus::posted, &bus,
-                         [this](Command command) { posted.push_back(command); });
+        QObject::connect(&bus, &CommandBus::posted, &bus, [this](Command command) { posted.push_back(command); });
     }
 
     CommandBus bus;
@@ -34,8 +32,7 @@ HelpMenu::Actions recordingActions(std::vector<QUrl>& opened, int& checks)
 {
     HelpMenu::Addresses addresses{u"https://corvane.example/start"_s, u"https://x.com/corvane"_s,
                                   u"https://www.reddit.com/r/corvane"_s, u"feedback@corvane.example"_s};
-    return HelpMenu::Actions{addresses, [&checks] { ++checks; },
-                             [&opened](const QUrl& url) { opened.push_back(url); }};
+    return HelpMenu::Actions{addresses, [&checks] { ++checks; }, [&opened](const QUrl& url) { opened.push_back(url); }};
 }
 
 } // namespace
@@ -191,10 +188,9 @@ TEST_F(MenuActions, HelpItemsOpenTheirLinksAndPost)
 TEST_F(MenuActions, HelpAddressesThatAreNotLinksOpenNothing)
 {
     std::vector<QUrl> opened;
-    HelpMenu::Actions actions{
-        HelpMenu::Addresses{u""_s, u"http://x.com/corvane"_s, u"javascript:alert(1)"_s, u""_s},
-        {},
-        [&opened](const QUrl& url) { opened.push_back(url); }};
+    HelpMenu::Actions actions{HelpMenu::Addresses{u""_s, u"http://x.com/corvane"_s, u"javascript:alert(1)"_s, u""_s},
+                              {},
+                              [&opened](const QUrl& url) { opened.push_back(url); }};
     for (HelpMenu::Item item : HelpMenu::shownItems)
         HelpMenu::perform(item, actions, nullptr, bus);
     EXPECT_TRUE(opened.empty());
@@ -207,8 +203,7 @@ TEST_F(MenuActions, TabAndPanelItems)
     EXPECT_EQ(posted, (std::vector<Command>{Command::showHome, Command::showPreviousTab, Command::showNextTab,
                                             Command::closeTab}));
 
-    const QList<PanelMenu::Item> items =
-        PanelMenu::shownItems({u"blockBoardVisible"_s, u"blockHandVisible"_s});
+    const QList<PanelMenu::Item> items = PanelMenu::shownItems({u"blockBoardVisible"_s, u"blockHandVisible"_s});
     ASSERT_EQ(items.size(), 5);
     EXPECT_EQ(items[0], PanelMenu::Item::block(u"blockBoardVisible"_s));
     EXPECT_EQ(items[2].kind, PanelMenu::Item::Kind::divider);
@@ -229,8 +224,7 @@ TEST_F(MenuActions, TabAndPanelItems)
     MenuAvailability welcome;
     welcome.welcomeInFront = true;
     for (const PanelMenu::Item& item : items) {
-        EXPECT_EQ(PanelMenu::isEnabled(item, MenuAvailability{}),
-                  item.kind != PanelMenu::Item::Kind::divider);
+        EXPECT_EQ(PanelMenu::isEnabled(item, MenuAvailability{}), item.kind != PanelMenu::Item::Kind::divider);
         EXPECT_FALSE(PanelMenu::isEnabled(item, welcome));
     }
 }

@@ -125,13 +125,12 @@ TEST(HelpMenu, SystemLineDropsTheVersionWordAndTheBuildWord)
 
 TEST(HelpMenu, FeedbackMailIsPercentEncoded)
 {
-    EXPECT_EQ(HelpMenu::feedbackMailURL(u"feedback@corvane.app", u"Corvane 1.2 (34) \u00B7 Beta",
-                                        u"macOS 14.5 (23F79)"),
-              u"mailto:feedback@corvane.app?subject=Corvane%20feedback"
-              "&body=%0D%0A%0D%0ACorvane%201.2%20%2834%29%20%C2%B7%20Beta%0D%0AmacOS%2014.5%20%2823F79%29"_s);
+    EXPECT_EQ(
+        HelpMenu::feedbackMailURL(u"feedback@corvane.app", u"Corvane 1.2 (34) \u00B7 Beta", u"macOS 14.5 (23F79)"),
+        u"mailto:feedback@corvane.app?subject=Corvane%20feedback"
+        "&body=%0D%0A%0D%0ACorvane%201.2%20%2834%29%20%C2%B7%20Beta%0D%0AmacOS%2014.5%20%2823F79%29"_s);
 
     // Characters that mean something in a mail address stay inside the body.
     const QString mail = HelpMenu::feedbackMailURL(u"a@b.c", u"x&cc=y?z", u"Linux-5.10_rc~1");
-    EXPECT_TRUE(mail.endsWith(u"&body=%0D%0A%0D%0Ax%26cc%3Dy%3Fz%0D%0ALinux-5.10_rc~1"_s))
-        << mail.toStdString();
+    EXPECT_TRUE(mail.endsWith(u"&body=%0D%0A%0D%0Ax%26cc%3Dy%3Fz%0D%0ALinux-5.10_rc~1"_s)) << mail.toStdString();
 }

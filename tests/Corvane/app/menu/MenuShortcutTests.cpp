@@ -21,14 +21,16 @@ std::vector<MenuShortcut> matching(const KeyEvent& event)
     return found;
 }
 
-KeyEvent keyDown(std::uint32_t flags, std::optional<QString> characters,
-                 std::optional<QString> ignoringModifiers, std::uint16_t keyCode = KeyEvent::unknownKeyCode)
+KeyEvent keyDown(std::uint32_t flags, std::optional<QString> characters, std::optional<QString> ignoringModifiers,
+                 std::uint16_t keyCode = KeyEvent::unknownKeyCode)
 {
-    return KeyEvent{KeyEvent::Type::keyDown, flags, std::move(characters), std::move(ignoringModifiers),
-                    keyCode};
+    return KeyEvent{KeyEvent::Type::keyDown, flags, std::move(characters), std::move(ignoringModifiers), keyCode};
 }
 
-QString arrow(char32_t key) { return QString::fromUcs4(&key, 1); }
+QString arrow(char32_t key)
+{
+    return QString::fromUcs4(&key, 1);
+}
 
 } // namespace
 
@@ -62,8 +64,7 @@ TEST(MenuShortcut, TableAndDisplayTexts)
 
 TEST(MenuShortcut, DisplayTextOfAnyShortcut)
 {
-    const Qt::KeyboardModifiers all =
-        Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier;
+    const Qt::KeyboardModifiers all = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier;
     EXPECT_EQ(displayText({U'k', all}), u"Ctrl+Alt+Meta+Shift+K"_s);
     EXPECT_EQ(displayText({U'w', Qt::ControlModifier}), u"Ctrl+W"_s);
     EXPECT_EQ(displayText({U'n', {}}), u"N"_s);
@@ -98,8 +99,7 @@ TEST(MenuShortcut, MatchesKeyEvents)
         {"Ctrl+Meta+S", keyDown(ctrl | KeyEvent::metaFlag, u"s"_s, u"s"_s), {}},
         {"key-up of Ctrl+S", KeyEvent{KeyEvent::Type::keyUp, ctrl, u"s"_s, u"s"_s, 1}, {}},
         {"Ctrl+Alt+Left",
-         keyDown(ctrl | KeyEvent::altFlag, arrow(KeyboardShortcut::leftArrow),
-                 arrow(KeyboardShortcut::leftArrow)),
+         keyDown(ctrl | KeyEvent::altFlag, arrow(KeyboardShortcut::leftArrow), arrow(KeyboardShortcut::leftArrow)),
          {S::previousTab}},
         {"Ctrl+Alt+Right without characters",
          keyDown(ctrl | KeyEvent::altFlag, std::nullopt, arrow(KeyboardShortcut::rightArrow)),
@@ -127,10 +127,8 @@ TEST(MenuShortcut, PinsTheShortcutListToThePhysicalSlashKey)
     EXPECT_FALSE(matchesPinned(MenuShortcut::shortcuts, keyDown(ctrl, u"/"_s, u"/"_s, slash)));
     EXPECT_TRUE(matchesPinned(MenuShortcut::shortcuts, keyDown(ctrl, std::nullopt, std::nullopt, slash)));
     EXPECT_FALSE(matchesPinned(MenuShortcut::shortcuts, keyDown(ctrl, u"-"_s, u"-"_s, 27)));
-    EXPECT_FALSE(
-        matchesPinned(MenuShortcut::shortcuts, keyDown(ctrl | KeyEvent::shiftFlag, u"_"_s, u"_"_s, slash)));
-    EXPECT_FALSE(
-        matchesPinned(MenuShortcut::shortcuts, KeyEvent{KeyEvent::Type::keyUp, ctrl, u"-"_s, u"-"_s, slash}));
+    EXPECT_FALSE(matchesPinned(MenuShortcut::shortcuts, keyDown(ctrl | KeyEvent::shiftFlag, u"_"_s, u"_"_s, slash)));
+    EXPECT_FALSE(matchesPinned(MenuShortcut::shortcuts, KeyEvent{KeyEvent::Type::keyUp, ctrl, u"-"_s, u"-"_s, slash}));
     for (MenuShortcut other : allMenuShortcuts) {
         if (other != MenuShortcut::shortcuts) {
             EXPECT_FALSE(matchesPinned(other, keyDown(ctrl, u"-"_s, u"-"_s, slash)));
@@ -141,8 +139,8 @@ TEST(MenuShortcut, PinsTheShortcutListToThePhysicalSlashKey)
 TEST(MenuShortcut, ReadsQtKeyEvents)
 {
     // X11 types a control character with Ctrl held; the key itself still names the S.
-    const QKeyEvent ctrlShiftS(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, 39 + 8,
-                               0, 0, u"\x13"_s);
+    const QKeyEvent ctrlShiftS(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, 39 + 8, 0, 0,
+                               u"\x13"_s);
     const KeyEvent saveRange = KeyEvent::from(ctrlShiftS);
     EXPECT_EQ(saveRange.type, KeyEvent::Type::keyDown);
     EXPECT_EQ(saveRange.modifierFlags, KeyEvent::ctrlFlag | KeyEvent::shiftFlag);
@@ -154,8 +152,7 @@ TEST(MenuShortcut, ReadsQtKeyEvents)
     const QKeyEvent release(QEvent::KeyRelease, Qt::Key_S, Qt::ControlModifier, 0, 0, 0, u"\x13"_s);
     EXPECT_TRUE(matching(KeyEvent::from(release)).empty());
 
-    const QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier, 0,
-                             0, 0);
+    const QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier, 0, 0, 0);
     EXPECT_EQ(matching(KeyEvent::from(override)), std::vector{MenuShortcut::previousTab});
 
     const QKeyEvent keypadW(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier | Qt::KeypadModifier, 0, 0, 0);
@@ -164,8 +161,7 @@ TEST(MenuShortcut, ReadsQtKeyEvents)
     EXPECT_EQ(matching(closeTab), std::vector{MenuShortcut::closeTab});
 
     // The physical slash key (evdev 53) on a German layout, where it types "-".
-    const QKeyEvent germanSlash(QEvent::KeyPress, Qt::Key_Minus, Qt::ControlModifier, 53 + 8, 0, 0,
-                                u"\x1f"_s);
+    const QKeyEvent germanSlash(QEvent::KeyPress, Qt::Key_Minus, Qt::ControlModifier, 53 + 8, 0, 0, u"\x1f"_s);
     const KeyEvent pinned = KeyEvent::from(germanSlash);
     EXPECT_EQ(pinned.keyCode, KeyEvent::slashKeyCode);
     EXPECT_TRUE(matchesPinned(MenuShortcut::shortcuts, pinned));

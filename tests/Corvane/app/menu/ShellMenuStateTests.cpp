@@ -1,5 +1,4 @@
 #include "Corvane/app/menu/ShellMenuState.h"
-
 #include "tests/Corvane/app/MenuFakes.h"
 #include "tests/Corvane/support/GuiTest.h"
 

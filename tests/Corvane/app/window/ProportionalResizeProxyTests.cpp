@@ -1,5 +1,4 @@
 #include "Corvane/app/window/ProportionalResizeProxy.h"
-
 #include "tests/Corvane/support/Doubles.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +12,10 @@ namespace {
 using corvane::test::infinity;
 const QSizeF minimum(WindowShapeRules::minWidth, WindowShapeRules::minHeight);
 
-ProportionalResizeProxy::WindowState live(bool shift = false) { return {false, true, shift, minimum}; }
+ProportionalResizeProxy::WindowState live(bool shift = false)
+{
+    return {false, true, shift, minimum};
+}
 
 void expectProxySize(QSizeF actual, double width, double height)
 {

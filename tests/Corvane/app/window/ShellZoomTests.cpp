@@ -1,6 +1,5 @@
-#include "Corvane/app/window/ShellZoom.h"
-
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/app/window/ShellZoom.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -22,7 +21,7 @@ TEST(ShellZoom, ScaleForSize)
         {{949, 653.6923076923076}, 1},
         {{3000, 1050}, 1},
         {{1898, 2100}, 2},
-        {{2400, 1260}, 1.2},               // height-bound
+        {{2400, 1260}, 1.2},                // height-bound
         {{1200, 2100}, 1.2644889357218125}, // width-bound: 1200 / 949
         {{500, 400}, 1},
         {{infinity, 2100}, 1},

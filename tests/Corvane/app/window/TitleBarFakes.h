@@ -32,9 +32,8 @@ public:
 
 inline corvane::ReleaseInfo release13()
 {
-    return {
-        QStringLiteral("1.3"),
-        {QStringLiteral("Faster equity on paired boards."), QStringLiteral("<b>Notes</b> stay plain text.")}};
+    return {QStringLiteral("1.3"),
+            {QStringLiteral("Faster equity on paired boards."), QStringLiteral("<b>Notes</b> stay plain text.")}};
 }
 
 } // namespace titlebartest

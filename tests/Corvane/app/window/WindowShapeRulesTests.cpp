@@ -1,5 +1,4 @@
 #include "Corvane/app/window/WindowShapeRules.h"
-
 #include "tests/Corvane/support/Doubles.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +26,10 @@ void expectSize(QSizeF actual, double width, double height)
     EXPECT_NEAR(actual.height(), height, within);
 }
 
-std::string text(QSizeF size) { return std::to_string(size.width()) + " x " + std::to_string(size.height()); }
+std::string text(QSizeF size)
+{
+    return std::to_string(size.width()) + " x " + std::to_string(size.height());
+}
 
 } // namespace
 
@@ -39,15 +41,8 @@ TEST(WindowShapeRules, MinimumWidthForHeight)
         double precision;
     };
     const Case cases[] = {
-        {0, 446, within},
-        {-10, 446, within},
-        {notANumber, 446, within},
-        {200, 549, within},
-        {346, 549, within},
-        {minH, 949, 1e-6},
-        {800, 1139.2, within},
-        {1050, 1464.2, within},
-        {2100, 2993.4, within},
+        {0, 446, within},  {-10, 446, within},    {notANumber, 446, within}, {200, 549, within},     {346, 549, within},
+        {minH, 949, 1e-6}, {800, 1139.2, within}, {1050, 1464.2, within},    {2100, 2993.4, within},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.height);
@@ -65,8 +60,7 @@ TEST(WindowShapeRules, MinimumWidthForHeight)
 TEST(WindowShapeRules, MaximumHeightForWidth)
 {
     const std::pair<double, double> cases[] = {
-        {949, 653.6923076923076}, {1000, 692.9230769230769}, {1464.2, 1050},
-        {2000, 1417.898247449647}, {2993.4, 2100},
+        {949, 653.6923076923076}, {1000, 692.9230769230769}, {1464.2, 1050}, {2000, 1417.898247449647}, {2993.4, 2100},
     };
     for (const auto& [width, height] : cases) {
         SCOPED_TRACE(width);
@@ -83,15 +77,11 @@ TEST(WindowShapeRules, AllowedSizes)
         bool anyShape;
     };
     const Case cases[] = {
-        {{949, minH}, true, true},
-        {{949, 700}, false, true}, // needs a width of 1009.2
-        {{1009.2, 700}, true, true},
-        {{1400, 650}, false, false}, // below the minimum height
-        {{2000, 999}, false, true},  // wider than twice the height
-        {{2000, 1000}, true, true},
-        {{949 - 1e-7, minH - 1e-7}, true, true},
-        {{949 - 1e-5, minH}, false, false},
-        {{infinity, 2000}, false, false},
+        {{949, minH}, true, true},          {{949, 700}, false, true},   // needs a width of 1009.2
+        {{1009.2, 700}, true, true},        {{1400, 650}, false, false}, // below the minimum height
+        {{2000, 999}, false, true},                                      // wider than twice the height
+        {{2000, 1000}, true, true},         {{949 - 1e-7, minH - 1e-7}, true, true},
+        {{949 - 1e-5, minH}, false, false}, {{infinity, 2000}, false, false},
         {{1200, notANumber}, false, false},
     };
     for (const Case& c : cases) {

@@ -7,8 +7,10 @@
 
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cmath>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <memory>
 
 using namespace corvane;
@@ -62,9 +64,8 @@ TEST_F(AnswerChoiceTest, EachAnswerIsAFullWidthCardOfFixedHeightWhateverTheScale
 {
     context->setScale(1.5);
     QPushButton* shortAnswer = answer(u"A friend"_s);
-    QPushButton* longAnswer =
-        answer(u"A forum thread about studying river spots with ranges, read on a long flight "
-               u"home from a tournament series"_s);
+    QPushButton* longAnswer = answer(u"A forum thread about studying river spots with ranges, read on a long flight "
+                                     u"home from a tournament series"_s);
     window->resize(320, 200);
     window->show();
     const QMarginsF shadow = LiftedSurface::margins(Shadow::control());
@@ -76,8 +77,7 @@ TEST_F(AnswerChoiceTest, EachAnswerIsAFullWidthCardOfFixedHeightWhateverTheScale
         EXPECT_EQ(button->font(), TypeStyle::body.font());
         const QRectF face = AnswerChoiceButtonStyle::faceRect(button->rect());
         EXPECT_DOUBLE_EQ(face.height(), 34);
-        EXPECT_NEAR(face.width(), button->width() - std::ceil(shadow.left()) - std::ceil(shadow.right()),
-                    0.01);
+        EXPECT_NEAR(face.width(), button->width() - std::ceil(shadow.left()) - std::ceil(shadow.right()), 0.01);
     }
     EXPECT_EQ(shortAnswer->width(), longAnswer->width());
     EXPECT_EQ(shortAnswer->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);

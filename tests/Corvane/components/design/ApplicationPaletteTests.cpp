@@ -1,5 +1,4 @@
 #include "Corvane/components/design/ApplicationPalette.h"
-
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
 #include "tests/Corvane/support/GuiTest.h"

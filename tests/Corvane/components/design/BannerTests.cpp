@@ -12,7 +12,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTest>
+
 #include <gtest/gtest.h>
+
 #include <memory>
 
 using namespace corvane;
@@ -120,8 +122,7 @@ TEST_F(BannerTest, OnlyADismissibleRiskHasACrossWhileEveryNoteHasOne)
 
 TEST_F(BannerTest, TheOwnerMayDropTheLineFromInsideTheDismissal)
 {
-    std::vector<Line> lines{bannerLine(Line::Kind::risk, u"Saving failed."_s),
-                            bannerLine(Line::Kind::note, u"Note"_s)};
+    std::vector<Line> lines{bannerLine(Line::Kind::risk, u"Saving failed."_s), bannerLine(Line::Kind::note, u"Note"_s)};
     BannerStack* stack = nullptr;
     stack = new BannerStack(
         lines,
@@ -139,10 +140,9 @@ TEST_F(BannerTest, TheOwnerMayDropTheLineFromInsideTheDismissal)
 
 TEST_F(BannerTest, AMessageLongerThanTwoLinesIsCutAfterTheSecond)
 {
-    const QString message =
-        u"Corvane could not save your changes to this spot. The spot stays open with your "
-        u"edits, and the next save tries again. Check that the disk has room and that the "
-        u"library folder can be written, then make another edit."_s;
+    const QString message = u"Corvane could not save your changes to this spot. The spot stays open with your "
+                            u"edits, and the next save tries again. Check that the disk has room and that the "
+                            u"library folder can be written, then make another edit."_s;
     Banner banner(
         message, std::nullopt, [] {}, theme, window.get());
     const QStringList lines = banner.messageLines(360);

@@ -13,7 +13,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+
 #include <gtest/gtest.h>
+
 #include <memory>
 
 using namespace corvane;
@@ -41,8 +43,8 @@ protected:
                 std::optional<Block::Tag> tag = std::nullopt)
     {
         auto* block = new Block(
-            std::move(title), std::move(summary), std::move(tag), Binding<bool>::of(folded),
-            [this] { ++hides; }, std::move(menu),
+            std::move(title), std::move(summary), std::move(tag), Binding<bool>::of(folded), [this] { ++hides; },
+            std::move(menu),
             [this]() -> QWidget* {
                 ++toolsBuilt;
                 return new BlockTool(
@@ -90,8 +92,7 @@ TEST(BlockSummary, ShowsOnlyWhileFoldedTrimmedAndUnlikeTheTitle)
         {u"Board"_s, u"  BOARD\n"_s, true, std::nullopt},
         {u"Board"_s, u"A\u2660 K\u2666 ?"_s, false, std::nullopt},
         {u"Board"_s, u"A\u2660 K\u2666 ?"_s, true, u"A\u2660 K\u2666 ?"_s},
-        {u"Filters"_s, u"\n  2 active \u00B7 12.5 combos hit \t"_s, true,
-         u"2 active \u00B7 12.5 combos hit"_s},
+        {u"Filters"_s, u"\n  2 active \u00B7 12.5 combos hit \t"_s, true, u"2 active \u00B7 12.5 combos hit"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.summary.toStdString());
@@ -106,8 +107,7 @@ TEST(BlockTag, ColoursTheDotBySeatAndTheNameOnlyForHero)
     EXPECT_EQ(Block::tagDotColor(CastChipPlayer::villain2), Palette::villain2);
     EXPECT_EQ(Block::tagDotColor(CastChipPlayer::villain3), Palette::villain3);
     EXPECT_EQ(Block::tagNameColor(CastChipPlayer::hero), Palette::accentStrong);
-    for (CastChipPlayer villain :
-         {CastChipPlayer::villain1, CastChipPlayer::villain2, CastChipPlayer::villain3})
+    for (CastChipPlayer villain : {CastChipPlayer::villain1, CastChipPlayer::villain2, CastChipPlayer::villain3})
         EXPECT_EQ(Block::tagNameColor(villain), Palette::textSecondary);
 }
 
@@ -194,8 +194,7 @@ TEST_F(BlockTest, TabGoesThroughTheFoldButtonTheToolAndTheHideCross)
 TEST_F(BlockTest, ALongSummaryIsCutAtItsTailWhileTheTitleIsNeverCut)
 {
     bool folded = true;
-    const QString longSummary =
-        u"Top pair or better, flush draws, open-enders, backdoor flush draws and more"_s;
+    const QString longSummary = u"Top pair or better, flush draws, open-enders, backdoor flush draws and more"_s;
     Block* block = make(u"Range Adjustments"_s, longSummary, folded);
     block->setGeometry(10, 10, 260, block->heightForWidth(260));
     show();
@@ -280,8 +279,7 @@ TEST_F(BlockTest, LengthsFollowTheScaleWhileTextKeepsItsBaseSizeBelowOne)
         double radius;
         double eyebrowPixels;
     };
-    for (const Case& c :
-         {Case{0.8, 12.8, 9.6, 9.6, 10}, Case{1.0, 16, 12, 12, 10}, Case{1.25, 20, 15, 15, 12.5}}) {
+    for (const Case& c : {Case{0.8, 12.8, 9.6, 9.6, 10}, Case{1.0, 16, 12, 12, 10}, Case{1.25, 20, 15, 15, 12.5}}) {
         SCOPED_TRACE(c.scale);
         context->setScale(c.scale);
         EXPECT_DOUBLE_EQ(block->padding().left(), c.side);
@@ -324,9 +322,8 @@ TEST_F(BlockTest, FoldingAndHidingAWorkspaceBlockWriteItsFlags)
     BlockVisibility visibility(*prefs);
     const QString key = u"blockEquityVisible"_s;
     auto* block = new Block(
-        u"Equity"_s, QString(), std::nullopt, Block::foldedFlag(visibility, key),
-        Block::hideFlag(visibility, key), std::nullopt, [] { return new QLabel(u"Body"_s); }, theme,
-        window.get());
+        u"Equity"_s, QString(), std::nullopt, Block::foldedFlag(visibility, key), Block::hideFlag(visibility, key),
+        std::nullopt, [] { return new QLabel(u"Body"_s); }, theme, window.get());
     block->setGeometry(10, 10, 400, block->heightForWidth(400));
     show();
     EXPECT_FALSE(block->spec().isFolded);

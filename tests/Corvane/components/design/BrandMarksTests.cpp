@@ -1,5 +1,4 @@
 #include "Corvane/components/design/BrandMarks.h"
-
 #include "Corvane/components/design/Palette.h"
 #include "tests/Corvane/support/GuiTest.h"
 

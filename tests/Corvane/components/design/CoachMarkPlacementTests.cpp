@@ -16,8 +16,7 @@ const QSizeF cardSize(304, 150);
 TEST(CoachMarkPlacement, BelowAButtonInTheMiddle)
 {
     const QRectF button(580, 390, 40, 20);
-    const std::optional<CoachMarkPlacement> p =
-        CoachMarkPlacement::compute(button, container, cardSize, std::nullopt);
+    const std::optional<CoachMarkPlacement> p = CoachMarkPlacement::compute(button, container, cardSize, std::nullopt);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->side, Side::below);
     // Centred on the button, 17 below its bottom edge; the arrow tip 8 below the button.
@@ -36,20 +35,21 @@ TEST(CoachMarkPlacement, Sides)
         QPointF arrow;
     };
     const Case cases[] = {
-        {"60 above the bottom edge", {580, 720, 40, 20}, std::nullopt, Side::above, {448, 553, 304, 150},
-         {600, 712}},
+        {"60 above the bottom edge", {580, 720, 40, 20}, std::nullopt, Side::above, {448, 553, 304, 150}, {600, 712}},
         // As wide as the card or wider: beside it first.
-        {"a wide block, right fits", {100, 300, 600, 100}, std::nullopt, Side::right, {717, 275, 304, 150},
-         {708, 350}},
-        {"a wide block, only below fits", {300, 300, 600, 100}, std::nullopt, Side::below, {448, 417, 304, 150},
+        {"a wide block, right fits", {100, 300, 600, 100}, std::nullopt, Side::right, {717, 275, 304, 150}, {708, 350}},
+        {"a wide block, only below fits",
+         {300, 300, 600, 100},
+         std::nullopt,
+         Side::below,
+         {448, 417, 304, 150},
          {600, 408}},
         {"near the left edge", {20, 390, 40, 20}, std::nullopt, Side::below, {14, 427, 304, 150}, {40, 418}},
         // Left fits only in the full area, right within the margin: the preference wins.
         {"preferred left", {330, 390, 40, 20}, Side::left, Side::left, {9, 325, 304, 150}, {322, 400}},
         {"no preference", {330, 390, 40, 20}, std::nullopt, Side::below, {198, 427, 304, 150}, {350, 418}},
         // A preferred side that fits nowhere gives the first side that kept the margin.
-        {"preferred left nowhere", {100, 390, 40, 20}, Side::left, Side::below, {14, 427, 304, 150},
-         {120, 418}},
+        {"preferred left nowhere", {100, 390, 40, 20}, Side::left, Side::below, {14, 427, 304, 150}, {120, 418}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,5 @@
-#include "Corvane/components/design/CoachMark.h"
-
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/CoachMark.h"
 #include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/Theme.h"
@@ -110,8 +109,7 @@ TEST(CoachMarkLayout, WithoutAPlaceNextToTheTargetTheCardIsCentred)
 
 TEST(CoachMarkLayout, AnUnmeasuredCardIsCentredAndInvisible)
 {
-    const CoachMark::Layout layout =
-        resolve(QRectF(580, 390, 40, 20), std::nullopt, std::nullopt, QSizeF(304, 0));
+    const CoachMark::Layout layout = resolve(QRectF(580, 390, 40, 20), std::nullopt, std::nullopt, QSizeF(304, 0));
     EXPECT_FALSE(layout.measured);
     EXPECT_EQ(layout.cardFrame.center(), QPointF(600, 400));
     EXPECT_FALSE(layout.target);
@@ -208,8 +206,7 @@ TEST_F(CoachMarkTest, TheStepLineComesFirstOnlyWithACount)
     mark.setSpec(counted);
     EXPECT_EQ(labelTexts(mark).value(0), u"3 of 7"_s);
     auto labels = mark.findChildren<QLabel*>();
-    const auto step =
-        std::find_if(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == u"3 of 7"_s; });
+    const auto step = std::find_if(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == u"3 of 7"_s; });
     ASSERT_NE(step, labels.end());
     EXPECT_EQ((*step)->font(), TypeStyle::caption.font(1, std::nullopt, true));
 }
@@ -274,8 +271,8 @@ TEST_F(CoachMarkTest, AnInstructionSitsAtTheTrailingEndInsteadOfAButton)
     CoachMark mark(spec(CoachMark::Advance::instruction(u"Click a flop card"_s)), *theme, window.get());
     EXPECT_EQ(mark.findChild<PushButton*>(), nullptr);
     auto labels = mark.findChildren<QLabel*>();
-    const auto instruction = std::find_if(labels.begin(), labels.end(),
-                                          [](QLabel* l) { return l->text() == u"Click a flop card"_s; });
+    const auto instruction =
+        std::find_if(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == u"Click a flop card"_s; });
     ASSERT_NE(instruction, labels.end());
     EXPECT_EQ((*instruction)->geometry().right() + 1, 304 - 16);
 }

@@ -26,13 +26,11 @@ TEST(ComponentCatalogue, GroupsHoldTheirEntriesInCatalogueOrder)
     EXPECT_EQ(controls.size(), 6u);
     EXPECT_EQ(pieces.size(), 8u);
     EXPECT_EQ(patterns.size(), 5u);
-    EXPECT_EQ(names(controls), (QStringList{u"PushButton"_s, u"PopUpButton"_s, u"SegmentedControl"_s,
-                                            u"TextField"_s, u"Slider"_s, u"Toggle"_s}));
-    EXPECT_EQ(names(pieces),
-              (QStringList{u"Block"_s, u"CastChip"_s, u"TabStrip"_s, u"GridCell"_s, u"PlayingCard"_s,
-                           u"FilterPill"_s, u"AnalysisRow"_s, u"EquityResult"_s}));
-    EXPECT_EQ(names(patterns),
-              (QStringList{u"Banner"_s, u"Note"_s, u"Toast"_s, u"Confirmation"_s, u"Coach mark"_s}));
+    EXPECT_EQ(names(controls), (QStringList{u"PushButton"_s, u"PopUpButton"_s, u"SegmentedControl"_s, u"TextField"_s,
+                                            u"Slider"_s, u"Toggle"_s}));
+    EXPECT_EQ(names(pieces), (QStringList{u"Block"_s, u"CastChip"_s, u"TabStrip"_s, u"GridCell"_s, u"PlayingCard"_s,
+                                          u"FilterPill"_s, u"AnalysisRow"_s, u"EquityResult"_s}));
+    EXPECT_EQ(names(patterns), (QStringList{u"Banner"_s, u"Note"_s, u"Toast"_s, u"Confirmation"_s, u"Coach mark"_s}));
 
     ASSERT_EQ(all().size(), 19u);
     QStringList inOrder = names(controls) + names(pieces) + names(patterns);

@@ -7,7 +7,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+
 #include <gtest/gtest.h>
+
 #include <memory>
 
 using namespace corvane;
@@ -97,8 +99,7 @@ TEST_F(ConfirmationAlertTest, NothingShowsWithoutAConfirmationOrWhileNotPresente
 TEST_F(ConfirmationAlertTest, WithoutAMessageThereIsOnlyTheQuestionAndTheButtons)
 {
     ConfirmationAlert alert(window.get(), Binding<bool>::of(presented), {});
-    alert.setConfirmation(
-        Confirmation{u"Delete the preset?"_s, std::nullopt, {{u"Delete"_s, Role::destructive}}});
+    alert.setConfirmation(Confirmation{u"Delete the preset?"_s, std::nullopt, {{u"Delete"_s, Role::destructive}}});
     ASSERT_TRUE(alert.box());
     EXPECT_TRUE(alert.box()->informativeText().isEmpty());
     EXPECT_EQ(alert.box()->buttons().size(), 1);
@@ -107,8 +108,7 @@ TEST_F(ConfirmationAlertTest, WithoutAMessageThereIsOnlyTheQuestionAndTheButtons
 TEST_F(ConfirmationAlertTest, TheTwoClosureFormSendsCancelToOnCancelOnly)
 {
     ConfirmationAlert alert(
-        window.get(), Binding<bool>::of(presented),
-        [this](const Confirmation::Answer& a) { answers.append(a); },
+        window.get(), Binding<bool>::of(presented), [this](const Confirmation::Answer& a) { answers.append(a); },
         [this](const Confirmation::Answer& a) { cancels.append(a); });
     alert.setConfirmation(closeDraft);
     QTest::mouseClick(button(*alert.box(), u"Cancel"_s), Qt::LeftButton);
@@ -136,8 +136,7 @@ TEST_F(ConfirmationAlertTest, EscapeCancelsAndNeverConfirms)
 
     // A lone destructive answer is not taken for the answer to Escape.
     presented = true;
-    alert.setConfirmation(
-        Confirmation{u"Delete the preset?"_s, std::nullopt, {{u"Delete"_s, Role::destructive}}});
+    alert.setConfirmation(Confirmation{u"Delete the preset?"_s, std::nullopt, {{u"Delete"_s, Role::destructive}}});
     ASSERT_TRUE(alert.box());
     EXPECT_NE(alert.box()->defaultButton(), alert.box()->buttons().first());
     QTest::keyClick(alert.box(), Qt::Key_Escape);
@@ -150,8 +149,8 @@ TEST_F(ConfirmationAlertTest, TwoAnswersMayShareATitle)
 {
     ConfirmationAlert alert(window.get(), Binding<bool>::of(presented),
                             [this](const Confirmation::Answer& a) { answers.append(a); });
-    alert.setConfirmation(Confirmation{
-        u"Replace?"_s, std::nullopt, {{u"Replace"_s, Role::plain}, {u"Replace"_s, Role::destructive}}});
+    alert.setConfirmation(
+        Confirmation{u"Replace?"_s, std::nullopt, {{u"Replace"_s, Role::plain}, {u"Replace"_s, Role::destructive}}});
     const QList<QAbstractButton*> buttons = alert.box()->buttons();
     ASSERT_EQ(buttons.size(), 2);
     for (QAbstractButton* b : buttons)

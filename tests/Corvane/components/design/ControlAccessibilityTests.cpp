@@ -16,6 +16,7 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
 #include <set>
 
 using namespace corvane;
@@ -82,7 +83,8 @@ TEST_F(ControlAccessibilityTest, TheWalkFindsANamelessPaintedButtonAndPassesName
 TEST_F(ControlAccessibilityTest, APushButtonIsAButtonThatIsCheckedWhileItIsOn)
 {
     int pressed = 0;
-    auto* button = new PushButton(buttonSpec(u"Hero only"_s, false), [&pressed] { ++pressed; }, theme);
+    auto* button = new PushButton(
+        buttonSpec(u"Hero only"_s, false), [&pressed] { ++pressed; }, theme);
     layout->addWidget(button);
     show();
     for (const bool isOn : {false, true}) {
@@ -186,8 +188,8 @@ TEST_F(ControlAccessibilityTest, APopUpReadsItsChoiceAsItsValueAndOpensItsMenu)
 TEST_F(ControlAccessibilityTest, ASliderReadsAndTakesItsValueWithinItsBounds)
 {
     double value = 35;
-    const MacSlider::Options options{{0, 100}, u"Top"_s,       true, u"35%"_s, u"100%"_s, MacControlSize::regular,
-                                     120,      true,           std::nullopt, std::nullopt};
+    const MacSlider::Options options{{0, 100}, u"Top"_s, true,         u"35%"_s,    u"100%"_s, MacControlSize::regular,
+                                     120,      true,     std::nullopt, std::nullopt};
     auto* slider = new MacSlider(Binding<double>::of(value), options, {}, theme);
     layout->addWidget(slider);
     show();

@@ -1,6 +1,5 @@
-#include "Corvane/components/design/ControlConventions.h"
-
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/MacControlLabel.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "tests/Corvane/support/GuiTest.h"
@@ -9,10 +8,10 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <gtest/gtest.h>
 
 using namespace corvane;
 using namespace Qt::StringLiterals;
@@ -51,11 +50,10 @@ TEST(ControlToolTip, FollowsTheRuleInEveryCase)
         {true, true, nullptr, "", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.isEnabled << c.enabledHere
-                                        << (c.whyDisabled ? c.whyDisabled : "-") << (c.help ? c.help : "-"));
-        EXPECT_EQ(
-            controlToolTip(c.isEnabled, c.enabledHere, optionalText(c.whyDisabled), optionalText(c.help)),
-            optionalText(c.expected));
+        SCOPED_TRACE(testing::Message() << c.isEnabled << c.enabledHere << (c.whyDisabled ? c.whyDisabled : "-")
+                                        << (c.help ? c.help : "-"));
+        EXPECT_EQ(controlToolTip(c.isEnabled, c.enabledHere, optionalText(c.whyDisabled), optionalText(c.help)),
+                  optionalText(c.expected));
     }
 }
 
@@ -74,9 +72,8 @@ int shownToolTipLines(const QString& text)
 {
     QToolTip::showText(QPoint(100, 100), text);
     const QWidgetList widgets = QApplication::topLevelWidgets();
-    const auto tip = std::find_if(widgets.begin(), widgets.end(), [](QWidget* widget) {
-        return widget->inherits("QTipLabel") && widget->isVisible();
-    });
+    const auto tip = std::find_if(widgets.begin(), widgets.end(),
+                                  [](QWidget* widget) { return widget->inherits("QTipLabel") && widget->isVisible(); });
     if (tip == widgets.end())
         return 0;
     auto* label = qobject_cast<QLabel*>(*tip);
@@ -177,9 +174,8 @@ TEST_F(ControlConventionsTest, ALabelWithoutCaptionIsOneTitleLine)
 TEST_F(ControlConventionsTest, ALongCaptionWrapsUnderTheTitleAndIsNeverCut)
 {
     Theme theme(ThemeMode::light);
-    const QString caption =
-        u"The top percentage counts whole hand classes, so the grid never shows a part of a "
-        u"class you did not choose."_s;
+    const QString caption = u"The top percentage counts whole hand classes, so the grid never shows a part of a "
+                            u"class you did not choose."_s;
     MacControlLabel label(u"Round to whole hands"_s, caption, theme);
     const WrappedText captionText = *label.captionText();
     const int narrow = int(std::ceil(label.titleText().naturalWidth()));

@@ -29,8 +29,9 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-#include <deque>
 #include <gtest/gtest.h>
+
+#include <deque>
 #include <set>
 
 using namespace corvane;
@@ -71,9 +72,8 @@ public:
     // Looks the catalogue does not list but a developer wants to see.
     std::vector<std::pair<QString, QWidget*>> extras()
     {
-        PushButton::Spec on{
-            u"Hero only"_s, MacControlSize::regular, false, true, true, std::nullopt, std::nullopt,
-            std::nullopt};
+        PushButton::Spec on{u"Hero only"_s, MacControlSize::regular, false, true, true, std::nullopt, std::nullopt,
+                            std::nullopt};
         PushButton::Spec smallOn = on;
         smallOn.size = MacControlSize::small;
         MacToggle::Options captioned{u"Round to whole hands"_s,
@@ -92,8 +92,7 @@ public:
                                      false,
                                      std::nullopt,
                                      std::nullopt};
-        std::vector<SegmentedControl::Segment<int>> two{{0, u"Flop"_s, std::nullopt},
-                                                        {1, u"Turn"_s, std::nullopt}};
+        std::vector<SegmentedControl::Segment<int>> two{{0, u"Flop"_s, std::nullopt}, {1, u"Turn"_s, std::nullopt}};
         std::vector<SegmentedControl::Segment<int>> suits;
         for (const Suit suit : allSuits)
             suits.push_back({int(rawValue(suit)), suitText(suit), std::nullopt});
@@ -104,15 +103,13 @@ public:
             {u"switch, disabled"_s, new MacToggle(bind(mFlags, true), offSwitch, mTheme)},
             {u"room 3"_s,
              new SegmentedControl(two, bind(mInts, 1),
-                                  {u"Street"_s, MacControlSize::regular, 3, true, std::nullopt, std::nullopt},
-                                  mTheme)},
+                                  {u"Street"_s, MacControlSize::regular, 3, true, std::nullopt, std::nullopt}, mTheme)},
             {u"suits"_s,
              new SegmentedControl(suits, bind(mInts, 0),
-                                  {u"Suit"_s, MacControlSize::regular, 0, true, std::nullopt, std::nullopt},
-                                  mTheme)},
-            {u"closable"_s, new Note(
-                                {u"Drafts are kept until you close them."_s, true}, std::nullopt, [] {},
-                                u"Dismiss"_s, mTheme)},
+                                  {u"Suit"_s, MacControlSize::regular, 0, true, std::nullopt, std::nullopt}, mTheme)},
+            {u"closable"_s,
+             new Note(
+                 {u"Drafts are kept until you close them."_s, true}, std::nullopt, [] {}, u"Dismiss"_s, mTheme)},
         };
     }
 
@@ -120,7 +117,8 @@ public:
     QWidget* focused = nullptr;
 
 private:
-    template<typename T> static Binding<T> bind(std::deque<T>& store, T value)
+    template<typename T>
+    static Binding<T> bind(std::deque<T>& store, T value)
     {
         store.push_back(value);
         return Binding<T>::of(store.back());
@@ -128,9 +126,8 @@ private:
 
     QWidget* button(const QString& state)
     {
-        PushButton::Spec spec{
-            u"Deal flop"_s, MacControlSize::regular, false, true, false, std::nullopt, std::nullopt,
-            std::nullopt};
+        PushButton::Spec spec{u"Deal flop"_s, MacControlSize::regular, false, true, false, std::nullopt, std::nullopt,
+                              std::nullopt};
         if (state == u"default"_s) {
             spec.title = u"Save"_s;
             spec.isDefault = true;
@@ -144,13 +141,11 @@ private:
 
     QWidget* popUp(const QString& state)
     {
-        PopUpButton::Options options{u"Sort"_s,   MacControlSize::regular, true, true, std::nullopt,
-                                     std::nullopt};
+        PopUpButton::Options options{u"Sort"_s, MacControlSize::regular, true, true, std::nullopt, std::nullopt};
         if (state == u"a menu of commands"_s)
             return new PopUpButton([](QMenu& menu) { menu.addAction(u"Rename"_s); }, options, mTheme);
-        std::vector<PopUpButton::Choice<int>> choices{{0, u"Newest first"_s, std::nullopt},
-                                                      {1, u"Name"_s, std::nullopt},
-                                                      {2, u"Pot size"_s, std::nullopt}};
+        std::vector<PopUpButton::Choice<int>> choices{
+            {0, u"Newest first"_s, std::nullopt}, {1, u"Name"_s, std::nullopt}, {2, u"Pot size"_s, std::nullopt}};
         int chosen = 0;
         if (state == u"with a player's color"_s) {
             options.name = u"Villain"_s;
@@ -165,8 +160,8 @@ private:
 
     QWidget* segmented(const QString& state)
     {
-        SegmentedControl::Options options{
-            u"View"_s, MacControlSize::regular, 0, state != u"disabled"_s, std::nullopt, std::nullopt};
+        SegmentedControl::Options options{u"View"_s,   MacControlSize::regular, 0, state != u"disabled"_s, std::nullopt,
+                                          std::nullopt};
         std::vector<SegmentedControl::Segment<int>> segments{
             {0, u"Text"_s, std::nullopt}, {1, u"Table"_s, std::nullopt}, {2, u"Line"_s, std::nullopt}};
         if (state == u"several at once"_s) {
@@ -234,15 +229,14 @@ private:
                                    state != u"disabled"_s,
                                    std::nullopt,
                                    std::nullopt};
-        return new MacToggle(bind(mFlags, state.endsWith(u" on"_s) || state == u"disabled"_s), options,
-                             mTheme);
+        return new MacToggle(bind(mFlags, state.endsWith(u" on"_s) || state == u"disabled"_s), options, mTheme);
     }
 
     QWidget* note(const QString& state)
     {
         if (state == u"an empty state"_s)
-            return new Note({u"No spots yet. Save a spot to see it here."_s, false}, std::nullopt, {},
-                            u"Dismiss"_s, mTheme);
+            return new Note({u"No spots yet. Save a spot to see it here."_s, false}, std::nullopt, {}, u"Dismiss"_s,
+                            mTheme);
         const bool info = state == u"with \u24D8"_s;
         return new Note({u"Equity is averaged over every turn card that is left."_s, info}, std::nullopt, {},
                         u"Dismiss"_s, mTheme);
@@ -259,8 +253,8 @@ private:
 
 class ControlSheet : public GuiTest {};
 
-void addRow(QGridLayout& grid, int row, const QString& name,
-            const std::vector<std::pair<QString, QWidget*>>& samples, const Theme& theme)
+void addRow(QGridLayout& grid, int row, const QString& name, const std::vector<std::pair<QString, QWidget*>>& samples,
+            const Theme& theme)
 {
     grid.addWidget(new MacControlLabel(name, std::nullopt, theme), row, 0, Qt::AlignTop);
     int column = 1;
@@ -372,10 +366,9 @@ TEST_F(ControlSheet, TheClippingCheckFindsTextGivenTooLittleRoom)
     WindowBackdrop sheet(theme);
     new WorkspaceContext(&sheet);
     const std::vector<QWidget*> texts{
-        new MacControlLabel(u"Round to whole hands"_s,
-                            u"The top percentage counts whole hand classes only."_s, theme, &sheet),
-        new PushButton({u"Deal flop"_s, MacControlSize::regular, false, true, false, {}, {}, {}}, {}, theme,
-                       &sheet),
+        new MacControlLabel(u"Round to whole hands"_s, u"The top percentage counts whole hand classes only."_s, theme,
+                            &sheet),
+        new PushButton({u"Deal flop"_s, MacControlSize::regular, false, true, false, {}, {}, {}}, {}, theme, &sheet),
         new QLabel(u"Equity is averaged over every turn card"_s, &sheet),
     };
     for (QWidget* text : texts) {
@@ -409,7 +402,7 @@ TEST_F(ControlSheetScaledChild, DISABLED_RendersAtTheScreenScale)
         const QPixmap shot = sheet.grab();
         EXPECT_EQ(shot.size(), sheet.size() * ratio);
         EXPECT_TRUE(shot.save(QStringLiteral(CORVANE_RENDER_DIR) +
-                              u"/controls-scale%1-%2.png"_s.arg(
-                                  QString::number(ratio), mode == ThemeMode::dark ? u"dark"_s : u"light"_s)));
+                              u"/controls-scale%1-%2.png"_s.arg(QString::number(ratio),
+                                                                mode == ThemeMode::dark ? u"dark"_s : u"light"_s)));
     }
 }

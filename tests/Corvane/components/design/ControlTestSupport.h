@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
 #include <memory>
 
 namespace corvane::test {

@@ -1,6 +1,5 @@
-#include "Corvane/components/design/InWindowPanelAnchor.h"
-
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/Theme.h"
 #include "tests/Corvane/components/design/PanelTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
@@ -270,8 +269,8 @@ TEST_F(InWindowPanelAnchorTest, TheSwitcherClosesOnAClickOutside)
     ASSERT_NE(anchor->panel().shield(), nullptr);
     ASSERT_NE(anchor->panel().scrim(), nullptr);
     QWidget* shield = anchor->panel().shield();
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), shield->mapToGlobal(QPointF(5, 5)),
-                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), shield->mapToGlobal(QPointF(5, 5)), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(shield, &press);
     EXPECT_FALSE(anchor->isPresented());
 }

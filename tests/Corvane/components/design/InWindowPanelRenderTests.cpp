@@ -73,12 +73,10 @@ protected:
         painter.setFont(TypeStyle::heading.font());
         painter.setPen(Palette::textPrimary.resolve(appearance));
         painter.drawText(QRect(20, 0, 300, 48), Qt::AlignVCenter, u"River study"_s);
-        for (const QRectF& block :
-             {QRectF(32, 80, 440, 260), QRectF(500, 80, 468, 560), QRectF(32, 368, 440, 272)}) {
+        for (const QRectF& block : {QRectF(32, 80, 440, 260), QRectF(500, 80, 468, 560), QRectF(32, 368, 440, 272)}) {
             QPainterPath shape;
             shape.addRoundedRect(block, 12, 12);
-            LiftedSurface::paint(painter, shape, Palette::surface.resolve(appearance), Shadow::card(),
-                                 appearance);
+            LiftedSurface::paint(painter, shape, Palette::surface.resolve(appearance), Shadow::card(), appearance);
             painter.setFont(TypeStyle::eyebrow.font());
             painter.setPen(Palette::textSecondary.resolve(appearance));
             painter.drawText(block.adjusted(24, 16, 0, 0), u"BOARD"_s);
@@ -167,16 +165,14 @@ TEST_F(InWindowPanelRender, APopoverWithACoachMarkAndADimmedSheet)
             (new WorkspaceContext(&window))->setScale(scale);
             activate(window);
             {
-                InWindowPanelAnchor* popover =
-                    inWindowPopover(window.ranges, u"Range presets"_s, theme,
-                                    [&theme] { return new SampleContent(theme, false); });
+                InWindowPanelAnchor* popover = inWindowPopover(window.ranges, u"Range presets"_s, theme,
+                                                               [&theme] { return new SampleContent(theme, false); });
                 popover->setPresented(true);
                 CoachMark::Spec spec;
                 spec.target = QRectF(window.deal->geometry());
                 spec.count = CoachMark::Count{2, 5};
                 spec.title = u"Deal a flop"_s;
-                spec.message =
-                    u"Every card you deal sorts the range again into what it makes on this board."_s;
+                spec.message = u"Every card you deal sorts the range again into what it makes on this board."_s;
                 spec.advance = CoachMark::Advance::button(u"Next"_s, {});
                 spec.dismissLabel = u"Skip tour"_s;
                 CoachMark mark(spec, theme, &window);

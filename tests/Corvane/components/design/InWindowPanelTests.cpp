@@ -1,6 +1,5 @@
-#include "Corvane/components/design/InWindowPanel.h"
-
 #include "Corvane/app/OpenSheets.h"
+#include "Corvane/components/design/InWindowPanel.h"
 #include "Corvane/components/design/Theme.h"
 #include "tests/Corvane/components/design/PanelTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
@@ -215,8 +214,8 @@ TEST_F(InWindowPanelTest, AClickOnTheShieldReachesNothingAndDismissesOnlyTheSwit
         QWidget* target = window->childAt(20, 210);
         ASSERT_EQ(target, panel.shield());
         const QPointF local = target->mapFrom(window.get(), QPoint(20, 210));
-        QMouseEvent press(QEvent::MouseButtonPress, local, target->mapToGlobal(local), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, local, target->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(target, &press);
         EXPECT_EQ(panel.isShown(), kind == PanelKind::sheet);
         panel.close();
@@ -319,8 +318,8 @@ TEST_F(InWindowPanelTest, APopoverGoesWhenFocusOrAClickLandsElsewhereASheetStays
     EXPECT_EQ(dismissals, 1);
 
     popover.show(formContent(), header);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), window->mapToGlobal(QPointF(5, 5)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), window->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window.get(), &press);
     EXPECT_FALSE(popover.isShown());
     EXPECT_EQ(dismissals, 2);
@@ -483,8 +482,7 @@ TEST_F(InWindowPanelTest, AFadingCloseRunsOnceAndEndsOnlyForItsOwnPanel)
     InWindowPanel::ClosingFade fade;
     fade.duration = 0.25;
     fade.onClosed = [&] { ++closed; };
-    fade.animate = [&](double duration, std::function<void(double)> setOpacity,
-                       std::function<void()> completion) {
+    fade.animate = [&](double duration, std::function<void(double)> setOpacity, std::function<void()> completion) {
         ++animations;
         EXPECT_DOUBLE_EQ(duration, 0.25);
         setOpacity(0);

@@ -45,8 +45,13 @@ TEST(InWindowPlacement, Popovers)
         {"near the left edge", {300, 200}, {0, 100, 20, 20}, area, {14, 131, 300, 200}, Side::below, 21},
         {"near the right edge", {300, 200}, {1180, 100, 20, 20}, area, {886, 131, 300, 200}, Side::below, 279},
         {"narrower than 42", {30, 40}, {500, 100, 100, 30}, area, {535, 141, 30, 40}, Side::below, 21},
-        {"no number", {300, 200}, {std::numeric_limits<double>::quiet_NaN(), 100, 20, 20}, area,
-         {14, 131, 300, 200}, Side::below, 21},
+        {"no number",
+         {300, 200},
+         {std::numeric_limits<double>::quiet_NaN(), 100, 20, 20},
+         area,
+         {14, 131, 300, 200},
+         Side::below,
+         21},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,4 @@
 #include "Corvane/components/design/LiftedSurface.h"
-
 #include "Corvane/components/design/Shadow.h"
 #include "tests/Corvane/support/GuiTest.h"
 

@@ -1,14 +1,14 @@
-#include "Corvane/components/design/MacSlider.h"
-
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/MacSlider.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "tests/Corvane/components/design/ControlTestSupport.h"
 
 #include <QFontMetricsF>
 #include <QTest>
 
-#include <cmath>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -33,7 +33,6 @@ protected:
         return track.left() + knob / 2 +
                (value - bounds.lower) / (bounds.upper - bounds.lower) * (track.width() - knob);
     }
-
 };
 
 } // namespace
@@ -56,10 +55,8 @@ TEST(MacSliderValue, StoresWholeNumbersInsideTheBounds)
 TEST_F(MacSliderTest, TheValueColumnKeepsTheWidestValuesWidth)
 {
     const QFontMetricsF metrics(TypeStyle::control.font(1, std::nullopt, true));
-    EXPECT_EQ(MacSlider::valueColumnWidth(u"7%"_s, u"100%"_s, 1),
-              std::ceil(metrics.horizontalAdvance(u"100%"_s)));
-    EXPECT_EQ(MacSlider::valueColumnWidth(u"7%"_s, std::nullopt, 1),
-              std::ceil(metrics.horizontalAdvance(u"7%"_s)));
+    EXPECT_EQ(MacSlider::valueColumnWidth(u"7%"_s, u"100%"_s, 1), std::ceil(metrics.horizontalAdvance(u"100%"_s)));
+    EXPECT_EQ(MacSlider::valueColumnWidth(u"7%"_s, std::nullopt, 1), std::ceil(metrics.horizontalAdvance(u"7%"_s)));
     EXPECT_FALSE(MacSlider::valueColumnWidth(std::nullopt, std::nullopt, 1));
 
     double value = 7;

@@ -1,5 +1,4 @@
 #include "Corvane/components/design/MacTextField.h"
-
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "tests/Corvane/components/design/ControlTestSupport.h"
@@ -11,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
 #include <limits>
 
 using namespace corvane;
@@ -276,8 +276,7 @@ TEST_F(MacTextFieldTest, ASwitchedOffFieldShowsWhyAndNoFocusRing)
 TEST_F(MacTextFieldTest, KindsPickTheirFontAndAWrappingFieldGrowsWithItsLines)
 {
     EXPECT_EQ(MacTextField::font(MacTextField::Kind::rangeText, 1), TypeStyle::mono.font(1));
-    EXPECT_EQ(MacTextField::font(MacTextField::Kind::amount, 1),
-              TypeStyle::control.font(1, std::nullopt, true));
+    EXPECT_EQ(MacTextField::font(MacTextField::Kind::amount, 1), TypeStyle::control.font(1, std::nullopt, true));
 
     QString text = u"QQ+"_s;
     MacTextField::Spec spec = spotNameSpec();

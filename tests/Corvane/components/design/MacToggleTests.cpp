@@ -1,6 +1,5 @@
-#include "Corvane/components/design/MacToggle.h"
-
 #include "Corvane/components/design/MacControlLabel.h"
+#include "Corvane/components/design/MacToggle.h"
 #include "tests/Corvane/components/design/ControlTestSupport.h"
 
 #include <QTest>

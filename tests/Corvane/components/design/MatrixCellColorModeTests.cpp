@@ -1,5 +1,4 @@
 #include "Corvane/components/design/MatrixCellColorMode.h"
-
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <QStringList>

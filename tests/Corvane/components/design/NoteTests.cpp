@@ -1,6 +1,5 @@
-#include "Corvane/components/design/Note.h"
-
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "tests/Corvane/support/GuiTest.h"
 

@@ -1,11 +1,11 @@
 #include "Corvane/components/design/Palette.h"
-
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/ranges/RangeGroup.h"
 #include "CorvanePersistence/library/RangeGroupModel.h"
 
-#include <climits>
 #include <gtest/gtest.h>
+
+#include <climits>
 #include <set>
 #include <string>
 
@@ -155,10 +155,9 @@ TEST(Palette, GroupIndexWrapsModuloEight)
         const NamedColor* expected;
     };
     const Case cases[] = {
-        {0, &Palette::group1},       {7, &Palette::group8},  {8, &Palette::group1},
-        {9, &Palette::group2},       {-7, &Palette::group2}, {-1, &Palette::group8},
-        {-8, &Palette::group1},      {16, &Palette::group1}, {INT_MIN, &Palette::group1},
-        {INT_MAX, &Palette::group8},
+        {0, &Palette::group1},       {7, &Palette::group8},       {8, &Palette::group1},  {9, &Palette::group2},
+        {-7, &Palette::group2},      {-1, &Palette::group8},      {-8, &Palette::group1}, {16, &Palette::group1},
+        {INT_MIN, &Palette::group1}, {INT_MAX, &Palette::group8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);

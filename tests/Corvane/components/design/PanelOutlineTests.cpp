@@ -1,5 +1,4 @@
 #include "Corvane/components/design/PanelChrome.h"
-
 #include "Corvane/components/design/PanelOutline.h"
 
 #include <gtest/gtest.h>
@@ -113,8 +112,7 @@ TEST(PanelChrome, ThreeChromesOnTheFloatingShadow)
     EXPECT_EQ(PanelChrome::popover().fill, Palette::surface);
     EXPECT_EQ(PanelChrome::sheet().fill, Palette::windowBackground);
     EXPECT_EQ(PanelChrome::switcher(), PanelChrome::popover());
-    for (const PanelChrome* chrome :
-         {&PanelChrome::popover(), &PanelChrome::sheet(), &PanelChrome::switcher()}) {
+    for (const PanelChrome* chrome : {&PanelChrome::popover(), &PanelChrome::sheet(), &PanelChrome::switcher()}) {
         EXPECT_EQ(chrome->shadow, Shadow::floating());
         EXPECT_DOUBLE_EQ(chrome->radius, 12);
     }

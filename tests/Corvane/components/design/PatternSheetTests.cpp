@@ -25,8 +25,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
-#include <deque>
+
 #include <gtest/gtest.h>
+
+#include <deque>
 
 using namespace corvane;
 using namespace Qt::StringLiterals;
@@ -152,35 +154,29 @@ BuiltPatternSheet buildPatternSheet(QWidget& sheet, PatternSheetData& data, cons
     std::deque<bool>& folds = data.folds;
     auto tool = [&theme]() -> QWidget* {
         return new BlockTool(
-            Symbol::chevronDown, u"Sort the rows"_s,
-            [](QMenu& menu) { menu.addAction(u"By strength"_s); }, theme);
+            Symbol::chevronDown, u"Sort the rows"_s, [](QMenu& menu) { menu.addAction(u"By strength"_s); }, theme);
     };
-    auto content = [&theme](QString text) {
-        return [&theme, text]() -> QWidget* { return body(text, theme); };
-    };
+    auto content = [&theme](QString text) { return [&theme, text]() -> QWidget* { return body(text, theme); }; };
     auto* left = new QVBoxLayout;
     left->setSpacing(int(14 * scale));
     left->addWidget(new Block(
-        u"Analysis"_s, QString(), Block::Tag{u"Hero"_s, CastChipPlayer::hero},
-        Binding<bool>::of(folds[0]), [] {}, std::nullopt, tool,
-        content(u"Top pair  18.0 combos  12.4%\nFlush draw  9.0 combos  6.2%"_s), theme));
+        u"Analysis"_s, QString(), Block::Tag{u"Hero"_s, CastChipPlayer::hero}, Binding<bool>::of(folds[0]), [] {},
+        std::nullopt, tool, content(u"Top pair  18.0 combos  12.4%\nFlush draw  9.0 combos  6.2%"_s), theme));
     left->addWidget(new Block(
-        u"Filters"_s, u"2 active \u00B7 12.5 combos hit"_s, std::nullopt, Binding<bool>::of(folds[1]),
-        [] {}, std::nullopt, content(u"Pills"_s), theme));
+        u"Filters"_s, u"2 active \u00B7 12.5 combos hit"_s, std::nullopt, Binding<bool>::of(folds[1]), [] {},
+        std::nullopt, content(u"Pills"_s), theme));
     left->addWidget(new Block(
-        u"Board"_s, u"board"_s, std::nullopt, Binding<bool>::of(folds[3]), [] {}, std::nullopt,
-        content(u"Cards"_s), theme));
+        u"Board"_s, u"board"_s, std::nullopt, Binding<bool>::of(folds[3]), [] {}, std::nullopt, content(u"Cards"_s),
+        theme));
     left->addStretch();
     auto* right = new QVBoxLayout;
     right->setSpacing(int(14 * scale));
     right->addWidget(new Block(
-        u"Equity"_s, QString(), Block::Tag{u"Villain 2"_s, CastChipPlayer::villain2},
-        Binding<bool>::of(folds[2]), [] {}, std::nullopt,
-        content(u"Hero 62.4% against the range of villain 2."_s), theme));
+        u"Equity"_s, QString(), Block::Tag{u"Villain 2"_s, CastChipPlayer::villain2}, Binding<bool>::of(folds[2]),
+        [] {}, std::nullopt, content(u"Hero 62.4% against the range of villain 2."_s), theme));
     right->addWidget(new Block(
-        u"Range Adjustments"_s,
-        u"Top pair or better, flush draws, open-enders and backdoor flush draws"_s, std::nullopt,
-        Binding<bool>::of(folds[4]), [] {}, std::nullopt, tool, content(u"Groups"_s), theme));
+        u"Range Adjustments"_s, u"Top pair or better, flush draws, open-enders and backdoor flush draws"_s,
+        std::nullopt, Binding<bool>::of(folds[4]), [] {}, std::nullopt, tool, content(u"Groups"_s), theme));
     right->addStretch();
     columns->addLayout(left, 1);
     columns->addLayout(right, 1);
@@ -190,8 +186,7 @@ BuiltPatternSheet buildPatternSheet(QWidget& sheet, PatternSheetData& data, cons
     // Banners under a header, toasts and answer choices at their base size.
     column->addWidget(caption(u"  Banners, toasts and answer choices"_s, theme));
     std::vector<Banner::Stack::Line> lines{
-        {Uuid::random(), Banner::Stack::Line::Kind::note,
-         u"Running on a copy of your library in memory."_s, false},
+        {Uuid::random(), Banner::Stack::Line::Kind::note, u"Running on a copy of your library in memory."_s, false},
         {Uuid::random(), Banner::Stack::Line::Kind::risk,
          u"Corvane could not save \u201CRiver study\u201D. Your edits stay open and the next save "
          u"tries "
@@ -209,8 +204,7 @@ BuiltPatternSheet buildPatternSheet(QWidget& sheet, PatternSheetData& data, cons
     auto* row = new QHBoxLayout(extras);
     row->setContentsMargins(20, 0, 20, 0);
     for (ToastSlot& slot : data.toastSlots)
-        row->addWidget(new ToastHost(Binding<ToastSlot>::of(slot), theme, nullptr,
-                                     ToastHost::continuousSleep(),
+        row->addWidget(new ToastHost(Binding<ToastSlot>::of(slot), theme, nullptr, ToastHost::continuousSleep(),
                                      [](QWidget&, bool, std::function<void()> done) { done(); }),
                        0, Qt::AlignTop);
     auto* answers = new QVBoxLayout;
@@ -258,13 +252,12 @@ TEST_F(PatternSheet, RendersTheWorkspacePatternsInLightAndDarkAtTwoScales)
 
             // The whole sheet, and the tab strips and the block cards on their own, at twice the
             // pixels as on a high-density screen.
-            const QString suffix = u"-%1-ws%2.png"_s.arg(mode == ThemeMode::dark ? u"dark"_s : u"light"_s,
-                                                         QString::number(scale));
+            const QString suffix =
+                u"-%1-ws%2.png"_s.arg(mode == ThemeMode::dark ? u"dark"_s : u"light"_s, QString::number(scale));
             const QRect tabStrips(0, 0, sheet.width(), workspace->y());
             const QRect blocks(0, workspace->y(), sheet.width() * 2 / 3, workspace->height() / 2);
-            for (const auto& [name, area] :
-                 {std::pair{u"patterns"_s, sheet.rect()}, std::pair{u"tabstrip"_s, tabStrips},
-                  std::pair{u"blocks"_s, blocks}}) {
+            for (const auto& [name, area] : {std::pair{u"patterns"_s, sheet.rect()},
+                                             std::pair{u"tabstrip"_s, tabStrips}, std::pair{u"blocks"_s, blocks}}) {
                 QImage image(area.size() * 2, QImage::Format_ARGB32_Premultiplied);
                 image.setDevicePixelRatio(2);
                 sheet.render(&image, QPoint(), QRegion(area));

@@ -1,5 +1,4 @@
 #include "Corvane/components/design/PopUpButton.h"
-
 #include "tests/Corvane/components/design/ControlTestSupport.h"
 
 #include <QAction>
@@ -21,8 +20,7 @@ PopUpButton::Options popUpOptions(bool showsName = true)
 
 std::vector<PopUpButton::Choice<int>> sorts()
 {
-    return {
-        {1, u"Newest"_s, std::nullopt}, {2, u"Name"_s, Palette::villain1}, {3, u"Pot size"_s, std::nullopt}};
+    return {{1, u"Newest"_s, std::nullopt}, {2, u"Name"_s, Palette::villain1}, {3, u"Pot size"_s, std::nullopt}};
 }
 
 class PopUpButtonTest : public ControlTest {};
@@ -40,8 +38,8 @@ TEST_F(PopUpButtonTest, TheSpecNamesTheFirstChoiceWithTheBindingsValue)
     EXPECT_EQ(spec.chosen, 1); // duplicates take the first
     EXPECT_EQ(spec.title, u"Name"_s);
     EXPECT_EQ(spec.items, (QStringList{u"Newest"_s, u"Name"_s, u"Pot size"_s, u"Name again"_s}));
-    EXPECT_EQ(spec.dots, (std::vector<std::optional<NamedColor>>{std::nullopt, Palette::villain1,
-                                                                 std::nullopt, std::nullopt}));
+    EXPECT_EQ(spec.dots,
+              (std::vector<std::optional<NamedColor>>{std::nullopt, Palette::villain1, std::nullopt, std::nullopt}));
     EXPECT_TRUE(spec.showsName);
 
     current = 9; // no choice has it
@@ -156,10 +154,8 @@ TEST_F(PopUpButtonTest, ASwitchedOffPopUpInADisabledContainerShowsWhyDisabled)
 
 TEST_F(PopUpButtonTest, TheDotIsAnEightPixelDiscInItsOwnColour)
 {
-    const QImage image =
-        PopUpButton::dotIcon(Palette::villain2, Appearance::dark).pixmap(QSize(16, 16), 2).toImage();
+    const QImage image = PopUpButton::dotIcon(Palette::villain2, Appearance::dark).pixmap(QSize(16, 16), 2).toImage();
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2),
-              Palette::villain2.resolve(Appearance::dark));
+    EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), Palette::villain2.resolve(Appearance::dark));
     EXPECT_EQ(image.pixelColor(1, 1).alpha(), 0);
 }

@@ -1,6 +1,5 @@
-#include "Corvane/components/design/PushButton.h"
-
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "tests/Corvane/components/design/ControlTestSupport.h"
 
@@ -18,8 +17,7 @@ namespace {
 
 PushButton::Spec spec(QString title)
 {
-    return {std::move(title), MacControlSize::regular, false, true, false, std::nullopt, std::nullopt,
-            std::nullopt};
+    return {std::move(title), MacControlSize::regular, false, true, false, std::nullopt, std::nullopt, std::nullopt};
 }
 
 // A window with buttons in a column, shown and active so that shortcuts and focus work.

@@ -1,12 +1,12 @@
-#include "Corvane/components/design/SegmentedControl.h"
-
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/SegmentedControl.h"
 #include "tests/Corvane/components/design/ControlTestSupport.h"
 
 #include <QAbstractButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
 #include <set>
 
 using namespace corvane;
@@ -35,7 +35,6 @@ protected:
     {
         return control.findChildren<QAbstractButton*>().at(index);
     }
-
 };
 
 } // namespace
@@ -49,9 +48,8 @@ TEST(SegmentedControlWidth, RoomSetsTheWidthOnlyWhenThereAreFewerSegments)
     EXPECT_DOUBLE_EQ(*SegmentedControl::roomWidth(2, 3, small), 168);
     // mini takes regular's padding, not small's.
     EXPECT_DOUBLE_EQ(SegmentedControl::segmentWidth(titles, MacControlSize::mini, 1), regular);
-    EXPECT_DOUBLE_EQ(
-        *SegmentedControl::roomWidth(0, 2, SegmentedControl::segmentWidth({}, MacControlSize::regular, 1)),
-        48);
+    EXPECT_DOUBLE_EQ(*SegmentedControl::roomWidth(0, 2, SegmentedControl::segmentWidth({}, MacControlSize::regular, 1)),
+                     48);
     EXPECT_DOUBLE_EQ(SegmentedControl::segmentWidth(titles, MacControlSize::regular, 0.5), 52);
     EXPECT_FALSE(SegmentedControl::roomWidth(2, 0, regular));
     EXPECT_FALSE(SegmentedControl::roomWidth(2, 2, regular));
@@ -104,8 +102,7 @@ TEST_F(SegmentedControlTest, SeveralAtOnceAsksToggleAndShowsWhatIsOnAnswers)
     };
     std::vector<SegmentedControl::Segment<int>> segments{
         {0, u"Flop"_s, std::nullopt}, {1, u"Turn"_s, std::nullopt}, {2, u"River"_s, std::nullopt}};
-    SegmentedControl control(segments,
-                             std::function<bool(const int&)>([&](const int& v) { return on.count(v) > 0; }),
+    SegmentedControl control(segments, std::function<bool(const int&)>([&](const int& v) { return on.count(v) > 0; }),
                              std::function<void(const int&)>(toggle), segmentedOptions(), theme);
     control.resize(control.sizeHint());
     showActive(control);

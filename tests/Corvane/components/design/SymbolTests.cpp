@@ -1,12 +1,11 @@
 #include "Corvane/components/design/Symbol.h"
-
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QFile>
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace corvane;
 
@@ -64,8 +63,11 @@ TEST_F(SymbolTest, EachColourSizeAndRatioIsDrawnAsAsked)
         double ratio;
         QColor colour;
     };
-    const Ask asks[] = {{QSize(16, 16), 1, Qt::red}, {QSize(16, 16), 1, Qt::blue}, {QSize(16, 16), 2, Qt::red},
-                        {QSize(24, 24), 1, Qt::red}, {QSize(16, 16), 1.5, Qt::green}};
+    const Ask asks[] = {{QSize(16, 16), 1, Qt::red},
+                        {QSize(16, 16), 1, Qt::blue},
+                        {QSize(16, 16), 2, Qt::red},
+                        {QSize(24, 24), 1, Qt::red},
+                        {QSize(16, 16), 1.5, Qt::green}};
     for (int pass = 0; pass < 2; ++pass)
         for (const Ask& ask : asks) {
             SCOPED_TRACE(testing::Message() << ask.size.width() << " at " << ask.ratio << " in "

@@ -11,8 +11,10 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
-#include <cmath>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -228,8 +230,8 @@ TEST_F(TabStripTest, TheHomeTabHasNoCloseNoTooltipAndNoRename)
 TEST_F(TabStripTest, SpotTabsCarryTheirTooltipsAndTheirCloseCross)
 {
     int closes = 0;
-    TabStripTab draft(spotSpec(u"Untitled 2"_s, false, true), {[] {}, [&closes] { ++closes; }, {}, {}, {}},
-                      theme, window.get());
+    TabStripTab draft(spotSpec(u"Untitled 2"_s, false, true), {[] {}, [&closes] { ++closes; }, {}, {}, {}}, theme,
+                      window.get());
     TabStripTab saved(spotSpec(u"River study"_s), {[] {}, [] {}, {}, {}, {}}, theme, window.get());
     TabStripTab bare(spotSpec(u"River study"_s), {[] {}, {}, {}, {}, {}}, theme, window.get());
     EXPECT_EQ(draft.toolTip(), plainToolTip(u"Switch to this spot \u00B7 Double-click: rename"_s));
@@ -374,8 +376,7 @@ TEST_F(TabStripTest, RenamingWithoutItsActionsShowsTheTitle)
     TabStripTab::Spec spec = spotSpec(u"River study"_s, true);
     spec.isRenaming = true;
     TabStripTab noCommit(spec, {[] {}, [] {}, [] {}, {}, [] {}}, theme, window.get());
-    TabStripTab noEnd(spec, {[] {}, [] {}, [] {}, [](const QString&) { return true; }, {}}, theme,
-                      window.get());
+    TabStripTab noEnd(spec, {[] {}, [] {}, [] {}, [](const QString&) { return true; }, {}}, theme, window.get());
     EXPECT_FALSE(noCommit.renameField());
     EXPECT_FALSE(noEnd.renameField());
     noCommit.resize(noCommit.sizeHint());
@@ -413,8 +414,8 @@ TEST_F(TabStripTest, ManyTabsNeverWrapButGiveWay)
         false, [] {}, [] {}, theme, window.get());
     QList<TabStripTab*> tabs;
     for (int i = 0; i < 12; ++i)
-        tabs.append(new TabStripTab(spotSpec(u"Button versus big blind %1"_s.arg(i)),
-                                    {[] {}, [] {}, {}, {}, {}}, theme));
+        tabs.append(
+            new TabStripTab(spotSpec(u"Button versus big blind %1"_s.arg(i)), {[] {}, [] {}, {}, {}, {}}, theme));
     strip.setSpotTabs(tabs);
     strip.resize(900, strip.sizeHint().height());
     const std::vector<QRectF> rects = strip.itemRects();
@@ -536,8 +537,7 @@ TEST_F(TabStripTest, ADragReordersOnEnteringATabAndOnlyWithTheIdOfTheTabBeingDra
     EXPECT_TRUE(strip.acceptsDrop(*SpotTabStrip::dragPayload(three)));
 
     // Outside text entering a tab is turned away and moves nothing.
-    QDragEnterEvent foreign(QPoint(4, 4), Qt::MoveAction | Qt::CopyAction, &text, Qt::LeftButton,
-                            Qt::NoModifier);
+    QDragEnterEvent foreign(QPoint(4, 4), Qt::MoveAction | Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(strip.tab(one), &foreign);
     EXPECT_FALSE(foreign.isAccepted());
     EXPECT_EQ(tabs.names(), (QStringList{u"Spot 1"_s, u"Spot 2"_s, u"Spot 3"_s}));

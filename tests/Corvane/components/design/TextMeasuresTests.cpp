@@ -1,6 +1,5 @@
-#include "Corvane/components/design/ControlConventions.h"
-
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "tests/Corvane/support/GuiTest.h"
@@ -81,7 +80,8 @@ TEST_F(TextMeasuresTest, AChangedTextFontOrLineHeightIsMeasuredAfresh)
     bigger.setPointSizeF(2 * bigger.pointSizeF());
     EXPECT_DOUBLE_EQ(measures.advance(u"Untitled 2"_s, first.font()),
                      QFontMetricsF(first.font()).horizontalAdvance(u"Untitled 2"_s));
-    EXPECT_DOUBLE_EQ(measures.advance(u"Untitled 2"_s, bigger), QFontMetricsF(bigger).horizontalAdvance(u"Untitled 2"_s));
+    EXPECT_DOUBLE_EQ(measures.advance(u"Untitled 2"_s, bigger),
+                     QFontMetricsF(bigger).horizontalAdvance(u"Untitled 2"_s));
     EXPECT_DOUBLE_EQ(measures.advance(u"Untitled 30"_s, bigger),
                      QFontMetricsF(bigger).horizontalAdvance(u"Untitled 30"_s));
 }

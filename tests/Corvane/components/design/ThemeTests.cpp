@@ -1,10 +1,10 @@
 #include "Corvane/components/design/Theme.h"
-
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QPalette>
 
 #include <gtest/gtest.h>
+
 #include <vector>
 
 using namespace corvane;
@@ -23,8 +23,7 @@ protected:
     // Every appearance the theme announces.
     static void record(Theme& theme, std::vector<Appearance>& into)
     {
-        QObject::connect(&theme, &Theme::appearanceChanged, &theme,
-                         [&into](Appearance a) { into.push_back(a); });
+        QObject::connect(&theme, &Theme::appearanceChanged, &theme, [&into](Appearance a) { into.push_back(a); });
     }
 };
 

@@ -5,8 +5,10 @@
 
 #include <QPushButton>
 #include <QTest>
-#include <algorithm>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -46,8 +48,7 @@ public:
 
     std::size_t running() const
     {
-        return std::size_t(
-            std::count_if(mPending.begin(), mPending.end(), [](const Pending& p) { return p.token; }));
+        return std::size_t(std::count_if(mPending.begin(), mPending.end(), [](const Pending& p) { return p.token; }));
     }
 
 private:

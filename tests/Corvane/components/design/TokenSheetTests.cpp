@@ -29,8 +29,8 @@ constexpr QSize sheetSize(1180, 1260);
 
 class TokenSheet : public GuiTest {};
 
-void drawText(QPainter& painter, const TypeStyle& style, QPointF baseline, const QString& text,
-              const NamedColor& color, Appearance appearance)
+void drawText(QPainter& painter, const TypeStyle& style, QPointF baseline, const QString& text, const NamedColor& color,
+              Appearance appearance)
 {
     painter.setFont(style.font());
     painter.setPen(color.resolve(appearance));
@@ -42,8 +42,7 @@ void drawTypeStyles(QPainter& painter, Appearance appearance)
     double y = 30;
     for (const test::NamedStyle& s : test::typeStyles) {
         y += s.style->lineHeight + 6;
-        drawText(painter, TypeStyle::caption, {24, y}, QString::fromLatin1(s.name), Palette::textSecondary,
-                 appearance);
+        drawText(painter, TypeStyle::caption, {24, y}, QString::fromLatin1(s.name), Palette::textSecondary, appearance);
         QString text = u"AKs ♠♥♦♣ 58.4% ✓ ⌘⇧A"_s;
         if (s.style == &TypeStyle::eyebrow)
             text = u"RANGE TOOLS 58.4%"_s;
@@ -85,8 +84,8 @@ void drawSurfaces(QPainter& painter, Appearance appearance)
         QPainterPath shape;
         shape.addRoundedRect(QRectF(x, 760, 140, 80), 12, 12);
         LiftedSurface::paint(painter, shape, Palette::surface.resolve(appearance), *t.shadow, appearance);
-        drawText(painter, TypeStyle::control, {x + 16, 804}, QString::fromLatin1(t.name),
-                 Palette::textPrimary, appearance);
+        drawText(painter, TypeStyle::control, {x + 16, 804}, QString::fromLatin1(t.name), Palette::textPrimary,
+                 appearance);
         x += 180;
     }
 
@@ -96,8 +95,8 @@ void drawSurfaces(QPainter& painter, Appearance appearance)
     painter.setBrush(Palette::surfaceSunken.resolve(appearance));
     painter.drawRoundedRect(anchor, 6, 6);
     const QRectF popover(40, 944, 260, 150);
-    PanelChrome::popover().paintSurface(painter, popover, InWindowPlacement::Side::below, 80,
-                                        PanelChrome::popoverArrow, std::nullopt, appearance);
+    PanelChrome::popover().paintSurface(painter, popover, InWindowPlacement::Side::below, 80, PanelChrome::popoverArrow,
+                                        std::nullopt, appearance);
     drawText(painter, TypeStyle::bodyStrong, {60, 972}, u"Popover"_s, Palette::textPrimary, appearance);
     const QRectF field(60, 1000, 200, 26);
     painter.setPen(Palette::border.resolve(appearance));
@@ -107,15 +106,15 @@ void drawSurfaces(QPainter& painter, Appearance appearance)
     drawText(painter, TypeStyle::control, {70, 1018}, u"Focused field"_s, Palette::textPrimary, appearance);
 
     const QRectF sheet(340, 920, 260, 170);
-    PanelChrome::sheet().paintSurface(painter, sheet, InWindowPlacement::Side::below, 0, QSizeF(),
-                                      std::nullopt, appearance);
+    PanelChrome::sheet().paintSurface(painter, sheet, InWindowPlacement::Side::below, 0, QSizeF(), std::nullopt,
+                                      appearance);
     drawText(painter, TypeStyle::bodyStrong, {360, 950}, u"Sheet"_s, Palette::textPrimary, appearance);
     drawText(painter, TypeStyle::caption, {360, 972}, u"Window background on the floating shadow"_s,
              Palette::textSecondary, appearance);
 
     const QRectF side(660, 920, 180, 120);
-    PanelChrome::popover().paintSurface(painter, side, InWindowPlacement::Side::right, 40,
-                                        PanelChrome::popoverArrow, std::nullopt, appearance);
+    PanelChrome::popover().paintSurface(painter, side, InWindowPlacement::Side::right, 40, PanelChrome::popoverArrow,
+                                        std::nullopt, appearance);
     drawText(painter, TypeStyle::body, {680, 950}, u"Arrow on the left"_s, Palette::textPrimary, appearance);
 }
 

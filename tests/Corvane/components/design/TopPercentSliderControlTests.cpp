@@ -1,6 +1,5 @@
-#include "Corvane/components/design/TopPercentSliderControl.h"
-
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/TopPercentSliderControl.h"
 #include "tests/Corvane/components/design/ControlTestSupport.h"
 
 #include <QApplication>
@@ -9,8 +8,9 @@
 #include <QImage>
 #include <QTest>
 
-#include <cmath>
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <memory>
 #include <vector>
 

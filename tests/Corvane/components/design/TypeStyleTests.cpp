@@ -1,6 +1,5 @@
-#include "Corvane/components/design/TypeStyle.h"
-
 #include "Corvane/components/design/ComponentCatalogue.h"
+#include "Corvane/components/design/TypeStyle.h"
 #include "CorvaneCore/cards/Suit.h"
 #include "tests/Corvane/components/design/TypeStyleTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
@@ -13,6 +12,7 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
 #include <limits>
 
 using namespace corvane;
@@ -36,8 +36,7 @@ TEST(TypeStyle, OnlyPieceStylesShrinkBelowScaleOne)
         SCOPED_TRACE(s.name);
         EXPECT_DOUBLE_EQ(s.style->pixelSize(1), s.style->size);
         EXPECT_DOUBLE_EQ(s.style->pixelSize(2), 2 * s.style->size);
-        EXPECT_DOUBLE_EQ(s.style->pixelSize(0.5),
-                         s.style->scalesWithPiece ? s.style->size / 2 : s.style->size);
+        EXPECT_DOUBLE_EQ(s.style->pixelSize(0.5), s.style->scalesWithPiece ? s.style->size / 2 : s.style->size);
     }
     EXPECT_DOUBLE_EQ(TypeStyle::body.pixelSize(0.8), 13);
     EXPECT_DOUBLE_EQ(TypeStyle::cellLabel.pixelSize(0.8), 10);

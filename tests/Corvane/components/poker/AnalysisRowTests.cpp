@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QTest>
 #include <QToolTip>
+
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -143,10 +144,9 @@ TEST_F(AnalysisRowTest, SubRowsIndentAndTakeTheQuietLook)
         std::pair<std::uint32_t, std::uint32_t> bar;
         double barStart;
     };
-    for (const Case& c :
-         {Case{"level 2", sub, &TypeStyle::caption, {0x5C6570, 0xA0A9B4}, 2, {0xA9BDE0, 0x3E557C}, 62},
-          Case{"muted", muted, &TypeStyle::row, {0x5C6570, 0xA0A9B4}, 2, {0xA9BDE0, 0x3E557C}, 18},
-          Case{"top", top, &TypeStyle::row, {0x1B2128, 0xE7EAEE}, 3, {0x3F619E, 0x6F93D6}, 18}}) {
+    for (const Case& c : {Case{"level 2", sub, &TypeStyle::caption, {0x5C6570, 0xA0A9B4}, 2, {0xA9BDE0, 0x3E557C}, 62},
+                          Case{"muted", muted, &TypeStyle::row, {0x5C6570, 0xA0A9B4}, 2, {0xA9BDE0, 0x3E557C}, 18},
+                          Case{"top", top, &TypeStyle::row, {0x1B2128, 0xE7EAEE}, 3, {0x3F619E, 0x6F93D6}, 18}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(&AnalysisRow::nameStyle(c.spec), c.style);
         EXPECT_EQ(AnalysisRow::nameFont(c.spec, 1), c.style->font(1));
@@ -352,16 +352,15 @@ TEST_F(AnalysisRowTest, AScreenReaderReadsTheRowAndCanUseBothActions)
 
     QAccessibleActionInterface* actions = accessible->actionInterface();
     ASSERT_TRUE(actions);
-    EXPECT_EQ(actions->actionNames(), QStringList({QAccessibleActionInterface::pressAction(),
-                                                   QAccessibleActionInterface::toggleAction()}));
+    EXPECT_EQ(actions->actionNames(),
+              QStringList({QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::toggleAction()}));
     actions->doAction(QAccessibleActionInterface::toggleAction());
     actions->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(target.toggled, 1);
     EXPECT_EQ(target.selected, 1);
 
     ClickableRow plain(row(), false, true);
-    EXPECT_TRUE(
-        QAccessible::queryAccessibleInterface(&plain.widget)->actionInterface()->actionNames().isEmpty());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(&plain.widget)->actionInterface()->actionNames().isEmpty());
 }
 
 } // namespace analysis_row_tests

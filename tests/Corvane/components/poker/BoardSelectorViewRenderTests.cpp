@@ -28,8 +28,8 @@ public:
 class BoardSelectorRender : public CardTest {
 protected:
     // Renders the block over the board strings; shown runs once the sheet is up.
-    void render(const QString& stem, const BoardSlots::Strings& strings,
-                const std::optional<BoardGhosts::Plan>& plan, bool openTurnPicker)
+    void render(const QString& stem, const BoardSlots::Strings& strings, const std::optional<BoardGhosts::Plan>& plan,
+                bool openTurnPicker)
     {
         renderSheets(stem, [&](QWidget& sheet, const Theme& sheetTheme, double scale) -> std::function<void()> {
             board.setBoard(strings);

@@ -15,6 +15,7 @@
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -74,8 +75,9 @@ protected:
     BoardSelectorView& make(const BoardSlots::Strings& strings = {})
     {
         board.setBoard(strings);
-        view = new BoardSelectorView({.board = board, .cards = cards, .analyzer = analyzer, .nextCard = nextCard, .random = &random},
-                                     theme, *settings, window.get());
+        view = new BoardSelectorView(
+            {.board = board, .cards = cards, .analyzer = analyzer, .nextCard = nextCard, .random = &random}, theme,
+            *settings, window.get());
         view->adjustSize();
         // A view made again in a window already up is not shown with it.
         view->show();
@@ -156,8 +158,8 @@ TEST_F(BoardSelectorTest, AnEmptyBoardInvitesAFlopAndOffersOnlyARandomOne)
     EXPECT_TRUE(targetLooks().empty());
     EXPECT_FALSE(pickerShown());
 
-    const std::vector<QString> emptyHelp{u"Add flop card"_s, u"Add flop card"_s, u"Add flop card"_s,
-                                         u"Add turn card"_s, u"Add river card"_s};
+    const std::vector<QString> emptyHelp{u"Add flop card"_s, u"Add flop card"_s, u"Add flop card"_s, u"Add turn card"_s,
+                                         u"Add river card"_s};
     for (int slot = 0; slot < BoardSlots::slotCount; ++slot) {
         SCOPED_TRACE(slot);
         EXPECT_EQ(view->chip(slot)->toolTip(), plainToolTip(emptyHelp[std::size_t(slot)]));
@@ -203,8 +205,9 @@ TEST_F(BoardSelectorTest, AFlopIsPickedInOneOpenPickerRoundTheStreetFromTheClick
         std::vector<int> order;
         std::vector<QString> labels;
     };
-    for (const Case& c : {Case{0, {0, 1, 2}, {u"Flop · card 1 of 3"_s, u"Flop · card 2 of 3"_s, u"Flop · card 3 of 3"_s}},
-                          Case{1, {1, 2, 0}, {u"Flop · card 2 of 3"_s, u"Flop · card 3 of 3"_s, u"Flop · card 1 of 3"_s}}}) {
+    for (const Case& c :
+         {Case{0, {0, 1, 2}, {u"Flop · card 1 of 3"_s, u"Flop · card 2 of 3"_s, u"Flop · card 3 of 3"_s}},
+          Case{1, {1, 2, 0}, {u"Flop · card 2 of 3"_s, u"Flop · card 3 of 3"_s, u"Flop · card 1 of 3"_s}}}) {
         SCOPED_TRACE(c.first);
         delete view;
         undo.removeAll();
@@ -289,9 +292,11 @@ TEST_F(BoardSelectorTest, ARandomFlopReplacesTheBoardInOneStepAndAvoidsTakenCard
         CardMask dead;
         CardMask exact;
     };
-    for (const Case& c : {Case{"full board", fullBoard, 0, 0},
-                          Case{"eight dead cards", {}, maskOf({"Qs", "Qh", "9d", "8d", "5c", "4c", "3h", "Ts"}),
-                               maskOf({"Ah", "Ad", "Kc", "Kd"})}}) {
+    for (const Case& c :
+         {Case{"full board", fullBoard, 0, 0}, Case{"eight dead cards",
+                                                    {},
+                                                    maskOf({"Qs", "Qh", "9d", "8d", "5c", "4c", "3h", "Ts"}),
+                                                    maskOf({"Ah", "Ad", "Kc", "Kd"})}}) {
         SCOPED_TRACE(c.name);
         delete view;
         undo.removeAll();

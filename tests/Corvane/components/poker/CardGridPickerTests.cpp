@@ -1,18 +1,17 @@
-#include "Corvane/components/poker/CardGridPicker.h"
-
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/components/poker/CardGridPicker.h"
 #include "Corvane/components/poker/CardPickerGrid.h"
 #include "Corvane/platform/Preferences.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>

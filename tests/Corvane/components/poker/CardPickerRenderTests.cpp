@@ -12,8 +12,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include <cstdlib>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <vector>
 
 using namespace corvane;
@@ -115,12 +116,10 @@ TEST_F(CardPickerRender, RendersTheFlopTheColouredRiverAndFullDeadCardsInLightAn
         return [pickers] {
             CardPickerGrid* flopGrid = pickers[0]->grid();
             const QPointF queen = flopGrid->cellRect(CardPickerGrid::indexOf(card("Qc"))).center();
-            QMouseEvent over(QEvent::MouseMove, queen, flopGrid->mapToGlobal(queen), Qt::NoButton,
-                             Qt::NoButton, {});
+            QMouseEvent over(QEvent::MouseMove, queen, flopGrid->mapToGlobal(queen), Qt::NoButton, Qt::NoButton, {});
             QApplication::sendEvent(flopGrid, &over);
             CardPickerGrid* riverGrid = pickers[1]->grid();
-            QTest::mouseMove(riverGrid,
-                             riverGrid->cellRect(CardPickerGrid::indexOf(card("9h"))).center().toPoint());
+            QTest::mouseMove(riverGrid, riverGrid->cellRect(CardPickerGrid::indexOf(card("9h"))).center().toPoint());
             EXPECT_EQ(pickers[1]->pointedLine().size(), 4);
         };
     });

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
 #include <vector>
 
 using namespace corvane;
@@ -37,10 +38,7 @@ protected:
     }
 
     CardPickerGrid& grid() const { return *picker->grid(); }
-    QPoint centreOf(Card card) const
-    {
-        return grid().cellRect(CardPickerGrid::indexOf(card)).center().toPoint();
-    }
+    QPoint centreOf(Card card) const { return grid().cellRect(CardPickerGrid::indexOf(card)).center().toPoint(); }
     void pointAt(Card card) { QTest::mouseMove(&grid(), centreOf(card)); }
     void click(Card card) { QTest::mouseClick(&grid(), Qt::LeftButton, {}, centreOf(card)); }
     const CardPickerCell& cell(Card card) const { return grid().cell(card); }
@@ -73,8 +71,7 @@ TEST_F(CardPickerTest, TheFirstFlopSlotHasItsTitleAndNothingElse)
     EXPECT_FALSE(picker->unknownButton());
     EXPECT_FALSE(picker->colorToggle());
     EXPECT_FALSE(picker->legend());
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(picker)->text(QAccessible::Name),
-              u"Flop · card 1 of 3"_s);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(picker)->text(QAccessible::Name), u"Flop · card 1 of 3"_s);
     click(card("Qh"));
     EXPECT_EQ(picks, std::vector<std::optional<Card>>{card("Qh")});
 }
@@ -116,8 +113,7 @@ TEST_F(CardPickerTest, OnlyTheDeadCardsPickerHasDone)
     EXPECT_TRUE(picks.empty());
     EXPECT_FALSE(picker->unknownButton());
     for (const int slot : {0, 3})
-        EXPECT_FALSE(
-            CardPicker(board(slot), Binding<bool>::of(colorsOn), {}, {}, theme, *settings).doneButton());
+        EXPECT_FALSE(CardPicker(board(slot), Binding<bool>::of(colorsOn), {}, {}, theme, *settings).doneButton());
 }
 
 TEST_F(CardPickerTest, WhenFullEveryFreeCardIsCappedAndMarkedCardsStayClickable)
@@ -236,8 +232,8 @@ TEST_F(CardPickerTest, ColoursStayOffWithTheToggleOffAndShowBandsAndTheLegendWhe
 
     // The line under the legend names the pointed card; a card missing from the grid leaves it blank.
     pointAt(card("Kh"));
-    EXPECT_EQ(picker->pointedLine(), (QStringList{u"K\u2665"_s, u"Hero 61.2%"_s,
-                                                  u"after this turn · now 52.3%"_s, u"Hero vs Villain 1"_s}));
+    EXPECT_EQ(picker->pointedLine(),
+              (QStringList{u"K\u2665"_s, u"Hero 61.2%"_s, u"after this turn · now 52.3%"_s, u"Hero vs Villain 1"_s}));
     pointAt(card("9h"));
     EXPECT_EQ(picker->pointed(), card("9h"));
     EXPECT_EQ(picker->pointedLine(), QStringList{u" "_s});
@@ -266,8 +262,7 @@ TEST_F(CardPickerTest, ThePickerIsFourHundredSeventyWideWithItsCardsInAFixedGrid
         EXPECT_DOUBLE_EQ(rows.header.top(), 14 * ws);
         EXPECT_DOUBLE_EQ(rows.header.right(), (470 - 16) * ws);
         EXPECT_GE(rows.header.height(), 22 * ws);
-        EXPECT_DOUBLE_EQ(rows.height - std::max(rows.unknownCard.bottom(), rows.unknownText.bottom()),
-                         14 * ws);
+        EXPECT_DOUBLE_EQ(rows.height - std::max(rows.unknownCard.bottom(), rows.unknownText.bottom()), 14 * ws);
         EXPECT_DOUBLE_EQ(rows.grid.left(), 16 * ws);
         EXPECT_EQ(rows.grid.size(), QSizeF(438 * ws, 172 * ws));
         EXPECT_DOUBLE_EQ(rows.hairline.height(), 1);

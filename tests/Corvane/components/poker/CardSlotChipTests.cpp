@@ -20,8 +20,7 @@ protected:
     CardSlotChip& make(CardSlotChip::Options options)
     {
         chip = new CardSlotChip(
-            std::move(options), [this] { ++selected; }, [this] { ++removed; }, theme, *settings,
-            window.get());
+            std::move(options), [this] { ++selected; }, [this] { ++removed; }, theme, *settings, window.get());
         show(*chip);
         return *chip;
     }

@@ -1,9 +1,8 @@
-#include "Corvane/components/poker/CastChip.h"
-
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/SymbolButton.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
+#include "Corvane/components/poker/CastChip.h"
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QAccessible>
@@ -48,8 +47,12 @@ protected:
 
     CastChip::Spec villain(bool canRemove)
     {
-        return {CastChip::Player::villain2, u"Villain 2 · btn"_s, u"24 combos"_s, u"24 combos in range · 1.8%"_s,
-                false, canRemove};
+        return {CastChip::Player::villain2,
+                u"Villain 2 · btn"_s,
+                u"24 combos"_s,
+                u"24 combos in range · 1.8%"_s,
+                false,
+                canRemove};
     }
 
     CastChip* make(const CastChip::Spec& spec, bool withRemove = true)
@@ -204,8 +207,8 @@ TEST_F(CastChipTest, TheAddButtonIsADashedChipThatAdds)
     int added = 0;
     for (const double ws : {1.0, 1.5}) {
         context->setScale(ws);
-        auto* add = new CastChip::AddVillain(u"Add a villain range (up to 3)"_s, [&added] { ++added; }, theme,
-                                             window.get());
+        auto* add = new CastChip::AddVillain(
+            u"Add a villain range (up to 3)"_s, [&added] { ++added; }, theme, window.get());
         add->adjustSize();
         window->show();
         EXPECT_EQ(add->text(), u"＋ Villain"_s);
@@ -234,8 +237,12 @@ TEST_F(CastChipTest, RendersEveryState)
             std::vector<QWidget*> pieces;
             for (const bool active : {false, true})
                 for (int seat = 0; seat < 4; ++seat)
-                    pieces.push_back(new CastChip({*CastChip::player(seat), seat ? u"Villain %1"_s.arg(seat) : u"Hero · bb"_s,
-                                                   u"%1 combos"_s.arg(seat * 100 + 6), {}, active, seat == 2},
+                    pieces.push_back(new CastChip({*CastChip::player(seat),
+                                                   seat ? u"Villain %1"_s.arg(seat) : u"Hero · bb"_s,
+                                                   u"%1 combos"_s.arg(seat * 100 + 6),
+                                                   {},
+                                                   active,
+                                                   seat == 2},
                                                   {}, {}, {}, theme, window.get()));
             pieces.push_back(new CastChip::AddVillain(u"Add"_s, {}, theme, window.get()));
             const int gap = int(8 * ws);
@@ -259,7 +266,8 @@ TEST_F(CastChipTest, RendersEveryState)
             QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
             image.fill(Palette::windowBackground.resolve(theme.appearance()));
             window->render(&image, {}, {}, QWidget::DrawChildren);
-            EXPECT_TRUE(image.save(folder.filePath(u"cast-chips-%1-%2x.png"_s.arg(QString::fromLatin1(name), QString::number(ws)))));
+            EXPECT_TRUE(image.save(
+                folder.filePath(u"cast-chips-%1-%2x.png"_s.arg(QString::fromLatin1(name), QString::number(ws)))));
             for (QWidget* piece : pieces)
                 delete piece;
         }

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QHelpEvent>
 #include <QToolTip>
+
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -41,9 +42,8 @@ TEST_F(EquityResultViewTest, BarSharesAreWinTieAndLossOfTheirSum)
         double win, tie, loss;
         std::array<double, 3> fractions;
     };
-    for (const Case& c :
-         {Case{60, 5, 35, {0.6, 0.05, 0.35}}, Case{-1, 0, 3, {0, 0, 1}}, Case{0, 0, 0, {0, 0, 0}},
-          Case{-2, -1, -3, {0, 0, 0}}, Case{30, 0, 10, {0.75, 0, 0.25}}}) {
+    for (const Case& c : {Case{60, 5, 35, {0.6, 0.05, 0.35}}, Case{-1, 0, 3, {0, 0, 1}}, Case{0, 0, 0, {0, 0, 0}},
+                          Case{-2, -1, -3, {0, 0, 0}}, Case{30, 0, 10, {0.75, 0, 0.25}}}) {
         SCOPED_TRACE(testing::Message() << c.win << " " << c.tie << " " << c.loss);
         EquityResultView::Spec spec = result();
         spec.win = c.win;
@@ -144,8 +144,7 @@ TEST_F(EquityResultViewTest, TheHeroLineNamesBothSidesWithTheVillainsCount)
     };
     for (const Case& c :
          {Case{Hero::hand(aceKing), u"Villain 1"_s, 1, u"Hero A♠K♥ vs Villain 1 · 1 combo"_s},
-          Case{Hero::range(12), u"Villain 2 · Alex"_s, 6.5,
-               u"Hero 12 combos vs Villain 2 · Alex · 6.5 combos"_s},
+          Case{Hero::range(12), u"Villain 2 · Alex"_s, 6.5, u"Hero 12 combos vs Villain 2 · Alex · 6.5 combos"_s},
           Case{Hero::range(1), u"<b>x</b>"_s, 24, u"Hero 1 combo vs <b>x</b> · 24 combos"_s}}) {
         EquityResultView::Spec spec = result(c.hero);
         spec.villain = c.villain;
@@ -188,8 +187,7 @@ TEST_F(EquityResultViewTest, AnOutOfDateRangeResultIsDimmedWithANoteUnderIt)
     EXPECT_DOUBLE_EQ(EquityResultView::blockOpacity(stale), 0.45);
     ASSERT_TRUE(view.note());
     EXPECT_TRUE(view.note()->isVisible());
-    EXPECT_EQ(view.note()->spec(),
-              (Note::Spec{u"Changed since the last Calc — press Calc to refresh."_s, false}));
+    EXPECT_EQ(view.note()->spec(), (Note::Spec{u"Changed since the last Calc — press Calc to refresh."_s, false}));
     EXPECT_FALSE(view.note()->dismissButton());
     // The note is its own widget under the dimmed block, painted at full opacity.
     const EquityResultView::Layout at = view.layout();
@@ -269,8 +267,7 @@ TEST_F(EquityResultViewTest, AScreenReaderReadsTheEquityAndItsLines)
     EXPECT_EQ(accessible->text(QAccessible::Description),
               u"Win 60.0%\nTie 5.0%\nLoss 35.0%\nHero A♠K♥ vs Villain 1 · 1 combo\nexact"_s);
 
-    EquityResultBar bar({{0.6, Palette::positive}, {0.05, Palette::tie}, {0.35, Palette::negative}}, 6,
-                        theme);
+    EquityResultBar bar({{0.6, Palette::positive}, {0.05, Palette::tie}, {0.35, Palette::negative}}, 6, theme);
     QAccessibleInterface* barAccessible = QAccessible::queryAccessibleInterface(&bar);
     ASSERT_TRUE(barAccessible);
     EXPECT_EQ(barAccessible->role(), QAccessible::Chart);

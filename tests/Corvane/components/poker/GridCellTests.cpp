@@ -6,7 +6,9 @@
 #include <QAccessible>
 #include <QImage>
 #include <QPainter>
+
 #include <gtest/gtest.h>
+
 #include <limits>
 
 using namespace corvane;
@@ -54,11 +56,9 @@ TEST_F(GridCellTest, TheCountShowsFromThirtyUnscaledPointsOrWhileHovered)
         bool hovered;
         bool shows;
     };
-    for (const Case& c :
-         {Case{29.9, 1, false, false}, Case{29.9, 1, true, true}, Case{30, 1, false, true},
-          Case{59.8, 2, false, false}, Case{60, 2, false, true}, Case{45, 1.5, false, true}}) {
-        SCOPED_TRACE(testing::Message()
-                     << c.cellHeight << " at " << c.scale << (c.hovered ? " hovered" : ""));
+    for (const Case& c : {Case{29.9, 1, false, false}, Case{29.9, 1, true, true}, Case{30, 1, false, true},
+                          Case{59.8, 2, false, false}, Case{60, 2, false, true}, Case{45, 1.5, false, true}}) {
+        SCOPED_TRACE(testing::Message() << c.cellHeight << " at " << c.scale << (c.hovered ? " hovered" : ""));
         GridCell::Spec spec = inRange();
         spec.cellHeight = c.cellHeight;
         spec.scale = c.scale;
@@ -78,9 +78,8 @@ TEST_F(GridCellTest, LabelAndCountSizesFollowTheHeightWithinTheirClamps)
         double label;
         double count;
     };
-    for (const Case& c :
-         {Case{48, 1, 14, 11.5}, Case{25, 1, 10, 10}, Case{96, 2, 28, 23}, Case{40, 1, 12.4, 10},
-          Case{nan, 1, 10, 10}, Case{inf, 1, 10, 10}, Case{-5, 1, 10, 10}}) {
+    for (const Case& c : {Case{48, 1, 14, 11.5}, Case{25, 1, 10, 10}, Case{96, 2, 28, 23}, Case{40, 1, 12.4, 10},
+                          Case{nan, 1, 10, 10}, Case{inf, 1, 10, 10}, Case{-5, 1, 10, 10}}) {
         SCOPED_TRACE(testing::Message() << c.cellHeight << " at " << c.scale);
         GridCell::Spec spec = inRange();
         spec.cellHeight = c.cellHeight;
@@ -112,8 +111,8 @@ TEST_F(GridCellTest, ALabelShrinksToSixTenthsBeforeItIsCut)
     GridCell::Spec spec = inRange();
     spec.cellHeight = 40;
     const double full = GridCell::labelSize(spec);
-    const double natural = QFontMetricsF(GridCell::drawing(spec, QRectF(0, 0, 400, 40)).label.font)
-                               .horizontalAdvance(spec.label);
+    const double natural =
+        QFontMetricsF(GridCell::drawing(spec, QRectF(0, 0, 400, 40)).label.font).horizontalAdvance(spec.label);
 
     // A little too narrow: a smaller size, the whole label.
     const GridCell::Drawing shrunk = GridCell::drawing(spec, QRectF(0, 0, natural * 0.85 + 2, 40));
@@ -133,8 +132,8 @@ TEST_F(GridCellTest, OnlyAWeightShortOfWholeShowsItsBar)
         double weight;
         std::optional<double> length;
     };
-    for (const Case& c : {Case{1, std::nullopt}, Case{0.9999999995, std::nullopt}, Case{0.5, 20},
-                          Case{0.25, 10}, Case{-0.5, 0}}) {
+    for (const Case& c :
+         {Case{1, std::nullopt}, Case{0.9999999995, std::nullopt}, Case{0.5, 20}, Case{0.25, 10}, Case{-0.5, 0}}) {
         SCOPED_TRACE(c.weight);
         GridCell::Spec spec = inRange();
         spec.weight = c.weight;
@@ -269,11 +268,8 @@ TEST_F(GridCellTest, AStrengthDisplayFillsInItsStrengthButTintsWithTheHue)
         EXPECT_EQ(GridCell::drawing(spec, cellRect).hueTint, Palette::group(3));
     }
 
-    const std::array<std::pair<std::uint32_t, std::uint32_t>, 5> strengths{{{0x4A6FAE, 0x7B9EDD},
-                                                                            {0x86A4D6, 0x48658F},
-                                                                            {0xC1D0EA, 0x34455F},
-                                                                            {0x9CCDB1, 0x2F5B45},
-                                                                            {0xD6DBE1, 0x20262C}}};
+    const std::array<std::pair<std::uint32_t, std::uint32_t>, 5> strengths{
+        {{0x4A6FAE, 0x7B9EDD}, {0x86A4D6, 0x48658F}, {0xC1D0EA, 0x34455F}, {0x9CCDB1, 0x2F5B45}, {0xD6DBE1, 0x20262C}}};
     for (std::size_t i = 0; i < strengths.size(); ++i)
         EXPECT_EQ(hexes(GridCell::strengthColor(GridCell::allStrengths[i])), strengths[i]);
 }
@@ -370,10 +366,9 @@ TEST_F(GridCellTest, SampleSpecsFollowTheColourMode)
         GridCell::Tone tone;
         GridCell::Hue hue;
     };
-    for (const Case& c :
-         {Case{MatrixCellColorMode::soft, GridCell::Tone::soft, GridCell::Hue::byType()},
-          Case{MatrixCellColorMode::byType, GridCell::Tone::strong, GridCell::Hue::byType()},
-          Case{MatrixCellColorMode::neutral, GridCell::Tone::strong, GridCell::Hue::neutral()}}) {
+    for (const Case& c : {Case{MatrixCellColorMode::soft, GridCell::Tone::soft, GridCell::Hue::byType()},
+                          Case{MatrixCellColorMode::byType, GridCell::Tone::strong, GridCell::Hue::byType()},
+                          Case{MatrixCellColorMode::neutral, GridCell::Tone::strong, GridCell::Hue::neutral()}}) {
         SCOPED_TRACE(rawValue(c.mode).toStdString());
         const std::array<GridCell::Spec, 3> specs = GridCell::sampleSpecs(c.mode, 30);
         const std::array<std::pair<QString, CellKind>, 3> classes{

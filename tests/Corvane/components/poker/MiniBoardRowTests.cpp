@@ -1,12 +1,11 @@
 #include "Corvane/components/poker/MiniBoardRow.h"
-
 #include "tests/Corvane/support/GuiTest.h"
-
-#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+
+#include <gtest/gtest.h>
 
 using namespace corvane;
 using namespace Qt::StringLiterals;
@@ -25,8 +24,8 @@ TEST(MiniBoardRowFaces, NamesCardsTheUnknownCardAndBlanksFromTheSlotTexts)
     EXPECT_EQ(faces[4], Face::of(Card(Rank::seven, Suit::hearts)));
     for (const Face& face : MiniBoardRow::faces({}))
         EXPECT_EQ(face, Face::blank());
-    EXPECT_EQ(MiniBoardRow::accessibleName({"As", "?"}),
-              Face::of(Card(Rank::ace, Suit::spades)).accessibleName() + u", Unknown card, Empty slot, Empty slot, Empty slot"_s);
+    EXPECT_EQ(MiniBoardRow::accessibleName({"As", "?"}), Face::of(Card(Rank::ace, Suit::spades)).accessibleName() +
+                                                             u", Unknown card, Empty slot, Empty slot, Empty slot"_s);
 }
 
 TEST(MiniBoardRowSize, FiveCardsTwoRulesAndTheirSpacingScaleWithTheWorkspace)
@@ -52,8 +51,8 @@ TEST_F(MiniBoardRowRender, IsDrawnInLightAndDarkAtTwoScales)
             MiniBoardRow::paint(painter, QPointF(6, 6), {"As", "Kd", "7h", "?", ""}, ws, appearance,
                                 CardColorMode::fourColor);
             painter.end();
-            EXPECT_TRUE(image.save(QStringLiteral(CORVANE_RENDER_DIR) +
-                                   u"/mini-board-row-%1x-%2.png"_s.arg(ws).arg(name)));
+            EXPECT_TRUE(
+                image.save(QStringLiteral(CORVANE_RENDER_DIR) + u"/mini-board-row-%1x-%2.png"_s.arg(ws).arg(name)));
         }
 }
 

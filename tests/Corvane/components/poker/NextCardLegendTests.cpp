@@ -1,6 +1,5 @@
-#include "Corvane/components/poker/NextCardLegend.h"
-
 #include "Corvane/components/poker/NextCardCellFace.h"
+#include "Corvane/components/poker/NextCardLegend.h"
 #include "tests/Corvane/components/poker/PlayingCardTestSupport.h"
 
 #include <QFontMetricsF>

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
 #include <memory>
 #include <vector>
 
@@ -103,8 +104,8 @@ std::vector<std::pair<QString, Options>> sizes()
 }
 
 // One row of samples, each over its caption.
-void addRow(QGridLayout& grid, int row, const QString& name,
-            const std::vector<std::pair<QString, QWidget*>>& samples, const Theme& theme)
+void addRow(QGridLayout& grid, int row, const QString& name, const std::vector<std::pair<QString, QWidget*>>& samples,
+            const Theme& theme)
 {
     grid.addWidget(caption(name, theme), row, 0, Qt::AlignTop);
     int column = 1;
@@ -120,8 +121,8 @@ void addRow(QGridLayout& grid, int row, const QString& name,
     }
 }
 
-std::vector<std::pair<QString, QWidget*>> cards(const std::vector<std::pair<QString, Options>>& samples,
-                                                double scale, const Theme& theme, const AppSettings& settings)
+std::vector<std::pair<QString, QWidget*>> cards(const std::vector<std::pair<QString, Options>>& samples, double scale,
+                                                const Theme& theme, const AppSettings& settings)
 {
     std::vector<std::pair<QString, QWidget*>> made;
     for (const auto& [name, options] : samples)
@@ -157,8 +158,7 @@ TEST_F(PlayingCardSheet, RendersEveryFaceAndStateInBothDecksInLightAndDarkAtTwoS
         grid->setHorizontalSpacing(8);
         grid->setVerticalSpacing(12);
         int row = 0;
-        for (const auto& [deck, settings] :
-             {std::pair(u"two colours"_s, &two), std::pair(u"four colours"_s, &four)}) {
+        for (const auto& [deck, settings] : {std::pair(u"two colours"_s, &two), std::pair(u"four colours"_s, &four)}) {
             addRow(*grid, row++, u"Faces, "_s + deck, cards(faces(), scale, theme, *settings), theme);
             addRow(*grid, row++, u"States, "_s + deck, cards(states(), scale, theme, *settings), theme);
         }
@@ -189,10 +189,10 @@ TEST_F(PlayingCardSheet, RendersEveryFaceAndStateInBothDecksInLightAndDarkAtTwoS
                 {u"ghost, hovered"_s, hovered[2]}},
                theme);
         addRow(*grid, row++, u"Remove buttons"_s,
-               {{u"danger"_s, new PlayingCardRemoveButton(u"Remove"_s, scale,
-                                                          PlayingCardRemoveButton::Tone::danger, {}, theme)},
-                {u"quiet"_s, new PlayingCardRemoveButton(u"Remove"_s, scale,
-                                                         PlayingCardRemoveButton::Tone::quiet, {}, theme)}},
+               {{u"danger"_s,
+                 new PlayingCardRemoveButton(u"Remove"_s, scale, PlayingCardRemoveButton::Tone::danger, {}, theme)},
+                {u"quiet"_s,
+                 new PlayingCardRemoveButton(u"Remove"_s, scale, PlayingCardRemoveButton::Tone::quiet, {}, theme)}},
                theme);
         grid->setColumnStretch(grid->columnCount(), 1);
 

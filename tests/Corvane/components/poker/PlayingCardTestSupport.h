@@ -16,8 +16,9 @@
 #include <QTest>
 #include <QWidget>
 
-#include <functional>
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -89,8 +90,7 @@ inline BoardPickerColors pickerColors(const std::map<int, NextCard::Cell::Live>&
     grid.rows.assign(4, {});
     for (int suit = 0; suit < SUIT_NB; ++suit)
         for (int position = 0; position < RANK_NB; ++position)
-            grid.rows[std::size_t(suit)].push_back(
-                {Card(rankAt(RANK_NB - 1 - position), *suitFromRaw(suit)), {}});
+            grid.rows[std::size_t(suit)].push_back({Card(rankAt(RANK_NB - 1 - position), *suitFromRaw(suit)), {}});
     for (const auto& [index, value] : live) {
         const Card dealt = Card::fromIndex(index);
         grid.rows[std::size_t(rawValue(dealt.suit()))][std::size_t(gridPosition(dealt.rank()))].live = value;

@@ -5,6 +5,7 @@
 #include <QAccessible>
 
 #include <gtest/gtest.h>
+
 #include <vector>
 
 using namespace corvane;
@@ -88,10 +89,8 @@ std::vector<ColourCase> colourCases()
         {"two colours: diamonds", spec(CardFace::of(card("Qd"))), cardFace, cardBorder, danger},
         {"two colours: clubs", spec(CardFace::of(card("Jc"))), cardFace, cardBorder, primary},
         {"four colours: spades", spec(ace, Deck::fourColor), cardFace, cardBorder, primary},
-        {"four colours: hearts", spec(CardFace::of(card("Kh")), Deck::fourColor), cardFace, cardBorder,
-         danger},
-        {"four colours: diamonds", spec(CardFace::of(card("Qd")), Deck::fourColor), cardFace, cardBorder,
-         blue},
+        {"four colours: hearts", spec(CardFace::of(card("Kh")), Deck::fourColor), cardFace, cardBorder, danger},
+        {"four colours: diamonds", spec(CardFace::of(card("Qd")), Deck::fourColor), cardFace, cardBorder, blue},
         {"four colours: clubs", spec(CardFace::of(card("Jc")), Deck::fourColor), cardFace, cardBorder, green},
         {"rank", spec(CardFace::of(Rank::ten)), cardFace, cardBorder, primary},
         {"empty slot", spec(CardFace::slot(u"Turn"_s)), std::nullopt, muted, secondary},
@@ -103,15 +102,12 @@ std::vector<ColourCase> colourCases()
         {"marked", marked(spec(ace)), markedFill, accent, primary},
         {"marked in use", marked(inUse(spec(ace), InUseLook::dashed)), markedFill, accent, secondary},
         {"in use, sunk", inUse(spec(CardFace::of(card("Kh"))), InUseLook::sunk), sunkFill, sunkBorder, muted},
-        {"in use, dashed", inUse(spec(CardFace::of(card("Kh"))), InUseLook::dashed), std::nullopt, muted,
-         secondary},
-        {"in use, sunk rank", inUse(spec(CardFace::of(Rank::ace)), InUseLook::sunk), sunkFill, sunkBorder,
-         muted},
+        {"in use, dashed", inUse(spec(CardFace::of(card("Kh"))), InUseLook::dashed), std::nullopt, muted, secondary},
+        {"in use, sunk rank", inUse(spec(CardFace::of(Rank::ace)), InUseLook::sunk), sunkFill, sunkBorder, muted},
         {"used twice", twice(spec(ace)), cardFace, danger, danger},
-        {"used twice in use", twice(inUse(spec(CardFace::of(card("Qd")), Deck::fourColor), InUseLook::sunk)),
-         sunkFill, danger, danger},
-        {"used twice, dashed in use", twice(inUse(spec(ace), InUseLook::dashed)), std::nullopt, danger,
-         danger},
+        {"used twice in use", twice(inUse(spec(CardFace::of(card("Qd")), Deck::fourColor), InUseLook::sunk)), sunkFill,
+         danger, danger},
+        {"used twice, dashed in use", twice(inUse(spec(ace), InUseLook::dashed)), std::nullopt, danger, danger},
         {"used twice rank", twice(spec(CardFace::of(Rank::two))), cardFace, danger, danger},
         {"used twice target", target(twice(spec(ace))), cardFace, accent, danger},
         {"used twice marked", marked(twice(spec(ace))), markedFill, accent, danger},
@@ -297,8 +293,7 @@ TEST_F(PlayingCardTest, FontsTakeTheSizesOfTheMetrics)
         const PlayingCard::Metrics metrics = PlayingCard::Metrics::of(size, scale);
         EXPECT_NEAR(PlayingCard::rankFont(size, scale).pointSizeF() / body * 13, metrics.rankSize, 1e-9);
         EXPECT_NEAR(PlayingCard::suitFont(size, scale).pointSizeF() / body * 13, metrics.suitSize, 1e-9);
-        EXPECT_NEAR(PlayingCard::unknownFont(size, scale).pointSizeF() / body * 13, metrics.unknownSize,
-                    1e-9);
+        EXPECT_NEAR(PlayingCard::unknownFont(size, scale).pointSizeF() / body * 13, metrics.unknownSize, 1e-9);
         EXPECT_NEAR(PlayingCard::streetFont(scale).pointSizeF() / body * 13, metrics.streetSize, 1e-9);
         EXPECT_NEAR(PlayingCard::noteFont(scale).pointSizeF() / body * 13, metrics.noteSize, 1e-9);
         EXPECT_EQ(PlayingCard::rankFont(size, scale).weight(), QFont::DemiBold);
@@ -332,8 +327,8 @@ TEST_F(PlayingCardTest, TheWidgetHoldsItsCardAndShadowAndReadsAsTheCard)
     options.lifted = true;
     auto* shown = new PlayingCard(options, 1.5, theme, *settings, window.get());
     const QMarginsF room = PlayingCard::shadowMargins(1.5);
-    EXPECT_EQ(shown->sizeHint(), QSize(int(std::ceil(63 + room.left() + room.right())),
-                                       int(std::ceil(84 + room.top() + room.bottom()))));
+    EXPECT_EQ(shown->sizeHint(),
+              QSize(int(std::ceil(63 + room.left() + room.right())), int(std::ceil(84 + room.top() + room.bottom()))));
     shown->resize(shown->sizeHint());
     EXPECT_EQ(shown->cardRect().size(), QSizeF(63, 84));
     EXPECT_DOUBLE_EQ(shown->cardRect().top(), room.top());

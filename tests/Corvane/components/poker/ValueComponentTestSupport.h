@@ -41,7 +41,8 @@ private:
 };
 
 // The paint events that follow a change of a shown widget, once the event loop settles.
-template<typename Change> int paintsAfter(QWidget& widget, Change&& change)
+template<typename Change>
+int paintsAfter(QWidget& widget, Change&& change)
 {
     widget.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget));

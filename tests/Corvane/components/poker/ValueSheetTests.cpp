@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QVBoxLayout>
+
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -185,8 +186,7 @@ protected:
         QPainter painter(this);
         for (int row = 0; row < 13; ++row)
             for (int col = 0; col < 13; ++col) {
-                const QRectF rect(col * (cellWidth() + gap()), row * (cellHeight() + gap()), cellWidth(),
-                                  cellHeight());
+                const QRectF rect(col * (cellWidth() + gap()), row * (cellHeight() + gap()), cellWidth(), cellHeight());
                 GridCell::paint(painter, rect, gridSpec(RangeCell{row, col, 0}, mLook, cellHeight(), mScale),
                                 mTheme.appearance());
             }
@@ -222,8 +222,8 @@ void write(WindowBackdrop& sheet, const QString& name, ThemeMode mode, double sc
     sheet.resize(sheet.sizeHint());
     ASSERT_NO_FATAL_FAILURE(showActive(sheet));
     QApplication::processEvents();
-    const QString file = folder.filePath(u"%1-%2-ws%3.png"_s.arg(
-        name, mode == ThemeMode::dark ? u"dark"_s : u"light"_s, QString::number(scale)));
+    const QString file = folder.filePath(
+        u"%1-%2-ws%3.png"_s.arg(name, mode == ThemeMode::dark ? u"dark"_s : u"light"_s, QString::number(scale)));
     QImage image(sheet.size() * 2, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
     sheet.render(&image);
@@ -270,15 +270,13 @@ TEST_F(ValueSheet, RendersRowsResultsAndGrids)
                 auto* grid = new QGridLayout(&sheet);
                 grid->setContentsMargins(24, 24, 24, 24);
                 grid->setSpacing(24);
-                const std::array<std::pair<GridLook, QString>, 4> looks{
-                    {{GridLook::byType, u"By type"_s},
-                     {GridLook::soft, u"Soft, with filters"_s},
-                     {GridLook::neutral, u"Neutral, faded"_s},
-                     {GridLook::strength, u"By strength"_s}}};
+                const std::array<std::pair<GridLook, QString>, 4> looks{{{GridLook::byType, u"By type"_s},
+                                                                         {GridLook::soft, u"Soft, with filters"_s},
+                                                                         {GridLook::neutral, u"Neutral, faded"_s},
+                                                                         {GridLook::strength, u"By strength"_s}}};
                 for (std::size_t i = 0; i < looks.size(); ++i)
-                    grid->addWidget(
-                        captioned(new SampleGrid(looks[i].first, scale, theme), looks[i].second, theme),
-                        int(i / 2), int(i % 2));
+                    grid->addWidget(captioned(new SampleGrid(looks[i].first, scale, theme), looks[i].second, theme),
+                                    int(i / 2), int(i % 2));
                 write(sheet, u"range-grid"_s, mode, scale);
             }
         }

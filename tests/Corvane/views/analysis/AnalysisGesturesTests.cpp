@@ -1,15 +1,14 @@
-#include "Corvane/views/analysis/AnalysisGestures.h"
-
 #include "Corvane/analysis/FilterModel.h"
 #include "Corvane/analysis/HighlightModel.h"
 #include "Corvane/onboarding/TourStepHook.h"
 #include "Corvane/platform/Preferences.h"
+#include "Corvane/views/analysis/AnalysisGestures.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <QSignalSpy>
+
+#include <gtest/gtest.h>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -26,8 +25,7 @@ protected:
     AnalysisGesturesTest()
     {
         filters.update(FilterContext({{combo("AsAh"), 1.0}, {combo("KsQs"), 1.0}},
-                                     FilterContext::Members{{"topPair", setOf({"AsAh"})},
-                                                            {"flush", setOf({"KsQs"})}}),
+                                     FilterContext::Members{{"topPair", setOf({"AsAh"})}, {"flush", setOf({"KsQs"})}}),
                        true);
         highlight.setFilter(&filters);
     }
@@ -57,10 +55,9 @@ TEST_F(AnalysisGesturesTest, EveryClickMovesTheModeAsItsModifiersSay)
         bool sticky;
     };
     const Case cases[] = {
-        {none, plain, keep, false}, {keep, plain, del, false},    {del, plain, none, false},
-        {keep, alt, del, false},    {none, alt, del, false},      {del, alt, none, false},
-        {none, ctrl, none, true},   {keep, ctrl, keep, true},     {del, ctrlAlt, del, true},
-        {none, ctrlAlt, none, true},
+        {none, plain, keep, false}, {keep, plain, del, false},   {del, plain, none, false}, {keep, alt, del, false},
+        {none, alt, del, false},    {del, alt, none, false},     {none, ctrl, none, true},  {keep, ctrl, keep, true},
+        {del, ctrlAlt, del, true},  {none, ctrlAlt, none, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.from) * 10 + int(c.to));
@@ -74,11 +71,11 @@ TEST_F(AnalysisGesturesTest, EveryClickMovesTheModeAsItsModifiersSay)
 
 TEST_F(AnalysisGesturesTest, OnlyARowThatHasJustBecomeKeptTellsARunningTour)
 {
-    select({});                 // none -> keep: told
-    select({});                 // keep -> delete
-    select({});                 // delete -> none
-    select({.option = true});   // none -> delete
-    select({.command = true});  // highlight only
+    select({});                // none -> keep: told
+    select({});                // keep -> delete
+    select({});                // delete -> none
+    select({.option = true});  // none -> delete
+    select({.command = true}); // highlight only
     EXPECT_EQ(tour.steps, std::vector<std::string>{"topPair"});
 
     AnalysisGestures::chooseFromMenu(u"Keep"_s, true, "flush", filters, &tour);
@@ -95,8 +92,8 @@ TEST_F(AnalysisGesturesTest, ARowWithoutAKeyAndAnUnavailableFilterIgnoreEveryFil
     EXPECT_TRUE(filters.modes().empty());
 
     filters.setFilterAvailable(false);
-    for (const AnalysisModifiers modifiers : {AnalysisModifiers{}, AnalysisModifiers{.option = true},
-                                              AnalysisModifiers{.command = true}})
+    for (const AnalysisModifiers modifiers :
+         {AnalysisModifiers{}, AnalysisModifiers{.option = true}, AnalysisModifiers{.command = true}})
         select(modifiers);
     AnalysisGestures::cycleSection("sec.made", filters);
     AnalysisGestures::hover("topPair", true, filters, highlight);
@@ -124,8 +121,8 @@ TEST_F(AnalysisGesturesTest, TheMenuShowsTheModeAndItsTogglesReplaceOrClearIt)
         StatFilterMode to;
     };
     const Case cases[] = {
-        {keep, u"Keep"_s, false, none},  {keep, u"Delete"_s, true, del}, {del, u"Delete"_s, false, none},
-        {none, u"Keep"_s, true, keep},   {del, u"Clear"_s, false, none}, {keep, u"Other"_s, false, keep},
+        {keep, u"Keep"_s, false, none}, {keep, u"Delete"_s, true, del}, {del, u"Delete"_s, false, none},
+        {none, u"Keep"_s, true, keep},  {del, u"Clear"_s, false, none}, {keep, u"Other"_s, false, keep},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
@@ -167,8 +164,7 @@ TEST(AnalysisFoldingTest, ADisclosureClickFlipsTheRowAndWithAltItsWholeSubtree)
     };
     for (const Case& c : cases)
         EXPECT_EQ(AnalysisFolding::toggled(flush, {.option = c.alt}, c.open), c.result);
-    EXPECT_EQ(AnalysisFolding::toggled({"topPair", std::nullopt, {}}, {.option = true}, {"p.flush"}),
-              Set{"p.flush"});
+    EXPECT_EQ(AnalysisFolding::toggled({"topPair", std::nullopt, {}}, {.option = true}, {"p.flush"}), Set{"p.flush"});
 }
 
 TEST(AnalysisFoldingTest, TheStoredTextReadsItsNonEmptyIdsAndIsWrittenSortedOnlyWhenItChanged)

@@ -1,5 +1,4 @@
 #include "Corvane/views/analysis/AnalysisSectionChrome.h"
-
 #include "tests/Corvane/components/poker/ValueComponentTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
 
@@ -238,10 +237,14 @@ QImage sampleTree(double ws, Appearance appearance)
         return spec;
     };
     const std::vector<Section> sections{
-        {u"Made Hands"_s, StatFilterMode::keep, {u"42.9%"_s, u"(81)"_s},
+        {u"Made Hands"_s,
+         StatFilterMode::keep,
+         {u"42.9%"_s, u"(81)"_s},
          {row(u"Top Pair"_s, 25.4, 48, 0, StatFilterMode::keep), row(u"Two Pair"_s, 9.5, 18, 0, StatFilterMode::none),
           row(u"Set"_s, 4.8, 9, 1, StatFilterMode::none)}},
-        {u"Draws and a name long enough to be cut"_s, StatFilterMode::delete_, {u"100.0%"_s, u"(1,326.5)"_s},
+        {u"Draws and a name long enough to be cut"_s,
+         StatFilterMode::delete_,
+         {u"100.0%"_s, u"(1,326.5)"_s},
          {row(u"Flush Draw"_s, 12.7, 24, 0, StatFilterMode::delete_)}},
         {u"No Made Hands"_s, StatFilterMode::none, {u"3.2%"_s, u"(6)"_s}, {}},
     };

@@ -1,5 +1,3 @@
-#include "Corvane/views/analysis/BlockCard.h"
-
 #include "Corvane/analysis/BlockVisibility.h"
 #include "Corvane/analysis/WorkspaceBlocks.h"
 #include "Corvane/app/WorkspaceContext.h"
@@ -10,6 +8,7 @@
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/spots/SpotSession.h"
+#include "Corvane/views/analysis/BlockCard.h"
 #include "Corvane/views/analysis/SummaryBlock.h"
 #include "CorvaneCore/base/Executor.h"
 #include "tests/Corvane/support/GuiTest.h"
@@ -88,8 +87,8 @@ TEST_F(BlockCardTest, TheTitleRowReadsUpperCaseWhileItsMenuNamesTheTitleAsGiven)
     QStringList entries;
     for (const QAction* action : menu->actions())
         entries.push_back(action->isSeparator() ? u"—"_s : action->text());
-    EXPECT_EQ(entries, (QStringList{u"Move Up"_s, u"Move Down"_s, u"—"_s, u"Hide “Notes”"_s, u"—"_s,
-                                    u"Customize Panel…"_s}));
+    EXPECT_EQ(entries,
+              (QStringList{u"Move Up"_s, u"Move Down"_s, u"—"_s, u"Hide “Notes”"_s, u"—"_s, u"Customize Panel…"_s}));
     EXPECT_FALSE(menu->actions()[0]->isEnabled());
     EXPECT_TRUE(menu->actions()[1]->isEnabled());
     menu->actions()[5]->trigger();
@@ -178,9 +177,9 @@ TEST_F(SummaryBlockTest, TheGroupsLineFollowsTheDeadCardsAtOnce)
 {
     bool isFolded = true;
     MatrixModel& hero = spot.heroModel();
-    auto* block = folded(SummaryBlock::groups(u"Range Adjustments"_s, {u"Hero"_s, CastChipPlayer::hero},
-                                              Binding<bool>::of(isFolded), [] {}, BlockMenu{}, {},
-                                              [] { return new QLabel; }, hero, spot, theme, window.get()));
+    auto* block = folded(SummaryBlock::groups(
+        u"Range Adjustments"_s, {u"Hero"_s, CastChipPlayer::hero}, Binding<bool>::of(isFolded), [] {}, BlockMenu{}, {},
+        [] { return new QLabel; }, hero, spot, theme, window.get()));
     show();
     EXPECT_EQ(block->spec().summary, u"no groups yet"_s);
 

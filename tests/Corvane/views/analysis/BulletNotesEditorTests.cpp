@@ -1,7 +1,6 @@
-#include "Corvane/views/analysis/BulletNotesEditor.h"
-
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/views/analysis/BulletNotesEditor.h"
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QApplication>
@@ -11,9 +10,9 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScreen>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -151,25 +150,49 @@ TEST_F(BulletNotesEditorTest, ReturnTabAndShiftTabEditBulletsEachAsOneUndoStep)
         {"the new bullet keeps the indent", u"    - milk"_s, {}, {}, {returnKey}, u"    - milk\n    - "_s, 17},
         {"Return on an empty bullet empties the line", u"- milk\n  - "_s, {}, {}, {returnKey}, u"- milk\n"_s, 7},
         {"a bare dash is an empty bullet", u"  -"_s, {}, {}, {returnKey}, QString(), 0},
-        {"a second Return is a plain line break", u"- milk\n- "_s, {}, {}, {returnKey, returnKey},
-         u"- milk\n\n"_s, 8},
-        {"the rest of the line moves onto the new bullet", u"- milk and eggs"_s, 6, {}, {returnKey},
-         u"- milk\n-  and eggs"_s, 9},
+        {"a second Return is a plain line break", u"- milk\n- "_s, {}, {}, {returnKey, returnKey}, u"- milk\n\n"_s, 8},
+        {"the rest of the line moves onto the new bullet",
+         u"- milk and eggs"_s,
+         6,
+         {},
+         {returnKey},
+         u"- milk\n-  and eggs"_s,
+         9},
         {"Return on a plain line", u"milk"_s, {}, {}, {returnKey}, u"milk\n"_s, 5},
-        {"Tab indents by two spaces up to six", u"- milk"_s, {}, {}, {tabKey, tabKey, tabKey, tabKey},
-         u"      - milk"_s, 12},
-        {"five spaces take one Tab to seven, then Tab is plain", u"     - milk"_s, {}, {}, {tabKey, tabKey},
-         u"       - milk\t"_s, 14},
+        {"Tab indents by two spaces up to six",
+         u"- milk"_s,
+         {},
+         {},
+         {tabKey, tabKey, tabKey, tabKey},
+         u"      - milk"_s,
+         12},
+        {"five spaces take one Tab to seven, then Tab is plain",
+         u"     - milk"_s,
+         {},
+         {},
+         {tabKey, tabKey},
+         u"       - milk\t"_s,
+         14},
         {"Tab on a plain line", u"milk"_s, {}, {}, {tabKey}, u"milk\t"_s, 5},
         {"Shift-Tab outdents by two spaces", u"  - milk"_s, {}, {}, {backtabKey}, u"- milk"_s, 6},
         {"Shift-Tab at no indent drops the marker", u"- milk"_s, {}, {}, {backtabKey}, u"milk"_s, 4},
         {"Shift-Tab at one space keeps the space", u" - milk"_s, {}, {}, {backtabKey}, u" milk"_s, 5},
         {"Shift-Tab on a bare dash", u"-"_s, {}, {}, {backtabKey}, QString(), 0},
         {"Shift-Tab on a plain line", u"  milk"_s, {}, {}, {backtabKey}, u"  milk"_s, 6},
-        {"Tab over several lines changes the first", u"- milk\n- eggs\nbread"_s, 2, 17, {tabKey},
-         u"  - milk\n- eggs\nbread"_s, {}},
-        {"Shift-Tab over several lines changes the first", u"  - milk\n  - eggs"_s, 4, 16, {backtabKey},
-         u"- milk\n  - eggs"_s, {}},
+        {"Tab over several lines changes the first",
+         u"- milk\n- eggs\nbread"_s,
+         2,
+         17,
+         {tabKey},
+         u"  - milk\n- eggs\nbread"_s,
+         {}},
+        {"Shift-Tab over several lines changes the first",
+         u"  - milk\n  - eggs"_s,
+         4,
+         16,
+         {backtabKey},
+         u"- milk\n  - eggs"_s,
+         {}},
     };
     make();
     for (const Case& c : cases) {
@@ -348,7 +371,8 @@ TEST_F(BulletNotesEditorTest, TheFontGrowsWithTheScaleFromOneAndTheInsetsAlways)
     make();
     start(u"- milk\n- eggs"_s);
     settle();
-    for (const Case& c : {Case{1.25, 13.75, 8.75, 8}, Case{0.8, 11, 5.6, 5}, Case{1, 11, 7, 7}, Case{1.5, 16.5, 10.5, 10}}) {
+    for (const Case& c :
+         {Case{1.25, 13.75, 8.75, 8}, Case{0.8, 11, 5.6, 5}, Case{1, 11, 7, 7}, Case{1.5, 16.5, 10.5, 10}}) {
         SCOPED_TRACE(c.ws);
         const double before = reported.back();
         context->setScale(c.ws);

@@ -1,5 +1,3 @@
-#include "Corvane/views/analysis/CustomizePanelView.h"
-
 #include "Corvane/analysis/BlockVisibility.h"
 #include "Corvane/analysis/WorkspaceBlocks.h"
 #include "Corvane/app/WorkspaceContext.h"
@@ -10,6 +8,7 @@
 #include "Corvane/components/design/WorkspaceText.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/views/analysis/BlockCard.h"
+#include "Corvane/views/analysis/CustomizePanelView.h"
 #include "Corvane/views/analysis/SummaryBlock.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
@@ -28,8 +27,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList stored{u"blockHandVisible"_s,  u"blockAnalysisVisible"_s, u"blockFiltersVisible"_s,
-                         u"blockGroupsVisible"_s, u"blockEquityVisible"_s,  u"blockNextCardVisible"_s,
+const QStringList stored{u"blockHandVisible"_s,   u"blockAnalysisVisible"_s, u"blockFiltersVisible"_s,
+                         u"blockGroupsVisible"_s, u"blockEquityVisible"_s,   u"blockNextCardVisible"_s,
                          u"blockDeadVisible"_s,   u"blockNotesVisible"_s};
 
 class CustomizePanelViewTest : public GuiTest {
@@ -110,7 +109,7 @@ TEST_F(CustomizePanelViewTest, ShowsTheBoardPinnedFirstThenTheStoredOrder)
 TEST_F(CustomizePanelViewTest, ADraggedRowTakesThePlaceOfTheRowItPassesOver)
 {
     drag(u"blockNotesVisible"_s, {u"blockDeadVisible"_s, u"blockNextCardVisible"_s, u"blockEquityVisible"_s,
-                                   u"blockGroupsVisible"_s, u"blockFiltersVisible"_s, u"blockAnalysisVisible"_s});
+                                  u"blockGroupsVisible"_s, u"blockFiltersVisible"_s, u"blockAnalysisVisible"_s});
     EXPECT_EQ(Blocks::movableKeys(prefs->string(Blocks::orderKey).value_or(QString())),
               (QStringList{u"blockHandVisible"_s, u"blockNotesVisible"_s, u"blockAnalysisVisible"_s,
                            u"blockFiltersVisible"_s, u"blockGroupsVisible"_s, u"blockEquityVisible"_s,
@@ -153,9 +152,9 @@ TEST_F(CustomizePanelViewTest, RendersACardAFoldedSummaryBlockAndThePanel)
     auto* hand = new BlockCard(u"Hand"_s, Block::visibleFlag(visibility, u"blockHandVisible"_s), {}, nullptr,
                                new QLabel(u"A played hand is on record"_s), theme, window.get());
     bool folded = true;
-    auto* notes = new SummaryBlock(u"Notes"_s, std::nullopt, Binding<bool>::of(folded), [] {}, BlockMenu{}, {},
-                                   [] { return new QLabel; }, [] { return u"Villain 1 called the flop"_s; }, theme,
-                                   window.get());
+    auto* notes = new SummaryBlock(
+        u"Notes"_s, std::nullopt, Binding<bool>::of(folded), [] {}, BlockMenu{}, {}, [] { return new QLabel; },
+        [] { return u"Villain 1 called the flop"_s; }, theme, window.get());
     hand->show();
     notes->show();
     for (auto [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
@@ -172,8 +171,7 @@ TEST_F(CustomizePanelViewTest, RendersACardAFoldedSummaryBlockAndThePanel)
             QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
             window->render(&image);
-            const QString path =
-                folder.filePath(u"customize-panel-%1@%2.png"_s.arg(QString::fromLatin1(name)).arg(ws));
+            const QString path = folder.filePath(u"customize-panel-%1@%2.png"_s.arg(QString::fromLatin1(name)).arg(ws));
             EXPECT_TRUE(image.save(path)) << path.toStdString();
             EXPECT_EQ(notes->spec().summary, u"Villain 1 called the flop"_s);
         }

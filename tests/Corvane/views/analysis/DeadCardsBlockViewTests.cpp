@@ -1,11 +1,10 @@
-#include "Corvane/views/analysis/DeadCardsBlockView.h"
-
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/poker/CardPicker.h"
 #include "Corvane/components/poker/CardSlotChip.h"
 #include "Corvane/spots/SpotSession.h"
+#include "Corvane/views/analysis/DeadCardsBlockView.h"
 #include "CorvaneCore/base/Executor.h"
 #include "tests/Corvane/components/poker/PlayingCardTestSupport.h"
 
@@ -71,7 +70,8 @@ protected:
     {
         ASSERT_TRUE(view->picker());
         CardPickerGrid* grid = view->picker()->grid();
-        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(CardPickerGrid::indexOf(card(text))).center().toPoint());
+        QTest::mouseClick(grid, Qt::LeftButton, {},
+                          grid->cellRect(CardPickerGrid::indexOf(card(text))).center().toPoint());
         QApplication::processEvents();
     }
     bool pickerShown() const { return view->pickerAnchor()->panel().isShown(); }
@@ -231,9 +231,9 @@ TEST_F(DeadCardsBlockTest, RendersNoneThreeAndEightCardsAndThePickerOpen)
         Texts dead;
         bool open;
     };
-    for (const Sheet& each : {Sheet{"dead-cards-none", {}, false}, Sheet{"dead-cards-three", {"Ah", "Kd", "Qs"}, false},
-                              Sheet{"dead-cards-eight", eightCards, false},
-                              Sheet{"dead-cards-picker", {"Ah", "Kd", "Qs"}, true}}) {
+    for (const Sheet& each :
+         {Sheet{"dead-cards-none", {}, false}, Sheet{"dead-cards-three", {"Ah", "Kd", "Qs"}, false},
+          Sheet{"dead-cards-eight", eightCards, false}, Sheet{"dead-cards-picker", {"Ah", "Kd", "Qs"}, true}}) {
         renderSheets(QString::fromLatin1(each.stem),
                      [&](QWidget& sheet, const Theme& sheetTheme, double scale) -> std::function<void()> {
                          session->setDeadCards(each.dead);

@@ -1,9 +1,8 @@
-#include "Corvane/views/analysis/FiltersBlockView.h"
-
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/views/analysis/FiltersBlockView.h"
 #include "tests/Corvane/components/poker/ValueComponentTestSupport.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
@@ -41,11 +40,11 @@ void filtersIn(FilterModel& filter, State state)
     if (state == State::unavailable)
         filter.setFilterAvailable(false);
     if (state == State::active)
-        filter.update(FilterContext({{combo("AsAh"), 1.0}, {combo("AdAc"), 0.5}, {combo("KsQs"), 0.5},
-                                     {combo("KhQh"), 0.5}},
-                                    FilterContext::Members{{"topPair", setOf({"AsAh", "AdAc", "KsQs"})},
-                                                           {"flush", setOf({"KsQs", "KhQh"})}}),
-                      true);
+        filter.update(
+            FilterContext({{combo("AsAh"), 1.0}, {combo("AdAc"), 0.5}, {combo("KsQs"), 0.5}, {combo("KhQh"), 0.5}},
+                          FilterContext::Members{{"topPair", setOf({"AsAh", "AdAc", "KsQs"})},
+                                                 {"flush", setOf({"KsQs", "KhQh"})}}),
+            true);
 }
 
 TEST(FiltersBlockParts, EachStateShowsItsLinesInOrder)
@@ -182,7 +181,8 @@ TEST_F(FiltersBlockViewTest, WithoutFiltersOnlyTheNoteShows)
 
 TEST_F(FiltersBlockViewTest, DimmedStatesShowThePillsAboveTheirNoteAndNoHitLine)
 {
-    for (const auto& [state, text] : {std::pair{State::unavailable, unknownNote}, std::pair{State::waiting, flopNote}}) {
+    for (const auto& [state, text] :
+         {std::pair{State::unavailable, unknownNote}, std::pair{State::waiting, flopNote}}) {
         SCOPED_TRACE(int(state));
         FilterModel filter;
         filtersIn(filter, state);

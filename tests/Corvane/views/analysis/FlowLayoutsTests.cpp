@@ -1,5 +1,4 @@
 #include "Corvane/views/analysis/FlowLayouts.h"
-
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QWidget>
@@ -77,12 +76,9 @@ TEST(ChipFlowLayoutRows, CountsFitTheWidthAndNeverDivideByNothing)
         std::vector<int> rows;
     };
     const Case cases[] = {
-        {"five of 30 in 100", 5, 100, 30, 6, {2, 2, 1}},
-        {"narrower than a chip", 3, 10, 30, 6, {1, 1, 1}},
-        {"no width: one row", 4, infinite, 30, 6, {4}},
-        {"no chips", 0, 100, 30, 6, {}},
-        {"chip and gap of no width", 3, 100, 0, 0, {1, 1, 1}},
-        {"width no number", 2, std::nan(""), 30, 6, {1, 1}},
+        {"five of 30 in 100", 5, 100, 30, 6, {2, 2, 1}},       {"narrower than a chip", 3, 10, 30, 6, {1, 1, 1}},
+        {"no width: one row", 4, infinite, 30, 6, {4}},        {"no chips", 0, 100, 30, 6, {}},
+        {"chip and gap of no width", 3, 100, 0, 0, {1, 1, 1}}, {"width no number", 2, std::nan(""), 30, 6, {1, 1}},
         {"width beyond an int", 3, 1e300, 1e-300, 0, {3}},
     };
     for (const Case& c : cases) {

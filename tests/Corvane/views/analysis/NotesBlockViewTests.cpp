@@ -1,10 +1,9 @@
-#include "Corvane/views/analysis/NotesBlockView.h"
-
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/views/analysis/BulletNotesEditor.h"
+#include "Corvane/views/analysis/NotesBlockView.h"
 #include "CorvaneCore/base/Executor.h"
 #include "tests/Corvane/support/GuiTest.h"
 
@@ -101,19 +100,15 @@ TEST(NotesBlockViewWellHeight, GrowsFromTheMinimumToTwelveLinesAndTheInsets)
         double height;
     };
     const std::vector<Case> cases{
-        {0, 14, 1, 76},         // nothing reported yet
-        {-5, 14, 1, 76},
-        {nan, 14, 1, 76},
-        {infinity, 14, 1, 76},
-        {28, 14, 1, 76},        // one line
-        {100.2, 14, 1, 101},    // rounded up to a whole point
-        {500, 14, 1, 182},      // 12 × 14 + 14
-        {500, 21, 1.5, 273},    // 12 × 21 + 21
-        {50, 14, 1.5, 114},     // 76 × 1.5
-        {500, 3, 1, 76},        // twelve lines are less than the minimum: floor and cap
-        {500, 0, 1, 76},        // no line height
-        {500, nan, 1, 76},
-        {120, 14, 0.8, 120},
+        {0, 14, 1, 76},                                                                   // nothing reported yet
+        {-5, 14, 1, 76},     {nan, 14, 1, 76},    {infinity, 14, 1, 76}, {28, 14, 1, 76}, // one line
+        {100.2, 14, 1, 101},                                                              // rounded up to a whole point
+        {500, 14, 1, 182},                                                                // 12 × 14 + 14
+        {500, 21, 1.5, 273},                                                              // 12 × 21 + 21
+        {50, 14, 1.5, 114},                                                               // 76 × 1.5
+        {500, 3, 1, 76}, // twelve lines are less than the minimum: floor and cap
+        {500, 0, 1, 76}, // no line height
+        {500, nan, 1, 76},   {120, 14, 0.8, 120},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(NotesBlockView::wellHeight(c.content, c.line, c.ws), c.height)

@@ -1,5 +1,3 @@
-#include "Corvane/views/analysis/SpotAnalysisGear.h"
-
 #include "Corvane/app/SettingsPane.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/MacToggle.h"
@@ -8,6 +6,7 @@
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/spots/SpotSession.h"
+#include "Corvane/views/analysis/SpotAnalysisGear.h"
 #include "Corvane/views/analysis/SpotPopupFrame.h"
 #include "tests/Corvane/views/analysis/SpotAnalysisTestSupport.h"
 

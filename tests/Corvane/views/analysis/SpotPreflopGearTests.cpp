@@ -1,5 +1,3 @@
-#include "Corvane/views/analysis/SpotPreflopGear.h"
-
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/InWindowPanel.h"
 #include "Corvane/components/design/PopUpButton.h"
@@ -10,6 +8,7 @@
 #include "Corvane/spots/SpotPreflopEditor.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/views/analysis/SpotPopupFrame.h"
+#include "Corvane/views/analysis/SpotPreflopGear.h"
 #include "Corvane/views/analysis/StatsView.h"
 #include "tests/Corvane/views/analysis/SpotAnalysisTestSupport.h"
 
@@ -37,7 +36,8 @@ protected:
     {
         SpotAnalysisWindowTest::SetUp();
         StrengthGroupsState::prepareAtLaunch(*prefs);
-        gear = new SpotPreflopGear(session, *prefs, [this] { ++settingsAsked; }, theme, window.get());
+        gear = new SpotPreflopGear(
+            session, *prefs, [this] { ++settingsAsked; }, theme, window.get());
         column->addWidget(gear, 0, Qt::AlignRight);
         view = new StatsView({session, *prefs, theme, nullptr, nullptr, {}}, window.get());
         column->addWidget(view, 1);

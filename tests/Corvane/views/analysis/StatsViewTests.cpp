@@ -1,5 +1,3 @@
-#include "Corvane/views/analysis/StatsView.h"
-
 #include "Corvane/analysis/FilterModel.h"
 #include "Corvane/analysis/HighlightModel.h"
 #include "Corvane/app/WorkspaceContext.h"
@@ -9,6 +7,7 @@
 #include "Corvane/spots/SpotOverrides.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/views/analysis/AnalysisFoldButton.h"
+#include "Corvane/views/analysis/StatsView.h"
 #include "tests/Corvane/views/analysis/SpotAnalysisTestSupport.h"
 
 #include <QAccessible>
@@ -30,7 +29,8 @@ using namespace Qt::StringLiterals;
 
 namespace statsviewtest {
 
-const QString rowHint = u"Click: cycle filter · Alt-click: delete · Ctrl-click: multi-highlight · Right-click: options"_s;
+const QString rowHint =
+    u"Click: cycle filter · Alt-click: delete · Ctrl-click: multi-highlight · Right-click: options"_s;
 
 // A range that makes trips, pairs, draws and air on A♠ 7♦ 2♣, so the tree has parents, sub-rows
 // and "other" rows.
@@ -206,8 +206,8 @@ TEST_F(StatsViewTest, WithAnUnknownCardFilterGesturesAreInertWhileFoldingWorks)
     publish({"As", "7d", "2c", "?"});
     ASSERT_FALSE(session.activeFilters().filterAvailable());
     const QString trips = u"Three of a Kind"_s;
-    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers{}, Qt::KeyboardModifiers{Qt::AltModifier},
-                                                  Qt::KeyboardModifiers{Qt::ControlModifier}})
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers{}, Qt::KeyboardModifiers{Qt::AltModifier}, Qt::KeyboardModifiers{Qt::ControlModifier}})
         QTest::mouseClick(view, Qt::LeftButton, modifiers, rowPoint(trips));
     QTest::mouseMove(view, rowPoint(trips));
     EXPECT_TRUE(session.activeFilters().modes().empty());
@@ -340,12 +340,12 @@ TEST_F(StatsViewTest, SharesAreOfTheTotalAndEmptyRowsAreNotDrawn)
     StatNode parent{u"Pair"_s, 4, AnalysisRowHue{}, "pair", "p.pair", false, false, {}};
     parent.children = {StatNode{u"Top"_s, 1e-9, {}, "top", std::nullopt, false, false, {}},
                        StatNode{u"Mid"_s, 4, {}, "mid", std::nullopt, false, false, {}}};
-    StatNode childless{u"Gone"_s, 0, {}, "gone", "p.gone", false, false,
-                       {StatNode{u"Under"_s, 2, {}, "under", std::nullopt, false, false, {}}}};
+    StatNode childless{u"Gone"_s, 0,     {},    "gone",
+                       "p.gone",  false, false, {StatNode{u"Under"_s, 2, {}, "under", std::nullopt, false, false, {}}}};
     section.rows = {parent, childless};
     tree.sections = {section};
-    StatsView::Marks marks{{"p.pair", "p.gone"}, true, [](const std::string&) { return StatFilterMode::none; },
-                           {}, true, 16, {}};
+    StatsView::Marks marks{
+        {"p.pair", "p.gone"}, true, [](const std::string&) { return StatFilterMode::none; }, {}, true, 16, {}};
     const StatsView::Layout layout = StatsView::layout(tree, marks, 300, 1);
     ASSERT_EQ(layout.rows.size(), 2u);
     EXPECT_EQ(layout.rows[0].spec.name, u"Pair"_s);
@@ -371,7 +371,8 @@ namespace {
 std::size_t statsRowIndex(const StatsView& view, const QString& label)
 {
     const auto& rows = view.currentLayout().rows;
-    const auto found = std::find_if(rows.begin(), rows.end(), [&](const StatsView::Row& r) { return r.spec.name == label; });
+    const auto found =
+        std::find_if(rows.begin(), rows.end(), [&](const StatsView::Row& r) { return r.spec.name == label; });
     return std::size_t(found - rows.begin());
 }
 

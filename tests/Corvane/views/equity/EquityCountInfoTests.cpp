@@ -1,6 +1,5 @@
-#include "Corvane/views/equity/EquityCountInfo.h"
-
 #include "Corvane/components/design/InWindowPanelAnchor.h"
+#include "Corvane/views/equity/EquityCountInfo.h"
 #include "Corvane/views/equity/EquityTexts.h"
 #include "tests/Corvane/views/equity/EquityPageTestSupport.h"
 

@@ -1,7 +1,6 @@
-#include "Corvane/views/equity/EquityInsideRangeView.h"
-
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/poker/EquityResultView.h"
+#include "Corvane/views/equity/EquityInsideRangeView.h"
 #include "Corvane/views/equity/EquityTexts.h"
 #include "tests/Corvane/components/poker/PlayingCardTestSupport.h"
 

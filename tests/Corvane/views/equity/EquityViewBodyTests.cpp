@@ -1,7 +1,6 @@
-#include "Corvane/views/equity/EquityView.h"
-
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/PopUpButton.h"
+#include "Corvane/views/equity/EquityView.h"
 #include "tests/Corvane/views/equity/EquityPageTestSupport.h"
 
 #include <QPointer>

@@ -27,27 +27,28 @@ protected:
     void render(const QString& stem, std::vector<EquityVillain> villains, std::optional<EquityPlayedHand> played,
                 const std::function<void(EquityView&)>& then = {}, int height = 420)
     {
-        cardtest::renderSheets(stem, [&](QWidget& sheet, const Theme& sheetTheme, double scale) -> std::function<void()> {
-            auto* column = new QVBoxLayout(&sheet);
-            column->setContentsMargins(24, 24, 24, 24);
-            auto* view = new EquityView({.live = session->liveEquity(),
-                                         .villains = villains,
-                                         .heroLabel = u"Hero"_s,
-                                         .deadCards = {},
-                                         .replayPlan = [] { return std::optional<SpotReplayStore::Plan>(); },
-                                         .playedHand = played},
-                                        *session, sheetTheme, *settings);
-            view->setFixedWidth(qRound(380 * scale));
-            column->addWidget(view, 0, Qt::AlignLeft | Qt::AlignTop);
-            column->addStretch();
-            sheet.setMinimumSize(qRound(620 * scale), qRound(height * scale));
-            if (!then)
-                return {};
-            return [view, then] {
-                then(*view);
-                QApplication::processEvents();
-            };
-        });
+        cardtest::renderSheets(
+            stem, [&](QWidget& sheet, const Theme& sheetTheme, double scale) -> std::function<void()> {
+                auto* column = new QVBoxLayout(&sheet);
+                column->setContentsMargins(24, 24, 24, 24);
+                auto* view = new EquityView({.live = session->liveEquity(),
+                                             .villains = villains,
+                                             .heroLabel = u"Hero"_s,
+                                             .deadCards = {},
+                                             .replayPlan = [] { return std::optional<SpotReplayStore::Plan>(); },
+                                             .playedHand = played},
+                                            *session, sheetTheme, *settings);
+                view->setFixedWidth(qRound(380 * scale));
+                column->addWidget(view, 0, Qt::AlignLeft | Qt::AlignTop);
+                column->addStretch();
+                sheet.setMinimumSize(qRound(620 * scale), qRound(height * scale));
+                if (!then)
+                    return {};
+                return [view, then] {
+                    then(*view);
+                    QApplication::processEvents();
+                };
+            });
     }
 
     void readoutSpot()
@@ -111,8 +112,8 @@ TEST_F(EquityViewRender, RendersTheInsideHisRangePanelWithAWrappingBeatLine)
                  {u"50–75%"_s, u"0"_s, u"0%"_s, 0, true, true},
                  {u"25–50%"_s, u"50"_s, u"51%"_s, 0.51, false, false},
                  {u"Under 25%"_s, u"12"_s, u"12.2%"_s, 0.122, false, false}};
-    rows.beatYouNow = EquityInsideRange::BeatYouNow{u"AA · KK · QQ · JJ · TT · 88 · AQo · AJo · KQo · QJs · QJo"_s,
-                                                    u"62 combos"_s};
+    rows.beatYouNow =
+        EquityInsideRange::BeatYouNow{u"AA · KK · QQ · JJ · TT · 88 · AQo · AJo · KQo · QJs · QJo"_s, u"62 combos"_s};
     cardtest::renderSheets(u"equity-inside-his-range"_s,
                            [&](QWidget& sheet, const Theme& sheetTheme, double scale) -> std::function<void()> {
                                auto* column = new QVBoxLayout(&sheet);

@@ -1,5 +1,3 @@
-#include "Corvane/views/equity/EquityView.h"
-
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/PopUpButton.h"
 #include "Corvane/components/design/PushButton.h"
@@ -8,6 +6,7 @@
 #include "Corvane/components/poker/EquityResultView.h"
 #include "Corvane/views/equity/EquityPriceMeter.h"
 #include "Corvane/views/equity/EquityTexts.h"
+#include "Corvane/views/equity/EquityView.h"
 #include "tests/Corvane/views/equity/EquityPageTestSupport.h"
 
 #include <QAccessible>
@@ -291,15 +290,16 @@ TEST_F(EquityViewTest, APriceShowsItsLinesAndItsMeter)
     const auto act = [](const char* player, ReplayVerb verb, std::int64_t amount) {
         return SpotReplayStore::ActionPlan{player, verb, amount, false};
     };
-    plan.streets = {SpotReplayStore::StreetPlan{HHStreet::preflop, {}, 150,
+    plan.streets = {SpotReplayStore::StreetPlan{HHStreet::preflop,
+                                                {},
+                                                150,
                                                 {act("them", ReplayVerb::post, 50), act("me", ReplayVerb::post, 100),
                                                  act("them", ReplayVerb::call, 50), act("me", ReplayVerb::check, 0)}},
-                    SpotReplayStore::StreetPlan{HHStreet::flop, {}, 200,
-                                                {act("me", ReplayVerb::check, 0), act("them", ReplayVerb::bet, 100)}}};
+                    SpotReplayStore::StreetPlan{
+                        HHStreet::flop, {}, 200, {act("me", ReplayVerb::check, 0), act("them", ReplayVerb::bet, 100)}}};
     const std::optional<EquityPlayedHand> played =
-        EquityPlayedHand::make(plan, HandEntryEngine::state, [](const SpotReplayStore::Plan&) {
-            return std::vector<SpotReplayStore::PlayerPlan>{};
-        });
+        EquityPlayedHand::make(plan, HandEntryEngine::state,
+                               [](const SpotReplayStore::Plan&) { return std::vector<SpotReplayStore::PlayerPlan>{}; });
     ASSERT_TRUE(played);
     makePage(villainsUpTo(1), played);
     ASSERT_NE(page->priceBox(), nullptr);
@@ -368,7 +368,6 @@ TEST_F(EquityViewTest, AnEmptyRangeOffersTheRangesPopUpFilledForThatSeat)
     EXPECT_EQ(ranges->menu()->actions()[0]->text(), u"BTN Open"_s);
     ranges->menu()->close();
 }
-
 
 TEST_F(EquityViewTest, TheResultIsOneStopReadAsItsFigureMethodAndOutcomesAndTheBarReadsTheLegend)
 {

@@ -3,7 +3,6 @@
 // under the build folder for a developer to look at. Nothing here compares pixels.
 
 #include "Corvane/views/equity/NextCardView.h"
-
 #include "tests/Corvane/views/equity/NextCardViewTestSupport.h"
 
 #include <QMouseEvent>
@@ -13,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
 #include <memory>
 #include <vector>
 
@@ -69,8 +69,8 @@ TEST_F(NextCardViewRender, RendersOneVillainTwoVillainsTheNoteAndAPointedTileAtT
         EquityCalcInputs request;
         bool pointed;
     };
-    const std::vector<Page> pages{{1, flopRequest(), false}, {2, flopRequest(), false}, {2, blocked, false},
-                                  {1, flopRequest(), true}};
+    const std::vector<Page> pages{
+        {1, flopRequest(), false}, {2, flopRequest(), false}, {2, blocked, false}, {1, flopRequest(), true}};
     for (const int width : {320, 480, 700}) {
         SCOPED_TRACE(width);
         renderSheets(u"next-card-w%1"_s.arg(width),
@@ -86,8 +86,8 @@ TEST_F(NextCardViewRender, RendersOneVillainTwoVillainsTheNoteAndAPointedTileAtT
                              auto* inside = new QVBoxLayout(surface);
                              const int pad = int(std::lround(14 * scale));
                              inside->setContentsMargins(pad, pad, pad, pad);
-                             auto* view = new NextCardView(recordingInputs(*models.back(), page.villains, calls),
-                                                           theme, settings.get());
+                             auto* view = new NextCardView(recordingInputs(*models.back(), page.villains, calls), theme,
+                                                           settings.get());
                              view->setFixedWidth(int(std::lround(width * scale)) - 2 * pad);
                              inside->addWidget(view);
                              column->addWidget(surface, 0, Qt::AlignLeft);

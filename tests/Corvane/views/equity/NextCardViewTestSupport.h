@@ -55,8 +55,8 @@ inline EquityHeadline::Names seatNames(int villains)
 {
     EquityHeadline::Names names{QStringLiteral("Hero"), {}};
     for (int slot = 1; slot <= villains; ++slot)
-        names.villains.push_back({slot, QStringLiteral("Villain %1").arg(slot),
-                                  QStringLiteral("Villain %1 · Seat %1").arg(slot)});
+        names.villains.push_back(
+            {slot, QStringLiteral("Villain %1").arg(slot), QStringLiteral("Villain %1 · Seat %1").arg(slot)});
     return names;
 }
 

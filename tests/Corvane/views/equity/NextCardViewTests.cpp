@@ -1,10 +1,9 @@
-#include "Corvane/views/equity/NextCardView.h"
-
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/PopUpButton.h"
 #include "Corvane/equity/EquityRuns.h"
 #include "Corvane/spots/SampleSpot.h"
 #include "Corvane/spots/SpotSession.h"
+#include "Corvane/views/equity/NextCardView.h"
 #include "Corvane/views/main/WorkspaceBlockCards.h"
 #include "CorvaneCore/preflop/RangeStore.h"
 #include "tests/Corvane/views/equity/NextCardViewTestSupport.h"
@@ -14,8 +13,9 @@
 #include <QMenu>
 #include <QTest>
 
-#include <cmath>
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -77,7 +77,8 @@ std::vector<QAccessibleInterface*> tileChildren(NextCardView& view)
     std::vector<QAccessibleInterface*> tiles;
     QAccessibleInterface* page = QAccessible::queryAccessibleInterface(&view);
     for (int i = 0; i < page->childCount(); ++i)
-        if (QAccessibleInterface* child = page->child(i); child && child->text(QAccessible::Name).startsWith(u"Deal "_s))
+        if (QAccessibleInterface* child = page->child(i);
+            child && child->text(QAccessible::Name).startsWith(u"Deal "_s))
             tiles.push_back(child);
     return tiles;
 }
@@ -332,8 +333,7 @@ TEST_F(NextCardViewTest, LiveTilesAreAccessibleButtonsThatDealAndDeadTilesAreAbs
 TEST_F(NextCardViewTest, OnTheSampleSpotAClickOnTheNineOfClubsDealsItAsTheTurnAndTheGridMeasuresTheRiver)
 {
     // A♠ 7♦ 2♣, Hero J♥J♦ against the button's opening range, computed for real.
-    const auto sample =
-        SampleSpot::make(executor, computeEquityRound, AnalyticsRecorder{}, RangeStore::openRaises());
+    const auto sample = SampleSpot::make(executor, computeEquityRound, AnalyticsRecorder{}, RangeStore::openRaises());
     SpotSession& spot = *sample;
     // As the workspace does when it shows the spot: the board reaches the analyzer, and the
     // Equity page seeds Hero's hand and asks for the first round.
@@ -389,8 +389,8 @@ TEST_F(NextCardViewTest, ByKeysTheArrowsPointAtTheNearestLiveTileAndReturnDealsI
         Qt::Key key;
         const char* to;
     } steps[] = {
-        {Qt::Key_Right, "Qs"}, {Qt::Key_Left, "Ks"}, {Qt::Key_Left, "Ks"},  {Qt::Key_Down, "Kh"},
-        {Qt::Key_Down, "Kd"},  {Qt::Key_Down, "Kc"}, {Qt::Key_Down, "Kc"},   {Qt::Key_Up, "Kd"},
+        {Qt::Key_Right, "Qs"}, {Qt::Key_Left, "Ks"}, {Qt::Key_Left, "Ks"}, {Qt::Key_Down, "Kh"},
+        {Qt::Key_Down, "Kd"},  {Qt::Key_Down, "Kc"}, {Qt::Key_Down, "Kc"}, {Qt::Key_Up, "Kd"},
     };
     for (const auto& step : steps) {
         QTest::keyClick(&page, step.key);

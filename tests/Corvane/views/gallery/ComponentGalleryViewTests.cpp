@@ -1,10 +1,8 @@
-#include "Corvane/views/gallery/ComponentGalleryView.h"
-
-#include "Corvane/views/gallery/GalleryStages.h"
-
+#include "Corvane/app/AppSettings.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
-#include "Corvane/app/AppSettings.h"
+#include "Corvane/views/gallery/ComponentGalleryView.h"
+#include "Corvane/views/gallery/GalleryStages.h"
 #include "tests/Corvane/support/GalleryTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
@@ -101,8 +99,9 @@ TEST_F(ComponentGalleryViewTest, ShowingItClosesTheWindowEachTimeUnlessTheSwitch
         std::optional<QString> value;
         bool stays;
     };
-    const Case cases[] = {{"absent", std::nullopt, false}, {"empty", u""_s, false}, {"true", u"true"_s, false},
-                          {"trailing blank", u"1 "_s, false}, {"leading blank", u" 1"_s, false}, {"one", u"1"_s, true}};
+    const Case cases[] = {{"absent", std::nullopt, false},   {"empty", u""_s, false},
+                          {"true", u"true"_s, false},        {"trailing blank", u"1 "_s, false},
+                          {"leading blank", u" 1"_s, false}, {"one", u"1"_s, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QProcessEnvironment environment;
@@ -110,7 +109,8 @@ TEST_F(ComponentGalleryViewTest, ShowingItClosesTheWindowEachTimeUnlessTheSwitch
             environment.insert(u"CORVANE_GALLERY"_s, *c.value);
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
-        layout->addWidget(new ComponentGalleryView(theme, {}, [&]() -> const QProcessEnvironment& { return environment; }));
+        layout->addWidget(
+            new ComponentGalleryView(theme, {}, [&]() -> const QProcessEnvironment& { return environment; }));
         for (int showing = 0; showing < 2; ++showing) {
             SCOPED_TRACE(showing);
             window.show();
@@ -163,7 +163,8 @@ TEST_F(ComponentGalleryViewTest, NamesAndCaptionsTakeTheirColoursInLightAndDark)
 
 TEST_F(ComponentGalleryViewTest, AnUnbuiltEntryNamesItsStatesAndHasNoGrid)
 {
-    ComponentGallerySection section({u"Widget"_s, ComponentCatalogue::Group::pieces, {u"a"_s, u"b"_s}, false}, theme, {});
+    ComponentGallerySection section({u"Widget"_s, ComponentCatalogue::Group::pieces, {u"a"_s, u"b"_s}, false}, theme,
+                                    {});
     EXPECT_EQ(galleryLabelTexts(section), (QStringList{u"Widget"_s, u"Not built yet."_s, u"Its states: a · b"_s}));
     EXPECT_FALSE(section.grid());
     EXPECT_TRUE(section.cells().isEmpty());
@@ -285,7 +286,8 @@ TEST_F(ComponentGalleryViewTest, RendersLightAndDarkAtTwoWidths)
             QWidget* page = view->widget();
             constexpr int pieceHeight = 1100;
             for (int top = 0, piece = 1; top < page->height(); top += pieceHeight, ++piece) {
-                QImage part(page->width(), std::min(pieceHeight, page->height() - top), QImage::Format_ARGB32_Premultiplied);
+                QImage part(page->width(), std::min(pieceHeight, page->height() - top),
+                            QImage::Format_ARGB32_Premultiplied);
                 part.fill(Qt::transparent);
                 page->render(&part, QPoint(), QRegion(0, top, page->width(), part.height()));
                 EXPECT_TRUE(part.save(folder.filePath(

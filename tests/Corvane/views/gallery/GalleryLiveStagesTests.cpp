@@ -1,7 +1,3 @@
-#include "Corvane/views/gallery/GalleryLiveStages.h"
-
-#include "Corvane/views/gallery/GalleryStages.h"
-
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/components/design/Block.h"
 #include "Corvane/components/design/CoachMark.h"
@@ -18,6 +14,8 @@
 #include "Corvane/components/poker/PlayingCard.h"
 #include "Corvane/views/analysis/BulletNotesEditor.h"
 #include "Corvane/views/analysis/FiltersBlockView.h"
+#include "Corvane/views/gallery/GalleryLiveStages.h"
+#include "Corvane/views/gallery/GalleryStages.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
@@ -80,7 +78,8 @@ protected:
         }
     }
 
-    template<typename Child> Child* only(const QString& entry, const QString& state)
+    template<typename Child>
+    Child* only(const QString& entry, const QString& state)
     {
         QWidget* stage = show(entry, state);
         return stage ? stage->findChild<Child*>() : nullptr;
@@ -107,8 +106,8 @@ protected:
     static QAbstractButton* buttonTitled(QWidget& parent, const QString& title)
     {
         for (QAbstractButton* button : parent.findChildren<QAbstractButton*>())
-            if (button->text() == title || (qobject_cast<PushButton*>(button) &&
-                                            static_cast<PushButton*>(button)->spec().title == title))
+            if (button->text() == title ||
+                (qobject_cast<PushButton*>(button) && static_cast<PushButton*>(button)->spec().title == title))
                 return button;
         return nullptr;
     }
@@ -218,8 +217,7 @@ TEST_F(GalleryLiveStagesTest, SlidersStartAtTheirValueAndOnlyTheDisabledOneRefus
         QTest::mouseRelease(slider, Qt::LeftButton, {}, middle);
         if (c.moves) {
             EXPECT_NEAR(slider->spec().value, 50, 2);
-            EXPECT_EQ(slider->spec().valueText,
-                      QString::number(int(slider->spec().value)) + u"%"_s);
+            EXPECT_EQ(slider->spec().valueText, QString::number(int(slider->spec().value)) + u"%"_s);
         } else {
             EXPECT_EQ(slider->spec().value, c.value);
         }
@@ -233,9 +231,9 @@ TEST_F(GalleryLiveStagesTest, TogglesStartAsTheirStateSaysAndFlip)
         bool on;
         bool enabled;
     };
-    for (const Case& c : {Case{"checkbox off", false, true}, Case{"checkbox on", true, true},
-                          Case{"switch off", false, true}, Case{"switch on", true, true},
-                          Case{"disabled", false, false}}) {
+    for (const Case& c :
+         {Case{"checkbox off", false, true}, Case{"checkbox on", true, true}, Case{"switch off", false, true},
+          Case{"switch on", true, true}, Case{"disabled", false, false}}) {
         SCOPED_TRACE(c.state);
         auto* toggle = only<MacToggle>(u"Toggle"_s, QString::fromLatin1(c.state));
         ASSERT_TRUE(toggle);
@@ -480,8 +478,8 @@ TEST_F(GalleryLiveStagesTest, RendersTheCoachMarksShownLightAndDark)
             image.fill(Qt::transparent);
             window->render(&image);
             QString file = state;
-            EXPECT_TRUE(image.save(
-                folder.filePath(u"gallery-coach-mark-%1-%2.png"_s.arg(file.replace(u' ', u'-'), QString::fromLatin1(name)))));
+            EXPECT_TRUE(image.save(folder.filePath(
+                u"gallery-coach-mark-%1-%2.png"_s.arg(file.replace(u' ', u'-'), QString::fromLatin1(name)))));
         }
     }
 }

@@ -1,6 +1,6 @@
-#include "Corvane/views/gallery/GalleryStages.h"
-
+#include "Corvane/app/AppSettings.h"
 #include "Corvane/components/design/Banner.h"
+#include "Corvane/components/design/ComponentCatalogue.h"
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/TabStripTab.h"
@@ -9,12 +9,11 @@
 #include "Corvane/components/poker/AnalysisRow.h"
 #include "Corvane/components/poker/CastChip.h"
 #include "Corvane/components/poker/EquityResultView.h"
-#include "Corvane/components/design/ComponentCatalogue.h"
 #include "Corvane/components/poker/GridCell.h"
 #include "Corvane/components/poker/PlayingCard.h"
 #include "Corvane/components/poker/PlayingCardRemoveButton.h"
 #include "Corvane/views/analysis/FiltersBlockView.h"
-#include "Corvane/app/AppSettings.h"
+#include "Corvane/views/gallery/GalleryStages.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
@@ -71,8 +70,8 @@ TEST_F(GalleryStagesTest, EveryStateOfEveryEntryGivesAStage)
 
 TEST_F(GalleryStagesTest, ClickingAnythingInAFixedStageChangesNothing)
 {
-    const QStringList live{u"PopUpButton"_s, u"SegmentedControl"_s, u"TextField"_s, u"Slider"_s,
-                           u"Toggle"_s,      u"Block"_s,            u"Confirmation"_s, u"Coach mark"_s};
+    const QStringList live{u"PopUpButton"_s, u"SegmentedControl"_s, u"TextField"_s, u"Slider"_s, u"Toggle"_s,
+                           u"Block"_s,       u"Confirmation"_s,     u"Coach mark"_s};
     // What a stage shows: its widgets, where they are and what they say.
     const auto look = [](const QWidget& stage) {
         QStringList parts;
@@ -118,11 +117,15 @@ TEST_F(GalleryStagesTest, PushButtonsShowTheirState)
         PushButton::Spec spec;
     };
     const Case cases[] = {
-        {"default", {u"Save Spot"_s, Size::regular, true, true, false, std::nullopt, u"Save this spot"_s, std::nullopt}},
-        {"disabled", {u"Calc"_s, Size::small, false, false, false, u"Needs a villain range"_s, std::nullopt, std::nullopt}},
+        {"default",
+         {u"Save Spot"_s, Size::regular, true, true, false, std::nullopt, u"Save this spot"_s, std::nullopt}},
+        {"disabled",
+         {u"Calc"_s, Size::small, false, false, false, u"Needs a villain range"_s, std::nullopt, std::nullopt}},
         {"small", {u"Clear"_s, Size::small, false, true, false, std::nullopt, u"Empty the range"_s, std::nullopt}},
-        {"regular", {u"Import 12 Hands"_s, Size::regular, false, true, false, std::nullopt, std::nullopt, std::nullopt}},
-        {"enabled", {u"Random Flop"_s, Size::small, false, true, false, std::nullopt, u"Deal a random flop"_s, std::nullopt}},
+        {"regular",
+         {u"Import 12 Hands"_s, Size::regular, false, true, false, std::nullopt, std::nullopt, std::nullopt}},
+        {"enabled",
+         {u"Random Flop"_s, Size::small, false, true, false, std::nullopt, u"Deal a random flop"_s, std::nullopt}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
@@ -139,11 +142,10 @@ TEST_F(GalleryStagesTest, NotesAndToastsSayTheirSampleTexts)
         const char* state;
         Note::Spec spec;
     };
-    for (const NoteCase& c : {NoteCase{"an empty state", {u"No spots yet — create one with ＋ New Spot."_s, false}},
-                              NoteCase{"with \u24D8", {u"Add a villain (＋ Villain)"_s, true}},
-                              NoteCase{"a state",
-                                       {u"Drag to reorder. Where two groups share a hand, the higher one counts."_s,
-                                        false}}}) {
+    for (const NoteCase& c :
+         {NoteCase{"an empty state", {u"No spots yet — create one with ＋ New Spot."_s, false}},
+          NoteCase{"with \u24D8", {u"Add a villain (＋ Villain)"_s, true}},
+          NoteCase{"a state", {u"Drag to reorder. Where two groups share a hand, the higher one counts."_s, false}}}) {
         SCOPED_TRACE(c.state);
         auto shown = stage(u"Note"_s, QString::fromUtf8(c.state));
         auto* note = qobject_cast<Note*>(shown.get());

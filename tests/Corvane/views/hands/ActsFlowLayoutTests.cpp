@@ -1,5 +1,4 @@
 #include "Corvane/views/hands/ActsFlowLayout.h"
-
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QWidget>

@@ -1,11 +1,10 @@
-#include "Corvane/views/hands/AliasRenamePopoverView.h"
-
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/hands/PlayerAliases.h"
+#include "Corvane/views/hands/AliasRenamePopoverView.h"
 #include "tests/Corvane/components/design/PanelTestSupport.h"
 #include "tests/Corvane/hands/PlayedHandTestStore.h"
 #include "tests/Corvane/support/GuiTest.h"
@@ -81,8 +80,8 @@ protected:
         (new WorkspaceContext(window.get()))->setScale(scale);
         rowOne = aliasRenamePopover(window->first, u"row1-1"_s, Binding<AliasRenamePopover::State>::of(state), store,
                                     *theme);
-        rowTwo = aliasRenamePopover(window->second, u"row1-2"_s, Binding<AliasRenamePopover::State>::of(state),
-                                    store, *theme);
+        rowTwo = aliasRenamePopover(window->second, u"row1-2"_s, Binding<AliasRenamePopover::State>::of(state), store,
+                                    *theme);
         test::activate(*window);
         test::settle();
     }
@@ -257,8 +256,8 @@ TEST_F(AliasRenamePopoverTest, Renders)
 {
     for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
         for (double scale : {1.0, 1.5}) {
-            const QString name = u"alias-rename-popover-"_s + (mode == ThemeMode::dark ? u"dark"_s : u"light"_s)
-                                 + (scale == 1.0 ? u"-1x"_s : u"-1.5x"_s) + u".png"_s;
+            const QString name = u"alias-rename-popover-"_s + (mode == ThemeMode::dark ? u"dark"_s : u"light"_s) +
+                                 (scale == 1.0 ? u"-1x"_s : u"-1.5x"_s) + u".png"_s;
             SCOPED_TRACE(name.toStdString());
             open(scale, mode);
             clickSecondRow();

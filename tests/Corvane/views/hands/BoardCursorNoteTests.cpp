@@ -1,6 +1,5 @@
-#include "Corvane/views/hands/BoardCursorNote.h"
-
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/views/hands/BoardCursorNote.h"
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <gtest/gtest.h>

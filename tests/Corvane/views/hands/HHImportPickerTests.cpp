@@ -1,5 +1,3 @@
-#include "Corvane/views/hands/HHImportPicker.h"
-
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/MacTextField.h"
@@ -11,6 +9,7 @@
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/views/hands/HHImportHandDelegate.h"
 #include "Corvane/views/hands/HHImportHandListModel.h"
+#include "Corvane/views/hands/HHImportPicker.h"
 #include "Corvane/views/hands/HHImportProgressBar.h"
 #include "CorvaneCore/base/Executor.h"
 #include "CorvanePersistence/library/FolderModel.h"
@@ -19,11 +18,11 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
-#include <QHelpEvent>
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -43,7 +42,8 @@ SessionParse pickerParse(int count, int preflop = 0)
 {
     SessionParse parse;
     for (int i = 0; i < count; ++i)
-        parse.hands.push_back(importTestHand("H" + std::to_string(i), i < preflop ? std::vector<std::string>{} : pickerRiver));
+        parse.hands.push_back(
+            importTestHand("H" + std::to_string(i), i < preflop ? std::vector<std::string>{} : pickerRiver));
     return parse;
 }
 
@@ -56,8 +56,8 @@ protected:
         root = std::make_unique<QWidget>();
         new WorkspaceContext(root.get());
         auto* column = new QVBoxLayout(root.get());
-        picker = new HHImportPicker({*store, *imports, theme, [this](const ToastSpec& toast) { toasts.push_back(toast); }},
-                                    root.get());
+        picker = new HHImportPicker(
+            {*store, *imports, theme, [this](const ToastSpec& toast) { toasts.push_back(toast); }}, root.get());
         column->addWidget(picker);
         root->resize(560, 640);
         root->show();
@@ -104,7 +104,8 @@ protected:
     void clickRow(int row)
     {
         QListView* list = picker->list();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(picker->listModel().index(row)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(picker->listModel().index(row)).center());
     }
 
     Theme theme{ThemeMode::light};
@@ -287,7 +288,8 @@ TEST_F(HHImportPickerTest, FoldersOfTheNameAreAskedAboutAndCancelChangesNothing)
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text(), u"A folder named “Sunday” already exists."_s);
     EXPECT_EQ(box->informativeText(), u"Add these hands to it, or keep them in a separate folder?"_s);
-    ASSERT_TRUE(alertButton(u"Add to existing"_s) && alertButton(u"Create separate folder"_s) && alertButton(u"Cancel"_s));
+    ASSERT_TRUE(alertButton(u"Add to existing"_s) && alertButton(u"Create separate folder"_s) &&
+                alertButton(u"Cancel"_s));
     QTest::keyClick(box, Qt::Key_Escape);
     EXPECT_FALSE(picker->collisionAlert().box());
     EXPECT_FALSE(picker->collision());
@@ -303,8 +305,9 @@ TEST_F(HHImportPickerTest, FoldersOfTheNameAreAskedAboutAndCancelChangesNothing)
     QTest::mouseClick(picker->importButton(), Qt::LeftButton);
     ASSERT_TRUE(picker->collisionAlert().box());
     EXPECT_EQ(picker->collisionAlert().box()->text(), u"2 folders named “Sunday” already exist."_s);
-    EXPECT_EQ(picker->collisionAlert().box()->informativeText(),
-              u"2 folders already have this name. Add these hands to the first one, or keep them in a separate folder?"_s);
+    EXPECT_EQ(
+        picker->collisionAlert().box()->informativeText(),
+        u"2 folders already have this name. Add these hands to the first one, or keep them in a separate folder?"_s);
     QTest::mouseClick(alertButton(u"Cancel"_s), Qt::LeftButton);
     EXPECT_FALSE(picker->isImporting());
     QTest::mouseClick(picker->importButton(), Qt::LeftButton);
@@ -370,10 +373,12 @@ TEST_F(HHImportPickerTest, ASaveThatFailsMidwayIsToldAndTheSelectionStays)
     };
     importAndWait();
     const QString name = picker->folderName();
-    EXPECT_EQ(toasts.back(),
-              (ToastSpec{u"Some hands could not be written to “"_s + name +
-                             u"”; the alert under the header says why. Import again to add them — hands already there are skipped."_s,
-                         false}));
+    EXPECT_EQ(
+        toasts.back(),
+        (ToastSpec{
+            u"Some hands could not be written to “"_s + name +
+                u"”; the alert under the header says why. Import again to add them — hands already there are skipped."_s,
+            false}));
     EXPECT_EQ(picker->selection().size(), 60u);
 }
 
@@ -414,8 +419,9 @@ TEST_F(HHImportPickerTest, RendersPickedDuplicateAndShowdownRowsAndTheComplaintL
             frame.resize(qRound(560 * ws), shown->sizeHint().height() + qRound(32 * ws));
             frame.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-            const QString suffix = QStringLiteral("-%1@%2x.png").arg(mode == ThemeMode::light ? u"light"_s : u"dark"_s,
-                                                                     ws == 1.0 ? u"1"_s : u"1.5"_s);
+            const QString suffix =
+                QStringLiteral("-%1@%2x.png")
+                    .arg(mode == ThemeMode::light ? u"light"_s : u"dark"_s, ws == 1.0 ? u"1"_s : u"1.5"_s);
             QCoreApplication::processEvents();
             EXPECT_TRUE(frame.grab().save(folder.filePath(u"hh-import-pick"_s + suffix)));
             shown->toggleSegment(HHPickerFilter::Segment{HHStreet::preflop});

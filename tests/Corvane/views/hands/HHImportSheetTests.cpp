@@ -1,5 +1,3 @@
-#include "Corvane/views/hands/HHImportSheet.h"
-
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Theme.h"
@@ -10,6 +8,7 @@
 #include "Corvane/views/hands/HHImportDropZone.h"
 #include "Corvane/views/hands/HHImportPicker.h"
 #include "Corvane/views/hands/HHImportProgressBar.h"
+#include "Corvane/views/hands/HHImportSheet.h"
 #include "CorvanePersistence/handhistory/HHParser.h"
 #include "tests/Corvane/hands/ImportTestHands.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
@@ -25,12 +24,11 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <deque>
 #include <fstream>
 #include <iterator>
-
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace corvane;
@@ -91,7 +89,8 @@ std::string importSheetExport(int count, const std::string& prefix = "RC")
 {
     std::string text;
     for (int i = 0; i < count; ++i)
-        text += importSheetHand(prefix + std::to_string(100 + i), "2024/03/05 " + std::to_string(20 - i % 10) + ":00:00");
+        text +=
+            importSheetHand(prefix + std::to_string(100 + i), "2024/03/05 " + std::to_string(20 - i % 10) + ":00:00");
     return text;
 }
 
@@ -152,7 +151,8 @@ protected:
 // The export the player walk chooses is the tests' own export.
 TEST(HHImportSheetFixture, TheCheckedInExportIsTheTestsExport)
 {
-    std::ifstream file(std::filesystem::path(CORVANE_SOURCE_DIR) / "tests" / "data" / "hand-histories" / "session-export.txt",
+    std::ifstream file(std::filesystem::path(CORVANE_SOURCE_DIR) / "tests" / "data" / "hand-histories" /
+                           "session-export.txt",
                        std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, hhfixture::sessionExport);
@@ -253,7 +253,8 @@ TEST_F(HHImportSheetTest, WhatGivesNothingToPickLandsOnANote)
         QString note;
     };
     const std::vector<Case> cases{
-        {url(write(u"a.png"_s, std::string("\x89PNG\r\n\x1a\n\xff\xfe", 10))), u"Couldn't read “a.png” — not a text file?"_s},
+        {url(write(u"a.png"_s, std::string("\x89PNG\r\n\x1a\n\xff\xfe", 10))),
+         u"Couldn't read “a.png” — not a text file?"_s},
         {url(write(u"notes.txt"_s, "just some notes\n")),
          u"This file holds no hands Corvane can read — it isn't a hand history export."_s},
         {url(write(u"broken.txt"_s, skipped)), u"No hands imported — 3 hand blocks skipped."_s},
@@ -293,9 +294,11 @@ TEST_F(HHImportSheetTest, FilesThatAreNoRegularFilesOrTooLargeAreTurnedAwayUnrea
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     HHImportSheet& shown = open();
     readAndLand(url(big));
-    EXPECT_EQ(shown.noteLabel()->text(), u"Couldn't read “big.txt” — it is larger than 64 MiB, so nothing was imported."_s);
+    EXPECT_EQ(shown.noteLabel()->text(),
+              u"Couldn't read “big.txt” — it is larger than 64 MiB, so nothing was imported."_s);
     readAndLand(url(pipe));
-    EXPECT_EQ(shown.noteLabel()->text(), u"Couldn't read “x.txt” — it is not a regular file, so nothing was imported."_s);
+    EXPECT_EQ(shown.noteLabel()->text(),
+              u"Couldn't read “x.txt” — it is not a regular file, so nothing was imported."_s);
 
     // In a folder they are left out, named on one line, and the exports beside them are read.
     QDir().mkpath(files.filePath(u"Mixed"_s));

@@ -1,48 +1,47 @@
-#include "Corvane/views/hands/HandBlockView.h"
-
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/FocusRing.h"
+#include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/SegmentedControl.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/Toast.h"
+#include "Corvane/components/poker/CardGridPicker.h"
+#include "Corvane/components/poker/CardPickerGrid.h"
 #include "Corvane/hands/SpotPlayedHand.h"
 #include "Corvane/hands/TournamentSummaries.h"
 #include "Corvane/platform/Preferences.h"
-#include "Corvane/views/hands/AliasRenamePopoverView.h"
-#include "Corvane/views/hands/HandBlockRows.h"
-#include "Corvane/views/hands/HandFeltV4View.h"
-#include "Corvane/views/hands/HandRailView.h"
-#include "Corvane/views/hands/HandCardPickerView.h"
-#include "Corvane/components/design/InWindowPanelAnchor.h"
-#include "Corvane/components/poker/CardGridPicker.h"
-#include "Corvane/components/poker/CardPickerGrid.h"
-#include "Corvane/views/analysis/BlockCard.h"
-#include "CorvanePersistence/handhistory/ParsedTournamentSummary.h"
-#include "tests/Corvane/support/PreferencesTestSupport.h"
-#include "tests/Corvane/views/hands/ManualRailClock.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/updates/AnalyticsRecorder.h"
+#include "Corvane/views/analysis/BlockCard.h"
+#include "Corvane/views/hands/AliasRenamePopoverView.h"
+#include "Corvane/views/hands/HandBlockRows.h"
+#include "Corvane/views/hands/HandBlockView.h"
+#include "Corvane/views/hands/HandCardPickerView.h"
+#include "Corvane/views/hands/HandFeltV4View.h"
+#include "Corvane/views/hands/HandRailView.h"
 #include "CorvaneCore/base/Executor.h"
+#include "CorvanePersistence/handhistory/ParsedTournamentSummary.h"
 #include "CorvanePersistence/library/SpotReplay.h"
 #include "CorvanePersistence/library/TournamentSummary.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
-
-#include <gtest/gtest.h>
+#include "tests/Corvane/support/PreferencesTestSupport.h"
+#include "tests/Corvane/views/hands/ManualRailClock.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
-#include <QHelpEvent>
 #include <QGraphicsOpacityEffect>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolTip>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -103,7 +102,8 @@ TEST_F(HandBlockViewTest, TheCursorStoresTheStreetAndActionAndTheBoardKnownThere
     };
     const Plan plan = allInHand();
     const auto street = [&plan](std::optional<HHStreet> s) {
-        return [&plan, s](SpotSession& spot, PlayedHandStore& to) { HandBlockView::setReplayCursor(s, plan, spot, to); };
+        return
+            [&plan, s](SpotSession& spot, PlayedHandStore& to) { HandBlockView::setReplayCursor(s, plan, spot, to); };
     };
     const auto action = [&plan](std::optional<std::int64_t> index) {
         return [&plan, index](SpotSession& spot, PlayedHandStore& to) {
@@ -111,10 +111,14 @@ TEST_F(HandBlockViewTest, TheCursorStoresTheStreetAndActionAndTheBoardKnownThere
         };
     };
     const Case cases[] = {
-        {"the flop of an all-in hand: the last preflop action", street(HHStreet::flop), {"flop", 1},
+        {"the flop of an all-in hand: the last preflop action",
+         street(HHStreet::flop),
+         {"flop", 1},
          {"Ah", "7d", "2c"}},
-        {"the river of a hand ended on the turn: its last action, the whole board", street(HHStreet::river),
-         {"river", 2}, turn},
+        {"the river of a hand ended on the turn: its last action, the whole board",
+         street(HHStreet::river),
+         {"river", 2},
+         turn},
         {"no street clears the cursor", street(std::nullopt), {"", -1}, turn},
         {"action 0: preflop, no board", action(0), {"preflop", 0}, {}},
         {"the turn's action", action(2), {"turn", 2}, turn},
@@ -185,7 +189,6 @@ TEST_F(HandBlockViewTest, OneCursorSaveMakesTheReaderPublishOnce)
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(published, 1);
 }
-
 
 // Blinds 50/100, two players; the Hero in the button raises, the big blind calls, checks the
 // flop and turn through and folds the river to a bet. Flat indices: posts 0 and 1.
@@ -349,9 +352,10 @@ TEST_F(HandBlockWidgetTest, TheTableModeReplaysOnTheFeltAndCrossingAStreetMovesT
     EXPECT_EQ(view->rail().index, steps.size() - 1);
     EXPECT_EQ(felt->state(), atStep(steps.size() - 1));
 
-    const auto flopDeal = std::size_t(std::find_if(steps.begin(), steps.end(), [](const HandRail::Step& step) {
-                                          return step.kind == HandRail::Kind::deal;
-                                      }) - steps.begin());
+    const auto flopDeal =
+        std::size_t(std::find_if(steps.begin(), steps.end(),
+                                 [](const HandRail::Step& step) { return step.kind == HandRail::Kind::deal; }) -
+                    steps.begin());
     click(rail->button(0));
     ASSERT_EQ(view->rail().index, 0u);
     const int savesBefore = saves;
@@ -419,7 +423,8 @@ TEST_F(HandBlockWidgetTest, CopyPutsTheModesTextOnTheClipboardAndShowsCopiedEach
 TEST_F(HandBlockWidgetTest, TheStripSwitchTogglesThePreferenceAndFollowsIt)
 {
     ActionStripSwitch* strip = view->stripSwitch();
-    EXPECT_TRUE(strip->toolTip().contains(u"Show the hand's action strip under the cast strip (app-wide)"_s.toHtmlEscaped()))
+    EXPECT_TRUE(
+        strip->toolTip().contains(u"Show the hand's action strip under the cast strip (app-wide)"_s.toHtmlEscaped()))
         << strip->toolTip().toStdString();
     EXPECT_EQ(strip->accessibleName(), u"action strip"_s);
     const bool before = defaults->readsAsTrue(HandBlockView::stripShownKey);
@@ -507,7 +512,8 @@ TEST_F(HandBlockWidgetTest, AnAliasedVillainOpensTheLabelPopoverAtThatLabelOnlyA
 // The visible ring overlay drawn beside the widget in its parent, if any.
 const FocusRingOverlay* handBlockRingOf(const QWidget* widget)
 {
-    for (const FocusRingOverlay* ring : widget->parentWidget()->findChildren<FocusRingOverlay*>(Qt::FindDirectChildrenOnly))
+    for (const FocusRingOverlay* ring :
+         widget->parentWidget()->findChildren<FocusRingOverlay*>(Qt::FindDirectChildrenOnly))
         if (ring->isVisible() && ring->geometry().intersects(widget->geometry()))
             return ring;
     return nullptr;
@@ -641,7 +647,8 @@ TEST_F(HandBlockWidgetTest, TheCardPickerOffersTheFreeCardsAndOnePickIsOneStepTh
     view->setPicking(HandManualEdit::BoardSlot{3});
     QApplication::processEvents();
     CardPickerGrid* cards = view->picker()->grid()->grid();
-    QTest::mouseClick(cards, Qt::LeftButton, {}, cards->cellRect(CardPickerGrid::indexOf(*Card::from("Jc"))).center().toPoint());
+    QTest::mouseClick(cards, Qt::LeftButton, {},
+                      cards->cellRect(CardPickerGrid::indexOf(*Card::from("Jc"))).center().toPoint());
     QApplication::processEvents();
     EXPECT_FALSE(view->picking());
     EXPECT_FALSE(view->pickerAnchor()->isPresented());
@@ -671,8 +678,7 @@ TEST_F(HandBlockWidgetTest, RendersTheCardPickerOverTheBlockInBothAppearancesAnd
             QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
             image.fill(Palette::canvas.resolve(theme.appearance()));
             window->render(&image, {}, {}, QWidget::DrawChildren);
-            const QString file =
-                u"hand-card-picker-%1-%2x.png"_s.arg(QString::fromLatin1(name), QString::number(ws));
+            const QString file = u"hand-card-picker-%1-%2x.png"_s.arg(QString::fromLatin1(name), QString::number(ws));
             EXPECT_TRUE(image.save(folder.filePath(file)));
             view->setPicking(std::nullopt);
             QApplication::processEvents();
@@ -795,7 +801,8 @@ TEST_F(HandBlockWidgetTest, RendersTextAndLineModesWithTheNoteAndToastInBothAppe
                     // The picture shows the toast once it has faded in.
                     EXPECT_TRUE(QTest::qWaitFor([this] {
                         const Toast* toast = view->toastHost()->toast();
-                        const auto* fade = toast ? qobject_cast<QGraphicsOpacityEffect*>(toast->graphicsEffect()) : nullptr;
+                        const auto* fade =
+                            toast ? qobject_cast<QGraphicsOpacityEffect*>(toast->graphicsEffect()) : nullptr;
                         return toast && (!fade || fade->opacity() >= 1);
                     }));
                 }
@@ -877,8 +884,8 @@ TEST_F(HandBlockTableRender, TheTableModeInBothAppearancesAtTwoScales)
             image.setDevicePixelRatio(2);
             image.fill(mode == ThemeMode::light ? QColor(0xFFFFFF) : QColor(0x232A31));
             view->render(&image, {}, {}, QWidget::DrawChildren);
-            EXPECT_TRUE(image.save(QStringLiteral(CORVANE_RENDER_DIR) +
-                                   u"/hand-block-table-%1x-%2.png"_s.arg(ws).arg(name)));
+            EXPECT_TRUE(
+                image.save(QStringLiteral(CORVANE_RENDER_DIR) + u"/hand-block-table-%1x-%2.png"_s.arg(ws).arg(name)));
         }
 }
 

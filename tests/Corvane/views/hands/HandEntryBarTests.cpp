@@ -1,5 +1,3 @@
-#include "Corvane/views/hands/HandEntryBar.h"
-
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
@@ -18,12 +16,11 @@
 #include "Corvane/spots/HandManualEdit.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/updates/AnalyticsRecorder.h"
+#include "Corvane/views/hands/HandEntryBar.h"
 #include "CorvaneCore/base/Executor.h"
 #include "CorvanePersistence/library/SpotReplay.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
-
-#include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QApplication>
@@ -31,11 +28,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
-
-#include <map>
 #include <QLineEdit>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
+#include <map>
 #include <string>
 #include <vector>
 
@@ -182,8 +180,8 @@ TEST_F(HandEntryBarTest, ATypedAmountRaisesToItsChipsOrTheDefault)
         bool allIn;
     };
     const Case cases[] = {
-        {std::nullopt, 250, false}, {u"2,5"_s, 250, false}, {u"3,5"_s, 350, false}, {u""_s, 250, false},
-        {u"abc"_s, 250, false},     {u"0"_s, 250, false},   {u"-1"_s, 250, false},  {u" 3"_s, 250, false},
+        {std::nullopt, 250, false}, {u"2,5"_s, 250, false},  {u"3,5"_s, 350, false},   {u""_s, 250, false},
+        {u"abc"_s, 250, false},     {u"0"_s, 250, false},    {u"-1"_s, 250, false},    {u" 3"_s, 250, false},
         {u"1"_s, 101, false},       {u"500"_s, 10000, true}, {u"1e30"_s, 10000, true}, {u"inf"_s, 250, false},
     };
     for (const Case& c : cases) {
@@ -204,8 +202,8 @@ TEST_F(HandEntryBarTest, ATypedAmountRaisesToItsChipsOrTheDefault)
 
 TEST_F(HandEntryBarTest, TheRaiseButtonReadsBetOnAnOpenStreetAndIsGoneForAShortStack)
 {
-    Plan flop = barPlayed(barTable(), {Move::fold(), Move::fold(), Move::fold(), Move::checkOrCall(), Move::fold(),
-                                       Move::checkOrCall()});
+    Plan flop = barPlayed(
+        barTable(), {Move::fold(), Move::fold(), Move::fold(), Move::checkOrCall(), Move::fold(), Move::checkOrCall()});
     place(HandEntryEngine::advance(flop, {"7d", "2c", "9s", "", ""}));
     EXPECT_EQ(headline(), u"BB to act"_s);
     EXPECT_TRUE(bar->button(u"Bet"_s));
@@ -227,8 +225,8 @@ TEST_F(HandEntryBarTest, TheRaiseButtonReadsBetOnAnOpenStreetAndIsGoneForAShortS
 
 TEST_F(HandEntryBarTest, TheBoardFaceSkipsOrDealsAndTheThirdFlopCardDeals)
 {
-    const Plan preflopDone = barPlayed(barTable(), {Move::fold(), Move::fold(), Move::fold(), Move::checkOrCall(),
-                                                    Move::fold(), Move::checkOrCall()});
+    const Plan preflopDone = barPlayed(
+        barTable(), {Move::fold(), Move::fold(), Move::fold(), Move::checkOrCall(), Move::fold(), Move::checkOrCall()});
     place(preflopDone);
     EXPECT_EQ(headline(), u"Deal the flop — pick 3 cards"_s);
     EXPECT_TRUE(bar->button(u"Skip"_s));
@@ -296,8 +294,9 @@ TEST_F(HandEntryBarTest, AHandFoldedOutHasItsWinnerAndTwoWinnersShareTheOddChipF
     headsUp.heroPosition = "SB";
     headsUp.anteBB = 0.01;
     Plan river = barPlayed(barTable(headsUp), {Move::raiseTo(500), Move::checkOrCall()});
-    for (const std::vector<std::string>& board :
-         {std::vector<std::string>{"7d", "2c", "9s", "", ""}, {"7d", "2c", "9s", "Ks", ""}, {"7d", "2c", "9s", "Ks", "3h"}}) {
+    for (const std::vector<std::string>& board : {std::vector<std::string>{"7d", "2c", "9s", "", ""},
+                                                  {"7d", "2c", "9s", "Ks", ""},
+                                                  {"7d", "2c", "9s", "Ks", "3h"}}) {
         river = HandEntryEngine::advance(river, board);
         river = barPlayed(river, {Move::checkOrCall(), Move::checkOrCall()});
     }
@@ -333,10 +332,11 @@ TEST_F(HandEntryBarTest, AHandFoldedOutHasItsWinnerAndTwoWinnersShareTheOddChipF
 TEST_F(HandEntryBarTest, TheHerosRowShowsTheCheckboxOnlyWhileHeIsInAndHisSecondCardFirstIsHisOnlyCard)
 {
     // The Hero on the button folds; the blinds see it through.
-    Plan folded = barPlayed(barTable(), {Move::fold(), Move::fold(), Move::fold(), Move::fold(), Move::checkOrCall(),
-                                         Move::checkOrCall()});
-    for (const std::vector<std::string>& board :
-         {std::vector<std::string>{"7d", "2c", "9s", "", ""}, {"7d", "2c", "9s", "Ks", ""}, {"7d", "2c", "9s", "Ks", "3h"}}) {
+    Plan folded = barPlayed(
+        barTable(), {Move::fold(), Move::fold(), Move::fold(), Move::fold(), Move::checkOrCall(), Move::checkOrCall()});
+    for (const std::vector<std::string>& board : {std::vector<std::string>{"7d", "2c", "9s", "", ""},
+                                                  {"7d", "2c", "9s", "Ks", ""},
+                                                  {"7d", "2c", "9s", "Ks", "3h"}}) {
         folded = HandEntryEngine::advance(folded, board);
         folded = barPlayed(folded, {Move::checkOrCall(), Move::checkOrCall()});
     }
@@ -350,8 +350,9 @@ TEST_F(HandEntryBarTest, TheHerosRowShowsTheCheckboxOnlyWhileHeIsInAndHisSecondC
     headsUp.handed = 2;
     headsUp.heroPosition = "SB";
     Plan in = barPlayed(barTable(headsUp), {Move::checkOrCall(), Move::checkOrCall()});
-    for (const std::vector<std::string>& board :
-         {std::vector<std::string>{"7d", "2c", "9s", "", ""}, {"7d", "2c", "9s", "Ks", ""}, {"7d", "2c", "9s", "Ks", "3h"}}) {
+    for (const std::vector<std::string>& board : {std::vector<std::string>{"7d", "2c", "9s", "", ""},
+                                                  {"7d", "2c", "9s", "Ks", ""},
+                                                  {"7d", "2c", "9s", "Ks", "3h"}}) {
         in = HandEntryEngine::advance(in, board);
         in = barPlayed(in, {Move::checkOrCall(), Move::checkOrCall()});
     }
@@ -373,9 +374,9 @@ TEST_F(HandEntryBarTest, TheHerosRowShowsTheCheckboxOnlyWhileHeIsInAndHisSecondC
     const bool showed = bar->showedToggle()->isChecked();
     click(bar->showedToggle());
     EXPECT_NE(bar->showedToggle()->isChecked(), showed);
-    EXPECT_EQ(bar->showedToggle()->options().help,
-              bar->showedToggle()->isChecked() ? u"On: you turned these over. Click if you mucked."_s
-                                               : u"Off: you mucked. Click if you showed them."_s);
+    EXPECT_EQ(bar->showedToggle()->options().help, bar->showedToggle()->isChecked()
+                                                       ? u"On: you turned these over. Click if you mucked."_s
+                                                       : u"Off: you mucked. Click if you showed them."_s);
     press(u"Finish"_s);
     EXPECT_EQ(finished, 1);
 }
@@ -404,12 +405,13 @@ TEST_F(HandEntryBarTest, RendersTheThreeFacesAndTheGridInBothAppearancesAndTwoSc
 {
     const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
     ASSERT_TRUE(folder.mkpath(u"."_s));
-    const Plan board = barPlayed(barTable(), {Move::fold(), Move::fold(), Move::fold(), Move::checkOrCall(),
-                                              Move::fold(), Move::checkOrCall()});
-    Plan showdown = barPlayed(barTable(), {Move::raiseTo(250), Move::checkOrCall(), Move::fold(), Move::fold(),
-                                           Move::fold(), Move::fold()});
-    for (const std::vector<std::string>& cards :
-         {std::vector<std::string>{"7d", "2c", "9s", "", ""}, {"7d", "2c", "9s", "Ks", ""}, {"7d", "2c", "9s", "Ks", "3h"}}) {
+    const Plan board = barPlayed(
+        barTable(), {Move::fold(), Move::fold(), Move::fold(), Move::checkOrCall(), Move::fold(), Move::checkOrCall()});
+    Plan showdown = barPlayed(
+        barTable(), {Move::raiseTo(250), Move::checkOrCall(), Move::fold(), Move::fold(), Move::fold(), Move::fold()});
+    for (const std::vector<std::string>& cards : {std::vector<std::string>{"7d", "2c", "9s", "", ""},
+                                                  {"7d", "2c", "9s", "Ks", ""},
+                                                  {"7d", "2c", "9s", "Ks", "3h"}}) {
         showdown = HandEntryEngine::advance(showdown, cards);
         showdown = barPlayed(showdown, {Move::checkOrCall(), Move::checkOrCall()});
     }
@@ -436,8 +438,8 @@ TEST_F(HandEntryBarTest, RendersTheThreeFacesAndTheGridInBothAppearancesAndTwoSc
                 QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
                 image.fill(Palette::canvas.resolve(theme.appearance()));
                 window->render(&image, {}, {}, QWidget::DrawChildren);
-                const QString file = u"hand-entry-bar-%1-%2-%3x.png"_s.arg(QString::fromLatin1(face),
-                                                                           QString::fromLatin1(name), QString::number(ws));
+                const QString file = u"hand-entry-bar-%1-%2-%3x.png"_s.arg(
+                    QString::fromLatin1(face), QString::fromLatin1(name), QString::number(ws));
                 EXPECT_TRUE(image.save(folder.filePath(file)));
                 if (grid)
                     bar->setPicking(std::nullopt);

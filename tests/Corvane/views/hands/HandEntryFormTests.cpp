@@ -1,12 +1,10 @@
-#include "Corvane/views/hands/HandEntryForm.h"
-
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/Theme.h"
-#include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/hands/HandEntryEngine.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/spots/HandEntryAssembly.h"
@@ -15,19 +13,20 @@
 #include "Corvane/views/analysis/BlockCard.h"
 #include "Corvane/views/hands/HandBlockView.h"
 #include "Corvane/views/hands/HandEntryBar.h"
+#include "Corvane/views/hands/HandEntryForm.h"
 #include "Corvane/views/hands/HandFeltV4View.h"
 #include "CorvaneCore/base/Executor.h"
 #include "CorvanePersistence/library/SpotReplay.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QScrollArea>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>

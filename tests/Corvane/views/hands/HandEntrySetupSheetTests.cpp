@@ -1,10 +1,9 @@
-#include "Corvane/views/hands/HandEntrySetupSheet.h"
-
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/views/hands/HandEntrySetupSheet.h"
 #include "Corvane/views/hands/HandSetupFelt.h"
 #include "tests/Corvane/support/CommaLocale.h"
 #include "tests/Corvane/support/GuiTest.h"
@@ -280,7 +279,8 @@ TEST_F(HandEntrySetupSheetTest, SeatsSitRoundTheFeltWithHeroAtTheBottom)
     for (const auto& place : places) {
         SCOPED_TRACE(place.position);
         const HandSetupSeatChip* chip = opened.chip(place.position);
-        const QPointF centre = QRectF(chip->geometry()).center() - QPointF(opened.felt()->mapTo(chip->parentWidget(), QPoint()));
+        const QPointF centre =
+            QRectF(chip->geometry()).center() - QPointF(opened.felt()->mapTo(chip->parentWidget(), QPoint()));
         EXPECT_NEAR(centre.x(), place.x * felt.width(), 1.0);
         EXPECT_NEAR(centre.y(), place.y * felt.height(), 1.0);
     }
@@ -333,7 +333,8 @@ TEST_F(HandEntrySetupSheetTest, SizesFollowTheWorkspaceScale)
         EXPECT_EQ(opened.stackField()->width(), scaled(68));
         // Everything lies inside the sheet.
         for (const QWidget* part : {static_cast<QWidget*>(opened.felt()), static_cast<QWidget*>(opened.startButton())})
-            EXPECT_TRUE(opened.rect().contains(QRect(part->mapTo(&opened, QPoint()), part->size()))) << part->metaObject()->className();
+            EXPECT_TRUE(opened.rect().contains(QRect(part->mapTo(&opened, QPoint()), part->size())))
+                << part->metaObject()->className();
     }
 }
 
@@ -353,8 +354,8 @@ TEST_F(HandEntrySetupSheetTest, TabWalksTheControlsInVisualOrder)
     for (int step = 0; step < 30 && walked.back() != opened.startButton(); ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         walked.push_back(QApplication::focusWidget());
-        EXPECT_TRUE(ringed(walked.back())) << walked.back()->metaObject()->className() << " "
-                                           << walked.back()->accessibleName().toStdString();
+        EXPECT_TRUE(ringed(walked.back()))
+            << walked.back()->metaObject()->className() << " " << walked.back()->accessibleName().toStdString();
     }
     std::vector<QWidget*> expected{opened.fewerButton(), opened.moreButton(), lineOf(opened.anteField()),
                                    opened.bigBlindSegment(), lineOf(opened.stackField())};
@@ -385,10 +386,10 @@ TEST_F(HandEntrySetupSheetTest, RendersSixMaxNineMaxAndHeadsUpWithAnExceptionInL
                 if (handed == 9)
                     QTest::mouseClick(opened.chip("UTG1"), Qt::LeftButton, {}, QPoint(4, 4));
                 QCoreApplication::sendPostedEvents();
-                const QString file = folder.filePath(u"hand-setup-%1-%2@%3.png"_s
-                                                         .arg(QString::fromStdString(HandSetupEditor::sizeText(handed)))
-                                                         .arg(QString::fromLatin1(name))
-                                                         .arg(scale));
+                const QString file = folder.filePath(
+                    u"hand-setup-%1-%2@%3.png"_s.arg(QString::fromStdString(HandSetupEditor::sizeText(handed)))
+                        .arg(QString::fromLatin1(name))
+                        .arg(scale));
                 EXPECT_TRUE(opened.grab().toImage().save(file)) << file.toStdString();
             }
 }

@@ -1,10 +1,9 @@
-#include "Corvane/views/hands/HandFeltV4View.h"
-
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/views/hands/AliasRenamePopoverView.h"
+#include "Corvane/views/hands/HandFeltV4View.h"
 #include "CorvanePersistence/startup/SystemLog.h"
 #include "tests/Corvane/components/design/PanelTestSupport.h"
 #include "tests/Corvane/hands/PlayedHandTestStore.h"
@@ -87,10 +86,20 @@ TEST(HandFeltV4ViewStep, TheEnvironmentAsksForAWholeStepCountedFromEitherEnd)
         std::optional<int> step;
     };
     const Case cases[] = {
-        {u"-1"_s, 12, 11},        {u"0"_s, 12, 0},          {u"99"_s, 12, 11},         {u"-99"_s, 12, 0},
-        {u"+3"_s, 12, 3},         {u"3a"_s, 12, std::nullopt}, {u""_s, 12, std::nullopt}, {u" 3"_s, 12, std::nullopt},
-        {u"-"_s, 12, std::nullopt}, {u"+"_s, 12, std::nullopt}, {u"3"_s, 0, std::nullopt}, {u"-1"_s, 0, std::nullopt},
-        {u"99999999999999999999"_s, 12, std::nullopt}, {u"-9223372036854775808"_s, 12, 0},
+        {u"-1"_s, 12, 11},
+        {u"0"_s, 12, 0},
+        {u"99"_s, 12, 11},
+        {u"-99"_s, 12, 0},
+        {u"+3"_s, 12, 3},
+        {u"3a"_s, 12, std::nullopt},
+        {u""_s, 12, std::nullopt},
+        {u" 3"_s, 12, std::nullopt},
+        {u"-"_s, 12, std::nullopt},
+        {u"+"_s, 12, std::nullopt},
+        {u"3"_s, 0, std::nullopt},
+        {u"-1"_s, 0, std::nullopt},
+        {u"99999999999999999999"_s, 12, std::nullopt},
+        {u"-9223372036854775808"_s, 12, 0},
         {std::nullopt, 12, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -272,7 +281,10 @@ TEST_F(HandFeltV4ViewTest, TheCardsRowShowsFacesBacksOrTheMuckedPair)
         double opacity;
     };
     const Case cases[] = {
-        {1, FeltScene::Cards::faces, {Face::of(Card(Rank::seven, Suit::clubs)), Face::of(Card(Rank::seven, Suit::diamonds))}, 0.5},
+        {1,
+         FeltScene::Cards::faces,
+         {Face::of(Card(Rank::seven, Suit::clubs)), Face::of(Card(Rank::seven, Suit::diamonds))},
+         0.5},
         {2, FeltScene::Cards::mucked, {}, 0.5},
         {3, FeltScene::Cards::backs, {}, 0.5},
         {4, FeltScene::Cards::faces, {Face::unknown(), Face::blank()}, 1},

@@ -1,11 +1,10 @@
-#include "Corvane/views/hands/HandRailView.h"
-
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/MacSlider.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/views/hands/HandRailView.h"
 #include "tests/Corvane/components/design/PanelTestSupport.h"
-#include "tests/Corvane/views/hands/ManualRailClock.h"
 #include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/views/hands/ManualRailClock.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -62,9 +61,10 @@ protected:
         index = at;
         auto clock = std::make_unique<test::ManualRailClock>(now);
         this->clock = clock.get();
-        view = new HandRailView(railStepsOf(count), Binding<std::int64_t>::of(index),
-                                [this](std::int64_t from, std::int64_t to) { moves.emplace_back(from, to); }, false,
-                                theme, std::move(clock), host.get());
+        view = new HandRailView(
+            railStepsOf(count), Binding<std::int64_t>::of(index),
+            [this](std::int64_t from, std::int64_t to) { moves.emplace_back(from, to); }, false, theme,
+            std::move(clock), host.get());
         view->setGeometry(0, 0, 400, view->sizeHint().height());
         host->resize(400, view->height());
         test::activate(*host);
@@ -72,10 +72,7 @@ protected:
         return view;
     }
 
-    void click(QWidget* widget)
-    {
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    }
+    void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
 
     void key(int key, bool repeat = false)
     {

@@ -1,5 +1,4 @@
 #include "Corvane/views/hands/HandSetupStyle.h"
-
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <gtest/gtest.h>

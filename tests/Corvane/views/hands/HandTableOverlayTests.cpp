@@ -1,5 +1,3 @@
-#include "Corvane/views/hands/HandTableOverlay.h"
-
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Theme.h"
@@ -9,6 +7,7 @@
 #include "Corvane/views/hands/HandBlockView.h"
 #include "Corvane/views/hands/HandFeltV4View.h"
 #include "Corvane/views/hands/HandRailView.h"
+#include "Corvane/views/hands/HandTableOverlay.h"
 #include "CorvaneCore/base/Executor.h"
 #include "CorvanePersistence/library/SpotReplay.h"
 #include "tests/Corvane/components/design/PanelTestSupport.h"
@@ -52,17 +51,15 @@ protected:
         window = std::make_unique<QWidget>();
         (new WorkspaceContext(window.get()))->setScale(ws);
         window->resize(int(900 * ws), int(760 * ws));
-        overlay = new HandTableOverlay(session, [this] { ++closes; }, *store, theme, settings, window.get());
+        overlay = new HandTableOverlay(
+            session, [this] { ++closes; }, *store, theme, settings, window.get());
         overlay->setGeometry(window->rect());
         test::activate(*window);
         test::settle();
         return overlay;
     }
 
-    std::string storedCursor() const
-    {
-        return store->spotModel(*session.spotID())->replay()->cursorStreetRaw();
-    }
+    std::string storedCursor() const { return store->spotModel(*session.spotID())->replay()->cursorStreetRaw(); }
 
     std::vector<HandRail::Step> steps() const
     {
@@ -104,14 +101,16 @@ protected:
 TEST_F(HandTableOverlayTest, ASpotNeverWrittenOrWithoutAHandClosesOnTheNextTurn)
 {
     window = std::make_unique<QWidget>();
-    overlay = new HandTableOverlay(session, [this] { ++closes; }, *store, theme, settings, window.get());
+    overlay = new HandTableOverlay(
+        session, [this] { ++closes; }, *store, theme, settings, window.get());
     EXPECT_EQ(closes, 0);
     test::settle();
     EXPECT_EQ(closes, 1);
 
     stored = storedSpot("No hand");
     session.setSpotID(stored->id());
-    overlay = new HandTableOverlay(session, [this] { ++closes; }, *store, theme, settings, window.get());
+    overlay = new HandTableOverlay(
+        session, [this] { ++closes; }, *store, theme, settings, window.get());
     EXPECT_EQ(closes, 1);
     test::settle();
     EXPECT_EQ(closes, 2);

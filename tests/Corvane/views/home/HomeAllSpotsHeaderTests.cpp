@@ -1,8 +1,7 @@
-#include "Corvane/views/home/HomeAllSpotsHeader.h"
-
 #include "Corvane/components/design/ApplicationPalette.h"
 #include "Corvane/components/design/PopUpButton.h"
 #include "Corvane/components/design/PushButton.h"
+#include "Corvane/views/home/HomeAllSpotsHeader.h"
 #include "Corvane/views/home/HomeSideCards.h"
 #include "tests/Corvane/views/home/StartPageViewTestSupport.h"
 
@@ -110,8 +109,8 @@ TEST_F(HomeAllSpotsHeaderTest, OutOfTheModeItOffersSelectAndNewFolderAndInItTheC
 TEST_F(HomeAllSpotsHeaderTest, TheChipCountsGroupedFromTenThousandAndMoveToNeedsASelection)
 {
     StartPage& home = shown();
-    for (const auto& [count, text] : {std::pair{1, u"1 selected"_s}, std::pair{9999, u"9999 selected"_s},
-                                      std::pair{10000, u"10,000 selected"_s}}) {
+    for (const auto& [count, text] :
+         {std::pair{1, u"1 selected"_s}, std::pair{9999, u"9999 selected"_s}, std::pair{10000, u"10,000 selected"_s}}) {
         std::set<Uuid> ids;
         while (int(ids.size()) < count)
             ids.insert(Uuid::random());

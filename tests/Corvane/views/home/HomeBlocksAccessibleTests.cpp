@@ -1,11 +1,10 @@
-#include "Corvane/views/home/StartPage.h"
-
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/home/HomeEntryContent.h"
 #include "Corvane/home/HomeFoldersQuery.h"
 #include "Corvane/views/home/HomeAllSpotsHeader.h"
 #include "Corvane/views/home/HomeListControls.h"
 #include "Corvane/views/home/HomeSearchRow.h"
+#include "Corvane/views/home/StartPage.h"
 #include "tests/Corvane/support/AccessibilityAudit.h"
 #include "tests/Corvane/views/home/StartPageViewTestSupport.h"
 
@@ -182,8 +181,7 @@ TEST_F(HomeBlocksAccessibleTest, RowsAndRowWidgetsStayReachableAndTheCurrentRowR
     EXPECT_EQ(found->object(), search);
     EXPECT_EQ(column()->child(column()->indexOfChild(found)), found);
 
-    const auto row =
-        page->blockModel().row(HomeCardProbe::Key{HomeCardProbe::Section::allSpots, loose->id()});
+    const auto row = page->blockModel().row(HomeCardProbe::Key{HomeCardProbe::Section::allSpots, loose->id()});
     ASSERT_TRUE(row);
     page->blockView()->setFocus();
     page->blockView()->setCurrentIndex(page->blockModel().index(*row));

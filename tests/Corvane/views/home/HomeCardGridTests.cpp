@@ -1,7 +1,6 @@
-#include "Corvane/views/home/HomeCardGrid.h"
-
 #include "Corvane/components/design/ApplicationPalette.h"
 #include "Corvane/components/design/TypeStyle.h"
+#include "Corvane/views/home/HomeCardGrid.h"
 #include "Corvane/views/home/HomeSpotEntry.h"
 #include "tests/Corvane/views/home/StartPageViewTestSupport.h"
 
@@ -39,7 +38,8 @@ protected:
     void drafts(int count)
     {
         for (int i = 0; i < count; ++i)
-            storedSpotAt("Draft " + std::to_string(i), std::chrono::system_clock::now() - std::chrono::minutes(i), true);
+            storedSpotAt("Draft " + std::to_string(i), std::chrono::system_clock::now() - std::chrono::minutes(i),
+                         true);
     }
 };
 

@@ -1,8 +1,7 @@
-#include "Corvane/views/home/HomeDropTargets.h"
-
 #include "Corvane/components/design/ApplicationPalette.h"
 #include "Corvane/home/HomeFoldersQuery.h"
 #include "Corvane/views/home/HomeBlockDelegate.h"
+#include "Corvane/views/home/HomeDropTargets.h"
 #include "Corvane/views/home/HomeSpotEntry.h"
 #include "tests/Corvane/views/home/StartPageViewTestSupport.h"
 
@@ -17,8 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 
 using namespace corvane;
 using namespace Qt::StringLiterals;
@@ -33,12 +32,16 @@ protected:
     void SetUp() override
     {
         StartPageTest::SetUp();
-        bus.listen(Command::importHandHistory, root.get(), [this](const QVariant& url) { imports.push_back(url.toUrl()); });
+        bus.listen(Command::importHandHistory, root.get(),
+                   [this](const QVariant& url) { imports.push_back(url.toUrl()); });
     }
 
     QWidget* viewport() const { return page->blockView()->viewport(); }
 
-    QPoint onFolder(const std::shared_ptr<FolderModel>& folder) const { return rowRect(folder->id())->topLeft() + QPoint(20, 10); }
+    QPoint onFolder(const std::shared_ptr<FolderModel>& folder) const
+    {
+        return rowRect(folder->id())->topLeft() + QPoint(20, 10);
+    }
     QPoint onTitle() const
     {
         const auto row = page->blockModel().firstRow(HomeBlock::Kind::allSpotsHeader);
@@ -148,7 +151,8 @@ TEST_F(HomeDropTargetsTest, APlaceholderFilesIntoItsFolderAndTheTitleAndLooseLis
     const auto other = storedSpot("Still loose");
     store->refresh();
     settle();
-    for (const auto& [spot, where] : {Case{filed, [&] { return onTitle(); }}, Case{loose, [&] { return onLoose(other); }}}) {
+    for (const auto& [spot, where] :
+         {Case{filed, [&] { return onTitle(); }}, Case{loose, [&] { return onLoose(other); }}}) {
         SCOPED_TRACE(spot->name());
         ASSERT_TRUE(spot->folderID());
         dragging(spot, [&, where = where] {
@@ -284,10 +288,10 @@ TEST_F(HomeDropTargetsTest, RendersEachZoneLitLightAndDarkAtTwoScales)
                 QString name;
                 std::function<QPoint()> where;
             };
-            for (const auto& [zone, where] : {Zone{u"folder"_s, [&] { return onFolder(folder); }},
-                                              Zone{u"placeholder"_s, [&] { return onPlaceholder(); }},
-                                              Zone{u"title"_s, [&] { return onTitle(); }},
-                                              Zone{u"loose"_s, [&] { return onLoose(dragged); }}}) {
+            for (const auto& [zone, where] :
+                 {Zone{u"folder"_s, [&] { return onFolder(folder); }},
+                  Zone{u"placeholder"_s, [&] { return onPlaceholder(); }}, Zone{u"title"_s, [&] { return onTitle(); }},
+                  Zone{u"loose"_s, [&] { return onLoose(dragged); }}}) {
                 page->controller().dragSpot(dragged->id(), [&, where = where, zone = zone] {
                     moveOver(where(), *textOf(idText(dragged->id())));
                     settle();

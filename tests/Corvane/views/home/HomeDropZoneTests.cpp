@@ -1,6 +1,5 @@
-#include "Corvane/views/home/HomeDropZone.h"
-
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/views/home/HomeDropZone.h"
 #include "Corvane/views/home/HomeFittedName.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/OneWorkerExecutor.h"

@@ -1,5 +1,3 @@
-#include "Corvane/views/home/HomeEntryEditing.h"
-
 #include "Corvane/components/design/ApplicationPalette.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/MacTextField.h"
@@ -9,12 +7,12 @@
 #include "Corvane/views/home/HomeBlockDelegate.h"
 #include "Corvane/views/home/HomeCardGrid.h"
 #include "Corvane/views/home/HomeDropZone.h"
+#include "Corvane/views/home/HomeEntryEditing.h"
 #include "Corvane/views/home/HomeSpotEntry.h"
 #include "Corvane/views/home/SpotTagEditor.h"
 #include "tests/Corvane/views/home/StartPageViewTestSupport.h"
 
 #include <QAction>
-#include <functional>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,6 +20,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace corvane;
 using namespace Qt::StringLiterals;
@@ -117,9 +117,9 @@ TEST_F(HomeEntryEditingTest, ARightClickOnASpotRowOpensItsMenuExceptInSelectionM
     shown();
     QMenu* menu = rightClick(spot);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(titlesOf(*menu), (QStringList{u"Open"_s, u"Open in New Tab"_s, u"—"_s, u"Select"_s, u"—"_s,
-                                            u"Rename…"_s, u"Duplicate"_s, u"Tags…"_s, u"—"_s, u"Move to"_s,
-                                            u"New Folder…"_s, u"Remove from folder"_s, u"—"_s, u"Delete…"_s}));
+    EXPECT_EQ(titlesOf(*menu), (QStringList{u"Open"_s, u"Open in New Tab"_s, u"—"_s, u"Select"_s, u"—"_s, u"Rename…"_s,
+                                            u"Duplicate"_s, u"Tags…"_s, u"—"_s, u"Move to"_s, u"New Folder…"_s,
+                                            u"Remove from folder"_s, u"—"_s, u"Delete…"_s}));
     EXPECT_TRUE(MenuItemStyle::isDestructive(*actionOf(*menu, u"Delete…"_s)));
     QMenu* moveTo = actionOf(*menu, u"Move to"_s)->menu();
     ASSERT_NE(moveTo, nullptr);
@@ -355,8 +355,8 @@ TEST_F(HomeEntryEditingTest, ACardOffersNoTagsAndAStarredCopyOpensTheTagPanelOnI
     settle();
     QMenu* menu = page->entryEditing().menu();
     ASSERT_TRUE(menu && menu->isVisible());
-    EXPECT_EQ(titlesOf(*menu), (QStringList{u"Open"_s, u"Open in New Tab"_s, u"—"_s, u"Select"_s, u"—"_s,
-                                            u"Rename…"_s, u"Duplicate"_s, u"—"_s, u"Delete…"_s}));
+    EXPECT_EQ(titlesOf(*menu), (QStringList{u"Open"_s, u"Open in New Tab"_s, u"—"_s, u"Select"_s, u"—"_s, u"Rename…"_s,
+                                            u"Duplicate"_s, u"—"_s, u"Delete…"_s}));
     menu->close();
     settle();
 

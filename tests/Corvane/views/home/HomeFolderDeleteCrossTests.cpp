@@ -1,6 +1,5 @@
-#include "Corvane/views/home/HomeFolderDeleteCross.h"
-
 #include "Corvane/components/design/Palette.h"
+#include "Corvane/views/home/HomeFolderDeleteCross.h"
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QDir>
@@ -33,8 +32,8 @@ TEST_F(HomeFolderDeleteCrossTest, ItShowsOnlyOnAHoveredRowNotBeingRenamedAndRedd
         bool renaming;
         bool shows;
     };
-    for (const Case& c : {Case{true, false, true}, Case{true, true, false}, Case{false, false, false},
-                          Case{false, true, false}})
+    for (const Case& c :
+         {Case{true, false, true}, Case{true, true, false}, Case{false, false, false}, Case{false, true, false}})
         EXPECT_EQ(HomeFolderDeleteCross::shows(c.hovered, c.renaming), c.shows) << c.hovered << c.renaming;
     EXPECT_EQ(HomeFolderDeleteCross::color(true), Palette::danger);
     EXPECT_EQ(HomeFolderDeleteCross::color(false), Palette::textTertiary);
@@ -60,10 +59,12 @@ TEST_F(HomeFolderDeleteCrossTest, RendersOnAHoveredRowAtRestAndUnderThePointer)
             painter.setPen(Qt::NoPen);
             painter.setBrush(Palette::surfaceHover.resolve(appearance));
             painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), 8 * ws, 8 * ws);
-            HomeFolderDeleteCross::paint(painter, HomeFolderDeleteCross::frame({size.width() - 60 * ws, size.height() / 2.0}, ws),
-                                         false, appearance, ws);
-            HomeFolderDeleteCross::paint(painter, HomeFolderDeleteCross::frame({size.width() - 24 * ws, size.height() / 2.0}, ws),
-                                         true, appearance, ws);
+            HomeFolderDeleteCross::paint(
+                painter, HomeFolderDeleteCross::frame({size.width() - 60 * ws, size.height() / 2.0}, ws), false,
+                appearance, ws);
+            HomeFolderDeleteCross::paint(
+                painter, HomeFolderDeleteCross::frame({size.width() - 24 * ws, size.height() / 2.0}, ws), true,
+                appearance, ws);
             painter.end();
             const QString file = folder + u"/home-folder-delete-cross-%1-%2x.png"_s.arg(name).arg(ws);
             EXPECT_TRUE(image.save(file)) << file.toStdString();

@@ -1,11 +1,10 @@
-#include "Corvane/views/home/HomeFolderNameField.h"
-
 #include "Corvane/components/design/ApplicationPalette.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Palette.h"
+#include "Corvane/components/design/PushButton.h"
 #include "Corvane/views/home/HomeAllSpotsHeader.h"
 #include "Corvane/views/home/HomeBlockDelegate.h"
-#include "Corvane/components/design/PushButton.h"
+#include "Corvane/views/home/HomeFolderNameField.h"
 #include "Corvane/views/home/HomeSearchRow.h"
 #include "tests/Corvane/views/home/StartPageViewTestSupport.h"
 
@@ -158,9 +157,9 @@ TEST_F(HomeFolderNameFieldTest, TheRenameFieldShowsTheNameCommitsOnReturnOrFocus
         std::optional<Qt::Key> key;
         std::string expected;
     };
-    for (const Case& c : {Case{"Return", u" Flops "_s, Qt::Key_Return, "Flops"},
-                          Case{"Esc", u"Turns"_s, Qt::Key_Escape, "Flops"},
-                          Case{"focus loss", u"Rivers"_s, std::nullopt, "Rivers"}}) {
+    for (const Case& c :
+         {Case{"Return", u" Flops "_s, Qt::Key_Return, "Flops"}, Case{"Esc", u"Turns"_s, Qt::Key_Escape, "Flops"},
+          Case{"focus loss", u"Rivers"_s, std::nullopt, "Rivers"}}) {
         SCOPED_TRACE(c.what);
         QWidget other;
         auto* layout = new QVBoxLayout(&other);
@@ -242,9 +241,9 @@ TEST_F(HomeFolderNameFieldTest, ADoubleClickOnAFolderNameOpensItsRenameFieldFocu
         std::optional<Qt::Key> key;
         std::string expected;
     };
-    for (const Case& c : {Case{"Return", u"  Flops "_s, Qt::Key_Return, "Flops"},
-                          Case{"Esc", u"Turns"_s, Qt::Key_Escape, "Flops"},
-                          Case{"another field takes the keys", u"River"_s, std::nullopt, "River"}}) {
+    for (const Case& c :
+         {Case{"Return", u"  Flops "_s, Qt::Key_Return, "Flops"}, Case{"Esc", u"Turns"_s, Qt::Key_Escape, "Flops"},
+          Case{"another field takes the keys", u"River"_s, std::nullopt, "River"}}) {
         SCOPED_TRACE(c.what);
         home.controller().setSelection(selected);
         const auto row = rowRect(hands->id());

@@ -1,11 +1,10 @@
-#include "Corvane/views/home/HomeFolderRow.h"
-
 #include "Corvane/components/design/ApplicationPalette.h"
 #include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/home/HomeFoldersQuery.h"
 #include "Corvane/views/home/HomeBlockDelegate.h"
 #include "Corvane/views/home/HomeFolderDeleteCross.h"
+#include "Corvane/views/home/HomeFolderRow.h"
 #include "tests/Corvane/views/home/StartPageViewTestSupport.h"
 
 #include <QDir>
@@ -73,9 +72,9 @@ TEST_F(HomeFolderRowTest, AClickTogglesOneFolderAndStoresTheOpenSetEveryTime)
         EXPECT_EQ(stored(), expected);
     }
     click(river);
-    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::searchRow, Kind::recentsAndDrafts, Kind::allSpotsHeader,
-                                          Kind::listControls, Kind::folderSection, Kind::folderSpot,
-                                          Kind::folderSection}));
+    EXPECT_EQ(kinds(),
+              (std::vector<Kind>{Kind::searchRow, Kind::recentsAndDrafts, Kind::allSpotsHeader, Kind::listControls,
+                                 Kind::folderSection, Kind::folderSpot, Kind::folderSection}));
 }
 
 TEST_F(HomeFolderRowTest, AnAltClickClosesEveryFolderWhenOpenAndOpensThemAllWhenClosed)
@@ -148,8 +147,8 @@ TEST_F(HomeFolderRowTest, TheCountIsGroupedAndALongNameIsCutBeforeIt)
         const QRectF row(0, 0, 400 * ws, HomeFolderRow::height(ws));
         const HomeFolderRow::Content shortName{u"Hands"_s, 12, false, false, false};
         const auto fits = HomeFolderRow::layout(shortName, row, ws);
-        EXPECT_NEAR(fits.name.width(),
-                    QFontMetricsF(TypeStyle::bodyStrong.font(ws)).horizontalAdvance(shortName.name), 0.01);
+        EXPECT_NEAR(fits.name.width(), QFontMetricsF(TypeStyle::bodyStrong.font(ws)).horizontalAdvance(shortName.name),
+                    0.01);
         EXPECT_NEAR(fits.count.left() - fits.name.right(), 8 * ws, 0.01);
         EXPECT_NEAR(fits.chevron.width(), 10 * ws, 0.01);
         EXPECT_NEAR(row.height(), 14 * ws + TypeStyle::bodyStrong.lineHeightAt(ws), 0.01);
@@ -158,8 +157,8 @@ TEST_F(HomeFolderRowTest, TheCountIsGroupedAndALongNameIsCutBeforeIt)
         const auto cut = HomeFolderRow::layout(longName, row, ws);
         EXPECT_LT(cut.name.width(), row.width() / 2 + 200 * ws);
         EXPECT_LE(cut.count.right(), cut.trailing.left()) << "the count stays whole, clear of the delete button";
-        EXPECT_NEAR(cut.count.width(),
-                    QFontMetricsF(TypeStyle::caption.font(ws)).horizontalAdvance(u"(10,000)"_s), 0.01);
+        EXPECT_NEAR(cut.count.width(), QFontMetricsF(TypeStyle::caption.font(ws)).horizontalAdvance(u"(10,000)"_s),
+                    0.01);
         EXPECT_EQ(HomeFolderRow::toolTipAt(longName, cut, cut.name.center()), longName.name);
     }
 }

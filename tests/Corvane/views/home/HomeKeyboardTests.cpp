@@ -281,7 +281,8 @@ TEST_F(HomeKeyboardTest, AClickOnTheBlankPageCommitsTheNewFolderAndTheFolderName
 
     page->controller().beginFolderRename(folder->id());
     settle();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page->folderRenameField() && page->folderRenameField()->editor()->hasFocus(); }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return page->folderRenameField() && page->folderRenameField()->editor()->hasFocus(); }));
     auto* line = static_cast<QLineEdit*>(page->folderRenameField()->editor());
     line->selectAll();
     QTest::keyClicks(line, u"New name"_s);

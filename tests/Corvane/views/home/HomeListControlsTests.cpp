@@ -1,9 +1,8 @@
-#include "Corvane/views/home/HomeListControls.h"
-
 #include "Corvane/components/design/ApplicationPalette.h"
 #include "Corvane/components/design/PopUpButton.h"
 #include "Corvane/components/design/SegmentedControl.h"
 #include "Corvane/home/HomeFoldersQuery.h"
+#include "Corvane/views/home/HomeListControls.h"
 #include "tests/Corvane/views/home/StartPageViewTestSupport.h"
 
 #include <QAbstractButton>
@@ -102,8 +101,7 @@ TEST_F(HomeListControlsTest, SortShowsItsFiveChoicesAndTheStoredOne)
     const PopUpButton::Spec spec = sort().spec();
     EXPECT_EQ(spec.name, u"Sort"_s);
     EXPECT_TRUE(spec.showsName);
-    EXPECT_EQ(spec.items,
-              (QStringList{u"Last opened"_s, u"Created"_s, u"Last changed"_s, u"A-Z"_s, u"Pot (bb)"_s}));
+    EXPECT_EQ(spec.items, (QStringList{u"Last opened"_s, u"Created"_s, u"Last changed"_s, u"A-Z"_s, u"Pot (bb)"_s}));
     EXPECT_TRUE(spec.dots == std::vector<std::optional<NamedColor>>(5));
     EXPECT_EQ(QTextDocumentFragment::fromHtml(sort().toolTip()).toPlainText(),
               u"Sort All Spots: the same order inside folders and out"_s);

@@ -1,7 +1,6 @@
-#include "Corvane/views/home/StartPage.h"
-
 #include "Corvane/home/HomeEntryContent.h"
 #include "Corvane/views/home/HomeSpotEntry.h"
+#include "Corvane/views/home/StartPage.h"
 #include "CorvanePersistence/library/FolderModel.h"
 #include "CorvanePersistence/library/RecordCreation.h"
 #include "tests/Corvane/support/GuiTest.h"
@@ -54,7 +53,8 @@ TEST_F(HomeListScaleTest, TenThousandLooseSpotsMakeNoWidgetPerRowAndScrollsLandA
     const auto folder = folderWith("Far down", {});
     HomeFoldersQuery::saveOpenFolderIDs({folder->id()}, *defaults);
     shown();
-    ASSERT_EQ(page->blockModel().rowCount(), qsizetype(page->blockModel().firstRow(HomeBlock::Kind::looseSpot).value() + 10000));
+    ASSERT_EQ(page->blockModel().rowCount(),
+              qsizetype(page->blockModel().firstRow(HomeBlock::Kind::looseSpot).value() + 10000));
     EXPECT_EQ(page->findChildren<QWidget*>().size(), fewWidgets);
 
     for (const double ws : {1.0, 1.5}) {

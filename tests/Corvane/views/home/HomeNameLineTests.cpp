@@ -1,6 +1,5 @@
-#include "Corvane/views/home/HomeNameLine.h"
-
 #include "Corvane/components/design/ControlConventions.h"
+#include "Corvane/views/home/HomeNameLine.h"
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QDir>
@@ -107,10 +106,15 @@ TEST_F(HomeNameLineTest, TheBadgeFollowsTheNameAndTooltipsBelongToTheirParts)
 TEST_F(HomeNameLineTest, IsDrawnInLightAndDarkAtTwoScales)
 {
     const std::vector<HomeNameLine::Content> lines{
-        {u"Pocket Jacks Meet the Ace (Again)"_s, false, false, {{u"3bet"_s, false}, {u"river"_s, true}, {u"imported"_s, true}, {u"cash"_s, true}}},
+        {u"Pocket Jacks Meet the Ace (Again)"_s,
+         false,
+         false,
+         {{u"3bet"_s, false}, {u"river"_s, true}, {u"imported"_s, true}, {u"cash"_s, true}}},
         {u"A named draft"_s, false, true, {}},
         {u"Untitled"_s, true, false, {}},
-        {u"A name that is cut because of the many tags after it"_s, false, false,
+        {u"A name that is cut because of the many tags after it"_s,
+         false,
+         false,
          {{u"one"_s, false}, {u"two"_s, false}, {u"three"_s, false}, {u"flop"_s, true}}},
     };
     QDir().mkpath(QStringLiteral(CORVANE_RENDER_DIR));
@@ -128,7 +132,8 @@ TEST_F(HomeNameLineTest, IsDrawnInLightAndDarkAtTwoScales)
                 HomeNameLine::paint(painter, QPointF(12, 12 + lineHeight * double(index)), lines[index],
                                     HomeNameLine::layout(lines[index], width, ws), ws, appearance);
             painter.end();
-            EXPECT_TRUE(image.save(QStringLiteral(CORVANE_RENDER_DIR) + u"/home-name-line-%1x-%2.png"_s.arg(ws).arg(name)));
+            EXPECT_TRUE(
+                image.save(QStringLiteral(CORVANE_RENDER_DIR) + u"/home-name-line-%1x-%2.png"_s.arg(ws).arg(name)));
         }
 }
 

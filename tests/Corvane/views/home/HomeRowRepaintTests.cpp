@@ -44,10 +44,7 @@ protected:
     }
     QLineEdit& searchEditor() const { return *static_cast<QLineEdit*>(page->searchRow()->field()->editor()); }
     std::uint64_t pictures() const { return page->blockView() ? delegate().spotEntry().pictures().drawings() : 0; }
-    HomeBlockDelegate& delegate() const
-    {
-        return *static_cast<HomeBlockDelegate*>(page->blockView()->itemDelegate());
-    }
+    HomeBlockDelegate& delegate() const { return *static_cast<HomeBlockDelegate*>(page->blockView()->itemDelegate()); }
 };
 
 TEST_F(HomeRowRepaintTest, AKeyThatLeavesTheRowsAsTheyWereRepaintsNoneAndASelectedRowRepaintsAlone)
@@ -82,11 +79,9 @@ TEST_F(HomeRowRepaintTest, AKeyThatLeavesTheRowsAsTheyWereRepaintsNoneAndASelect
     RepaintLog log(viewport);
     QTest::mouseClick(&viewport, Qt::LeftButton, Qt::ControlModifier, first.center());
     settle();
-    ASSERT_EQ(page->controller().state().selection.ids,
-              (std::set<Uuid>{spots[2]->id(), spots[9]->id()}));
+    ASSERT_EQ(page->controller().state().selection.ids, (std::set<Uuid>{spots[2]->id(), spots[9]->id()}));
     EXPECT_TRUE(log.painted.contains(first.center()));
     EXPECT_FALSE(log.painted.intersects(far));
-
 }
 
 TEST_F(HomeRowRepaintTest, ARowIsDrawnAgainOnlyWhenWhatItShowsChanges)

@@ -1,10 +1,9 @@
-#include "Corvane/views/home/HomeSearchRow.h"
-
 #include "Corvane/components/design/ApplicationPalette.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/home/HomeFoldersQuery.h"
+#include "Corvane/views/home/HomeSearchRow.h"
 #include "tests/Corvane/views/home/StartPageViewTestSupport.h"
 
 #include <QDir>
@@ -222,13 +221,13 @@ TEST_F(HomeSearchRowTest, RendersEmptyTypedAndFocusedInLightAndDarkAtTwoScales)
                     editor().setFocus(Qt::TabFocusReason);
                 settle();
                 HomeSearchRow& row = *home.searchRow();
-                const QString file = folder + u"/home-search-row-%1-%2-%3x.png"_s.arg(QString::fromLatin1(state), name)
-                                                  .arg(scale);
+                const QString file =
+                    folder + u"/home-search-row-%1-%2-%3x.png"_s.arg(QString::fromLatin1(state), name).arg(scale);
                 SCOPED_TRACE(file.toStdString());
                 // With the row's surroundings, so the focus ring outside the field shows.
                 QImage image(row.size() + QSize(16, 16) * scale, QImage::Format_ARGB32_Premultiplied);
-                home.blockView()->viewport()->render(&image, {}, QRegion(row.geometry().adjusted(-8 * scale, -8 * scale,
-                                                                                                 8 * scale, 8 * scale)));
+                home.blockView()->viewport()->render(
+                    &image, {}, QRegion(row.geometry().adjusted(-8 * scale, -8 * scale, 8 * scale, 8 * scale)));
                 EXPECT_TRUE(image.save(file));
             }
         }

@@ -1,10 +1,9 @@
-#include "Corvane/views/home/HomeSideCards.h"
-
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/views/home/HomeDropZone.h"
 #include "Corvane/views/home/HomeFittedName.h"
+#include "Corvane/views/home/HomeSideCards.h"
 #include "CorvaneCore/base/Executor.h"
 #include "tests/Corvane/support/AccessibilityAudit.h"
 #include "tests/Corvane/support/GuiTest.h"
@@ -54,9 +53,9 @@ protected:
         root = std::make_unique<QWidget>();
         context = new WorkspaceContext(root.get());
         ranges = new HomeRangesCard([this](const Uuid& id) { picked.push_back(id); }, theme, root.get());
-        hands = new HomeHandHistoriesCard([this](const QString& text) { searched.push_back(text); },
-                                          DropRoute{sideCardsExecutor, [this](const QUrl& url) { imported.push_back(url); }}, theme,
-                                          root.get());
+        hands = new HomeHandHistoriesCard(
+            [this](const QString& text) { searched.push_back(text); },
+            DropRoute{sideCardsExecutor, [this](const QUrl& url) { imported.push_back(url); }}, theme, root.get());
         auto* column = new QVBoxLayout(root.get());
         column->setContentsMargins(24, 24, 24, 24);
         column->setSpacing(24);
@@ -173,8 +172,8 @@ TEST_F(HomeSideCardsTest, UploadRowsAndShowAllFillTheSearch)
 
     EXPECT_EQ(HomeHandHistoriesCard::titleText(sideCardsUpload("NL50 Rush", 1, now)), u"NL50 Rush · Mar 5"_s);
     EXPECT_EQ(HomeHandHistoriesCard::subtitleText(sideCardsUpload("x", 1, now), now), u"1 hand · now"_s);
-    EXPECT_TRUE(HomeHandHistoriesCard::subtitleText(sideCardsUpload("x", 12, now - 24h * 2), now)
-                    .startsWith(u"12 hands · "_s));
+    EXPECT_TRUE(
+        HomeHandHistoriesCard::subtitleText(sideCardsUpload("x", 12, now - 24h * 2), now).startsWith(u"12 hands · "_s));
     EXPECT_EQ(hands->rows()[2]->toolTip(), plainToolTip(u"Show this upload's spots: <img src=x> · Mar 5"_s));
     EXPECT_EQ(hands->rows()[2]->findChild<HomeFittedName*>()->text(), u"<img src=x> · Mar 5"_s);
     EXPECT_EQ(hands->rows()[2]->findChild<HomeFittedName*>()->textFormat(), Qt::PlainText);
@@ -229,10 +228,11 @@ TEST_F(HomeSideCardsTest, RendersInLightAndDarkAtTwoScalesOnTheRightAndUnderTheA
                     image.setDevicePixelRatio(2);
                     image.fill(Palette::windowBackground.resolve(theme.appearance()));
                     root->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-                    EXPECT_TRUE(image.save(QStringLiteral(CORVANE_RENDER_DIR) +
-                                           u"/home-side-cards-%1-%2-%3x-%4.png"_s.arg(place, filled ? u"filled"_s : u"empty"_s)
-                                               .arg(ws)
-                                               .arg(name)));
+                    EXPECT_TRUE(
+                        image.save(QStringLiteral(CORVANE_RENDER_DIR) +
+                                   u"/home-side-cards-%1-%2-%3x-%4.png"_s.arg(place, filled ? u"filled"_s : u"empty"_s)
+                                       .arg(ws)
+                                       .arg(name)));
                 }
 }
 

@@ -1,5 +1,3 @@
-#include "Corvane/views/home/HomeSpotEntry.h"
-
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/ApplicationPalette.h"
@@ -9,6 +7,7 @@
 #include "Corvane/components/poker/MiniBoardRow.h"
 #include "Corvane/home/HomeBlocksListModel.h"
 #include "Corvane/views/home/HomeFittedName.h"
+#include "Corvane/views/home/HomeSpotEntry.h"
 #include "Corvane/views/home/StartPage.h"
 #include "CorvanePersistence/library/SpotMemberModel.h"
 #include "tests/Corvane/support/GuiTest.h"
@@ -85,7 +84,8 @@ protected:
     HomeSpotCard& card(const std::shared_ptr<SpotModel>& spot, double ws = 1)
     {
         context->setScale(ws);
-        auto entry = HomeEntryContent::build(pageController(), spot->id(), false, false, std::chrono::system_clock::now());
+        auto entry =
+            HomeEntryContent::build(pageController(), spot->id(), false, false, std::chrono::system_clock::now());
         EXPECT_TRUE(entry);
         auto* made = new HomeSpotCard(*entry, theme, pageController(), root.get());
         root->layout()->addWidget(made);
@@ -230,7 +230,8 @@ TEST_F(HomeSpotEntryTest, OnlyASavedListRowInSelectionModeShowsTheMark)
                           Case{"card in the mode", saved, false, true, false}}) {
         SCOPED_TRACE(c.what);
         home.setSelection({{}, std::nullopt, c.inMode});
-        const auto entry = HomeEntryContent::build(home, c.spot->id(), c.isListRow, false, std::chrono::system_clock::now());
+        const auto entry =
+            HomeEntryContent::build(home, c.spot->id(), c.isListRow, false, std::chrono::system_clock::now());
         ASSERT_TRUE(entry);
         EXPECT_EQ(entry->showsMark, c.shows);
     }
@@ -288,7 +289,8 @@ TEST_F(HomeSpotEntryTest, RowClicksOpenToggleAndExtendAndTheFooterCountsThem)
 {
     std::vector<std::shared_ptr<SpotModel>> spots;
     for (int i = 0; i < 10; ++i)
-        spots.push_back(storedSpotAt("Spot " + std::to_string(i), std::chrono::system_clock::now() - std::chrono::minutes(i)));
+        spots.push_back(
+            storedSpotAt("Spot " + std::to_string(i), std::chrono::system_clock::now() - std::chrono::minutes(i)));
     StartPage& shown = homePage();
     const auto& selection = shown.controller().state().selection;
     clickRow(spots[0], Qt::NoModifier);
@@ -349,8 +351,8 @@ TEST_F(HomeSpotEntryTest, ARowTellsItsCutNameOverTheNameAndItsHelpElsewhereAsPla
     ASSERT_GE(row.height(), 58);
     // The row leads with its star, 18 wide, before the board.
     const int board = row.left() + 14 + 18 + 14;
-    const QString overName = toolTipAt(QPoint(board + int(MiniBoardRow::size(1).width()) + 14 + 20,
-                                              row.center().y() - 8));
+    const QString overName =
+        toolTipAt(QPoint(board + int(MiniBoardRow::size(1).width()) + 14 + 20, row.center().y() - 8));
     EXPECT_TRUE(overName.contains(u"&lt;b&gt;x&lt;/b&gt;"_s)) << overName.toStdString();
     EXPECT_FALSE(overName.contains(u"<b>"_s));
     const QString elsewhere = toolTipAt(QPoint(board + 6, row.center().y()));
@@ -362,8 +364,8 @@ TEST_F(HomeSpotEntryTest, ARowTellsItsCutNameOverTheNameAndItsHelpElsewhereAsPla
 TEST_F(HomeSpotEntryTest, RendersBothFormsInEachStateLightAndDarkAtTwoScales)
 {
     const ApplicationPalette palette(theme);
-    const auto plain = seatedSpot("BTN vs BB single-raised pot, K72 rainbow", {"Kh", "7d", "2c", "", ""}, {0, 1},
-                                  {"3bet", "study"});
+    const auto plain =
+        seatedSpot("BTN vs BB single-raised pot, K72 rainbow", {"Kh", "7d", "2c", "", ""}, {0, 1}, {"3bet", "study"});
     const auto ctrl = seatedSpot("Turn probe after a check-raise", {"As", "Kd", "?", "Tc", ""}, {0, 1, 2, 3});
     const auto marked = seatedSpot("SB squeeze against two callers", {"Qs", "Jh", "9d", "4c", "2s"}, {0, 3});
     const auto draft = storedSpotAt("Draft of a river bluff", std::chrono::system_clock::now(), true);
@@ -409,9 +411,9 @@ TEST_F(HomeSpotEntryTest, RendersBothFormsInEachStateLightAndDarkAtTwoScales)
                 settle();
                 QImage image(root->size(), QImage::Format_ARGB32_Premultiplied);
                 root->render(&image);
-                const QString file = folder + u"/home-spot-rows-%1-%2-%3x.png"_s
-                                                  .arg(selecting ? u"selecting"_s : u"ctrl"_s, name)
-                                                  .arg(ws);
+                const QString file =
+                    folder +
+                    u"/home-spot-rows-%1-%2-%3x.png"_s.arg(selecting ? u"selecting"_s : u"ctrl"_s, name).arg(ws);
                 EXPECT_TRUE(image.save(file)) << file.toStdString();
             }
         }

@@ -1,11 +1,10 @@
-#include "Corvane/views/home/StartPage.h"
-
 #include "Corvane/components/design/ApplicationPalette.h"
 #include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/poker/MiniBoardRow.h"
 #include "Corvane/home/HomeEntryContent.h"
 #include "Corvane/views/home/HomeBlockDelegate.h"
 #include "Corvane/views/home/HomeSpotEntry.h"
+#include "Corvane/views/home/StartPage.h"
 #include "tests/Corvane/views/home/StartPageViewTestSupport.h"
 
 #include <QDir>
@@ -46,10 +45,7 @@ protected:
         return rows;
     }
 
-    bool showsStarredHeader() const
-    {
-        return page->blockModel().firstRow(HomeBlock::Kind::starred).has_value();
-    }
+    bool showsStarredHeader() const { return page->blockModel().firstRow(HomeBlock::Kind::starred).has_value(); }
 
     // The star slot of a spot's entry in a section, in the viewport.
     QPoint starOf(const std::shared_ptr<SpotModel>& spot, Section section) const
@@ -87,17 +83,18 @@ TEST_F(HomeStarredTest, TheLatestStarComesFirstEqualDatesByIdTextAndDraftsNever)
     folderWith("Hands", {older});
     HomeFoldersQuery::saveOpenFolderIDs({older->folderID().value()}, *defaults);
     shown();
-    const auto ties = std::minmax(tieA, tieB, [](const auto& a, const auto& b) { return a->id().uuidString() < b->id().uuidString(); });
+    const auto ties = std::minmax(
+        tieA, tieB, [](const auto& a, const auto& b) { return a->id().uuidString() < b->id().uuidString(); });
     EXPECT_TRUE(showsStarredHeader());
-    EXPECT_EQ(starredRows(), (std::vector<std::vector<Uuid>>{
-                                 {newest->id()}, {ties.first->id()}, {ties.second->id()}, {older->id()}}));
+    EXPECT_EQ(starredRows(),
+              (std::vector<std::vector<Uuid>>{{newest->id()}, {ties.first->id()}, {ties.second->id()}, {older->id()}}));
     EXPECT_TRUE(page->blockModel().row(HomeCardProbe::Key{Section::allSpots, older->id()}));
 
     // With three card columns the rows fill left to right.
     resize(2400, 1);
     ASSERT_EQ(page->metrics().gridColumns, 3);
-    EXPECT_EQ(starredRows(), (std::vector<std::vector<Uuid>>{
-                                 {newest->id(), ties.first->id(), ties.second->id()}, {older->id()}}));
+    EXPECT_EQ(starredRows(),
+              (std::vector<std::vector<Uuid>>{{newest->id(), ties.first->id(), ties.second->id()}, {older->id()}}));
     auto& delegate = static_cast<HomeBlockDelegate&>(*page->blockView()->itemDelegate());
     const auto firstRow = page->blockModel().row(HomeCardProbe::Key{Section::starred, newest->id()});
     const auto cells = delegate.cells(page->blockModel().index(*firstRow));

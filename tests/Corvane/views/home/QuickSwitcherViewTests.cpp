@@ -1,11 +1,10 @@
-#include "Corvane/views/home/QuickSwitcherView.h"
-
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
+#include "Corvane/views/home/QuickSwitcherView.h"
 #include "tests/Corvane/components/design/PanelTestSupport.h"
 #include "tests/Corvane/support/AccessibilityAudit.h"
 #include "tests/Corvane/support/GuiTest.h"
@@ -62,7 +61,10 @@ QuickSwitcher::Grid switcherGrid()
 
 Row switcherRangeRow(std::uint8_t id, const QString& name, bool withWeights = true)
 {
-    return {QuickSwitcherItem::range(switcherViewId(id)), name, u"42 combos"_s, {},
+    return {QuickSwitcherItem::range(switcherViewId(id)),
+            name,
+            u"42 combos"_s,
+            {},
             withWeights ? std::optional(switcherGrid()) : std::nullopt};
 }
 
@@ -78,7 +80,10 @@ Row switcherFolderRow(std::uint8_t id, const QString& name)
 
 Row switcherHandsRow(const QString& query)
 {
-    return {QuickSwitcherItem::handHistories(query), u"Search 1,200 hands for \u201C"_s + query + u"\u201D"_s, {}, {},
+    return {QuickSwitcherItem::handHistories(query),
+            u"Search 1,200 hands for \u201C"_s + query + u"\u201D"_s,
+            {},
+            {},
             std::nullopt};
 }
 
@@ -116,11 +121,11 @@ protected:
         lists[u""_s] = switcherRecents(3);
         lists[u"btn"_s] = switcherEveryGroup();
         lists[u"zzz"_s] = {{}, u"No spots, ranges or folders match \u201Czzz\u201D."_s};
-        lists[u"two"_s] = {{{Section::spots, {switcherSpotRow(1, u"One"_s), switcherSpotRow(2, u"Two"_s)}},
-                            {Section::ranges,
-                             {switcherRangeRow(10, u"R1"_s), switcherRangeRow(11, u"R2"_s),
-                              switcherRangeRow(12, u"R3"_s)}}},
-                           std::nullopt};
+        lists[u"two"_s] = {
+            {{Section::spots, {switcherSpotRow(1, u"One"_s), switcherSpotRow(2, u"Two"_s)}},
+             {Section::ranges,
+              {switcherRangeRow(10, u"R1"_s), switcherRangeRow(11, u"R2"_s), switcherRangeRow(12, u"R3"_s)}}},
+            std::nullopt};
         lists[u"ten"_s] = switcherRecents(10);
     }
 
@@ -225,9 +230,9 @@ TEST_F(QuickSwitcherViewTest, TheListIsAsHighAsItsHeadersAndRowsUpToACapThenScro
         int height;
         bool scrolls;
     };
-    for (const Case& sample : {Case{u"two"_s, 1, 254, false}, Case{u"two"_s, 1.5, 381, false},
-                               Case{u"ten"_s, 1, 392, true}, Case{u"ten"_s, 1.5, 588, true},
-                               Case{u""_s, 1, 26 + 3 * 40 + 2, false}}) {
+    for (const Case& sample :
+         {Case{u"two"_s, 1, 254, false}, Case{u"two"_s, 1.5, 381, false}, Case{u"ten"_s, 1, 392, true},
+          Case{u"ten"_s, 1.5, 588, true}, Case{u""_s, 1, 26 + 3 * 40 + 2, false}}) {
         SCOPED_TRACE(sample.query.toStdString() + " at " + std::to_string(sample.ws));
         QuickSwitcherView& palette = open(sample.query, sample.ws);
         EXPECT_EQ(palette.list()->height(), sample.height);
@@ -420,12 +425,11 @@ TEST_F(QuickSwitcherViewTest, MovingTheLightScrollsItsRowIntoViewButShowingTheLi
 
 TEST_F(QuickSwitcherViewTest, TheLitRowsHintSaysWhatReturnDoesAndOnlyTheNameIsCut)
 {
-    for (const auto& [item, hint] :
-         {std::pair{QuickSwitcherItem::range(switcherViewId(1)), u"\u21A9 Load into Hero"_s},
-          std::pair{QuickSwitcherItem::preset(u"BTN"_s), u"\u21A9 Load into Hero"_s},
-          std::pair{QuickSwitcherItem::spot(switcherViewId(1)), u"\u21A9 Open"_s},
-          std::pair{QuickSwitcherItem::folder(switcherViewId(1)), u"\u21A9 Open"_s},
-          std::pair{QuickSwitcherItem::handHistories(u"x"_s), u"\u21A9 Open"_s}})
+    for (const auto& [item, hint] : {std::pair{QuickSwitcherItem::range(switcherViewId(1)), u"\u21A9 Load into Hero"_s},
+                                     std::pair{QuickSwitcherItem::preset(u"BTN"_s), u"\u21A9 Load into Hero"_s},
+                                     std::pair{QuickSwitcherItem::spot(switcherViewId(1)), u"\u21A9 Open"_s},
+                                     std::pair{QuickSwitcherItem::folder(switcherViewId(1)), u"\u21A9 Open"_s},
+                                     std::pair{QuickSwitcherItem::handHistories(u"x"_s), u"\u21A9 Open"_s}})
         EXPECT_EQ(QuickSwitcherView::hint(item, u"Hero"_s), hint);
     EXPECT_EQ(QuickSwitcherView::hint(QuickSwitcherItem::range(switcherViewId(1)), u"Villain 2"_s),
               u"\u21A9 Load into Villain 2"_s);
@@ -466,9 +470,9 @@ TEST_F(QuickSwitcherViewTest, NamesShowTheSearchTextBoldAndReadLiterally)
         QString text;
         std::vector<std::pair<int, int>> bold;
     };
-    for (const Case& sample : {Case{u"AKQ"_s, u"k"_s, u"AKQ"_s, {{1, 1}}},
-                               Case{u"a<b>&c"_s, u"<b>"_s, u"a<b>&c"_s, {{1, 3}}},
-                               Case{u"a<b>&c"_s, std::nullopt, u"a<b>&c"_s, {}}}) {
+    for (const Case& sample :
+         {Case{u"AKQ"_s, u"k"_s, u"AKQ"_s, {{1, 1}}}, Case{u"a<b>&c"_s, u"<b>"_s, u"a<b>&c"_s, {{1, 3}}},
+          Case{u"a<b>&c"_s, std::nullopt, u"a<b>&c"_s, {}}}) {
         SCOPED_TRACE(sample.name.toStdString());
         QTextLayout layout;
         QuickSwitcherDelegate::layOutName(layout, QuickSwitcher::runs(sample.name, sample.search),

@@ -1,11 +1,10 @@
-#include "Corvane/views/home/SpotTagEditor.h"
-
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/views/home/HomeFittedName.h"
+#include "Corvane/views/home/SpotTagEditor.h"
 #include "tests/Corvane/components/design/PanelTestSupport.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
 #include "tests/Corvane/support/AccessibilityAudit.h"
@@ -239,8 +238,8 @@ TEST_F(SpotTagEditorTest, RendersWithChipsAndSuggestionsInLightAndDarkAtTwoScale
             image.setDevicePixelRatio(2);
             image.fill(Palette::surface.resolve(theme.appearance()));
             root->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-            EXPECT_TRUE(image.save(QStringLiteral(CORVANE_RENDER_DIR) +
-                                   u"/home-tag-editor-%1x-%2.png"_s.arg(ws).arg(name)));
+            EXPECT_TRUE(
+                image.save(QStringLiteral(CORVANE_RENDER_DIR) + u"/home-tag-editor-%1x-%2.png"_s.arg(ws).arg(name)));
         }
 }
 

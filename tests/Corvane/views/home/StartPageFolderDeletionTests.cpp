@@ -1,11 +1,9 @@
 #include "Corvane/views/home/StartPage.h"
-
 #include "tests/Corvane/views/home/StartPageViewTestSupport.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
-
 
 using namespace corvane;
 

@@ -1,5 +1,3 @@
-#include "Corvane/views/home/StartPage.h"
-
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/ApplicationPalette.h"
@@ -10,23 +8,24 @@
 #include "Corvane/views/home/HomeActionButton.h"
 #include "Corvane/views/home/HomeDropZone.h"
 #include "Corvane/views/home/HomeSideCards.h"
+#include "Corvane/views/home/StartPage.h"
 #include "CorvanePersistence/library/RangeModel.h"
 #include "tests/Corvane/views/home/StartPageViewTestSupport.h"
 
 #include <QAccessible>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
-#include <QMimeData>
-#include <QTemporaryDir>
-#include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -99,13 +98,15 @@ TEST_F(StartPageTest, TheSideCardsPickARangeSearchAnUploadAndHandADropToTheImpor
     const std::shared_ptr<RangeModel> premiums = savedRange("Premiums");
     library->reloadSavedRanges();
     std::vector<QUrl> imports;
-    bus.listen(Command::importHandHistory, root.get(), [&imports](const QVariant& url) { imports.push_back(url.toUrl()); });
+    bus.listen(Command::importHandHistory, root.get(),
+               [&imports](const QVariant& url) { imports.push_back(url.toUrl()); });
     StartPage& home = shown();
     resize(1440, 1);
     auto* ranges = home.findChild<HomeRangesCard*>();
     ASSERT_TRUE(ranges && ranges->isVisible());
     ASSERT_EQ(ranges->rows().size(), 1u);
-    EXPECT_TRUE(ranges->rows()[0]->text().startsWith(u"Premiums, 1 combo"_s)) << ranges->rows()[0]->text().toStdString();
+    EXPECT_TRUE(ranges->rows()[0]->text().startsWith(u"Premiums, 1 combo"_s))
+        << ranges->rows()[0]->text().toStdString();
     QTest::mouseClick(ranges->rows()[0], Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(calls.picked, std::vector<Uuid>{premiums->id()});
 
@@ -132,9 +133,9 @@ TEST_F(StartPageTest, TheSideCardsPickARangeSearchAnUploadAndHandADropToTheImpor
         resize(1200, ws);
         const auto fitted = [&home] {
             return std::ranges::all_of(home.sideCardPlaces(), [](QWidget* card) {
-                return card->height() > 0 && card->height() == (card->hasHeightForWidth()
-                                                                     ? card->heightForWidth(card->width())
-                                                                     : card->sizeHint().height());
+                return card->height() > 0 &&
+                       card->height() == (card->hasHeightForWidth() ? card->heightForWidth(card->width())
+                                                                    : card->sizeHint().height());
             });
         };
         // Each level of a card asks the one above on the next turn.
@@ -164,9 +165,8 @@ TEST_F(StartPageTest, EachHeaderActionCallsItsOwnCallbackOnceAndChangesNothingEl
             EXPECT_EQ(button.accessibleName(), QString::fromUtf8(title));
             EXPECT_EQ(shortcutText(action), shortcut);
             EXPECT_EQ(button.height(), std::lround(height * ws));
-            EXPECT_EQ(button.toolTip(), action == HomeAction::newSpot
-                                            ? u"Start a fresh untitled spot (Ctrl+N)"_s
-                                            : QString());
+            EXPECT_EQ(button.toolTip(),
+                      action == HomeAction::newSpot ? u"Start a fresh untitled spot (Ctrl+N)"_s : QString());
             const auto before = home.controller().state().query;
             calls.names.clear();
             QTest::mouseClick(&button, Qt::LeftButton);
@@ -176,8 +176,8 @@ TEST_F(StartPageTest, EachHeaderActionCallsItsOwnCallbackOnceAndChangesNothingEl
         }
     }
     // New Spot stands 4 points further from the next button than the others from each other.
-    const int firstGap = home.actionButton(HomeAction::newHand)->y() -
-                         home.actionButton(HomeAction::newSpot)->geometry().bottom() - 1;
+    const int firstGap =
+        home.actionButton(HomeAction::newHand)->y() - home.actionButton(HomeAction::newSpot)->geometry().bottom() - 1;
     const int secondGap = home.actionButton(HomeAction::importCrange)->y() -
                           home.actionButton(HomeAction::newHand)->geometry().bottom() - 1;
     EXPECT_EQ(firstGap - secondGap, 6);
@@ -340,7 +340,8 @@ TEST_F(StartPageTest, FolderCreationShowsTheEditorFocusedAndCentredAndEscCancels
     home.controller().beginFolderCreation(std::nullopt, false);
     // The eased scroll, run to its end: the animation clock is not to be waited on.
     QPropertyAnimation& scroll = *home.scrollAnimation();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scroll.state() == QAbstractAnimation::Running || !scroll.endValue().isNull(); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return scroll.state() == QAbstractAnimation::Running || !scroll.endValue().isNull(); }));
     EXPECT_EQ(scroll.duration(), 180);
     EXPECT_EQ(scroll.easingCurve().type(), QEasingCurve::InOutQuad);
     scroll.setCurrentTime(scroll.duration());

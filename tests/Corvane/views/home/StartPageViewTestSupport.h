@@ -44,8 +44,8 @@ protected:
     // The page, handing its owner's requests to the callbacks given.
     StartPage& shownWith(HomeCallbacks owner)
     {
-        page = new StartPage({*store, library.get(), *defaults, windows, bus, dropExecutor, theme, std::move(owner), requests,
-                              &tour, rigs},
+        page = new StartPage({*store, library.get(), *defaults, windows, bus, dropExecutor, theme, std::move(owner),
+                              requests, &tour, rigs},
                              root.get());
         root->layout()->addWidget(page);
         root->show();

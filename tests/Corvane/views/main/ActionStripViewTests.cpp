@@ -1,12 +1,11 @@
-#include "Corvane/views/main/ActionStripView.h"
-
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
-#include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/hands/PlayerAliases.h"
 #include "Corvane/views/hands/AliasRenamePopoverView.h"
+#include "Corvane/views/main/ActionStripView.h"
 #include "tests/Corvane/hands/PlayedHandTestStore.h"
 #include "tests/Corvane/hands/StripHand.h"
 #include "tests/Corvane/support/GuiTest.h"
@@ -164,7 +163,8 @@ TEST_F(ActionStripViewTest, APositionOpensTheLabelPopoverAtItsPillWhoseReturnSto
     EXPECT_FALSE(strip->renamePopover(u"strip4"_s)->isShown());
     AliasRenamePopoverView* view = popover->view();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->note()->text(), u"Sticks to BB across the session. Searchable from Home. Position stays visible."_s);
+    EXPECT_EQ(view->note()->text(),
+              u"Sticks to BB across the session. Searchable from Home. Position stays visible."_s);
     auto* field = qobject_cast<QLineEdit*>(view->field()->editor());
     ASSERT_NE(field, nullptr);
     QTest::keyClicks(field, u"reg"_s);

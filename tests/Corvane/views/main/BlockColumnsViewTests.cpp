@@ -1,6 +1,5 @@
-#include "Corvane/views/main/BlockColumnsView.h"
-
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/views/main/BlockColumnsView.h"
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QCoreApplication>
@@ -53,7 +52,10 @@ protected:
                 ++made[key];
                 return new SizedBlock(startHeights.contains(key) ? startHeights.at(key) : 100, parent);
             },
-            [this](QWidget& block, bool fills) { told.push_back({&block, fills}); }, theme);
+            [this](QWidget& block, bool fills) {
+                told.push_back({&block, fills});
+            },
+            theme);
         // Wide enough for two columns of 429, and 800 high.
         view->resize(900, 800);
         view->show();
@@ -127,7 +129,8 @@ TEST_F(BlockColumnsViewTest, OneColumnStacksEveryBlockAtTheFullWidth)
 {
     show({analysis, equity, notes}, 1);
     const SpotColumn::Plan& plan = view->plan();
-    EXPECT_EQ(plan.spanning, (std::vector<std::string>{"blockAnalysisVisible", "blockEquityVisible", "blockNotesVisible"}));
+    EXPECT_EQ(plan.spanning,
+              (std::vector<std::string>{"blockAnalysisVisible", "blockEquityVisible", "blockNotesVisible"}));
     EXPECT_TRUE(plan.columns.empty());
     EXPECT_EQ(block(equity).geometry(), QRect(14, 418, 870, 150));
     // 800 − 6 − (412 + 162) − 14.

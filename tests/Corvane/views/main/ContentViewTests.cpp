@@ -1,6 +1,6 @@
+#include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/app/menu/MenuAvailability.h"
 #include "Corvane/app/menu/ShellMenuState.h"
-#include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Banner.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/Note.h"
@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -572,7 +573,10 @@ namespace {
 // Notes the dialogs asked for and answers none, as a cancel does.
 class CancellingChooser final : public FileChooser {
 public:
-    void choose(QWidget& window, const FileChoice& choice, Chosen) override { asked.emplace_back(&window, choice.mode); }
+    void choose(QWidget& window, const FileChoice& choice, Chosen) override
+    {
+        asked.emplace_back(&window, choice.mode);
+    }
 
     std::vector<std::pair<QWidget*, FileChoice::Mode>> asked;
 };

@@ -1,9 +1,8 @@
-#include "Corvane/views/main/FirstLaunchSheet.h"
-
 #include "Corvane/app/FirstLaunch.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/views/main/ContentView.h"
+#include "Corvane/views/main/FirstLaunchSheet.h"
 #include "Corvane/views/main/HeaderBar.h"
 #include "Corvane/views/main/TitleBarItems.h"
 #include "tests/Corvane/support/GuiTest.h"

@@ -1,5 +1,4 @@
 #include "Corvane/views/main/FrontPageLayout.h"
-
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QEvent>

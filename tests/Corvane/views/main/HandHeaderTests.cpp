@@ -1,5 +1,3 @@
-#include "Corvane/views/main/HandHeader.h"
-
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/ApplicationPalette.h"
 #include "Corvane/components/design/PopUpButton.h"
@@ -9,6 +7,7 @@
 #include "Corvane/components/design/WorkspaceText.h"
 #include "Corvane/components/poker/CastChip.h"
 #include "Corvane/ranges/RangeLibrary.h"
+#include "Corvane/views/main/HandHeader.h"
 #include "Corvane/views/main/WorkspaceRangeColumn.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvanePersistence/PersistenceController.h"
@@ -114,10 +113,7 @@ protected:
         return menu;
     }
 
-    void saveRange(const char* name)
-    {
-        library.save(rangeOf({"AsKs"}), QString::fromUtf8(name));
-    }
+    void saveRange(const char* name) { library.save(rangeOf({"AsKs"}), QString::fromUtf8(name)); }
 
     std::unique_ptr<ModelContainer> rangeContainer = PersistenceController::container(true);
     MemoryKeyValueStore legacy;
@@ -345,10 +341,20 @@ TEST_F(HandHeaderTest, TheRangesMenuLoadsSavesOpensAndCopies)
     EXPECT_EQ(button.spec().name, u"Ranges"_s);
     EXPECT_EQ(button.spec().help, u"Load a saved range or a preset, save this one (Ctrl+Shift+S) or copy it"_s);
 
-    const std::vector<QString> tools{u"Open…"_s, u"Save Range…"_s, u"Range Library…"_s, u"-"_s,
-                                     u"Copy Range as Text"_s, u"Copy as Plain Text"_s, u"-"_s,
-                                     u"Presets — Open Raises"_s, u"BTN Open"_s, u"CO Open"_s, u"MP Open"_s,
-                                     u"UTG Open"_s, u"Presets — Defense"_s, u"BB Defend vs BTN"_s,
+    const std::vector<QString> tools{u"Open…"_s,
+                                     u"Save Range…"_s,
+                                     u"Range Library…"_s,
+                                     u"-"_s,
+                                     u"Copy Range as Text"_s,
+                                     u"Copy as Plain Text"_s,
+                                     u"-"_s,
+                                     u"Presets — Open Raises"_s,
+                                     u"BTN Open"_s,
+                                     u"CO Open"_s,
+                                     u"MP Open"_s,
+                                     u"UTG Open"_s,
+                                     u"Presets — Defense"_s,
+                                     u"BB Defend vs BTN"_s,
                                      u"BTN vs CO 3-Bet Call"_s};
     EXPECT_EQ(entryTexts(*rangesMenu(*view)), tools);
 
@@ -427,8 +433,8 @@ TEST_F(HandHeaderTest, RendersTheCastsAndTheMenus)
                                  QImage::Format_ARGB32_Premultiplied);
                     image.fill(Palette::workspaceBackground.resolve(theme.appearance()));
                     header.render(&image);
-                    const int left = ranges ? header.rangesMenu().geometry().left()
-                                            : header.chip(cast.selected)->geometry().left();
+                    const int left =
+                        ranges ? header.rangesMenu().geometry().left() : header.chip(cast.selected)->geometry().left();
                     menu->render(&image, QPoint(std::min(left, image.width() - menuSize.width()), header.height() + 4));
                     const QString file = u"hand-header-%1-%2-%3-%4x.png"_s.arg(
                         QString::fromLatin1(cast.name), ranges ? u"ranges"_s : u"seat"_s, QString::fromLatin1(name),

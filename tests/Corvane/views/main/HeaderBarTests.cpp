@@ -17,6 +17,7 @@
 #include <QFontInfo>
 #include <QMenu>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -133,11 +134,10 @@ TEST_F(HeaderBarTest, ThePanelMenuTogglesTheBlocksAndHoldsThePanelItems)
     HeaderBar& header = make();
     defaults->setBoolean(u"blockDeadVisible"_s, false);
     QMenu& menu = *header.panelMenu();
-    EXPECT_EQ(menuTexts(menu),
-              (QStringList{u"Blocks"_s, u"Board\tCtrl+1"_s, u"Hand\tCtrl+8"_s, u"Analysis\tCtrl+2"_s,
-                           u"Filters\tCtrl+3"_s, u"Equity\tCtrl+4"_s, u"Dead Cards\tCtrl+5"_s,
-                           u"Notes\tCtrl+6"_s, u"Range Adjustments\tCtrl+7"_s, u"Next Card\tCtrl+9"_s, u"—"_s,
-                           u"Customize Panel\u2026"_s, u"Reset Layout"_s}));
+    EXPECT_EQ(menuTexts(menu), (QStringList{u"Blocks"_s, u"Board\tCtrl+1"_s, u"Hand\tCtrl+8"_s, u"Analysis\tCtrl+2"_s,
+                                            u"Filters\tCtrl+3"_s, u"Equity\tCtrl+4"_s, u"Dead Cards\tCtrl+5"_s,
+                                            u"Notes\tCtrl+6"_s, u"Range Adjustments\tCtrl+7"_s, u"Next Card\tCtrl+9"_s,
+                                            u"—"_s, u"Customize Panel\u2026"_s, u"Reset Layout"_s}));
     QAction* dead = menu.actions()[6];
     EXPECT_TRUE(dead->isCheckable());
     EXPECT_FALSE(dead->isChecked());

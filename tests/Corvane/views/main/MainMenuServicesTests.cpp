@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 using namespace corvane;

@@ -6,8 +6,8 @@
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/AppVersionLabel.h"
 #include "Corvane/app/FirstLaunch.h"
-#include "Corvane/app/window/WindowScenes.h"
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/app/window/WindowScenes.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/spots/SpotSession.h"
@@ -16,10 +16,10 @@
 #include "Corvane/updates/UpdateChecker.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/HeaderBar.h"
-#include "Corvane/views/main/TitleBarItems.h"
-#include "Corvane/views/main/UpdateHelpAnswer.h"
 #include "Corvane/views/main/MainWindow.h"
 #include "Corvane/views/main/SceneWindow.h"
+#include "Corvane/views/main/TitleBarItems.h"
+#include "Corvane/views/main/UpdateHelpAnswer.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvanePersistence/startup/StoreMessages.h"
 #include "tests/Corvane/support/AccessibilityAudit.h"
@@ -39,12 +39,14 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QTest>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <filesystem>
+#include <QTest>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace corvane;
 using namespace Qt::StringLiterals;
@@ -64,9 +66,9 @@ protected:
         CorvaneApp::configure(*qApp);
         offerRig.defaults().setString(
             u"updatesLastRelease"_s,
-            QString::fromUtf8(ReleaseInfo{u"1.4"_s, {u"Faster equity on paired boards."_s,
-                                                     u"<b>Notes</b> stay plain text."_s}}
-                                  .storedForm()));
+            QString::fromUtf8(
+                ReleaseInfo{u"1.4"_s, {u"Faster equity on paired boards."_s, u"<b>Notes</b> stay plain text."_s}}
+                    .storedForm()));
         UpdateChecker& checker = offerRig.make();
         CorvaneApp::Environment environment;
         environment.variables.insert(u"CORVANE_STORE_URL"_s, mDir.filePath(u"Try.store"_s));
@@ -144,8 +146,7 @@ QImage renderOf(QWidget& widget, double ratio)
 
 TEST_F(MainWindowShots, RendersTheMainWindowInLightAndDarkAtTwoScales)
 {
-    for (auto [mode, name] :
-         {std::pair{ThemeMode::light, u"light"_s}, std::pair{ThemeMode::dark, u"dark"_s}}) {
+    for (auto [mode, name] : {std::pair{ThemeMode::light, u"light"_s}, std::pair{ThemeMode::dark, u"dark"_s}}) {
         app->settings().setThemeMode(mode);
         for (const auto& [size, scale] : {std::pair{smaller, 1.0}, std::pair{QSize(2400, 1260), 1.2}}) {
             sizeContent(size);
@@ -187,8 +188,7 @@ TEST_F(MainWindowShots, EveryControlReadsWithANameAndItsRole)
     EXPECT_EQ(accessibilitytest::accessibilityProblems(window()), std::vector<std::string>()) << "on a spot";
     offer().setOfferShown(true);
     settle();
-    EXPECT_EQ(accessibilitytest::accessibilityProblems(window()), std::vector<std::string>())
-        << "with the offer open";
+    EXPECT_EQ(accessibilitytest::accessibilityProblems(window()), std::vector<std::string>()) << "with the offer open";
     offer().setOfferShown(false);
     SceneWindow* settings = app->openWindow(WindowScenes::settings().identifier);
     ASSERT_TRUE(settings);
@@ -233,8 +233,7 @@ TEST_F(MainWindowScaledChild, DISABLED_RendersAtTheScreenScale)
 {
     const double ratio = window().devicePixelRatioF();
     ASSERT_GT(ratio, 1);
-    for (auto [mode, name] :
-         {std::pair{ThemeMode::light, u"light"_s}, std::pair{ThemeMode::dark, u"dark"_s}}) {
+    for (auto [mode, name] : {std::pair{ThemeMode::light, u"light"_s}, std::pair{ThemeMode::dark, u"dark"_s}}) {
         app->settings().setThemeMode(mode);
         sizeContent(smaller);
         const auto shoot = [&](const QString& place) {
@@ -242,8 +241,8 @@ TEST_F(MainWindowScaledChild, DISABLED_RendersAtTheScreenScale)
             EXPECT_EQ(cliptest::clippedTexts(window()), std::vector<std::string>());
             const QPixmap shot = window().grab();
             EXPECT_EQ(shot.size(), window().size() * ratio);
-            EXPECT_TRUE(shot.save(
-                renderPath(u"main-window-%1-scale%2-%3.png"_s.arg(place, QString::number(ratio), name))));
+            EXPECT_TRUE(
+                shot.save(renderPath(u"main-window-%1-scale%2-%3.png"_s.arg(place, QString::number(ratio), name))));
         };
         shoot(u"home"_s);
         SpotSession& spot = app->tabs().newSpot(SpotStartsWith::hero);
@@ -254,8 +253,7 @@ TEST_F(MainWindowScaledChild, DISABLED_RendersAtTheScreenScale)
         app->tabs().close(spot, false);
         settle();
     }
-    const std::unique_ptr<QMessageBox> about(
-        makeAboutBox(AppVersionLabel::current().aboutPanelOptions(), &window()));
+    const std::unique_ptr<QMessageBox> about(makeAboutBox(AppVersionLabel::current().aboutPanelOptions(), &window()));
     EXPECT_EQ(about->iconPixmap().devicePixelRatio(), ratio);
     EXPECT_EQ(about->iconPixmap().width(), qRound(64 * ratio));
 }
@@ -327,9 +325,8 @@ TEST_F(MainWindowAtScreenScales, RendersCrispAndUncut)
         QProcess child;
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(childtest::selfPath(),
-                    {u"--gtest_also_run_disabled_tests"_s,
-                     u"--gtest_filter=MainWindowScaledChild.*:ControlSheetScaledChild.*"_s});
+        child.start(childtest::selfPath(), {u"--gtest_also_run_disabled_tests"_s,
+                                            u"--gtest_filter=MainWindowScaledChild.*:ControlSheetScaledChild.*"_s});
         ASSERT_TRUE(child.waitForFinished(60000));
         const QString output = QString::fromLocal8Bit(child.readAll());
         EXPECT_EQ(child.exitCode(), 0) << output.toStdString();

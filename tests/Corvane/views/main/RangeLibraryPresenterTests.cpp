@@ -1,14 +1,13 @@
-#include "Corvane/views/main/RangeLibraryPresenter.h"
-
 #include "Corvane/app/UndoManager.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
+#include "Corvane/home/QuickSwitcherPerform.h"
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/spots/SampleSpot.h"
 #include "Corvane/spots/SampleSpotID.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/TabManager.h"
-#include "Corvane/home/QuickSwitcherPerform.h"
+#include "Corvane/views/main/RangeLibraryPresenter.h"
 #include "Corvane/views/ranges/RangeLibraryView.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvaneCore/preflop/RangeStore.h"
@@ -39,8 +38,8 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        library = std::make_unique<RangeLibrary>(*models.container, RangeLibrary::StoreCalls::live(),
-                                                 *models.defaults, legacy);
+        library = std::make_unique<RangeLibrary>(*models.container, RangeLibrary::StoreCalls::live(), *models.defaults,
+                                                 legacy);
         ContentView::Services services = models.services();
         services.library = library.get();
         content = std::make_unique<ContentView>(services);
@@ -67,8 +66,8 @@ protected:
     {
         const StoreDate made = std::chrono::system_clock::now();
         auto range = std::make_shared<RangeModel>(Uuid::random(), name, std::vector<std::string>{},
-                                                  RangeModel::ComboWeights{{"AsKs", 1}, {"QhQd", 1}}, std::nullopt,
-                                                  "", made, made, 1);
+                                                  RangeModel::ComboWeights{{"AsKs", 1}, {"QhQd", 1}}, std::nullopt, "",
+                                                  made, made, 1);
         models.container->mainContext().insert(range);
         models.container->mainContext().save();
         library->reloadSavedRanges();
@@ -123,9 +122,8 @@ TEST_F(RangeLibraryPresenterTest, ChoosingARowClosesTheWindowThenLoadsTheSeatBei
         SCOPED_TRACE(c.row.toStdString());
         const int steps = sample->undoManager().stack()->count();
         std::vector<bool> openWhenLoaded;
-        const auto watch = QObject::connect(&sample->undoManager(), &UndoManager::changed, [&] {
-            openWhenLoaded.push_back(presenter->anchor().isPresented());
-        });
+        const auto watch = QObject::connect(&sample->undoManager(), &UndoManager::changed,
+                                            [&] { openWhenLoaded.push_back(presenter->anchor().isPresented()); });
         choose(c.row);
         QObject::disconnect(watch);
         // The window was closed at every change of the seat's history.

@@ -81,8 +81,8 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        library = std::make_unique<RangeLibrary>(*models.container, RangeLibrary::StoreCalls::live(),
-                                                 *models.defaults, legacy);
+        library = std::make_unique<RangeLibrary>(*models.container, RangeLibrary::StoreCalls::live(), *models.defaults,
+                                                 legacy);
         ContentView::Services services = models.services();
         services.library = library.get();
         services.equity = computeEquityRound;
@@ -90,8 +90,7 @@ protected:
         content->resize(1400, 900);
         content->tabs().setStore(models.store.get());
         ASSERT_TRUE(SampleSpot::seedIfNeeded(*models.store, *models.defaults, false, [this] {
-            return SampleSpot::make(models.executor, computeEquityRound, AnalyticsRecorder{},
-                                    RangeStore::openRaises());
+            return SampleSpot::make(models.executor, computeEquityRound, AnalyticsRecorder{}, RangeStore::openRaises());
         }));
         content->show();
         content->activateWindow();
@@ -182,8 +181,7 @@ TEST_F(SampleWindowTest, ADoubleClickOnTheSampleRowOpensItAndLeavesItsRangesAlon
     const QRect rect = list.visualRect(home->blockModel().index(*row));
     ASSERT_TRUE(list.viewport()->rect().contains(rect.center()));
 
-    QTest::mouseDClick(content->windowHandle(), Qt::LeftButton, {},
-                       inWindow(*list.viewport(), rect.center()));
+    QTest::mouseDClick(content->windowHandle(), Qt::LeftButton, {}, inWindow(*list.viewport(), rect.center()));
     ASSERT_TRUE(QTest::qWaitFor([this] { return front() != nullptr; }));
     SpotSession* spot = sample();
     ASSERT_TRUE(spot);
@@ -317,8 +315,8 @@ TEST_F(SampleWindowTest, AnOpenGroupCardLeavesTheWindowIdle)
     QTest::qWait(10000);
     const double used = sampleWindowCpuSeconds() - start;
     const double share = used / (double(clock.elapsed()) / 1000.0);
-    std::printf("idle processor share over %.1f s: %.2f %% (%.3f s)\n", double(clock.elapsed()) / 1000.0,
-                share * 100, used);
+    std::printf("idle processor share over %.1f s: %.2f %% (%.3f s)\n", double(clock.elapsed()) / 1000.0, share * 100,
+                used);
     // A settled window measures about half a percent of a core; the layout loop it guards
     // against took a whole one. The bound leaves room for a loaded two-core machine, whose timer
     // and paint wake-ups cost more, without letting any loop through.

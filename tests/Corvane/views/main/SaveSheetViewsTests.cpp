@@ -1,5 +1,3 @@
-#include "Corvane/views/main/SaveSheetsOverWindow.h"
-
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
@@ -16,6 +14,7 @@
 #include "Corvane/views/home/SpotTagEditor.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/SaveSheetFrame.h"
+#include "Corvane/views/main/SaveSheetsOverWindow.h"
 #include "Corvane/views/main/WindowCommands.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvanePersistence/library/FolderModel.h"

@@ -1,11 +1,10 @@
-#include "Corvane/views/main/ShortcutsSheetHost.h"
-
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/FirstLaunch.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/settings/ShortcutsSheet.h"
 #include "Corvane/views/main/ContentView.h"
+#include "Corvane/views/main/ShortcutsSheetHost.h"
 #include "Corvane/views/main/ShortcutsView.h"
 #include "tests/Corvane/support/AccessibilityAudit.h"
 #include "tests/Corvane/support/GuiTest.h"
@@ -81,7 +80,8 @@ TEST_F(ShortcutsSheetTest, TheListKeepsItsGroupsInTwoColumnsWithTheMenusOwnKeys)
             shown.push_back(group.title);
         titles.push_back(shown);
     }
-    EXPECT_EQ(titles, (QList<QStringList>{{u"The grid"_s, u"The board"_s, u"Tabs"_s}, {u"Analysis"_s, u"Everywhere"_s}}));
+    EXPECT_EQ(titles,
+              (QList<QStringList>{{u"The grid"_s, u"The board"_s, u"Tabs"_s}, {u"Analysis"_s, u"Everywhere"_s}}));
     const auto row = [&](std::size_t column, std::size_t group, const QString& what) {
         for (const ShortcutsSheet::Row& entry : columns[column][group].rows)
             if (entry.what == what)

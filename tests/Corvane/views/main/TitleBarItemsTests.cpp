@@ -9,6 +9,7 @@
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 using namespace corvane;

@@ -12,6 +12,7 @@
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -64,8 +65,8 @@ TEST_F(UpdateLaunchTest, TheLaunchReadsTheFeedOnceAndTheHeaderOffersTheNewerRele
     window = std::make_unique<QWidget>();
     new WorkspaceContext(window.get());
     auto* header = new HeaderBar(
-        HeaderBar::Services{.theme = *theme, .label = AppVersionLabel::from(u"1.3"_s, {}), .bus = bus,
-                            .updates = checker.get()},
+        HeaderBar::Services{
+            .theme = *theme, .label = AppVersionLabel::from(u"1.3"_s, {}), .bus = bus, .updates = checker.get()},
         window.get());
     header->resize(1240, HeaderBar::barHeight);
     window->show();

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QImage>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -57,8 +58,9 @@ TEST_F(UpdateViewsRender, TheOfferAndTheAfterUpdateNoteFromTheHeader)
         CommandBus bus;
         UpdateCheckerRig rig;
         rig.defaults().setString(u"updatesLastRunVersion"_s, u"1.2"_s);
-        rig.defaults().setString(u"updatesLastRelease"_s,
-                                 uR"({"version":"1.3","notes":["Equity on paired boards is twice as fast","Range files keep their group colors"]})"_s);
+        rig.defaults().setString(
+            u"updatesLastRelease"_s,
+            uR"({"version":"1.3","notes":["Equity on paired boards is twice as fast","Range files keep their group colors"]})"_s);
         UpdateChecker& checker = rig.make();
         checker.noteRunningVersion();
         checker.check();

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -65,9 +66,10 @@ protected:
         window = std::make_unique<QWidget>();
         std::vector<QWidget*> shown;
         for (int i = 0; i < buttons; ++i)
-            shown.push_back(new PushButton({i == 0 ? u"Later"_s : u"Download"_s, MacControlSize::regular, i == 1,
-                                            true, false, std::nullopt, std::nullopt, std::nullopt},
-                                           [] {}, *theme));
+            shown.push_back(new PushButton(
+                {i == 0 ? u"Later"_s : u"Download"_s, MacControlSize::regular, i == 1, true, false, std::nullopt,
+                 std::nullopt, std::nullopt},
+                [] {}, *theme));
         auto* card = new UpdateNoteCard(note, shown, *theme, window.get());
         window->resize(card->size());
         window->show();
@@ -124,7 +126,9 @@ protected:
 
 TEST_F(UpdateViewsTest, TheCardStacksItsPartsAtTheirInsetsAndGaps)
 {
-    const UpdateNote note{u"Corvane 1.5 is ready"_s, u"You have 1.3."_s, {u"One"_s, u"Two"_s, updateViewsLongLine},
+    const UpdateNote note{u"Corvane 1.5 is ready"_s,
+                          u"You have 1.3."_s,
+                          {u"One"_s, u"Two"_s, updateViewsLongLine},
                           u"Quit Corvane, then install the new version in place of this one."_s};
     UpdateNoteCard& card = showCard(note, 2);
     EXPECT_EQ(card.width(), 330);
@@ -158,7 +162,8 @@ TEST_F(UpdateViewsTest, TheCardStacksItsPartsAtTheirInsetsAndGaps)
 
     EXPECT_EQ(card.title()->font().weight(), QFont::Bold);
     EXPECT_DOUBLE_EQ(card.title()->font().pointSizeF() / card.newsLines()[0]->text()->font().pointSizeF(), 13.0 / 12);
-    EXPECT_DOUBLE_EQ(card.subtitle()->font().pointSizeF() / card.newsLines()[0]->text()->font().pointSizeF(), 11.0 / 12);
+    EXPECT_DOUBLE_EQ(card.subtitle()->font().pointSizeF() / card.newsLines()[0]->text()->font().pointSizeF(),
+                     11.0 / 12);
     EXPECT_EQ(card.newsHeading()->font().weight(), QFont::DemiBold);
     // 0.12 em of 10, as near as the font keeps it.
     EXPECT_NEAR(card.newsHeading()->font().letterSpacing(), 1.2, 1.0 / 64);

@@ -11,6 +11,7 @@
 
 #include <QMessageBox>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace corvane;

@@ -9,6 +9,7 @@
 #include "tests/Corvane/support/WindowTestSupport.h"
 
 #include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -59,8 +60,7 @@ protected:
         const QRect frame = window->frameGeometry();
         const QRect inside = window->geometry();
         return content.marginsAdded(QMargins(inside.left() - frame.left(), inside.top() - frame.top(),
-                                             frame.right() - inside.right(),
-                                             frame.bottom() - inside.bottom()));
+                                             frame.right() - inside.right(), frame.bottom() - inside.bottom()));
     }
     QSize content() const { return window->content()->size(); }
 

@@ -1,10 +1,10 @@
-#include "Corvane/views/main/WindowCommands.h"
-
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/DroppedFiles.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
+#include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/PushButton.h"
+#include "Corvane/hands/SpotReplayStore.h"
 #include "Corvane/home/HomeSearch.h"
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/spots/SampleSpot.h"
@@ -12,12 +12,11 @@
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/TabManager.h"
-#include "Corvane/hands/SpotReplayStore.h"
 #include "Corvane/views/hands/HandTableOverlay.h"
-#include "Corvane/components/design/MacTextField.h"
 #include "Corvane/views/home/QuickSwitcherView.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/RangeLibraryPresenter.h"
+#include "Corvane/views/main/WindowCommands.h"
 #include "Corvane/views/settings/CorvaneSettingsView.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvaneCore/preflop/RangeStore.h"
@@ -30,16 +29,15 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QMessageBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -58,8 +56,8 @@ protected:
     {
         GuiTest::SetUp();
         SettingsPaneRequests::shared().setPending(std::nullopt);
-        library = std::make_unique<RangeLibrary>(*models.container, RangeLibrary::StoreCalls::live(),
-                                                 *models.defaults, legacy);
+        library = std::make_unique<RangeLibrary>(*models.container, RangeLibrary::StoreCalls::live(), *models.defaults,
+                                                 legacy);
         ContentView::Services services = models.services();
         services.library = library.get();
         services.openSettings = [this] {
@@ -133,10 +131,8 @@ TEST_F(WindowCommandsTest, SettingsOpensOnANamedPaneAndTheRequestIsClearedOnceSh
         QVariant argument;
         SettingsPane pane;
     } cases[] = {
-        {u"Preflop"_s, SettingsPane::preflop},
-        {u"Privacy & Updates"_s, SettingsPane::privacyUpdates},
-        {u"Colours"_s, SettingsPane::appearance},
-        {u"preflop"_s, SettingsPane::appearance},
+        {u"Preflop"_s, SettingsPane::preflop},    {u"Privacy & Updates"_s, SettingsPane::privacyUpdates},
+        {u"Colours"_s, SettingsPane::appearance}, {u"preflop"_s, SettingsPane::appearance},
         {QVariant(), SettingsPane::appearance},
     };
     int opened = 0;
@@ -247,8 +243,8 @@ TEST_F(WindowCommandsTest, TheDeleteQuestionsCountAndNameWhatGoes)
         const Confirmation asked = HomeSearch::deleteSpotsConfirmation(entry.count);
         EXPECT_EQ(asked.question, entry.question);
         EXPECT_EQ(asked.message, entry.message);
-        EXPECT_EQ(asked.answers, (QList<Confirmation::Answer>{{entry.destructive, Role::destructive},
-                                                               {u"Cancel"_s, Role::cancel}}));
+        EXPECT_EQ(asked.answers,
+                  (QList<Confirmation::Answer>{{entry.destructive, Role::destructive}, {u"Cancel"_s, Role::cancel}}));
     }
     const Confirmation one = HomeSearch::deleteSpotPrompt(u"River study"_s);
     EXPECT_EQ(one.question, u"Delete “River study”?"_s);
@@ -329,7 +325,8 @@ TEST_F(WindowCommandsTest, TheHandSetupStartsAtSixAndItsStartOpensTheNewSpotInAT
         int steps;
         QString name;
     };
-    for (const Case& c : {Case{0, u"New hand · 6-max"_s}, Case{1, u"New hand · 7-max"_s}, Case{-4, u"New hand · 2-max"_s}}) {
+    for (const Case& c :
+         {Case{0, u"New hand · 6-max"_s}, Case{1, u"New hand · 7-max"_s}, Case{-4, u"New hand · 2-max"_s}}) {
         SCOPED_TRACE(c.name.toStdString());
         const std::size_t before = tabs().sessions().size();
         commands().stageHandEntry(9);

@@ -90,9 +90,12 @@ TEST_F(WindowSurfacesRender, EachPanelSheetOverlayAndAlertOverTheWindowInLightAn
             plan.smallBlindChips = 50;
             plan.players = {{"hero", 1, "BTN", 10000, true, {"Ah", "Kd"}, {}},
                             {"villain", 2, "BB", 8000, false, {}, {}}};
-            plan.streets = {{HHStreet::preflop, {}, 150, {Act{"hero", ReplayVerb::raise, 300, false},
-                                                          Act{"villain", ReplayVerb::call, 200, false}}},
-                            {HHStreet::flop, {"Ah", "7d", "2c"}, 600, {}}};
+            plan.streets = {
+                {HHStreet::preflop,
+                 {},
+                 150,
+                 {Act{"hero", ReplayVerb::raise, 300, false}, Act{"villain", ReplayVerb::call, 200, false}}},
+                {HHStreet::flop, {"Ah", "7d", "2c"}, 600, {}}};
             SpotReplayStore::attach(plan, *models.store->spotModel(sampleSpotID), *models.store, true);
         }
         WindowCommands& commands = content.commands();
@@ -107,10 +110,9 @@ TEST_F(WindowSurfacesRender, EachPanelSheetOverlayAndAlertOverTheWindowInLightAn
         const std::vector<Surface> surfaces{
             {"switcher", [&] { models.bus.post(Command::openCommand); }, [] { return nullptr; },
              [&] { commands.switcher().setPresented(false); }},
-            {"first-launch-welcome", [&] { firstLaunch.setStep(FirstLaunch::Step::welcome); },
-             [] { return nullptr; }, [] {}},
-            {"first-launch-question", [&] { firstLaunch.setStep(FirstLaunch::Step::question); },
-             [] { return nullptr; },
+            {"first-launch-welcome", [&] { firstLaunch.setStep(FirstLaunch::Step::welcome); }, [] { return nullptr; },
+             [] {}},
+            {"first-launch-question", [&] { firstLaunch.setStep(FirstLaunch::Step::question); }, [] { return nullptr; },
              [&] {
                  firstLaunch.answer(HeardFrom::skipped);
                  QTest::qWait(400);

@@ -1,5 +1,3 @@
-#include "Corvane/views/main/WorkspaceBlockCards.h"
-
 #include "Corvane/analysis/AnalysisTotals.h"
 #include "Corvane/analysis/WorkspaceBlocks.h"
 #include "Corvane/components/design/Block.h"
@@ -26,6 +24,7 @@
 #include "Corvane/views/equity/EquityView.h"
 #include "Corvane/views/equity/NextCardView.h"
 #include "Corvane/views/main/BlockColumnsView.h"
+#include "Corvane/views/main/WorkspaceBlockCards.h"
 #include "Corvane/views/main/WorkspaceBoardRow.h"
 #include "Corvane/views/main/WorkspaceView.h"
 #include "Corvane/views/ranges/GroupCardView.h"
@@ -75,8 +74,8 @@ TEST_F(WorkspaceViewTest, ShowsTheVisibleBlocksBoardFirstInTheStoredOrder)
     SpotSession& spot = newSpot({"Ah", "7d", "2c"});
     const auto view = show(spot);
     // No Hand block without a played hand; Dead Cards starts hidden.
-    EXPECT_EQ(titlesOf(*view), (QStringList{u"Board"_s, u"Notes"_s, u"Analysis"_s, u"Filters"_s,
-                                            u"Range Adjustments"_s, u"Next Card"_s}));
+    EXPECT_EQ(titlesOf(*view), (QStringList{u"Board"_s, u"Notes"_s, u"Analysis"_s, u"Filters"_s, u"Range Adjustments"_s,
+                                            u"Next Card"_s}));
     // The Board row holds the spot's board editor.
     const BoardSelectorView* board = WorkspaceBoardRow::selector(*view->blockCards()[0]);
     ASSERT_NE(board, nullptr);
@@ -161,7 +160,8 @@ TEST_F(WorkspaceViewTest, ABlocksMenuMovesItAmongAllBlocksHiddenOnesCounted)
     EXPECT_EQ(entries, (QStringList{u"Move Up"_s, u"Move Down"_s, u"Hide “Analysis”"_s, u"Customize Panel…"_s}));
     analysis->contextMenu()->actions()[1]->trigger();
     runEventLoopTurns();
-    EXPECT_EQ(titlesOf(*view).mid(0, 4), (QStringList{u"Board"_s, u"Filters"_s, u"Analysis"_s, u"Range Adjustments"_s}));
+    EXPECT_EQ(titlesOf(*view).mid(0, 4),
+              (QStringList{u"Board"_s, u"Filters"_s, u"Analysis"_s, u"Range Adjustments"_s}));
     // The card stays; its menu follows its new place.
     EXPECT_EQ(view->blockCards()[2], analysis);
     EXPECT_TRUE(cards.menu(u"blockFiltersVisible"_s).onMoveUp);
@@ -445,7 +445,8 @@ TEST_F(WorkspaceViewTest, BlockMovesStoreTheOrderAtOnceAndEveryOpenWorkspaceFoll
         ASSERT_TRUE(source && target);
         QTest::mousePress(source, Qt::LeftButton, {}, source->handle().geometry().center());
         QTest::mouseMove(source, source->mapFromGlobal(target->mapToGlobal(target->rect().center())));
-        QTest::mouseRelease(source, Qt::LeftButton, {}, source->mapFromGlobal(target->mapToGlobal(target->rect().center())));
+        QTest::mouseRelease(source, Qt::LeftButton, {},
+                            source->mapFromGlobal(target->mapToGlobal(target->rect().center())));
         runEventLoopTurns();
     };
     struct Case {
@@ -453,8 +454,8 @@ TEST_F(WorkspaceViewTest, BlockMovesStoreTheOrderAtOnceAndEveryOpenWorkspaceFoll
         QString onto;
         QStringList firstThree;
     };
-    for (const Case& c :
-         {Case{start[2], start[0], {start[2], start[0], start[1]}}, Case{start[2], start[1], {start[0], start[1], start[2]}}}) {
+    for (const Case& c : {Case{start[2], start[0], {start[2], start[0], start[1]}},
+                          Case{start[2], start[1], {start[0], start[1], start[2]}}}) {
         SCOPED_TRACE(c.dragged.toStdString() + " onto " + c.onto.toStdString());
         drag(c.dragged, c.onto);
         EXPECT_EQ(cards.orderedKeys().mid(0, 3), c.firstThree);
@@ -608,8 +609,7 @@ TEST_F(WorkspaceViewTest, ADeadCardPickedInItsBlockLeavesTheSampleAnalysisLower)
     runEventLoopTurns();
     ASSERT_TRUE(dead->pickerAnchor()->panel().isShown());
     CardPickerGrid* grid = dead->picker()->grid();
-    QTest::mouseClick(grid, Qt::LeftButton, {},
-                      grid->cellRect(CardPickerGrid::indexOf(heart)).center().toPoint());
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(CardPickerGrid::indexOf(heart)).center().toPoint());
     EXPECT_EQ(sample->deadCards(), std::vector<std::string>{"Ah"});
     EXPECT_EQ(liveAces(), 1);
     EXPECT_DOUBLE_EQ(countLine(), std::round(before - heartWeight));

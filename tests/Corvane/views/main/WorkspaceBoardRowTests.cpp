@@ -1,5 +1,3 @@
-#include "Corvane/views/main/WorkspaceBoardRow.h"
-
 #include "Corvane/analysis/WorkspaceBlocks.h"
 #include "Corvane/components/design/Block.h"
 #include "Corvane/components/design/Divider.h"
@@ -16,6 +14,7 @@
 #include "Corvane/views/hands/HandEntryBar.h"
 #include "Corvane/views/hands/HandEntryForm.h"
 #include "Corvane/views/main/BlockColumnsView.h"
+#include "Corvane/views/main/WorkspaceBoardRow.h"
 #include "CorvanePersistence/library/SpotImportMeta.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"
@@ -60,7 +59,10 @@ SpotReplayStore::Plan workspaceFiveCardHand()
     plan.players = {{"BTN", 1, "BTN", 10000, true, {"Kd", "Ah"}, {}}, {"BB", 2, "BB", 10000, false, {}, {"Qh", "Qd"}}};
     const std::vector<Act> checks{Act{"BB", ReplayVerb::check, 0, false}, Act{"BTN", ReplayVerb::check, 0, false}};
     plan.streets = {
-        {HHStreet::preflop, {}, 150, {Act{"BTN", ReplayVerb::post, 50, false}, Act{"BB", ReplayVerb::post, 100, false}}},
+        {HHStreet::preflop,
+         {},
+         150,
+         {Act{"BTN", ReplayVerb::post, 50, false}, Act{"BB", ReplayVerb::post, 100, false}}},
         {HHStreet::flop, {"7d", "2c", "9s"}, 150, checks},
         {HHStreet::turn, {"7d", "2c", "9s", "Ks"}, 150, checks},
         {HHStreet::river, {"7d", "2c", "9s", "Ks", "3h"}, 150, checks},
@@ -88,7 +90,10 @@ protected:
         return spot;
     }
 
-    SpotReplayStore::Plan storedPlan() const { return SpotReplayStore::plan(*store->spotModel(stored->id())->replay()); }
+    SpotReplayStore::Plan storedPlan() const
+    {
+        return SpotReplayStore::plan(*store->spotModel(stored->id())->replay());
+    }
 
     std::shared_ptr<SpotModel> stored;
 };

@@ -1,5 +1,3 @@
-#include "Corvane/views/main/WorkspaceView.h"
-
 #include "Corvane/analysis/AnalysisTotals.h"
 #include "Corvane/components/design/Block.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
@@ -12,6 +10,7 @@
 #include "Corvane/views/analysis/StatsView.h"
 #include "Corvane/views/main/BlockColumnsView.h"
 #include "Corvane/views/main/HandHeader.h"
+#include "Corvane/views/main/WorkspaceView.h"
 #include "Corvane/views/ranges/MatrixCellSpec.h"
 #include "Corvane/views/ranges/MatrixView.h"
 #include "tests/Corvane/support/AccessibilityClient.h"
@@ -115,9 +114,8 @@ TEST_F(WorkspaceViewTest, TabWalksTheSampleSpotInThePagesOrderAndCtrlTabLeavesTh
     ASSERT_LT(gridAt, walked.size());
     for (std::size_t at = 0; at < gridAt; ++at)
         EXPECT_TRUE(header.isAncestorOf(walked[at])) << at;
-    const auto remove = std::find_if(walked.begin(), walked.begin() + std::ptrdiff_t(gridAt), [](QWidget* w) {
-        return w->accessibleName() == u"Remove villain"_s;
-    });
+    const auto remove = std::find_if(walked.begin(), walked.begin() + std::ptrdiff_t(gridAt),
+                                     [](QWidget* w) { return w->accessibleName() == u"Remove villain"_s; });
     EXPECT_NE(remove, walked.begin() + std::ptrdiff_t(gridAt));
     for (std::size_t at = 1; at < gridAt; ++at)
         EXPECT_LE(pageRectOf(*walked[at - 1], *view).left(), pageRectOf(*walked[at], *view).left()) << at;
@@ -138,7 +136,8 @@ TEST_F(WorkspaceViewTest, TabWalksTheSampleSpotInThePagesOrderAndCtrlTabLeavesTh
         EXPECT_LE(pageRectOf(*walked[equityStops[k - 1]], *view).top(),
                   pageRectOf(*walked[equityStops[k]], *view).bottom())
             << k;
-    const auto notesEditor = std::find_if(walked.begin(), walked.end(), [&](QWidget* w) { return notes->isAncestorOf(w); });
+    const auto notesEditor =
+        std::find_if(walked.begin(), walked.end(), [&](QWidget* w) { return notes->isAncestorOf(w); });
     ASSERT_NE(notesEditor, walked.end());
     if (pageRectOf(*equity, *view).left() == pageRectOf(*notes, *view).left()) {
         EXPECT_LT(equityStops.back(), std::size_t(notesEditor - walked.begin()));
@@ -236,11 +235,14 @@ TEST_F(WorkspaceViewTest, DISABLED_AScreenReaderActsOnTheSpotPageAndHearsItsFigu
         model.toggle(1, 0);
     const QString ako = MatrixCellSpec::accessibleName(grid.cellSpec(1, 0));
     EXPECT_EQ(ako, u"AKo, not in range"_s);
-    EXPECT_TRUE(corvane::test::askAccessibilityClient({u"act"_s, app, u"table cell"_s, ako, u"Toggle"_s}).startsWith(u"did"_s));
+    EXPECT_TRUE(
+        corvane::test::askAccessibilityClient({u"act"_s, app, u"table cell"_s, ako, u"Toggle"_s}).startsWith(u"did"_s));
     EXPECT_TRUE(QTest::qWaitFor([&] { return model.cellWeights(1, 0).weightedCount == 12; }, 5000));
 
-    EXPECT_TRUE(corvane::test::askAccessibilityClient({u"settext"_s, app, u"text"_s, u"Range"_s, u"AA,KK"_s}).startsWith(u"set"_s));
-    EXPECT_TRUE(corvane::test::askAccessibilityClient({u"press"_s, app, u"push button"_s, u"Set"_s}).startsWith(u"pressed"_s));
+    EXPECT_TRUE(corvane::test::askAccessibilityClient({u"settext"_s, app, u"text"_s, u"Range"_s, u"AA,KK"_s})
+                    .startsWith(u"set"_s));
+    EXPECT_TRUE(
+        corvane::test::askAccessibilityClient({u"press"_s, app, u"push button"_s, u"Set"_s}).startsWith(u"pressed"_s));
     EXPECT_TRUE(QTest::qWaitFor([&] { return model.composed().size() == 12; }, 5000)) << model.composed().size();
 
     const auto* analysis = qobject_cast<Block*>(view.blockColumns().block(u"blockAnalysisVisible"_s));
@@ -250,7 +252,8 @@ TEST_F(WorkspaceViewTest, DISABLED_AScreenReaderActsOnTheSpotPageAndHearsItsFigu
     ASSERT_FALSE(stats->currentLayout().rows.empty());
     const AnalysisRow::Spec& first = stats->currentLayout().rows.front().spec;
     // Qt's bridge gives a tree's items the table cell's role.
-    const QString heard = corvane::test::askAccessibilityClient({u"named"_s, app, u"table cell"_s, first.name + u", "_s});
+    const QString heard =
+        corvane::test::askAccessibilityClient({u"named"_s, app, u"table cell"_s, first.name + u", "_s});
     EXPECT_TRUE(QRegularExpression(u"'.+, [0-9.]+%, [0-9.,]+ combos?( ·.*)?'$"_s).match(heard).hasMatch())
         << heard.toStdString();
 
@@ -279,9 +282,10 @@ TEST(SpotPageAccessibilitySession, AScreenReaderActsOnTheSpotPageAndHearsItsFigu
     QProcess session;
     session.setProcessEnvironment(environment);
     session.setProcessChannelMode(QProcess::MergedChannels);
-    session.start(xvfb, {u"-a"_s, u"-s"_s, u"-screen 0 1440x960x24"_s, runSession, u"--config-file="_s + bus.file(),
-                         u"--"_s, childtest::selfPath(), u"--gtest_also_run_disabled_tests"_s,
-                         u"--gtest_filter=WorkspaceViewTest.DISABLED_AScreenReaderActsOnTheSpotPageAndHearsItsFigures"_s});
+    session.start(xvfb,
+                  {u"-a"_s, u"-s"_s, u"-screen 0 1440x960x24"_s, runSession, u"--config-file="_s + bus.file(), u"--"_s,
+                   childtest::selfPath(), u"--gtest_also_run_disabled_tests"_s,
+                   u"--gtest_filter=WorkspaceViewTest.DISABLED_AScreenReaderActsOnTheSpotPageAndHearsItsFigures"_s});
     ASSERT_TRUE(session.waitForStarted(5000));
     ASSERT_TRUE(session.waitForFinished(180000));
     const QString output = QString::fromLocal8Bit(session.readAll());

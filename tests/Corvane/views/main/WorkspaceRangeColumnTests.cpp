@@ -1,5 +1,3 @@
-#include "Corvane/views/main/WorkspaceRangeColumn.h"
-
 #include "Corvane/analysis/AnalysisTotals.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/MacTextField.h"
@@ -14,6 +12,7 @@
 #include "Corvane/views/main/ActionStripView.h"
 #include "Corvane/views/main/BlockColumnsView.h"
 #include "Corvane/views/main/LiveResizePicture.h"
+#include "Corvane/views/main/WorkspaceRangeColumn.h"
 #include "Corvane/views/main/WorkspaceView.h"
 #include "Corvane/views/ranges/MatrixView.h"
 #include "Corvane/views/ranges/RangeToolsCard.h"

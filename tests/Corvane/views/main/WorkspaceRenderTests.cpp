@@ -1,5 +1,3 @@
-#include "Corvane/views/main/WorkspaceView.h"
-
 #include "Corvane/analysis/WorkspaceBlocks.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Block.h"
@@ -13,6 +11,7 @@
 #include "Corvane/views/main/BlockColumnsView.h"
 #include "Corvane/views/main/HandHeader.h"
 #include "Corvane/views/main/WorkspaceRangeColumn.h"
+#include "Corvane/views/main/WorkspaceView.h"
 #include "Corvane/views/ranges/MatrixView.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "tests/Corvane/hands/StripHand.h"
@@ -57,8 +56,8 @@ TEST_F(WorkspaceViewTest, RendersAPageInLightAndDarkAtTwoScales)
             QImage image(size, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
             view->render(&image);
-            const QString name = u"workspace-page-%1-%2x.png"_s.arg(mode == ThemeMode::light ? u"light"_s : u"dark"_s)
-                                     .arg(scale);
+            const QString name =
+                u"workspace-page-%1-%2x.png"_s.arg(mode == ThemeMode::light ? u"light"_s : u"dark"_s).arg(scale);
             EXPECT_TRUE(image.save(QStringLiteral(CORVANE_RENDER_DIR) + u'/' + name)) << name.toStdString();
         }
     }
@@ -137,8 +136,16 @@ TEST_F(WorkspaceViewTest, RendersTheBoardRowEmptyWithGhostsWithItsPickerAndFolde
              return spot;
          },
          false, false},
-        {"picker", [&]() -> SpotSession& { return newSpot({"Ah", "7d", "2c"}); }, false, true},
-        {"folded", [&]() -> SpotSession& { return newSpot({"As", "Kh", "?"}); }, true, false},
+        {"picker",
+         [&]() -> SpotSession& {
+             return newSpot({"Ah", "7d", "2c"});
+         },
+         false, true},
+        {"folded",
+         [&]() -> SpotSession& {
+             return newSpot({"As", "Kh", "?"});
+         },
+         true, false},
     };
     for (auto [mode, modeName] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
         theme.setMode(mode);
@@ -210,8 +217,8 @@ TEST_F(WorkspaceViewTest, RendersTheRangeColumnWithTheStripAndTheDropBorder)
             column.render(&image);
             QDragLeaveEvent leave;
             QApplication::sendEvent(&column, &leave);
-            const QString name = u"range-column-%1-%2x.png"_s.arg(mode == ThemeMode::light ? u"light"_s : u"dark"_s)
-                                     .arg(scale);
+            const QString name =
+                u"range-column-%1-%2x.png"_s.arg(mode == ThemeMode::light ? u"light"_s : u"dark"_s).arg(scale);
             EXPECT_TRUE(image.save(QStringLiteral(CORVANE_RENDER_DIR) + u'/' + name)) << name.toStdString();
         }
     }

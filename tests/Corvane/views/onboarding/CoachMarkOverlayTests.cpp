@@ -1,13 +1,13 @@
 // The tour over the main window with the sample spot, walked with clicks and keys: the coach
 // mark at each target, its fades, the column's scrolling and the replay from the Help menu.
-#include "Corvane/views/onboarding/CoachMarkOverlay.h"
-
 #include "Corvane/analysis/BoardSlots.h"
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/FirstLaunch.h"
 #include "Corvane/app/StoreCalls.h"
 #include "Corvane/components/design/Block.h"
 #include "Corvane/components/design/CoachMark.h"
+#include "Corvane/components/design/ConfirmationAlert.h"
+#include "Corvane/components/design/PopUpButton.h"
 #include "Corvane/components/design/SpotTabStrip.h"
 #include "Corvane/components/poker/CastChip.h"
 #include "Corvane/onboarding/TourAnchors.h"
@@ -25,10 +25,9 @@
 #include "Corvane/views/main/HandHeader.h"
 #include "Corvane/views/main/TourTargets.h"
 #include "Corvane/views/main/WorkspaceView.h"
+#include "Corvane/views/onboarding/CoachMarkOverlay.h"
 #include "Corvane/views/onboarding/OnboardingReplay.h"
 #include "Corvane/views/onboarding/TourColumnReporter.h"
-#include "Corvane/components/design/ConfirmationAlert.h"
-#include "Corvane/components/design/PopUpButton.h"
 #include "Corvane/views/ranges/MatrixView.h"
 #include "CorvaneCore/preflop/RangeStore.h"
 #include "CorvanePersistence/library/SpotModel.h"
@@ -122,7 +121,8 @@ protected:
         content->resize(1400, 900);
         content->tabs().setStore(models.store.get());
         if (!seeded) {
-            ASSERT_TRUE(SampleSpot::seedIfNeeded(*models.store, *models.defaults, false, [this] { return makeSample(); }));
+            ASSERT_TRUE(
+                SampleSpot::seedIfNeeded(*models.store, *models.defaults, false, [this] { return makeSample(); }));
             seeded = true;
         }
         content->show();
@@ -378,8 +378,9 @@ TEST_F(CoachMarkOverlayTest, TheColumnIsWrittenOnShowAndOnAFrameChangeAndScrolls
         Target target;
         Tour::ScrollMotion motion;
     };
-    for (const Case& c : {Case{Target::equity, Tour::ScrollMotion::jump()}, Case{Target::topPair, Tour::ScrollMotion::animated(0.3)},
-                          Case{Target::analysis, Tour::ScrollMotion::jump()}}) {
+    for (const Case& c :
+         {Case{Target::equity, Tour::ScrollMotion::jump()}, Case{Target::topPair, Tour::ScrollMotion::animated(0.3)},
+          Case{Target::analysis, Tour::ScrollMotion::jump()}}) {
         SCOPED_TRACE(int(c.target));
         bar->setValue(c.target == Target::analysis ? bar->maximum() : 0);
         QCoreApplication::processEvents();
@@ -448,7 +449,8 @@ TEST_F(CoachMarkOverlayTest, TakeTheTourStartsOverOrAsksForTheSampleFirst)
         EXPECT_EQ(tour().phase().has_value(), added);
     }
     ASSERT_TRUE(revealedStep(u"Here are your spots"_s));
-    EXPECT_EQ(QString::fromStdString(models.store->spotModel(sampleSpotID)->name()), u"Pocket Jacks Meet the Ace (Again)"_s);
+    EXPECT_EQ(QString::fromStdString(models.store->spotModel(sampleSpotID)->name()),
+              u"Pocket Jacks Meet the Ace (Again)"_s);
 }
 
 TEST_F(CoachMarkOverlayTest, AddSampleStopsOnAnUnreadableLibraryOrAFailedInsert)
@@ -468,8 +470,10 @@ TEST_F(CoachMarkOverlayTest, AddSampleStopsOnAnUnreadableLibraryOrAFailedInsert)
         models.bus.postTakeTheTour(&tabs());
         ASSERT_TRUE(content->tourReplay().question());
         if (c.unreadable)
-            models.store->calls.fetch = [full](ModelContext&, const FetchDescriptor<SpotModel>&)
-                -> std::vector<std::shared_ptr<SpotModel>> { throw StoreCallFailure(full); };
+            models.store->calls.fetch =
+                [full](ModelContext&, const FetchDescriptor<SpotModel>&) -> std::vector<std::shared_ptr<SpotModel>> {
+                throw StoreCallFailure(full);
+            };
         else
             models.store->calls.save = [full](ModelContext&) { throw StoreCallFailure(full); };
         QMessageBox* box = content->tourReplay().alert().box();

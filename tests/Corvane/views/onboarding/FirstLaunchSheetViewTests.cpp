@@ -1,8 +1,7 @@
-#include "Corvane/views/onboarding/FirstLaunchSheet.h"
-
 #include "Corvane/components/design/AnswerChoiceButtonStyle.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/views/onboarding/FirstLaunchSheet.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
@@ -41,7 +40,10 @@ protected:
         sheet.reset();
         theme = std::make_unique<Theme>(mode);
         model = std::make_unique<FirstLaunch>(
-            step, *defaults, FirstLaunch::Recording{.record = [this](HeardFrom answer) { recorded.push_back(answer); },},
+            step, *defaults,
+            FirstLaunch::Recording{
+                .record = [this](HeardFrom answer) { recorded.push_back(answer); },
+            },
             [this](const QUrl& url) { opened.push_back(url); }, std::move(root));
         sheet = std::make_unique<FirstLaunchSheet>(*model, *theme);
         QObject::connect(model.get(), &FirstLaunch::stepChanged, sheet.get(), &FirstLaunchSheet::showStep);
@@ -190,11 +192,11 @@ TEST_F(FirstLaunchSheetView, RendersBothPagesInLightAndDarkAtTwoScales)
                 image.setDevicePixelRatio(scale);
                 image.fill(Palette::surface.resolve(theme->appearance()));
                 sheet->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-                const QString path = folder.filePath(u"first-launch-%1-%2@%3.png"_s
-                                                         .arg(step == FirstLaunch::Step::welcome ? u"welcome"_s
-                                                                                                 : u"question"_s)
-                                                         .arg(QString::fromLatin1(name))
-                                                         .arg(scale));
+                const QString path =
+                    folder.filePath(u"first-launch-%1-%2@%3.png"_s
+                                        .arg(step == FirstLaunch::Step::welcome ? u"welcome"_s : u"question"_s)
+                                        .arg(QString::fromLatin1(name))
+                                        .arg(scale));
                 EXPECT_TRUE(image.save(path)) << path.toStdString();
             }
         }

@@ -1,10 +1,9 @@
-#include "Corvane/views/ranges/GroupCardView.h"
-
 #include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/SymbolButton.h"
+#include "Corvane/views/ranges/GroupCardView.h"
 #include "tests/Corvane/views/ranges/GroupsTestSupport.h"
 
 #include <QHelpEvent>

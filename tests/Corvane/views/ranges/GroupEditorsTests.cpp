@@ -1,9 +1,8 @@
-#include "Corvane/views/ranges/GroupEditors.h"
-
 #include "Corvane/components/design/MacSlider.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/SegmentedControl.h"
+#include "Corvane/views/ranges/GroupEditors.h"
 #include "tests/Corvane/views/ranges/GroupsTestSupport.h"
 
 #include <QLineEdit>
@@ -89,7 +88,7 @@ TEST_F(GroupEditorsTest, ATypedFrequencyCountsOnReturnOnly)
     model().setGroupFrequency(0.4, id);
     undo().removeAll();
     const Case cases[] = {
-        {u"150"_s, 1, u"100"_s, 1}, {u"-5"_s, 0, u"0"_s, 1},      {u"12.5"_s, 0.125, u"12.5"_s, 1},
+        {u"150"_s, 1, u"100"_s, 1},  {u"-5"_s, 0, u"0"_s, 1},     {u"12.5"_s, 0.125, u"12.5"_s, 1},
         {u"50%"_s, 0.4, u"40"_s, 0}, {u"abc"_s, 0.4, u"40"_s, 0}, {u" 1e1 "_s, 0.1, u"10"_s, 1},
     };
     for (const Case& test : cases) {

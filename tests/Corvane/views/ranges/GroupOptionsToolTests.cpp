@@ -1,5 +1,4 @@
 #include "Corvane/views/ranges/GroupOptionsTool.h"
-
 #include "tests/Corvane/views/ranges/GroupsTestSupport.h"
 
 #include <QAction>
@@ -21,9 +20,10 @@ protected:
     void SetUp() override
     {
         GroupsFixture::SetUp();
-        block = new Block(u"Range Adjustments"_s, QString(), std::nullopt, Binding<bool>::of(folded), [] {},
-                          std::nullopt, [this] { return new GroupOptionsTool(model(), theme); },
-                          [] { return new QLabel(u"Groups"_s); }, theme, window.get());
+        block = new Block(
+            u"Range Adjustments"_s, QString(), std::nullopt, Binding<bool>::of(folded), [] {}, std::nullopt,
+            [this] { return new GroupOptionsTool(model(), theme); }, [] { return new QLabel(u"Groups"_s); }, theme,
+            window.get());
         block->setGeometry(0, 600, 380, block->heightForWidth(380));
         block->show();
         QCoreApplication::processEvents();
@@ -70,8 +70,7 @@ TEST_F(GroupOptionsToolTest, ThereIsNoToolWithoutGroups)
     EXPECT_EQ(tool()->accessibleName(), u"Group Options"_s);
     EXPECT_FALSE(tool()->geometry().isEmpty());
     // The tool is the block's child over its title row, before the hide cross.
-    EXPECT_LT(tool()->mapTo(block, tool()->rect().topRight()).x(),
-              block->hideButton()->mapTo(block, QPoint(0, 0)).x());
+    EXPECT_LT(tool()->mapTo(block, tool()->rect().topRight()).x(), block->hideButton()->mapTo(block, QPoint(0, 0)).x());
 
     model().installGroups({});
     QCoreApplication::processEvents();

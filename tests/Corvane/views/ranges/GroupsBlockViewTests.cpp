@@ -1,8 +1,7 @@
-#include "Corvane/views/ranges/GroupsBlockView.h"
-
 #include "Corvane/analysis/BlockVisibility.h"
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/PushButton.h"
+#include "Corvane/views/ranges/GroupsBlockView.h"
 #include "Corvane/views/ranges/MatrixCellMenu.h"
 #include "tests/Corvane/support/AccessibilityAudit.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"

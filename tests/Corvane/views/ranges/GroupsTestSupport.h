@@ -18,8 +18,8 @@
 #include <QTest>
 
 #include <memory>
-#include <stdexcept>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 namespace corvane::groupstest {
@@ -30,7 +30,8 @@ protected:
     void SetUp() override
     {
         SpotSeatViewTest::SetUp();
-        view = new GroupsBlockView(model(), *session, [this] { return deck; }, theme, window.get());
+        view = new GroupsBlockView(
+            model(), *session, [this] { return deck; }, theme, window.get());
         window->resize(width + 40, 900);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

@@ -1,7 +1,6 @@
-#include "Corvane/views/ranges/LiveCastCount.h"
-
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/spots/SpotSession.h"
+#include "Corvane/views/ranges/LiveCastCount.h"
 #include "CorvaneCore/base/Executor.h"
 #include "CorvaneCore/board/BoardAnalyzer.h"
 #include "tests/Corvane/support/GuiTest.h"
@@ -23,9 +22,8 @@ TEST_F(LiveCastCountTest, TheCountsFollowTheRangeTheBoardAndTheDeadCards)
     InlineExecutor executor;
     SpotSession session(executor, EquityLiveModel::Compute{}, AnalyticsRecorder{});
     std::vector<std::pair<QString, QString>> shown;
-    LiveCastCount count(session, 0, [&](const QString& live, const QString& summary) {
-        shown.emplace_back(live, summary);
-    });
+    LiveCastCount count(session, 0,
+                        [&](const QString& live, const QString& summary) { shown.emplace_back(live, summary); });
     ASSERT_EQ(shown.size(), 1U) << "the texts are handed over at once";
 
     session.heroModel().paintCells(std::vector<ClassMeta::Cell>{{0, 0}});

@@ -1,8 +1,7 @@
-#include "Corvane/views/ranges/MatrixCellMenu.h"
-
 #include "Corvane/analysis/BlockVisibility.h"
 #include "Corvane/app/UndoManager.h"
 #include "Corvane/ranges/MatrixModel.h"
+#include "Corvane/views/ranges/MatrixCellMenu.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -56,15 +55,31 @@ TEST_F(MatrixCellMenuTest, TheItemsFollowTheSelectionAndTheGroups)
         QStringList titles;
     };
     const Case cases[] = {
-        {"one cell, no groups, nothing copied", {}, false, false, {0, 0},
+        {"one cell, no groups, nothing copied",
+         {},
+         false,
+         false,
+         {0, 0},
          {u"Group Range"_s, u"-"_s, u"Adjust Frequency\u2026"_s, u"Remove"_s, u"-"_s, u"Copy Frequency"_s,
           u"Paste Frequency (off)"_s}},
-        {"three selected, with a group, after a copy", {{0, 0}, {0, 1}, {1, 1}}, true, true, {0, 1},
+        {"three selected, with a group, after a copy",
+         {{0, 0}, {0, 1}, {1, 1}},
+         true,
+         true,
+         {0, 1},
          {u"Group Range"_s, u"Add to"_s, u"> Group 1"_s, u"-"_s, u"Adjust Frequency (3 hands)\u2026"_s,
           u"Remove 3 hands"_s, u"-"_s, u"Copy Frequency"_s, u"Paste Frequency (3 hands)"_s}},
-        {"a cell outside the selection", {{0, 0}, {0, 1}, {1, 1}}, true, true, {5, 5},
+        {"a cell outside the selection",
+         {{0, 0}, {0, 1}, {1, 1}},
+         true,
+         true,
+         {5, 5},
          {u"Adjust Frequency\u2026"_s, u"Remove"_s, u"-"_s, u"Copy Frequency"_s, u"Paste Frequency"_s}},
-        {"a one-hand selection holding the cell", {{5, 5}}, false, false, {5, 5},
+        {"a one-hand selection holding the cell",
+         {{5, 5}},
+         false,
+         false,
+         {5, 5},
          {u"Group Range"_s, u"-"_s, u"Adjust Frequency\u2026"_s, u"Remove"_s, u"-"_s, u"Copy Frequency"_s,
           u"Paste Frequency (off)"_s}},
     };
@@ -81,7 +96,8 @@ TEST_F(MatrixCellMenuTest, TheItemsFollowTheSelectionAndTheGroups)
         const std::vector<Item> items = MatrixCellMenu::items(model, c.clicked.row, c.clicked.col, c.copied);
         EXPECT_EQ(titlesOf(items), c.titles);
         for (const Item& item : items)
-            EXPECT_EQ(item.destructive, item.command == MatrixCellMenu::Command::remove && item.kind == Item::Kind::command)
+            EXPECT_EQ(item.destructive,
+                      item.command == MatrixCellMenu::Command::remove && item.kind == Item::Kind::command)
                 << item.title.toStdString();
     }
 }

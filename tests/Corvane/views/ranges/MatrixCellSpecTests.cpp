@@ -1,6 +1,5 @@
-#include "Corvane/views/ranges/MatrixCellSpec.h"
-
 #include "Corvane/ranges/MatrixModel.h"
+#include "Corvane/views/ranges/MatrixCellSpec.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +24,10 @@ protected:
         model.toggle(0, 1);
     }
 
-    GridCell::Spec specOf(int index) const { return MatrixCellSpec::spec(model, index / 13, index % 13, around, false); }
+    GridCell::Spec specOf(int index) const
+    {
+        return MatrixCellSpec::spec(model, index / 13, index % 13, around, false);
+    }
 
     // A group over the cell shown in colour, keeping the given suits.
     void groupOf(int cell, SuitSet suits, bool highlighted)
@@ -82,10 +84,8 @@ TEST_F(MatrixCellSpecTest, AGroupShownInColourGivesItsHueAndTheSuitsItsRuleKeeps
     };
     const Case cases[] = {
         // A♠K♥ and A♥K♠ show both suits.
-        {"keeping spades and hearts", {Suit::spades, Suit::hearts}, true, GridCell::Hue::group(3),
-         u"2 \u2660\u2665"_s},
-        {"the same group with its colour hidden", {Suit::spades, Suit::hearts}, false, GridCell::Hue::byType(),
-         u"2"_s},
+        {"keeping spades and hearts", {Suit::spades, Suit::hearts}, true, GridCell::Hue::group(3), u"2 \u2660\u2665"_s},
+        {"the same group with its colour hidden", {Suit::spades, Suit::hearts}, false, GridCell::Hue::byType(), u"2"_s},
         {"a rule that admits every combination", {}, true, GridCell::Hue::group(3), u"12"_s},
     };
     model.toggle(1, 0);
@@ -110,7 +110,8 @@ TEST_F(MatrixCellSpecTest, ABlockedCellIsDeadWithoutCountOrFilterLook)
     EXPECT_TRUE(aa.isDead);
     EXPECT_EQ(aa.count, std::nullopt);
     EXPECT_EQ(aa.filter, std::nullopt);
-    EXPECT_EQ(MatrixCellSpec::help(model, 0, 0, around.blocked), u"Every combo is blocked by the board or dead cards"_s);
+    EXPECT_EQ(MatrixCellSpec::help(model, 0, 0, around.blocked),
+              u"Every combo is blocked by the board or dead cards"_s);
     // AKs keeps the combinations without the three aces: A♣K♣.
     EXPECT_FALSE(specOf(AKs).isDead);
 }
@@ -142,19 +143,22 @@ TEST_F(MatrixCellSpecTest, PeeksPinsAndFiltersFadeAndLookAsTheirRulesSay)
         {"a peek holding a combination", [&](auto& a) { a.peek = &peek; }, AKs, 1, {}, u"A\u2660x \u00B7 1"_s, false},
         {"pinned rows without the class", [&](auto& a) { a.sticky = &peek; }, AA, 0.28, {}, u"6"_s, false},
         {"pinned rows holding the class", [&](auto& a) { a.sticky = &peek; }, AKs, 1, {}, u"A\u2660x \u00B7 1"_s, true},
-        {"a filter deleting every live combination", filtered(deletedAA), AA, 0.2,
-         GridCell::FilterLook::deleted(), u"0/6"_s, false},
-        {"a filter nothing of the class passes", filtered(none), AA, 1, GridCell::FilterLook::ghost(), u"0/6"_s,
+        {"a filter deleting every live combination", filtered(deletedAA), AA, 0.2, GridCell::FilterLook::deleted(),
+         u"0/6"_s, false},
+        {"a filter nothing of the class passes", filtered(none), AA, 1, GridCell::FilterLook::ghost(), u"0/6"_s, false},
+        {"a filter half the class passes", filtered(none), AKs, 1, GridCell::FilterLook::partial(0.5), u"2/4"_s, false},
+        {"a filter over a class out of range", filtered(none), AKo, 1, GridCell::FilterLook::outOfRange(), std::nullopt,
          false},
-        {"a filter half the class passes", filtered(none), AKs, 1, GridCell::FilterLook::partial(0.5), u"2/4"_s,
-         false},
-        {"a filter over a class out of range", filtered(none), AKo, 1, GridCell::FilterLook::outOfRange(),
-         std::nullopt, false},
-        {"a peek over an active filter drops its look", [&](auto& a) {
+        {"a peek over an active filter drops its look",
+         [&](auto& a) {
              filtered(none)(a);
              a.peek = &peek;
          },
-         AA, 0.28, {}, u"6"_s, false},
+         AA,
+         0.28,
+         {},
+         u"6"_s,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

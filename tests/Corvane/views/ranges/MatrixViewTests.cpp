@@ -1,5 +1,3 @@
-#include "Corvane/views/ranges/MatrixView.h"
-
 #include "Corvane/analysis/BlockVisibility.h"
 #include "Corvane/analysis/FilterModel.h"
 #include "Corvane/app/UndoManager.h"
@@ -11,6 +9,7 @@
 #include "Corvane/ranges/HandRankingCache.h"
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/spots/SpotSession.h"
+#include "Corvane/views/ranges/MatrixView.h"
 #include "Corvane/views/ranges/WeightPopover.h"
 #include "CorvaneCore/base/Executor.h"
 #include "tests/Corvane/ranges/RangeTestSupport.h"
@@ -179,9 +178,17 @@ TEST_F(MatrixViewTest, TheDragModeIsFixedByTheStart)
     };
     const Case cases[] = {
         {"a Shift-drag selects", centre(0, 2), Qt::ShiftModifier, false, DragMode{DragMode::Kind::selection, true}, {}},
-        {"a drag while the group is edited", centre(0, 2), {}, true, DragMode{DragMode::Kind::membership, true},
+        {"a drag while the group is edited",
+         centre(0, 2),
+         {},
+         true,
+         DragMode{DragMode::Kind::membership, true},
          {u"Group Membership"_s}},
-        {"a drag from a member of the group", centre(0, 1), {}, true, DragMode{DragMode::Kind::membership, false},
+        {"a drag from a member of the group",
+         centre(0, 1),
+         {},
+         true,
+         DragMode{DragMode::Kind::membership, false},
          {u"Group Membership"_s}},
         {"a header drag", rowHeader(3), {}, false, DragMode{DragMode::Kind::headers, true}, {u"Paint"_s}},
         {"a start in the spacer", QPoint(27, centre(3, 0).y()), {}, false, std::nullopt, {}},
@@ -422,7 +429,7 @@ TEST_F(MatrixViewTest, RendersAGridWithAGroupASelectionAndAFilterAndTheHint)
                         [&live](const HandCombo& combo, double weight) { live.emplace_back(combo, weight); });
                     filter.setMode(StatFilterMode::delete_, "weakAces");
                     filter.update(FilterContext(live, {{"weakAces", test::setOf({"As5s", "Ah5h", "Ad5d", "Ac5c", "As4s",
-                                                                            "Ah4h", "Ad4d", "Ac4c"})}}),
+                                                                                 "Ah4h", "Ad4d", "Ac4c"})}}),
                                   true);
                     ASSERT_TRUE(filter.isActive());
                 }
@@ -431,7 +438,7 @@ TEST_F(MatrixViewTest, RendersAGridWithAGroupASelectionAndAFilterAndTheHint)
                 image.fill(Palette::workspaceBackground.resolve(theme.appearance()));
                 grid->render(&image);
                 const QString file = u"range-grid-%1-%2-%3x.png"_s.arg(painted ? u"painted"_s : u"hint"_s,
-                                                                        QString::fromLatin1(name), QString::number(ws));
+                                                                       QString::fromLatin1(name), QString::number(ws));
                 EXPECT_TRUE(image.save(folder.filePath(file)));
             }
         }

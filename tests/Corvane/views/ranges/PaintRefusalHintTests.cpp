@@ -1,10 +1,9 @@
-#include "Corvane/views/ranges/PaintRefusalHint.h"
-
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/spots/SpotSession.h"
+#include "Corvane/views/ranges/PaintRefusalHint.h"
 #include "CorvaneCore/base/Executor.h"
 #include "tests/Corvane/views/ranges/RangeViewTestSupport.h"
 
@@ -122,8 +121,8 @@ TEST_F(PaintRefusalHintTest, RendersTheToastCentredUnderTheTopForALook)
             QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
             image.fill(Palette::workspaceBackground.resolve(theme.appearance()));
             window->render(&image);
-            EXPECT_TRUE(image.save(folder.filePath(
-                u"paint-refusal-%1-%2x.png"_s.arg(QString::fromLatin1(name), QString::number(ws)))));
+            EXPECT_TRUE(image.save(
+                folder.filePath(u"paint-refusal-%1-%2x.png"_s.arg(QString::fromLatin1(name), QString::number(ws)))));
         }
     }
 }

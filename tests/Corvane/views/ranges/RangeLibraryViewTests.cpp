@@ -1,5 +1,3 @@
-#include "Corvane/views/ranges/RangeLibraryView.h"
-
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
@@ -11,6 +9,7 @@
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/ranges/RangeLibrary.h"
+#include "Corvane/views/ranges/RangeLibraryView.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvaneCore/preflop/RangeStore.h"
 #include "CorvanePersistence/PersistenceController.h"
@@ -93,9 +92,9 @@ protected:
         if (extraPreset)
             defense.push_back({Uuid::random(), "X 3bet ~12.5%", RangeStore::defenseRanges().front().weights});
         anchor = inWindowSheet(window.get(), false, u"Range Library"_s, *theme, [this, defense] {
-            view = new RangeLibraryView(*library, RangeStore::openRaises(), defense,
-                                        [this](const QuickSwitcherAction& action) { performed.push_back(action); },
-                                        *theme);
+            view = new RangeLibraryView(
+                *library, RangeStore::openRaises(), defense,
+                [this](const QuickSwitcherAction& action) { performed.push_back(action); }, *theme);
             view->setDoubleClickInterval(interval);
             return view;
         });
@@ -198,9 +197,11 @@ TEST_F(RangeLibraryViewTest, AnEmptyLibraryShowsItsLineAboveThePresetsInPlainPoi
     for (int entry = 0; entry < shown.model().rowCount(); ++entry)
         if (shown.model().entry(entry).kind != LibraryKind::row)
             headers.push_back(shown.model().entry(entry).text);
-    EXPECT_EQ(headers, (std::vector<QString>{u"Your ranges"_s, RangeLibrarySheet::emptyLibraryLine(),
-                                             u"Corvane\u2019s \u00B7 Open Raises"_s, u"Corvane\u2019s \u00B7 Defense"_s}));
-    EXPECT_EQ(RangeLibrarySheet::emptyLibraryLine(), u"Ranges you save show here. Save one from a spot's Ranges menu."_s);
+    EXPECT_EQ(headers,
+              (std::vector<QString>{u"Your ranges"_s, RangeLibrarySheet::emptyLibraryLine(),
+                                    u"Corvane\u2019s \u00B7 Open Raises"_s, u"Corvane\u2019s \u00B7 Defense"_s}));
+    EXPECT_EQ(RangeLibrarySheet::emptyLibraryLine(),
+              u"Ranges you save show here. Save one from a spot's Ranges menu."_s);
     // The line's card lies above the first preset card.
     const std::vector<QRect> cards = shown.list()->cardRects();
     ASSERT_EQ(cards.size(), 3u);
@@ -220,8 +221,8 @@ TEST_F(RangeLibraryViewTest, TypingSearchesNamesTagsAndPresetLabels)
         std::vector<QString> rows;
     };
     const Case cases[] = {
-        {u"stea"_s, {u"Wide"_s}},                   // part of a tag
-        {u"position ste"_s, {u"Wide"_s}},           // across two tags
+        {u"stea"_s, {u"Wide"_s}},         // part of a tag
+        {u"position ste"_s, {u"Wide"_s}}, // across two tags
         {u"3-bet"_s, {u"BTN vs CO 3-Bet Call"_s, u"X 3-Bet"_s}},
         {u"12.5"_s, {}},
         {u"TIGHT"_s, {u"Tight"_s}},
@@ -240,8 +241,7 @@ TEST_F(RangeLibraryViewTest, ASearchThatFindsNothingShowsOnlyTheNote)
     search(u"  Zz "_s);
     EXPECT_EQ(shown.model().rowCount(), 0);
     ASSERT_TRUE(shown.noMatchNote()->isVisible());
-    EXPECT_EQ(shown.noMatchNote()->spec().text,
-              u"No ranges match \u201CZz\u201D. Clear the search to see them all."_s);
+    EXPECT_EQ(shown.noMatchNote()->spec().text, u"No ranges match \u201CZz\u201D. Clear the search to see them all."_s);
     EXPECT_FALSE(shown.noMatchNote()->dismissButton());
     EXPECT_EQ(shown.list()->height(), 50);
     search(QString());
@@ -485,7 +485,8 @@ TEST_F(RangeLibraryViewTest, Renders)
             image.setDevicePixelRatio(ratio);
             image.fill(Qt::transparent);
             card->render(&image);
-            anchor->panel().card()->render(&image, anchor->panel().card()->geometry().topLeft() - card->geometry().topLeft());
+            anchor->panel().card()->render(&image,
+                                           anchor->panel().card()->geometry().topLeft() - card->geometry().topLeft());
             const QString path = folder.filePath(
                 u"range-library-%1-%2@%3.png"_s.arg(name, theme->isDark() ? u"dark"_s : u"light"_s).arg(ratio));
             EXPECT_TRUE(image.save(path)) << path.toStdString();
@@ -526,8 +527,8 @@ TEST_F(RangeLibraryViewTest, Renders)
             image.setDevicePixelRatio(ratio);
             image.fill(Qt::transparent);
             box->render(&image);
-            const QString path =
-                folder.filePath(u"range-library-delete-alert-%1@%2.png"_s.arg(theme->isDark() ? u"dark"_s : u"light"_s).arg(ratio));
+            const QString path = folder.filePath(
+                u"range-library-delete-alert-%1@%2.png"_s.arg(theme->isDark() ? u"dark"_s : u"light"_s).arg(ratio));
             EXPECT_TRUE(image.save(path)) << path.toStdString();
         }
         QTest::keyClick(box, Qt::Key_Escape);

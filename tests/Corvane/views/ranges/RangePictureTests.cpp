@@ -1,10 +1,10 @@
 #include "Corvane/views/ranges/RangePicture.h"
 
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+
+#include <gtest/gtest.h>
 
 using namespace corvane;
 using namespace Qt::StringLiterals;
@@ -61,7 +61,8 @@ TEST(RangePictureRender, IsDrawnInLightAndDarkAtTwoScales)
             weights[std::size_t(row)][std::size_t(column)] = row + column < 9 ? 0.4 : 0;
     weights.push_back(std::vector<double>(20, 1));
     QDir().mkpath(QStringLiteral(CORVANE_RENDER_DIR));
-    for (const auto& [appearance, name] : {std::pair{Appearance::light, u"light"_s}, std::pair{Appearance::dark, u"dark"_s}})
+    for (const auto& [appearance, name] :
+         {std::pair{Appearance::light, u"light"_s}, std::pair{Appearance::dark, u"dark"_s}})
         for (const double scale : {1.0, 1.5})
             for (const double cell : {2.0, 4.0}) {
                 const QSizeF size = RangePicture::size(cell) + QSizeF(8, 8);

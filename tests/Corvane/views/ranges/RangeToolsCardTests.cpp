@@ -1,5 +1,3 @@
-#include "Corvane/views/ranges/RangeToolsCard.h"
-
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/UndoManager.h"
 #include "Corvane/app/WorkspaceContext.h"
@@ -11,6 +9,7 @@
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/ranges/RangeField.h"
 #include "Corvane/spots/SpotSession.h"
+#include "Corvane/views/ranges/RangeToolsCard.h"
 #include "CorvaneCore/base/Executor.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 #include "tests/Corvane/views/ranges/RangeViewTestSupport.h"
@@ -41,14 +40,14 @@ protected:
         field = std::make_unique<RangeField>(executor, RangeField::rangeString);
         other = new QLineEdit(window.get());
         other->setGeometry(0, 300, 100, 20);
-        card = new RangeToolsCard(model(),
-                                  {.field = *field,
-                                   .topSlider = Binding<TopPercentSliderState>::of(slider),
-                                   .onBlur = [this] { sync(); },
-                                   .onCopy = [this](RangeStringCodec::Style style) { copied.push_back(style); },
-                                   .onTopPercent =
-                                       [this](double percent) { TopPercentSelection::apply(model(), percent, settings); }},
-                                  theme, window.get());
+        card = new RangeToolsCard(
+            model(),
+            {.field = *field,
+             .topSlider = Binding<TopPercentSliderState>::of(slider),
+             .onBlur = [this] { sync(); },
+             .onCopy = [this](RangeStringCodec::Style style) { copied.push_back(style); },
+             .onTopPercent = [this](double percent) { TopPercentSelection::apply(model(), percent, settings); }},
+            theme, window.get());
         card->setGeometry(0, 0, 440, card->sizeHint().height());
         window->resize(460, 340);
         window->show();

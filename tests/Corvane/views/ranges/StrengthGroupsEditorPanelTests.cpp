@@ -1,5 +1,3 @@
-#include "Corvane/views/ranges/StrengthGroupsEditorPanel.h"
-
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/Theme.h"
@@ -7,6 +5,7 @@
 #include "Corvane/platform/WindowSystem.h"
 #include "Corvane/ranges/StrengthGroupsEditor.h"
 #include "Corvane/spots/UndoCenter.h"
+#include "Corvane/views/ranges/StrengthGroupsEditorPanel.h"
 #include "Corvane/views/ranges/StrengthGroupsEditorView.h"
 #include "Corvane/views/ranges/StrengthGroupsGridView.h"
 #include "tests/Corvane/support/GuiTest.h"
@@ -23,8 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <vector>
 #include <memory>
+#include <vector>
 
 using namespace corvane;
 using namespace preferencestest;
@@ -36,10 +35,7 @@ namespace strengthpaneltest {
 class PanelTestWindows final : public WindowSystem {
 public:
     QWidget* keyWindow() const override { return key; }
-    QWidget* focusWidget(const QWidget* window) const override
-    {
-        return window ? window->focusWidget() : nullptr;
-    }
+    QWidget* focusWidget(const QWidget* window) const override { return window ? window->focusWidget() : nullptr; }
     void clearFocus(QWidget* window) override
     {
         if (window && window->focusWidget())

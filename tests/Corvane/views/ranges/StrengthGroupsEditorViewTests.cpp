@@ -1,11 +1,10 @@
-#include "Corvane/views/ranges/StrengthGroupsEditorView.h"
-
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/platform/Preferences.h"
+#include "Corvane/views/ranges/StrengthGroupsEditorView.h"
 #include "Corvane/views/ranges/StrengthGroupsGridView.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
@@ -43,10 +42,9 @@ int cellOf(int row, int column)
 StrengthGroupsState mineEditorDocument(int groups = 3)
 {
     StrengthGroupsState state;
-    const std::vector<StrengthGroupsState::Bucket> all = {{u"Top"_s, u"AA"_s},   {u"Mid"_s, u"KK"_s},
-                                                          {u"Low"_s, u"QQ"_s},   {u"Four"_s, u"JJ"_s},
-                                                          {u"Five"_s, u"TT"_s},  {u"Six"_s, u"99"_s},
-                                                          {u"Seven"_s, u"88"_s}};
+    const std::vector<StrengthGroupsState::Bucket> all = {
+        {u"Top"_s, u"AA"_s},  {u"Mid"_s, u"KK"_s}, {u"Low"_s, u"QQ"_s},  {u"Four"_s, u"JJ"_s},
+        {u"Five"_s, u"TT"_s}, {u"Six"_s, u"99"_s}, {u"Seven"_s, u"88"_s}};
     state.buckets.assign(all.begin(), all.begin() + groups);
     state.remainderName = u"Trash"_s;
     state.activePreset = u"Mine"_s;
@@ -69,7 +67,8 @@ protected:
             document->save(*prefs);
         editor = std::make_unique<StrengthGroupsEditor>(*prefs);
         closed = 0;
-        view = std::make_unique<StrengthGroupsEditorView>(*editor, [this] { ++closed; }, theme);
+        view = std::make_unique<StrengthGroupsEditorView>(
+            *editor, [this] { ++closed; }, theme);
         view->resize(940, 530);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));

@@ -1,8 +1,7 @@
-#include "Corvane/views/ranges/StrengthGroupsGridView.h"
-
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/ranges/StrengthGroupsPaneContent.h"
+#include "Corvane/views/ranges/StrengthGroupsGridView.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PaintRecorder.h"
 
@@ -127,9 +126,8 @@ TEST_F(StrengthGroupsGridViewTest, RendersForALookInBothAppearancesAndTwoScales)
                 image.setDevicePixelRatio(ws);
                 image.fill(Palette::windowBackground.resolve(theme.appearance()));
                 grid->render(&image);
-                const QString file = u"strength-groups-grid-%1-%2-%3x.png"_s.arg(QString::fromLatin1(user),
-                                                                                QString::fromLatin1(name),
-                                                                                QString::number(ws));
+                const QString file = u"strength-groups-grid-%1-%2-%3x.png"_s.arg(
+                    QString::fromLatin1(user), QString::fromLatin1(name), QString::number(ws));
                 EXPECT_TRUE(image.save(folder.filePath(file)));
             }
         }

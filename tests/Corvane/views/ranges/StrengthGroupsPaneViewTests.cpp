@@ -1,5 +1,3 @@
-#include "Corvane/views/ranges/StrengthGroupsPaneView.h"
-
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/PopUpButton.h"
@@ -7,6 +5,7 @@
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/views/ranges/StrengthGroupsGridView.h"
+#include "Corvane/views/ranges/StrengthGroupsPaneView.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
@@ -45,7 +44,8 @@ protected:
         context = new WorkspaceContext(window.get());
         auto* column = new QVBoxLayout(window.get());
         column->setContentsMargins(0, 0, 0, 0);
-        pane = new StrengthGroupsPaneView(*prefs, [this] { ++edits; }, theme, std::nullopt, window.get());
+        pane = new StrengthGroupsPaneView(
+            *prefs, [this] { ++edits; }, theme, std::nullopt, window.get());
         column->addWidget(pane);
         window->resize(width, 900);
         window->show();
@@ -97,12 +97,8 @@ TEST(StrengthGroupsCardLayoutTest, TheListStandsBesideTheGridOnlyWhenItFits)
     };
     const auto tall = [](int) { return 400; };
     const Case cases[] = {
-        {437, 800, {363, 0, 437, 400}, 400},
-        {300, 800, {363, 0, 437, 400}, 400},
-        {438, 800, {0, 363, 438, 400}, 763},
-        {238, 600, {0, 363, 349, 400}, 763},
-        {500, 600, {0, 363, 500, 400}, 763},
-        {700, 600, {0, 363, 600, 400}, 763},
+        {437, 800, {363, 0, 437, 400}, 400}, {300, 800, {363, 0, 437, 400}, 400}, {438, 800, {0, 363, 438, 400}, 763},
+        {238, 600, {0, 363, 349, 400}, 763}, {500, 600, {0, 363, 500, 400}, 763}, {700, 600, {0, 363, 600, 400}, 763},
     };
     for (const Case& c : cases) {
         const auto placement = StrengthGroupsCardLayout::place({349, 349}, c.ideal, c.width, tall);
@@ -120,8 +116,8 @@ TEST_F(StrengthGroupsPaneViewTest, ChoosingAPresetRewritesTheGroupsAndKeepsTheUs
     state.save(*prefs);
     show(800);
     EXPECT_EQ(pane->presetPopUp()->spec().title, u"Corvane 5-tier"_s);
-    EXPECT_EQ(menuEntries(), (QStringList{u"— Corvane"_s, u"Corvane 5-tier"_s, u"Classic 3-tier"_s, u"— Yours"_s,
-                                          u"Mine"_s}));
+    EXPECT_EQ(menuEntries(),
+              (QStringList{u"— Corvane"_s, u"Corvane 5-tier"_s, u"Classic 3-tier"_s, u"— Yours"_s, u"Mine"_s}));
     const auto cellsBefore = pane->grid()->cells();
     const std::size_t linesBefore = pane->list()->lines().size();
 
@@ -206,8 +202,7 @@ TEST_F(StrengthGroupsPaneViewTest, Renders)
                 EXPECT_EQ(pane->editButton()->sizeHint(), editHint);
                 const QImage shot = window->grab().toImage();
                 EXPECT_TRUE(shot.save(folder.filePath(u"strength-groups-pane-%1-%2-ws%3.png"_s.arg(
-                    QString::number(width), mode == ThemeMode::light ? u"light"_s : u"dark"_s,
-                    QString::number(ws)))));
+                    QString::number(width), mode == ThemeMode::light ? u"light"_s : u"dark"_s, QString::number(ws)))));
             }
         }
     }

@@ -1,5 +1,3 @@
-#include "Corvane/views/ranges/WeightPopover.h"
-
 #include "Corvane/app/UndoManager.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/MacSlider.h"
@@ -9,6 +7,7 @@
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/ranges/MatrixModel.h"
 #include "Corvane/spots/SpotSession.h"
+#include "Corvane/views/ranges/WeightPopover.h"
 #include "CorvaneCore/base/Executor.h"
 #include "tests/Corvane/views/ranges/RangeViewTestSupport.h"
 
@@ -68,7 +67,8 @@ protected:
     WeightPopover* open(std::vector<Cell> cells)
     {
         closed = 0;
-        popover = new WeightPopover(model(), std::move(cells), *session, [this] { ++closed; }, theme, window.get());
+        popover = new WeightPopover(
+            model(), std::move(cells), *session, [this] { ++closed; }, theme, window.get());
         popover->move(0, 0);
         popover->show();
         return popover;
@@ -76,7 +76,10 @@ protected:
 
     QPoint sliderPoint(double value) const { return rangeviewtest::sliderPointAt(*popover->slider(), value); }
 
-    void dragSlider(double from, double to) { rangeviewtest::dragSliderThrough(*popover->slider(), {from, (from + to) / 2, to}); }
+    void dragSlider(double from, double to)
+    {
+        rangeviewtest::dragSliderThrough(*popover->slider(), {from, (from + to) / 2, to});
+    }
 
     void type(const QString& text)
     {
@@ -97,8 +100,8 @@ protected:
 
 TEST(WeightPopoverText, FieldShowsThePercentWithoutItsSign)
 {
-    const std::vector<std::pair<double, QString>> cases{
-        {25, u"25"_s}, {33.333, u"33.3"_s}, {100, u"100"_s}, {0, u"0"_s}, {0.04, u"<0.1"_s}, {12.25, u"12.3"_s}};
+    const std::vector<std::pair<double, QString>> cases{{25, u"25"_s}, {33.333, u"33.3"_s}, {100, u"100"_s},
+                                                        {0, u"0"_s},   {0.04, u"<0.1"_s},   {12.25, u"12.3"_s}};
     for (const auto& [percent, text] : cases)
         EXPECT_EQ(WeightPopover::fieldText(percent), text) << percent;
 }
@@ -127,8 +130,9 @@ TEST_F(WeightPopoverTest, TypedPercentsCommitHeldToTheRangeOrGiveTheTextBack)
         QString shows;
     };
     const std::vector<Case> cases{
-        {u"150"_s, 1.0, u"100"_s}, {u"-3"_s, 0.0, u"0"_s},   {u" 42 "_s, 0.42, u"42"_s},
-        {u"1e1"_s, 0.1, u"10"_s},  {u"abc"_s, std::nullopt, u"75"_s}, {u"42%"_s, std::nullopt, u"75"_s},
+        {u"150"_s, 1.0, u"100"_s},         {u"-3"_s, 0.0, u"0"_s},
+        {u" 42 "_s, 0.42, u"42"_s},        {u"1e1"_s, 0.1, u"10"_s},
+        {u"abc"_s, std::nullopt, u"75"_s}, {u"42%"_s, std::nullopt, u"75"_s},
     };
     for (const Case& c : cases) {
         weigh(aces, {0.75, 0.75, 0.75, 0.75, 0.75, 0.75});
@@ -247,9 +251,8 @@ TEST_F(WeightPopoverTest, RendersForALookInBothAppearancesAndTwoScales)
                 popover->render(&image, {}, {}, QWidget::DrawChildren);
                 for (int i = 0; i < int(WeightPopover::presets.size()); ++i)
                     EXPECT_GE(popover->presetButton(i)->width(), popover->presetButton(i)->sizeHint().width());
-                const QString file = u"weight-popover-%1-%2-%3x.png"_s.arg(several ? u"three"_s : u"one"_s,
-                                                                           QString::fromLatin1(name),
-                                                                           QString::number(ws));
+                const QString file = u"weight-popover-%1-%2-%3x.png"_s.arg(
+                    several ? u"three"_s : u"one"_s, QString::fromLatin1(name), QString::number(ws));
                 EXPECT_TRUE(image.save(folder.filePath(file)));
                 delete popover;
             }

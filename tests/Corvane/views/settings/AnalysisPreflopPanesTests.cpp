@@ -1,5 +1,3 @@
-#include "Corvane/views/settings/SettingsPanes.h"
-
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/SettingsPane.h"
 #include "Corvane/components/design/MacToggle.h"
@@ -10,6 +8,7 @@
 #include "Corvane/views/settings/CorvaneSettingsView.h"
 #include "Corvane/views/settings/PreflopRangesPane.h"
 #include "Corvane/views/settings/SettingsPaneFrame.h"
+#include "Corvane/views/settings/SettingsPanes.h"
 #include "Corvane/views/settings/SettingsRow.h"
 #include "Corvane/views/settings/SettingsSection.h"
 #include "Corvane/views/settings/SettingsText.h"
@@ -139,12 +138,13 @@ TEST_F(AnalysisPreflopPanesTest, WithNothingStoredTheAnalysisPaneShowsTheCatalog
         {u"Backdoor draws"_s, {u"Backdoor draws"_s, u"Backdoor-only hands row (flop)"_s}},
     };
     EXPECT_EQ(layoutShown(), expected);
-    for (const auto& [title, on] : std::vector<std::pair<QString, bool>>{{u"Percentage bars"_s, true},
-                                                                        {u"Board plays section"_s, true},
-                                                                        {u"Paired-board breakdown"_s, true},
-                                                                        {u"Pocket Pair (below top) row"_s, false},
-                                                                        {u"Draw history (river)"_s, false},
-                                                                        {u"Backdoor-only hands row (flop)"_s, false}}) {
+    for (const auto& [title, on] :
+         std::vector<std::pair<QString, bool>>{{u"Percentage bars"_s, true},
+                                               {u"Board plays section"_s, true},
+                                               {u"Paired-board breakdown"_s, true},
+                                               {u"Pocket Pair (below top) row"_s, false},
+                                               {u"Draw history (river)"_s, false},
+                                               {u"Backdoor-only hands row (flop)"_s, false}}) {
         ASSERT_TRUE(toggle(title)) << title.toStdString();
         EXPECT_EQ(toggle(title)->isChecked(), on) << title.toStdString();
     }
@@ -163,7 +163,8 @@ TEST_F(AnalysisPreflopPanesTest, ARowWaitsForTheSettingItNeedsAndKeepsItsValue)
     SettingsRow* paired = row(u"Paired-board breakdown"_s);
     EXPECT_DOUBLE_EQ(paired->labelOpacity(), 0.45);
     EXPECT_FALSE(paired->control()->isEnabled());
-    EXPECT_TRUE(paired->control()->toolTip().contains(u"Needs Board plays section"_s)) << paired->control()->toolTip().toStdString();
+    EXPECT_TRUE(paired->control()->toolTip().contains(u"Needs Board plays section"_s))
+        << paired->control()->toolTip().toStdString();
     EXPECT_FALSE(defaults->contains(u"analysisPairedBreakdown"_s));
     EXPECT_TRUE(toggle(u"Paired-board breakdown"_s)->isChecked());
     press(toggle(u"Board plays section"_s));
@@ -208,8 +209,9 @@ TEST_F(AnalysisPreflopPanesTest, QueriesLeaveOnlyTheirRowsAndSections)
         {SettingsPane::analysis, u"ace high"_s, {{u"High cards"_s, {u"High-card rows"_s}}}},
         {SettingsPane::preflop, u"sklansky"_s, {{u"Top % ranking"_s, {u"Ranking"_s}}}},
         {SettingsPane::preflop, u"sklansky-chubukov chart"_s, {{u"Top % ranking"_s, {u"Ranking"_s}}}},
-        {SettingsPane::preflop, u"broadway"_s, {{u"Type rows in Analysis"_s, {u"Pocket Pairs"_s, u"Broadway"_s,
-                                                                             u"Aces"_s, u"Connectors"_s}}}},
+        {SettingsPane::preflop,
+         u"broadway"_s,
+         {{u"Type rows in Analysis"_s, {u"Pocket Pairs"_s, u"Broadway"_s, u"Aces"_s, u"Connectors"_s}}}},
     };
     for (const Case& c : cases) {
         view->setQuery(QString());

@@ -1,10 +1,9 @@
-#include "Corvane/views/settings/CorvaneSettingsView.h"
-
 #include "Corvane/app/SettingsPane.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/views/settings/CorvaneSettingsView.h"
 #include "Corvane/views/settings/SettingsPaneFrame.h"
 #include "Corvane/views/settings/SettingsRow.h"
 #include "Corvane/views/settings/SettingsSection.h"
@@ -154,8 +153,7 @@ TEST_F(CorvaneSettingsViewTest, AQueryOnTwoOtherPanesKeepsThePaneAndDotsBoth)
 
 TEST_F(CorvaneSettingsViewTest, UpAndDownMoveThroughThePanesWithoutWrapping)
 {
-    QTest::mouseClick(view->paneList()->viewport(), Qt::LeftButton, {},
-                      paneRow(SettingsPane::strengthGroups).center());
+    QTest::mouseClick(view->paneList()->viewport(), Qt::LeftButton, {}, paneRow(SettingsPane::strengthGroups).center());
     EXPECT_EQ(view->pane(), SettingsPane::strengthGroups);
     EXPECT_TRUE(view->paneList()->hasFocus());
     QTest::keyClick(view->paneList(), Qt::Key_Down);
@@ -313,11 +311,11 @@ protected:
 TEST_F(CorvaneSettingsViewTest, ASettledWindowDoesNoWork)
 {
     view->setPaneContent(SettingsPane::appearance, [](SettingsPaneFrame& frame, CorvaneSettingsView& shown) {
-        frame.addContent(new SettingsSection(u"Rows"_s,
-                                             {new SettingsRow(u"Theme"_s, std::nullopt, true, nullptr, shown.theme()),
-                                              new SettingsRow(u"Card colors"_s, u"Suits"_s, true, nullptr,
-                                                              shown.theme())},
-                                             nullptr, nullptr, shown.theme()));
+        frame.addContent(
+            new SettingsSection(u"Rows"_s,
+                                {new SettingsRow(u"Theme"_s, std::nullopt, true, nullptr, shown.theme()),
+                                 new SettingsRow(u"Card colors"_s, u"Suits"_s, true, nullptr, shown.theme())},
+                                nullptr, nullptr, shown.theme()));
     });
     typeQuery(u"theme"_s);
     view->repaint();

@@ -1,5 +1,3 @@
-#include "Corvane/views/settings/HomePane.h"
-
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/SettingsPane.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
@@ -13,6 +11,7 @@
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/views/settings/CorvaneSettingsView.h"
+#include "Corvane/views/settings/HomePane.h"
 #include "Corvane/views/settings/SettingsPaneFrame.h"
 #include "Corvane/views/settings/SettingsPanes.h"
 #include "Corvane/views/settings/SettingsRow.h"
@@ -65,7 +64,8 @@ protected:
         view.reset();
         store->refresh();
         view = std::make_unique<CorvaneSettingsView>(CorvaneSettingsView::Services{*defaults, theme, {}});
-        installSettingsPanes(*view, *settings, {.spots = store.get(), .undo = nullptr, .updates = nullptr, .usageData = nullptr});
+        installSettingsPanes(*view, *settings,
+                             {.spots = store.get(), .undo = nullptr, .updates = nullptr, .usageData = nullptr});
         view->setPane(SettingsPane::home);
         view->resize(760, 700);
         view->show();
@@ -115,15 +115,16 @@ protected:
     QStringList tagLines() const { return lines(manager()->tagsSection()); }
     QStringList archivedLines() const
     {
-        return manager()->archivedSection()->isVisibleTo(view.get()) ? lines(manager()->archivedSection()) : QStringList();
+        return manager()->archivedSection()->isVisibleTo(view.get()) ? lines(manager()->archivedSection())
+                                                                     : QStringList();
     }
 
     QAbstractButton* lineButton(const QString& accessibleName) const
     {
         QCoreApplication::processEvents();
         for (QAbstractButton* button : view->paneFrame()->findChildren<QAbstractButton*>())
-            if ((button->accessibleName() == accessibleName || button->text() == accessibleName)
-                && button->isVisibleTo(view.get()))
+            if ((button->accessibleName() == accessibleName || button->text() == accessibleName) &&
+                button->isVisibleTo(view.get()))
                 return button;
         return nullptr;
     }
@@ -131,7 +132,8 @@ protected:
     {
         QCoreApplication::processEvents();
         for (TagNameChip* found : view->paneFrame()->findChildren<TagNameChip*>())
-            if (found->name() == name && found->look() != TagNameChip::Look::automatic && found->isVisibleTo(view.get()))
+            if (found->name() == name && found->look() != TagNameChip::Look::automatic &&
+                found->isVisibleTo(view.get()))
                 return found;
         return nullptr;
     }
@@ -453,8 +455,8 @@ TEST_F(HomePaneTest, TheAutomaticTagsShowSevenDashedChipsWithTheirMeaningWhether
                 EXPECT_EQ(shown[i]->x() - shown[i - 1]->geometry().right() - 1, 6);
             }
         }
-        EXPECT_EQ(names, (QStringList{u"preflop"_s, u"flop"_s, u"turn"_s, u"river"_s, u"imported"_s,
-                                      u"tournament"_s, u"cash"_s}));
+        EXPECT_EQ(names, (QStringList{u"preflop"_s, u"flop"_s, u"turn"_s, u"river"_s, u"imported"_s, u"tournament"_s,
+                                      u"cash"_s}));
         EXPECT_EQ(AutoTagChip::all()[4].help, u"Came from a hand history file."_s);
         EXPECT_EQ(view->values().showAutoTags(), on);
         QTest::mouseClick(toggle, Qt::LeftButton);

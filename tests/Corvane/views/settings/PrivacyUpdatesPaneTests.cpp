@@ -1,5 +1,3 @@
-#include "Corvane/views/settings/PrivacyUpdatesPane.h"
-
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/DelegateServices.h"
 #include "Corvane/app/SettingsPane.h"
@@ -15,6 +13,7 @@
 #include "Corvane/views/ranges/StrengthGroupsEditorPanel.h"
 #include "Corvane/views/ranges/StrengthGroupsPaneView.h"
 #include "Corvane/views/settings/CorvaneSettingsView.h"
+#include "Corvane/views/settings/PrivacyUpdatesPane.h"
 #include "Corvane/views/settings/SettingsPaneFrame.h"
 #include "Corvane/views/settings/SettingsPanes.h"
 #include "Corvane/views/settings/SettingsRow.h"
@@ -76,11 +75,9 @@ protected:
                 QUrl(u"https://corvane.example/privacy"_s));
         view = std::make_unique<CorvaneSettingsView>(
             CorvaneSettingsView::Services{*defaults, theme, u"corvane.example"_s});
-        installSettingsPanes(*view, *settings,
-                             {.spots = nullptr,
-                              .undo = &UndoCenter::shared(),
-                              .updates = &checker(),
-                              .usageData = usage.get()});
+        installSettingsPanes(
+            *view, *settings,
+            {.spots = nullptr, .undo = &UndoCenter::shared(), .updates = &checker(), .usageData = usage.get()});
         view->setPane(pane);
         view->resize(760, 560);
         view->show();
@@ -163,7 +160,8 @@ TEST_F(PrivacyUpdatesPaneTest, TheUsageCardsWordsAndItsLinkOpenOnlyThePrivacyPag
     EXPECT_EQ(opened, std::vector<QUrl>{QUrl(u"https://corvane.example/privacy"_s)});
 
     // No address: the words alone.
-    SettingsUsageData without(*defaults, client, [this](const QUrl& url) { opened.push_back(url); }, std::nullopt);
+    SettingsUsageData without(
+        *defaults, client, [this](const QUrl& url) { opened.push_back(url); }, std::nullopt);
     SettingsUsageDataCard plain(without, std::nullopt, theme);
     EXPECT_EQ(plain.privacyLink()->textFormat(), Qt::PlainText);
     EXPECT_EQ(plain.privacyLink()->text(), u"Privacy policy"_s);

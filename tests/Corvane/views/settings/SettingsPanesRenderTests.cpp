@@ -54,8 +54,8 @@ TEST_F(SettingsPanesRender, TheFourPanesAWashedRowAndADisabledRowInLightAndDarkA
                     u"settings-panes-%1-%2@%3.png"_s.arg(what).arg(QString::fromLatin1(name)).arg(scale));
                 EXPECT_TRUE(host.grab().toImage().save(path)) << path.toStdString();
             };
-            for (SettingsPane pane : {SettingsPane::appearance, SettingsPane::spot, SettingsPane::analysis,
-                                      SettingsPane::preflop}) {
+            for (SettingsPane pane :
+                 {SettingsPane::appearance, SettingsPane::spot, SettingsPane::analysis, SettingsPane::preflop}) {
                 view->choosePane(pane);
                 save(QString::fromUtf8(rawValue(pane)).toLower());
                 // Every row lies inside the pane's column, whatever the scale around it.

@@ -1,5 +1,3 @@
-#include "Corvane/views/settings/SettingsPanes.h"
-
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/SettingsPane.h"
 #include "Corvane/components/design/MacToggle.h"
@@ -14,6 +12,7 @@
 #include "Corvane/views/settings/PreflopRangesPane.h"
 #include "Corvane/views/settings/SampleCellsView.h"
 #include "Corvane/views/settings/SettingsPaneFrame.h"
+#include "Corvane/views/settings/SettingsPanes.h"
 #include "Corvane/views/settings/SettingsRow.h"
 #include "Corvane/views/settings/SettingsSection.h"
 #include "Corvane/views/settings/SettingsText.h"
@@ -56,9 +55,9 @@ protected:
     void openOn(SettingsPane pane)
     {
         settings = std::make_unique<AppSettings>(*defaults, [this](std::optional<AppSettings::Appearance> look) {
-            theme.setMode(!look                                     ? ThemeMode::system
+            theme.setMode(!look                                    ? ThemeMode::system
                           : *look == AppSettings::Appearance::dark ? ThemeMode::dark
-                                                                    : ThemeMode::light);
+                                                                   : ThemeMode::light);
         });
         view = std::make_unique<CorvaneSettingsView>(CorvaneSettingsView::Services{*defaults, theme, {}});
         installSettingsPanes(*view, *settings);
@@ -99,7 +98,8 @@ protected:
         return nullptr;
     }
 
-    template<typename Control> Control* controlOf(const QString& title) const
+    template<typename Control>
+    Control* controlOf(const QString& title) const
     {
         SettingsRow* found = row(title);
         if (!found)

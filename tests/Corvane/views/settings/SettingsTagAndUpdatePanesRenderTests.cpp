@@ -71,16 +71,12 @@ TEST_F(TagAndUpdatePanesRender, TheHomeAndPrivacyPanesTheirStatesAndAlertsInLigh
             auto* view = new CorvaneSettingsView({*defaults, theme, u"corvane.example"_s});
             layout->addWidget(view);
             installSettingsPanes(*view, settings,
-                                 {.spots = store.get(),
-                                  .undo = nullptr,
-                                  .updates = &checker,
-                                  .usageData = &usage});
+                                 {.spots = store.get(), .undo = nullptr, .updates = &checker, .usageData = &usage});
             host.resize(760, 640);
             host.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
             const auto path = [&](const QString& what) {
-                return folder.filePath(
-                    u"settings-%1-%2@%3.png"_s.arg(what).arg(QString::fromLatin1(name)).arg(scale));
+                return folder.filePath(u"settings-%1-%2@%3.png"_s.arg(what).arg(QString::fromLatin1(name)).arg(scale));
             };
             const auto save = [&](const QString& what) {
                 QCoreApplication::processEvents();
@@ -119,10 +115,10 @@ TEST_F(TagAndUpdatePanesRender, TheHomeAndPrivacyPanesTheirStatesAndAlertsInLigh
             save(u"privacy-checking"_s);
             rig.answer(ReleaseInfo{u"1.5"_s, {}});
             save(u"privacy-ready"_s);
-            view->setUpdatesAnswer(Confirmation{
-                .question = u"Corvane couldn\u2019t check for updates"_s,
-                .message = u"corvane.example didn\u2019t answer. Check your connection, then try again."_s,
-                .answers = {{u"OK"_s, Confirmation::Answer::Role::plain}}});
+            view->setUpdatesAnswer(
+                Confirmation{.question = u"Corvane couldn\u2019t check for updates"_s,
+                             .message = u"corvane.example didn\u2019t answer. Check your connection, then try again."_s,
+                             .answers = {{u"OK"_s, Confirmation::Answer::Role::plain}}});
             saveAlert(view->updatesAlert(), u"privacy-failed-alert"_s);
             view->setUpdatesAnswer(std::nullopt);
             view->setQuery(u"automatically"_s);

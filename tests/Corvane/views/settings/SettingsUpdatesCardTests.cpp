@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QTcpServer>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -178,8 +179,8 @@ TEST_F(SettingsUpdatesCardTest, TheSwitchRowStoresTheDailyCheck)
     EXPECT_EQ(card.automaticRow()->title()->text(), u"Check for updates automatically"_s);
     EXPECT_EQ(card.automaticRow()->caption()->text(), settingsUpdatesCaption);
     EXPECT_TRUE(card.automaticSwitch()->isChecked());
-    QTest::mouseClick(card.automaticSwitch(), Qt::LeftButton,
-                      {}, card.automaticSwitch()->indicatorRect().center().toPoint());
+    QTest::mouseClick(card.automaticSwitch(), Qt::LeftButton, {},
+                      card.automaticSwitch()->indicatorRect().center().toPoint());
     EXPECT_EQ(rig.defaults().boolean(u"updatesCheckAutomatically"_s), false);
     EXPECT_FALSE(updates.checksAutomatically());
     EXPECT_FALSE(card.automaticSwitch()->isChecked());
@@ -230,10 +231,12 @@ TEST_F(SettingsUpdatesCardTest, TheSearchPlacesTheRowsItAdmitsAndTheAnswerShowsA
     UpdateChecker& updates = rig.make();
     updates.check();
     rig.answer(updatesRelease(u"1.3"_s));
-    view = std::make_unique<CorvaneSettingsView>(CorvaneSettingsView::Services{rig.defaults(), theme, u"corvane.example"_s});
-    view->setPaneContent(SettingsPane::privacyUpdates, [&updates](SettingsPaneFrame& frame, CorvaneSettingsView& shown) {
-        addSettingsUpdatesCard(frame, shown, updates);
-    });
+    view = std::make_unique<CorvaneSettingsView>(
+        CorvaneSettingsView::Services{rig.defaults(), theme, u"corvane.example"_s});
+    view->setPaneContent(SettingsPane::privacyUpdates,
+                         [&updates](SettingsPaneFrame& frame, CorvaneSettingsView& shown) {
+                             addSettingsUpdatesCard(frame, shown, updates);
+                         });
     view->setPane(SettingsPane::privacyUpdates);
     view->resize(760, 600);
     view->show();
@@ -261,6 +264,7 @@ TEST_F(SettingsUpdatesCardTest, TheSearchPlacesTheRowsItAdmitsAndTheAnswerShowsA
     EXPECT_FALSE(card->automaticRow());
     QTest::mouseClick(card->checkNowButton(), Qt::LeftButton);
     rig.answer(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return view->updatesAlert().box() && view->updatesAlert().box()->isVisible(); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return view->updatesAlert().box() && view->updatesAlert().box()->isVisible(); }));
     EXPECT_EQ(view->updatesAlert().box()->text(), u"Corvane couldn\u2019t check for updates"_s);
 }

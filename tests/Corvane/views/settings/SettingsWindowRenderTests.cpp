@@ -47,7 +47,8 @@ void settingsRenderBlocks(SettingsPaneFrame& frame, CorvaneSettingsView& view)
     if (view.rowMatches(u"round top whole hands")) {
         const SettingsWords::Row* round = words.row(u"Round Top % to whole hands");
         frame.addContent(new SettingsSection(
-            round->section, {new SettingsRow(round->name, round->captionForSwitch(true), true, new QCheckBox, view.theme())},
+            round->section,
+            {new SettingsRow(round->name, round->captionForSwitch(true), true, new QCheckBox, view.theme())},
             new QPushButton(u"Reset"_s), SettingsSection::footerText(*round->captionForSwitch(false), view.theme()),
             view.theme()));
     }
@@ -80,7 +81,8 @@ TEST_F(SettingsWindowRender, EachPaneTheDotsAndTheNoteInLightAndDarkAtBothScales
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
             const auto save = [&](const QString& what) {
                 QCoreApplication::processEvents();
-                const QString path = folder.filePath(u"settings-%1-%2@%3.png"_s.arg(what).arg(QString::fromLatin1(name)).arg(scale));
+                const QString path =
+                    folder.filePath(u"settings-%1-%2@%3.png"_s.arg(what).arg(QString::fromLatin1(name)).arg(scale));
                 EXPECT_TRUE(host.grab().toImage().save(path)) << path.toStdString();
             };
             for (SettingsPane pane : settingsPaneTexts.cases()) {
