@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStringList>
 #include <QTextLayout>
@@ -53,6 +54,16 @@ ControlMetrics controlMetrics(MacControlSize size, double ws)
     case MacControlSize::regular: break;
     }
     return {24 * grow, 12 * grow, 6 * grow};
+}
+
+int scaledPixels(double points, double ws)
+{
+    return int(std::lround(points * ws));
+}
+
+bool isReturnKey(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
 
 double centredBaseline(const QRectF& line, const QFontMetricsF& metrics)

@@ -21,6 +21,7 @@
 
 class QFontMetricsF;
 class QHelpEvent;
+class QKeyEvent;
 class QPainter;
 class QWidget;
 
@@ -46,6 +47,12 @@ struct ControlMetrics {
 };
 
 ControlMetrics controlMetrics(MacControlSize size, double ws = 1);
+
+// A length in points at a workspace scale, in whole pixels.
+int scaledPixels(double points, double ws);
+
+// Return and the keypad's Enter both confirm, whatever modifiers are held.
+bool isReturnKey(const QKeyEvent& event);
 
 // The baseline of one line of text in the metrics' font centred in a line box, as WrappedText
 // places its lines.

@@ -2,6 +2,7 @@
 
 #include "Corvane/app/NameCheck.h"
 #include "Corvane/app/NumberFormat.h"
+#include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/TypeStyle.h"
 
@@ -24,11 +25,6 @@ namespace {
 
 constexpr double fieldRadius = 6; // the rings' corner radius, so they stay concentric
 
-bool isReturn(const QKeyEvent& event)
-{
-    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-}
-
 // The editor of a field that wraps: it grows with its lines instead of scrolling, Tab leaves
 // it, and Return is left to the window's default button, as in a single-line field.
 class GrowingTextEdit : public QPlainTextEdit {
@@ -47,7 +43,7 @@ public:
 protected:
     bool event(QEvent* event) override
     {
-        if (event->type() == QEvent::ShortcutOverride && isReturn(*static_cast<QKeyEvent*>(event))) {
+        if (event->type() == QEvent::ShortcutOverride && isReturnKey(*static_cast<QKeyEvent*>(event))) {
             event->ignore();
             return true;
         }
@@ -55,7 +51,7 @@ protected:
     }
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (isReturn(*event)) {
+        if (isReturnKey(*event)) {
             event->ignore();
             return;
         }

@@ -17,7 +17,7 @@ namespace corvane {
 
 namespace {
 
-bool isReturn(const QKeyEvent& event)
+bool isPlainReturn(const QKeyEvent& event)
 {
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
     return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
@@ -152,7 +152,7 @@ void PushButton::updateRing()
 bool PushButton::event(QEvent* event)
 {
     // A focused button takes Return itself, before the window's default button does.
-    if (event->type() == QEvent::ShortcutOverride && isReturn(*static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::ShortcutOverride && isPlainReturn(*static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
     }
@@ -163,7 +163,7 @@ bool PushButton::event(QEvent* event)
 
 void PushButton::keyPressEvent(QKeyEvent* event)
 {
-    if (isReturn(*event)) {
+    if (isPlainReturn(*event)) {
         click();
         return;
     }

@@ -1,6 +1,7 @@
 #include "Corvane/components/design/TabStripTab.h"
 
 #include "Corvane/components/design/AccessibleFactory.h"
+#include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/SymbolButton.h"
 #include "Corvane/components/design/TypeStyle.h"
@@ -24,11 +25,6 @@ using namespace Qt::StringLiterals;
 namespace corvane {
 
 namespace {
-
-bool isReturn(const QKeyEvent& event)
-{
-    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-}
 
 // A rectangle with rounded top corners and square bottom corners.
 QPainterPath topRounded(const QRectF& rect, double radius)
@@ -119,7 +115,7 @@ protected:
         case QEvent::ShortcutOverride: {
             // Return and Escape belong to the field, not to a default button or a window shortcut.
             auto* key = static_cast<QKeyEvent*>(event);
-            if (isReturn(*key) || key->key() == Qt::Key_Escape) {
+            if (isReturnKey(*key) || key->key() == Qt::Key_Escape) {
                 event->accept();
                 return true;
             }
@@ -127,7 +123,7 @@ protected:
         }
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (isReturn(*key)) {
+            if (isReturnKey(*key)) {
                 mTab.commit();
                 return true;
             }

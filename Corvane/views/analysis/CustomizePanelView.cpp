@@ -3,6 +3,7 @@
 #include "Corvane/analysis/BlockVisibility.h"
 #include "Corvane/analysis/WorkspaceBlocks.h"
 #include "Corvane/components/design/Block.h"
+#include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/LiftedBacking.h"
 #include "Corvane/components/design/MacToggle.h"
 #include "Corvane/components/design/Palette.h"
@@ -25,11 +26,6 @@ namespace corvane {
 
 namespace {
 
-int scaled(double points, double ws)
-{
-    return int(std::lround(points * ws));
-}
-
 QString titleOf(const QString& key)
 {
     const Blocks::Entry* entry = Blocks::entry(key);
@@ -50,7 +46,8 @@ public:
     QSize sizeHint() const override
     {
         const double ws = mEnv.ws();
-        return {scaled(14, ws), int(std::ceil(TypeStyle::caption.lineHeight * TypeStyle::caption.effectiveScale(ws)))};
+        return {scaledPixels(14, ws),
+                int(std::ceil(TypeStyle::caption.lineHeight * TypeStyle::caption.effectiveScale(ws)))};
     }
 
 protected:
@@ -112,9 +109,9 @@ void CustomizeRow::applyScale()
 {
     const double ws = mEnv.ws();
     auto* row = static_cast<QHBoxLayout*>(layout());
-    row->setContentsMargins(scaled(12, ws), 0, scaled(12, ws), 0);
-    row->setSpacing(scaled(10, ws));
-    setMinimumHeight(scaled(32, ws));
+    row->setContentsMargins(scaledPixels(12, ws), 0, scaledPixels(12, ws), 0);
+    row->setSpacing(scaledPixels(10, ws));
+    setMinimumHeight(scaledPixels(32, ws));
     update();
 }
 
@@ -276,11 +273,12 @@ void CustomizePanelView::placeRows()
 void CustomizePanelView::applyScale()
 {
     const double ws = mEnv.ws();
-    mOuter->setContentsMargins(scaled(14, ws), scaled(14, ws), scaled(16, ws), scaled(14, ws));
+    mOuter->setContentsMargins(scaledPixels(14, ws), scaledPixels(14, ws), scaledPixels(16, ws), scaledPixels(14, ws));
     mOuter->setSpacing(0);
-    mCardLayout->setContentsMargins(scaled(16, ws), scaled(12, ws), scaled(16, ws), scaled(12, ws));
-    mCardLayout->setSpacing(scaled(8, ws));
-    mRowsLayout->setSpacing(scaled(4, ws));
+    mCardLayout->setContentsMargins(scaledPixels(16, ws), scaledPixels(12, ws), scaledPixels(16, ws),
+                                    scaledPixels(12, ws));
+    mCardLayout->setSpacing(scaledPixels(8, ws));
+    mRowsLayout->setSpacing(scaledPixels(4, ws));
 }
 
 } // namespace corvane

@@ -1,5 +1,6 @@
 #include "Corvane/views/equity/EquityInsideRangeView.h"
 
+#include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/TypeStyle.h"
@@ -17,11 +18,6 @@ using namespace Qt::StringLiterals;
 namespace corvane {
 
 namespace {
-
-int scaled(double points, double ws)
-{
-    return int(std::lround(points * ws));
-}
 
 } // namespace
 
@@ -46,7 +42,7 @@ void EquityInsideRangeView::setModel(const EquityInsideRange& model)
 void EquityInsideRangeView::rebuild()
 {
     const double ws = mEnv.ws();
-    mColumn->setContentsMargins(0, scaled(topPadding, ws), 0, 0);
+    mColumn->setContentsMargins(0, scaledPixels(topPadding, ws), 0, 0);
     if (mBody) {
         mBody->hide();
         mBody->deleteLater();
@@ -57,7 +53,7 @@ void EquityInsideRangeView::rebuild()
     mBody = new QWidget(this);
     auto* body = new QVBoxLayout(mBody);
     body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(scaled(spacing, ws));
+    body->setSpacing(scaledPixels(spacing, ws));
     mTitle = new EquityText({.style = TypeStyle::eyebrow, .color = Palette::textSecondary}, mTheme, mBody);
     mTitle->setText(title);
     if (const auto* note = std::get_if<EquityInsideRange::Note>(&mModel.body))
@@ -82,7 +78,7 @@ void EquityInsideRangeView::addRows(const EquityInsideRange::Rows& rows)
     auto* body = static_cast<QVBoxLayout*>(mBody->layout());
 
     auto* titleLine = new QHBoxLayout;
-    titleLine->setSpacing(scaled(cellSpacing, ws));
+    titleLine->setSpacing(scaledPixels(cellSpacing, ws));
     titleLine->addWidget(mTitle, 0, Qt::AlignBottom);
     mSubtitle = new EquityText({.style = TypeStyle::caption,
                                 .digits = true,
@@ -94,7 +90,7 @@ void EquityInsideRangeView::addRows(const EquityInsideRange::Rows& rows)
     body->addLayout(titleLine);
 
     auto* bands = new QVBoxLayout;
-    bands->setSpacing(scaled(rowSpacing, ws));
+    bands->setSpacing(scaledPixels(rowSpacing, ws));
     for (const EquityInsideRange::Row& row : rows.rows)
         bands->addWidget(bandRow(row));
     body->addLayout(bands);
@@ -102,7 +98,7 @@ void EquityInsideRangeView::addRows(const EquityInsideRange::Rows& rows)
     if (!rows.beatYouNow)
         return;
     auto* beat = new QHBoxLayout;
-    beat->setSpacing(scaled(cellSpacing, ws));
+    beat->setSpacing(scaledPixels(cellSpacing, ws));
     mBeatLabel =
         new EquityText({.style = TypeStyle::row, .digits = true, .color = Palette::textSecondary}, mTheme, mBody);
     mBeatLabel->setText(u"Beat you now"_s);
@@ -128,10 +124,10 @@ QWidget* EquityInsideRangeView::bandRow(const EquityInsideRange::Row& row)
     BandRow band;
     band.row = new QWidget(mBody);
     band.row->setAccessibleName(row.label + u" "_s + row.combos + u" "_s + row.share);
-    band.row->setFixedHeight(scaled(rowHeight, ws));
+    band.row->setFixedHeight(scaledPixels(rowHeight, ws));
     auto* line = new QHBoxLayout(band.row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(scaled(cellSpacing, ws));
+    line->setSpacing(scaledPixels(cellSpacing, ws));
 
     const auto cell = [&](const QString& text, std::optional<QFont::Weight> weight, const NamedColor& color,
                           double width, bool trailing) {
@@ -143,7 +139,7 @@ QWidget* EquityInsideRangeView::bandRow(const EquityInsideRange::Row& row)
                                       .trailing = trailing},
                                      mTheme, band.row);
         piece->setText(text);
-        piece->setFixedWidth(scaled(width, ws));
+        piece->setFixedWidth(scaledPixels(width, ws));
         return piece;
     };
     band.label = cell(row.label, std::nullopt, Palette::textSecondary, labelWidth, false);

@@ -31,11 +31,6 @@ namespace corvane {
 
 namespace {
 
-int scaled(double points, double ws)
-{
-    return int(std::round(points * ws));
-}
-
 QLineEdit* lineOf(const MacTextField* field)
 {
     return qobject_cast<QLineEdit*>(field->editor());
@@ -81,17 +76,18 @@ HandEntrySetupSheet::HandEntrySetupSheet(int initialHanded, std::function<void(c
     column->addWidget(makeHeader());
     column->addWidget(new Divider(theme, this));
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(scaled(16, mWs), scaled(12, mWs), scaled(16, mWs), scaled(14, mWs));
-    body->setSpacing(scaled(8, mWs));
+    body->setContentsMargins(scaledPixels(16, mWs), scaledPixels(12, mWs), scaledPixels(16, mWs),
+                             scaledPixels(14, mWs));
+    body->setSpacing(scaledPixels(8, mWs));
     body->addWidget(makeForm());
-    body->addSpacing(scaled(2, mWs));
+    body->addSpacing(scaledPixels(2, mWs));
     mFelt = new HandSetupFelt(theme, mWs, this);
-    mFelt->setFixedWidth(scaled(sheetWidth - 32, mWs));
+    mFelt->setFixedWidth(scaledPixels(sheetWidth - 32, mWs));
     body->addWidget(mFelt);
-    body->addSpacing(scaled(4, mWs));
+    body->addSpacing(scaledPixels(4, mWs));
     body->addWidget(makeButtonRow());
     column->addLayout(body);
-    setFixedWidth(scaled(sheetWidth, mWs));
+    setFixedWidth(scaledPixels(sheetWidth, mWs));
 
     for (HandSetupSeatChip* chip : mFelt->chips()) {
         connect(chip, &QAbstractButton::clicked, this, [this, chip] {
@@ -129,10 +125,10 @@ QWidget* HandEntrySetupSheet::makeHeader()
 {
     auto* header = new QWidget(this);
     auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(scaled(16, mWs), scaled(12, mWs), scaled(16, mWs), scaled(12, mWs));
-    row->setSpacing(scaled(8, mWs));
+    row->setContentsMargins(scaledPixels(16, mWs), scaledPixels(12, mWs), scaledPixels(16, mWs), scaledPixels(12, mWs));
+    row->setSpacing(scaledPixels(8, mWs));
     QLabel* title = text(u"New hand"_s, TypeStyle::bodyStrong, QFont::Bold, Palette::textPrimary);
-    title->setFixedHeight(scaled(TypeStyle::bodyStrong.lineHeight, mWs));
+    title->setFixedHeight(scaledPixels(TypeStyle::bodyStrong.lineHeight, mWs));
     row->addWidget(title, 0, Qt::AlignVCenter);
     row->addWidget(
         text(u"manual entry \u00B7 Hold'em No Limit"_s, TypeStyle::caption, QFont::Normal, Palette::textSecondary), 0,
@@ -146,9 +142,9 @@ QWidget* HandEntrySetupSheet::makeForm()
     auto* form = new QWidget(this);
     auto* rows = new QVBoxLayout(form);
     rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(scaled(7, mWs));
-    const int gap = scaled(12, mWs);
-    const int groupGap = scaled(6, mWs);
+    rows->setSpacing(scaledPixels(7, mWs));
+    const int gap = scaledPixels(12, mWs);
+    const int groupGap = scaledPixels(6, mWs);
     const int firstColumn =
         int(std::max(HandSetupStyle::labelWidth(u"Players"_s, mWs), HandSetupStyle::labelWidth(u"Stacks"_s, mWs)));
     const int secondColumn =
@@ -176,7 +172,7 @@ QWidget* HandEntrySetupSheet::makeForm()
     const auto stepButton = [&](const QString& glyph, const QString& name) {
         auto* button = new HandSetupStepButton(glyph, mTheme, stepper);
         button->setAccessibleName(name);
-        button->setFixedSize(scaled(24, mWs), scaled(22, mWs));
+        button->setFixedSize(scaledPixels(24, mWs), scaledPixels(22, mWs));
         button->font = [this] { return TypeStyle::control.font(mWs); };
         button->color = [this] { return Palette::textPrimary.resolve(mTheme.appearance()); };
         stepper->addPart(button, [] { return std::optional(Palette::surfaceSunken); });
@@ -185,7 +181,7 @@ QWidget* HandEntrySetupSheet::makeForm()
     mFewer = stepButton(u"\u2212"_s, u"Fewer players"_s);
     mSize = text({}, TypeStyle::row, QFont::Normal, Palette::textPrimary);
     mSize->setAlignment(Qt::AlignCenter);
-    mSize->setFixedSize(scaled(66, mWs), scaled(22, mWs));
+    mSize->setFixedSize(scaledPixels(66, mWs), scaledPixels(22, mWs));
     stepper->addPart(mSize, [] { return std::nullopt; });
     mMore = stepButton(u"\uFF0B"_s, u"More players"_s);
     stepperRow->addWidget(mFewer);
@@ -202,7 +198,7 @@ QWidget* HandEntrySetupSheet::makeForm()
     mAnte = new MacTextField({[this] { return QString::fromStdString(mEditor.anteText()); },
                               [this](const QString& typed) { mEditor.setAnteText(typed.toStdString()); }},
                              amountSpec(u"Ante, in big blinds"_s), mTheme, form);
-    mAnte->setFixedWidth(scaled(54, mWs));
+    mAnte->setFixedWidth(scaledPixels(54, mWs));
     blinds->addWidget(mAnte);
     blinds->addWidget(text(u"bb"_s, TypeStyle::caption, QFont::Normal, Palette::textSecondary));
     auto* paidBy = new HandSetupFramedRow(mTheme, mWs, form);
@@ -247,7 +243,7 @@ QWidget* HandEntrySetupSheet::makeForm()
     mStack = new MacTextField({[this] { return QString::fromStdString(mEditor.allText()); },
                                [this](const QString& typed) { mEditor.setAllText(typed.toStdString()); }},
                               amountSpec(u"Stacks, in big blinds"_s), mTheme, form);
-    mStack->setFixedWidth(scaled(68, mWs));
+    mStack->setFixedWidth(scaledPixels(68, mWs));
     stacks->addWidget(mStack);
     stacks->addWidget(text(u"bb"_s, TypeStyle::caption, QFont::Normal, Palette::textSecondary));
     stacks->addWidget(
@@ -267,7 +263,7 @@ QWidget* HandEntrySetupSheet::makeButtonRow()
     auto* buttons = new QWidget(this);
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(scaled(8, mWs));
+    row->setSpacing(scaledPixels(8, mWs));
     row->addWidget(text(u"Villains are the other seats; range slots attach from the cast strip as usual."_s,
                         TypeStyle::caption, QFont::Normal, Palette::textSecondary));
     row->addStretch(1);

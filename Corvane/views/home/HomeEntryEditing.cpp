@@ -2,6 +2,7 @@
 
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/app/menu/MenuItems.h"
+#include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/MenuItemStyle.h"
@@ -35,11 +36,6 @@ QIcon checkmarkIcon(const Theme& theme, double ws)
     const int side = int(std::lround(12 * ws));
     return QIcon(QPixmap::fromImage(
         symbolImage(Symbol::checkmark, QSize(side, side), 2, Palette::textPrimary.resolve(theme.appearance()))));
-}
-
-bool isReturn(const QKeyEvent& key)
-{
-    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
 }
 
 } // namespace
@@ -259,10 +255,10 @@ bool HomeEntryEditing::eventFilter(QObject* watched, QEvent* event)
         (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
         const auto& key = *static_cast<QKeyEvent*>(event);
         // Return and Esc belong to the field: neither reaches the page.
-        if (isReturn(key) || key.key() == Qt::Key_Escape) {
+        if (isReturnKey(key) || key.key() == Qt::Key_Escape) {
             event->accept();
             if (event->type() == QEvent::KeyPress) {
-                if (isReturn(key))
+                if (isReturnKey(key))
                     mServices.page.commitRename();
                 else
                     mServices.page.cancelRename();

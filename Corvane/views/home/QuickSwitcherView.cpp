@@ -1,6 +1,7 @@
 #include "Corvane/views/home/QuickSwitcherView.h"
 
 #include "Corvane/app/WorkspaceContext.h"
+#include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Note.h"
@@ -50,11 +51,6 @@ const TypeStyle& smallStyle = TypeStyle::caption;
 const TypeStyle& headerStyle = TypeStyle::eyebrow;
 
 const QString ellipsis = u"\u2026"_s;
-
-int scaled(double length, double ws)
-{
-    return int(std::lround(length * ws));
-}
 
 // A symbol drawn at the size of text in the name style.
 double symbolSide(double ws)
@@ -197,7 +193,7 @@ QSize QuickSwitcherDelegate::sizeHint(const QStyleOptionViewItem&, const QModelI
 {
     const bool header = index.data(QuickSwitcherListModel::isHeaderRole).toBool();
     // The width is the view's: entries span it.
-    return {1, scaled(header ? QuickSwitcherView::headerHeight : QuickSwitcherView::rowHeight, ws())};
+    return {1, scaledPixels(header ? QuickSwitcherView::headerHeight : QuickSwitcherView::rowHeight, ws())};
 }
 
 void QuickSwitcherDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -517,19 +513,19 @@ int QuickSwitcherView::middleHeight() const
     const double scale = ws();
     const QuickSwitcher::List& list = mModel->list();
     if (!list.groups.empty())
-        return scaled(listHeight(list.groups.size(), list.rowCount()), scale);
+        return scaledPixels(listHeight(list.groups.size(), list.rowCount()), scale);
     if (mNote)
-        return scaled(notePaddingTop, scale) +
-               mNote->heightForWidth(scaled(paletteWidth, scale) - 2 * scaled(sidePadding, scale)) +
-               scaled(notePaddingBottom, scale);
+        return scaledPixels(notePaddingTop, scale) +
+               mNote->heightForWidth(scaledPixels(paletteWidth, scale) - 2 * scaledPixels(sidePadding, scale)) +
+               scaledPixels(notePaddingBottom, scale);
     return 0;
 }
 
 QSize QuickSwitcherView::sizeHint() const
 {
     const double scale = ws();
-    return {scaled(paletteWidth, scale), scaled(searchRowHeight, scale) + ruleWidth + middleHeight() +
-                                             scaled(footerGap, scale) + scaled(footerHeight, scale)};
+    return {scaledPixels(paletteWidth, scale), scaledPixels(searchRowHeight, scale) + ruleWidth + middleHeight() +
+                                                   scaledPixels(footerGap, scale) + scaledPixels(footerHeight, scale)};
 }
 
 QRectF QuickSwitcherView::keycapRect() const
@@ -538,15 +534,15 @@ QRectF QuickSwitcherView::keycapRect() const
     const double width =
         QFontMetricsF(smallStyle.font(scale)).horizontalAdvance(keycapText()) + 2 * keycapPadding * scale;
     const double height = smallStyle.lineHeightAt(scale) + 2 * scale;
-    const double rowHeight = scaled(searchRowHeight, scale);
-    return {scaled(paletteWidth, scale) - sidePadding * scale - width, (rowHeight - height) / 2, width, height};
+    const double rowHeight = scaledPixels(searchRowHeight, scale);
+    return {scaledPixels(paletteWidth, scale) - sidePadding * scale - width, (rowHeight - height) / 2, width, height};
 }
 
 QRectF QuickSwitcherView::footerRect() const
 {
     const double scale = ws();
-    const int top = scaled(searchRowHeight, scale) + ruleWidth + middleHeight() + scaled(footerGap, scale);
-    return {0, double(top), double(scaled(paletteWidth, scale)), double(scaled(footerHeight, scale))};
+    const int top = scaledPixels(searchRowHeight, scale) + ruleWidth + middleHeight() + scaledPixels(footerGap, scale);
+    return {0, double(top), double(scaledPixels(paletteWidth, scale)), double(scaledPixels(footerHeight, scale))};
 }
 
 void QuickSwitcherView::place()
@@ -554,7 +550,7 @@ void QuickSwitcherView::place()
     const double scale = ws();
     const QSize size = sizeHint();
     setFixedSize(size);
-    const int rowHeight = scaled(searchRowHeight, scale);
+    const int rowHeight = scaledPixels(searchRowHeight, scale);
     const QRectF keycap = keycapRect();
     const int fieldLeft = int(std::lround((sidePadding + searchSpacing) * scale + symbolSide(scale)));
     const int fieldRight = int(std::floor(keycap.left() - searchSpacing * scale));
@@ -564,9 +560,9 @@ void QuickSwitcherView::place()
     const int middleTop = rowHeight + ruleWidth;
     mList->setGeometry(0, middleTop, size.width(), middleHeight());
     if (mNote) {
-        const int side = scaled(sidePadding, scale);
+        const int side = scaledPixels(sidePadding, scale);
         const int width = size.width() - 2 * side;
-        mNote->setGeometry(side, middleTop + scaled(notePaddingTop, scale), width, mNote->heightForWidth(width));
+        mNote->setGeometry(side, middleTop + scaledPixels(notePaddingTop, scale), width, mNote->heightForWidth(width));
     }
     update();
 }
@@ -624,7 +620,7 @@ void QuickSwitcherView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    const int rowHeight = scaled(searchRowHeight, scale);
+    const int rowHeight = scaledPixels(searchRowHeight, scale);
     const double side = symbolSide(scale);
     paintSymbol(painter, Symbol::magnifyingGlass, QRectF(sidePadding * scale, (rowHeight - side) / 2, side, side),
                 secondary);
