@@ -32,6 +32,7 @@ concept RandomGenerator = requires(G& g)
 static_assert(RandomGenerator<Xoshiro256>);
 
 class RunningSums;
+class EqualWeights;
 
 // The three draws the equity engines take all their randomness through, over a
 // borrowed generator of any type. The generator must outlive the source. The system's own
@@ -100,6 +101,19 @@ public:
         return taken;
     }
 
+    // The same for a k fixed at compile time, so the first k draws unroll.
+    template<int K>
+    __attribute__((always_inline)) std::uint64_t distinctIndexes(std::uint64_t n)
+    {
+        assert(n <= 64 && K <= int(n));
+        std::uint64_t taken = 0;
+        for (int i = 0; i < K; ++i)
+            taken |= std::uint64_t{1} << uniformIndex(n);
+        while (std::popcount(taken) < K) [[unlikely]]
+            taken |= std::uint64_t{1} << uniformIndex(n);
+        return taken;
+    }
+
     // What a weight counts for in a weighted pick: itself, or 0 when it is negative or not
     // finite, so a bad weight can neither loop the draw nor be preferred.
     static constexpr double drawWeight(double w)
@@ -123,26 +137,10 @@ public:
     // few others, and every draw near the end, replay the subtractions. Equal weights need no
     // sums: pass an empty span and the common weight.
     std::optional<std::size_t> weightedPick(std::span<const double> drawWeights, std::span<const double> sums,
-                                            double total, double equalWeight = 0)
-    {
-        const std::size_t n = drawWeights.size();
-        if (n == 0 || !(total > 0) || !std::isfinite(total))
-            return std::nullopt;
-        assert(sums.empty() ? equalWeight > 0 : sums.size() == n);
-        // A multiplication in place of the division, which a loop's calls share. The two can
-        // differ only where r / equalWeight lies within a rounding of a whole number, a boundary
-        // that settle leaves to the subtractions either way. A weight too small to invert divides.
-        const double inverse = 1 / equalWeight;
-        const bool invertible = inverse <= std::numeric_limits<double>::max();
-        const double r = uniformReal(total);
-        std::size_t j = 0;
-        if (sums.empty())
-            j = r > 0 ? std::min(n, ceilOf(invertible ? r * inverse : r / equalWeight) - 1) : 0;
-        else
-            j = firstNotBelow(sums, r);
-        const auto sumTo = [&](std::size_t i) { return sums.empty() ? double(i + 1) * equalWeight : sums[i]; };
-        return settle(drawWeights, total, r, j, sumTo);
-    }
+                                            double total, double equalWeight = 0);
+
+    // The same pick over equal draw weights, with the weight's constants worked out once.
+    std::optional<std::size_t> weightedPick(std::span<const double> drawWeights, const EqualWeights& equal);
 
     // The same pick again, the search started from the sums' guide.
     std::optional<std::size_t> guidedWeightedPick(std::span<const double> drawWeights, const RunningSums& sums,
@@ -205,10 +203,85 @@ private:
         return drawWeights.size() - 1;
     }
 
+    friend class EqualWeights;
+
     void* mGenerator;
     std::uint64_t (*mNext)(void*);
     Xoshiro256* mXoshiro = nullptr;
 };
+
+// What the weighted pick over n equal draw weights needs of the weight and the total, worked out
+// once for a run of picks.
+class EqualWeights {
+public:
+    EqualWeights(std::size_t n, double weight, double total)
+        : mN(n), mWeight(weight), mTotal(total), mInverse(1 / weight),
+          mInvertible(mInverse <= std::numeric_limits<double>::max()),
+          mMargin(4 * double(n + 2) * 0x1p-53 * std::max(total, double(n) * weight)),
+          mExact(isPowerOfTwo(weight) && total == double(n) * weight)
+    {
+        assert(n > 0 && weight > 0);
+    }
+
+    std::size_t size() const { return mN; }
+    double total() const { return mTotal; }
+
+    // The pick for a draw r in [0, total). A multiplication stands in for the division; the two
+    // can differ only where r / weight lies within a rounding of a whole number, a boundary left
+    // to the subtractions either way. A weight too small to invert divides.
+    std::size_t pick(std::span<const double> drawWeights, double r) const
+    {
+        // A weight that is a power of two divides every sum below 2^53 of its multiples exactly,
+        // and so every running difference the subtractions leave: they pick the first i with
+        // r <= (i + 1) * weight, which the division finds with nothing to settle.
+        if (mExact) [[likely]]
+            return r > 0 ? RandomSource::ceilOf(r * mInverse) - 1 : 0;
+        const std::size_t j =
+            r > 0 ? std::min(mN, RandomSource::ceilOf(mInvertible ? r * mInverse : r / mWeight) - 1) : 0;
+        if (j < mN && r < double(j + 1) * mWeight - mMargin && (j == 0 || r > double(j) * mWeight + mMargin))
+            return j;
+        return RandomSource::weightedPickBySubtraction(drawWeights, r);
+    }
+
+private:
+    static bool isPowerOfTwo(double w)
+    {
+        int exponent = 0;
+        return std::isnormal(w) && std::frexp(w, &exponent) == 0.5;
+    }
+
+    std::size_t mN;
+    double mWeight;
+    double mTotal;
+    double mInverse;
+    bool mInvertible;
+    double mMargin;
+    bool mExact;
+};
+
+inline std::optional<std::size_t> RandomSource::weightedPick(std::span<const double> drawWeights,
+                                                             std::span<const double> sums, double total,
+                                                             double equalWeight)
+{
+    const std::size_t n = drawWeights.size();
+    if (n == 0 || !(total > 0) || !std::isfinite(total))
+        return std::nullopt;
+    assert(sums.empty() ? equalWeight > 0 : sums.size() == n);
+    if (sums.empty())
+        return weightedPick(drawWeights, EqualWeights(n, equalWeight, total));
+    const double r = uniformReal(total);
+    return settle(drawWeights, total, r, firstNotBelow(sums, r), [&](std::size_t i) { return sums[i]; });
+}
+
+inline std::optional<std::size_t> RandomSource::weightedPick(std::span<const double> drawWeights,
+                                                             const EqualWeights& equal)
+{
+    const double total = equal.total();
+    if (drawWeights.empty() || !(total > 0) || !std::isfinite(total))
+        return std::nullopt;
+    assert(drawWeights.size() == equal.size());
+    return equal.pick(drawWeights, uniformReal(total));
+}
 
 // A guide table over n ascending values (Chen and Asau's guide table method): [0, last value) is
 // cut into one bucket per value, and the guide of a bucket counts the values that fall in the
