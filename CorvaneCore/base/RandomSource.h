@@ -146,6 +146,11 @@ public:
     std::optional<std::size_t> guidedWeightedPick(std::span<const double> drawWeights, const RunningSums& sums,
                                                   double total);
 
+    // The same pick for a run of draws over one list: its margin worked out once, and nothing
+    // reloaded after the caller's stores, since the list is held by value.
+    class GuidedPick;
+    std::optional<std::size_t> weightedPick(const GuidedPick& list);
+
     // The running sums of draw weights that the log-time weightedPick searches.
     static void runningSums(std::span<const double> drawWeights, std::span<double> sums)
     {
@@ -176,16 +181,17 @@ private:
         return std::size_t(base - sums.data()) + (*base < r);
     }
 
+    // How far rounding can move a running sum or a running difference of n weights whose sums
+    // reach at most scale: less than one rounding of the largest magnitude per step.
+    static double marginOf(std::size_t n, double scale) { return 4 * double(n + 2) * 0x1p-53 * scale; }
+
     // j if the running sums place r clear of both of its boundaries, else the subtractions' pick.
     template<typename SumTo>
     static std::size_t settle(std::span<const double> drawWeights, double total, double r, std::size_t j,
                               const SumTo& sumTo)
     {
         const std::size_t n = drawWeights.size();
-        // Each running sum and each running difference is off by less than one rounding of the
-        // largest magnitude per step.
-        const double scale = std::max(total, sumTo(n - 1));
-        const double margin = 4 * double(n + 2) * 0x1p-53 * scale;
+        const double margin = marginOf(n, std::max(total, sumTo(n - 1)));
         if (j < n && r < sumTo(j) - margin && (j == 0 || r > sumTo(j - 1) + margin))
             return j;
         return weightedPickBySubtraction(drawWeights, r);
@@ -217,7 +223,7 @@ public:
     EqualWeights(std::size_t n, double weight, double total)
         : mN(n), mWeight(weight), mTotal(total), mInverse(1 / weight),
           mInvertible(mInverse <= std::numeric_limits<double>::max()),
-          mMargin(4 * double(n + 2) * 0x1p-53 * std::max(total, double(n) * weight)),
+          mMargin(RandomSource::marginOf(n, std::max(total, double(n) * weight))),
           mExact(isPowerOfTwo(weight) && total == double(n) * weight)
     {
         assert(n > 0 && weight > 0);
@@ -348,21 +354,53 @@ public:
     }
 
 private:
+    friend class RandomSource::GuidedPick;
+
     std::vector<double> mSums = {std::numeric_limits<double>::infinity()}; // and the closing infinity
     std::vector<std::uint32_t> mGuide = {0};
     double mScale = 0;
 };
 
+class RandomSource::GuidedPick {
+public:
+    GuidedPick(std::span<const double> drawWeights, const RunningSums& sums, double total)
+        : mDrawWeights(drawWeights), mSums(sums.mSums.data()), mGuide(sums.mGuide.data()), mScale(sums.mScale),
+          mTotal(total), mPicks(!drawWeights.empty() && total > 0 && std::isfinite(total))
+    {
+        assert(sums.sums().size() == drawWeights.size());
+        const std::size_t n = drawWeights.size();
+        if (mPicks)
+            mMargin = marginOf(n, std::max(total, mSums[n - 1]));
+    }
+
+private:
+    friend class RandomSource;
+
+    std::span<const double> mDrawWeights;
+    const double* mSums;
+    const std::uint32_t* mGuide;
+    double mScale;
+    double mTotal;
+    bool mPicks;
+    double mMargin = 0;
+};
+
+__attribute__((always_inline)) inline std::optional<std::size_t> RandomSource::weightedPick(const GuidedPick& list)
+{
+    if (!list.mPicks)
+        return std::nullopt;
+    const std::size_t n = list.mDrawWeights.size();
+    const double r = uniformReal(list.mTotal);
+    const std::size_t j = GuideTable::firstNotBelow(list.mSums, n, list.mScale, list.mGuide, r);
+    if (j < n && r < list.mSums[j] - list.mMargin && (j == 0 || r > list.mSums[j - 1] + list.mMargin))
+        return j;
+    return weightedPickBySubtraction(list.mDrawWeights, r);
+}
+
 inline std::optional<std::size_t> RandomSource::guidedWeightedPick(std::span<const double> drawWeights,
                                                                    const RunningSums& sums, double total)
 {
-    const std::size_t n = drawWeights.size();
-    if (n == 0 || !(total > 0) || !std::isfinite(total))
-        return std::nullopt;
-    assert(sums.sums().size() == n);
-    const double r = uniformReal(total);
-    const std::span<const double> s = sums.sums();
-    return settle(drawWeights, total, r, sums.firstNotBelow(r), [&](std::size_t i) { return s[i]; });
+    return weightedPick(GuidedPick(drawWeights, sums, total));
 }
 
 } // namespace corvane

@@ -447,8 +447,9 @@ struct HeroSampleBatch {
 
     const Villains& villains;
     const std::span<const double> weights;
-    const RunningSums& sums;
+    // One of the two picks, as the weights are equal or not.
     const std::optional<EqualWeights>& equal;
+    const std::optional<RandomSource::GuidedPick>& guided;
     const int availableCount;
     int drawn = 0;
     std::array<int, SIZE> villainOf{};
@@ -468,8 +469,7 @@ struct HeroSampleBatch {
                     ended = true;
                     break;
                 }
-                const auto pick = equal ? draws.weightedPick(weights, *equal)
-                                        : draws.guidedWeightedPick(weights, sums, villains.totalWeight);
+                const auto pick = equal ? draws.weightedPick(weights, *equal) : draws.weightedPick(*guided);
                 if (!pick) {
                     ended = true;
                     break;
@@ -537,13 +537,16 @@ void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen,
     const EvalHand heroHand = EvalHand::of(hero.card1()) + hero.card2();
     const std::vector<double>& weights = villains.drawWeights;
     std::optional<EqualWeights> equal;
-    if (weights[0] > 0 && std::all_of(weights.begin(), weights.end(), [&](double w) { return w == weights[0]; }))
+    std::optional<RandomSource::GuidedPick> guided;
+    if (weights[0] > 0 && std::all_of(weights.begin(), weights.end(), [&](double w) { return w == weights[0]; })) {
         equal.emplace(weights.size(), weights[0], villains.totalWeight);
-    else
+    } else {
         sums.assign(weights);
+        guided.emplace(weights, sums, villains.totalWeight);
+    }
     counts.assign(std::size_t(villains.size()), 0);
     // Both villain cards are unseen, so the sample's cards are the unseen ones less two.
-    HeroSampleBatch batch{villains, weights, sums, equal, unseen.size - 2};
+    HeroSampleBatch batch{villains, weights, equal, guided, unseen.size - 2};
     switch (FULL_BOARD - int(board.size())) {
     case 5: sampleRunouts<5>(batch, boardHand, heroHand, unseen.mask, counts.data(), random, tally, stop); break;
     case 4: sampleRunouts<4>(batch, boardHand, heroHand, unseen.mask, counts.data(), random, tally, stop); break;

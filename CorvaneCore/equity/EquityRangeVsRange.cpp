@@ -111,7 +111,7 @@ public:
     void pick(std::span<const int> heroes, std::span<const double> r, const ComboList& villains,
               const ComboList& heroList, std::span<int> picked) const
     {
-        constexpr std::size_t ABREAST = 8;
+        constexpr std::size_t ABREAST = 16;
         const int count = villains.size();
         const int steps = std::bit_width(unsigned(count));
         for (std::size_t first = 0; first < heroes.size(); first += ABREAST) {
@@ -214,8 +214,7 @@ struct SampleBatch {
     const ComboList& heroes;
     const ComboList& villains;
     CompatibleVillains& compatible;
-    const int k;
-    const bool dealsCards;
+    const int k; // the cards to come, below 0 on a board of more than five
     const int availableCount;
     int drawn = 0;
     std::array<int, SIZE> heroOf{};
@@ -223,20 +222,22 @@ struct SampleBatch {
     std::array<std::uint64_t, SIZE> taken{}; // the dealt positions in the available list
     std::array<int, SIZE> villainOf{};
 
-    // Draws up to SIZE samples, counting the iterations in `iteration`; true when the run ends
-    // (a stop request, or no Hero combination to pick).
+    // Draws up to SIZE samples of K runout cards, counting the iterations in `iteration`; true
+    // when the run ends (a stop request, or no Hero combination to pick).
+    template<int K>
     [[gnu::noinline]] bool draw(RandomSource& random, int& iteration, const std::stop_token& stop)
     {
         bool ended = false;
         int count = 0;
         int done = iteration;
+        const RandomSource::GuidedPick heroPicks(heroes.drawWeights, heroes.drawSums, heroes.totalWeight);
         random.withLocalState([&](RandomSource & draws) __attribute__((always_inline)) {
             for (; count < SIZE && done < RANGE_VS_RANGE_SAMPLES; ++done) {
                 if (stop.stop_requested()) {
                     ended = true;
                     break;
                 }
-                const auto heroPick = draws.guidedWeightedPick(heroes.drawWeights, heroes.drawSums, heroes.totalWeight);
+                const auto heroPick = draws.weightedPick(heroPicks);
                 if (!heroPick) {
                     ended = true;
                     break;
@@ -249,7 +250,7 @@ struct SampleBatch {
                 villainDraw[std::size_t(count)] = draws.uniformReal(villainsOfHero.total);
                 if (availableCount < k)
                     continue;
-                taken[std::size_t(count)] = dealsCards ? draws.distinctIndexes(k, std::uint64_t(availableCount)) : 0;
+                taken[std::size_t(count)] = draws.distinctIndexes<K>(std::uint64_t(availableCount));
                 ++count;
             }
         });
@@ -353,7 +354,6 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
     }
 
     const int k = FULL_BOARD - int(board.size());
-    const bool dealsCards = board.size() <= 4;
     const CardMask unseen = FULL_DECK & ~dead;
     // More than five board cards leave no runout to deal; the reference evaluator takes any number.
     const bool fullBoard = board.size() > std::size_t(FULL_BOARD);
@@ -371,11 +371,19 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
     // Samples go in batches: first every draw of the batch, in the order one sample after the
     // other takes them, then the villain picks, then the showdowns. A later stage's samples are
     // independent of one another, so their table lookups overlap instead of waiting in turn.
-    SampleBatch batch{heroes, villains, compatible, k, dealsCards, availableCount};
+    SampleBatch batch{heroes, villains, compatible, k, availableCount};
     const DepositMethod method = depositMethod();
     bool ended = false;
     for (int iteration = 0; iteration < RANGE_VS_RANGE_SAMPLES && !ended;) {
-        ended = batch.draw(random, iteration, stop);
+        // A board of five or more cards leaves nothing to deal.
+        switch (std::max(k, 0)) {
+        case 5: ended = batch.draw<5>(random, iteration, stop); break;
+        case 4: ended = batch.draw<4>(random, iteration, stop); break;
+        case 3: ended = batch.draw<3>(random, iteration, stop); break;
+        case 2: ended = batch.draw<2>(random, iteration, stop); break;
+        case 1: ended = batch.draw<1>(random, iteration, stop); break;
+        default: ended = batch.draw<0>(random, iteration, stop); break;
+        }
         batch.pickVillains();
         if (fullBoard)
             batch.showdownsOn(board, tally);
