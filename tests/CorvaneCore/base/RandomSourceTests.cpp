@@ -49,6 +49,8 @@ std::vector<PickCase> pickCases()
     cases.push_back({"equal weights", equal});
     cases.push_back({"equal inexact weights", thirds});
     cases.push_back({"equal weights of a seventh", std::vector<double>(7, 1.0 / 7)});
+    // A power of two other than 1, whose picks the division alone decides.
+    cases.push_back({"equal weights of a quarter", std::vector<double>(265, 0.25)});
     cases.push_back({"equal weights too small to invert", std::vector<double>(5, 1e-310)});
     cases.push_back({"one weight", {0.25}});
     return cases;
@@ -216,4 +218,11 @@ TEST(RandomSource, DistinctIndexesRedrawATakenIndex)
     EXPECT_EQ(source.distinctIndexes(2, 4), 0b1010u);
     EXPECT_EQ(source.uniformIndex(4), 2u);
     EXPECT_EQ(source.distinctIndexes(0, 4), 0u);
+
+    // The same with the count fixed at compile time.
+    ReplayGenerator again{{indexFor(1), indexFor(1), indexFor(3), indexFor(2)}};
+    RandomSource fixed(again);
+    EXPECT_EQ(fixed.distinctIndexes<2>(4), 0b1010u);
+    EXPECT_EQ(fixed.uniformIndex(4), 2u);
+    EXPECT_EQ(fixed.distinctIndexes<0>(4), 0u);
 }

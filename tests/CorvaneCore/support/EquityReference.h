@@ -302,4 +302,86 @@ inline EquityResult rangeVsRangeByTheRules(const Combos& heroCombos, const Combo
     return result;
 }
 
+// One Hero hand against a range, sampled step by step as the rules say: the villain pick by the
+// subtractions of RandomSource, then each card index drawn until the runout is dealt, from a fresh
+// list of available cards per sample. The engine must draw the same and count the same, to the
+// last bit.
+inline EquityResult heroVsRangeByTheRules(HandCombo hero, const Combos& villainCombos, const std::vector<Card>& board,
+                                          const std::vector<Card>& excluded, RandomSource& random, int samples)
+{
+    std::vector<Card> dead = board;
+    dead.insert(dead.end(), excluded.begin(), excluded.end());
+    dead.push_back(hero.card1());
+    dead.push_back(hero.card2());
+    std::vector<Card> unseen;
+    for (Card c : Deck::all)
+        if (std::find(dead.begin(), dead.end(), c) == dead.end())
+            unseen.push_back(c);
+    Combos villains;
+    std::vector<double> drawWeights;
+    double total = 0;
+    for (const auto& [v, w] : villainCombos)
+        if (!holdsAny(v, dead)) {
+            villains.emplace_back(v, w);
+            drawWeights.push_back(RandomSource::drawWeight(w));
+            total += w;
+        }
+    std::vector<int> wins(villains.size()), ties(villains.size()), runouts(villains.size());
+    const int k = 5 - int(board.size());
+    int won = 0, tied = 0, counted = 0;
+    for (int iteration = 0; iteration < samples; ++iteration) {
+        const auto pick = random.weightedPick(drawWeights, total);
+        if (!pick)
+            break;
+        const HandCombo villain = villains[*pick].first;
+        std::vector<Card> available;
+        for (Card c : unseen)
+            if (!holdsAny(villain, {c}))
+                available.push_back(c);
+        if (int(available.size()) < k)
+            continue;
+        std::vector<Card> full = board;
+        std::uint64_t taken = 0;
+        for (int dealt = 0; dealt < k;) {
+            const std::uint64_t index = random.uniformIndex(available.size());
+            if (taken & (std::uint64_t{1} << index))
+                continue;
+            taken |= std::uint64_t{1} << index;
+            full.push_back(available[index]);
+            ++dealt;
+        }
+        const Card heroHole[] = {hero.card1(), hero.card2()};
+        const Card villainHole[] = {villain.card1(), villain.card2()};
+        const HandResult heroResult = HandEvaluator::evaluate(heroHole, full);
+        const HandResult villainResult = HandEvaluator::evaluate(villainHole, full);
+        ++counted;
+        ++runouts[*pick];
+        if (heroResult > villainResult) {
+            ++won;
+            ++wins[*pick];
+        } else if (heroResult == villainResult) {
+            ++tied;
+            ++ties[*pick];
+        }
+    }
+    EquityResult result;
+    result.isMonteCarlo = true;
+    result.combos = total;
+    if (counted == 0)
+        return result;
+    result.win = double(won) / counted * 100;
+    result.tie = double(tied) / counted * 100;
+    result.loss = std::max(0.0, 100 - result.win - result.tie);
+    result.equity = result.win + result.tie * 0.5;
+    for (std::size_t i = 0; i < villains.size(); ++i) {
+        if (runouts[i] == 0)
+            continue;
+        const VillainComboEquity entry{villains[i].first, villains[i].second, wins[i], ties[i], runouts[i]};
+        result.equityDistribution[entry.bucket()] += 1;
+        result.weightedDistribution[entry.bucket()] += entry.weight;
+        result.perCombo.push_back(entry);
+    }
+    return result;
+}
+
 } // namespace corvane::test
