@@ -109,7 +109,7 @@ public:
         std::uint64_t taken = 0;
         for (int i = 0; i < K; ++i)
             taken |= std::uint64_t{1} << uniformIndex(n);
-        while (std::popcount(taken) < K) [[unlikely]]
+        while (std::popcount(taken) < K)
             taken |= std::uint64_t{1} << uniformIndex(n);
         return taken;
     }

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <bit>
 #include <cassert>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -504,7 +504,8 @@ struct HeroSampleBatch {
             const HandRank heroValue = HandEvaluator::rank7(evaluator, runoutBoard + heroHand);
             const HandRank villainValue = HandEvaluator::rank7(evaluator, runoutBoard + villains.hands[std::size_t(v)]);
             const bool wins = heroValue > villainValue, ties = heroValue == villainValue;
-            counts[v] += 1 + (std::uint64_t(wins) << SAMPLED_FIELD_BITS) + (std::uint64_t(ties) << 2 * SAMPLED_FIELD_BITS);
+            counts[v] +=
+                1 + (std::uint64_t(wins) << SAMPLED_FIELD_BITS) + (std::uint64_t(ties) << 2 * SAMPLED_FIELD_BITS);
             won += wins;
             tied += ties;
         }
