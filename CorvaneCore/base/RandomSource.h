@@ -87,33 +87,6 @@ public:
         return std::uint64_t(product >> 64);
     }
 
-    // k different indexes in [0, n) for k <= n <= 64 (none for k <= 0), as a mask: uniform
-    // indexes, each drawn again while it was taken before, as the engines deal a runout.
-    std::uint64_t distinctIndexes(int k, std::uint64_t n)
-    {
-        assert(n <= 64 && k <= int(n));
-        // No set of fewer than k draws can hold k indexes, so the first k need no test.
-        std::uint64_t taken = 0;
-        for (int i = 0; i < k; ++i)
-            taken |= std::uint64_t{1} << uniformIndex(n);
-        while (std::popcount(taken) < k)
-            taken |= std::uint64_t{1} << uniformIndex(n);
-        return taken;
-    }
-
-    // The same for a k fixed at compile time, so the first k draws unroll.
-    template<int K>
-    __attribute__((always_inline)) std::uint64_t distinctIndexes(std::uint64_t n)
-    {
-        assert(n <= 64 && K <= int(n));
-        std::uint64_t taken = 0;
-        for (int i = 0; i < K; ++i)
-            taken |= std::uint64_t{1} << uniformIndex(n);
-        while (std::popcount(taken) < K)
-            taken |= std::uint64_t{1} << uniformIndex(n);
-        return taken;
-    }
-
     // What a weight counts for in a weighted pick: itself, or 0 when it is negative or not
     // finite, so a bad weight can neither loop the draw nor be preferred.
     static constexpr double drawWeight(double w)

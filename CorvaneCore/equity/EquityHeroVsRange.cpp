@@ -4,6 +4,7 @@
 #include "CorvaneCore/cards/Deck.h"
 #include "CorvaneCore/equity/EquityTally.h"
 #include "CorvaneCore/equity/RepeatedBoardEquity.h"
+#include "CorvaneCore/equity/RunoutDeal.h"
 #include "CorvaneCore/eval/HandEvaluator.h"
 
 #include <algorithm>
@@ -457,27 +458,35 @@ struct HeroSampleBatch {
 
     // Draws up to SIZE samples of K runout cards, counting the iterations in `iteration`; true when
     // the run ends (a stop request, or no villain combination to pick).
-    template<int K>
+    template<int K, DepositMethod Method>
     [[gnu::noinline]] bool draw(RandomSource& random, int& iteration, const std::stop_token& stop)
     {
         bool ended = false;
         int count = 0;
         int done = iteration;
+        // Local copies, which the loop's stores cannot change, so they stay in registers.
+        const std::span<const double> drawWeights = weights;
+        const std::optional<EqualWeights> equalPick = equal;
+        const std::optional<RandomSource::GuidedPick> guidedPick = guided;
+        const int n = availableCount;
+        int* __restrict villainOut = villainOf.data();
+        std::uint64_t* __restrict takenOut = taken.data();
         random.withLocalState([&](RandomSource & draws) __attribute__((always_inline)) {
             for (; count < SIZE && done < HERO_VS_RANGE_SAMPLES; ++done) {
                 if (stop.stop_requested()) {
                     ended = true;
                     break;
                 }
-                const auto pick = equal ? draws.weightedPick(weights, *equal) : draws.weightedPick(*guided);
+                const auto pick =
+                    equalPick ? draws.weightedPick(drawWeights, *equalPick) : draws.weightedPick(*guidedPick);
                 if (!pick) {
                     ended = true;
                     break;
                 }
-                if (availableCount < K)
+                if (n < K)
                     continue;
-                villainOf[std::size_t(count)] = int(*pick);
-                taken[std::size_t(count)] = draws.distinctIndexes<K>(std::uint64_t(availableCount));
+                villainOut[count] = int(*pick);
+                takenOut[count] = dealRunout<K, Method>(draws, std::uint64_t(n));
                 ++count;
             }
         });
@@ -523,11 +532,13 @@ void sampleRunouts(HeroSampleBatch& batch, EvalHand boardHand, EvalHand heroHand
     const DepositMethod method = depositMethod();
     bool ended = false;
     for (int iteration = 0; iteration < HERO_VS_RANGE_SAMPLES && !ended;) {
-        ended = batch.draw<K>(random, iteration, stop);
-        if (method == DepositMethod::instruction)
+        if (method == DepositMethod::instruction) {
+            ended = batch.draw<K, DepositMethod::instruction>(random, iteration, stop);
             batch.showdowns<DepositMethod::instruction>(boardHand, heroHand, unseen, counts, tally);
-        else
+        } else {
+            ended = batch.draw<K, DepositMethod::search>(random, iteration, stop);
             batch.showdowns<DepositMethod::search>(boardHand, heroHand, unseen, counts, tally);
+        }
     }
 }
 

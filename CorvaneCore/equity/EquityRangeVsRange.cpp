@@ -3,6 +3,7 @@
 #include "CorvaneCore/base/RandomSource.h"
 #include "CorvaneCore/equity/EquityTally.h"
 #include "CorvaneCore/equity/RepeatedBoardEquity.h"
+#include "CorvaneCore/equity/RunoutDeal.h"
 #include "CorvaneCore/eval/HandEvaluator.h"
 
 #include <algorithm>
@@ -224,13 +225,19 @@ struct SampleBatch {
 
     // Draws up to SIZE samples of K runout cards, counting the iterations in `iteration`; true
     // when the run ends (a stop request, or no Hero combination to pick).
-    template<int K>
+    template<int K, DepositMethod Method>
     [[gnu::noinline]] bool draw(RandomSource& random, int& iteration, const std::stop_token& stop)
     {
         bool ended = false;
         int count = 0;
         int done = iteration;
         const RandomSource::GuidedPick heroPicks(heroes.drawWeights, heroes.drawSums, heroes.totalWeight);
+        // Local copies, which the loop's stores cannot change, so they stay in registers.
+        const int n = availableCount;
+        const bool dealable = availableCount >= k;
+        int* __restrict heroOut = heroOf.data();
+        double* __restrict villainDrawOut = villainDraw.data();
+        std::uint64_t* __restrict takenOut = taken.data();
         random.withLocalState([&](RandomSource & draws) __attribute__((always_inline)) {
             for (; count < SIZE && done < RANGE_VS_RANGE_SAMPLES; ++done) {
                 if (stop.stop_requested()) {
@@ -246,17 +253,32 @@ struct SampleBatch {
                 const CompatibleVillains::Entry& villainsOfHero = compatible.of(h, heroes, villains);
                 if (!CompatibleVillains::canPick(villainsOfHero))
                     continue;
-                heroOf[std::size_t(count)] = h;
-                villainDraw[std::size_t(count)] = draws.uniformReal(villainsOfHero.total);
-                if (availableCount < k)
+                heroOut[count] = h;
+                villainDrawOut[count] = draws.uniformReal(villainsOfHero.total);
+                if (!dealable)
                     continue;
-                taken[std::size_t(count)] = draws.distinctIndexes<K>(std::uint64_t(availableCount));
+                takenOut[count] = dealRunout<K, Method>(draws, std::uint64_t(n));
                 ++count;
             }
         });
         drawn = count;
         iteration = done;
         return ended;
+    }
+
+    // The same for the batch's number of cards to come; a board of five or more cards leaves
+    // nothing to deal.
+    template<DepositMethod Method>
+    bool draw(RandomSource& random, int& iteration, const std::stop_token& stop)
+    {
+        switch (std::max(k, 0)) {
+        case 5: return draw<5, Method>(random, iteration, stop);
+        case 4: return draw<4, Method>(random, iteration, stop);
+        case 3: return draw<3, Method>(random, iteration, stop);
+        case 2: return draw<2, Method>(random, iteration, stop);
+        case 1: return draw<1, Method>(random, iteration, stop);
+        default: return draw<0, Method>(random, iteration, stop);
+        }
     }
 
     [[gnu::noinline]] void pickVillains()
@@ -375,15 +397,8 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
     const DepositMethod method = depositMethod();
     bool ended = false;
     for (int iteration = 0; iteration < RANGE_VS_RANGE_SAMPLES && !ended;) {
-        // A board of five or more cards leaves nothing to deal.
-        switch (std::max(k, 0)) {
-        case 5: ended = batch.draw<5>(random, iteration, stop); break;
-        case 4: ended = batch.draw<4>(random, iteration, stop); break;
-        case 3: ended = batch.draw<3>(random, iteration, stop); break;
-        case 2: ended = batch.draw<2>(random, iteration, stop); break;
-        case 1: ended = batch.draw<1>(random, iteration, stop); break;
-        default: ended = batch.draw<0>(random, iteration, stop); break;
-        }
+        ended = method == DepositMethod::instruction ? batch.draw<DepositMethod::instruction>(random, iteration, stop)
+                                                     : batch.draw<DepositMethod::search>(random, iteration, stop);
         batch.pickVillains();
         if (fullBoard)
             batch.showdownsOn(board, tally);

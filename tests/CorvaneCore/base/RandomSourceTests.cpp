@@ -208,21 +208,3 @@ TEST(RandomSource, LocalStateDrawsTheSameValuesAndLeavesTheGeneratorAfterThem)
     replaySource.withLocalState([](RandomSource& draws) { draws.next(); });
     EXPECT_EQ(replay.next(), 2u);
 }
-
-// An index drawn again is redrawn, and the deal takes no value past its last new index.
-TEST(RandomSource, DistinctIndexesRedrawATakenIndex)
-{
-    const auto indexFor = [](std::uint64_t i) { return i << 62; }; // uniformIndex(4) gives i
-    ReplayGenerator replay{{indexFor(1), indexFor(1), indexFor(3), indexFor(2)}};
-    RandomSource source(replay);
-    EXPECT_EQ(source.distinctIndexes(2, 4), 0b1010u);
-    EXPECT_EQ(source.uniformIndex(4), 2u);
-    EXPECT_EQ(source.distinctIndexes(0, 4), 0u);
-
-    // The same with the count fixed at compile time.
-    ReplayGenerator again{{indexFor(1), indexFor(1), indexFor(3), indexFor(2)}};
-    RandomSource fixed(again);
-    EXPECT_EQ(fixed.distinctIndexes<2>(4), 0b1010u);
-    EXPECT_EQ(fixed.uniformIndex(4), 2u);
-    EXPECT_EQ(fixed.distinctIndexes<0>(4), 0u);
-}
