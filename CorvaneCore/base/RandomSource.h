@@ -32,6 +32,7 @@ concept RandomGenerator = requires(G& g)
 static_assert(RandomGenerator<Xoshiro256>);
 
 class RunningSums;
+class EqualWeights;
 
 // The three draws the equity engines take all their randomness through, over a
 // borrowed generator of any type. The generator must outlive the source. The system's own
@@ -86,20 +87,6 @@ public:
         return std::uint64_t(product >> 64);
     }
 
-    // k different indexes in [0, n) for k <= n <= 64 (none for k <= 0), as a mask: uniform
-    // indexes, each drawn again while it was taken before, as the engines deal a runout.
-    std::uint64_t distinctIndexes(int k, std::uint64_t n)
-    {
-        assert(n <= 64 && k <= int(n));
-        // No set of fewer than k draws can hold k indexes, so the first k need no test.
-        std::uint64_t taken = 0;
-        for (int i = 0; i < k; ++i)
-            taken |= std::uint64_t{1} << uniformIndex(n);
-        while (std::popcount(taken) < k)
-            taken |= std::uint64_t{1} << uniformIndex(n);
-        return taken;
-    }
-
     // What a weight counts for in a weighted pick: itself, or 0 when it is negative or not
     // finite, so a bad weight can neither loop the draw nor be preferred.
     static constexpr double drawWeight(double w)
@@ -123,30 +110,19 @@ public:
     // few others, and every draw near the end, replay the subtractions. Equal weights need no
     // sums: pass an empty span and the common weight.
     std::optional<std::size_t> weightedPick(std::span<const double> drawWeights, std::span<const double> sums,
-                                            double total, double equalWeight = 0)
-    {
-        const std::size_t n = drawWeights.size();
-        if (n == 0 || !(total > 0) || !std::isfinite(total))
-            return std::nullopt;
-        assert(sums.empty() ? equalWeight > 0 : sums.size() == n);
-        // A multiplication in place of the division, which a loop's calls share. The two can
-        // differ only where r / equalWeight lies within a rounding of a whole number, a boundary
-        // that settle leaves to the subtractions either way. A weight too small to invert divides.
-        const double inverse = 1 / equalWeight;
-        const bool invertible = inverse <= std::numeric_limits<double>::max();
-        const double r = uniformReal(total);
-        std::size_t j = 0;
-        if (sums.empty())
-            j = r > 0 ? std::min(n, ceilOf(invertible ? r * inverse : r / equalWeight) - 1) : 0;
-        else
-            j = firstNotBelow(sums, r);
-        const auto sumTo = [&](std::size_t i) { return sums.empty() ? double(i + 1) * equalWeight : sums[i]; };
-        return settle(drawWeights, total, r, j, sumTo);
-    }
+                                            double total, double equalWeight = 0);
+
+    // The same pick over equal draw weights, with the weight's constants worked out once.
+    std::optional<std::size_t> weightedPick(std::span<const double> drawWeights, const EqualWeights& equal);
 
     // The same pick again, the search started from the sums' guide.
     std::optional<std::size_t> guidedWeightedPick(std::span<const double> drawWeights, const RunningSums& sums,
                                                   double total);
+
+    // The same pick for a run of draws over one list: its margin worked out once, and nothing
+    // reloaded after the caller's stores, since the list is held by value.
+    class GuidedPick;
+    std::optional<std::size_t> weightedPick(const GuidedPick& list);
 
     // The running sums of draw weights that the log-time weightedPick searches.
     static void runningSums(std::span<const double> drawWeights, std::span<double> sums)
@@ -178,16 +154,17 @@ private:
         return std::size_t(base - sums.data()) + (*base < r);
     }
 
+    // How far rounding can move a running sum or a running difference of n weights whose sums
+    // reach at most scale: less than one rounding of the largest magnitude per step.
+    static double marginOf(std::size_t n, double scale) { return 4 * double(n + 2) * 0x1p-53 * scale; }
+
     // j if the running sums place r clear of both of its boundaries, else the subtractions' pick.
     template<typename SumTo>
     static std::size_t settle(std::span<const double> drawWeights, double total, double r, std::size_t j,
                               const SumTo& sumTo)
     {
         const std::size_t n = drawWeights.size();
-        // Each running sum and each running difference is off by less than one rounding of the
-        // largest magnitude per step.
-        const double scale = std::max(total, sumTo(n - 1));
-        const double margin = 4 * double(n + 2) * 0x1p-53 * scale;
+        const double margin = marginOf(n, std::max(total, sumTo(n - 1)));
         if (j < n && r < sumTo(j) - margin && (j == 0 || r > sumTo(j - 1) + margin))
             return j;
         return weightedPickBySubtraction(drawWeights, r);
@@ -205,10 +182,85 @@ private:
         return drawWeights.size() - 1;
     }
 
+    friend class EqualWeights;
+
     void* mGenerator;
     std::uint64_t (*mNext)(void*);
     Xoshiro256* mXoshiro = nullptr;
 };
+
+// What the weighted pick over n equal draw weights needs of the weight and the total, worked out
+// once for a run of picks.
+class EqualWeights {
+public:
+    EqualWeights(std::size_t n, double weight, double total)
+        : mN(n), mWeight(weight), mTotal(total), mInverse(1 / weight),
+          mInvertible(mInverse <= std::numeric_limits<double>::max()),
+          mMargin(RandomSource::marginOf(n, std::max(total, double(n) * weight))),
+          mExact(isPowerOfTwo(weight) && total == double(n) * weight)
+    {
+        assert(n > 0 && weight > 0);
+    }
+
+    std::size_t size() const { return mN; }
+    double total() const { return mTotal; }
+
+    // The pick for a draw r in [0, total). A multiplication stands in for the division; the two
+    // can differ only where r / weight lies within a rounding of a whole number, a boundary left
+    // to the subtractions either way. A weight too small to invert divides.
+    std::size_t pick(std::span<const double> drawWeights, double r) const
+    {
+        // A weight that is a power of two divides every sum below 2^53 of its multiples exactly,
+        // and so every running difference the subtractions leave: they pick the first i with
+        // r <= (i + 1) * weight, which the division finds with nothing to settle.
+        if (mExact) [[likely]]
+            return r > 0 ? RandomSource::ceilOf(r * mInverse) - 1 : 0;
+        const std::size_t j =
+            r > 0 ? std::min(mN, RandomSource::ceilOf(mInvertible ? r * mInverse : r / mWeight) - 1) : 0;
+        if (j < mN && r < double(j + 1) * mWeight - mMargin && (j == 0 || r > double(j) * mWeight + mMargin))
+            return j;
+        return RandomSource::weightedPickBySubtraction(drawWeights, r);
+    }
+
+private:
+    static bool isPowerOfTwo(double w)
+    {
+        int exponent = 0;
+        return std::isnormal(w) && std::frexp(w, &exponent) == 0.5;
+    }
+
+    std::size_t mN;
+    double mWeight;
+    double mTotal;
+    double mInverse;
+    bool mInvertible;
+    double mMargin;
+    bool mExact;
+};
+
+inline std::optional<std::size_t> RandomSource::weightedPick(std::span<const double> drawWeights,
+                                                             std::span<const double> sums, double total,
+                                                             double equalWeight)
+{
+    const std::size_t n = drawWeights.size();
+    if (n == 0 || !(total > 0) || !std::isfinite(total))
+        return std::nullopt;
+    assert(sums.empty() ? equalWeight > 0 : sums.size() == n);
+    if (sums.empty())
+        return weightedPick(drawWeights, EqualWeights(n, equalWeight, total));
+    const double r = uniformReal(total);
+    return settle(drawWeights, total, r, firstNotBelow(sums, r), [&](std::size_t i) { return sums[i]; });
+}
+
+inline std::optional<std::size_t> RandomSource::weightedPick(std::span<const double> drawWeights,
+                                                             const EqualWeights& equal)
+{
+    const double total = equal.total();
+    if (drawWeights.empty() || !(total > 0) || !std::isfinite(total))
+        return std::nullopt;
+    assert(drawWeights.size() == equal.size());
+    return equal.pick(drawWeights, uniformReal(total));
+}
 
 // A guide table over n ascending values (Chen and Asau's guide table method): [0, last value) is
 // cut into one bucket per value, and the guide of a bucket counts the values that fall in the
@@ -275,21 +327,53 @@ public:
     }
 
 private:
+    friend class RandomSource::GuidedPick;
+
     std::vector<double> mSums = {std::numeric_limits<double>::infinity()}; // and the closing infinity
     std::vector<std::uint32_t> mGuide = {0};
     double mScale = 0;
 };
 
+class RandomSource::GuidedPick {
+public:
+    GuidedPick(std::span<const double> drawWeights, const RunningSums& sums, double total)
+        : mDrawWeights(drawWeights), mSums(sums.mSums.data()), mGuide(sums.mGuide.data()), mScale(sums.mScale),
+          mTotal(total), mPicks(!drawWeights.empty() && total > 0 && std::isfinite(total))
+    {
+        assert(sums.sums().size() == drawWeights.size());
+        const std::size_t n = drawWeights.size();
+        if (mPicks)
+            mMargin = marginOf(n, std::max(total, mSums[n - 1]));
+    }
+
+private:
+    friend class RandomSource;
+
+    std::span<const double> mDrawWeights;
+    const double* mSums;
+    const std::uint32_t* mGuide;
+    double mScale;
+    double mTotal;
+    bool mPicks;
+    double mMargin = 0;
+};
+
+__attribute__((always_inline)) inline std::optional<std::size_t> RandomSource::weightedPick(const GuidedPick& list)
+{
+    if (!list.mPicks)
+        return std::nullopt;
+    const std::size_t n = list.mDrawWeights.size();
+    const double r = uniformReal(list.mTotal);
+    const std::size_t j = GuideTable::firstNotBelow(list.mSums, n, list.mScale, list.mGuide, r);
+    if (j < n && r < list.mSums[j] - list.mMargin && (j == 0 || r > list.mSums[j - 1] + list.mMargin))
+        return j;
+    return weightedPickBySubtraction(list.mDrawWeights, r);
+}
+
 inline std::optional<std::size_t> RandomSource::guidedWeightedPick(std::span<const double> drawWeights,
                                                                    const RunningSums& sums, double total)
 {
-    const std::size_t n = drawWeights.size();
-    if (n == 0 || !(total > 0) || !std::isfinite(total))
-        return std::nullopt;
-    assert(sums.sums().size() == n);
-    const double r = uniformReal(total);
-    const std::span<const double> s = sums.sums();
-    return settle(drawWeights, total, r, sums.firstNotBelow(r), [&](std::size_t i) { return s[i]; });
+    return weightedPick(GuidedPick(drawWeights, sums, total));
 }
 
 } // namespace corvane

@@ -4,12 +4,14 @@
 #include "CorvaneCore/cards/Deck.h"
 #include "CorvaneCore/equity/EquityTally.h"
 #include "CorvaneCore/equity/RepeatedBoardEquity.h"
+#include "CorvaneCore/equity/RunoutDeal.h"
 #include "CorvaneCore/eval/HandEvaluator.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cassert>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -432,6 +434,11 @@ void enumerateFiveCards(EvalHand heroHand, const CardList& unseen, Villains& vil
     villains.runouts[0] += int(boards.runouts);
 }
 
+// A sampled showdown's contribution to one entry's counts, in one word so that a showdown updates
+// one counter: runouts in bits 0-20, wins in 21-41, ties in 42-62. A run holds fewer than 2^21.
+constexpr int SAMPLED_FIELD_BITS = 21;
+static_assert(HERO_VS_RANGE_SAMPLES < 1 << SAMPLED_FIELD_BITS, "a run's counts must not carry into the next field");
+
 // One batch of samples, stage by stage: first every draw of the batch, in the order one sample
 // after the other takes them, then the showdowns. The showdowns are independent of one another,
 // so their table lookups overlap instead of waiting on the generator and on the draws' branches.
@@ -441,37 +448,45 @@ struct HeroSampleBatch {
 
     const Villains& villains;
     const std::span<const double> weights;
-    const RunningSums& sums;
-    const bool equalWeights;
-    const int k;
+    // One of the two picks, as the weights are equal or not.
+    const std::optional<EqualWeights>& equal;
+    const std::optional<RandomSource::GuidedPick>& guided;
     const int availableCount;
     int drawn = 0;
     std::array<int, SIZE> villainOf{};
     std::array<std::uint64_t, SIZE> taken{}; // the dealt positions in the available list
 
-    // Draws up to SIZE samples, counting the iterations in `iteration`; true when the run ends
-    // (a stop request, or no villain combination to pick).
+    // Draws up to SIZE samples of K runout cards, counting the iterations in `iteration`; true when
+    // the run ends (a stop request, or no villain combination to pick).
+    template<int K, DepositMethod Method>
     [[gnu::noinline]] bool draw(RandomSource& random, int& iteration, const std::stop_token& stop)
     {
         bool ended = false;
         int count = 0;
         int done = iteration;
+        // Local copies, which the loop's stores cannot change, so they stay in registers.
+        const std::span<const double> drawWeights = weights;
+        const std::optional<EqualWeights> equalPick = equal;
+        const std::optional<RandomSource::GuidedPick> guidedPick = guided;
+        const int n = availableCount;
+        int* __restrict villainOut = villainOf.data();
+        std::uint64_t* __restrict takenOut = taken.data();
         random.withLocalState([&](RandomSource & draws) __attribute__((always_inline)) {
             for (; count < SIZE && done < HERO_VS_RANGE_SAMPLES; ++done) {
                 if (stop.stop_requested()) {
                     ended = true;
                     break;
                 }
-                const auto pick = equalWeights ? draws.weightedPick(weights, {}, villains.totalWeight, weights[0])
-                                               : draws.guidedWeightedPick(weights, sums, villains.totalWeight);
+                const auto pick =
+                    equalPick ? draws.weightedPick(drawWeights, *equalPick) : draws.weightedPick(*guidedPick);
                 if (!pick) {
                     ended = true;
                     break;
                 }
-                if (availableCount < k)
+                if (n < K)
                     continue;
-                villainOf[std::size_t(count)] = int(*pick);
-                taken[std::size_t(count)] = draws.distinctIndexes(k, std::uint64_t(availableCount));
+                villainOut[count] = int(*pick);
+                takenOut[count] = dealRunout<K, Method>(draws, std::uint64_t(n));
                 ++count;
             }
         });
@@ -480,10 +495,11 @@ struct HeroSampleBatch {
         return ended;
     }
 
-    // The showdowns of the drawn samples, counted for each villain entry and for Hero.
+    // The showdowns of the drawn samples, counted for each villain entry (packed, see
+    // SAMPLED_FIELD_BITS) and for Hero.
     template<DepositMethod Method>
-    [[gnu::noinline]] void showdowns(EvalHand boardHand, EvalHand heroHand, CardMask unseen, Villains& counts,
-                                     EquityTally& tally) const
+    [[gnu::noinline]] void showdowns(EvalHand boardHand, EvalHand heroHand, CardMask unseen,
+                                     std::uint64_t* __restrict counts, EquityTally& tally) const
     {
         const HandEvaluatorTables& evaluator = HandEvaluator::tables();
         int won = 0, tied = 0;
@@ -496,9 +512,11 @@ struct HeroSampleBatch {
                 runoutBoard += popLowest(dealt);
             const HandRank heroValue = HandEvaluator::rank7(evaluator, runoutBoard + heroHand);
             const HandRank villainValue = HandEvaluator::rank7(evaluator, runoutBoard + villains.hands[std::size_t(v)]);
-            counts.count(v, heroValue, villainValue);
-            won += heroValue > villainValue;
-            tied += heroValue == villainValue;
+            const bool wins = heroValue > villainValue, ties = heroValue == villainValue;
+            counts[v] +=
+                1 + (std::uint64_t(wins) << SAMPLED_FIELD_BITS) + (std::uint64_t(ties) << 2 * SAMPLED_FIELD_BITS);
+            won += wins;
+            tied += ties;
         }
         // Whole numbers, so their sums are exact in any order.
         tally.counted += drawn;
@@ -507,28 +525,50 @@ struct HeroSampleBatch {
     }
 };
 
-void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen, Villains& villains, RunningSums& sums,
-            RandomSource& random, EquityTally& tally, std::stop_token stop)
+template<int K>
+void sampleRunouts(HeroSampleBatch& batch, EvalHand boardHand, EvalHand heroHand, CardMask unseen,
+                   std::uint64_t* counts, RandomSource& random, EquityTally& tally, const std::stop_token& stop)
 {
-    const int k = FULL_BOARD - int(board.size());
-    const EvalHand boardHand = handOf(board);
-    const EvalHand heroHand = EvalHand::of(hero.card1()) + hero.card2();
-    const std::vector<double>& weights = villains.drawWeights;
-    const bool equalWeights =
-        weights[0] > 0 && std::all_of(weights.begin(), weights.end(), [&](double w) { return w == weights[0]; });
-    if (!equalWeights) {
-        sums.assign(weights);
-    }
-    // Both villain cards are unseen, so the sample's cards are the unseen ones less two.
-    HeroSampleBatch batch{villains, weights, sums, equalWeights, k, unseen.size - 2};
     const DepositMethod method = depositMethod();
     bool ended = false;
     for (int iteration = 0; iteration < HERO_VS_RANGE_SAMPLES && !ended;) {
-        ended = batch.draw(random, iteration, stop);
-        if (method == DepositMethod::instruction)
-            batch.showdowns<DepositMethod::instruction>(boardHand, heroHand, unseen.mask, villains, tally);
-        else
-            batch.showdowns<DepositMethod::search>(boardHand, heroHand, unseen.mask, villains, tally);
+        if (method == DepositMethod::instruction) {
+            ended = batch.draw<K, DepositMethod::instruction>(random, iteration, stop);
+            batch.showdowns<DepositMethod::instruction>(boardHand, heroHand, unseen, counts, tally);
+        } else {
+            ended = batch.draw<K, DepositMethod::search>(random, iteration, stop);
+            batch.showdowns<DepositMethod::search>(boardHand, heroHand, unseen, counts, tally);
+        }
+    }
+}
+
+void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen, Villains& villains, RunningSums& sums,
+            std::vector<std::uint64_t>& counts, RandomSource& random, EquityTally& tally, std::stop_token stop)
+{
+    const EvalHand boardHand = handOf(board);
+    const EvalHand heroHand = EvalHand::of(hero.card1()) + hero.card2();
+    const std::vector<double>& weights = villains.drawWeights;
+    std::optional<EqualWeights> equal;
+    std::optional<RandomSource::GuidedPick> guided;
+    if (weights[0] > 0 && std::all_of(weights.begin(), weights.end(), [&](double w) { return w == weights[0]; })) {
+        equal.emplace(weights.size(), weights[0], villains.totalWeight);
+    } else {
+        sums.assign(weights);
+        guided.emplace(weights, sums, villains.totalWeight);
+    }
+    counts.assign(std::size_t(villains.size()), 0);
+    // Both villain cards are unseen, so the sample's cards are the unseen ones less two.
+    HeroSampleBatch batch{villains, weights, equal, guided, unseen.size - 2};
+    switch (FULL_BOARD - int(board.size())) {
+    case 5: sampleRunouts<5>(batch, boardHand, heroHand, unseen.mask, counts.data(), random, tally, stop); break;
+    case 4: sampleRunouts<4>(batch, boardHand, heroHand, unseen.mask, counts.data(), random, tally, stop); break;
+    default: sampleRunouts<3>(batch, boardHand, heroHand, unseen.mask, counts.data(), random, tally, stop); break;
+    }
+    constexpr std::uint64_t FIELD = (std::uint64_t{1} << SAMPLED_FIELD_BITS) - 1;
+    for (int i = 0; i < villains.size(); ++i) {
+        villains.runouts[i] = int(counts[std::size_t(i)] & FIELD);
+        villains.wins[i] = int(counts[std::size_t(i)] >> SAMPLED_FIELD_BITS & FIELD);
+        villains.ties[i] = int(counts[std::size_t(i)] >> 2 * SAMPLED_FIELD_BITS);
     }
 }
 
@@ -560,6 +600,7 @@ struct Scratch {
     RunoutBlock block;
     RankValueCache known;
     RunningSums sums;
+    std::vector<std::uint64_t> sampledCounts;
 };
 
 Scratch& scratch()
@@ -601,7 +642,7 @@ EquityResult equityHeroVsRange(HandCombo hero, std::span<const std::pair<HandCom
 
     EquityTally tally;
     if (isMonteCarlo) {
-        sample(hero, board, unseen, villains, buffers.sums, random, tally, stop);
+        sample(hero, board, unseen, villains, buffers.sums, buffers.sampledCounts, random, tally, stop);
         return finish(villains, tally, true);
     }
 

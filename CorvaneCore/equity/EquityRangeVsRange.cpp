@@ -3,6 +3,7 @@
 #include "CorvaneCore/base/RandomSource.h"
 #include "CorvaneCore/equity/EquityTally.h"
 #include "CorvaneCore/equity/RepeatedBoardEquity.h"
+#include "CorvaneCore/equity/RunoutDeal.h"
 #include "CorvaneCore/eval/HandEvaluator.h"
 
 #include <algorithm>
@@ -111,7 +112,7 @@ public:
     void pick(std::span<const int> heroes, std::span<const double> r, const ComboList& villains,
               const ComboList& heroList, std::span<int> picked) const
     {
-        constexpr std::size_t ABREAST = 8;
+        constexpr std::size_t ABREAST = 16;
         const int count = villains.size();
         const int steps = std::bit_width(unsigned(count));
         for (std::size_t first = 0; first < heroes.size(); first += ABREAST) {
@@ -214,8 +215,7 @@ struct SampleBatch {
     const ComboList& heroes;
     const ComboList& villains;
     CompatibleVillains& compatible;
-    const int k;
-    const bool dealsCards;
+    const int k; // the cards to come, below 0 on a board of more than five
     const int availableCount;
     int drawn = 0;
     std::array<int, SIZE> heroOf{};
@@ -223,20 +223,28 @@ struct SampleBatch {
     std::array<std::uint64_t, SIZE> taken{}; // the dealt positions in the available list
     std::array<int, SIZE> villainOf{};
 
-    // Draws up to SIZE samples, counting the iterations in `iteration`; true when the run ends
-    // (a stop request, or no Hero combination to pick).
+    // Draws up to SIZE samples of K runout cards, counting the iterations in `iteration`; true
+    // when the run ends (a stop request, or no Hero combination to pick).
+    template<int K, DepositMethod Method>
     [[gnu::noinline]] bool draw(RandomSource& random, int& iteration, const std::stop_token& stop)
     {
         bool ended = false;
         int count = 0;
         int done = iteration;
+        const RandomSource::GuidedPick heroPicks(heroes.drawWeights, heroes.drawSums, heroes.totalWeight);
+        // Local copies, which the loop's stores cannot change, so they stay in registers.
+        const int n = availableCount;
+        const bool dealable = availableCount >= k;
+        int* __restrict heroOut = heroOf.data();
+        double* __restrict villainDrawOut = villainDraw.data();
+        std::uint64_t* __restrict takenOut = taken.data();
         random.withLocalState([&](RandomSource & draws) __attribute__((always_inline)) {
             for (; count < SIZE && done < RANGE_VS_RANGE_SAMPLES; ++done) {
                 if (stop.stop_requested()) {
                     ended = true;
                     break;
                 }
-                const auto heroPick = draws.guidedWeightedPick(heroes.drawWeights, heroes.drawSums, heroes.totalWeight);
+                const auto heroPick = draws.weightedPick(heroPicks);
                 if (!heroPick) {
                     ended = true;
                     break;
@@ -245,17 +253,32 @@ struct SampleBatch {
                 const CompatibleVillains::Entry& villainsOfHero = compatible.of(h, heroes, villains);
                 if (!CompatibleVillains::canPick(villainsOfHero))
                     continue;
-                heroOf[std::size_t(count)] = h;
-                villainDraw[std::size_t(count)] = draws.uniformReal(villainsOfHero.total);
-                if (availableCount < k)
+                heroOut[count] = h;
+                villainDrawOut[count] = draws.uniformReal(villainsOfHero.total);
+                if (!dealable)
                     continue;
-                taken[std::size_t(count)] = dealsCards ? draws.distinctIndexes(k, std::uint64_t(availableCount)) : 0;
+                takenOut[count] = dealRunout<K, Method>(draws, std::uint64_t(n));
                 ++count;
             }
         });
         drawn = count;
         iteration = done;
         return ended;
+    }
+
+    // The same for the batch's number of cards to come; a board of five or more cards leaves
+    // nothing to deal.
+    template<DepositMethod Method>
+    bool draw(RandomSource& random, int& iteration, const std::stop_token& stop)
+    {
+        switch (std::max(k, 0)) {
+        case 5: return draw<5, Method>(random, iteration, stop);
+        case 4: return draw<4, Method>(random, iteration, stop);
+        case 3: return draw<3, Method>(random, iteration, stop);
+        case 2: return draw<2, Method>(random, iteration, stop);
+        case 1: return draw<1, Method>(random, iteration, stop);
+        default: return draw<0, Method>(random, iteration, stop);
+        }
     }
 
     [[gnu::noinline]] void pickVillains()
@@ -353,7 +376,6 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
     }
 
     const int k = FULL_BOARD - int(board.size());
-    const bool dealsCards = board.size() <= 4;
     const CardMask unseen = FULL_DECK & ~dead;
     // More than five board cards leave no runout to deal; the reference evaluator takes any number.
     const bool fullBoard = board.size() > std::size_t(FULL_BOARD);
@@ -371,11 +393,12 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
     // Samples go in batches: first every draw of the batch, in the order one sample after the
     // other takes them, then the villain picks, then the showdowns. A later stage's samples are
     // independent of one another, so their table lookups overlap instead of waiting in turn.
-    SampleBatch batch{heroes, villains, compatible, k, dealsCards, availableCount};
+    SampleBatch batch{heroes, villains, compatible, k, availableCount};
     const DepositMethod method = depositMethod();
     bool ended = false;
     for (int iteration = 0; iteration < RANGE_VS_RANGE_SAMPLES && !ended;) {
-        ended = batch.draw(random, iteration, stop);
+        ended = method == DepositMethod::instruction ? batch.draw<DepositMethod::instruction>(random, iteration, stop)
+                                                     : batch.draw<DepositMethod::search>(random, iteration, stop);
         batch.pickVillains();
         if (fullBoard)
             batch.showdownsOn(board, tally);

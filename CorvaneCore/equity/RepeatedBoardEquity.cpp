@@ -6,6 +6,7 @@
 #include "CorvaneCore/equity/EquityHeroVsRange.h"
 #include "CorvaneCore/equity/EquityRangeVsRange.h"
 #include "CorvaneCore/equity/EquityTally.h"
+#include "CorvaneCore/equity/RunoutDeal.h"
 #include "CorvaneCore/eval/HandEvaluator.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ std::vector<Card> cardsOutside(CardMask excluded)
 // Draws k different cards from the list, as the engines do.
 MaskWords drawRunout(MaskWords board, const std::vector<Card>& available, int k, RandomSource& random)
 {
-    for (std::uint64_t taken = random.distinctIndexes(k, available.size()); taken; taken &= taken - 1)
+    for (CardMask taken = dealRunout(random, k, available.size()); taken; taken &= taken - 1)
         board.add(available[std::size_t(std::countr_zero(taken))]);
     return board;
 }

@@ -49,6 +49,8 @@ std::vector<PickCase> pickCases()
     cases.push_back({"equal weights", equal});
     cases.push_back({"equal inexact weights", thirds});
     cases.push_back({"equal weights of a seventh", std::vector<double>(7, 1.0 / 7)});
+    // A power of two other than 1, whose picks the division alone decides.
+    cases.push_back({"equal weights of a quarter", std::vector<double>(265, 0.25)});
     cases.push_back({"equal weights too small to invert", std::vector<double>(5, 1e-310)});
     cases.push_back({"one weight", {0.25}});
     return cases;
@@ -205,15 +207,4 @@ TEST(RandomSource, LocalStateDrawsTheSameValuesAndLeavesTheGeneratorAfterThem)
     RandomSource replaySource(replay);
     replaySource.withLocalState([](RandomSource& draws) { draws.next(); });
     EXPECT_EQ(replay.next(), 2u);
-}
-
-// An index drawn again is redrawn, and the deal takes no value past its last new index.
-TEST(RandomSource, DistinctIndexesRedrawATakenIndex)
-{
-    const auto indexFor = [](std::uint64_t i) { return i << 62; }; // uniformIndex(4) gives i
-    ReplayGenerator replay{{indexFor(1), indexFor(1), indexFor(3), indexFor(2)}};
-    RandomSource source(replay);
-    EXPECT_EQ(source.distinctIndexes(2, 4), 0b1010u);
-    EXPECT_EQ(source.uniformIndex(4), 2u);
-    EXPECT_EQ(source.distinctIndexes(0, 4), 0u);
 }

@@ -2,15 +2,18 @@
 #include "CorvaneCore/base/ThreadPool.h"
 #include "CorvaneCore/base/Xoshiro256.h"
 #include "CorvaneCore/equity/EquityCalculator.h"
+#include "CorvaneCore/equity/RunoutDeal.h"
 #include "CorvaneCore/ranges/HandRange.h"
 #include "tests/CorvaneCore/support/EquityReference.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <limits>
 #include <mutex>
+#include <string>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -206,6 +209,80 @@ TEST(RandomSource, WeightedPickSubtractsInOrder)
         EXPECT_EQ(random.weightedPick(drawWeights, c.total), c.pick);
         EXPECT_EQ(g.taken, c.pick ? 1u : 0u);
     }
+}
+
+namespace {
+
+CardMask positionsMask(const std::vector<std::size_t>& positions)
+{
+    CardMask mask = 0;
+    for (std::size_t p : positions)
+        mask |= CardMask{1} << p;
+    return mask;
+}
+
+} // namespace
+
+// The deal reads one uniform index over the ordered deals, whichever way the processor finds the
+// positions, and leaves the generator where the index leaves it.
+TEST(RandomSource, DealRunoutReadsOneIndexOverTheOrderedDeals)
+{
+    struct Case {
+        int k;
+        std::uint64_t n;
+    };
+    const Case cases[] = {{5, 48}, {5, 64}, {4, 45}, {3, 5}, {2, 46}, {1, 1}, {1, 44}, {0, 48}};
+    std::vector<DepositMethod> methods = {DepositMethod::search};
+    if (depositMethod() == DepositMethod::instruction)
+        methods.push_back(DepositMethod::instruction);
+    std::uint64_t seed = 40;
+    for (const auto& c : cases) {
+        for (DepositMethod method : methods) {
+            SCOPED_TRACE(std::to_string(c.k) + " of " + std::to_string(c.n));
+            Xoshiro256 dealt(seed), rules(seed);
+            ++seed;
+            RandomSource dealSource(dealt), ruleSource(rules);
+            for (int draw = 0; draw < 2000; ++draw) {
+                const CardMask mask = method == DepositMethod::search
+                                          ? dealRunout<DepositMethod::search>(dealSource, c.k, c.n)
+                                          : dealRunout<DepositMethod::instruction>(dealSource, c.k, c.n);
+                ASSERT_EQ(mask, positionsMask(dealByTheRules(ruleSource, c.k, c.n))) << draw;
+                ASSERT_EQ(popCount(mask), c.k);
+            }
+            EXPECT_EQ(dealt.next(), rules.next());
+        }
+    }
+
+    // A value whose product with the 205,476,480 deals of five of 48 leaves a low word of 0 is
+    // redrawn, as a uniform index redraws it; (2^63 + 1) * deals gives index deals / 2 and a low
+    // word of 2^63 + deals.
+    CyclingGenerator g{{0, (std::uint64_t{1} << 63) + 1}};
+    RandomSource random(g);
+    CyclingGenerator h{{0, (std::uint64_t{1} << 63) + 1}};
+    RandomSource index(h);
+    EXPECT_EQ(dealRunout(random, 5, 48), positionsMask(dealByTheRules(index, 5, 48)));
+    EXPECT_EQ(g.taken, 2u);
+}
+
+// Every set of three of six positions comes up as often as the others.
+TEST(RandomSource, DealRunoutTakesEverySetAlike)
+{
+    Xoshiro256 generator(77);
+    RandomSource random(generator);
+    std::vector<int> counts(64);
+    constexpr int DEALS = 60000, SETS = 20; // C(6, 3)
+    for (int i = 0; i < DEALS; ++i)
+        ++counts[std::size_t(dealRunout(random, 3, 6))];
+    int seen = 0;
+    const double expected = double(DEALS) / SETS;
+    for (std::size_t mask = 0; mask < counts.size(); ++mask) {
+        if (counts[mask] == 0)
+            continue;
+        ++seen;
+        EXPECT_EQ(popCount(mask), 3);
+        EXPECT_NEAR(counts[mask], expected, 5 * std::sqrt(expected)) << mask;
+    }
+    EXPECT_EQ(seen, SETS);
 }
 
 TEST(EquityCalculator, RunsAndPublishesOneCalculation)

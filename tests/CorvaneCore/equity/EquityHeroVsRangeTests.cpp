@@ -198,6 +198,50 @@ TEST(EquityHeroVsRange, SampledRunsStayWithinThreeStandardErrors)
     }
 }
 
+// Equal weights that are a power of two are picked by a division alone, others by the running
+// sums; the system's generator is stepped in registers, any other generator through its calls.
+TEST(EquityHeroVsRange, SampledRunsDrawAndCountWhatTheRulesDoToTheLastBit)
+{
+    struct Case {
+        const char* name;
+        const char* hero;
+        Combos villains;
+        const char* board;
+        const char* excluded;
+    };
+    Combos halves = everyCombo(0.5), tenths = everyCombo(0.1), uneven;
+    for (int i = 0; i < COMBO_NB; i += 3)
+        uneven.emplace_back(HandCombo::fromIndex(i), i % 7 == 0 ? 0.0 : 0.1 * double(1 + i % 10));
+    const Case cases[] = {
+        {"every combination before the flop", "AsKs", everyCombo(), "", ""},
+        {"equal weights of a half with a dead card", "7d6d", halves, "", "Ac"},
+        {"equal weights of a tenth on one board card", "QhJh", tenths, "2c", ""},
+        {"uneven weights on two board cards", "9s9c", uneven, "Td 4h", "Jc"},
+    };
+    struct Relay { // not the system's generator, so the draws go through its calls
+        Xoshiro256 generator;
+        std::uint64_t next() { return generator.next(); }
+    };
+    std::uint64_t seed = 500;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto board = cards(c.board);
+        const auto excluded = cards(c.excluded);
+        Xoshiro256 rules(seed), engine(seed);
+        Relay relay{Xoshiro256(seed)};
+        ++seed;
+        RandomSource source(rules);
+        const EquityResult expected =
+            heroVsRangeByTheRules(combo(c.hero), c.villains, board, excluded, source, HERO_VS_RANGE_SAMPLES);
+        EXPECT_EQ(EquityCalculator::equity(combo(c.hero), c.villains, board, excluded, engine), expected);
+        EXPECT_EQ(EquityCalculator::equity(combo(c.hero), c.villains, board, excluded, relay), expected);
+        // Every run leaves its generator at the same place.
+        const std::uint64_t after = rules.next();
+        EXPECT_EQ(engine.next(), after);
+        EXPECT_EQ(relay.next(), after);
+    }
+}
+
 TEST(EquityHeroVsRange, SampledRunsRepeatWithTheSameGenerator)
 {
     const auto villains = weighted({{"QsQd", 1}, {"Th9h", 0.5}, {"Ac2c", 1}});

@@ -204,9 +204,35 @@ inline SampledTarget sampledTarget(const std::vector<std::pair<HandCombo, double
     return {mean * 100, std::sqrt(spread / double(samples)) / et * 100};
 }
 
-// Range against range sampled step by step as the rules say: the Hero pick, the villain pick
-// among the combinations compatible with it and each card index drawn by the subtractions and
-// draws of RandomSource, a fresh list of compatible villains and available cards per sample.
+// A runout's positions in a list of n cards as the rules deal k of them: one uniform index over
+// the ordered deals, read as digits (the first of base n, the last of base n - k + 1), each
+// picking among the positions not taken before it.
+inline std::vector<std::size_t> dealByTheRules(RandomSource& random, int k, std::size_t n)
+{
+    if (k <= 0)
+        return {};
+    std::uint64_t deals = 1;
+    for (int i = 0; i < k; ++i)
+        deals *= n - std::size_t(i);
+    std::uint64_t index = random.uniformIndex(deals);
+    std::vector<std::size_t> digits(static_cast<std::size_t>(k));
+    for (int i = k - 1; i >= 0; --i) {
+        digits[std::size_t(i)] = index % (n - std::size_t(i));
+        index /= n - std::size_t(i);
+    }
+    std::vector<std::size_t> open(n), taken;
+    for (std::size_t i = 0; i < n; ++i)
+        open[i] = i;
+    for (std::size_t digit : digits) {
+        taken.push_back(open[digit]);
+        open.erase(open.begin() + long(digit));
+    }
+    return taken;
+}
+
+// Range against range sampled step by step as the rules say: the Hero pick and the villain pick
+// among the combinations compatible with it by the subtractions of RandomSource, the runout by
+// dealByTheRules, a fresh list of compatible villains and available cards per sample.
 // The engine must draw the same and count the same, to the last bit.
 inline EquityResult rangeVsRangeByTheRules(const Combos& heroCombos, const Combos& villainCombos,
                                            const std::vector<Card>& board, const std::vector<Card>& excluded,
@@ -271,17 +297,9 @@ inline EquityResult rangeVsRangeByTheRules(const Combos& heroCombos, const Combo
         if (int(available.size()) < k)
             continue;
         std::vector<Card> full = board;
-        if (board.size() <= 4) {
-            std::uint64_t taken = 0;
-            for (int dealt = 0; dealt < k;) {
-                const std::uint64_t index = random.uniformIndex(available.size());
-                if (taken & (std::uint64_t{1} << index))
-                    continue;
-                taken |= std::uint64_t{1} << index;
-                full.push_back(available[index]);
-                ++dealt;
-            }
-        }
+        if (board.size() <= 4)
+            for (std::size_t position : dealByTheRules(random, k, available.size()))
+                full.push_back(available[position]);
         const Card heroHole[] = {hero.card1(), hero.card2()};
         const Card villainHole[] = {villain.card1(), villain.card2()};
         const HandResult heroResult = HandEvaluator::evaluate(heroHole, full);
@@ -298,6 +316,81 @@ inline EquityResult rangeVsRangeByTheRules(const Combos& heroCombos, const Combo
         result.loss = std::max(0.0, 100 - result.win - result.tie);
         result.equity = result.win + result.tie * 0.5;
         result.combos = villainWeight;
+    }
+    return result;
+}
+
+// One Hero hand against a range, sampled step by step as the rules say: the villain pick by the
+// subtractions of RandomSource, then the runout by dealByTheRules from a fresh list of available
+// cards per sample. The engine must draw the same and count the same, to the
+// last bit.
+inline EquityResult heroVsRangeByTheRules(HandCombo hero, const Combos& villainCombos, const std::vector<Card>& board,
+                                          const std::vector<Card>& excluded, RandomSource& random, int samples)
+{
+    std::vector<Card> dead = board;
+    dead.insert(dead.end(), excluded.begin(), excluded.end());
+    dead.push_back(hero.card1());
+    dead.push_back(hero.card2());
+    std::vector<Card> unseen;
+    for (Card c : Deck::all)
+        if (std::find(dead.begin(), dead.end(), c) == dead.end())
+            unseen.push_back(c);
+    Combos villains;
+    std::vector<double> drawWeights;
+    double total = 0;
+    for (const auto& [v, w] : villainCombos)
+        if (!holdsAny(v, dead)) {
+            villains.emplace_back(v, w);
+            drawWeights.push_back(RandomSource::drawWeight(w));
+            total += w;
+        }
+    std::vector<int> wins(villains.size()), ties(villains.size()), runouts(villains.size());
+    const int k = 5 - int(board.size());
+    int won = 0, tied = 0, counted = 0;
+    for (int iteration = 0; iteration < samples; ++iteration) {
+        const auto pick = random.weightedPick(drawWeights, total);
+        if (!pick)
+            break;
+        const HandCombo villain = villains[*pick].first;
+        std::vector<Card> available;
+        for (Card c : unseen)
+            if (!holdsAny(villain, {c}))
+                available.push_back(c);
+        if (int(available.size()) < k)
+            continue;
+        std::vector<Card> full = board;
+        for (std::size_t position : dealByTheRules(random, k, available.size()))
+            full.push_back(available[position]);
+        const Card heroHole[] = {hero.card1(), hero.card2()};
+        const Card villainHole[] = {villain.card1(), villain.card2()};
+        const HandResult heroResult = HandEvaluator::evaluate(heroHole, full);
+        const HandResult villainResult = HandEvaluator::evaluate(villainHole, full);
+        ++counted;
+        ++runouts[*pick];
+        if (heroResult > villainResult) {
+            ++won;
+            ++wins[*pick];
+        } else if (heroResult == villainResult) {
+            ++tied;
+            ++ties[*pick];
+        }
+    }
+    EquityResult result;
+    result.isMonteCarlo = true;
+    result.combos = total;
+    if (counted == 0)
+        return result;
+    result.win = double(won) / counted * 100;
+    result.tie = double(tied) / counted * 100;
+    result.loss = std::max(0.0, 100 - result.win - result.tie);
+    result.equity = result.win + result.tie * 0.5;
+    for (std::size_t i = 0; i < villains.size(); ++i) {
+        if (runouts[i] == 0)
+            continue;
+        const VillainComboEquity entry{villains[i].first, villains[i].second, wins[i], ties[i], runouts[i]};
+        result.equityDistribution[entry.bucket()] += 1;
+        result.weightedDistribution[entry.bucket()] += entry.weight;
+        result.perCombo.push_back(entry);
     }
     return result;
 }
