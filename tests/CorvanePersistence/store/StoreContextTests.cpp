@@ -37,6 +37,22 @@ protected:
     std::filesystem::path mFile = mFolder.path("Library.store");
 };
 
+// Shelves with names long enough that this many fill more pages than SQLite's page cache holds.
+constexpr int spillingShelves = 800;
+
+// Deletes what is marked in steps and ends with a save that also inserts spillingShelves, so that
+// its transaction writes pages into the log before its commit, which then runs off the thread.
+void saveSpilledDeletionOffThread(ModelContext& context, std::function<void()> landed)
+{
+    context.beginRowDeletion();
+    while (context.deleteRows(std::chrono::seconds(1))) {
+    }
+    for (int index = 0; index < spillingShelves; ++index)
+        context.insert(makeShelf(std::string(4000, 'x') + std::to_string(index)));
+    context.commitNextSaveOffThread(std::move(landed));
+    context.save();
+}
+
 std::vector<std::string> titles(const std::vector<std::shared_ptr<Book>>& books)
 {
     std::vector<std::string> titles;
@@ -658,21 +674,12 @@ TEST_F(StoreContext, ASaveInStepsTooBigForThePageCacheCommitsOffTheThreadAndLeav
     context.save();
 
     context.remove(*shelves[0]);
-    context.beginRowDeletion();
-    while (context.deleteRows(std::chrono::seconds(1))) {
-    }
-    // Written by the same save: more pages than SQLite's page cache holds, so that the transaction
-    // writes some into the log before its commit.
-    constexpr int fillers = 800;
-    for (int index = 0; index < fillers; ++index)
-        context.insert(makeShelf(std::string(4000, 'x') + std::to_string(index)));
     std::atomic<bool> landed = false;
     std::thread::id landedOn;
-    context.commitNextSaveOffThread([&] {
+    saveSpilledDeletionOffThread(context, [&] {
         landedOn = std::this_thread::get_id();
         landed = true;
     });
-    context.save();
     ASSERT_TRUE(context.isCommitting());
 
     // Meanwhile: the deleted records are not found, and what changes is the next save's.
@@ -684,7 +691,7 @@ TEST_F(StoreContext, ASaveInStepsTooBigForThePageCacheCommitsOffTheThreadAndLeav
     EXPECT_NE(landedOn, std::this_thread::get_id());
     EXPECT_FALSE(context.isCommitting());
     EXPECT_TRUE(shelves[0]->isDeleted());
-    EXPECT_EQ(query(mFile, "SELECT count(*) FROM ZSHELF"), (Rows{{std::to_string(fillers + 1)}}));
+    EXPECT_EQ(query(mFile, "SELECT count(*) FROM ZSHELF"), (Rows{{std::to_string(spillingShelves + 1)}}));
     EXPECT_EQ(query(mFile, "SELECT ZNAME FROM ZSHELF ORDER BY Z_PK LIMIT 1"), (Rows{{"staying"}}));
     EXPECT_EQ(query(mFile, "SELECT ZTITLE FROM ZBOOK"), (Rows{{"staying book"}}));
     while (context.releaseDeleted(std::chrono::milliseconds(1))) {
@@ -708,13 +715,7 @@ TEST_F(StoreContext, ASaveAskedForWhileAnotherCommitsOffTheThreadWaitsForItThenW
     context.save();
 
     context.remove(*going);
-    context.beginRowDeletion();
-    while (context.deleteRows(std::chrono::seconds(1))) {
-    }
-    for (int index = 0; index < 800; ++index)
-        context.insert(makeShelf(std::string(4000, 'x') + std::to_string(index)));
-    context.commitNextSaveOffThread([] {});
-    context.save();
+    saveSpilledDeletionOffThread(context, [] {});
     ASSERT_TRUE(context.isCommitting());
     staying->setName("renamed");
     context.save();
