@@ -705,9 +705,11 @@ void ModelContext::settleCommit()
             mContainer->noteRowSetChanged(index);
 
     // The deleted records leave the context a share at a time (releaseDeleted), and so do the
-    // references to them; until then they answer as deleted, and their rows are gone for reads.
-    for (PersistentRecord* record : plan.deletions)
-        record->mState = PersistentRecord::State::deleted;
+    // references to them; until then their rows are gone for reads, and those marked for deletion,
+    // which are the ones their callers hold, answer as deleted already.
+    for (PersistentRecord* record : commit.deleted)
+        if (record->mContext == this && record->mState == PersistentRecord::State::deletionPending)
+            record->mState = PersistentRecord::State::deleted;
     if (mRetirement)
         retireSome(std::chrono::steady_clock::time_point::max());
     auto retirement = std::make_unique<Retirement>();
