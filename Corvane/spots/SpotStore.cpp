@@ -34,7 +34,18 @@ SpotStore::SpotStore(ModelContainer& container, AnalyticsRecorder analytics, Sto
 {
 }
 
-SpotStore::~SpotStore() = default;
+SpotStore::~SpotStore()
+{
+    // A commit still running must not land on a store that is gone.
+    if (mLanding) {
+        try {
+            mainContext().completeSave();
+        } catch (const std::exception& failure) {
+            SystemLog::write("[SpotStore] SAVE FAILED (" + mLanding->reason +
+                             "): " + storeFailure(failure).description);
+        }
+    }
+}
 
 ModelContext& SpotStore::mainContext()
 {
@@ -288,10 +299,72 @@ void SpotStore::stepWriteBatchEnd(std::function<void()> done)
         QTimer::singleShot(0, this, [this, done = std::move(done)]() mutable { stepWriteBatchEnd(std::move(done)); });
         return;
     }
+    saveBatchEndingInSteps(std::move(done));
+}
+
+void SpotStore::saveBatchEndingInSteps(std::function<void()> done)
+{
+    if (mWriteBatchDepth != 1 || !mOwedPersist || mSavesAtOnce) {
+        endWriteBatch();
+        QTimer::singleShot(0, this, [this] { releaseDeleted(); });
+        if (done)
+            done();
+        return;
+    }
+    // What is owed now goes with this save; what is asked for while it commits is owed anew.
+    mLanding = BatchLanding{*std::exchange(mOwedPersist, std::nullopt), std::exchange(mOwedSessions, {}),
+                            std::exchange(mOwedAnalytics, {}), std::move(done)};
+    ++mPersistCount;
+    ModelContext& context = mainContext();
+    context.commitNextSaveOffThread([store = this] {
+        QMetaObject::invokeMethod(
+            store, [store] { store->landBatchSave(); }, Qt::QueuedConnection);
+    });
+    std::exception_ptr failure;
+    try {
+        calls.save(context);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    context.commitNextSaveOffThread({});
+    if (!failure && context.isCommitting())
+        return;
+    landBatchSave(failure);
+}
+
+void SpotStore::landBatchSave(std::exception_ptr failure)
+{
+    // Landed already: quitting waited for it.
+    if (!mLanding)
+        return;
+    if (!failure) {
+        try {
+            mainContext().completeSave();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    const BatchLanding landing = std::move(*std::exchange(mLanding, std::nullopt));
+    if (failure) {
+        // A failed save leaves no transaction open: rows a save in steps deleted come back.
+        mainContext().abandonRowDeletion();
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& thrown) {
+            noteSaveFailed(landing.reason, thrown);
+        }
+    } else {
+        if (mWriteError)
+            setWriteError(std::nullopt);
+        // A draft named meanwhile is created by the save that follows.
+        if (!mOwedPersist)
+            recordPromotions();
+    }
+    settleOwed(!failure, landing.sessions, landing.events);
     endWriteBatch();
     QTimer::singleShot(0, this, [this] { releaseDeleted(); });
-    if (done)
-        done();
+    if (landing.done)
+        landing.done();
 }
 
 void SpotStore::releaseDeleted()
@@ -302,8 +375,12 @@ void SpotStore::releaseDeleted()
 
 void SpotStore::settleOwed(bool saved)
 {
-    const std::vector<QPointer<SpotSession>> sessions = std::exchange(mOwedSessions, {});
-    const std::vector<AnalyticsEvent> events = std::exchange(mOwedAnalytics, {});
+    settleOwed(saved, std::exchange(mOwedSessions, {}), std::exchange(mOwedAnalytics, {}));
+}
+
+void SpotStore::settleOwed(bool saved, const std::vector<QPointer<SpotSession>>& sessions,
+                           const std::vector<AnalyticsEvent>& events)
+{
     for (const QPointer<SpotSession>& session : sessions)
         if (session)
             session->setHasUnwrittenEdit(!saved);
@@ -345,6 +422,8 @@ void SpotStore::oweSession(SpotSession& session)
 
 bool SpotStore::settle()
 {
+    // A batch save still committing comes first.
+    landBatchSave();
     if (mWriteBatchDepth < 1)
         return !mainContext().hasChanges() || persist("save");
     mSavesAtOnce = true;

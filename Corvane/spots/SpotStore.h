@@ -110,9 +110,11 @@ public:
         ~WriteBatch();
         void end();
         // Ends it as end() does, but the outermost batch's save deletes the rows of what it
-        // removes a share at a time, with the event loop let run in between, so that deleting
-        // thousands of spots never holds the GUI thread for long; it is one transaction all the
-        // same, and the batch counts as open until its save is done. done runs then, also when
+        // removes a share at a time, with the event loop let run in between, and a commit too
+        // long for a frame runs on a thread of its own, so that deleting thousands of spots never
+        // holds the GUI thread for long; it is one transaction all the same, and the batch counts
+        // as open until its save is done: writes asked for until its commit began go with it,
+        // those asked for while it commits are saved right after it. done runs then, also when
         // the save failed (logged and shown as any failed save), at once when there was nothing
         // to delete. Nothing runs on once the store is gone.
         void endInSteps(std::function<void()> done);
@@ -237,6 +239,11 @@ private:
     void endWriteBatch(bool saveFailed = false);
     void endWriteBatchInSteps(std::function<void()> done);
     void stepWriteBatchEnd(std::function<void()> done);
+    // The outermost batch's one save once its rows are deleted; its commit may run off the thread.
+    void saveBatchEndingInSteps(std::function<void()> done);
+    // Takes in the outcome of that save (failure: it failed before its commit began) and ends
+    // the batch; after it, what was asked for while it committed is saved.
+    void landBatchSave(std::exception_ptr failure = {});
     // Lets go of what a save in steps deleted, a share a turn.
     void releaseDeleted();
     // Logs a failed save under its reason and shows its storage message.
@@ -254,6 +261,8 @@ private:
     void recordPromotions();
     // After a save that reached the disk: the owed events, and the owed spots are written.
     void settleOwed(bool saved);
+    void settleOwed(bool saved, const std::vector<QPointer<SpotSession>>& sessions,
+                    const std::vector<AnalyticsEvent>& events);
     // The spot record with this id that is inserted and not saved yet, or none.
     std::shared_ptr<SpotModel> insertedSpot(const Uuid& id);
     // The version of the spot records' row set, as the store sees it now.
@@ -286,6 +295,14 @@ private:
     bool mLastFetchFailed = false;
     // Set by settle: the program is closing, so nothing waits for a batch any more.
     bool mSavesAtOnce = false;
+    // The batch save committing off the thread: what it owes, and what runs once it has landed.
+    struct BatchLanding {
+        std::string reason;
+        std::vector<QPointer<SpotSession>> sessions;
+        std::vector<AnalyticsEvent> events;
+        std::function<void()> done;
+    };
+    std::optional<BatchLanding> mLanding;
 };
 
 // The preference set once the working range has been moved into a spot.

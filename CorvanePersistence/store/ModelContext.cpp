@@ -9,20 +9,32 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <exception>
 #include <iterator>
 #include <optional>
 #include <sqlite3.h>
+#include <system_error>
+#include <thread>
 
 namespace corvane {
 
 namespace {
 
-// SQLite's own: a commit copies the log back into the file once it holds this many pages.
-constexpr int defaultAutocheckpointPages = 1000;
-
 [[noreturn]] void misuse(const char* description)
 {
     throw StoreError(SQLITE_MISUSE, description);
+}
+
+// Empties the container an element at a time until the deadline: true while some are left.
+template<typename Container>
+bool emptySome(Container& container, std::chrono::steady_clock::time_point deadline)
+{
+    for (int count = 1; !container.empty(); ++count) {
+        container.erase(container.begin());
+        if (count % 64 == 0 && std::chrono::steady_clock::now() >= deadline)
+            return !container.empty();
+    }
+    return false;
 }
 
 } // namespace
@@ -33,20 +45,88 @@ struct ModelContext::SavePlan {
     std::vector<PersistentRecord*> updates;
     // Every record that goes, with the cascades; stored ones and new ones alike.
     std::unordered_set<PersistentRecord*> deletions;
+    // Those of them whose rows this save still deletes, with the new ones.
+    std::vector<PersistentRecord*> rowsLeft;
     std::unordered_map<const PersistentRecord*, std::int64_t> newKeys;
     std::vector<std::shared_ptr<PersistentRecord>> held;
 };
 
-// A save in steps: its open transaction, the records marked for deletion when it began, whose
-// rows it deletes in that order, and the records whose rows are gone so far.
+// A save in steps: its open transaction, on a connection of its own for a store in a file (so
+// that its commit can run on another thread while this context reads through its own), the
+// records marked for deletion when it began, whose rows it deletes in that order, the records
+// whose rows are gone so far, and every record their deletion reached.
 struct ModelContext::RowDeletion {
-    explicit RowDeletion(SqliteDatabase& database) : transaction(database) {}
+    explicit RowDeletion(ModelContainer& container)
+        : own(ownConnection(container)), database(own ? &*own : &container.database()), transaction(*database)
+    {
+    }
+    static std::optional<SqliteDatabase> ownConnection(const ModelContainer& container)
+    {
+        if (!container.configuration().url)
+            return std::nullopt;
+        SqliteDatabase connection =
+            SqliteDatabase::openFile(*container.configuration().url, SqliteDatabase::Access::readWrite);
+        // Its commit leaves the log as it is: copying it back is the container's, off any thread
+        // that waits.
+        sqlite3_wal_autocheckpoint(connection.handle(), 0);
+        return connection;
+    }
+    // Whether the transaction has written pages into the log before its commit, for want of
+    // room in the page cache: its commit then writes the checksums of every such page again.
+    bool hasSpilled() const
+    {
+        if (!own)
+            return false;
+        int spilled = 0;
+        int highest = 0;
+        sqlite3_db_status(own->handle(), SQLITE_DBSTATUS_CACHE_SPILL, &spilled, &highest, 0);
+        return spilled > 0;
+    }
+
+    std::optional<SqliteDatabase> own;
+    SqliteDatabase* database;
     SqliteTransaction transaction;
     std::vector<std::shared_ptr<PersistentRecord>> marked;
     std::size_t next = 0;
     std::unordered_set<const PersistentRecord*> gone;
+    std::unordered_set<PersistentRecord*> reached;
+    // The records reached that were never saved, so have no row.
+    std::vector<PersistentRecord*> unsaved;
+    // Per record type: whether some record of it was reached.
+    std::vector<bool> typesReached;
     // Holds the records of gone, so that no other record can take the place of one.
     std::vector<std::shared_ptr<PersistentRecord>> held;
+};
+
+// A save whose commit runs on a thread of its own, with what it took out of the pending changes
+// to put back should it fail.
+struct ModelContext::Commit {
+    std::unique_ptr<RowDeletion> deletion;
+    SavePlan plan;
+    // The temporary keys of the plan's inserts, which are stored records while it commits.
+    std::vector<std::int64_t> temporaryKeys;
+    std::vector<std::shared_ptr<PersistentRecord>> inserted;
+    // The changed records with the keys of the properties the save wrote.
+    std::vector<std::pair<PersistentRecord*, std::uint64_t>> changed;
+    std::vector<PersistentRecord*> deleted;
+    std::unordered_set<const PersistentRecord*> deletedUnread;
+    std::vector<std::shared_ptr<PersistentRecord>> held;
+    std::thread thread;
+    // Written by the thread before it ends, read once it is joined.
+    std::exception_ptr failure;
+    bool settled = false;
+};
+
+// The records a committed save in steps deleted, leaving the context a share at a time; then the
+// sets that listed them are emptied a share at a time.
+struct ModelContext::Retirement {
+    ReferenceWalk references;
+    std::unordered_set<PersistentRecord*> records;
+    std::unordered_set<PersistentRecord*>::iterator next;
+    std::unordered_set<const PersistentRecord*> unread;
+    std::unordered_set<const PersistentRecord*> gone;
+    std::unordered_set<PersistentRecord*> reached;
+    std::map<std::pair<std::size_t, std::size_t>, JoinRows> joinRows;
 };
 
 // The keys a save writes for references: nothing for a record that goes, the new key
@@ -88,6 +168,12 @@ ModelContext::ModelContext(ModelContainer& container)
 
 ModelContext::~ModelContext()
 {
+    if (mCommit) {
+        settleCommit();
+        mCommit.reset();
+    }
+    if (mRetirement)
+        retireSome(std::chrono::steady_clock::time_point::max());
     abandonRowDeletion();
     // Relationships may form cycles of shared pointers; dropping them lets the records go.
     auto detach = [](PersistentRecord& record) {
@@ -157,6 +243,13 @@ void ModelContext::insert(std::shared_ptr<PersistentRecord> record)
     if (record->mContext && record->mContext != this)
         misuse("A record belongs to one context only.");
     indexOf(record->entity());
+    if (mRetirement && mRetirement->records.contains(record.get())) {
+        // Its row is gone already: it leaves the context now and comes back as a new record.
+        if (mRetirement->next != mRetirement->records.end() && *mRetirement->next == record.get())
+            ++mRetirement->next;
+        mRetirement->records.erase(record.get());
+        retireRecord(*record, mRetirement->unread.contains(record.get()));
+    }
     if (record->mContext == this) {
         if (record->mState == State::deletionPending) {
             std::erase(mDeleted, record.get());
@@ -214,7 +307,7 @@ std::vector<std::shared_ptr<PersistentRecord>> ModelContext::fetch(const EntityS
         auto& rows = mContainer->database().statement(table.selectAll);
         while (rows.step()) {
             auto record = registerRow(index, rows);
-            if (record->mState != PersistentRecord::State::deletionPending)
+            if (record->mState != PersistentRecord::State::deletionPending && !isRowGone(*record))
                 records.push_back(std::move(record));
         }
     }
@@ -236,6 +329,14 @@ std::vector<PersistentIdentifier> ModelContext::fetchIdentifiers(const EntitySch
             if (&record->entity() == &entity && record->mStoreIdentifier != 0 &&
                 record->mState == PersistentRecord::State::deletionPending)
                 deleted.insert(record->mKey);
+        if (mRowDeletion)
+            for (const PersistentRecord* record : mRowDeletion->gone)
+                if (&record->entity() == &entity)
+                    deleted.insert(record->mKey);
+        if (mCommit && !mCommit->settled)
+            for (const PersistentRecord* record : mCommit->plan.deletions)
+                if (&record->entity() == &entity && record->mStoreIdentifier != 0)
+                    deleted.insert(record->mKey);
         auto& rows = mContainer->database().statement(table.selectKeys);
         while (rows.step()) {
             const std::int64_t key = rows.columnInt64(0);
@@ -266,7 +367,7 @@ std::vector<std::shared_ptr<PersistentRecord>> ModelContext::fetchMatching(const
         bindValue(rows, 1);
         while (rows.step()) {
             auto record = registerRow(index, rows);
-            if (record->mState != PersistentRecord::State::deletionPending && matches(*record))
+            if (record->mState != PersistentRecord::State::deletionPending && !isRowGone(*record) && matches(*record))
                 records.push_back(std::move(record));
         }
         // The query sees the stored values; a changed record answers with the one it holds.
@@ -309,7 +410,9 @@ std::shared_ptr<PersistentRecord> ModelContext::object(const EntitySchema& entit
         return nullptr;
     // A caller walking many relationships reads the whole table in one query, once; the
     // records are held until the next save, so that the walk finds them.
-    if (worthReadingWhole(mTableReads[index], entity.tableName())) {
+    // A deletion step reads its records one at a time: a whole table of them at once could take
+    // many frames.
+    if (!mReadsOneByOne && worthReadingWhole(mTableReads[index], entity.tableName())) {
         const auto expected = static_cast<std::size_t>(mTableReads[index].rows);
         mRegistries[index].reserve(mRegistries[index].size() + expected);
         mTablesHeld.reserve(mTablesHeld.size() + expected);
@@ -374,8 +477,8 @@ void ModelContext::loadColumn(const PersistentRecord& record, std::size_t key)
 {
     if (record.mStoreIdentifier == 0)
         return;
-    if (mRowDeletion && mRowDeletion->gone.contains(&record)) {
-        // The row is gone in the open transaction: what was kept of it stands in for it.
+    if (isRowGone(record)) {
+        // The row is gone, or going with a save not settled yet: what was kept of it stands in for it.
         loadKeptColumn(record, key);
         return;
     }
@@ -435,6 +538,13 @@ void ModelContext::noteChanged(PersistentRecord& record)
 
 void ModelContext::save()
 {
+    std::function<void()> landed = std::exchange(mOffThreadLanding, {});
+    if (mCommit) {
+        // The committing save comes first; while its failure is not taken in, every save fails as it did.
+        settleCommit();
+        if (mCommit->failure)
+            std::rethrow_exception(mCommit->failure);
+    }
     if (!hasChanges()) {
         abandonRowDeletion();
         return;
@@ -445,7 +555,28 @@ void ModelContext::save()
 
     using State = PersistentRecord::State;
     SavePlan plan;
-    plan.deletions = deletionsWithCascades();
+    // A save in steps goes on in its transaction, unless a record whose row it deleted is no
+    // longer going: then it starts over in a transaction of its own. What its steps reached stays
+    // going, and only what was marked since is walked for cascades.
+    if (mRowDeletion) {
+        RowDeletion& deletion = *mRowDeletion;
+        const bool stillGoing =
+            std::all_of(deletion.marked.begin(), deletion.marked.begin() + static_cast<std::ptrdiff_t>(deletion.next),
+                        [this](const auto& record) {
+                            return record->mContext != this || record->mState == State::deletionPending;
+                        });
+        if (stillGoing) {
+            plan.deletions = std::move(deletion.reached);
+            plan.rowsLeft = std::move(deletion.unsaved);
+            addWithCascades(mDeleted, plan.deletions, &plan.rowsLeft);
+        } else {
+            abandonRowDeletion();
+        }
+    }
+    if (!mRowDeletion) {
+        plan.deletions = deletionsWithCascades();
+        plan.rowsLeft.assign(plan.deletions.begin(), plan.deletions.end());
+    }
     for (const auto& record : mInserted)
         if (record->mState == State::inserted && !plan.deletions.contains(record.get()))
             plan.inserts.push_back(record.get());
@@ -453,22 +584,16 @@ void ModelContext::save()
         if (record->mState == State::stored && !plan.deletions.contains(record))
             plan.updates.push_back(record);
 
-    // A save in steps goes on in its transaction, unless a record whose row it deleted is no
-    // longer going: then it starts over in a transaction of its own.
-    if (mRowDeletion && !std::ranges::all_of(mRowDeletion->gone, [&plan](const PersistentRecord* record) {
-            return plan.deletions.contains(const_cast<PersistentRecord*>(record));
-        }))
-        abandonRowDeletion();
-    const std::unique_ptr<RowDeletion> deletion = std::move(mRowDeletion);
-    const std::unordered_set<const PersistentRecord*> noRowsGone;
-    const auto& rowsGone = deletion ? deletion->gone : noRowsGone;
+    std::unique_ptr<RowDeletion> deletion = std::move(mRowDeletion);
+    SqliteDatabase& database = deletion ? *deletion->database : mContainer->database();
 
     // A deleted record keeps its values in memory, also those still only in the file (kept
     // as stored, not decoded); the records that go are held until the save is done, since
-    // clearing one's relationships may let go of another.
-    plan.held.reserve(plan.deletions.size());
-    for (PersistentRecord* record : plan.deletions) {
-        if (!mDeletedUnread.contains(record) && !rowsGone.contains(record))
+    // clearing one's relationships may let go of another. The save in steps did so for those
+    // whose rows it deleted.
+    plan.held.reserve(plan.rowsLeft.size());
+    for (PersistentRecord* record : plan.rowsLeft) {
+        if (!mDeletedUnread.contains(record))
             keepUnreadColumns(*record);
         plan.held.push_back(record->shared_from_this());
     }
@@ -477,8 +602,26 @@ void ModelContext::save()
     try {
         std::optional<SqliteTransaction> own;
         if (!deletion)
-            own.emplace(mContainer->database());
-        write(plan, keys, rowsGone);
+            own.emplace(database);
+        write(database, plan, keys);
+        if (deletion && landed && deletion->hasSpilled()) {
+            startCommit(std::move(deletion), std::move(plan));
+            const auto run = [commit = mCommit.get(), landed = std::move(landed)] {
+                try {
+                    commit->deletion->transaction.commit();
+                } catch (...) {
+                    commit->failure = std::current_exception();
+                }
+                landed();
+            };
+            try {
+                mCommit->thread = std::thread(run);
+            } catch (const std::system_error&) {
+                // No thread to spare: it commits here, and lands all the same.
+                run();
+            }
+            return;
+        }
         if (deletion)
             commitRowDeletion(*deletion);
         else
@@ -500,16 +643,209 @@ void ModelContext::save()
     }
 }
 
+void ModelContext::commitNextSaveOffThread(std::function<void()> landed)
+{
+    mOffThreadLanding = std::move(landed);
+}
+
+void ModelContext::startCommit(std::unique_ptr<RowDeletion> deletion, SavePlan plan)
+{
+    auto commit = std::make_unique<Commit>();
+    commit->deletion = std::move(deletion);
+    // What the save writes is no longer pending: a change made while it commits is the next save's.
+    commit->temporaryKeys.reserve(plan.inserts.size());
+    for (const PersistentRecord* record : plan.inserts)
+        commit->temporaryKeys.push_back(record->mKey);
+    finishInserts(plan);
+    commit->changed.reserve(mChanged.size());
+    for (PersistentRecord* record : mChanged) {
+        commit->changed.emplace_back(record, record->mChangedKeys);
+        record->mChanged = false;
+        record->mChangedKeys = 0;
+    }
+    mChanged.clear();
+    commit->inserted = std::exchange(mInserted, {});
+    commit->deleted = std::exchange(mDeleted, {});
+    commit->deletedUnread = std::exchange(mDeletedUnread, {});
+    commit->held = std::exchange(mHeld, {});
+    commit->plan = std::move(plan);
+    mCommit = std::move(commit);
+}
+
+void ModelContext::completeSave()
+{
+    if (!mCommit)
+        return;
+    settleCommit();
+    const std::exception_ptr failure = mCommit->failure;
+    mCommit.reset();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void ModelContext::settleCommit()
+{
+    Commit& commit = *mCommit;
+    if (commit.settled)
+        return;
+    if (commit.thread.joinable())
+        commit.thread.join();
+    commit.settled = true;
+    if (commit.failure) {
+        restorePending(commit);
+        return;
+    }
+    SavePlan& plan = commit.plan;
+    const std::unique_ptr<RowDeletion> deletion = std::move(commit.deletion);
+    std::vector<bool> typesGone = deletion->typesReached;
+    for (const PersistentRecord* record : plan.rowsLeft)
+        typesGone[indexOf(record->entity())] = true;
+    for (std::size_t index = 0; index < typesGone.size(); ++index)
+        if (typesGone[index])
+            mContainer->noteRowSetChanged(index);
+
+    // The deleted records leave the context a share at a time (releaseDeleted), and so do the
+    // references to them; until then their rows are gone for reads, and those marked for deletion,
+    // which are the ones their callers hold, answer as deleted already.
+    for (PersistentRecord* record : commit.deleted)
+        if (record->mContext == this && record->mState == PersistentRecord::State::deletionPending)
+            record->mState = PersistentRecord::State::deleted;
+    if (mRetirement)
+        retireSome(std::chrono::steady_clock::time_point::max());
+    auto retirement = std::make_unique<Retirement>();
+    retirement->references = referenceWalk(typesGone);
+    retirement->records = std::move(plan.deletions);
+    retirement->next = retirement->records.begin();
+    retirement->unread = std::move(commit.deletedUnread);
+    retirement->gone = std::move(deletion->gone);
+    retirement->reached = std::move(deletion->reached);
+    // The save rewrote join rows; later reads go to the file again.
+    retirement->joinRows = std::exchange(mJoinRows, {});
+    std::fill(mTableReads.begin(), mTableReads.end(), ReadCounter{});
+    mRetirement = std::move(retirement);
+    mRetired.reserve(mRetired.size() + plan.held.size() + deletion->held.size() + commit.held.size() +
+                     commit.inserted.size() + mTablesHeld.size());
+    for (auto* held : {&plan.held, &deletion->held, &commit.held, &commit.inserted, &mTablesHeld}) {
+        std::ranges::move(*held, std::back_inserter(mRetired));
+        held->clear();
+    }
+    mContainer->checkpointInBackground();
+}
+
+void ModelContext::restorePending(Commit& commit)
+{
+    using State = PersistentRecord::State;
+    SavePlan& plan = commit.plan;
+    // Rolled back: the rows are in the file again, so what was kept of them is read from there.
+    commit.deletion.reset();
+    for (const PersistentRecord* record : plan.deletions)
+        record->mKeptColumns.clear();
+    // The records it inserted are new ones again, written whole by the next save.
+    for (std::size_t index = 0; index < plan.inserts.size(); ++index) {
+        PersistentRecord* record = plan.inserts[index];
+        auto& registry = mRegistries[indexOf(record->entity())];
+        if (const auto it = registry.find(record->mKey); it != registry.end() && it->second.lock().get() == record)
+            registry.erase(it);
+        record->mKey = commit.temporaryKeys[index];
+        record->mStoreIdentifier = 0;
+        if (record->mState == State::stored)
+            record->mState = State::inserted;
+        record->mChanged = false;
+        record->mChangedKeys = 0;
+    }
+    if (!plan.inserts.empty()) {
+        const std::unordered_set<const PersistentRecord*> inserts(plan.inserts.begin(), plan.inserts.end());
+        std::erase_if(mChanged, [&inserts](const PersistentRecord* record) { return inserts.contains(record); });
+    }
+    commit.inserted.insert(commit.inserted.end(), std::make_move_iterator(mInserted.begin()),
+                           std::make_move_iterator(mInserted.end()));
+    mInserted = std::move(commit.inserted);
+    for (const auto& [record, keys] : commit.changed) {
+        if (record->mContext != this || (record->mState != State::stored && record->mState != State::deletionPending))
+            continue;
+        record->mChangedKeys |= keys;
+        if (!record->mChanged) {
+            record->mChanged = true;
+            mChanged.push_back(record);
+        }
+    }
+    // Marked for deletion still, unless taken back meanwhile, and before what was marked since.
+    std::erase_if(commit.deleted, [this](const PersistentRecord* record) {
+        return record->mContext != this || record->mState != State::deletionPending;
+    });
+    commit.deleted.insert(commit.deleted.end(), mDeleted.begin(), mDeleted.end());
+    mDeleted = std::move(commit.deleted);
+    mDeletedUnread.merge(commit.deletedUnread);
+    mHeld.insert(mHeld.end(), std::make_move_iterator(commit.held.begin()), std::make_move_iterator(commit.held.end()));
+}
+
+bool ModelContext::isRowGone(const PersistentRecord& record) const
+{
+    auto* key = const_cast<PersistentRecord*>(&record);
+    return (mRowDeletion && mRowDeletion->gone.contains(&record)) ||
+           (mCommit && !mCommit->settled && mCommit->plan.deletions.contains(key)) ||
+           (mRetirement && mRetirement->records.contains(key));
+}
+
+void ModelContext::retireRecord(PersistentRecord& record, bool unread)
+{
+    for (const auto& property : record.entity().properties())
+        if (property->isRelationship())
+            property->clear(record.backingDataAddress());
+    if (record.mStoreIdentifier != 0) {
+        // A record inserted since may have the key by now.
+        auto& registry = mRegistries[indexOf(record.entity())];
+        if (const auto it = registry.find(record.mKey);
+            it != registry.end() && (it->second.expired() || it->second.lock().get() == &record))
+            registry.erase(it);
+    }
+    record.mState = PersistentRecord::State::deleted;
+    record.mContext = nullptr;
+    record.mChanged = false;
+    record.mChangedKeys = 0;
+    // What was never read is gone with the row: it reads as the record was made.
+    if (unread)
+        record.dropUnloadedColumns();
+}
+
+bool ModelContext::retireSome(std::chrono::steady_clock::time_point deadline)
+{
+    Retirement& retirement = *mRetirement;
+    if (dropReferences(retirement.records, retirement.references, deadline))
+        return true;
+    for (int count = 1; retirement.next != retirement.records.end(); ++count) {
+        // Every record the save deleted, marked or reached by a cascade, unless it left already.
+        PersistentRecord* record = *retirement.next++;
+        if (record->mContext == this)
+            retireRecord(*record, retirement.unread.contains(record));
+        if (count % 64 == 0 && std::chrono::steady_clock::now() >= deadline)
+            return true;
+    }
+    if (emptySome(retirement.records, deadline) || emptySome(retirement.unread, deadline) ||
+        emptySome(retirement.gone, deadline) || emptySome(retirement.reached, deadline))
+        return true;
+    while (!retirement.joinRows.empty()) {
+        if (emptySome(retirement.joinRows.begin()->second.targets, deadline))
+            return true;
+        retirement.joinRows.erase(retirement.joinRows.begin());
+    }
+    mRetirement.reset();
+    return false;
+}
+
 bool ModelContext::releaseDeleted(std::chrono::nanoseconds budget)
 {
     const auto began = std::chrono::steady_clock::now();
+    const auto deadline = began + budget;
+    if (mRetirement && retireSome(deadline))
+        return true;
     while (!mRetired.empty()) {
         for (int count = 0; count < 64 && !mRetired.empty(); ++count)
             mRetired.pop_back();
-        if (std::chrono::steady_clock::now() - began >= budget)
+        if (std::chrono::steady_clock::now() >= deadline)
             break;
     }
-    return !mRetired.empty();
+    return mRetirement || !mRetired.empty();
 }
 
 std::uint64_t ModelContext::rowSetVersion(const EntitySchema& entity) const
@@ -546,7 +882,10 @@ void ModelContext::beginRowDeletion()
         return;
     if (!mContainer->configuration().allowsSave)
         throw StoreError(SQLITE_READONLY, sqlite3_errstr(SQLITE_READONLY));
-    auto deletion = std::make_unique<RowDeletion>(mContainer->database());
+    if (mCommit)
+        return;
+    auto deletion = std::make_unique<RowDeletion>(*mContainer);
+    deletion->typesReached.assign(mRegistries.size(), false);
     deletion->marked.reserve(mDeleted.size());
     for (PersistentRecord* record : mDeleted)
         deletion->marked.push_back(record->shared_from_this());
@@ -567,20 +906,28 @@ bool ModelContext::deleteRows(std::chrono::nanoseconds budget)
             if (record->mContext != this || record->mState != State::deletionPending)
                 continue;
             std::unordered_set<PersistentRecord*> going;
+            mReadsOneByOne = true;
             addWithCascades({record}, going);
+            mReadsOneByOne = false;
             for (PersistentRecord* gone : going) {
-                if (gone->mStoreIdentifier == 0 || deletion.gone.contains(gone))
+                if (!deletion.reached.insert(gone).second)
                     continue;
+                deletion.typesReached[indexOf(gone->entity())] = true;
+                if (gone->mStoreIdentifier == 0) {
+                    deletion.unsaved.push_back(gone);
+                    continue;
+                }
                 if (!mDeletedUnread.contains(gone))
                     keepUnreadColumns(*gone);
                 deletion.gone.insert(gone);
                 deletion.held.push_back(gone->shared_from_this());
-                deleteRow(*gone);
+                deleteRow(*deletion.database, *gone);
             }
             if (std::chrono::steady_clock::now() - began >= budget)
                 break;
         }
     } catch (...) {
+        mReadsOneByOne = false;
         abandonRowDeletion();
         throw;
     }
@@ -590,15 +937,7 @@ bool ModelContext::deleteRows(std::chrono::nanoseconds budget)
 void ModelContext::commitRowDeletion(RowDeletion& deletion)
 {
     // Such a save leaves a long log, which is copied back into the file off this thread.
-    sqlite3* handle = mContainer->database().handle();
-    sqlite3_wal_autocheckpoint(handle, 0);
-    try {
-        deletion.transaction.commit();
-    } catch (...) {
-        sqlite3_wal_autocheckpoint(handle, defaultAutocheckpointPages);
-        throw;
-    }
-    sqlite3_wal_autocheckpoint(handle, defaultAutocheckpointPages);
+    deletion.transaction.commit();
     mContainer->checkpointInBackground();
 }
 
@@ -621,7 +960,8 @@ std::unordered_set<PersistentRecord*> ModelContext::deletionsWithCascades()
 }
 
 void ModelContext::addWithCascades(std::vector<PersistentRecord*> pending,
-                                   std::unordered_set<PersistentRecord*>& deletions)
+                                   std::unordered_set<PersistentRecord*>& deletions,
+                                   std::vector<PersistentRecord*>* added)
 {
     using State = PersistentRecord::State;
     while (!pending.empty()) {
@@ -629,6 +969,8 @@ void ModelContext::addWithCascades(std::vector<PersistentRecord*> pending,
         pending.pop_back();
         if (!deletions.insert(record).second)
             continue;
+        if (added)
+            added->push_back(record);
         for (const auto& property : record->entity().properties()) {
             if (!property->isRelationship() || property->deleteRule() != DeleteRule::cascade)
                 continue;
@@ -644,9 +986,8 @@ void ModelContext::addWithCascades(std::vector<PersistentRecord*> pending,
     }
 }
 
-void ModelContext::deleteRow(const PersistentRecord& record)
+void ModelContext::deleteRow(SqliteDatabase& database, const PersistentRecord& record)
 {
-    SqliteDatabase& database = mContainer->database();
     const EntityTable& table = mContainer->table(record.entity());
     auto run = [&](const std::string& sql) {
         auto& statement = database.statement(sql);
@@ -666,10 +1007,8 @@ void ModelContext::deleteRow(const PersistentRecord& record)
     }
 }
 
-void ModelContext::write(SavePlan& plan, const SaveKeys& keys,
-                         const std::unordered_set<const PersistentRecord*>& rowsGone)
+void ModelContext::write(SqliteDatabase& database, SavePlan& plan, const SaveKeys& keys)
 {
-    SqliteDatabase& database = mContainer->database();
 
     // Keys first: new records may refer to each other.
     auto& newKeys = plan.newKeys;
@@ -737,80 +1076,37 @@ void ModelContext::write(SavePlan& plan, const SaveKeys& keys,
             writeRow(update, *record, record->mKey, record->mChangedKeys);
         writeJoins(*record, record->mKey, true, record->mChangedKeys);
     }
-    for (const PersistentRecord* record : plan.deletions)
-        if (record->mStoreIdentifier != 0 && !rowsGone.contains(record))
-            deleteRow(*record);
+    for (const PersistentRecord* record : plan.rowsLeft)
+        if (record->mStoreIdentifier != 0)
+            deleteRow(database, *record);
+}
+
+void ModelContext::finishInserts(const SavePlan& plan)
+{
+    for (PersistentRecord* record : plan.inserts) {
+        record->mKey = plan.newKeys.at(record);
+        record->mStoreIdentifier = mContainer->storeIdentifier();
+        record->mState = PersistentRecord::State::stored;
+        mRegistries[indexOf(record->entity())].insert_or_assign(record->mKey, record->shared_from_this());
+    }
 }
 
 void ModelContext::finish(const SavePlan& plan)
 {
-    using State = PersistentRecord::State;
-    for (PersistentRecord* record : plan.inserts) {
-        record->mKey = plan.newKeys.at(record);
-        record->mStoreIdentifier = mContainer->storeIdentifier();
-        record->mState = State::stored;
-        mRegistries[indexOf(record->entity())].emplace(record->mKey, record->shared_from_this());
-    }
+    finishInserts(plan);
     for (PersistentRecord* record : mChanged) {
         record->mChanged = false;
         record->mChangedKeys = 0;
     }
-
     if (!plan.deletions.empty()) {
-        // The file no longer refers to the deleted records; neither may the records in memory.
-        class Remaining final : public KeyResolver {
-        public:
-            Remaining(const ModelContext& context, const SavePlan& plan) : mContext(context), mPlan(plan) {}
-            std::optional<std::int64_t> keyOf(const PersistentRecord* target, const EntitySchema& entity,
-                                              std::int64_t storedKey) const override
-            {
-                const PersistentRecord* record = target ? target : mContext.registered(entity, storedKey);
-                if (record && mPlan.deletions.contains(const_cast<PersistentRecord*>(record)))
-                    return std::nullopt;
-                return target ? target->mKey : storedKey;
-            }
-
-        private:
-            const ModelContext& mContext;
-            const SavePlan& mPlan;
-        };
-        const Remaining remaining(*this, plan);
-        std::vector<bool> deletedTypes(mRegistries.size(), false);
+        std::vector<bool> typesGone(mRegistries.size(), false);
         for (const PersistentRecord* record : plan.deletions)
-            deletedTypes[indexOf(record->entity())] = true;
-        // Only a relationship to a type that lost records can hold one; a library's worth of
-        // records of other types is not walked.
-        for (std::size_t index = 0; index < mRegistries.size(); ++index) {
-            std::vector<const PropertyDescriptor*> referring;
-            for (const auto& property : mContainer->schema().entities()[index]->properties())
-                if (property->isRelationship() && deletedTypes[indexOf(property->target())])
-                    referring.push_back(property.get());
-            if (referring.empty())
-                continue;
-            for (auto& entry : mRegistries[index]) {
-                const auto held = entry.second.lock();
-                if (!held || plan.deletions.contains(held.get()))
-                    continue;
-                for (const PropertyDescriptor* property : referring)
-                    property->dropReferences(held->backingDataAddress(), remaining);
-            }
-        }
+            typesGone[indexOf(record->entity())] = true;
+        ReferenceWalk walk = referenceWalk(typesGone);
+        dropReferences(plan.deletions, walk, std::chrono::steady_clock::time_point::max());
     }
-
-    for (PersistentRecord* record : plan.deletions) {
-        for (const auto& property : record->entity().properties())
-            if (property->isRelationship())
-                property->clear(record->backingDataAddress());
-        if (record->mStoreIdentifier != 0)
-            mRegistries[indexOf(record->entity())].erase(record->mKey);
-        record->mState = State::deleted;
-        record->mContext = nullptr;
-        record->mChanged = false;
-        record->mChangedKeys = 0;
-        // What was never read is gone with the row: it reads as the record was made.
-        if (mDeletedUnread.contains(record))
-            record->dropUnloadedColumns();
-    }
+    for (PersistentRecord* record : plan.deletions)
+        retireRecord(*record, mDeletedUnread.contains(record));
     mInserted.clear();
     mChanged.clear();
     mDeleted.clear();
@@ -820,6 +1116,74 @@ void ModelContext::finish(const SavePlan& plan)
     mJoinRows.clear();
     mTablesHeld.clear();
     std::fill(mTableReads.begin(), mTableReads.end(), ReadCounter{});
+}
+
+ModelContext::ReferenceWalk ModelContext::referenceWalk(const std::vector<bool>& typesGone) const
+{
+    // Only a relationship to a type that lost records can hold one; a library's worth of records
+    // of other types is not walked.
+    ReferenceWalk walk;
+    walk.referring.resize(mRegistries.size());
+    for (std::size_t index = 0; index < mRegistries.size(); ++index)
+        for (const auto& property : mContainer->schema().entities()[index]->properties())
+            if (property->isRelationship() && typesGone[indexOf(property->target())])
+                walk.referring[index].push_back(property.get());
+    return walk;
+}
+
+bool ModelContext::dropReferences(const std::unordered_set<PersistentRecord*>& deletions, ReferenceWalk& walk,
+                                  std::chrono::steady_clock::time_point deadline)
+{
+    // The file no longer refers to the deleted records; neither may the records in memory.
+    class Remaining final : public KeyResolver {
+    public:
+        Remaining(const ModelContext& context, const std::unordered_set<PersistentRecord*>& deletions)
+            : mContext(context), mDeletions(deletions)
+        {
+        }
+        std::optional<std::int64_t> keyOf(const PersistentRecord* target, const EntitySchema& entity,
+                                          std::int64_t storedKey) const override
+        {
+            const PersistentRecord* record = target ? target : mContext.registered(entity, storedKey);
+            if (record && mDeletions.contains(const_cast<PersistentRecord*>(record)))
+                return std::nullopt;
+            return target ? target->mKey : storedKey;
+        }
+
+    private:
+        const ModelContext& mContext;
+        const std::unordered_set<PersistentRecord*>& mDeletions;
+    };
+    const Remaining remaining(*this, deletions);
+    // Bucket by bucket, so that a walk over several turns survives records read meanwhile: one
+    // whose registry grew starts again, and a record read since refers to no deleted one.
+    for (; walk.registry < mRegistries.size(); ++walk.registry, walk.bucket = 0, walk.buckets = 0) {
+        const auto& referring = walk.referring[walk.registry];
+        if (referring.empty())
+            continue;
+        auto& registry = mRegistries[walk.registry];
+        if (walk.buckets != registry.bucket_count()) {
+            walk.buckets = registry.bucket_count();
+            walk.bucket = 0;
+        }
+        for (int count = 1; walk.bucket < walk.buckets; ++walk.bucket) {
+            for (auto entry = registry.begin(walk.bucket); entry != registry.end(walk.bucket); ++entry, ++count) {
+                const auto held = entry->second.lock();
+                if (!held || deletions.contains(held.get()))
+                    continue;
+                for (const PropertyDescriptor* property : referring)
+                    property->dropReferences(held->backingDataAddress(), remaining);
+            }
+            if (count >= 64) {
+                count = 1;
+                if (std::chrono::steady_clock::now() >= deadline) {
+                    ++walk.bucket;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace corvane

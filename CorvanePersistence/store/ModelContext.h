@@ -19,6 +19,7 @@ namespace corvane {
 class EntitySchema;
 class ModelContainer;
 class PropertyDescriptor;
+class SqliteDatabase;
 class SqliteStatement;
 
 // The records of one container as one program part sees them: an identity map (one
@@ -81,20 +82,39 @@ public:
     void save();
 
     // The next save in steps, for one that deletes many stored rows: beginRowDeletion opens the
-    // save's transaction, and each deleteRows deletes the rows of the records marked for
-    // deletion (with their cascades) until about budget has passed, answering whether rows are
-    // left, so that the caller's event loop can run in between. save() then writes everything
-    // else in the same transaction and commits it, so the file changes all at once or not at all.
-    // Meanwhile the context is used as ever: reads no longer find the rows already deleted,
-    // a deleted record's unread columns come from what was kept of them, changes made meanwhile
-    // go with that save, and a record taken back from deletion makes it start over. A failed
-    // step throws StoreError, after which the file is as before and every change stays pending.
-    // While the transaction is open, a save of another context of the container fails.
+    // save's transaction, on a connection of its own for a store in a file, and each deleteRows
+    // deletes the rows of the records marked for deletion (with their cascades) until about budget
+    // has passed, answering whether rows are left, so that the caller's event loop can run in
+    // between. save() then writes everything else in the same transaction and commits it, so the
+    // file changes all at once or not at all. Meanwhile the context is used as ever: reads no
+    // longer find the records whose rows are already deleted, a deleted record's unread columns
+    // come from what was kept of them, changes made meanwhile go with that save, and a record
+    // taken back from deletion makes it start over. A failed step throws StoreError, after which
+    // the file is as before and every change stays pending.
     void beginRowDeletion();
     bool deleteRows(std::chrono::nanoseconds budget);
     // Rolls the deleted rows back; every change stays pending.
     void abandonRowDeletion();
     bool isDeletingRows() const { return mRowDeletion != nullptr; }
+
+    // The next save, when it ends a save in steps whose transaction outgrew SQLite's page cache,
+    // commits on a thread of its own rather than on the caller's, where the commit would write
+    // and checksum the whole log at once: save() writes everything else into the transaction,
+    // starts the commit and returns, and landed runs on the commit's thread once it has ended.
+    // The caller then calls completeSave() on its own thread. Any other save meanwhile commits
+    // on the caller's thread as ever, and nothing runs off it.
+    void commitNextSaveOffThread(std::function<void()> landed);
+    // A save committing off the thread whose outcome completeSave has not taken yet. Meanwhile
+    // the context is used as ever: its reads see the file as it was until the commit has ended,
+    // the records being deleted stay marked for deletion, and changes made meanwhile are the next
+    // save's, also those to records the committing save writes. A save asked for meanwhile first
+    // waits for the commit and fails as it failed.
+    bool isCommitting() const { return mCommit != nullptr; }
+    // Waits for the commit if it is still running and settles it: once it has reached the disk
+    // the save is done as a save on this thread would be; when it failed this throws its
+    // StoreError, and the file is as before and every change pending, those made meanwhile too.
+    void completeSave();
+
     // The records such a save deleted are let go of a share at a time, until about budget has
     // passed, rather than all at once at its end: true while some are left.
     bool releaseDeleted(std::chrono::nanoseconds budget);
@@ -115,6 +135,8 @@ private:
     class SaveKeys;
     struct SavePlan;
     struct RowDeletion;
+    struct Commit;
+    struct Retirement;
 
     // Stored records by key, held only while something else holds them (a caller, another
     // record's relationship, or this context for a change not saved yet).
@@ -145,14 +167,42 @@ private:
 
     void insertRelatedRecords();
     std::unordered_set<PersistentRecord*> deletionsWithCascades();
-    // Adds the records of pending and those their deletion cascades to.
-    void addWithCascades(std::vector<PersistentRecord*> pending, std::unordered_set<PersistentRecord*>& deletions);
+    // Adds the records of pending and those their deletion cascades to; those not in deletions
+    // yet also to added.
+    void addWithCascades(std::vector<PersistentRecord*> pending, std::unordered_set<PersistentRecord*>& deletions,
+                         std::vector<PersistentRecord*>* added = nullptr);
     void commitRowDeletion(RowDeletion& deletion);
+    // Whether the record's row is gone for this context's reads: deleted by the save in steps, by
+    // the save committing, or by a committed save the record has not left yet.
+    bool isRowGone(const PersistentRecord& record) const;
     // Deletes a stored record's row, its join rows and the references to it.
-    void deleteRow(const PersistentRecord& record);
-    // Writes the plan inside the open transaction, but for the rows already gone.
-    void write(SavePlan& plan, const SaveKeys& keys, const std::unordered_set<const PersistentRecord*>& rowsGone);
+    void deleteRow(SqliteDatabase& database, const PersistentRecord& record);
+    // Writes the plan inside the transaction open on database: of its deletions, the rows left.
+    void write(SqliteDatabase& database, SavePlan& plan, const SaveKeys& keys);
     void finish(const SavePlan& plan);
+    void finishInserts(const SavePlan& plan);
+    // The walk that clears what in memory still refers to records that go, over the registries
+    // of the types with a relationship to one of typesGone; where it stands.
+    struct ReferenceWalk {
+        std::vector<std::vector<const PropertyDescriptor*>> referring;
+        std::size_t registry = 0;
+        std::size_t bucket = 0;
+        std::size_t buckets = 0;
+    };
+    ReferenceWalk referenceWalk(const std::vector<bool>& typesGone) const;
+    // Walks on until the deadline; true while some is left.
+    bool dropReferences(const std::unordered_set<PersistentRecord*>& deletions, ReferenceWalk& walk,
+                        std::chrono::steady_clock::time_point deadline);
+    // A record a save deleted leaves the context.
+    void retireRecord(PersistentRecord& record, bool unread);
+    // Hands the plan's commit to a thread; what is pending now becomes the commit's.
+    void startCommit(std::unique_ptr<RowDeletion> deletion, SavePlan plan);
+    // Waits for the commit and, once, takes its outcome in: the records it deleted start leaving
+    // the context, or what it took out of the pending changes goes back.
+    void settleCommit();
+    void restorePending(Commit& commit);
+    // Lets the records of a save in steps leave the context until the deadline; true while some are left.
+    bool retireSome(std::chrono::steady_clock::time_point deadline);
 
     ModelContainer* mContainer;
     std::vector<Registry> mRegistries;
@@ -169,6 +219,14 @@ private:
     std::vector<std::shared_ptr<PersistentRecord>> mTablesHeld;
     // The open transaction of a save in steps, and the rows it has deleted so far.
     std::unique_ptr<RowDeletion> mRowDeletion;
+    // Set while a deletion step walks cascades: no table is read whole then.
+    bool mReadsOneByOne = false;
+    // The landing the next save that ends a save in steps commits off the thread with.
+    std::function<void()> mOffThreadLanding;
+    // A save committing off the thread, until completeSave takes its outcome.
+    std::unique_ptr<Commit> mCommit;
+    // The records a committed save in steps deleted that have not left the context yet.
+    std::unique_ptr<Retirement> mRetirement;
     // What a save in steps deleted, until releaseDeleted lets go of it.
     std::vector<std::shared_ptr<PersistentRecord>> mRetired;
 };

@@ -10,12 +10,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -260,8 +262,9 @@ protected:
 
     // Deletes the folder with its spots as Home does and runs the event loop until it is done,
     // with a timer on this thread that ticks every millisecond: the longest time between two
-    // ticks, the last turn included, is the longest the thread was held.
-    qint64 longestStretchMsDeleting(const FolderModel& folder)
+    // ticks, the last turn included, is the longest the thread was held. meanwhile runs at every
+    // tick before the end.
+    qint64 longestStretchMsDeleting(const FolderModel& folder, const std::function<void()>& meanwhile = {})
     {
         QEventLoop loop;
         QElapsedTimer clock;
@@ -276,7 +279,11 @@ protected:
         QTimer probe;
         probe.setTimerType(Qt::PreciseTimer);
         probe.setInterval(1);
-        QObject::connect(&probe, &QTimer::timeout, tick);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            tick();
+            if (meanwhile)
+                meanwhile();
+        });
         probe.start();
         QTimer::singleShot(std::chrono::minutes(2), &loop, &QEventLoop::quit);
         bool finished = false;
@@ -315,6 +322,64 @@ TEST_F(HomeFolderBigDeletionTest, DeletingTwoThousandSpotsNeverHoldsTheThreadLon
     ASSERT_EQ(store->recents().size(), 1u);
     EXPECT_EQ(store->recents().front()->id(), keep->id());
     EXPECT_TRUE(store->folders().empty());
+    EXPECT_TRUE(container->mainContext().fetch<SpotMemberModel>().empty());
+}
+
+TEST_F(HomeFolderBigDeletionTest, WritesAskedForWhileTheDeletionSavesReachTheDiskWithItOrAfterIt)
+{
+    const auto folder = generatedFolderOfSpots();
+    const auto starred = storedSpot("Starred while its rows go");
+    const auto renamed = storedSpot("Renamed while it commits");
+    bool starredMeanwhile = false;
+    bool renamedWhileCommitting = false;
+    longestStretchMsDeleting(*folder, [&] {
+        if (!starredMeanwhile && store->mainContext().isDeletingRows()) {
+            store->star(*starred, std::chrono::system_clock::now());
+            starredMeanwhile = true;
+        }
+        if (!renamedWhileCommitting && store->mainContext().isCommitting()) {
+            renamed->setName("Renamed");
+            store->persist("rename");
+            renamedWhileCommitting = true;
+        }
+    });
+    EXPECT_TRUE(starredMeanwhile);
+    EXPECT_FALSE(store->saveError());
+    EXPECT_EQ(store->writeBatchDepth(), 0);
+
+    reopen();
+    store->refresh();
+    EXPECT_TRUE(store->folders().empty());
+    ASSERT_EQ(store->recents().size(), 2u);
+    const auto named = [&](const Uuid& id) {
+        return *std::ranges::find_if(store->recents(), [&](const auto& spot) { return spot->id() == id; });
+    };
+    EXPECT_TRUE(named(starred->id())->starredAt());
+    // Only a commit that outgrew SQLite's page cache runs off the thread, which depends on how
+    // the system's SQLite deletes; the store's own tests cover such a commit.
+    EXPECT_EQ(named(renamed->id())->name(), renamedWhileCommitting ? "Renamed" : "Renamed while it commits");
+}
+
+TEST_F(HomeFolderBigDeletionTest, QuittingWhileTheDeletionSavesPutsAllOfItOnDisk)
+{
+    const auto folder = generatedFolderOfSpots();
+    const auto keep = storedSpot("Elsewhere");
+    bool finished = false;
+    ASSERT_TRUE(FolderActions::deleteWithSpots(
+        folder->id(), *store, [&](SpotModel& spot) { store->deleteSpot(spot); }, [&](bool) { finished = true; }));
+    ModelContext& context = container->mainContext();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return context.isDeletingRows() || context.isCommitting() || finished; }, 120000));
+    keep->setName("Renamed at quit");
+    store->persist("rename");
+
+    EXPECT_TRUE(store->settle());
+    EXPECT_FALSE(store->saveError());
+    reopen();
+    store->refresh();
+    EXPECT_TRUE(store->folders().empty());
+    ASSERT_EQ(store->recents().size(), 1u);
+    EXPECT_EQ(store->recents().front()->name(), "Renamed at quit");
     EXPECT_TRUE(container->mainContext().fetch<SpotMemberModel>().empty());
 }
 

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <sqlite3.h>
+#include <thread>
 
 using namespace corvane;
 using namespace storetest;
@@ -34,6 +36,22 @@ protected:
     TemporaryFolder mFolder;
     std::filesystem::path mFile = mFolder.path("Library.store");
 };
+
+// Shelves with names long enough that this many fill more pages than SQLite's page cache holds.
+constexpr int spillingShelves = 800;
+
+// Deletes what is marked in steps and ends with a save that also inserts spillingShelves, so that
+// its transaction writes pages into the log before its commit, which then runs off the thread.
+void saveSpilledDeletionOffThread(ModelContext& context, std::function<void()> landed)
+{
+    context.beginRowDeletion();
+    while (context.deleteRows(std::chrono::seconds(1))) {
+    }
+    for (int index = 0; index < spillingShelves; ++index)
+        context.insert(makeShelf(std::string(4000, 'x') + std::to_string(index)));
+    context.commitNextSaveOffThread(std::move(landed));
+    context.save();
+}
 
 std::vector<std::string> titles(const std::vector<std::shared_ptr<Book>>& books)
 {
@@ -641,4 +659,71 @@ TEST_F(StoreContext, ASaveInStepsDeletesAShareAtATimeAndChangesTheFileOnlyAsItCo
     EXPECT_FALSE(shelves[2]->isDeleted());
     EXPECT_EQ(query(mFile, "SELECT ZNAME FROM ZSHELF"), (Rows{{"kept"}}));
     EXPECT_EQ(query(mFile, "SELECT ZTITLE FROM ZBOOK"), (Rows{{"third book"}}));
+}
+
+TEST_F(StoreContext, ASaveInStepsTooBigForThePageCacheCommitsOffTheThreadAndLeavesLaterChangesToTheNextSave)
+{
+    auto container = open();
+    ModelContext& context = container->mainContext();
+    std::vector<std::shared_ptr<Shelf>> shelves;
+    for (const char* name : {"going", "staying"}) {
+        shelves.push_back(makeShelf(name));
+        shelves.back()->setBooks(std::vector{makeBook(std::string(name) + " book")});
+        context.insert(shelves.back());
+    }
+    context.save();
+
+    context.remove(*shelves[0]);
+    std::atomic<bool> landed = false;
+    std::thread::id landedOn;
+    saveSpilledDeletionOffThread(context, [&] {
+        landedOn = std::this_thread::get_id();
+        landed = true;
+    });
+    ASSERT_TRUE(context.isCommitting());
+
+    // Meanwhile: the deleted records are not found, and what changes is the next save's.
+    EXPECT_EQ(titles(context.fetch<Book>()), (std::vector<std::string>{"staying book"}));
+    shelves[1]->setName("renamed while committing");
+    context.insert(makeShelf("added while committing"));
+    context.completeSave();
+    EXPECT_TRUE(landed);
+    EXPECT_NE(landedOn, std::this_thread::get_id());
+    EXPECT_FALSE(context.isCommitting());
+    EXPECT_TRUE(shelves[0]->isDeleted());
+    EXPECT_EQ(query(mFile, "SELECT count(*) FROM ZSHELF"), (Rows{{std::to_string(spillingShelves + 1)}}));
+    EXPECT_EQ(query(mFile, "SELECT ZNAME FROM ZSHELF ORDER BY Z_PK LIMIT 1"), (Rows{{"staying"}}));
+    EXPECT_EQ(query(mFile, "SELECT ZTITLE FROM ZBOOK"), (Rows{{"staying book"}}));
+    while (context.releaseDeleted(std::chrono::milliseconds(1))) {
+    }
+
+    EXPECT_TRUE(context.hasChanges());
+    context.save();
+    EXPECT_FALSE(context.hasChanges());
+    EXPECT_EQ(query(mFile, "SELECT ZNAME FROM ZSHELF WHERE ZNAME NOT LIKE 'xxx%' ORDER BY Z_PK"),
+              (Rows{{"renamed while committing"}, {"added while committing"}}));
+}
+
+TEST_F(StoreContext, ASaveAskedForWhileAnotherCommitsOffTheThreadWaitsForItThenWritesItsOwnChanges)
+{
+    auto container = open();
+    ModelContext& context = container->mainContext();
+    auto going = makeShelf("going");
+    auto staying = makeShelf("staying");
+    context.insert(going);
+    context.insert(staying);
+    context.save();
+
+    context.remove(*going);
+    saveSpilledDeletionOffThread(context, [] {});
+    ASSERT_TRUE(context.isCommitting());
+    staying->setName("renamed");
+    context.save();
+    EXPECT_EQ(query(mFile, "SELECT ZNAME FROM ZSHELF ORDER BY Z_PK LIMIT 1"), (Rows{{"renamed"}}));
+    EXPECT_TRUE(going->isDeleted());
+    // Its outcome is still there to be taken.
+    EXPECT_TRUE(context.isCommitting());
+    context.completeSave();
+    EXPECT_FALSE(context.isCommitting());
+    EXPECT_FALSE(context.hasChanges());
 }
