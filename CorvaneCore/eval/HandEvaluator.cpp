@@ -86,6 +86,21 @@ constexpr auto handLanes = [] {
     return lanes;
 }();
 
+// One field of eight hands' keys, one hand per 64-bit lane: its two planes' bytes read by card,
+// summed per lane and put in place. The zero-masking forms with every lane kept are the same
+// instructions as the plain ones, but start from no undefined vector, which GCC 12 warns of.
+[[gnu::target("avx512f,avx512bw,avx512vbmi"), gnu::always_inline]] inline __m512i
+keyField(__m512i cards, const __m512i* plane, int first, unsigned shift)
+{
+    constexpr __mmask64 ALL_BYTES = ~__mmask64{0};
+    constexpr __mmask8 ALL_LANES = 0xFF;
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i lowByte = _mm512_sad_epu8(_mm512_maskz_permutexvar_epi8(ALL_BYTES, cards, plane[first]), zero);
+    const __m512i highByte = _mm512_sad_epu8(_mm512_maskz_permutexvar_epi8(ALL_BYTES, cards, plane[first + 1]), zero);
+    return _mm512_add_epi64(_mm512_maskz_slli_epi64(ALL_LANES, lowByte, shift),
+                            _mm512_maskz_slli_epi64(ALL_LANES, highByte, shift + 8));
+}
+
 } // namespace
 
 // Runs of 64 hands: first every key (eight hands per vector: each plane's bytes looked up by
@@ -101,23 +116,11 @@ constexpr auto handLanes = [] {
     constexpr __mmask64 CARD_BYTES = 0x7F7F7F7F7F7F7F7F;
     const __m512i lanes = _mm512_loadu_si512(handLanes.data());
     const __m512i noCard = _mm512_set1_epi8(63);
-    const __m512i zero = _mm512_setzero_si512();
     __m512i plane[KeyPlanes::PLANE_NB];
     for (int p = 0; p < KeyPlanes::PLANE_NB; ++p)
         plane[p] = _mm512_load_si512(keyPlanes.bytes[p].data());
     const __m512i start = _mm512_set1_epi64(std::int64_t(EvalHand().key() + (std::uint64_t{7} << EvalHand::SIZE_SHIFT)));
     const __m512i flushBits = _mm512_set1_epi64(std::int64_t(EvalHand::FLUSH_BITS));
-    // The zero-masking forms with every lane kept: the same instructions, but unlike the plain
-    // intrinsics they start from no undefined vector, which GCC 12 warns of.
-    constexpr __mmask64 ALL_BYTES = ~__mmask64{0};
-    constexpr __mmask8 ALL_LANES = 0xFF;
-    const auto field = [&](__m512i cards, int first, unsigned shift) {
-        const __m512i lowByte = _mm512_sad_epu8(_mm512_maskz_permutexvar_epi8(ALL_BYTES, cards, plane[first]), zero);
-        const __m512i highByte =
-            _mm512_sad_epu8(_mm512_maskz_permutexvar_epi8(ALL_BYTES, cards, plane[first + 1]), zero);
-        return _mm512_add_epi64(_mm512_maskz_slli_epi64(ALL_LANES, lowByte, shift),
-                                _mm512_maskz_slli_epi64(ALL_LANES, highByte, shift + 8));
-    };
 
     alignas(64) std::uint64_t keys[RUN];
     std::size_t i = 0;
@@ -126,9 +129,9 @@ constexpr auto handLanes = [] {
         for (std::size_t g = 0; g < RUN / WIDTH; ++g) {
             const __m512i packed = _mm512_maskz_loadu_epi8(PACKED_BYTES, hands[i + WIDTH * g].data());
             const __m512i cards = _mm512_mask_permutexvar_epi8(noCard, CARD_BYTES, lanes, packed);
-            __m512i key = _mm512_add_epi64(start, field(cards, KeyPlanes::LOW, EvalHand::LOW_SHIFT));
-            key = _mm512_add_epi64(key, field(cards, KeyPlanes::HIGH, EvalHand::HIGH_SHIFT));
-            key = _mm512_add_epi64(key, field(cards, KeyPlanes::SUITS, EvalHand::SUIT_SHIFT));
+            __m512i key = _mm512_add_epi64(start, keyField(cards, plane, KeyPlanes::LOW, EvalHand::LOW_SHIFT));
+            key = _mm512_add_epi64(key, keyField(cards, plane, KeyPlanes::HIGH, EvalHand::HIGH_SHIFT));
+            key = _mm512_add_epi64(key, keyField(cards, plane, KeyPlanes::SUITS, EvalHand::SUIT_SHIFT));
             _mm512_store_si512(keys + WIDTH * g, key);
             flushes |= std::uint64_t(_mm512_test_epi64_mask(key, flushBits)) << (WIDTH * g);
         }
