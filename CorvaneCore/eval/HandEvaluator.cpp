@@ -61,7 +61,7 @@ struct KeyPlanes {
     alignas(64) std::array<std::array<std::uint8_t, 64>, PLANE_NB> bytes{};
 };
 
-const KeyPlanes keyPlanes = [] {
+constexpr KeyPlanes keyPlanes = [] {
     KeyPlanes planes;
     for (int i = 0; i < CARD_NB; ++i) {
         const std::uint64_t key = EvalHand::keyOf(Card::fromIndex(i));
@@ -107,9 +107,8 @@ keyField(__m512i cards, const __m512i* plane, int first, unsigned shift)
 // card and summed per lane), stored; then the table reads of the whole run, which the processor
 // overlaps as no key work sits between them; then the run's few flushes. Summing a hand's
 // planes in one lane gives the same key as adding its cards' keys one by one.
-[[gnu::target("avx512f,avx512bw,avx512vbmi")]] void detail::rank7Wide(const HandEvaluatorTables& t,
-                                                                      std::span<const std::array<Card, 7>> hands,
-                                                                      HandRank* ranks)
+[[gnu::target("avx512f,avx512bw,avx512vbmi")]] void
+detail::rank7Wide(const HandEvaluatorTables& t, std::span<const std::array<Card, 7>> hands, HandRank* ranks)
 {
     constexpr std::size_t RUN = 64, WIDTH = 8;
     constexpr __mmask64 PACKED_BYTES = (__mmask64{1} << (7 * WIDTH)) - 1;
@@ -119,7 +118,8 @@ keyField(__m512i cards, const __m512i* plane, int first, unsigned shift)
     __m512i plane[KeyPlanes::PLANE_NB];
     for (int p = 0; p < KeyPlanes::PLANE_NB; ++p)
         plane[p] = _mm512_load_si512(keyPlanes.bytes[p].data());
-    const __m512i start = _mm512_set1_epi64(std::int64_t(EvalHand().key() + (std::uint64_t{7} << EvalHand::SIZE_SHIFT)));
+    const __m512i start =
+        _mm512_set1_epi64(std::int64_t(EvalHand().key() + (std::uint64_t{7} << EvalHand::SIZE_SHIFT)));
     const __m512i flushBits = _mm512_set1_epi64(std::int64_t(EvalHand::FLUSH_BITS));
 
     alignas(64) std::uint64_t keys[RUN];
@@ -148,8 +148,8 @@ keyField(__m512i cards, const __m512i* plane, int first, unsigned shift)
 
 bool detail::wideRank7Supported() noexcept
 {
-    static const bool supported = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                                  __builtin_cpu_supports("avx512vbmi");
+    static const bool supported =
+        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
     return supported;
 }
 
