@@ -137,8 +137,8 @@ int main(int argc, char** argv)
 
     fmt::print("hands: {} (expected {})\n", total.hands, SEVEN_CARD_HAND_NB);
     fmt::print("mismatches between the fast path and the mask algorithm: {}\n", total.mismatches);
-    fmt::print("mismatches between the batch ({}) and the mask algorithm: {}\n",
-               HandEvaluator::detail::wideRank7Supported() ? "eight abreast" : "one by one", total.batchMismatches);
+    fmt::print("mismatches between the batch ({} abreast) and the mask algorithm: {}\n",
+               int(HandEvaluator::detail::widestBatch()), total.batchMismatches);
     bool countsAgree = total.hands == SEVEN_CARD_HAND_NB;
     for (int c = HAND_CATEGORY_NB - 1; c >= 0; --c) {
         const HandCategory category = *handCategoryFromRaw(c + 1);

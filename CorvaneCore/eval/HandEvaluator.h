@@ -223,11 +223,16 @@ void rank7(const HandEvaluatorTables& t, std::span<const std::array<Card, 7>> ha
 
 namespace detail {
 
-// The batch above one hand at a time, and eight abreast (only where wideRank7Supported says so):
-// the two paths it chooses between, named so that each can be checked on its own.
-void rank7Scalar(const HandEvaluatorTables& t, std::span<const std::array<Card, 7>> hands, HandRank* ranks);
-void rank7Wide(const HandEvaluatorTables& t, std::span<const std::array<Card, 7>> hands, HandRank* ranks);
-bool wideRank7Supported() noexcept;
+// How the batch sums its keys: one hand at a time, four hands abreast (AVX2) or eight abreast
+// (AVX-512 with byte permutations). The batch takes the widest the processor runs; each one is
+// named so that it can be checked on its own.
+enum class BatchWidth { one = 1, four = 4, eight = 8 };
+
+BatchWidth widestBatch() noexcept;
+
+// The batch summing keys at a width the processor runs (at most widestBatch()).
+void rank7Batch(const HandEvaluatorTables& t, std::span<const std::array<Card, 7>> hands, HandRank* ranks,
+                BatchWidth width);
 
 } // namespace detail
 

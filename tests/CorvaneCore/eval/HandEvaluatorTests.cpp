@@ -234,16 +234,17 @@ std::vector<std::array<Card, 7>> batchTestHands(std::size_t count)
 
 } // namespace
 
-// Every path of the batch gives each hand the result of the mask algorithm, for runs that fill
-// the vector lanes exactly, leave a tail, or are shorter than one run, and writes nothing past
-// the hands it was given.
+// Every width of the batch the processor runs gives each hand the result of the mask algorithm,
+// for runs that fill the vector lanes exactly, leave a tail, or are shorter than one run, and
+// writes nothing past the hands it was given.
 TEST(HandEvaluator, RanksABatchOfSevenCardHandsAsTheMaskAlgorithm)
 {
     const auto& t = HandEvaluator::tables();
-    using Path = void (*)(const HandEvaluatorTables&, std::span<const std::array<Card, 7>>, HandRank*);
-    std::vector<std::pair<const char*, Path>> paths = {{"scalar", HandEvaluator::detail::rank7Scalar}};
-    if (HandEvaluator::detail::wideRank7Supported())
-        paths.emplace_back("wide", HandEvaluator::detail::rank7Wide);
+    using HandEvaluator::detail::BatchWidth;
+    std::vector<BatchWidth> widths;
+    for (const BatchWidth width : {BatchWidth::one, BatchWidth::four, BatchWidth::eight})
+        if (int(width) <= int(HandEvaluator::detail::widestBatch()))
+            widths.push_back(width);
     constexpr HandRank UNTOUCHED = 0xFFFF;
     for (const std::size_t count : {0, 1, 7, 8, 9, 63, 64, 65, 130, 1000}) {
         SCOPED_TRACE(count);
@@ -251,7 +252,7 @@ TEST(HandEvaluator, RanksABatchOfSevenCardHandsAsTheMaskAlgorithm)
         std::vector<HandValue> expected;
         for (const auto& h : hands)
             expected.push_back(pack(maskResult({h.begin(), h.end()})));
-        const auto check = [&](const char* path, const std::vector<HandRank>& ranks) {
+        const auto check = [&](const std::string& path, const std::vector<HandRank>& ranks) {
             SCOPED_TRACE(path);
             int mismatches = 0;
             for (std::size_t i = 0; i < count; ++i)
@@ -259,10 +260,10 @@ TEST(HandEvaluator, RanksABatchOfSevenCardHandsAsTheMaskAlgorithm)
             EXPECT_EQ(mismatches, 0);
             EXPECT_EQ(ranks[count], UNTOUCHED);
         };
-        for (const auto& [name, path] : paths) {
+        for (const BatchWidth width : widths) {
             std::vector<HandRank> ranks(count + 1, UNTOUCHED);
-            path(t, hands, ranks.data());
-            check(name, ranks);
+            HandEvaluator::detail::rank7Batch(t, hands, ranks.data(), width);
+            check(std::to_string(int(width)) + " abreast", ranks);
         }
         std::vector<HandRank> ranks(count + 1, UNTOUCHED);
         HandEvaluator::rank7(t, hands, ranks);
