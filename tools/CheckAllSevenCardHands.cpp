@@ -47,11 +47,17 @@ struct Batch {
             check(tally);
     }
 
+    // At every width the processor runs.
     void check(Tally& tally)
     {
-        HandEvaluator::rank7(HandEvaluator::tables(), hands, ranks);
-        for (std::size_t i = 0; i < hands.size(); ++i)
-            tally.batchMismatches += HandEvaluator::valueOf(ranks[i]) != expected[i];
+        using HandEvaluator::detail::BatchWidth;
+        for (const BatchWidth width : {BatchWidth::one, BatchWidth::four, BatchWidth::eight}) {
+            if (int(width) > int(HandEvaluator::detail::widestBatch()))
+                continue;
+            HandEvaluator::detail::rank7Batch(HandEvaluator::tables(), hands, ranks.data(), width);
+            for (std::size_t i = 0; i < hands.size(); ++i)
+                tally.batchMismatches += HandEvaluator::valueOf(ranks[i]) != expected[i];
+        }
         hands.clear();
         expected.clear();
     }
@@ -137,7 +143,7 @@ int main(int argc, char** argv)
 
     fmt::print("hands: {} (expected {})\n", total.hands, SEVEN_CARD_HAND_NB);
     fmt::print("mismatches between the fast path and the mask algorithm: {}\n", total.mismatches);
-    fmt::print("mismatches between the batch ({} abreast) and the mask algorithm: {}\n",
+    fmt::print("mismatches between the batch (at every width up to {} abreast) and the mask algorithm: {}\n",
                int(HandEvaluator::detail::widestBatch()), total.batchMismatches);
     bool countsAgree = total.hands == SEVEN_CARD_HAND_NB;
     for (int c = HAND_CATEGORY_NB - 1; c >= 0; --c) {
