@@ -215,10 +215,10 @@ inline HandRank rank7(const Card* cards)
     return rank7(tables(), cards);
 }
 
-// Many hands of seven distinct cards each: ranks[i] is rank7 of hands[i] (ranks holds at least as many
-// entries as hands). Faster per hand than a call each: the keys of eight hands are summed at once where
-// the processor has the vector width, and the table reads of a run of hands then go out together,
-// with no key summing between them to hold them up.
+// Many hands of seven distinct cards each: ranks[i] is rank7 of hands[i] (ranks holds at least as
+// many entries as hands). Faster per hand than a call each where the processor has the vector
+// instructions: the keys of four or eight hands are summed at once, and the table reads of a run
+// of hands then go out together, with no key summing between them to hold them up.
 void rank7(const HandEvaluatorTables& t, std::span<const std::array<Card, 7>> hands, std::span<HandRank> ranks);
 
 namespace detail {
