@@ -4,9 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <random>
+#include <span>
 #include <vector>
 
 using namespace corvane;
@@ -36,7 +38,30 @@ const std::vector<std::array<Card, 7>>& sharedHands()
     return hands;
 }
 
+// Every hand evaluated and its class number read, in runs through the batch, which keeps many
+// hands' table reads in flight.
 void randomOrderSevenCardEvaluation(benchmark::State& state)
+{
+    const auto& hands = sharedHands();
+    const HandEvaluatorTables& tables = HandEvaluator::tables();
+    constexpr std::size_t RUN = 1024;
+    std::array<HandRank, RUN> ranks;
+    for (auto _ : state) {
+        HandValue sum = 0;
+        for (std::size_t i = 0; i < hands.size(); i += RUN) {
+            const auto run = std::span(hands).subspan(i, std::min(RUN, hands.size() - i));
+            HandEvaluator::rank7(tables, run, ranks);
+            for (std::size_t j = 0; j < run.size(); ++j)
+                sum += ranks[j];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(hands.size()));
+}
+BENCHMARK(randomOrderSevenCardEvaluation);
+
+// The same hands, one call each.
+void randomOrderSevenCardEvaluationOneByOne(benchmark::State& state)
 {
     const auto& hands = sharedHands();
     benchmark::DoNotOptimize(&HandEvaluator::tables());
@@ -48,7 +73,7 @@ void randomOrderSevenCardEvaluation(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(hands.size()));
 }
-BENCHMARK(randomOrderSevenCardEvaluation);
+BENCHMARK(randomOrderSevenCardEvaluationOneByOne);
 
 void evaluateMasksRandomOrder(benchmark::State& state)
 {

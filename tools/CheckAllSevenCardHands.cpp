@@ -1,4 +1,4 @@
-// Evaluates every seven-card hand with the fast path and with the mask algorithm, counts the
+// Evaluates every seven-card hand with the fast path, the batch and the mask algorithm, counts the
 // disagreements and the hands per category, and compares the counts with the published ones.
 // Usage: CheckAllSevenCardHands [threads]
 
@@ -28,7 +28,39 @@ constexpr std::array<std::int64_t, HAND_CATEGORY_NB> KNOWN_COUNTS = {23294460, 5
 struct Tally {
     std::array<std::int64_t, HAND_CATEGORY_NB> categories{};
     std::int64_t mismatches = 0;
+    std::int64_t batchMismatches = 0;
     std::int64_t hands = 0;
+};
+
+// Hands waiting for the batch, with the mask algorithm's values.
+struct Batch {
+    static constexpr std::size_t SIZE = 4096;
+    std::vector<std::array<Card, 7>> hands;
+    std::vector<HandValue> expected;
+    std::array<HandRank, SIZE> ranks{};
+
+    void add(const std::array<Card, 7>& hand, HandValue value, Tally& tally)
+    {
+        hands.push_back(hand);
+        expected.push_back(value);
+        if (hands.size() == SIZE)
+            check(tally);
+    }
+
+    // At every width the processor runs.
+    void check(Tally& tally)
+    {
+        using HandEvaluator::detail::BatchWidth;
+        for (const BatchWidth width : {BatchWidth::one, BatchWidth::four, BatchWidth::eight}) {
+            if (int(width) > int(HandEvaluator::detail::widestBatch()))
+                continue;
+            HandEvaluator::detail::rank7Batch(HandEvaluator::tables(), hands, ranks.data(), width);
+            for (std::size_t i = 0; i < hands.size(); ++i)
+                tally.batchMismatches += HandEvaluator::valueOf(ranks[i]) != expected[i];
+        }
+        hands.clear();
+        expected.clear();
+    }
 };
 
 // One hand level deeper: the fast hand and the two mask words with one more card.
@@ -49,6 +81,7 @@ struct Level {
 void checkFrom(int first, int second, Tally& tally)
 {
     const Level l2 = Level{}.plus(first).plus(second);
+    Batch batch;
     for (int c = second + 1; c < CARD_NB; ++c) {
         const Level l3 = l2.plus(c);
         for (int d = c + 1; d < CARD_NB; ++d) {
@@ -62,6 +95,9 @@ void checkFrom(int first, int second, Tally& tally)
                         const HandValue fast = HandEvaluator::value7(l7.hand);
                         const HandResult reference = HandEvaluator::evaluateMasks(l7.countWord, l7.suitWord);
                         tally.mismatches += fast != pack(reference);
+                        batch.add({Card::fromIndex(first), Card::fromIndex(second), Card::fromIndex(c),
+                                   Card::fromIndex(d), Card::fromIndex(e), Card::fromIndex(f), Card::fromIndex(g)},
+                                  pack(reference), tally);
                         ++tally.categories[rawValue(reference.category) - 1];
                         ++tally.hands;
                     }
@@ -69,6 +105,7 @@ void checkFrom(int first, int second, Tally& tally)
             }
         }
     }
+    batch.check(tally);
 }
 
 } // namespace
@@ -97,6 +134,7 @@ int main(int argc, char** argv)
     Tally total;
     for (const Tally& t : tallies) {
         total.mismatches += t.mismatches;
+        total.batchMismatches += t.batchMismatches;
         total.hands += t.hands;
         for (int c = 0; c < HAND_CATEGORY_NB; ++c)
             total.categories[c] += t.categories[c];
@@ -105,6 +143,8 @@ int main(int argc, char** argv)
 
     fmt::print("hands: {} (expected {})\n", total.hands, SEVEN_CARD_HAND_NB);
     fmt::print("mismatches between the fast path and the mask algorithm: {}\n", total.mismatches);
+    fmt::print("mismatches between the batch (at every width up to {} abreast) and the mask algorithm: {}\n",
+               int(HandEvaluator::detail::widestBatch()), total.batchMismatches);
     bool countsAgree = total.hands == SEVEN_CARD_HAND_NB;
     for (int c = HAND_CATEGORY_NB - 1; c >= 0; --c) {
         const HandCategory category = *handCategoryFromRaw(c + 1);
@@ -114,5 +154,5 @@ int main(int argc, char** argv)
                    agrees ? "as published" : fmt::format("published {}", KNOWN_COUNTS[c]));
     }
     fmt::print("{} threads, {:.1f} s\n", threadCount, seconds);
-    return total.mismatches == 0 && countsAgree ? EXIT_SUCCESS : EXIT_FAILURE;
+    return total.mismatches == 0 && total.batchMismatches == 0 && countsAgree ? EXIT_SUCCESS : EXIT_FAILURE;
 }

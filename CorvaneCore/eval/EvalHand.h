@@ -64,7 +64,7 @@ public:
     }
 
     // What one card adds to the key word.
-    static std::uint64_t keyOf(Card card) { return cardKeys[card.index()]; }
+    static constexpr std::uint64_t keyOf(Card card) { return cardKeys[card.index()]; }
 
     constexpr int size() const { return int(key() >> SIZE_SHIFT) & 0xF; }
 

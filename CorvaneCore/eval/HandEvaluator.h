@@ -7,6 +7,7 @@
 #include "CorvaneCore/eval/StraightTable.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cstdint>
@@ -199,9 +200,8 @@ inline HandRank rank7(const EvalHand& hand)
 
 // Seven distinct cards given as they are, with no hand built first: only the key is summed,
 // and the rare flush reads the cards again for its suit, so nothing else stays live.
-inline HandRank rank7(const Card* cards)
+inline HandRank rank7(const HandEvaluatorTables& t, const Card* cards)
 {
-    const HandEvaluatorTables& t = tables();
     std::uint64_t key = EvalHand().key();
     for (int i = 0; i < 7; ++i)
         key += EvalHand::keyOf(cards[i]);
@@ -209,6 +209,32 @@ inline HandRank rank7(const Card* cards)
         return detail::flushRank7(t, cards, key);
     return t.ranks7[detail::multisetIndex(t, 7, key)];
 }
+
+inline HandRank rank7(const Card* cards)
+{
+    return rank7(tables(), cards);
+}
+
+// Many hands of seven distinct cards each: ranks[i] is rank7 of hands[i] (ranks holds at least as
+// many entries as hands). Faster per hand than a call each where the processor has the vector
+// instructions: the keys of four or eight hands are summed at once, and the table reads of a run
+// of hands then go out together, with no key summing between them to hold them up.
+void rank7(const HandEvaluatorTables& t, std::span<const std::array<Card, 7>> hands, std::span<HandRank> ranks);
+
+namespace detail {
+
+// How the batch sums its keys: one hand at a time, four hands abreast (AVX2) or eight abreast
+// (AVX-512 with byte permutations). The batch takes the widest the processor runs; each one is
+// named so that it can be checked on its own.
+enum class BatchWidth { one = 1, four = 4, eight = 8 };
+
+BatchWidth widestBatch() noexcept;
+
+// The batch summing keys at a width the processor runs (at most widestBatch()).
+void rank7Batch(const HandEvaluatorTables& t, std::span<const std::array<Card, 7>> hands, HandRank* ranks,
+                BatchWidth width);
+
+} // namespace detail
 
 // The class number of seven cards' ranks alone, given their key word: what they are worth when
 // no suit holds five of them, whatever the suits say.

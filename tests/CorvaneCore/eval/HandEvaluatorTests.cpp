@@ -208,6 +208,69 @@ TEST(HandEvaluator, GivesEqualHandsEqualResults)
     }
 }
 
+namespace {
+
+// Random seven-card hands, every third one holding five or more cards of one suit (a flush or a
+// straight flush), so that flushes fall in every lane and every place of a run of hands.
+std::vector<std::array<Card, 7>> batchTestHands(std::size_t count)
+{
+    std::mt19937_64 random(20261219);
+    std::vector<std::array<Card, 7>> hands;
+    for (std::size_t h = 0; h < count; ++h) {
+        std::array<Card, CARD_NB> deck = Deck::all;
+        std::shuffle(deck.begin(), deck.end(), random);
+        if (h % 3 == 0) {
+            const int suited = 5 + int(random() % 3);
+            const Suit suit = Suit(random() % SUIT_NB);
+            std::stable_partition(deck.begin(), deck.end(), [&](Card c) { return c.suit() == suit; });
+            std::shuffle(deck.begin() + suited, deck.end(), random);
+        }
+        std::array<Card, 7> hand = {deck[0], deck[1], deck[2], deck[3], deck[4], deck[5], deck[6]};
+        std::shuffle(hand.begin(), hand.end(), random);
+        hands.push_back(hand);
+    }
+    return hands;
+}
+
+} // namespace
+
+// Every width of the batch the processor runs gives each hand the result of the mask algorithm,
+// for runs that fill the vector lanes exactly, leave a tail, or are shorter than one run, and
+// writes nothing past the hands it was given.
+TEST(HandEvaluator, RanksABatchOfSevenCardHandsAsTheMaskAlgorithm)
+{
+    const auto& t = HandEvaluator::tables();
+    using HandEvaluator::detail::BatchWidth;
+    std::vector<BatchWidth> widths;
+    for (const BatchWidth width : {BatchWidth::one, BatchWidth::four, BatchWidth::eight})
+        if (int(width) <= int(HandEvaluator::detail::widestBatch()))
+            widths.push_back(width);
+    constexpr HandRank UNTOUCHED = 0xFFFF;
+    for (const std::size_t count : {0, 1, 7, 8, 9, 63, 64, 65, 130, 1000}) {
+        SCOPED_TRACE(count);
+        const auto hands = batchTestHands(count);
+        std::vector<HandValue> expected;
+        for (const auto& h : hands)
+            expected.push_back(pack(maskResult({h.begin(), h.end()})));
+        const auto check = [&](const std::string& path, const std::vector<HandRank>& ranks) {
+            SCOPED_TRACE(path);
+            int mismatches = 0;
+            for (std::size_t i = 0; i < count; ++i)
+                mismatches += HandEvaluator::valueOf(ranks[i]) != expected[i];
+            EXPECT_EQ(mismatches, 0);
+            EXPECT_EQ(ranks[count], UNTOUCHED);
+        };
+        for (const BatchWidth width : widths) {
+            std::vector<HandRank> ranks(count + 1, UNTOUCHED);
+            HandEvaluator::detail::rank7Batch(t, hands, ranks.data(), width);
+            check(std::to_string(int(width)) + " abreast", ranks);
+        }
+        std::vector<HandRank> ranks(count + 1, UNTOUCHED);
+        HandEvaluator::rank7(t, hands, ranks);
+        check("chosen", ranks);
+    }
+}
+
 TEST(EvalHand, AddsCardsAndHands)
 {
     const auto cs = cards("Ah Kd 7c 7s 2h Td 3c");
