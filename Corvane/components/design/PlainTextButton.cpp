@@ -9,15 +9,24 @@
 #include <QPainter>
 
 #include <cmath>
+#include <utility>
 
 namespace corvane {
 
 PlainTextButton::PlainTextButton(const QString& title, TypeStyle style, QSizeF padding, const Theme& theme,
                                  QWidget* parent)
-    : QAbstractButton(parent), mStyle(style), mPadding(padding), mEnv(this, theme)
+    : PlainTextButton(title, style, padding, Options{}, theme, parent)
+{
+}
+
+PlainTextButton::PlainTextButton(const QString& title, TypeStyle style, QSizeF padding, Options options,
+                                 const Theme& theme, QWidget* parent)
+    : QAbstractButton(parent), mStyle(style), mPadding(padding), mOptions(std::move(options)), mEnv(this, theme)
 {
     setText(title);
     setAccessibleName(title);
+    if (mOptions.help)
+        mEnv.setSwitch(true, std::nullopt, mOptions.help);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -41,6 +50,8 @@ void PlainTextButton::paintEvent(QPaintEvent*)
     QColor ink = Palette::textSecondary.resolve(mEnv.appearance());
     if (isDown())
         ink.setAlphaF(ink.alphaF() * 0.7);
+    if (!isEnabled())
+        ink.setAlphaF(ink.alphaF() * mOptions.disabledOpacity);
     painter.setPen(ink);
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());

@@ -4,6 +4,7 @@
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/MacToggle.h"
 #include "Corvane/components/design/Palette.h"
+#include "Corvane/components/design/PlainTextButton.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/SegmentedControl.h"
 #include "Corvane/components/design/Theme.h"
@@ -17,7 +18,6 @@
 #include "Corvane/spots/SpotStore.h"
 #include "CorvanePersistence/library/SpotModel.h"
 
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,38 +83,6 @@ std::optional<Card> cardAt(const std::vector<std::string>& cards, int index)
 }
 
 } // namespace
-
-// The undo button
-
-HandEntryUndoButton::HandEntryUndoButton(const Theme& theme, QWidget* parent)
-    : QAbstractButton(parent), mEnv(this, theme)
-{
-    setText(undoText);
-    setAccessibleName(u"Undo last action"_s);
-    mEnv.setSwitch(true, std::nullopt, u"Take back the last action"_s);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setCursor(Qt::PointingHandCursor);
-    connect(&mEnv, &ControlEnvironment::scaleChanged, this, &QWidget::updateGeometry);
-}
-
-QSize HandEntryUndoButton::sizeHint() const
-{
-    const double ws = mEnv.ws();
-    return QSizeF(std::ceil(QFontMetricsF(TypeStyle::caption.font(ws)).horizontalAdvance(text())),
-                  TypeStyle::caption.lineHeightAt(ws))
-        .toSize();
-}
-
-void HandEntryUndoButton::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    QColor color = Palette::textSecondary.resolve(mEnv.appearance());
-    if (!isEnabled())
-        color.setAlphaF(color.alphaF() * 0.45);
-    painter.setPen(color);
-    painter.setFont(TypeStyle::caption.font(mEnv.ws()));
-    painter.drawText(QRectF(rect()), Qt::AlignCenter | Qt::TextSingleLine, text());
-}
 
 // The bar
 
@@ -214,6 +182,15 @@ QLabel* HandEntryBar::addText(QHBoxLayout& row, const QString& text, bool strong
     return label;
 }
 
+void HandEntryBar::addUndo(QHBoxLayout& row)
+{
+    // The padding keeps the focus ring off the title.
+    mUndo = new PlainTextButton(undoText, TypeStyle::caption, QSizeF(5, 3),
+                                {.help = u"Take back the last action"_s, .disabledOpacity = 0.45}, mEnv.theme());
+    mUndo->setAccessibleName(u"Undo last action"_s);
+    row.addWidget(mUndo, 0, Qt::AlignVCenter);
+}
+
 PushButton* HandEntryBar::addButton(QHBoxLayout& row, const QString& title, std::function<void()> action)
 {
     auto* button = new PushButton(smallSpec(title), std::move(action), mEnv.theme());
@@ -255,8 +232,7 @@ void HandEntryBar::buildActing(QVBoxLayout& rows)
                         QString::fromStdString(seat.position) + (player && player->isHero ? u" (you)"_s : QString()) +
                             u" to act"_s,
                         true, Palette::accent);
-    mUndo = new HandEntryUndoButton(mEnv.theme());
-    first->addWidget(mUndo, 0, Qt::AlignVCenter);
+    addUndo(*first);
     first->addStretch(1);
 
     QHBoxLayout* second = newRow(rows, 6 * ws);
@@ -295,8 +271,7 @@ void HandEntryBar::buildBoard(QVBoxLayout& rows, HHStreet street)
                         u"Deal the "_s + QString::fromUtf8(rawValue(street)) + u" — pick "_s + QString::number(count) +
                             (count == 1 ? u" card"_s : u" cards"_s),
                         true, Palette::textPrimary);
-    mUndo = new HandEntryUndoButton(mEnv.theme());
-    first->addWidget(mUndo, 0, Qt::AlignVCenter);
+    addUndo(*first);
     first->addStretch(1);
 
     QHBoxLayout* second = newRow(rows, 6 * ws);
@@ -325,8 +300,7 @@ void HandEntryBar::buildShowdown(QVBoxLayout& rows)
             u"pot "_s + QString::fromStdString(HandBlockDisplay::bbText(
                             state.pot, mPlan.moneyUnit == HHMoneyUnit::cents, mPlan.bigBlindChips)),
             false, Palette::textSecondary);
-    mUndo = new HandEntryUndoButton(mEnv.theme());
-    first->addWidget(mUndo, 0, Qt::AlignVCenter);
+    addUndo(*first);
     first->addStretch(1);
 
     QHBoxLayout* winnersRow = newRow(rows, 6 * ws);

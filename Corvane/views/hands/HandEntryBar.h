@@ -3,7 +3,6 @@
 // Qt first: moc cannot read <concepts>, which the engine's headers bring in, unless a Qt header
 // has been read before it.
 // clang-format off
-#include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
 // clang-format on
@@ -32,26 +31,11 @@ class CardSlotChip;
 class InWindowPanelAnchor;
 class MacTextField;
 class MacToggle;
+class PlainTextButton;
 class PushButton;
 class SegmentedControl;
 class SpotSession;
 class SpotStore;
-
-// "↶ undo last": a plain text button, dimmed while there is nothing to take back.
-class HandEntryUndoButton final : public QAbstractButton {
-    Q_OBJECT
-
-public:
-    explicit HandEntryUndoButton(const Theme& theme, QWidget* parent = nullptr);
-
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    ControlEnvironment mEnv;
-};
 
 // The bar under the entry form's felt through which the user enters a hand: the moves open to the
 // player to act (fold, check or call, bet or raise to an amount in big blinds, all in), the cards
@@ -114,7 +98,8 @@ public:
 
     const QString& amountText() const { return mAmountText; }
     QLabel* headline() const { return mHeadline; }
-    HandEntryUndoButton* undoButton() const { return mUndo; }
+    // "↶ undo last", dimmed while there is nothing to take back.
+    PlainTextButton* undoButton() const { return mUndo; }
     // The face's push button with the title; null without one.
     PushButton* button(const QString& title) const;
     MacTextField* amountField() const { return mAmount; }
@@ -142,6 +127,8 @@ private:
     QWidget* makePicker();
     // The picker's header: "Deal a card", "BB shows", "Your cards".
     QString pickStatus(const PickTarget& target) const;
+    // Ends a face's first row.
+    void addUndo(QHBoxLayout& row);
     PushButton* addButton(QHBoxLayout& row, const QString& title, std::function<void()> action);
     CardSlotChip* addChip(QHBoxLayout& row, const PickTarget& target, std::optional<Card> card);
     QLabel* addText(QHBoxLayout& row, const QString& text, bool strong, const NamedColor& color);
@@ -157,7 +144,7 @@ private:
     QVBoxLayout* mColumn = nullptr;
     QPointer<QWidget> mFace;
     QLabel* mHeadline = nullptr;
-    HandEntryUndoButton* mUndo = nullptr;
+    PlainTextButton* mUndo = nullptr;
     std::vector<PushButton*> mButtons;
     MacTextField* mAmount = nullptr;
     SegmentedControl* mWinners = nullptr;

@@ -4,9 +4,11 @@
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/MacToggle.h"
 #include "Corvane/components/design/Palette.h"
+#include "Corvane/components/design/PlainTextButton.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/SegmentedControl.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/components/poker/CardGridPicker.h"
 #include "Corvane/components/poker/CardPickerGrid.h"
 #include "Corvane/components/poker/CardSlotChip.h"
@@ -25,6 +27,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -33,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -124,6 +129,32 @@ protected:
                           grid->cellRect(CardPickerGrid::indexOf(*Card::from(code))).center().toPoint());
         QApplication::processEvents();
         rebind();
+    }
+    // The controls Tab reaches from the window, by title ("undo" and "amount" for the undo button
+    // and the amount field), as many as asked for.
+    std::vector<QString> tabStops(std::size_t count)
+    {
+        window->activateWindow();
+        QApplication::processEvents();
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        std::vector<QString> stops;
+        QWidget* from = window.get();
+        for (std::size_t step = 0; step < count; ++step) {
+            QTest::keyClick(from, Qt::Key_Tab);
+            from = QApplication::focusWidget();
+            if (!from)
+                break;
+            if (from == bar->undoButton())
+                stops.push_back(u"undo"_s);
+            else if (bar->amountField() && (from == bar->amountField() || bar->amountField()->isAncestorOf(from)))
+                stops.push_back(u"amount"_s);
+            else if (auto* button = qobject_cast<PushButton*>(from))
+                stops.push_back(button->accessibleName());
+            else
+                stops.push_back(from->objectName() + u"?"_s + QString::fromLatin1(from->metaObject()->className()));
+        }
+        return stops;
     }
     void type(const QString& text)
     {
@@ -276,6 +307,56 @@ TEST_F(HandEntryBarTest, TakingBackTheOnlyPreflopActionLeavesNoStreet)
     EXPECT_TRUE(storedPlan().streets.empty());
     EXPECT_FALSE(bar->undoButton()->isEnabled());
     EXPECT_EQ(headline(), u"UTG to act"_s);
+}
+
+TEST_F(HandEntryBarTest, TabReachesTheUndoButtonFirstWithKeyboardFocusAndSkipsItWhileDisabled)
+{
+    const std::vector<QString> row = {u"Fold"_s, u"Call 1"_s, u"Raise to"_s, u"amount"_s, u"All-in"_s};
+    std::vector<QString> withUndo = {u"undo"_s};
+    withUndo.insert(withUndo.end(), row.begin(), row.end());
+
+    // Nothing to take back yet: the dimmed button is no Tab stop.
+    EXPECT_EQ(tabStops(row.size()), row);
+
+    place(barPlayed(barTable(), {Move::fold()}));
+    ASSERT_TRUE(bar->undoButton()->isEnabled());
+    EXPECT_EQ(tabStops(withUndo.size()), withUndo);
+    bar->undoButton()->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(bar->undoButton()->hasFocus());
+    EXPECT_EQ(QApplication::focusWidget(), bar->undoButton());
+}
+
+TEST_F(HandEntryBarTest, TheUndoButtonLeavesRoomForTheRingAroundItsTitle)
+{
+    for (const double ws : {1.0, 2.0}) {
+        context->setScale(ws);
+        place(barPlayed(barTable(), {Move::fold()}));
+        PlainTextButton* undo = bar->undoButton();
+        ASSERT_TRUE(undo);
+        const double advance = QFontMetricsF(TypeStyle::caption.font(ws)).horizontalAdvance(undo->text());
+        // The ring lies 3 pixels in from the edge; the title's box starts 5 points in at the sides
+        // and 3 at the top and bottom.
+        EXPECT_EQ(undo->size(), QSize(int(std::ceil(advance + 10 * ws)), int(std::ceil(14 * ws + 6 * ws))));
+        EXPECT_EQ(undo->font(), TypeStyle::caption.font(ws));
+        // The row centres it beside the headline, 7 apart.
+        EXPECT_EQ(undo->geometry().left(), bar->headline()->geometry().right() + 1 + int(std::lround(7 * ws)));
+        EXPECT_LE(std::abs(undo->geometry().center().y() - bar->headline()->geometry().center().y()), 1);
+    }
+}
+
+TEST_F(HandEntryBarTest, ReturnEnterAndSpaceOnTheFocusedUndoButtonTakeBackTheLastAction)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        place(barPlayed(barTable(), {Move::fold(), Move::fold()}));
+        window->activateWindow();
+        bar->undoButton()->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(bar->undoButton()->hasFocus());
+        QTest::keyClick(bar->undoButton(), key);
+        QApplication::processEvents();
+        rebind();
+        ASSERT_EQ(storedPlan().streets.size(), 1u) << key;
+        EXPECT_EQ(headline(), u"HJ to act"_s) << key;
+    }
 }
 
 TEST_F(HandEntryBarTest, AHandFoldedOutHasItsWinnerAndTwoWinnersShareTheOddChipFirst)
@@ -444,6 +525,32 @@ TEST_F(HandEntryBarTest, RendersTheThreeFacesAndTheGridInBothAppearancesAndTwoSc
                 if (grid)
                     bar->setPicking(std::nullopt);
             }
+        }
+    }
+}
+
+TEST_F(HandEntryBarTest, RendersTheFocusedUndoButtonInBothAppearancesAndTwoScales)
+{
+    const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
+    ASSERT_TRUE(folder.mkpath(u"."_s));
+    for (auto [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
+        theme.setMode(mode);
+        for (const double ws : {1.0, 2.0}) {
+            context->setScale(ws);
+            place(barPlayed(barTable(), {Move::fold()}));
+            bar->setGeometry(int(std::lround(10 * ws)), int(std::lround(10 * ws)), int(std::lround(560 * ws)),
+                             bar->sizeHint().height());
+            window->resize(int(std::lround(580 * ws)), bar->height() + int(std::lround(20 * ws)));
+            window->activateWindow();
+            bar->undoButton()->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(bar->undoButton()->hasFocus());
+            QApplication::processEvents();
+            QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Palette::canvas.resolve(theme.appearance()));
+            window->render(&image, {}, {}, QWidget::DrawChildren);
+            const QString file =
+                u"hand-entry-bar-undo-focused-%1-%2x.png"_s.arg(QString::fromLatin1(name), QString::number(ws));
+            EXPECT_TRUE(image.save(folder.filePath(file)));
         }
     }
 }
