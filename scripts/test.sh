@@ -24,4 +24,4 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZ
     -DCORVANE_BUILD_TOOLS=OFF "${empty_services[@]}"
 cmake --build build-sanitize
 export UBSAN_OPTIONS=print_stacktrace=1
-ctest --test-dir build-sanitize --output-on-failure -j "$test_jobs" --timeout 600 -E '^HandEvaluatorExhaustive\.'
+ctest --test-dir build-sanitize --output-on-failure -j "$test_jobs" --timeout 600 -E '^HandEvaluatorExhaustive$'
