@@ -1,5 +1,6 @@
 #include "Corvane/components/design/PlainTextButton.h"
 
+#include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
@@ -61,7 +62,7 @@ void PlainTextButton::paintEvent(QPaintEvent*)
 
 void PlainTextButton::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (isReturnKey(*event)) {
         click();
         return;
     }

@@ -1,6 +1,7 @@
 #include "Corvane/views/hands/HHImportDropZone.h"
 
 #include "Corvane/app/DroppedFiles.h"
+#include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/TypeStyle.h"
@@ -103,7 +104,7 @@ void HHImportDropZone::dropEvent(QDropEvent* event)
 
 void HHImportDropZone::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (isReturnKey(*event)) {
         click();
         return;
     }

@@ -1,6 +1,7 @@
 #include "Corvane/views/onboarding/FirstLaunchSheet.h"
 
 #include "Corvane/components/design/AnswerChoiceButtonStyle.h"
+#include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/PushButton.h"
@@ -88,7 +89,7 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (isReturnKey(*event)) {
             click();
             return;
         }

@@ -1,5 +1,6 @@
 #include "Corvane/views/ranges/RangeToolsCard.h"
 
+#include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/MacSlider.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Palette.h"
@@ -338,7 +339,7 @@ bool RangeToolsCard::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (isReturnKey(*key)) {
                 setRange();
                 return true;
             }

@@ -1,6 +1,7 @@
 #include "Corvane/views/ranges/WeightPopover.h"
 
 #include "Corvane/app/NumberFormat.h"
+#include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/MacSlider.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Palette.h"
@@ -287,7 +288,7 @@ bool WeightPopover::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (isReturnKey(*key)) {
                 commit();
                 return true;
             }
