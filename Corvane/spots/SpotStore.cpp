@@ -25,6 +25,14 @@ namespace {
 // half a frame.
 constexpr std::chrono::milliseconds rowDeletionStep{8};
 
+// Writes a failed save to the log under its reason; what failed, for the storage message.
+SystemError logSaveFailed(const std::string& reason, const std::exception& failure)
+{
+    SystemError error = storeFailure(failure);
+    SystemLog::write("[SpotStore] SAVE FAILED (" + reason + "): " + error.description);
+    return error;
+}
+
 } // namespace
 
 SpotStore::SpotStore(ModelContainer& container, AnalyticsRecorder analytics, StoreFailureSink& failures,
@@ -41,8 +49,7 @@ SpotStore::~SpotStore()
         try {
             mainContext().completeSave();
         } catch (const std::exception& failure) {
-            SystemLog::write("[SpotStore] SAVE FAILED (" + mLanding->reason +
-                             "): " + storeFailure(failure).description);
+            logSaveFailed(mLanding->reason, failure);
         }
     }
 }
@@ -194,8 +201,7 @@ bool SpotStore::persist(const std::string& reason)
 
 void SpotStore::noteSaveFailed(const std::string& reason, const std::exception& failure)
 {
-    const SystemError error = storeFailure(failure);
-    SystemLog::write("[SpotStore] SAVE FAILED (" + reason + "): " + error.description);
+    const SystemError error = logSaveFailed(reason, failure);
     std::string sentence = StoreMessages::spotsNotSaved(error);
     if (mWriteError != sentence)
         setWriteError(std::move(sentence));
