@@ -1,12 +1,8 @@
 # Run at build time by corvane_register_test_suites: asks a GoogleTest program for its tests and
 # writes one CTest test per suite into OUTPUT. The suite's number of tests is its cost, so a run
 # starts the long suites first.
-set(environment)
-foreach(entry IN LISTS ENVIRONMENT)
-    list(APPEND environment "${entry}")
-endforeach()
 execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env ${environment} ${LAUNCHER} ${EXECUTABLE} --gtest_list_tests
+    COMMAND ${CMAKE_COMMAND} -E env ${ENVIRONMENT} ${LAUNCHER} ${EXECUTABLE} --gtest_list_tests
     OUTPUT_VARIABLE listing
     ERROR_VARIABLE errors
     RESULT_VARIABLE result
