@@ -5,6 +5,7 @@
 #include "CorvaneCore/equity/EquityTally.h"
 #include "CorvaneCore/equity/RepeatedBoardEquity.h"
 #include "CorvaneCore/equity/RunoutDeal.h"
+#include "CorvaneCore/equity/ShowdownRanks.h"
 #include "CorvaneCore/eval/HandEvaluator.h"
 
 #include <algorithm>
@@ -499,21 +500,25 @@ struct HeroSampleBatch {
     // SAMPLED_FIELD_BITS) and for Hero.
     template<DepositMethod Method>
     [[gnu::noinline]] void showdowns(EvalHand boardHand, EvalHand heroHand, CardMask unseen,
-                                     std::uint64_t* __restrict counts, EquityTally& tally) const
+                                     std::uint64_t* __restrict counts, EquityTally& tally)
     {
-        const HandEvaluatorTables& evaluator = HandEvaluator::tables();
-        int won = 0, tied = 0;
+        using Cards = ShowdownRanks<SIZE>::Cards;
+        const Cards hero{heroHand.key() - EvalHand().key(), heroHand.cards()};
         for (int i = 0; i < drawn; ++i) {
             const int v = villainOf[std::size_t(i)];
             // The available list is the unseen cards less the villain's, in index order.
             const CardMask available = unseen & ~villains.masks[std::size_t(v)];
-            EvalHand runoutBoard = boardHand;
-            for (CardMask dealt = cardsAtPositionsBy<Method>(available, taken[std::size_t(i)]); dealt;)
-                runoutBoard += popLowest(dealt);
-            const HandRank heroValue = HandEvaluator::rank7(evaluator, runoutBoard + heroHand);
-            const HandRank villainValue = HandEvaluator::rank7(evaluator, runoutBoard + villains.hands[std::size_t(v)]);
+            Cards board = Cards::of(cardsAtPositionsBy<Method>(available, taken[std::size_t(i)]));
+            board.key += boardHand.key();
+            board.mask |= boardHand.cards();
+            ranks.set(i, board, hero, Cards{villains.keys[std::size_t(v)], villains.masks[std::size_t(v)]});
+        }
+        ranks.rank(HandEvaluator::tables(), drawn);
+        int won = 0, tied = 0;
+        for (int i = 0; i < drawn; ++i) {
+            const HandRank heroValue = ranks.hero(i), villainValue = ranks.villain(i);
             const bool wins = heroValue > villainValue, ties = heroValue == villainValue;
-            counts[v] +=
+            counts[villainOf[std::size_t(i)]] +=
                 1 + (std::uint64_t(wins) << SAMPLED_FIELD_BITS) + (std::uint64_t(ties) << 2 * SAMPLED_FIELD_BITS);
             won += wins;
             tied += ties;
@@ -523,6 +528,8 @@ struct HeroSampleBatch {
         tally.won += won;
         tally.tied += tied;
     }
+
+    ShowdownRanks<SIZE> ranks{};
 };
 
 template<int K>

@@ -4,6 +4,7 @@
 #include "CorvaneCore/equity/EquityTally.h"
 #include "CorvaneCore/equity/RepeatedBoardEquity.h"
 #include "CorvaneCore/equity/RunoutDeal.h"
+#include "CorvaneCore/equity/ShowdownRanks.h"
 #include "CorvaneCore/eval/HandEvaluator.h"
 
 #include <algorithm>
@@ -41,7 +42,9 @@ struct ComboList {
     RunningSums drawSums; // of drawWeights, for the log-time pick
     std::vector<CardMask> masks;
     std::vector<EvalHand> hands;
+    std::vector<std::uint64_t> keys; // what the hand adds to a board's key word
     double totalWeight = 0;
+    bool weightsDraw = true; // every weight is its own draw weight (none negative or not finite)
 
     // Refills the list from the input, keeping its storage.
     void assign(std::span<const std::pair<HandCombo, double>> input, CardMask dead)
@@ -51,15 +54,19 @@ struct ComboList {
         drawWeights.clear();
         masks.clear();
         hands.clear();
+        keys.clear();
         totalWeight = 0;
+        weightsDraw = true;
         for (const auto& [combo, weight] : input) {
             if (combo.mask() & dead)
                 continue;
             combos.push_back(combo);
             weights.push_back(weight);
             drawWeights.push_back(RandomSource::drawWeight(weight));
+            weightsDraw = weightsDraw && drawWeights.back() == weight;
             masks.push_back(combo.mask());
             hands.push_back(EvalHand::of(combo.card1()) + combo.card2());
+            keys.push_back(hands.back().key() - EvalHand().key());
             totalWeight += weight;
         }
         drawSums.assign(drawWeights);
@@ -68,12 +75,16 @@ struct ComboList {
     int size() const { return int(weights.size()); }
 };
 
-// The villain entries that can meet each Hero combination: the running sums of the compatible
-// entries' draw weights at every position of the villain list (a blocked entry repeats the sum
-// before it), their count and the total of their weights. Built the first time one of a group of
-// LANES neighbouring Hero combinations is drawn, for the whole group: each sum is one long chain
-// of additions, and the group's chains run side by side, their sums stored together position by
-// position. All groups share a pool kept from call to call.
+// The villain entries that can meet each Hero combination: their count, the total of their
+// weights, and how the villain is picked for it. Where the compatible entries hold at least half
+// the villain list's draw weight, a pick over the whole list is drawn again until it is
+// compatible: that picks each compatible entry as often as a pick among them alone, in fewer
+// than two picks on average and with no table of its own. Otherwise the pick searches the
+// running sums of the compatible entries' draw weights at every position of the villain list (a
+// blocked entry repeats the sum before it). Worked out the first time one of a group of LANES
+// neighbouring Hero combinations is drawn, for the whole group: each sum is one long chain of
+// additions, and the group's chains run side by side, their sums stored together position by
+// position when a member searches them. All groups share a pool kept from call to call.
 class CompatibleVillains {
 public:
     static constexpr int LANES = 8;
@@ -82,14 +93,18 @@ public:
         int begin = -1; // of the first running sum in the pool, the next LANES further; -1 until built
         int size = 0;   // compatible entries
         double total = 0;
+        bool byRedraw = false; // picked over the whole list, drawn again while blocked
         // How far rounding can move a running sum or a running difference of the subtractions.
         double margin = 0;
     };
 
-    void reset(int heroCount)
+    // Forgets every entry; redraws are allowed when every villain weight is its own draw weight,
+    // so that a pick over the whole list weighs each entry as a pick among the compatible ones.
+    void reset(int heroCount, bool redrawsAllowed)
     {
         mEntries.assign(std::size_t(heroCount), Entry{});
         mUsed = 0;
+        mRedrawsAllowed = redrawsAllowed;
     }
 
     const Entry& of(int hero, const ComboList& heroes, const ComboList& villains)
@@ -150,42 +165,70 @@ private:
     {
         const int first = hero - hero % LANES;
         const int members = std::min(LANES, heroes.size() - first);
+        // The sums alone first; they are stored only when a member searches them.
+        const Sums group = sum(first, members, heroes, villains, nullptr);
+        const double half = 0.5 * villains.drawSums.sums().back();
+        bool searched = false;
+        for (int l = 0; l < members; ++l) {
+            Entry& e = mEntries[std::size_t(first + l)];
+            e = {0, int(group.open[l]), group.total[l], mRedrawsAllowed && group.sum[l] >= half,
+                 margin(group, l, villains.size())};
+            searched = searched || !e.byRedraw;
+        }
+        if (searched) {
+            const std::size_t rows = std::size_t(villains.size()) + 1;
+            // The pool only grows, so a warm run neither allocates nor clears it.
+            const std::size_t begin = mUsed;
+            if (mSums.size() < begin + rows * LANES)
+                mSums.resize(begin + rows * LANES);
+            sum(first, members, heroes, villains, mSums.data() + begin);
+            mUsed = begin + rows * LANES;
+            for (int l = 0; l < members; ++l)
+                mEntries[std::size_t(first + l)].begin = int(begin) + l;
+        }
+        return mEntries[std::size_t(hero)];
+    }
+
+    using Bits = std::uint64_t __attribute__((vector_size(8 * LANES)));
+    using Reals = double __attribute__((vector_size(8 * LANES)));
+
+    struct Sums {
+        Reals sum, total;
+        Bits open;
+    };
+
+    static double margin(const Sums& group, int lane, int count)
+    {
+        return 4 * double(count + 2) * 0x1p-53 * std::max(group.total[lane], group.sum[lane]);
+    }
+
+    // The running sums of a group of members starting at Hero entry `first`, stored position by
+    // position from `rows` on when it is given, and the group's totals.
+    static Sums sum(int first, int members, const ComboList& heroes, const ComboList& villains, double* rows)
+    {
         const int count = villains.size();
-        const std::size_t rows = std::size_t(count) + 1;
-        // The pool only grows, so a warm run neither allocates nor clears it.
-        const std::size_t begin = mUsed;
-        if (mSums.size() < begin + rows * LANES)
-            mSums.resize(begin + rows * LANES);
         // The lanes are a vector (lowered to what the processor has), and a blocked entry's
         // weight is masked off by its bits, so nothing branches on the cards. Adding 0 leaves
         // both sums as the skipping loop leaves them (neither ever holds -0). A lane without a
         // Hero combination blocks every entry.
-        using Bits = std::uint64_t __attribute__((vector_size(8 * LANES)));
-        using Reals = double __attribute__((vector_size(8 * LANES)));
         Bits heroMask;
         for (int l = 0; l < LANES; ++l)
             heroMask[l] = l < members ? heroes.masks[std::size_t(first + l)] : ~CardMask{0};
-        Reals sum = {}, total = {};
-        Bits open = {};
-        double* row = mSums.data() + begin;
-        for (int i = 0; i < count; ++i, row += LANES) {
+        Sums s{{}, {}, {}};
+        for (int i = 0; i < count; ++i) {
             const Bits compatible = (heroMask & villains.masks[std::size_t(i)]) == 0;
             // A cast between vectors of one size keeps the bits.
-            sum += (Reals)(compatible & std::bit_cast<std::uint64_t>(villains.drawWeights[std::size_t(i)]));
-            total += (Reals)(compatible & std::bit_cast<std::uint64_t>(villains.weights[std::size_t(i)]));
-            open -= compatible;
-            std::memcpy(row, &sum, sizeof sum);
+            s.sum += (Reals)(compatible & std::bit_cast<std::uint64_t>(villains.drawWeights[std::size_t(i)]));
+            s.total += (Reals)(compatible & std::bit_cast<std::uint64_t>(villains.weights[std::size_t(i)]));
+            s.open -= compatible;
+            if (rows)
+                std::memcpy(rows + std::size_t(i) * LANES, &s.sum, sizeof s.sum);
         }
         // An infinity after the sums ends every search there.
-        for (int l = 0; l < LANES; ++l)
-            row[l] = std::numeric_limits<double>::infinity();
-        mUsed = begin + rows * LANES;
-        for (int l = 0; l < members; ++l) {
-            const double scale = std::max(total[l], sum[l]);
-            mEntries[std::size_t(first + l)] = {int(begin) + l, int(open[l]), total[l],
-                                                4 * double(count + 2) * 0x1p-53 * scale};
-        }
-        return mEntries[std::size_t(hero)];
+        if (rows)
+            for (int l = 0; l < LANES; ++l)
+                rows[std::size_t(count) * LANES + std::size_t(l)] = std::numeric_limits<double>::infinity();
+        return s;
     }
 
     static int bySubtraction(const ComboList& villains, CardMask heroMask, double r)
@@ -205,12 +248,15 @@ private:
     std::vector<Entry> mEntries;
     std::vector<double> mSums;
     std::size_t mUsed = 0; // of the pool; the rest is spare room
+    bool mRedrawsAllowed = false;
 };
 
 // One batch of samples, stage by stage. Each stage is a function of its own, so each loop gets
 // the registers to itself: the draws keep the generator's state in them.
 struct SampleBatch {
     static constexpr int SIZE = 64;
+    // A drawn sample's villain until the search finds it.
+    static constexpr int SEARCHED = -1;
 
     const ComboList& heroes;
     const ComboList& villains;
@@ -222,6 +268,7 @@ struct SampleBatch {
     std::array<double, SIZE> villainDraw{};
     std::array<std::uint64_t, SIZE> taken{}; // the dealt positions in the available list
     std::array<int, SIZE> villainOf{};
+    ShowdownRanks<SIZE> ranks{};
 
     // Draws up to SIZE samples of K runout cards, counting the iterations in `iteration`; true
     // when the run ends (a stop request, or no Hero combination to pick).
@@ -232,6 +279,10 @@ struct SampleBatch {
         int count = 0;
         int done = iteration;
         const RandomSource::GuidedPick heroPicks(heroes.drawWeights, heroes.drawSums, heroes.totalWeight);
+        const RandomSource::GuidedPick villainPicks(villains.drawWeights, villains.drawSums, villains.totalWeight);
+        const CardMask* heroMasks = heroes.masks.data();
+        const CardMask* villainMasks = villains.masks.data();
+        int* __restrict villainOut = villainOf.data();
         // Local copies, which the loop's stores cannot change, so they stay in registers.
         const int n = availableCount;
         const bool dealable = availableCount >= k;
@@ -254,7 +305,16 @@ struct SampleBatch {
                 if (!CompatibleVillains::canPick(villainsOfHero))
                     continue;
                 heroOut[count] = h;
-                villainDrawOut[count] = draws.uniformReal(villainsOfHero.total);
+                if (villainsOfHero.byRedraw) {
+                    std::size_t v;
+                    do
+                        v = *draws.weightedPick(villainPicks);
+                    while (villainMasks[v] & heroMasks[h]);
+                    villainOut[count] = int(v);
+                } else {
+                    villainOut[count] = SEARCHED;
+                    villainDrawOut[count] = draws.uniformReal(villainsOfHero.total);
+                }
                 if (!dealable)
                     continue;
                 takenOut[count] = dealRunout<K, Method>(draws, std::uint64_t(n));
@@ -281,31 +341,47 @@ struct SampleBatch {
         }
     }
 
+    // The villains of the samples whose Hero combination searches for them.
     [[gnu::noinline]] void pickVillains()
     {
-        compatible.pick(std::span(heroOf).first(std::size_t(drawn)), std::span(villainDraw).first(std::size_t(drawn)),
-                        villains, heroes, villainOf);
+        std::array<int, SIZE> at, searchHeroes, found;
+        std::array<double, SIZE> searchDraws;
+        int n = 0;
+        for (int i = 0; i < drawn; ++i) {
+            at[std::size_t(n)] = i;
+            searchHeroes[std::size_t(n)] = heroOf[std::size_t(i)];
+            searchDraws[std::size_t(n)] = villainDraw[std::size_t(i)];
+            n += villainOf[std::size_t(i)] == SEARCHED;
+        }
+        if (n == 0)
+            return;
+        compatible.pick(std::span(searchHeroes).first(std::size_t(n)), std::span(searchDraws).first(std::size_t(n)),
+                        villains, heroes, found);
+        for (int j = 0; j < n; ++j)
+            villainOf[std::size_t(at[std::size_t(j)])] = found[std::size_t(j)];
     }
 
     // The showdowns of the drawn samples on a board of at most five cards.
     template<DepositMethod Method>
-    [[gnu::noinline]] void showdowns(EvalHand boardHand, CardMask unseen, EquityTally& tally) const
+    [[gnu::noinline]] void showdowns(EvalHand boardHand, CardMask unseen, EquityTally& tally)
     {
-        const HandEvaluatorTables& evaluator = HandEvaluator::tables();
-        EquityTally sums = tally;
+        using Cards = ShowdownRanks<SIZE>::Cards;
         for (int i = 0; i < drawn; ++i) {
             const int h = heroOf[std::size_t(i)];
             const int v = villainOf[std::size_t(i)];
             // The cards available to the sample are the unseen ones less the four hole cards, in
             // index order.
             const CardMask available = unseen & ~(heroes.masks[std::size_t(h)] | villains.masks[std::size_t(v)]);
-            EvalHand runoutBoard = boardHand;
-            for (CardMask dealt = cardsAtPositionsBy<Method>(available, taken[std::size_t(i)]); dealt;)
-                runoutBoard += popLowest(dealt);
-            const HandRank heroValue = HandEvaluator::rank7(evaluator, runoutBoard + heroes.hands[std::size_t(h)]);
-            const HandRank villainValue = HandEvaluator::rank7(evaluator, runoutBoard + villains.hands[std::size_t(v)]);
-            count(sums, compatible.built(h).total, heroValue, villainValue);
+            Cards board = Cards::of(cardsAtPositionsBy<Method>(available, taken[std::size_t(i)]));
+            board.key += boardHand.key();
+            board.mask |= boardHand.cards();
+            ranks.set(i, board, Cards{heroes.keys[std::size_t(h)], heroes.masks[std::size_t(h)]},
+                      Cards{villains.keys[std::size_t(v)], villains.masks[std::size_t(v)]});
         }
+        ranks.rank(HandEvaluator::tables(), drawn);
+        EquityTally sums = tally;
+        for (int i = 0; i < drawn; ++i)
+            count(sums, compatible.built(heroOf[std::size_t(i)]).total, ranks.hero(i), ranks.villain(i));
         tally = sums;
     }
 
@@ -384,7 +460,7 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
         for (Card c : board)
             boardHand += c;
     CompatibleVillains& compatible = buffers.compatible;
-    compatible.reset(heroes.size());
+    compatible.reset(heroes.size(), villains.weightsDraw && std::isfinite(villains.totalWeight));
     // The two hands share no card and hold no dead card, so a sample's available list always
     // holds the unseen cards less four.
     const int availableCount = popCount(unseen) - 4;

@@ -59,8 +59,7 @@ constexpr std::size_t RUN = 64;
 inline void rankRun(const HandEvaluatorTables& t, const SevenCards* hands, const std::uint64_t* keys,
                     std::uint64_t flushes, HandRank* ranks)
 {
-    for (std::size_t j = 0; j < RUN; ++j)
-        ranks[j] = t.ranks7[detail::multisetIndex(t, 7, keys[j])];
+    rank7IgnoringSuits(t, std::span(keys, RUN), ranks);
     for (; flushes; flushes &= flushes - 1) {
         const int j = std::countr_zero(flushes);
         ranks[j] = detail::flushRank7(t, hands[j].data(), keys[j]);

@@ -244,6 +244,15 @@ inline HandRank rank7IgnoringSuits(std::uint64_t key)
     return t.ranks7[detail::multisetIndex(t, 7, key)];
 }
 
+// The same for many key words of seven cards each: ranks[i] for keys[i]. The loop holds nothing
+// but the table reads, so those of many hands are in flight at once; a caller ranks the few
+// hands whose keys hold a flush apart (detail::flushRank).
+inline void rank7IgnoringSuits(const HandEvaluatorTables& t, std::span<const std::uint64_t> keys, HandRank* ranks)
+{
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        ranks[i] = t.ranks7[detail::multisetIndex(t, 7, keys[i])];
+}
+
 // Five to seven cards; fewer than five give 0.
 inline HandRank rank(const EvalHand& hand)
 {

@@ -88,6 +88,10 @@ TEST(EquityRangeVsRange, DrawsAndCountsWhatTheRulesDoToTheLastBit)
     for (const auto& entry : binary)
         binaryTotal += entry.second;
     binary.emplace_back(combo("AhQs"), 32 - binaryTotal);
+    // A negative weight draws as 0 but counts in the totals, so no pick is drawn again over the
+    // whole list.
+    Combos withNegative = unevenRange(3, 2);
+    withNegative.emplace_back(combo("7h6h"), -0.5);
 
     const RangeSpot cases[] = {
         {"uneven ranges before the flop", unevenRange(5, 0), unevenRange(3, 1), "", ""},
@@ -99,6 +103,7 @@ TEST(EquityRangeVsRange, DrawsAndCountsWhatTheRulesDoToTheLastBit)
         {"draws on the boundaries of binary-fraction weights", weighted({{"2c2d", 1}, {"3c3d", 1}}), binary, "", "",
          true},
         {"coarse draws over uneven ranges on the turn", unevenRange(5, 1), unevenRange(2, 0), "Ks 8d 5h 2c", "", true},
+        {"a negative villain weight", unevenRange(4, 1), withNegative, "", ""},
     };
     std::uint64_t seed = 300;
     for (const auto& c : cases) {

@@ -260,6 +260,7 @@ inline EquityResult rangeVsRangeByTheRules(const Combos& heroCombos, const Combo
     result.isMonteCarlo = true;
     if (!(heroWeight > 0) || !(villainWeight > 0))
         return result;
+    const double villainWeightBeforeHero = villainWeight;
     if (heroes.size() == 1) {
         villainWeight = 0;
         for (const auto& [v, w] : villains)
@@ -267,9 +268,18 @@ inline EquityResult rangeVsRangeByTheRules(const Combos& heroCombos, const Combo
                 villainWeight += w;
     }
     const int k = 5 - int(board.size());
-    std::vector<double> heroDrawWeights;
+    std::vector<double> heroDrawWeights, villainDrawWeights;
     for (const auto& [h, w] : heroes)
         heroDrawWeights.push_back(RandomSource::drawWeight(w));
+    // Redraws over the whole villain list stand in for a pick among the compatible combinations
+    // only where both weigh each combination alike: no weight is negative or not finite.
+    bool villainsRedraw = std::isfinite(villainWeightBeforeHero);
+    double villainDrawTotal = 0;
+    for (const auto& [v, w] : villains) {
+        villainDrawWeights.push_back(RandomSource::drawWeight(w));
+        villainsRedraw = villainsRedraw && villainDrawWeights.back() == w;
+        villainDrawTotal += villainDrawWeights.back();
+    }
     double won = 0, tied = 0, counted = 0;
     for (int iteration = 0; iteration < samples; ++iteration) {
         const auto heroPick = random.weightedPick(heroDrawWeights, heroWeight);
@@ -279,17 +289,27 @@ inline EquityResult rangeVsRangeByTheRules(const Combos& heroCombos, const Combo
         const std::vector<Card> heroCards = {hero.card1(), hero.card2()};
         std::vector<std::size_t> indices;
         std::vector<double> drawWeights;
-        double total = 0;
+        double total = 0, drawTotal = 0;
         for (std::size_t i = 0; i < villains.size(); ++i)
             if (!holdsAny(villains[i].first, heroCards)) {
                 indices.push_back(i);
                 drawWeights.push_back(RandomSource::drawWeight(villains[i].second));
                 total += villains[i].second;
+                drawTotal += drawWeights.back();
             }
-        const auto villainPick = random.weightedPick(drawWeights, total);
-        if (!villainPick)
+        if (indices.empty() || !(total > 0) || !std::isfinite(total))
             continue;
-        const HandCombo villain = villains[indices[*villainPick]].first;
+        std::size_t villainIndex = 0;
+        if (villainsRedraw && drawTotal >= 0.5 * villainDrawTotal) {
+            // Most of the villain weight is compatible: a pick over the whole list, drawn again
+            // while it shares a card with the Hero combination.
+            do
+                villainIndex = *random.weightedPick(villainDrawWeights, villainWeightBeforeHero);
+            while (holdsAny(villains[villainIndex].first, heroCards));
+        } else {
+            villainIndex = indices[*random.weightedPick(drawWeights, total)];
+        }
+        const HandCombo villain = villains[villainIndex].first;
         std::vector<Card> available;
         for (Card c : unseen)
             if (!holdsAny(hero, {c}) && !holdsAny(villain, {c}))

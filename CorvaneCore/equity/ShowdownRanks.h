@@ -1,0 +1,79 @@
+#pragma once
+
+#include "CorvaneCore/cards/CardMask.h"
+#include "CorvaneCore/eval/EvalHand.h"
+#include "CorvaneCore/eval/HandEvaluator.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace corvane {
+
+// The two hands of each showdown of a batch of sampled runouts, ranked in stages: every hand's
+// key word first, then all their table reads in one loop, then the few flushes. Ranked one
+// showdown after the other, each hand's reads waited on the key work before them; apart, the
+// reads of many hands overlap.
+template<int SIZE>
+class ShowdownRanks {
+public:
+    // The key word that the cards of a mask add to a hand's, and the mask, for up to seven cards.
+    struct Cards {
+        std::uint64_t key = 0;
+        CardMask mask = 0;
+
+        static Cards of(CardMask cards)
+        {
+            Cards c{0, cards};
+            for (; cards;)
+                c.key += EvalHand::keyOf(popLowest(cards));
+            return c;
+        }
+    };
+
+    // Showdown i's hands: the board's key word with both its cards' key and mask, and what each
+    // player's two cards add (see Cards). Every set showdown below the count passed to rank()
+    // must be set.
+    void set(int i, const Cards& board, const Cards& hero, const Cards& villain)
+    {
+        put(2 * i, board.key + hero.key, board.mask | hero.mask);
+        put(2 * i + 1, board.key + villain.key, board.mask | villain.mask);
+    }
+
+    // Ranks the hands of showdowns 0 to n - 1.
+    void rank(const HandEvaluatorTables& t, int n)
+    {
+        const std::span<const std::uint64_t> keys = std::span(mKeys).first(std::size_t(2 * n));
+        HandEvaluator::rank7IgnoringSuits(t, keys, mRanks.data());
+        // Every hand is noted as a possible flush and the count moves on only for one, so the
+        // rare flush costs no branch.
+        int flushes = 0;
+        for (std::size_t j = 0; j < keys.size(); ++j) {
+            mFlushes[std::size_t(flushes)] = std::uint8_t(j);
+            flushes += (keys[j] & EvalHand::FLUSH_BITS) != 0;
+        }
+        for (int f = 0; f < flushes; ++f) {
+            const std::size_t j = mFlushes[std::size_t(f)];
+            mRanks[j] = HandEvaluator::detail::flushRank(t, mKeys[j], mCards[j]);
+        }
+    }
+
+    HandRank hero(int i) const { return mRanks[std::size_t(2 * i)]; }
+    HandRank villain(int i) const { return mRanks[std::size_t(2 * i + 1)]; }
+
+private:
+    void put(int j, std::uint64_t key, CardMask cards)
+    {
+        mKeys[std::size_t(j)] = key;
+        mCards[std::size_t(j)] = cards;
+    }
+
+    static_assert(2 * SIZE <= 256, "hand positions are held in a byte");
+
+    alignas(64) std::array<std::uint64_t, 2 * SIZE> mKeys{};
+    std::array<CardMask, 2 * SIZE> mCards{};
+    std::array<HandRank, 2 * SIZE> mRanks{};
+    std::array<std::uint8_t, 2 * SIZE> mFlushes{};
+};
+
+} // namespace corvane
