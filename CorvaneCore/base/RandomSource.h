@@ -346,6 +346,9 @@ public:
             mMargin = marginOf(n, std::max(total, mSums[n - 1]));
     }
 
+    // Whether a pick can be made: there are weights and their total is a finite positive number.
+    bool picks() const { return mPicks; }
+
 private:
     friend class RandomSource;
 

@@ -12,6 +12,7 @@
 #include <array>
 #include <bit>
 #include <cassert>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -448,52 +449,56 @@ struct HeroSampleBatch {
     static constexpr int SIZE = 64;
 
     const Villains& villains;
-    const std::span<const double> weights;
-    // One of the two picks, as the weights are equal or not.
-    const std::optional<EqualWeights>& equal;
+    // The pick over unequal weights; without it every entry weighs the same.
     const std::optional<RandomSource::GuidedPick>& guided;
     const int availableCount;
     int drawn = 0;
     std::array<int, SIZE> villainOf{};
     std::array<std::uint64_t, SIZE> taken{}; // the dealt positions in the available list
 
-    // Draws up to SIZE samples of K runout cards, counting the iterations in `iteration`; true when
-    // the run ends (a stop request, or no villain combination to pick).
-    template<int K, DepositMethod Method>
+    // Draws the samples of the next SIZE iterations (fewer at the run's end), counting them in
+    // `iteration`; true when the run ends (a stop request, or no villain combination to pick).
+    // Over equal weights one uniform index picks both the villain entry and the deal; otherwise
+    // the picks of every iteration come first, then their deals, so that the processor overlaps
+    // the picks' loads instead of waiting on each in turn.
+    template<int K, DepositMethod Method, bool Equal>
     [[gnu::noinline]] bool draw(RandomSource& random, int& iteration, const std::stop_token& stop)
     {
-        bool ended = false;
-        int count = 0;
-        int done = iteration;
+        drawn = 0;
+        if (stop.stop_requested() || (!Equal && !guided->picks()))
+            return true;
+        const int iterations = std::min(SIZE, HERO_VS_RANGE_SAMPLES - iteration);
+        iteration += iterations;
         // Local copies, which the loop's stores cannot change, so they stay in registers.
-        const std::span<const double> drawWeights = weights;
-        const std::optional<EqualWeights> equalPick = equal;
-        const std::optional<RandomSource::GuidedPick> guidedPick = guided;
-        const int n = availableCount;
+        const std::uint64_t entries = std::uint64_t(villains.size());
+        const std::uint64_t n = std::uint64_t(availableCount);
+        const bool dealable = availableCount >= K;
         int* __restrict villainOut = villainOf.data();
         std::uint64_t* __restrict takenOut = taken.data();
         random.withLocalState([&](RandomSource & draws) __attribute__((always_inline)) {
-            for (; count < SIZE && done < HERO_VS_RANGE_SAMPLES; ++done) {
-                if (stop.stop_requested()) {
-                    ended = true;
-                    break;
+            if constexpr (Equal) {
+                if (!dealable) {
+                    for (int i = 0; i < iterations; ++i)
+                        draws.uniformIndex(entries);
+                    return;
                 }
-                const auto pick =
-                    equalPick ? draws.weightedPick(drawWeights, *equalPick) : draws.weightedPick(*guidedPick);
-                if (!pick) {
-                    ended = true;
-                    break;
+                for (int i = 0; i < iterations; ++i) {
+                    std::uint64_t pick = 0;
+                    takenOut[i] = dealRunout<K, Method, true>(draws, n, entries, pick);
+                    villainOut[i] = int(pick);
                 }
-                if (n < K)
-                    continue;
-                villainOut[count] = int(*pick);
-                takenOut[count] = dealRunout<K, Method>(draws, std::uint64_t(n));
-                ++count;
+            } else {
+                const RandomSource::GuidedPick picks = *guided;
+                for (int i = 0; i < iterations; ++i)
+                    villainOut[i] = int(*draws.weightedPick(picks));
+                if (!dealable)
+                    return;
+                for (int i = 0; i < iterations; ++i)
+                    takenOut[i] = dealRunout<K, Method>(draws, n);
             }
         });
-        drawn = count;
-        iteration = done;
-        return ended;
+        drawn = dealable ? iterations : 0;
+        return false;
     }
 
     // The showdowns of the drawn samples, counted for each villain entry (packed, see
@@ -532,7 +537,7 @@ struct HeroSampleBatch {
     ShowdownRanks<SIZE> ranks{};
 };
 
-template<int K>
+template<int K, bool Equal>
 void sampleRunouts(HeroSampleBatch& batch, EvalHand boardHand, EvalHand heroHand, CardMask unseen,
                    std::uint64_t* counts, RandomSource& random, EquityTally& tally, const std::stop_token& stop)
 {
@@ -540,13 +545,23 @@ void sampleRunouts(HeroSampleBatch& batch, EvalHand boardHand, EvalHand heroHand
     bool ended = false;
     for (int iteration = 0; iteration < HERO_VS_RANGE_SAMPLES && !ended;) {
         if (method == DepositMethod::instruction) {
-            ended = batch.draw<K, DepositMethod::instruction>(random, iteration, stop);
+            ended = batch.draw<K, DepositMethod::instruction, Equal>(random, iteration, stop);
             batch.showdowns<DepositMethod::instruction>(boardHand, heroHand, unseen, counts, tally);
         } else {
-            ended = batch.draw<K, DepositMethod::search>(random, iteration, stop);
+            ended = batch.draw<K, DepositMethod::search, Equal>(random, iteration, stop);
             batch.showdowns<DepositMethod::search>(boardHand, heroHand, unseen, counts, tally);
         }
     }
+}
+
+template<int K>
+void sampleRunouts(HeroSampleBatch& batch, EvalHand boardHand, EvalHand heroHand, CardMask unseen,
+                   std::uint64_t* counts, RandomSource& random, EquityTally& tally, const std::stop_token& stop)
+{
+    if (batch.guided)
+        sampleRunouts<K, false>(batch, boardHand, heroHand, unseen, counts, random, tally, stop);
+    else
+        sampleRunouts<K, true>(batch, boardHand, heroHand, unseen, counts, random, tally, stop);
 }
 
 void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen, Villains& villains, RunningSums& sums,
@@ -555,17 +570,18 @@ void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen,
     const EvalHand boardHand = handOf(board);
     const EvalHand heroHand = EvalHand::of(hero.card1()) + hero.card2();
     const std::vector<double>& weights = villains.drawWeights;
-    std::optional<EqualWeights> equal;
+    counts.assign(std::size_t(villains.size()), 0);
+    // No pick can be made, so nothing is drawn.
+    if (!(villains.totalWeight > 0) || !std::isfinite(villains.totalWeight))
+        return;
+    // Equal weights pick every entry alike; the others go by the running sums.
     std::optional<RandomSource::GuidedPick> guided;
-    if (weights[0] > 0 && std::all_of(weights.begin(), weights.end(), [&](double w) { return w == weights[0]; })) {
-        equal.emplace(weights.size(), weights[0], villains.totalWeight);
-    } else {
+    if (!(weights[0] > 0 && std::all_of(weights.begin(), weights.end(), [&](double w) { return w == weights[0]; }))) {
         sums.assign(weights);
         guided.emplace(weights, sums, villains.totalWeight);
     }
-    counts.assign(std::size_t(villains.size()), 0);
     // Both villain cards are unseen, so the sample's cards are the unseen ones less two.
-    HeroSampleBatch batch{villains, weights, equal, guided, unseen.size - 2};
+    HeroSampleBatch batch{villains, guided, unseen.size - 2};
     switch (FULL_BOARD - int(board.size())) {
     case 5: sampleRunouts<5>(batch, boardHand, heroHand, unseen.mask, counts.data(), random, tally, stop); break;
     case 4: sampleRunouts<4>(batch, boardHand, heroHand, unseen.mask, counts.data(), random, tally, stop); break;

@@ -270,60 +270,65 @@ struct SampleBatch {
     std::array<int, SIZE> villainOf{};
     ShowdownRanks<SIZE> ranks{};
 
-    // Draws up to SIZE samples of K runout cards, counting the iterations in `iteration`; true
-    // when the run ends (a stop request, or no Hero combination to pick).
+    // Draws the samples of the next SIZE iterations (fewer at the run's end), counting them in
+    // `iteration`, in stages: the Hero picks of every iteration, then the villain picks of those
+    // whose Hero combination meets a villain, then their deals. Each stage's draws are independent
+    // of one another, so the processor overlaps them where one sample after the other would wait
+    // on each pick's loads. True when the run ends (a stop request, or no Hero combination to
+    // pick); samples that meet no villain or have too few cards to deal count nothing.
     template<int K, DepositMethod Method>
     [[gnu::noinline]] bool draw(RandomSource& random, int& iteration, const std::stop_token& stop)
     {
-        bool ended = false;
-        int count = 0;
-        int done = iteration;
+        drawn = 0;
         const RandomSource::GuidedPick heroPicks(heroes.drawWeights, heroes.drawSums, heroes.totalWeight);
+        if (stop.stop_requested() || !heroPicks.picks())
+            return true;
+        const int iterations = std::min(SIZE, RANGE_VS_RANGE_SAMPLES - iteration);
+        iteration += iterations;
+        int* __restrict heroOut = heroOf.data();
+        random.withLocalState([&](RandomSource & draws) __attribute__((always_inline)) {
+            for (int i = 0; i < iterations; ++i)
+                heroOut[i] = int(*draws.weightedPick(heroPicks));
+        });
+
+        int count = 0;
+        for (int i = 0; i < iterations; ++i) {
+            const int h = heroOut[i];
+            if (CompatibleVillains::canPick(compatible.of(h, heroes, villains)))
+                heroOut[count++] = h;
+        }
         const RandomSource::GuidedPick villainPicks(villains.drawWeights, villains.drawSums, villains.totalWeight);
         const CardMask* heroMasks = heroes.masks.data();
         const CardMask* villainMasks = villains.masks.data();
         int* __restrict villainOut = villainOf.data();
-        // Local copies, which the loop's stores cannot change, so they stay in registers.
-        const int n = availableCount;
-        const bool dealable = availableCount >= k;
-        int* __restrict heroOut = heroOf.data();
         double* __restrict villainDrawOut = villainDraw.data();
-        std::uint64_t* __restrict takenOut = taken.data();
         random.withLocalState([&](RandomSource & draws) __attribute__((always_inline)) {
-            for (; count < SIZE && done < RANGE_VS_RANGE_SAMPLES; ++done) {
-                if (stop.stop_requested()) {
-                    ended = true;
-                    break;
-                }
-                const auto heroPick = draws.weightedPick(heroPicks);
-                if (!heroPick) {
-                    ended = true;
-                    break;
-                }
-                const int h = int(*heroPick);
-                const CompatibleVillains::Entry& villainsOfHero = compatible.of(h, heroes, villains);
-                if (!CompatibleVillains::canPick(villainsOfHero))
-                    continue;
-                heroOut[count] = h;
+            for (int i = 0; i < count; ++i) {
+                const int h = heroOut[i];
+                const CompatibleVillains::Entry& villainsOfHero = compatible.built(h);
                 if (villainsOfHero.byRedraw) {
                     std::size_t v;
                     do
                         v = *draws.weightedPick(villainPicks);
                     while (villainMasks[v] & heroMasks[h]);
-                    villainOut[count] = int(v);
+                    villainOut[i] = int(v);
                 } else {
-                    villainOut[count] = SEARCHED;
-                    villainDrawOut[count] = draws.uniformReal(villainsOfHero.total);
+                    villainOut[i] = SEARCHED;
+                    villainDrawOut[i] = draws.uniformReal(villainsOfHero.total);
                 }
-                if (!dealable)
-                    continue;
-                takenOut[count] = dealRunout<K, Method>(draws, std::uint64_t(n));
-                ++count;
             }
         });
+
+        if (availableCount < k)
+            return false;
+        const std::uint64_t n = std::uint64_t(availableCount);
+        std::uint64_t* __restrict takenOut = taken.data();
+        random.withLocalState([&](RandomSource & draws) __attribute__((always_inline)) {
+            for (int i = 0; i < count; ++i)
+                takenOut[i] = dealRunout<K, Method>(draws, n);
+        });
         drawn = count;
-        iteration = done;
-        return ended;
+        return false;
     }
 
     // The same for the batch's number of cards to come; a board of five or more cards leaves

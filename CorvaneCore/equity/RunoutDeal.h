@@ -17,20 +17,32 @@ namespace corvane {
 // first digit and its low word goes on to the next base, so after K steps the digits spell the
 // high word of x times the number of deals and the low word is that product's, for the index's
 // rejection test.
-template<int K, DepositMethod Method>
-__attribute__((always_inline)) inline CardMask dealRunout(RandomSource& random, std::uint64_t n)
+//
+// With Leading, the index runs over `lead` times as many deals and its first digit, of base lead,
+// goes to `leading`: one draw picks one of lead items and the deal after it, each uniform.
+template<int K, DepositMethod Method, bool Leading>
+__attribute__((always_inline)) inline CardMask dealRunout(RandomSource& random, std::uint64_t n, std::uint64_t lead,
+                                                          std::uint64_t& leading)
 {
     static_assert(K >= 0 && K <= 5, "the number of ordered deals must fit in 64 bits");
     assert(n <= 64 && std::uint64_t(K) <= n);
+    assert(Leading ? lead >= 1 && lead <= 4096 : lead == 1);
     if constexpr (K == 0) {
+        if constexpr (Leading)
+            leading = random.uniformIndex(lead);
         return 0;
     } else {
-        std::uint64_t deals = 1;
+        std::uint64_t deals = Leading ? lead : 1;
         for (int i = 0; i < K; ++i)
             deals *= n - std::uint64_t(i);
         std::uint64_t digits[K];
         for (;;) {
             std::uint64_t low = random.next();
+            if constexpr (Leading) {
+                const detail::UInt128 product = detail::UInt128(low) * lead;
+                leading = std::uint64_t(product >> 64);
+                low = std::uint64_t(product);
+            }
             for (int i = 0; i < K; ++i) {
                 const detail::UInt128 product = detail::UInt128(low) * (n - std::uint64_t(i));
                 digits[i] = std::uint64_t(product >> 64);
@@ -48,6 +60,13 @@ __attribute__((always_inline)) inline CardMask dealRunout(RandomSource& random, 
         }
         return taken;
     }
+}
+
+template<int K, DepositMethod Method>
+__attribute__((always_inline)) inline CardMask dealRunout(RandomSource& random, std::uint64_t n)
+{
+    std::uint64_t none = 0;
+    return dealRunout<K, Method, false>(random, n, 1, none);
 }
 
 // The same for a number of cards known only at run time.

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -207,14 +208,20 @@ inline SampledTarget sampledTarget(const std::vector<std::pair<HandCombo, double
 // A runout's positions in a list of n cards as the rules deal k of them: one uniform index over
 // the ordered deals, read as digits (the first of base n, the last of base n - k + 1), each
 // picking among the positions not taken before it.
-inline std::vector<std::size_t> dealByTheRules(RandomSource& random, int k, std::size_t n)
+// The sampling engines' batch: how many iterations draw their picks before their deals.
+constexpr int SAMPLE_BATCH = 64;
+
+inline std::uint64_t orderedDeals(int k, std::size_t n)
 {
-    if (k <= 0)
-        return {};
     std::uint64_t deals = 1;
     for (int i = 0; i < k; ++i)
         deals *= n - std::size_t(i);
-    std::uint64_t index = random.uniformIndex(deals);
+    return deals;
+}
+
+// The positions that an index over the ordered deals of k of n stands for.
+inline std::vector<std::size_t> dealOfIndex(std::uint64_t index, int k, std::size_t n)
+{
     std::vector<std::size_t> digits(static_cast<std::size_t>(k));
     for (int i = k - 1; i >= 0; --i) {
         digits[std::size_t(i)] = index % (n - std::size_t(i));
@@ -228,6 +235,13 @@ inline std::vector<std::size_t> dealByTheRules(RandomSource& random, int k, std:
         open.erase(open.begin() + long(digit));
     }
     return taken;
+}
+
+inline std::vector<std::size_t> dealByTheRules(RandomSource& random, int k, std::size_t n)
+{
+    if (k <= 0)
+        return {};
+    return dealOfIndex(random.uniformIndex(orderedDeals(k, n)), k, n);
 }
 
 // Range against range sampled step by step as the rules say: the Hero pick and the villain pick
@@ -280,55 +294,69 @@ inline EquityResult rangeVsRangeByTheRules(const Combos& heroCombos, const Combo
         villainsRedraw = villainsRedraw && villainDrawWeights.back() == w;
         villainDrawTotal += villainDrawWeights.back();
     }
+    struct Sample {
+        HandCombo hero, villain;
+        double total;
+    };
     double won = 0, tied = 0, counted = 0;
-    for (int iteration = 0; iteration < samples; ++iteration) {
-        const auto heroPick = random.weightedPick(heroDrawWeights, heroWeight);
-        if (!heroPick)
+    // The iterations go in batches: the Hero picks of the batch, then the villain picks of those
+    // that meet a villain, then their deals.
+    for (int first = 0; first < samples; first += SAMPLE_BATCH) {
+        if (!std::isfinite(heroWeight))
             break;
-        const HandCombo hero = heroes[*heroPick].first;
-        const std::vector<Card> heroCards = {hero.card1(), hero.card2()};
-        std::vector<std::size_t> indices;
-        std::vector<double> drawWeights;
-        double total = 0, drawTotal = 0;
-        for (std::size_t i = 0; i < villains.size(); ++i)
-            if (!holdsAny(villains[i].first, heroCards)) {
-                indices.push_back(i);
-                drawWeights.push_back(RandomSource::drawWeight(villains[i].second));
-                total += villains[i].second;
-                drawTotal += drawWeights.back();
+        const int iterations = std::min(SAMPLE_BATCH, samples - first);
+        std::vector<HandCombo> heroPicks;
+        for (int i = 0; i < iterations; ++i)
+            heroPicks.push_back(heroes[*random.weightedPick(heroDrawWeights, heroWeight)].first);
+        std::vector<Sample> picked;
+        for (HandCombo hero : heroPicks) {
+            const std::vector<Card> heroCards = {hero.card1(), hero.card2()};
+            std::vector<std::size_t> indices;
+            std::vector<double> drawWeights;
+            double total = 0, drawTotal = 0;
+            for (std::size_t i = 0; i < villains.size(); ++i)
+                if (!holdsAny(villains[i].first, heroCards)) {
+                    indices.push_back(i);
+                    drawWeights.push_back(RandomSource::drawWeight(villains[i].second));
+                    total += villains[i].second;
+                    drawTotal += drawWeights.back();
+                }
+            if (indices.empty() || !(total > 0) || !std::isfinite(total))
+                continue;
+            std::size_t villainIndex = 0;
+            if (villainsRedraw && drawTotal >= 0.5 * villainDrawTotal) {
+                // Most of the villain weight is compatible: a pick over the whole list, drawn again
+                // while it shares a card with the Hero combination.
+                do
+                    villainIndex = *random.weightedPick(villainDrawWeights, villainWeightBeforeHero);
+                while (holdsAny(villains[villainIndex].first, heroCards));
+            } else {
+                villainIndex = indices[*random.weightedPick(drawWeights, total)];
             }
-        if (indices.empty() || !(total > 0) || !std::isfinite(total))
-            continue;
-        std::size_t villainIndex = 0;
-        if (villainsRedraw && drawTotal >= 0.5 * villainDrawTotal) {
-            // Most of the villain weight is compatible: a pick over the whole list, drawn again
-            // while it shares a card with the Hero combination.
-            do
-                villainIndex = *random.weightedPick(villainDrawWeights, villainWeightBeforeHero);
-            while (holdsAny(villains[villainIndex].first, heroCards));
-        } else {
-            villainIndex = indices[*random.weightedPick(drawWeights, total)];
+            picked.push_back({hero, villains[villainIndex].first, total});
         }
-        const HandCombo villain = villains[villainIndex].first;
-        std::vector<Card> available;
-        for (Card c : unseen)
-            if (!holdsAny(hero, {c}) && !holdsAny(villain, {c}))
-                available.push_back(c);
-        if (int(available.size()) < k)
+        // Four hole cards are off the unseen ones in every sample.
+        if (int(unseen.size()) - 4 < k)
             continue;
-        std::vector<Card> full = board;
-        if (board.size() <= 4)
-            for (std::size_t position : dealByTheRules(random, k, available.size()))
-                full.push_back(available[position]);
-        const Card heroHole[] = {hero.card1(), hero.card2()};
-        const Card villainHole[] = {villain.card1(), villain.card2()};
-        const HandResult heroResult = HandEvaluator::evaluate(heroHole, full);
-        const HandResult villainResult = HandEvaluator::evaluate(villainHole, full);
-        counted += total;
-        if (heroResult > villainResult)
-            won += total;
-        else if (heroResult == villainResult)
-            tied += total;
+        for (const Sample& sample : picked) {
+            std::vector<Card> available;
+            for (Card c : unseen)
+                if (!holdsAny(sample.hero, {c}) && !holdsAny(sample.villain, {c}))
+                    available.push_back(c);
+            std::vector<Card> full = board;
+            if (board.size() <= 4)
+                for (std::size_t position : dealByTheRules(random, k, available.size()))
+                    full.push_back(available[position]);
+            const Card heroHole[] = {sample.hero.card1(), sample.hero.card2()};
+            const Card villainHole[] = {sample.villain.card1(), sample.villain.card2()};
+            const HandResult heroResult = HandEvaluator::evaluate(heroHole, full);
+            const HandResult villainResult = HandEvaluator::evaluate(villainHole, full);
+            counted += sample.total;
+            if (heroResult > villainResult)
+                won += sample.total;
+            else if (heroResult == villainResult)
+                tied += sample.total;
+        }
     }
     if (counted > 0) {
         result.win = won / counted * 100;
@@ -366,33 +394,64 @@ inline EquityResult heroVsRangeByTheRules(HandCombo hero, const Combos& villainC
         }
     std::vector<int> wins(villains.size()), ties(villains.size()), runouts(villains.size());
     const int k = 5 - int(board.size());
+    // Over equal weights one uniform index picks the entry and the deal, the entry its first digit.
+    const bool equal =
+        !drawWeights.empty() && drawWeights[0] > 0 && total > 0 && std::isfinite(total) &&
+        std::all_of(drawWeights.begin(), drawWeights.end(), [&](double w) { return w == drawWeights[0]; });
+    // Both villain cards are unseen, so every sample's available list is as long.
+    const std::size_t availableCount = unseen.size() - 2;
     int won = 0, tied = 0, counted = 0;
-    for (int iteration = 0; iteration < samples; ++iteration) {
-        const auto pick = random.weightedPick(drawWeights, total);
-        if (!pick)
-            break;
-        const HandCombo villain = villains[*pick].first;
-        std::vector<Card> available;
-        for (Card c : unseen)
-            if (!holdsAny(villain, {c}))
-                available.push_back(c);
-        if (int(available.size()) < k)
-            continue;
-        std::vector<Card> full = board;
-        for (std::size_t position : dealByTheRules(random, k, available.size()))
-            full.push_back(available[position]);
-        const Card heroHole[] = {hero.card1(), hero.card2()};
-        const Card villainHole[] = {villain.card1(), villain.card2()};
-        const HandResult heroResult = HandEvaluator::evaluate(heroHole, full);
-        const HandResult villainResult = HandEvaluator::evaluate(villainHole, full);
-        ++counted;
-        ++runouts[*pick];
-        if (heroResult > villainResult) {
-            ++won;
-            ++wins[*pick];
-        } else if (heroResult == villainResult) {
-            ++tied;
-            ++ties[*pick];
+    // The iterations go in batches: over equal weights each draws its villain and deal at once;
+    // otherwise the batch's villain picks come first, then their deals.
+    for (int first = 0; first < samples; first += SAMPLE_BATCH) {
+        const int iterations = std::min(SAMPLE_BATCH, samples - first);
+        const bool dealable = int(availableCount) >= k;
+        std::vector<std::size_t> picks;
+        std::vector<std::vector<std::size_t>> deals;
+        if (equal) {
+            const std::uint64_t dealCount = orderedDeals(k, availableCount);
+            for (int i = 0; i < iterations; ++i) {
+                if (!dealable) {
+                    random.uniformIndex(villains.size());
+                    continue;
+                }
+                const std::uint64_t index = random.uniformIndex(villains.size() * dealCount);
+                picks.push_back(std::size_t(index / dealCount));
+                deals.push_back(dealOfIndex(index % dealCount, k, availableCount));
+            }
+        } else {
+            if (drawWeights.empty() || !(total > 0) || !std::isfinite(total))
+                break;
+            for (int i = 0; i < iterations; ++i)
+                picks.push_back(*random.weightedPick(drawWeights, total));
+            if (!dealable)
+                continue;
+            for (int i = 0; i < iterations; ++i)
+                deals.push_back(dealByTheRules(random, k, availableCount));
+        }
+        for (std::size_t i = 0; i < deals.size(); ++i) {
+            const std::size_t pick = picks[i];
+            const HandCombo villain = villains[pick].first;
+            std::vector<Card> available;
+            for (Card c : unseen)
+                if (!holdsAny(villain, {c}))
+                    available.push_back(c);
+            std::vector<Card> full = board;
+            for (std::size_t position : deals[i])
+                full.push_back(available[position]);
+            const Card heroHole[] = {hero.card1(), hero.card2()};
+            const Card villainHole[] = {villain.card1(), villain.card2()};
+            const HandResult heroResult = HandEvaluator::evaluate(heroHole, full);
+            const HandResult villainResult = HandEvaluator::evaluate(villainHole, full);
+            ++counted;
+            ++runouts[pick];
+            if (heroResult > villainResult) {
+                ++won;
+                ++wins[pick];
+            } else if (heroResult == villainResult) {
+                ++tied;
+                ++ties[pick];
+            }
         }
     }
     EquityResult result;
