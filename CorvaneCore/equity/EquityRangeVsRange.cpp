@@ -302,20 +302,35 @@ struct SampleBatch {
         const CardMask* villainMasks = villains.masks.data();
         int* __restrict villainOut = villainOf.data();
         double* __restrict villainDrawOut = villainDraw.data();
+        // A pick over the whole villain list that meets a card of its Hero combination is drawn
+        // again, in rounds after every sample's first pick, so no pick waits on the test of the
+        // one before it.
+        std::array<int, SIZE> blocked;
+        int blockedCount = 0;
         random.withLocalState([&](RandomSource & draws) __attribute__((always_inline)) {
             for (int i = 0; i < count; ++i) {
-                const int h = heroOut[i];
-                const CompatibleVillains::Entry& villainsOfHero = compatible.built(h);
+                const CompatibleVillains::Entry& villainsOfHero = compatible.built(heroOut[i]);
                 if (villainsOfHero.byRedraw) {
-                    std::size_t v;
-                    do
-                        v = *draws.weightedPick(villainPicks);
-                    while (villainMasks[v] & heroMasks[h]);
-                    villainOut[i] = int(v);
+                    villainOut[i] = int(*draws.weightedPick(villainPicks));
                 } else {
                     villainOut[i] = SEARCHED;
                     villainDrawOut[i] = draws.uniformReal(villainsOfHero.total);
                 }
+            }
+            for (int i = 0; i < count; ++i) {
+                blocked[std::size_t(blockedCount)] = i;
+                blockedCount += villainOut[i] != SEARCHED && (villainMasks[villainOut[i]] & heroMasks[heroOut[i]]);
+            }
+            while (blockedCount > 0) {
+                for (int j = 0; j < blockedCount; ++j)
+                    villainOut[blocked[std::size_t(j)]] = int(*draws.weightedPick(villainPicks));
+                int still = 0;
+                for (int j = 0; j < blockedCount; ++j) {
+                    const int i = blocked[std::size_t(j)];
+                    blocked[std::size_t(still)] = i;
+                    still += (villainMasks[villainOut[i]] & heroMasks[heroOut[i]]) != 0;
+                }
+                blockedCount = still;
             }
         });
 

@@ -323,17 +323,23 @@ inline EquityResult rangeVsRangeByTheRules(const Combos& heroCombos, const Combo
                 }
             if (indices.empty() || !(total > 0) || !std::isfinite(total))
                 continue;
-            std::size_t villainIndex = 0;
-            if (villainsRedraw && drawTotal >= 0.5 * villainDrawTotal) {
-                // Most of the villain weight is compatible: a pick over the whole list, drawn again
-                // while it shares a card with the Hero combination.
-                do
-                    villainIndex = *random.weightedPick(villainDrawWeights, villainWeightBeforeHero);
-                while (holdsAny(villains[villainIndex].first, heroCards));
-            } else {
-                villainIndex = indices[*random.weightedPick(drawWeights, total)];
-            }
+            // Most of the villain weight is compatible: a pick over the whole list, drawn again
+            // below while it shares a card with the Hero combination.
+            const bool redraw = villainsRedraw && drawTotal >= 0.5 * villainDrawTotal;
+            const std::size_t villainIndex = redraw ? *random.weightedPick(villainDrawWeights, villainWeightBeforeHero)
+                                                    : indices[*random.weightedPick(drawWeights, total)];
             picked.push_back({hero, villains[villainIndex].first, total});
+        }
+        // The blocked picks draw again in rounds, each round in sample order.
+        for (;;) {
+            std::vector<Sample*> blocked;
+            for (Sample& sample : picked)
+                if (sample.villain.mask() & sample.hero.mask())
+                    blocked.push_back(&sample);
+            if (blocked.empty())
+                break;
+            for (Sample* sample : blocked)
+                sample->villain = villains[*random.weightedPick(villainDrawWeights, villainWeightBeforeHero)].first;
         }
         // Four hole cards are off the unseen ones in every sample.
         if (int(unseen.size()) - 4 < k)
