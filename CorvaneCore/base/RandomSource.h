@@ -32,7 +32,6 @@ concept RandomGenerator = requires(G& g)
 static_assert(RandomGenerator<Xoshiro256>);
 
 class RunningSums;
-class EqualWeights;
 
 // The three draws the equity engines take all their randomness through, over a
 // borrowed generator of any type. The generator must outlive the source. The system's own
@@ -104,18 +103,10 @@ public:
         return weightedPickBySubtraction(drawWeights, uniformReal(total));
     }
 
-    // The same pick as weightedPick over the same draw weights, in log time: a binary search
-    // over their running sums (runningSums, as weightedPick's subtractions add them up) settles
-    // every draw that lies clear of a boundary by more than both sums' rounding can move; the
-    // few others, and every draw near the end, replay the subtractions. Equal weights need no
-    // sums: pass an empty span and the common weight.
-    std::optional<std::size_t> weightedPick(std::span<const double> drawWeights, std::span<const double> sums,
-                                            double total, double equalWeight = 0);
-
-    // The same pick over equal draw weights, with the weight's constants worked out once.
-    std::optional<std::size_t> weightedPick(std::span<const double> drawWeights, const EqualWeights& equal);
-
-    // The same pick again, the search started from the sums' guide.
+    // The same pick as weightedPick over the same draw weights, in about constant time: a search of
+    // their running sums (RunningSums, as weightedPick's subtractions add them up) started from the
+    // sums' guide settles every draw that lies clear of a boundary by more than both sums' rounding
+    // can move; the few others, and every draw near the end, replay the subtractions.
     std::optional<std::size_t> guidedWeightedPick(std::span<const double> drawWeights, const RunningSums& sums,
                                                   double total);
 
@@ -124,7 +115,7 @@ public:
     class GuidedPick;
     std::optional<std::size_t> weightedPick(const GuidedPick& list);
 
-    // The running sums of draw weights that the log-time weightedPick searches.
+    // The running sums of draw weights, as weightedPick's subtractions add them up.
     static void runningSums(std::span<const double> drawWeights, std::span<double> sums)
     {
         assert(sums.size() == drawWeights.size());
@@ -134,41 +125,9 @@ public:
     }
 
 private:
-    // std::ceil for 0 <= x < 2^64, inline: the library's is a call on most targets.
-    static std::size_t ceilOf(double x)
-    {
-        const std::size_t whole = std::size_t(x);
-        return whole + (double(whole) < x);
-    }
-
-    // The position of the first sum not below r (sums.size() when none is), without branches
-    // to mispredict: each step keeps the half that holds it by a conditional move.
-    static std::size_t firstNotBelow(std::span<const double> sums, double r)
-    {
-        const double* base = sums.data();
-        for (std::size_t n = sums.size(); n > 1;) {
-            const std::size_t half = n / 2;
-            base = base[half] < r ? base + half : base;
-            n -= half;
-        }
-        return std::size_t(base - sums.data()) + (*base < r);
-    }
-
     // How far rounding can move a running sum or a running difference of n weights whose sums
     // reach at most scale: less than one rounding of the largest magnitude per step.
     static double marginOf(std::size_t n, double scale) { return 4 * double(n + 2) * 0x1p-53 * scale; }
-
-    // j if the running sums place r clear of both of its boundaries, else the subtractions' pick.
-    template<typename SumTo>
-    static std::size_t settle(std::span<const double> drawWeights, double total, double r, std::size_t j,
-                              const SumTo& sumTo)
-    {
-        const std::size_t n = drawWeights.size();
-        const double margin = marginOf(n, std::max(total, sumTo(n - 1)));
-        if (j < n && r < sumTo(j) - margin && (j == 0 || r > sumTo(j - 1) + margin))
-            return j;
-        return weightedPickBySubtraction(drawWeights, r);
-    }
 
     // The weighted pick's own rule, for a drawn r in [0, total).
     static std::size_t weightedPickBySubtraction(std::span<const double> drawWeights, double r)
@@ -182,85 +141,10 @@ private:
         return drawWeights.size() - 1;
     }
 
-    friend class EqualWeights;
-
     void* mGenerator;
     std::uint64_t (*mNext)(void*);
     Xoshiro256* mXoshiro = nullptr;
 };
-
-// What the weighted pick over n equal draw weights needs of the weight and the total, worked out
-// once for a run of picks.
-class EqualWeights {
-public:
-    EqualWeights(std::size_t n, double weight, double total)
-        : mN(n), mWeight(weight), mTotal(total), mInverse(1 / weight),
-          mInvertible(mInverse <= std::numeric_limits<double>::max()),
-          mMargin(RandomSource::marginOf(n, std::max(total, double(n) * weight))),
-          mExact(isPowerOfTwo(weight) && total == double(n) * weight)
-    {
-        assert(n > 0 && weight > 0);
-    }
-
-    std::size_t size() const { return mN; }
-    double total() const { return mTotal; }
-
-    // The pick for a draw r in [0, total). A multiplication stands in for the division; the two
-    // can differ only where r / weight lies within a rounding of a whole number, a boundary left
-    // to the subtractions either way. A weight too small to invert divides.
-    std::size_t pick(std::span<const double> drawWeights, double r) const
-    {
-        // A weight that is a power of two divides every sum below 2^53 of its multiples exactly,
-        // and so every running difference the subtractions leave: they pick the first i with
-        // r <= (i + 1) * weight, which the division finds with nothing to settle.
-        if (mExact) [[likely]]
-            return r > 0 ? RandomSource::ceilOf(r * mInverse) - 1 : 0;
-        const std::size_t j =
-            r > 0 ? std::min(mN, RandomSource::ceilOf(mInvertible ? r * mInverse : r / mWeight) - 1) : 0;
-        if (j < mN && r < double(j + 1) * mWeight - mMargin && (j == 0 || r > double(j) * mWeight + mMargin))
-            return j;
-        return RandomSource::weightedPickBySubtraction(drawWeights, r);
-    }
-
-private:
-    static bool isPowerOfTwo(double w)
-    {
-        int exponent = 0;
-        return std::isnormal(w) && std::frexp(w, &exponent) == 0.5;
-    }
-
-    std::size_t mN;
-    double mWeight;
-    double mTotal;
-    double mInverse;
-    bool mInvertible;
-    double mMargin;
-    bool mExact;
-};
-
-inline std::optional<std::size_t> RandomSource::weightedPick(std::span<const double> drawWeights,
-                                                             std::span<const double> sums, double total,
-                                                             double equalWeight)
-{
-    const std::size_t n = drawWeights.size();
-    if (n == 0 || !(total > 0) || !std::isfinite(total))
-        return std::nullopt;
-    assert(sums.empty() ? equalWeight > 0 : sums.size() == n);
-    if (sums.empty())
-        return weightedPick(drawWeights, EqualWeights(n, equalWeight, total));
-    const double r = uniformReal(total);
-    return settle(drawWeights, total, r, firstNotBelow(sums, r), [&](std::size_t i) { return sums[i]; });
-}
-
-inline std::optional<std::size_t> RandomSource::weightedPick(std::span<const double> drawWeights,
-                                                             const EqualWeights& equal)
-{
-    const double total = equal.total();
-    if (drawWeights.empty() || !(total > 0) || !std::isfinite(total))
-        return std::nullopt;
-    assert(drawWeights.size() == equal.size());
-    return equal.pick(drawWeights, uniformReal(total));
-}
 
 // A guide table over n ascending values (Chen and Asau's guide table method): [0, last value) is
 // cut into one bucket per value, and the guide of a bucket counts the values that fall in the

@@ -49,7 +49,7 @@ std::vector<PickCase> pickCases()
     cases.push_back({"equal weights", equal});
     cases.push_back({"equal inexact weights", thirds});
     cases.push_back({"equal weights of a seventh", std::vector<double>(7, 1.0 / 7)});
-    // A power of two other than 1, whose picks the division alone decides.
+    // A power of two other than 1, whose running sums are exact.
     cases.push_back({"equal weights of a quarter", std::vector<double>(265, 0.25)});
     cases.push_back({"equal weights too small to invert", std::vector<double>(5, 1e-310)});
     cases.push_back({"one weight", {0.25}});
@@ -57,32 +57,13 @@ std::vector<PickCase> pickCases()
 }
 
 // The log-time pick, with running sums or, for equal weights, the common weight alone.
-std::optional<std::size_t> fastPick(RandomSource& random, const std::vector<double>& weights, double total,
-                                    bool withoutSums)
-{
-    if (withoutSums)
-        return random.weightedPick(weights, {}, total, weights[0]);
-    std::vector<double> sums(weights.size());
-    RandomSource::runningSums(weights, sums);
-    return random.weightedPick(weights, sums, total);
-}
-
 } // namespace
 
-TEST(RandomSource, LogTimePickPicksWhatTheLinearPickPicks)
+TEST(RandomSource, GuidedPickPicksWhatTheLinearPickPicks)
 {
     for (const PickCase& c : pickCases()) {
         SCOPED_TRACE(c.name);
         const double total = sumOf(c.weights);
-        const bool equal = std::all_of(c.weights.begin(), c.weights.end(), [&](double w) { return w == c.weights[0]; });
-        for (bool withoutSums : {false, true}) {
-            if (withoutSums && !equal)
-                continue;
-            Xoshiro256 a(11), b(11);
-            RandomSource linear(a), fast(b);
-            for (int draw = 0; draw < 20000; ++draw)
-                ASSERT_EQ(fastPick(fast, c.weights, total, withoutSums), linear.weightedPick(c.weights, total));
-        }
         RunningSums guided;
         guided.assign(c.weights);
         Xoshiro256 a(12), b(12);
@@ -136,7 +117,7 @@ TEST(RandomSource, GuideTableSearchesValuesThatStartUnbounded)
     }
 }
 
-TEST(RandomSource, LogTimePickAgreesOnDrawsAtTheBoundaries)
+TEST(RandomSource, GuidedPickAgreesOnDrawsAtTheBoundaries)
 {
     // Draws that land on, just below and just above each running sum, where rounding decides.
     for (const PickCase& c : pickCases()) {
@@ -154,37 +135,27 @@ TEST(RandomSource, LogTimePickAgreesOnDrawsAtTheBoundaries)
         }
         values.values.push_back(0);
         values.values.push_back((std::uint64_t{1} << 53) - 1);
-        ReplayGenerator copy = values;
-        RandomSource linear(values), fast(copy);
-        std::vector<double> sums(c.weights.size());
-        RandomSource::runningSums(c.weights, sums);
         ReplayGenerator guidedCopy = values;
-        RandomSource guidedSource(guidedCopy);
+        RandomSource linear(values), guidedSource(guidedCopy);
         RunningSums guided;
         guided.assign(c.weights);
-        const bool equal = std::all_of(c.weights.begin(), c.weights.end(), [&](double w) { return w == c.weights[0]; });
-        ReplayGenerator equalCopy = values;
-        RandomSource equalSource(equalCopy);
-        for (std::size_t draw = 0; draw < values.values.size(); ++draw) {
-            const auto expected = linear.weightedPick(c.weights, total);
-            ASSERT_EQ(fast.weightedPick(c.weights, sums, total), expected) << draw;
-            ASSERT_EQ(guidedSource.guidedWeightedPick(c.weights, guided, total), expected) << draw;
-            if (equal) {
-                ASSERT_EQ(equalSource.weightedPick(c.weights, {}, total, c.weights[0]), expected) << draw;
-            }
-        }
+        for (std::size_t draw = 0; draw < values.values.size(); ++draw)
+            ASSERT_EQ(guidedSource.guidedWeightedPick(c.weights, guided, total), linear.weightedPick(c.weights, total))
+                << draw;
     }
 }
 
-TEST(RandomSource, LogTimePickGivesNothingWithoutAPositiveFiniteTotal)
+TEST(RandomSource, GuidedPickGivesNothingWithoutAPositiveFiniteTotal)
 {
     Xoshiro256 generator(1);
     RandomSource random(generator);
     const std::vector<double> weights = {0.0, 0.0};
-    const std::vector<double> sums = {0.0, 0.0};
-    EXPECT_EQ(random.weightedPick(weights, sums, 0.0), std::nullopt);
-    EXPECT_EQ(random.weightedPick(weights, sums, std::numeric_limits<double>::infinity()), std::nullopt);
-    EXPECT_EQ(random.weightedPick({}, {}, 1.0), std::nullopt);
+    RunningSums sums, none;
+    sums.assign(weights);
+    EXPECT_EQ(random.guidedWeightedPick(weights, sums, 0.0), std::nullopt);
+    EXPECT_EQ(random.guidedWeightedPick(weights, sums, std::numeric_limits<double>::infinity()), std::nullopt);
+    EXPECT_EQ(random.guidedWeightedPick({}, none, 1.0), std::nullopt);
+    EXPECT_EQ(generator.next(), Xoshiro256(1).next());
 }
 
 // The local state draws what the generator draws and hands it on, over the system's generator

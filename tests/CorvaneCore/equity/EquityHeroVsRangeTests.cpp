@@ -198,8 +198,8 @@ TEST(EquityHeroVsRange, SampledRunsStayWithinThreeStandardErrors)
     }
 }
 
-// Equal weights that are a power of two are picked by a division alone, others by the running
-// sums; the system's generator is stepped in registers, any other generator through its calls.
+// Equal weights draw the villain and the deal from one index, others pick by the running sums;
+// the system's generator is stepped in registers, any other generator through its calls.
 TEST(EquityHeroVsRange, SampledRunsDrawAndCountWhatTheRulesDoToTheLastBit)
 {
     struct Case {
