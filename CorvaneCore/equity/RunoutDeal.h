@@ -26,15 +26,17 @@ __attribute__((always_inline)) inline CardMask dealRunout(RandomSource& random, 
 {
     static_assert(K >= 0 && K <= 5, "the number of ordered deals must fit in 64 bits");
     assert(n <= 64 && std::uint64_t(K) <= n);
-    assert(Leading ? lead >= 1 && lead <= 4096 : lead == 1);
+    assert(Leading ? lead >= 1 : lead == 1);
     if constexpr (K == 0) {
         if constexpr (Leading)
             leading = random.uniformIndex(lead);
         return 0;
     } else {
         std::uint64_t deals = Leading ? lead : 1;
-        for (int i = 0; i < K; ++i)
-            deals *= n - std::uint64_t(i);
+        for (int i = 0; i < K; ++i) {
+            [[maybe_unused]] const bool overflows = __builtin_mul_overflow(deals, n - std::uint64_t(i), &deals);
+            assert(!overflows && "the leading base times the deals must fit in 64 bits");
+        }
         std::uint64_t digits[K];
         for (;;) {
             std::uint64_t low = random.next();
