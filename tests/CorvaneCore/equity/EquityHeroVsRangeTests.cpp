@@ -217,6 +217,10 @@ TEST(EquityHeroVsRange, SampledRunsDrawAndCountWhatTheRulesDoToTheLastBit)
         {"equal weights of a half with a dead card", "7d6d", halves, "", "Ac"},
         {"equal weights of a tenth on one board card", "QhJh", tenths, "2c", ""},
         {"uneven weights on two board cards", "9s9c", uneven, "Td 4h", "Jc"},
+        // Four cards are left to deal from, so every pick counts nothing.
+        {"equal weights with too few cards to deal", "AsKs", weighted({{"QsJs", 1}, {"QhJh", 1}}), "",
+         "2s 2h 2d 3s 3h 3d 4s 4h 4d 4c 5s 5h 5d 5c 6s 6h 6d 6c 7s 7h 7d 7c 8s 8h 8d 8c 9s 9h 9d 9c Ts Th Td Tc Jd Jc "
+         "Qd Qc Kh Kd Kc Ah Ad Ac"},
     };
     struct Relay { // not the system's generator, so the draws go through its calls
         Xoshiro256 generator;
