@@ -233,6 +233,22 @@ public:
     // Whether a pick can be made: there are weights and their total is a finite positive number.
     bool picks() const { return mPicks; }
 
+    // The total that the pick's draw runs up to.
+    double total() const { return mTotal; }
+
+    // The pick for a draw r in [0, total()) of a list that picks: what weightedPick gives when it
+    // draws r. A run of picks can draw every r first and pick after, so that the searches do not
+    // wait on the generator's steps between them.
+    __attribute__((always_inline)) std::size_t pickAt(double r) const
+    {
+        assert(mPicks && r >= 0 && r < mTotal);
+        const std::size_t n = mDrawWeights.size();
+        const std::size_t j = GuideTable::firstNotBelow(mSums, n, mScale, mGuide, r);
+        if (j < n && r < mSums[j] - mMargin && (j == 0 || r > mSums[j - 1] + mMargin))
+            return j;
+        return weightedPickBySubtraction(mDrawWeights, r);
+    }
+
 private:
     friend class RandomSource;
 
@@ -249,12 +265,7 @@ __attribute__((always_inline)) inline std::optional<std::size_t> RandomSource::w
 {
     if (!list.mPicks)
         return std::nullopt;
-    const std::size_t n = list.mDrawWeights.size();
-    const double r = uniformReal(list.mTotal);
-    const std::size_t j = GuideTable::firstNotBelow(list.mSums, n, list.mScale, list.mGuide, r);
-    if (j < n && r < list.mSums[j] - list.mMargin && (j == 0 || r > list.mSums[j - 1] + list.mMargin))
-        return j;
-    return weightedPickBySubtraction(list.mDrawWeights, r);
+    return list.pickAt(uniformReal(list.mTotal));
 }
 
 inline std::optional<std::size_t> RandomSource::guidedWeightedPick(std::span<const double> drawWeights,

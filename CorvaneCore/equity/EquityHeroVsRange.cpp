@@ -475,6 +475,7 @@ struct HeroSampleBatch {
         const bool dealable = availableCount >= K;
         int* __restrict villainOut = villainOf.data();
         std::uint64_t* __restrict takenOut = taken.data();
+        std::array<double, SIZE> r;
         random.withLocalState([&](RandomSource & draws) __attribute__((always_inline)) {
             if constexpr (Equal) {
                 if (!dealable) {
@@ -488,15 +489,20 @@ struct HeroSampleBatch {
                     villainOut[i] = int(pick);
                 }
             } else {
-                const RandomSource::GuidedPick picks = *guided;
+                // Every pick's draw first; the searches below then wait on nothing but their loads.
                 for (int i = 0; i < iterations; ++i)
-                    villainOut[i] = int(*draws.weightedPick(picks));
+                    r[i] = draws.uniformReal(guided->total());
                 if (!dealable)
                     return;
                 for (int i = 0; i < iterations; ++i)
                     takenOut[i] = dealRunout<K, Method>(draws, n);
             }
         });
+        if constexpr (!Equal) {
+            const RandomSource::GuidedPick picks = *guided;
+            for (int i = 0; i < iterations; ++i)
+                villainOut[i] = int(picks.pickAt(r[i]));
+        }
         drawn = dealable ? iterations : 0;
         return false;
     }

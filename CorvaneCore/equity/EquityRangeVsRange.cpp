@@ -285,11 +285,15 @@ struct SampleBatch {
             return true;
         const int iterations = std::min(SIZE, RANGE_VS_RANGE_SAMPLES - iteration);
         iteration += iterations;
+        // Every pick's draw first, then the searches, which then wait on nothing but their loads.
         int* __restrict heroOut = heroOf.data();
+        double* __restrict r = villainDraw.data();
         random.withLocalState([&](RandomSource & draws) __attribute__((always_inline)) {
             for (int i = 0; i < iterations; ++i)
-                heroOut[i] = int(*draws.weightedPick(heroPicks));
+                r[i] = draws.uniformReal(heroPicks.total());
         });
+        for (int i = 0; i < iterations; ++i)
+            heroOut[i] = int(heroPicks.pickAt(r[i]));
 
         int count = 0;
         for (int i = 0; i < iterations; ++i) {
@@ -301,38 +305,36 @@ struct SampleBatch {
         const CardMask* heroMasks = heroes.masks.data();
         const CardMask* villainMasks = villains.masks.data();
         int* __restrict villainOut = villainOf.data();
-        double* __restrict villainDrawOut = villainDraw.data();
         // A pick over the whole villain list that meets a card of its Hero combination is drawn
         // again, in rounds after every sample's first pick, so no pick waits on the test of the
-        // one before it.
+        // one before it. The searched picks keep their draw for the search.
         std::array<int, SIZE> blocked;
         int blockedCount = 0;
         random.withLocalState([&](RandomSource & draws) __attribute__((always_inline)) {
             for (int i = 0; i < count; ++i) {
                 const CompatibleVillains::Entry& villainsOfHero = compatible.built(heroOut[i]);
-                if (villainsOfHero.byRedraw) {
-                    villainOut[i] = int(*draws.weightedPick(villainPicks));
-                } else {
-                    villainOut[i] = SEARCHED;
-                    villainDrawOut[i] = draws.uniformReal(villainsOfHero.total);
-                }
-            }
-            for (int i = 0; i < count; ++i) {
-                blocked[std::size_t(blockedCount)] = i;
-                blockedCount += villainOut[i] != SEARCHED && (villainMasks[villainOut[i]] & heroMasks[heroOut[i]]);
-            }
-            while (blockedCount > 0) {
-                for (int j = 0; j < blockedCount; ++j)
-                    villainOut[blocked[std::size_t(j)]] = int(*draws.weightedPick(villainPicks));
-                int still = 0;
-                for (int j = 0; j < blockedCount; ++j) {
-                    const int i = blocked[std::size_t(j)];
-                    blocked[std::size_t(still)] = i;
-                    still += (villainMasks[villainOut[i]] & heroMasks[heroOut[i]]) != 0;
-                }
-                blockedCount = still;
+                r[i] = draws.uniformReal(villainsOfHero.byRedraw ? villainPicks.total() : villainsOfHero.total);
             }
         });
+        for (int i = 0; i < count; ++i)
+            villainOut[i] = compatible.built(heroOut[i]).byRedraw ? int(villainPicks.pickAt(r[i])) : SEARCHED;
+        for (int i = 0; i < count; ++i) {
+            blocked[std::size_t(blockedCount)] = i;
+            blockedCount += villainOut[i] != SEARCHED && (villainMasks[villainOut[i]] & heroMasks[heroOut[i]]);
+        }
+        while (blockedCount > 0) {
+            random.withLocalState([&](RandomSource & draws) __attribute__((always_inline)) {
+                for (int j = 0; j < blockedCount; ++j)
+                    villainOut[blocked[std::size_t(j)]] = int(*draws.weightedPick(villainPicks));
+            });
+            int still = 0;
+            for (int j = 0; j < blockedCount; ++j) {
+                const int i = blocked[std::size_t(j)];
+                blocked[std::size_t(still)] = i;
+                still += (villainMasks[villainOut[i]] & heroMasks[heroOut[i]]) != 0;
+            }
+            blockedCount = still;
+        }
 
         if (availableCount < k)
             return false;
