@@ -90,8 +90,10 @@ public:
     static constexpr int LANES = 8;
 
     struct Entry {
-        int begin = -1; // of the first running sum in the pool, the next LANES further; -1 until built
-        int size = 0;   // compatible entries
+        // Of the first running sum in the pool, the next LANES further; -1 until built, and 0 where
+        // no member of the group searches, as no sums are stored then.
+        int begin = -1;
+        int size = 0; // compatible entries
         double total = 0;
         bool byRedraw = false; // picked over the whole list, drawn again while blocked
         // How far rounding can move a running sum or a running difference of the subtractions.
