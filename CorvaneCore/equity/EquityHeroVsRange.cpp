@@ -519,9 +519,7 @@ struct HeroSampleBatch {
             const int v = villainOf[std::size_t(i)];
             // The available list is the unseen cards less the villain's, in index order.
             const CardMask available = unseen & ~villains.masks[std::size_t(v)];
-            Cards board = Cards::of(cardsAtPositionsBy<Method>(available, taken[std::size_t(i)]));
-            board.key += boardHand.key();
-            board.mask |= boardHand.cards();
+            const Cards board = Cards::onBoard(boardHand, cardsAtPositionsBy<Method>(available, taken[std::size_t(i)]));
             ranks.set(i, board, hero, Cards{villains.keys[std::size_t(v)], villains.masks[std::size_t(v)]});
         }
         ranks.rank(HandEvaluator::tables(), drawn);

@@ -396,9 +396,7 @@ struct SampleBatch {
             // The cards available to the sample are the unseen ones less the four hole cards, in
             // index order.
             const CardMask available = unseen & ~(heroes.masks[std::size_t(h)] | villains.masks[std::size_t(v)]);
-            Cards board = Cards::of(cardsAtPositionsBy<Method>(available, taken[std::size_t(i)]));
-            board.key += boardHand.key();
-            board.mask |= boardHand.cards();
+            const Cards board = Cards::onBoard(boardHand, cardsAtPositionsBy<Method>(available, taken[std::size_t(i)]));
             ranks.set(i, board, Cards{heroes.keys[std::size_t(h)], heroes.masks[std::size_t(h)]},
                       Cards{villains.keys[std::size_t(v)], villains.masks[std::size_t(v)]});
         }

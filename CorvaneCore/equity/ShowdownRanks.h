@@ -22,11 +22,13 @@ public:
         std::uint64_t key = 0;
         CardMask mask = 0;
 
-        static Cards of(CardMask cards)
+        // A board's hand with the dealt cards of a runout added: its key word whole, with the
+        // empty hand's start, as the players' cards are added to it.
+        static Cards onBoard(const EvalHand& board, CardMask dealt)
         {
-            Cards c{0, cards};
-            for (; cards;)
-                c.key += EvalHand::keyOf(popLowest(cards));
+            Cards c{board.key(), board.cards() | dealt};
+            for (; dealt;)
+                c.key += EvalHand::keyOf(popLowest(dealt));
             return c;
         }
     };
