@@ -1,5 +1,6 @@
 #include "CorvaneCore/equity/EquityHeroVsRange.h"
 
+#include "CorvaneCore/base/AliasTable.h"
 #include "CorvaneCore/base/RandomSource.h"
 #include "CorvaneCore/cards/Deck.h"
 #include "CorvaneCore/equity/EquityTally.h"
@@ -13,7 +14,6 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
-#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -450,7 +450,7 @@ struct HeroSampleBatch {
 
     const Villains& villains;
     // The pick over unequal weights; without it every entry weighs the same.
-    const std::optional<RandomSource::GuidedPick>& guided;
+    const AliasTable* picks;
     const int availableCount;
     int drawn = 0;
     std::array<int, SIZE> villainOf{};
@@ -459,13 +459,12 @@ struct HeroSampleBatch {
     // Draws the samples of the next SIZE iterations (fewer at the run's end), counting them in
     // `iteration`; true when the run ends (a stop request, or no villain combination to pick).
     // Over equal weights one uniform index picks both the villain entry and the deal; otherwise
-    // the picks of every iteration come first, then their deals, so that the processor overlaps
-    // the picks' loads instead of waiting on each in turn.
+    // the alias table picks every iteration's villain first, then their deals are drawn.
     template<int K, DepositMethod Method, bool Equal>
     [[gnu::noinline]] bool draw(RandomSource& random, int& iteration, const std::stop_token& stop)
     {
         drawn = 0;
-        if (stop.stop_requested() || (!Equal && !guided->picks()))
+        if (stop.stop_requested() || (!Equal && !picks->picks()))
             return true;
         const int iterations = std::min(SIZE, HERO_VS_RANGE_SAMPLES - iteration);
         iteration += iterations;
@@ -475,7 +474,6 @@ struct HeroSampleBatch {
         const bool dealable = availableCount >= K;
         int* __restrict villainOut = villainOf.data();
         std::uint64_t* __restrict takenOut = taken.data();
-        std::array<double, SIZE> r;
         random.withLocalState([&](RandomSource & draws) __attribute__((always_inline)) {
             if constexpr (Equal) {
                 if (!dealable) {
@@ -489,20 +487,15 @@ struct HeroSampleBatch {
                     villainOut[i] = int(pick);
                 }
             } else {
-                // Every pick's draw first; the searches below then wait on nothing but their loads.
+                const AliasTable& table = *picks;
                 for (int i = 0; i < iterations; ++i)
-                    r[i] = draws.uniformReal(guided->total());
+                    villainOut[i] = int(table.pick(draws));
                 if (!dealable)
                     return;
                 for (int i = 0; i < iterations; ++i)
                     takenOut[i] = dealRunout<K, Method>(draws, n);
             }
         });
-        if constexpr (!Equal) {
-            const RandomSource::GuidedPick picks = *guided;
-            for (int i = 0; i < iterations; ++i)
-                villainOut[i] = int(picks.pickAt(r[i]));
-        }
         drawn = dealable ? iterations : 0;
         return false;
     }
@@ -562,13 +555,13 @@ template<int K>
 void sampleRunouts(HeroSampleBatch& batch, EvalHand boardHand, EvalHand heroHand, CardMask unseen,
                    std::uint64_t* counts, RandomSource& random, EquityTally& tally, const std::stop_token& stop)
 {
-    if (batch.guided)
+    if (batch.picks)
         sampleRunouts<K, false>(batch, boardHand, heroHand, unseen, counts, random, tally, stop);
     else
         sampleRunouts<K, true>(batch, boardHand, heroHand, unseen, counts, random, tally, stop);
 }
 
-void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen, Villains& villains, RunningSums& sums,
+void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen, Villains& villains, AliasTable& table,
             std::vector<std::uint64_t>& counts, RandomSource& random, EquityTally& tally, std::stop_token stop)
 {
     const EvalHand boardHand = handOf(board);
@@ -578,14 +571,14 @@ void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen,
     // No pick can be made, so nothing is drawn.
     if (!(villains.totalWeight > 0) || !std::isfinite(villains.totalWeight))
         return;
-    // Equal weights pick every entry alike; the others go by the running sums.
-    std::optional<RandomSource::GuidedPick> guided;
+    // Equal weights pick every entry alike; the others go by the alias table.
+    const AliasTable* picks = nullptr;
     if (!(weights[0] > 0 && std::all_of(weights.begin(), weights.end(), [&](double w) { return w == weights[0]; }))) {
-        sums.assign(weights);
-        guided.emplace(weights, sums, villains.totalWeight);
+        table.assign(weights, villains.totalWeight);
+        picks = &table;
     }
     // Both villain cards are unseen, so the sample's cards are the unseen ones less two.
-    HeroSampleBatch batch{villains, guided, unseen.size - 2};
+    HeroSampleBatch batch{villains, picks, unseen.size - 2};
     switch (FULL_BOARD - int(board.size())) {
     case 5: sampleRunouts<5>(batch, boardHand, heroHand, unseen.mask, counts.data(), random, tally, stop); break;
     case 4: sampleRunouts<4>(batch, boardHand, heroHand, unseen.mask, counts.data(), random, tally, stop); break;
@@ -626,7 +619,7 @@ struct Scratch {
     Villains villains;
     RunoutBlock block;
     RankValueCache known;
-    RunningSums sums;
+    AliasTable picks;
     std::vector<std::uint64_t> sampledCounts;
 };
 
@@ -669,7 +662,7 @@ EquityResult equityHeroVsRange(HandCombo hero, std::span<const std::pair<HandCom
 
     EquityTally tally;
     if (isMonteCarlo) {
-        sample(hero, board, unseen, villains, buffers.sums, buffers.sampledCounts, random, tally, stop);
+        sample(hero, board, unseen, villains, buffers.picks, buffers.sampledCounts, random, tally, stop);
         return finish(villains, tally, true);
     }
 

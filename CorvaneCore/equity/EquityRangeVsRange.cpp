@@ -1,5 +1,6 @@
 #include "CorvaneCore/equity/EquityRangeVsRange.h"
 
+#include "CorvaneCore/base/AliasTable.h"
 #include "CorvaneCore/base/RandomSource.h"
 #include "CorvaneCore/equity/EquityTally.h"
 #include "CorvaneCore/equity/RepeatedBoardEquity.h"
@@ -39,7 +40,8 @@ struct ComboList {
     std::vector<HandCombo> combos;
     std::vector<double> weights;
     std::vector<double> drawWeights;
-    RunningSums drawSums; // of drawWeights, for the log-time pick
+    double drawTotal = 0; // of drawWeights, added in order
+    AliasTable picks;     // the weighted pick over drawWeights with totalWeight
     std::vector<CardMask> masks;
     std::vector<EvalHand> hands;
     std::vector<std::uint64_t> keys; // what the hand adds to a board's key word
@@ -56,6 +58,7 @@ struct ComboList {
         hands.clear();
         keys.clear();
         totalWeight = 0;
+        drawTotal = 0;
         weightsDraw = true;
         for (const auto& [combo, weight] : input) {
             if (combo.mask() & dead)
@@ -68,8 +71,9 @@ struct ComboList {
             hands.push_back(EvalHand::of(combo.card1()) + combo.card2());
             keys.push_back(hands.back().key() - EvalHand().key());
             totalWeight += weight;
+            drawTotal += drawWeights.back();
         }
-        drawSums.assign(drawWeights);
+        picks.assign(drawWeights, totalWeight);
     }
 
     int size() const { return int(weights.size()); }
@@ -169,7 +173,7 @@ private:
         const int members = std::min(LANES, heroes.size() - first);
         // The sums alone first; they are stored only when a member searches them.
         const Sums group = sum(first, members, heroes, villains, nullptr);
-        const double half = 0.5 * villains.drawSums.sums().back();
+        const double half = 0.5 * villains.drawTotal;
         bool searched = false;
         for (int l = 0; l < members; ++l) {
             Entry& e = mEntries[std::size_t(first + l)];
@@ -282,31 +286,32 @@ struct SampleBatch {
     [[gnu::noinline]] bool draw(RandomSource& random, int& iteration, const std::stop_token& stop)
     {
         drawn = 0;
-        const RandomSource::GuidedPick heroPicks(heroes.drawWeights, heroes.drawSums, heroes.totalWeight);
+        const AliasTable& heroPicks = heroes.picks;
         if (stop.stop_requested() || !heroPicks.picks())
             return true;
         const int iterations = std::min(SIZE, RANGE_VS_RANGE_SAMPLES - iteration);
         iteration += iterations;
-        // Every pick's draw first, then the searches, which then wait on nothing but their loads.
         int* __restrict heroOut = heroOf.data();
-        double* __restrict r = villainDraw.data();
         random.withLocalState([&](RandomSource & draws) __attribute__((always_inline)) {
             for (int i = 0; i < iterations; ++i)
-                r[i] = draws.uniformReal(heroPicks.total());
+                heroOut[i] = int(heroPicks.pick(draws));
         });
-        for (int i = 0; i < iterations; ++i)
-            heroOut[i] = int(heroPicks.pickAt(r[i]));
 
+        // The entries first, which may call out to build one; then the samples that meet a
+        // villain, kept without a branch.
+        for (int i = 0; i < iterations; ++i)
+            compatible.of(heroOut[i], heroes, villains);
         int count = 0;
         for (int i = 0; i < iterations; ++i) {
             const int h = heroOut[i];
-            if (CompatibleVillains::canPick(compatible.of(h, heroes, villains)))
-                heroOut[count++] = h;
+            heroOut[count] = h;
+            count += CompatibleVillains::canPick(compatible.built(h));
         }
-        const RandomSource::GuidedPick villainPicks(villains.drawWeights, villains.drawSums, villains.totalWeight);
+        const AliasTable& villainPicks = villains.picks;
         const CardMask* heroMasks = heroes.masks.data();
         const CardMask* villainMasks = villains.masks.data();
         int* __restrict villainOut = villainOf.data();
+        double* __restrict r = villainDraw.data();
         // A pick over the whole villain list that meets a card of its Hero combination is drawn
         // again, in rounds after every sample's first pick, so no pick waits on the test of the
         // one before it. The searched picks keep their draw for the search.
@@ -315,11 +320,14 @@ struct SampleBatch {
         random.withLocalState([&](RandomSource & draws) __attribute__((always_inline)) {
             for (int i = 0; i < count; ++i) {
                 const CompatibleVillains::Entry& villainsOfHero = compatible.built(heroOut[i]);
-                r[i] = draws.uniformReal(villainsOfHero.byRedraw ? villainPicks.total() : villainsOfHero.total);
+                if (villainsOfHero.byRedraw)
+                    villainOut[i] = int(villainPicks.pick(draws));
+                else {
+                    r[i] = draws.uniformReal(villainsOfHero.total);
+                    villainOut[i] = SEARCHED;
+                }
             }
         });
-        for (int i = 0; i < count; ++i)
-            villainOut[i] = compatible.built(heroOut[i]).byRedraw ? int(villainPicks.pickAt(r[i])) : SEARCHED;
         for (int i = 0; i < count; ++i) {
             blocked[std::size_t(blockedCount)] = i;
             blockedCount += villainOut[i] != SEARCHED && (villainMasks[villainOut[i]] & heroMasks[heroOut[i]]);
@@ -327,7 +335,7 @@ struct SampleBatch {
         while (blockedCount > 0) {
             random.withLocalState([&](RandomSource & draws) __attribute__((always_inline)) {
                 for (int j = 0; j < blockedCount; ++j)
-                    villainOut[blocked[std::size_t(j)]] = int(*draws.weightedPick(villainPicks));
+                    villainOut[blocked[std::size_t(j)]] = int(villainPicks.pick(draws));
             });
             int still = 0;
             for (int j = 0; j < blockedCount; ++j) {

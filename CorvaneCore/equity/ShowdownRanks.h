@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 
 namespace corvane {
 
@@ -45,14 +44,14 @@ public:
     // Ranks the hands of showdowns 0 to n - 1.
     void rank(const HandEvaluatorTables& t, int n)
     {
-        const std::span<const std::uint64_t> keys = std::span(mKeys).first(std::size_t(2 * n));
-        HandEvaluator::rank7IgnoringSuits(t, keys, mRanks.data());
-        // Every hand is noted as a possible flush and the count moves on only for one, so the
-        // rare flush costs no branch.
+        // The table reads of many hands are in flight at once. Every hand is noted as a possible
+        // flush and the count moves on only for one, so the rare flush costs no branch.
         int flushes = 0;
-        for (std::size_t j = 0; j < keys.size(); ++j) {
+        for (std::size_t j = 0; j < std::size_t(2 * n); ++j) {
+            const std::uint64_t key = mKeys[j];
+            mRanks[j] = HandEvaluator::rank7IgnoringSuits(t, key);
             mFlushes[std::size_t(flushes)] = std::uint8_t(j);
-            flushes += (keys[j] & EvalHand::FLUSH_BITS) != 0;
+            flushes += (key & EvalHand::FLUSH_BITS) != 0;
         }
         for (int f = 0; f < flushes; ++f) {
             const std::size_t j = mFlushes[std::size_t(f)];

@@ -238,10 +238,14 @@ void rank7Batch(const HandEvaluatorTables& t, std::span<const std::array<Card, 7
 
 // The class number of seven cards' ranks alone, given their key word: what they are worth when
 // no suit holds five of them, whatever the suits say.
+inline HandRank rank7IgnoringSuits(const HandEvaluatorTables& t, std::uint64_t key)
+{
+    return t.ranks7[detail::multisetIndex(t, 7, key)];
+}
+
 inline HandRank rank7IgnoringSuits(std::uint64_t key)
 {
-    const HandEvaluatorTables& t = tables();
-    return t.ranks7[detail::multisetIndex(t, 7, key)];
+    return rank7IgnoringSuits(tables(), key);
 }
 
 // The same for many key words of seven cards each: ranks[i] for keys[i]. The loop holds nothing
@@ -250,7 +254,7 @@ inline HandRank rank7IgnoringSuits(std::uint64_t key)
 inline void rank7IgnoringSuits(const HandEvaluatorTables& t, std::span<const std::uint64_t> keys, HandRank* ranks)
 {
     for (std::size_t i = 0; i < keys.size(); ++i)
-        ranks[i] = t.ranks7[detail::multisetIndex(t, 7, keys[i])];
+        ranks[i] = rank7IgnoringSuits(t, keys[i]);
 }
 
 // Five to seven cards; fewer than five give 0.

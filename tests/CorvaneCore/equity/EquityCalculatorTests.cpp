@@ -4,6 +4,7 @@
 #include "CorvaneCore/equity/EquityCalculator.h"
 #include "CorvaneCore/equity/RunoutDeal.h"
 #include "CorvaneCore/ranges/HandRange.h"
+#include "tests/CorvaneCore/support/CyclingGenerator.h"
 #include "tests/CorvaneCore/support/EquityReference.h"
 
 #include <gtest/gtest.h>
@@ -44,14 +45,6 @@ private:
 
     std::deque<Job> mBackground;
     std::deque<Job> mMain;
-};
-
-// Replays a fixed list of 64-bit values and counts how many were taken.
-struct CyclingGenerator {
-    std::vector<std::uint64_t> values;
-    std::size_t taken = 0;
-
-    std::uint64_t next() { return values[taken++ % values.size()]; }
 };
 
 // Counts the calculator's announcements while it lives.
@@ -174,6 +167,13 @@ TEST(RandomSource, DrawsTakeTheDocumentedBits)
     CyclingGenerator half{{(std::uint64_t{1} << 63) + 1}};
     RandomSource halfSource(half);
     EXPECT_EQ(halfSource.uniformIndex(10), 5u);
+
+    // The low word of the accepted product comes with the index: 3 x (2^63 + 5) is 2^64 + 2^63 + 15.
+    CyclingGenerator again{{0, (std::uint64_t{1} << 63) + 5}};
+    RandomSource lowSource(again);
+    std::uint64_t low = 0;
+    EXPECT_EQ(lowSource.uniformIndex(3, low), 1u);
+    EXPECT_EQ(low, (std::uint64_t{1} << 63) + 15);
 }
 
 TEST(RandomSource, WeightedPickSubtractsInOrder)

@@ -3,6 +3,7 @@
 // Brute-force equity written straight from the definitions, to check the engines against:
 // every runout, every villain combination, the reference evaluator, ties counted half.
 
+#include "CorvaneCore/base/AliasTable.h"
 #include "CorvaneCore/base/RandomSource.h"
 #include "CorvaneCore/cards/Card.h"
 #include "CorvaneCore/cards/Deck.h"
@@ -244,8 +245,9 @@ inline std::vector<std::size_t> dealByTheRules(RandomSource& random, int k, std:
     return dealOfIndex(random.uniformIndex(orderedDeals(k, n)), k, n);
 }
 
-// Range against range sampled step by step as the rules say: the Hero pick and the villain pick
-// among the combinations compatible with it by the subtractions of RandomSource, the runout by
+// Range against range sampled step by step as the rules say: the Hero pick by an AliasTable over
+// the Hero weights, the villain pick among the combinations compatible with it by the
+// subtractions of RandomSource or by an AliasTable over the whole villain list, the runout by
 // dealByTheRules, a fresh list of compatible villains and available cards per sample.
 // The engine must draw the same and count the same, to the last bit.
 inline EquityResult rangeVsRangeByTheRules(const Combos& heroCombos, const Combos& villainCombos,
@@ -294,6 +296,9 @@ inline EquityResult rangeVsRangeByTheRules(const Combos& heroCombos, const Combo
         villainsRedraw = villainsRedraw && villainDrawWeights.back() == w;
         villainDrawTotal += villainDrawWeights.back();
     }
+    AliasTable heroTable, villainTable;
+    heroTable.assign(heroDrawWeights, heroWeight);
+    villainTable.assign(villainDrawWeights, villainWeightBeforeHero);
     struct Sample {
         HandCombo hero, villain;
         double total;
@@ -307,7 +312,7 @@ inline EquityResult rangeVsRangeByTheRules(const Combos& heroCombos, const Combo
         const int iterations = std::min(SAMPLE_BATCH, samples - first);
         std::vector<HandCombo> heroPicks;
         for (int i = 0; i < iterations; ++i)
-            heroPicks.push_back(heroes[*random.weightedPick(heroDrawWeights, heroWeight)].first);
+            heroPicks.push_back(heroes[heroTable.pick(random)].first);
         std::vector<Sample> picked;
         for (HandCombo hero : heroPicks) {
             const std::vector<Card> heroCards = {hero.card1(), hero.card2()};
@@ -326,8 +331,8 @@ inline EquityResult rangeVsRangeByTheRules(const Combos& heroCombos, const Combo
             // Most of the villain weight is compatible: a pick over the whole list, drawn again
             // below while it shares a card with the Hero combination.
             const bool redraw = villainsRedraw && drawTotal >= 0.5 * villainDrawTotal;
-            const std::size_t villainIndex = redraw ? *random.weightedPick(villainDrawWeights, villainWeightBeforeHero)
-                                                    : indices[*random.weightedPick(drawWeights, total)];
+            const std::size_t villainIndex =
+                redraw ? villainTable.pick(random) : indices[*random.weightedPick(drawWeights, total)];
             picked.push_back({hero, villains[villainIndex].first, total});
         }
         // The blocked picks draw again in rounds, each round in sample order.
@@ -339,7 +344,7 @@ inline EquityResult rangeVsRangeByTheRules(const Combos& heroCombos, const Combo
             if (blocked.empty())
                 break;
             for (Sample* sample : blocked)
-                sample->villain = villains[*random.weightedPick(villainDrawWeights, villainWeightBeforeHero)].first;
+                sample->villain = villains[villainTable.pick(random)].first;
         }
         // Four hole cards are off the unseen ones in every sample.
         if (int(unseen.size()) - 4 < k)
@@ -374,10 +379,10 @@ inline EquityResult rangeVsRangeByTheRules(const Combos& heroCombos, const Combo
     return result;
 }
 
-// One Hero hand against a range, sampled step by step as the rules say: the villain pick by the
-// subtractions of RandomSource, then the runout by dealByTheRules from a fresh list of available
-// cards per sample. The engine must draw the same and count the same, to the
-// last bit.
+// One Hero hand against a range, sampled step by step as the rules say: the villain pick by an
+// AliasTable over the villain weights, or over equal weights by a uniform index, then the runout
+// by dealByTheRules from a fresh list of available cards per sample. The engine must draw the
+// same and count the same, to the last bit.
 inline EquityResult heroVsRangeByTheRules(HandCombo hero, const Combos& villainCombos, const std::vector<Card>& board,
                                           const std::vector<Card>& excluded, RandomSource& random, int samples)
 {
@@ -406,6 +411,8 @@ inline EquityResult heroVsRangeByTheRules(HandCombo hero, const Combos& villainC
         std::all_of(drawWeights.begin(), drawWeights.end(), [&](double w) { return w == drawWeights[0]; });
     // Both villain cards are unseen, so every sample's available list is as long.
     const std::size_t availableCount = unseen.size() - 2;
+    AliasTable table;
+    table.assign(drawWeights, total);
     int won = 0, tied = 0, counted = 0;
     // The iterations go in batches: over equal weights each draws its villain and deal at once;
     // otherwise the batch's villain picks come first, then their deals.
@@ -426,10 +433,10 @@ inline EquityResult heroVsRangeByTheRules(HandCombo hero, const Combos& villainC
                 deals.push_back(dealOfIndex(index % dealCount, k, availableCount));
             }
         } else {
-            if (drawWeights.empty() || !(total > 0) || !std::isfinite(total))
+            if (!table.picks())
                 break;
             for (int i = 0; i < iterations; ++i)
-                picks.push_back(*random.weightedPick(drawWeights, total));
+                picks.push_back(table.pick(random));
             if (!dealable)
                 continue;
             for (int i = 0; i < iterations; ++i)

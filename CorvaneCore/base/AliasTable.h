@@ -1,0 +1,61 @@
+#pragma once
+
+#include "CorvaneCore/base/RandomSource.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace corvane {
+
+// The weighted pick (RandomSource::weightedPick) over a fixed list, drawn in constant time by
+// Walker's alias method: a uniform index picks one of n columns and the low word of its product
+// a point in it; a column's first units pick its own entry and the rest its alias. Each entry's
+// units over all columns are its share of the pick, worked out once from the weights in whole
+// units of at most 2^-62 of the whole, so the table picks in the chances of the pick by
+// subtraction to within a few parts in 2^60. A pick takes one draw and one load, where a search
+// of the running sums takes a chain of them.
+class AliasTable {
+public:
+    // Rebuilds the table for a weighted pick over draw weights (RandomSource::drawWeight) with
+    // total t, keeping the storage. Like the pick by subtraction, a t above the weights' sum
+    // gives the rest to the last entry and a t below it never reaches the entries past it.
+    void assign(std::span<const double> drawWeights, double total);
+
+    // Whether a pick can be made: there are weights and their total is a finite positive number.
+    bool picks() const { return mPicks; }
+
+    // The entry picked by the source's next uniform index; the table must pick.
+    __attribute__((always_inline)) std::size_t pick(RandomSource& random) const
+    {
+        std::uint64_t point;
+        const std::uint64_t column = random.uniformIndex(mColumns.size(), point);
+        const Column& c = mColumns[column];
+        // Which of the two is taken is a coin toss for the processor: a select, not a branch.
+        const std::uint64_t own = 0 - std::uint64_t(point < c.own);
+        return c.alias ^ ((column ^ c.alias) & own);
+    }
+
+    // Every entry's units over all columns; they add up to whole().
+    std::vector<std::uint64_t> shares() const;
+    // The units of all columns together.
+    std::uint64_t whole() const { return std::uint64_t(mColumns.size()) << mUnitBits; }
+
+private:
+    struct Column {
+        // The points below which the column picks its own entry: its units times 2^64 over a
+        // column's, and all of them for a full column.
+        std::uint64_t own;
+        std::uint64_t alias;
+    };
+
+    static constexpr std::uint64_t FULL = ~std::uint64_t{0};
+
+    std::vector<Column> mColumns;
+    std::vector<std::uint64_t> mShares; // while building
+    std::vector<std::uint32_t> mSmall, mLarge;
+    int mUnitBits = 0; // a column holds 2^mUnitBits units
+    bool mPicks = false;
+};
+
+} // namespace corvane
