@@ -83,19 +83,22 @@ struct ComboList {
 // weights, and how the villain is picked for it. Where the compatible entries hold at least half
 // the villain list's draw weight, a pick over the whole list is drawn again until it is
 // compatible: that picks each compatible entry as often as a pick among them alone, in fewer
-// than two picks on average and with no table of its own. Otherwise the pick searches the
+// than two picks on average and with no table of its own. Their count and total are then the
+// whole list's less what holds either card of the Hero combination, plus what holds both (taken
+// off twice): a few additions per Hero combination once each card's share is summed, and with at
+// least half the weight left, no cancellation to speak of. Otherwise the pick searches the
 // running sums of the compatible entries' draw weights at every position of the villain list (a
-// blocked entry repeats the sum before it). Worked out the first time one of a group of LANES
-// neighbouring Hero combinations is drawn, for the whole group: each sum is one long chain of
-// additions, and the group's chains run side by side, their sums stored together position by
-// position when a member searches them. All groups share a pool kept from call to call.
+// blocked entry repeats the sum before it). Those are worked out the first time a searching
+// member of a group of LANES neighbouring Hero combinations is drawn, for the whole group: each
+// sum is one long chain of additions, and the group's chains run side by side, their sums stored
+// together position by position. All groups share a pool kept from call to call.
 class CompatibleVillains {
 public:
     static constexpr int LANES = 8;
 
     struct Entry {
-        // Of the first running sum in the pool, the next LANES further; -1 until built, and 0 where
-        // no member of the group searches, as no sums are stored then.
+        // Of the first running sum in the pool, the next LANES further; -1 until built, and 0 for
+        // an entry picked by redraws, which has no sums.
         int begin = -1;
         int size = 0; // compatible entries
         double total = 0;
@@ -106,11 +109,25 @@ public:
 
     // Forgets every entry; redraws are allowed when every villain weight is its own draw weight,
     // so that a pick over the whole list weighs each entry as a pick among the compatible ones.
-    void reset(int heroCount, bool redrawsAllowed)
+    void reset(int heroCount, const ComboList& villains, bool redrawsAllowed)
     {
         mEntries.assign(std::size_t(heroCount), Entry{});
         mUsed = 0;
         mRedrawsAllowed = redrawsAllowed;
+        if (!redrawsAllowed)
+            return;
+        // What holds each card, and what holds each pair of cards, in villain order.
+        mByCard.fill({});
+        mByCombo.assign(std::size_t(COMBO_NB), {});
+        for (int i = 0; i < villains.size(); ++i) {
+            const HandCombo v = villains.combos[std::size_t(i)];
+            const double w = villains.weights[std::size_t(i)];
+            for (Held* held : {&mByCard[std::size_t(v.card1().index())], &mByCard[std::size_t(v.card2().index())],
+                               &mByCombo[std::size_t(v.index())]}) {
+                held->weight += w;
+                ++held->count;
+            }
+        }
     }
 
     const Entry& of(int hero, const ComboList& heroes, const ComboList& villains)
@@ -169,30 +186,39 @@ private:
     // Out of line, so the draw loop that looks entries up holds no call but on a first draw.
     [[gnu::noinline]] const Entry& build(int hero, const ComboList& heroes, const ComboList& villains)
     {
+        if (const std::optional<Entry> redrawn = byRedraw(heroes.combos[std::size_t(hero)], villains))
+            return mEntries[std::size_t(hero)] = *redrawn;
         const int first = hero - hero % LANES;
         const int members = std::min(LANES, heroes.size() - first);
-        // The sums alone first; they are stored only when a member searches them.
-        const Sums group = sum(first, members, heroes, villains, nullptr);
-        const double half = 0.5 * villains.drawTotal;
-        bool searched = false;
+        const std::size_t rows = std::size_t(villains.size()) + 1;
+        // The pool only grows, so a warm run neither allocates nor clears it.
+        const std::size_t begin = mUsed;
+        if (mSums.size() < begin + rows * LANES)
+            mSums.resize(begin + rows * LANES);
+        const Sums group = sum(first, members, heroes, villains, mSums.data() + begin);
+        mUsed = begin + rows * LANES;
         for (int l = 0; l < members; ++l) {
-            Entry& e = mEntries[std::size_t(first + l)];
-            e = {0, int(group.open[l]), group.total[l], mRedrawsAllowed && group.sum[l] >= half,
-                 margin(group, l, villains.size())};
-            searched = searched || !e.byRedraw;
-        }
-        if (searched) {
-            const std::size_t rows = std::size_t(villains.size()) + 1;
-            // The pool only grows, so a warm run neither allocates nor clears it.
-            const std::size_t begin = mUsed;
-            if (mSums.size() < begin + rows * LANES)
-                mSums.resize(begin + rows * LANES);
-            sum(first, members, heroes, villains, mSums.data() + begin);
-            mUsed = begin + rows * LANES;
-            for (int l = 0; l < members; ++l)
-                mEntries[std::size_t(first + l)].begin = int(begin) + l;
+            const int member = first + l;
+            const std::optional<Entry> redrawn = byRedraw(heroes.combos[std::size_t(member)], villains);
+            mEntries[std::size_t(member)] = redrawn ? *redrawn
+                                                    : Entry{int(begin) + l, int(group.open[l]), group.total[l], false,
+                                                            margin(group, l, villains.size())};
         }
         return mEntries[std::size_t(hero)];
+    }
+
+    // The entry of a Hero combination whose compatible villains hold at least half the weight.
+    std::optional<Entry> byRedraw(HandCombo hero, const ComboList& villains) const
+    {
+        if (!mRedrawsAllowed)
+            return std::nullopt;
+        const Held& first = mByCard[std::size_t(hero.card1().index())];
+        const Held& second = mByCard[std::size_t(hero.card2().index())];
+        const Held& both = mByCombo[std::size_t(hero.index())];
+        const double total = villains.totalWeight - first.weight - second.weight + both.weight;
+        if (!(total >= 0.5 * villains.drawTotal))
+            return std::nullopt;
+        return Entry{0, villains.size() - first.count - second.count + both.count, total, true, 0};
     }
 
     using Bits = std::uint64_t __attribute__((vector_size(8 * LANES)));
@@ -209,7 +235,7 @@ private:
     }
 
     // The running sums of a group of members starting at Hero entry `first`, stored position by
-    // position from `rows` on when it is given, and the group's totals.
+    // position from `rows` on, and the group's totals.
     static Sums sum(int first, int members, const ComboList& heroes, const ComboList& villains, double* rows)
     {
         const int count = villains.size();
@@ -227,13 +253,11 @@ private:
             s.sum += (Reals)(compatible & std::bit_cast<std::uint64_t>(villains.drawWeights[std::size_t(i)]));
             s.total += (Reals)(compatible & std::bit_cast<std::uint64_t>(villains.weights[std::size_t(i)]));
             s.open -= compatible;
-            if (rows)
-                std::memcpy(rows + std::size_t(i) * LANES, &s.sum, sizeof s.sum);
+            std::memcpy(rows + std::size_t(i) * LANES, &s.sum, sizeof s.sum);
         }
         // An infinity after the sums ends every search there.
-        if (rows)
-            for (int l = 0; l < LANES; ++l)
-                rows[std::size_t(count) * LANES + std::size_t(l)] = std::numeric_limits<double>::infinity();
+        for (int l = 0; l < LANES; ++l)
+            rows[std::size_t(count) * LANES + std::size_t(l)] = std::numeric_limits<double>::infinity();
         return s;
     }
 
@@ -251,7 +275,15 @@ private:
         return last;
     }
 
+    // The villain entries that hold a card, or a pair of cards.
+    struct Held {
+        double weight = 0;
+        int count = 0;
+    };
+
     std::vector<Entry> mEntries;
+    std::array<Held, 52> mByCard{};
+    std::vector<Held> mByCombo;
     std::vector<double> mSums;
     std::size_t mUsed = 0; // of the pool; the rest is spare room
     bool mRedrawsAllowed = false;
@@ -490,7 +522,7 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
         for (Card c : board)
             boardHand += c;
     CompatibleVillains& compatible = buffers.compatible;
-    compatible.reset(heroes.size(), villains.weightsDraw && std::isfinite(villains.totalWeight));
+    compatible.reset(heroes.size(), villains, villains.weightsDraw && std::isfinite(villains.totalWeight));
     // The two hands share no card and hold no dead card, so a sample's available list always
     // holds the unseen cards less four.
     const int availableCount = popCount(unseen) - 4;

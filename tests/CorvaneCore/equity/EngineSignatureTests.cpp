@@ -8,5 +8,5 @@ using namespace corvane;
 // the engine faster leaves this number as it is; one that moves it has to say why.
 TEST(EngineSignature, HoldsTheFixedRunsResults)
 {
-    EXPECT_EQ(signature::engineSignature(), 0xACC5E750E747294Dull);
+    EXPECT_EQ(signature::engineSignature(), 0x347C220BF7CD9406ull);
 }

@@ -104,6 +104,9 @@ TEST(EquityRangeVsRange, DrawsAndCountsWhatTheRulesDoToTheLastBit)
          true},
         {"coarse draws over uneven ranges on the turn", unevenRange(5, 1), unevenRange(2, 0), "Ks 8d 5h 2c", "", true},
         {"a negative villain weight", unevenRange(4, 1), withNegative, "", ""},
+        // The Hero combination's own cards, held by two villain entries, are taken off once.
+        {"a villain combination listed twice, the Hero's own", weighted({{"AsKs", 1}, {"QhQd", 0.7}, {"9c9d", 0.3}}),
+         weighted({{"AsKs", 0.5}, {"JhTh", 1}, {"AsKs", 0.25}, {"8s7s", 0.9}, {"QhJh", 0.1}, {"6c6d", 1}}), "", ""},
     };
     std::uint64_t seed = 300;
     for (const auto& c : cases) {

@@ -296,6 +296,14 @@ inline EquityResult rangeVsRangeByTheRules(const Combos& heroCombos, const Combo
         villainsRedraw = villainsRedraw && villainDrawWeights.back() == w;
         villainDrawTotal += villainDrawWeights.back();
     }
+    // What holds each card and each pair of cards, in villain order: a Hero combination that
+    // leaves at least half the weight takes its compatible total as the whole less those.
+    std::vector<double> byCard(52, 0.0), byCombo(COMBO_NB, 0.0);
+    for (const auto& [v, w] : villains) {
+        byCard[std::size_t(v.card1().index())] += w;
+        byCard[std::size_t(v.card2().index())] += w;
+        byCombo[std::size_t(v.index())] += w;
+    }
     AliasTable heroTable, villainTable;
     heroTable.assign(heroDrawWeights, heroWeight);
     villainTable.assign(villainDrawWeights, villainWeightBeforeHero);
@@ -318,19 +326,22 @@ inline EquityResult rangeVsRangeByTheRules(const Combos& heroCombos, const Combo
             const std::vector<Card> heroCards = {hero.card1(), hero.card2()};
             std::vector<std::size_t> indices;
             std::vector<double> drawWeights;
-            double total = 0, drawTotal = 0;
+            double total = 0;
             for (std::size_t i = 0; i < villains.size(); ++i)
                 if (!holdsAny(villains[i].first, heroCards)) {
                     indices.push_back(i);
                     drawWeights.push_back(RandomSource::drawWeight(villains[i].second));
                     total += villains[i].second;
-                    drawTotal += drawWeights.back();
                 }
             if (indices.empty() || !(total > 0) || !std::isfinite(total))
                 continue;
             // Most of the villain weight is compatible: a pick over the whole list, drawn again
             // below while it shares a card with the Hero combination.
-            const bool redraw = villainsRedraw && drawTotal >= 0.5 * villainDrawTotal;
+            const double left = villainWeightBeforeHero - byCard[std::size_t(hero.card1().index())] -
+                                byCard[std::size_t(hero.card2().index())] + byCombo[std::size_t(hero.index())];
+            const bool redraw = villainsRedraw && left >= 0.5 * villainDrawTotal;
+            if (redraw)
+                total = left;
             const std::size_t villainIndex =
                 redraw ? villainTable.pick(random) : indices[*random.weightedPick(drawWeights, total)];
             picked.push_back({hero, villains[villainIndex].first, total});
