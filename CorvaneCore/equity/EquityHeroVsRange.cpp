@@ -450,7 +450,7 @@ struct HeroSampleBatch {
 
     const Villains& villains;
     // The pick over unequal weights; without it every entry weighs the same.
-    const AliasTable* picks;
+    const AliasTable* unequal;
     const int availableCount;
     int drawn = 0;
     std::array<int, SIZE> villainOf{};
@@ -464,7 +464,7 @@ struct HeroSampleBatch {
     [[gnu::noinline]] bool draw(RandomSource& random, int& iteration, const std::stop_token& stop)
     {
         drawn = 0;
-        if (stop.stop_requested() || (!Equal && !picks->picks()))
+        if (stop.stop_requested() || (!Equal && !unequal->picks()))
             return true;
         const int iterations = std::min(SIZE, HERO_VS_RANGE_SAMPLES - iteration);
         iteration += iterations;
@@ -487,7 +487,7 @@ struct HeroSampleBatch {
                     villainOut[i] = int(pick);
                 }
             } else {
-                const AliasTable& table = *picks;
+                const AliasTable& table = *unequal;
                 for (int i = 0; i < iterations; ++i)
                     villainOut[i] = int(table.pick(draws));
                 if (!dealable)
@@ -555,7 +555,7 @@ template<int K>
 void sampleRunouts(HeroSampleBatch& batch, EvalHand boardHand, EvalHand heroHand, CardMask unseen,
                    std::uint64_t* counts, RandomSource& random, EquityTally& tally, const std::stop_token& stop)
 {
-    if (batch.picks)
+    if (batch.unequal)
         sampleRunouts<K, false>(batch, boardHand, heroHand, unseen, counts, random, tally, stop);
     else
         sampleRunouts<K, true>(batch, boardHand, heroHand, unseen, counts, random, tally, stop);
@@ -572,13 +572,13 @@ void sample(HandCombo hero, std::span<const Card> board, const CardList& unseen,
     if (!(villains.totalWeight > 0) || !std::isfinite(villains.totalWeight))
         return;
     // Equal weights pick every entry alike; the others go by the alias table.
-    const AliasTable* picks = nullptr;
+    const AliasTable* unequal = nullptr;
     if (!(weights[0] > 0 && std::all_of(weights.begin(), weights.end(), [&](double w) { return w == weights[0]; }))) {
         table.assign(weights, villains.totalWeight);
-        picks = &table;
+        unequal = &table;
     }
     // Both villain cards are unseen, so the sample's cards are the unseen ones less two.
-    HeroSampleBatch batch{villains, picks, unseen.size - 2};
+    HeroSampleBatch batch{villains, unequal, unseen.size - 2};
     switch (FULL_BOARD - int(board.size())) {
     case 5: sampleRunouts<5>(batch, boardHand, heroHand, unseen.mask, counts.data(), random, tally, stop); break;
     case 4: sampleRunouts<4>(batch, boardHand, heroHand, unseen.mask, counts.data(), random, tally, stop); break;
@@ -619,7 +619,7 @@ struct Scratch {
     Villains villains;
     RunoutBlock block;
     RankValueCache known;
-    AliasTable picks;
+    AliasTable unequalPicks;
     std::vector<std::uint64_t> sampledCounts;
 };
 
@@ -662,7 +662,7 @@ EquityResult equityHeroVsRange(HandCombo hero, std::span<const std::pair<HandCom
 
     EquityTally tally;
     if (isMonteCarlo) {
-        sample(hero, board, unseen, villains, buffers.picks, buffers.sampledCounts, random, tally, stop);
+        sample(hero, board, unseen, villains, buffers.unequalPicks, buffers.sampledCounts, random, tally, stop);
         return finish(villains, tally, true);
     }
 
