@@ -3,6 +3,7 @@
 
 #include "Corvane/CorvaneApp.h"
 #include "Corvane/app/SingleInstance.h"
+#include "tests/Corvane/support/ChildProcessSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
 
 #include <QDir>
@@ -31,7 +32,7 @@ const QString refusalLine = u"corvane-refusal: "_s;
 
 QProcessEnvironment childEnvironment(const QTemporaryDir& root)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = childtest::inheritedEnvironment();
     for (const char* folder : {"home", "config", "data", "cache"})
         QDir(root.path()).mkpath(QString::fromLatin1(folder));
     environment.insert(u"HOME"_s, root.filePath(u"home"_s));

@@ -30,6 +30,19 @@ inline QString selfPath()
     return QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string());
 }
 
+// This process's environment for a child, less every CORVANE_ variable: in a developer's shell
+// or a script such as the processor-level check (CORVANE_JOBS), the program would take one for a
+// developer rig or a setting and start otherwise than a player's copy does.
+inline QProcessEnvironment inheritedEnvironment()
+{
+    using namespace Qt::StringLiterals;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : environment.keys())
+        if (name.startsWith(u"CORVANE_"_s))
+            environment.remove(name);
+    return environment;
+}
+
 // A fresh home, data, config, cache and runtime folder for a child, and its library.
 class ChildFolders {
 public:
@@ -48,7 +61,7 @@ public:
     QProcessEnvironment environment() const
     {
         using namespace Qt::StringLiterals;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = inheritedEnvironment();
         environment.insert(u"HOME"_s, path(u"home"_s));
         environment.insert(u"XDG_CONFIG_HOME"_s, path(u"config"_s));
         environment.insert(u"XDG_DATA_HOME"_s, path(u"data"_s));

@@ -286,7 +286,7 @@ TEST_F(MainWindowUnderXvfb, IsPhotographedAtTwoSizes)
     for (const QSize& size : {smaller, larger})
         QFile::remove(QStringLiteral(CORVANE_RENDER_DIR) +
                       u"/main-window-xvfb-%1x%2.png"_s.arg(size.width()).arg(size.height()));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = childtest::inheritedEnvironment();
     environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     QProcess xvfb;
     xvfb.setProcessEnvironment(environment);
