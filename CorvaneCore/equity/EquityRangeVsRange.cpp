@@ -40,10 +40,8 @@ struct ComboList {
     std::vector<HandCombo> combos;
     std::vector<double> weights;
     std::vector<double> drawWeights;
-    double drawTotal = 0; // of drawWeights, added in order
-    AliasTable picks;     // the weighted pick over drawWeights with totalWeight
+    AliasTable picks; // the weighted pick over drawWeights with totalWeight
     std::vector<CardMask> masks;
-    std::vector<EvalHand> hands;
     std::vector<std::uint64_t> keys; // what the hand adds to a board's key word
     double totalWeight = 0;
     bool weightsDraw = true; // every weight is its own draw weight (none negative or not finite)
@@ -55,10 +53,8 @@ struct ComboList {
         weights.clear();
         drawWeights.clear();
         masks.clear();
-        hands.clear();
         keys.clear();
         totalWeight = 0;
-        drawTotal = 0;
         weightsDraw = true;
         for (const auto& [combo, weight] : input) {
             if (combo.mask() & dead)
@@ -68,10 +64,8 @@ struct ComboList {
             drawWeights.push_back(RandomSource::drawWeight(weight));
             weightsDraw = weightsDraw && drawWeights.back() == weight;
             masks.push_back(combo.mask());
-            hands.push_back(EvalHand::of(combo.card1()) + combo.card2());
-            keys.push_back(hands.back().key() - EvalHand().key());
+            keys.push_back(EvalHand::keyOf(combo.card1()) + EvalHand::keyOf(combo.card2()));
             totalWeight += weight;
-            drawTotal += drawWeights.back();
         }
         picks.assign(drawWeights, totalWeight);
     }
@@ -216,7 +210,9 @@ private:
         const Held& second = mByCard[std::size_t(hero.card2().index())];
         const Held& both = mByCombo[std::size_t(hero.index())];
         const double total = villains.totalWeight - first.weight - second.weight + both.weight;
-        if (!(total >= 0.5 * villains.drawTotal))
+        // Redraws are allowed only where every weight is its own draw weight, so the list's
+        // total is its draw weights' too.
+        if (!(total >= 0.5 * villains.totalWeight))
             return std::nullopt;
         return Entry{0, villains.size() - first.count - second.count + both.count, total, true, 0};
     }
