@@ -198,7 +198,7 @@ TEST(EquityHeroVsRange, SampledRunsStayWithinThreeStandardErrors)
     }
 }
 
-// Equal weights draw the villain and the deal from one index, others pick by the running sums;
+// Equal weights draw the villain and the deal from one index, others pick by the alias table;
 // the system's generator is stepped in registers, any other generator through its calls.
 TEST(EquityHeroVsRange, SampledRunsDrawAndCountWhatTheRulesDoToTheLastBit)
 {
