@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <utility>
 
 namespace corvane {
 
@@ -37,11 +38,14 @@ std::unique_ptr<ModelContainer> PersistenceController::launchContainer(const std
             StoreStartup::postAlert(StoreStartup::AlertTier::error, StoreMessages::libraryFileLeftUnopened(*location));
         } catch (const std::exception& failure) {
             // The file stays where it is; the next launch inspects and tries it again. A named
-            // library is never inspected, so its own reason is the one to give.
-            if (url) {
+            // library is never inspected, so its own reason is the one to give; a place that
+            // cannot be written is the reason for either.
+            if (url)
                 SystemLog::write("[StoreStartup] could not read " + url->string() + " as a library: " + failure.what());
+            if (auto notice = StoreStartup::notWritableNotice(*location))
+                StoreStartup::inMemoryNotice() = std::move(*notice);
+            else if (url)
                 StoreStartup::inMemoryNotice() = StoreMessages::namedLibraryNotRead(*url);
-            }
         }
     }
 

@@ -6,9 +6,12 @@
 #include "CorvanePersistence/startup/SystemLog.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <sqlite3.h>
 #include <system_error>
+#include <unistd.h>
+#include <utility>
 
 namespace corvane::StoreStartup {
 
@@ -33,6 +36,29 @@ bool hasCompanions(const Path& file)
     for (const char* suffix : {"-wal", "-shm", "-journal"})
         if (std::filesystem::exists(Path(file.string() + suffix), ignored))
             return true;
+    return false;
+}
+
+// SQLite reads a file too short for its 100-byte header as a new, empty database, and its
+// first write then drops the log and the journal beside it, whatever they held.
+constexpr std::uintmax_t databaseHeaderSize = 100;
+
+bool isTooShortForAHeader(const Path& file)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    return !error && size < databaseHeaderSize;
+}
+
+// Whether the write-ahead log or the rollback journal beside the library holds anything.
+bool hasWrittenLog(const Path& store)
+{
+    for (const char* suffix : {"-wal", "-journal"}) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(Path(store.string() + suffix), error);
+        if (!error && size > 0)
+            return true;
+    }
     return false;
 }
 
@@ -87,6 +113,21 @@ TableListing listTables(const Path& file)
     return listing;
 }
 
+std::optional<std::string> notWritableNotice(const Path& store)
+{
+    const auto refused = [](const Path& path) { return ::access(path.c_str(), W_OK) != 0 && errno != ENOENT; };
+    Path folder = store.parent_path();
+    std::error_code error;
+    while (!folder.empty() && !std::filesystem::exists(folder, error) && folder != folder.parent_path())
+        folder = folder.parent_path();
+    if (!folder.empty() && refused(folder))
+        return StoreMessages::libraryFolderNotWritable(folder);
+    // A file that cannot even be read is told of by the inspection's own reading.
+    if (::access(store.c_str(), R_OK) == 0 && refused(store))
+        return StoreMessages::libraryFileNotWritable(store);
+    return std::nullopt;
+}
+
 std::optional<Path> prepare(const Path& store, const Path& backups, FileSystem& fileSystem, const Clock& clock,
                             LibraryAccess access)
 {
@@ -115,13 +156,23 @@ Verdict inspect(const Path& store, const Path& backups, FileSystem& fileSystem, 
         postAlert(AlertTier::error, StoreMessages::libraryFileLeftUnopened(store));
         return Verdict::leftUnopened;
     };
-    auto setAside = [&](const std::string& reason) {
+    auto setAside = [&](const std::string& reason, SetAsideCause cause = SetAsideCause::unreadable) {
         if (access == LibraryAccess::unlocked)
             return leaveUnopened(reason + ", and the library is not locked");
-        return quarantine(store, backups, fileSystem, reason, clock);
+        return quarantine(store, backups, fileSystem, reason, clock, cause);
     };
 
+    // A library that cannot be written cannot be opened as one, nor set aside: the user is told
+    // what keeps it from being written, in place of the notice of a store in memory.
+    if (auto notice = notWritableNotice(store)) {
+        SystemLog::write("[StoreStartup] store left unopened: " + store.string() + " cannot be written");
+        inMemoryNotice() = std::move(*notice);
+        return Verdict::leftUnopened;
+    }
     if (fileSystem.exists(store)) {
+        // Decided before SQLite opens it: a connection may drop a journal beside an empty file.
+        if (isTooShortForAHeader(store) && hasWrittenLog(store))
+            return setAside("too short for a header, beside a log that holds changes", SetAsideCause::headerMissing);
         const TableListing listing = listTables(store);
         if (listing.error) {
             const std::string reason = "unreadable (" + *listing.error + ")";
@@ -139,14 +190,15 @@ Verdict inspect(const Path& store, const Path& backups, FileSystem& fileSystem, 
 }
 
 Verdict quarantine(const Path& store, const Path& backups, FileSystem& fileSystem, const std::string& reason,
-                   const Clock& clock)
+                   const Clock& clock, SetAsideCause cause)
 {
     const Path folder = backups / ("quarantine-" + timestamp(currentTime(clock)));
     SystemLog::write("[StoreStartup] QUARANTINING store: " + reason);
 
+    // A rollback journal goes along: left behind, it would roll its pages into the new library.
     const auto [wal, shm] = sidecarURLs(store);
     std::vector<Path> candidates;
-    for (const Path& p : {store, wal, shm})
+    for (const Path& p : {store, wal, shm, Path(store.string() + "-journal")})
         if (fileSystem.exists(p))
             candidates.push_back(p);
 
@@ -161,7 +213,12 @@ Verdict quarantine(const Path& store, const Path& backups, FileSystem& fileSyste
         }
     }
     if (!failed) {
-        postAlert(AlertTier::error, StoreMessages::libraryFileSetAside(folder));
+        std::vector<std::string> names;
+        for (const Path& p : moved)
+            names.push_back(p.filename().string());
+        postAlert(AlertTier::error, cause == SetAsideCause::headerMissing
+                                        ? StoreMessages::libraryWithoutHeaderSetAside(folder, names)
+                                        : StoreMessages::libraryFileSetAside(folder));
         return Verdict::quarantined;
     }
 

@@ -31,6 +31,12 @@ struct TableListing {
 // "-wal", "-shm" or "-journal" beside it has none after the reading either.
 TableListing listTables(const Path& file);
 
+// What keeps the library from being written, in the user's words: the nearest folder on its
+// path that exists and cannot be written in, else the library file when it can be read but not
+// written.
+// Nothing when both can be (as they always can for root, but on a read-only file system).
+std::optional<std::string> notWritableNotice(const Path& store);
+
 // Makes the folders, inspects the library, reminds of an earlier set-aside library and makes
 // the launch backup. Answers the library path to open, or nothing when it must stay unopened.
 std::optional<Path> prepare(const Path& store, const Path& backups, FileSystem& fileSystem = FileSystem::standard(),
@@ -39,10 +45,14 @@ std::optional<Path> prepare(const Path& store, const Path& backups, FileSystem& 
 Verdict inspect(const Path& store, const Path& backups, FileSystem& fileSystem = FileSystem::standard(),
                 const Clock& clock = {}, LibraryAccess access = LibraryAccess::exclusive);
 
-// Moves the library and its sidecars into a new "quarantine-" + stamp folder, or puts back
-// what it moved when a move fails.
+// Why a library is set aside, which decides what the user is told: a file that does not read
+// as a library, or one too short for a header while its log or journal holds changes.
+enum class SetAsideCause { unreadable, headerMissing };
+
+// Moves the library with its sidecars (and a rollback journal) into a new "quarantine-" +
+// stamp folder, or puts back what it moved when a move fails.
 Verdict quarantine(const Path& store, const Path& backups, FileSystem& fileSystem, const std::string& reason,
-                   const Clock& clock = {});
+                   const Clock& clock = {}, SetAsideCause cause = SetAsideCause::unreadable);
 
 // The newest set-aside folder that holds at least one entry.
 std::optional<Path> newestSetAsideFolder(const Path& backups, const FileSystem& fileSystem = FileSystem::standard());

@@ -144,6 +144,36 @@ std::string libraryFileLeftUnopened(const std::filesystem::path& file)
            pathText(file) + ": your spots may still be in it.";
 }
 
+std::string libraryWithoutHeaderSetAside(const std::filesystem::path& folder, const std::vector<std::string>& names)
+{
+    std::string listed;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i)
+            listed += i + 1 == names.size() ? " and " : ", ";
+        listed += names[i];
+    }
+    return "Corvane found its library file too short to be read while the log beside it holds changes, so it "
+           "moved " +
+           listed + ", unopened, to " + pathText(folder) +
+           " and started an empty library. Keep that folder: your latest spots may still be in that log, or in "
+           "the backups beside it.";
+}
+
+std::string libraryFolderNotWritable(const std::filesystem::path& folder)
+{
+    return "Corvane cannot write in the folder " + pathText(folder) +
+           ", so it did not open its library there and nothing you change now will be saved; the library is left "
+           "as it was. Give yourself permission to write in that folder, or move the library to a folder you can "
+           "write in, then quit and reopen Corvane.";
+}
+
+std::string libraryFileNotWritable(const std::filesystem::path& file)
+{
+    return "Corvane cannot write to the library file " + pathText(file) +
+           ", so it did not open it and nothing you change now will be saved; the file is left as it was. Give "
+           "yourself permission to write to that file, then quit and reopen Corvane.";
+}
+
 std::string namedLibraryNotRead(const std::filesystem::path& file)
 {
     return "Corvane could not read the file at " + pathText(file) +

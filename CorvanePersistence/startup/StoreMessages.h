@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace corvane::StoreMessages {
 
@@ -23,6 +24,12 @@ std::string rangesNotRead(const SystemError& error);
 std::string legacyRangesNotMoved(const SystemError& error);
 std::string libraryFileSetAside(const std::filesystem::path& folder);
 std::string libraryFileLeftUnopened(const std::filesystem::path& file);
+// A library file too short for a header was set aside with the log or journal that holds its
+// changes; names are the files moved, in the order they were moved.
+std::string libraryWithoutHeaderSetAside(const std::filesystem::path& folder, const std::vector<std::string>& names);
+// The library's folder, or the library file itself, cannot be written, so it was not opened.
+std::string libraryFolderNotWritable(const std::filesystem::path& folder);
+std::string libraryFileNotWritable(const std::filesystem::path& file);
 // The library CORVANE_STORE_URL names could not be read as one; the store runs in memory.
 std::string namedLibraryNotRead(const std::filesystem::path& file);
 std::string setAsideLibraryNote(const std::filesystem::path& folder);

@@ -29,6 +29,7 @@
 #include "CorvaneCore/board/BoardAnalyzer.h"
 #include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/library/SpotModel.h"
+#include "CorvanePersistence/startup/StoreLocation.h"
 #include "CorvanePersistence/startup/StoreLock.h"
 #include "CorvanePersistence/startup/StoreMessages.h"
 #include "CorvanePersistence/store/ModelContext.h"
@@ -41,6 +42,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -59,6 +61,8 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sqlite3.h>
+#include <unistd.h>
 #include <variant>
 
 using namespace corvane;
@@ -230,6 +234,69 @@ TEST_F(CorvaneAppTest, ALibraryThatDoesNotOpenRunsInMemoryAndSaysSo)
     }
     std::ifstream in(truncated, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), truncatedBytes);
+}
+
+// A library file emptied behind its log: both are set aside byte for byte, the band says what and
+// where, and the launch goes on with a new library of its own.
+TEST_F(CorvaneAppTest, AnEmptiedLibraryIsSetAsideWithItsLogAndTheBandSaysWhere)
+{
+    const Path scratch = Path(mDir.path().toStdString()) / "Scratch.store";
+    writeSpots(scratch, {"BTN vs BB"});
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(scratch.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE renamed (x); INSERT INTO renamed VALUES (1);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const auto bytesOf = [](const Path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string log = bytesOf(scratch.string() + "-wal");
+    ASSERT_FALSE(log.empty());
+
+    const Path own = StoreStartup::ownStoreURL();
+    std::filesystem::create_directories(own.parent_path());
+    std::ofstream(own, std::ios::binary) << "";
+    std::ofstream(own.string() + "-wal", std::ios::binary) << log;
+    CorvaneApp::Environment ownLibrary = environment(own);
+    ownLibrary.variables.remove(u"CORVANE_STORE_URL"_s);
+
+    const auto app = CorvaneApp::launch(std::move(ownLibrary));
+    ASSERT_TRUE(app);
+    const QStringList aside =
+        QDir(QString::fromStdString(StoreStartup::backupsDirectory().string())).entryList({u"quarantine-*"_s});
+    ASSERT_EQ(aside.size(), 1);
+    const Path folder = StoreStartup::backupsDirectory() / aside[0].toStdString();
+    EXPECT_EQ(bytesOf(folder / "Corvane.store"), "");
+    EXPECT_EQ(bytesOf(folder / "Corvane.store-wal"), log);
+    ASSERT_EQ(app->storeBand().alerts().size(), 1u);
+    EXPECT_EQ(app->storeBand().alerts()[0].message,
+              StoreMessages::libraryWithoutHeaderSetAside(folder, {"Corvane.store", "Corvane.store-wal"}));
+    EXPECT_TRUE(app->mainWindow().content()->alertBand()->isVisible());
+    EXPECT_FALSE(app->startup().library.inMemory);
+    for (const auto& spot : app->spots().recents())
+        EXPECT_EQ(spot->id(), sampleSpotID) << "the new library holds nothing of the one set aside";
+}
+
+// A named library in a folder that cannot be written: the notice names the folder, not the file.
+TEST_F(CorvaneAppTest, ALibraryInAFolderThatCannotBeWrittenIsNamedInTheNotice)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes in every folder";
+    const Path folder = Path(mDir.path().toStdString()) / "Locked";
+    const Path named = folder / "Try.store";
+    std::filesystem::create_directories(folder);
+    writeSpots(named, {"BTN vs BB"});
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const auto app = CorvaneApp::launch(environment(named));
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    ASSERT_TRUE(app);
+    EXPECT_TRUE(app->startup().library.inMemory);
+    ASSERT_FALSE(app->storeBand().alerts().empty());
+    EXPECT_EQ(app->storeBand().alerts().back().message, StoreMessages::libraryFolderNotWritable(folder));
+    EXPECT_TRUE(app->mainWindow().content()->alertBand()->isVisible());
 }
 
 TEST_F(CorvaneAppTest, TheRememberedTabsOpenAgainWithTheRememberedOneInFront)

@@ -402,3 +402,134 @@ TEST_F(StoreStartupTest, RecognisesOnlyStampedBackupNames)
           "Corvane-20261216x193405.store", "Corvane-2026121a-193405.store", "quarantine-20261216-193405"})
         EXPECT_FALSE(isBackupSetName(name)) << name;
 }
+
+namespace {
+
+// The companions a library left behind with changes the file never received: a write-ahead log
+// (with its index) or a rollback journal, each made by SQLite itself on a library of its own.
+std::vector<std::pair<std::string, std::string>> changesBesideALibrary(const Path& scratch, bool journal)
+{
+    const Path source = scratch / "source.store";
+    fs::create_directories(scratch);
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(source.c_str(), &db), SQLITE_OK);
+    std::vector<std::pair<std::string, std::string>> companions;
+    const auto bytesOf = [](const Path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    if (journal) {
+        EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE ZSPOTMODEL (x); INSERT INTO ZSPOTMODEL VALUES ('before');", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        // Mid-write, the journal holds the pages as they were.
+        EXPECT_EQ(sqlite3_exec(db, "BEGIN; UPDATE ZSPOTMODEL SET x = 'renamed'; CREATE TABLE ZFOLDERMODEL (y);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_db_cacheflush(db);
+        companions.emplace_back("-journal", bytesOf(source.string() + "-journal"));
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE ZSPOTMODEL (x); INSERT INTO ZSPOTMODEL VALUES ('renamed');", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        companions.emplace_back("-wal", bytesOf(source.string() + "-wal"));
+        companions.emplace_back("-shm", bytesOf(source.string() + "-shm"));
+    }
+    sqlite3_close(db);
+    for (const auto& [suffix, bytes] : companions)
+        EXPECT_FALSE(bytes.empty()) << suffix;
+    return companions;
+}
+
+} // namespace
+
+// SQLite reads a file of 0 or 1 byte as a new database and would drop the log beside it.
+TEST_F(StoreStartupTest, ALibraryTooShortForAHeaderIsSetAsideWholeWithTheLogThatHoldsItsChanges)
+{
+    struct Case {
+        std::string library;
+        bool journal;
+    };
+    const Case cases[] = {{"", false}, {"\x01", false}, {"", true}, {"S", true}};
+    int second = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.library.size()) +
+                     (c.journal ? " bytes beside a journal" : " bytes beside a log"));
+        const auto companions = changesBesideALibrary(root / ("source-" + std::to_string(second)), c.journal);
+        write(store, c.library);
+        for (const auto& [suffix, bytes] : companions)
+            write(Path(store.string() + suffix), bytes);
+        pendingAlerts().clear();
+        log.clear();
+        const Clock at = fixed(localAt(2026, 12, 16, 19, 34, second++));
+
+        EXPECT_EQ(prepare(store, backups, files, at), store);
+
+        const Path folder = backups / ("quarantine-" + timestamp(at()));
+        std::vector<std::string> names{"Corvane.store"};
+        EXPECT_EQ(read(folder / "Corvane.store"), c.library);
+        EXPECT_FALSE(fs::exists(store));
+        for (const auto& [suffix, bytes] : companions) {
+            names.push_back("Corvane.store" + suffix);
+            EXPECT_EQ(read(folder / names.back()), bytes) << suffix;
+            EXPECT_FALSE(fs::exists(Path(store.string() + suffix))) << suffix;
+        }
+        ASSERT_EQ(pendingAlerts().size(), 1u);
+        EXPECT_EQ(pendingAlerts()[0],
+                  (Alert{AlertTier::error, StoreMessages::libraryWithoutHeaderSetAside(folder, names)}));
+        EXPECT_EQ(log.at(0),
+                  "[StoreStartup] QUARANTINING store: too short for a header, beside a log that holds changes");
+        const auto sets = *files.list(backups);
+        EXPECT_TRUE(std::none_of(sets.begin(), sets.end(), [](const std::string& n) { return isBackupSetName(n); }))
+            << "nothing is left to back up";
+    }
+}
+
+TEST_F(StoreStartupTest, AnEmptyLibraryBesideAnEmptyLogOrAnIndexAloneIsANewLibrary)
+{
+    for (const char* suffix : {"-wal", "-journal", "-shm"}) {
+        SCOPED_TRACE(suffix);
+        write(store, "");
+        write(Path(store.string() + suffix), std::string(suffix) == "-shm" ? std::string(32768, '\0') : "");
+        EXPECT_EQ(inspect(store, backups, files, clock), Verdict::open);
+        EXPECT_TRUE(fs::exists(store));
+        fs::remove(Path(store.string() + suffix));
+    }
+    EXPECT_TRUE(pendingAlerts().empty());
+}
+
+TEST_F(StoreStartupTest, TheMessageOfALibraryWithoutHeaderNamesEveryFileItMoved)
+{
+    EXPECT_EQ(StoreMessages::libraryWithoutHeaderSetAside("/srv/Backups/quarantine-1",
+                                                          {"Corvane.store", "Corvane.store-wal", "Corvane.store-shm"}),
+              "Corvane found its library file too short to be read while the log beside it holds changes, so it "
+              "moved Corvane.store, Corvane.store-wal and Corvane.store-shm, unopened, to /srv/Backups/quarantine-1 "
+              "and started an empty library. Keep that folder: your latest spots may still be in that log, or in the "
+              "backups beside it.");
+    EXPECT_NE(StoreMessages::libraryWithoutHeaderSetAside("/x", {"Corvane.store", "Corvane.store-journal"})
+                  .find("moved Corvane.store and Corvane.store-journal, unopened"),
+              std::string::npos);
+}
+
+TEST_F(StoreStartupTest, ALibraryInAFolderThatCannotBeWrittenIsLeftUnopenedAndTheFolderIsNamed)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes in every folder";
+    makeDatabase(store, {"ZSPOTMODEL"});
+    const std::string library = read(store);
+    const Path folder = store.parent_path();
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    inMemoryNotice().clear();
+
+    EXPECT_EQ(prepare(store, backups, files, clock), std::nullopt);
+
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(read(store), library);
+    EXPECT_EQ(inMemoryNotice(), StoreMessages::libraryFolderNotWritable(folder));
+    EXPECT_NE(inMemoryNotice().find(HomePath::abbreviated(folder.string(), HomePath::current())), std::string::npos);
+    EXPECT_TRUE(pendingAlerts().empty()) << "the notice of the store in memory says it";
+    EXPECT_FALSE(fs::exists(backups / "Corvane-20261216-193405.store"));
+}
