@@ -10,10 +10,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <optional>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -28,11 +31,17 @@ QString standardFilePath(const QString& configFolder)
     return configFolder + u"/Corvane/Corvane.conf"_s;
 }
 
+// Where a damaged preferences file is kept as it was, beside itself.
+QString asidePath(const QString& path)
+{
+    return path + u".damaged-"_s + QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd-HHmmss"_s);
+}
+
 // Moves what stands at a suite's path aside, beside itself, so the suite can start afresh and
 // the damaged file stays as it was for whoever wants to look at it.
 bool setAside(const QString& path, const std::string& why)
 {
-    const QString aside = path + u".damaged-"_s + QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd-HHmmss"_s);
+    const QString aside = asidePath(path);
     if (!QFile::rename(path, aside)) {
         SystemLog::write("[AppDefaults] The suite file " + path.toStdString() + " " + why +
                          ", and it could not be moved aside; this run keeps what it could read and "
@@ -63,6 +72,90 @@ std::unique_ptr<Preferences> openSuite(const QString& configFolder, const QStrin
         SystemLog::write("[AppDefaults] The suite file " + path.toStdString() +
                          " cannot be written; changes in this run hold until Corvane quits.");
     return preferences;
+}
+
+// Why a line of a preferences file cannot be read on its own, or nothing when it can. The
+// settings format runs a line on past its end at an unclosed quote or a final backslash, so such
+// a line would take the keys below it along; one that is not text reads as no key of ours.
+std::optional<std::string> lineDamage(QByteArrayView line)
+{
+    if (!line.isValidUtf8())
+        return "is not text";
+    if (std::ranges::any_of(line, [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; }))
+        return "holds control characters";
+    if (line.startsWith('[') && !line.contains(']'))
+        return "opens a section it does not close";
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\\') {
+            if (++i == line.size())
+                return "ends in a backslash";
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ';' && !quoted) {
+            break; // the rest is a comment
+        }
+    }
+    if (quoted)
+        return "leaves a quotation mark open";
+    return std::nullopt;
+}
+
+// What the log calls a dropped line: its number, and its key when that much is text.
+std::string droppedLineName(int number, QByteArrayView line)
+{
+    std::string name = "line " + std::to_string(number);
+    const QByteArrayView key = line.first(std::max<qsizetype>(line.indexOf('='), 0)).trimmed();
+    const bool printable = std::ranges::all_of(key, [](char c) { return c > 0x20 && c < 0x7F; });
+    if (!key.isEmpty() && key.size() <= 64 && printable)
+        name += " (" + key.toByteArray().toStdString() + ")";
+    return name;
+}
+
+// Keeps every key of a damaged own preferences file: before the file is written again, it is
+// copied aside as it was, then rewritten with the lines that read, so that a damaged line costs
+// only itself. A file whose copy or rewrite fails is left as it was.
+void keepReadableLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QByteArray kept;
+    std::string dropped;
+    int number = 0;
+    for (qsizetype start = 0; start < bytes.size();) {
+        const qsizetype end = bytes.indexOf('\n', start) < 0 ? bytes.size() : bytes.indexOf('\n', start);
+        QByteArrayView line = QByteArrayView(bytes).sliced(start, end - start);
+        start = end + 1;
+        ++number;
+        // A line that ends in a carriage return was written on another system; one elsewhere in
+        // a line ends it for the settings format, and counts as a control character here.
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (const auto damage = lineDamage(line)) {
+            dropped += (dropped.empty() ? "" : ", ") + droppedLineName(number, line) + " " + *damage;
+            continue;
+        }
+        kept += line;
+        kept += '\n';
+    }
+    if (dropped.empty())
+        return;
+    const QString aside = asidePath(path);
+    QSaveFile rewritten(path);
+    if (!QFile::copy(path, aside) || !rewritten.open(QIODevice::WriteOnly) || rewritten.write(kept) != kept.size() ||
+        !rewritten.commit()) {
+        SystemLog::write("[AppDefaults] The preferences file " + path.toStdString() +
+                         " has lines that cannot be read (" + dropped +
+                         "), and it could not be copied aside and rewritten; this run reads what it can.");
+        return;
+    }
+    SystemLog::write("[AppDefaults] The preferences file " + path.toStdString() + " had lines that cannot be read (" +
+                     dropped + "); they were dropped and every other key was kept. The file as it was is kept as " +
+                     aside.toStdString() + ".");
 }
 
 struct ProcessDomain {
@@ -121,6 +214,7 @@ Domain make(const QProcessEnvironment& environment, const QString& configFolder)
             return Domain{std::move(preferences), true};
         }
     }
+    keepReadableLines(standardFilePath(configFolder));
     return Domain{std::make_unique<Preferences>(standardFilePath(configFolder)), false};
 }
 

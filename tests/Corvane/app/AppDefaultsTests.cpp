@@ -1,8 +1,10 @@
 #include "Corvane/app/AppDefaults.h"
+#include "Corvane/platform/Preferences.h"
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QSettings>
@@ -128,4 +130,77 @@ TEST(AppDefaults, RemovesTheObsoleteKeysOnly)
     AppDefaults::removeObsoleteKeys(*preferences);
     AppDefaults::removeObsoleteKeys(*preferences);
     EXPECT_EQ(file.open()->settings().allKeys(), QStringList{u"themeMode"_s});
+}
+
+// A line the settings format cannot read on its own (binary bytes, an unclosed quote, a final
+// backslash) would take the keys below it along: it alone is dropped, the file as it was is set
+// aside byte for byte before the rewrite, and the log names what was dropped.
+TEST(AppDefaults, ADamagedLineOfTheOwnPreferencesCostsNoOtherKey)
+{
+    struct Case {
+        const char* name;
+        QByteArray line;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"binary bytes", QByteArray::fromHex("ff3d22c3"), "line 3 is not text"},
+        {"an unclosed quote", QByteArray("windowFrame=\"120,80"), "line 3 (windowFrame) leaves a quotation mark open"},
+        {"a final backslash", QByteArray("folder=C:\\"), "line 3 (folder) ends in a backslash"},
+        {"a control character", QByteArray("tag=a\x01z"), "line 3 (tag) holds control characters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir config;
+        const QString path = config.filePath(u"Corvane/Corvane.conf"_s);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        const QByteArray original = "[General]\nthemeMode=Dark\n" + c.line +
+                                    "\nonboardingTourPending=true\nsampleSpotSeeded=true\nopenSpotIDs=\"[]\"\n";
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(original);
+        }
+        LogCapture log;
+
+        const auto standard = AppDefaults::make(QProcessEnvironment(), config.path());
+
+        Preferences& defaults = *standard.preferences;
+        EXPECT_EQ(defaults.string(u"themeMode"_s), u"Dark"_s);
+        EXPECT_EQ(defaults.boolean(u"onboardingTourPending"_s), true);
+        EXPECT_EQ(defaults.boolean(u"sampleSpotSeeded"_s), true);
+        EXPECT_EQ(defaults.stringList(u"openSpotIDs"_s), QStringList());
+        EXPECT_EQ(defaults.settings().status(), QSettings::NoError);
+        const QStringList aside = QDir(QFileInfo(path).path()).entryList({u"Corvane.conf.damaged-*"_s});
+        ASSERT_EQ(aside.size(), 1);
+        QFile kept(QFileInfo(path).path() + u'/' + aside[0]);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), original);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find(c.logged), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find("every other key was kept"), std::string::npos);
+    }
+}
+
+TEST(AppDefaults, AnUndamagedOwnPreferencesFileIsNeitherCopiedNorRewritten)
+{
+    QTemporaryDir config;
+    const QString path = config.filePath(u"Corvane/Corvane.conf"_s);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    // Quoted commas, escapes, a comment and a line written on another system all read as they are.
+    const QByteArray original = "[General]\r\nthemeMode=Dark\r\n; a note\nlist=\"a,b;c\"\npath=C:\\\\\n"
+                                "name=\"say \\\"hi\\\"\"\n";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(original);
+    }
+    LogCapture log;
+    const auto standard = AppDefaults::make(QProcessEnvironment(), config.path());
+    EXPECT_EQ(standard.preferences->string(u"themeMode"_s), u"Dark"_s);
+    EXPECT_EQ(standard.preferences->string(u"list"_s), u"a,b;c"_s);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(QDir(QFileInfo(path).path()).entryList({u"Corvane.conf.damaged-*"_s}).isEmpty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), original);
 }
