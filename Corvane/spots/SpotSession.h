@@ -150,7 +150,15 @@ public:
     bool isClosed() const { return mIsClosed; }
     void setIsClosed(bool closed) { mIsClosed = closed; }
     bool hasUnwrittenEdit() const { return mHasUnwrittenEdit; }
-    void setHasUnwrittenEdit(bool unwritten) { mHasUnwrittenEdit = unwritten; }
+    void setHasUnwrittenEdit(bool unwritten)
+    {
+        mHasUnwrittenEdit = unwritten;
+        if (unwritten)
+            ++mUnwrittenMarks;
+    }
+    // Counts the times the session was marked unwritten: a write that lands later than it was
+    // made clears the mark only when no edit came after it.
+    std::uint64_t unwrittenMarks() const { return mUnwrittenMarks; }
     bool hasClosedDraftSibling() const { return mHasClosedDraftSibling; }
     void setHasClosedDraftSibling(bool closed) { mHasClosedDraftSibling = closed; }
     bool hasAnalyzed() const { return mHasAnalyzed; }
@@ -260,6 +268,7 @@ private:
     bool mIsRestoring = false;
     bool mIsClosed = false;
     bool mHasUnwrittenEdit = false;
+    std::uint64_t mUnwrittenMarks = 0;
     bool mHasClosedDraftSibling = false;
     bool mHasAnalyzed = false;
     std::optional<AnalysisShown> mAnalysisShown;

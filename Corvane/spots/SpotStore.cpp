@@ -384,12 +384,19 @@ void SpotStore::settleOwed(bool saved)
     settleOwed(saved, std::exchange(mOwedSessions, {}), std::exchange(mOwedAnalytics, {}));
 }
 
-void SpotStore::settleOwed(bool saved, const std::vector<QPointer<SpotSession>>& sessions,
+void SpotStore::settleOwed(bool saved, const std::vector<OwedSession>& sessions,
                            const std::vector<AnalyticsEvent>& events)
 {
-    for (const QPointer<SpotSession>& session : sessions)
-        if (session)
-            session->setHasUnwrittenEdit(!saved);
+    for (const auto& [session, marks] : sessions) {
+        if (!session)
+            continue;
+        // An edit after the write is not on disk: it stays unwritten, so the next write or the
+        // quit takes it.
+        if (!saved)
+            session->setHasUnwrittenEdit(true);
+        else if (session->unwrittenMarks() == marks)
+            session->setHasUnwrittenEdit(false);
+    }
     if (saved && mAnalytics.record)
         for (const AnalyticsEvent& event : events)
             mAnalytics.record(event);
@@ -420,10 +427,12 @@ void SpotStore::oweSession(SpotSession& session)
 {
     if (!defersSaves())
         return;
-    const bool listed =
-        std::ranges::any_of(mOwedSessions, [&session](const QPointer<SpotSession>& owed) { return owed == &session; });
-    if (!listed)
-        mOwedSessions.emplace_back(&session);
+    const auto listed =
+        std::ranges::find_if(mOwedSessions, [&session](const OwedSession& owed) { return owed.session == &session; });
+    if (listed == mOwedSessions.end())
+        mOwedSessions.push_back({&session, session.unwrittenMarks()});
+    else
+        listed->unwrittenMarks = session.unwrittenMarks();
 }
 
 bool SpotStore::settle()

@@ -129,7 +129,8 @@ public:
     // go to disk with the next save. What was owed before it stays owed.
     void withHeldBatch(const std::function<void()>& work);
     // A spot whose write an open batch took over: it stays unwritten until the batch's save
-    // has reached the disk. Outside a batch it does nothing.
+    // has reached the disk, and after it when it was edited again meanwhile. Outside a batch it
+    // does nothing.
     void oweSession(SpotSession& session);
 
     // Puts on disk now what an open batch owes (quit, window close); from then on nothing is
@@ -235,6 +236,11 @@ signals:
     void saveErrorChanged();
 
 private:
+    // A spot a batch's save writes, with the marks it had when it was written.
+    struct OwedSession {
+        QPointer<SpotSession> session;
+        std::uint64_t unwrittenMarks = 0;
+    };
     // saveFailed: the batch's save has failed already.
     void endWriteBatch(bool saveFailed = false);
     void endWriteBatchInSteps(std::function<void()> done);
@@ -259,10 +265,10 @@ private:
     void recomputeSaveError();
     // Records what the save that just reached the disk made: the named drafts' spotCreated.
     void recordPromotions();
-    // After a save that reached the disk: the owed events, and the owed spots are written.
+    // After a save that reached the disk: the owed events, and the owed spots are written unless
+    // edited since.
     void settleOwed(bool saved);
-    void settleOwed(bool saved, const std::vector<QPointer<SpotSession>>& sessions,
-                    const std::vector<AnalyticsEvent>& events);
+    void settleOwed(bool saved, const std::vector<OwedSession>& sessions, const std::vector<AnalyticsEvent>& events);
     // The spot record with this id that is inserted and not saved yet, or none.
     std::shared_ptr<SpotModel> insertedSpot(const Uuid& id);
     // The version of the spot records' row set, as the store sees it now.
@@ -287,7 +293,7 @@ private:
     int mWriteBatchDepth = 0;
     std::optional<std::string> mOwedPersist;
     bool mOwedRefresh = false;
-    std::vector<QPointer<SpotSession>> mOwedSessions;
+    std::vector<OwedSession> mOwedSessions;
     std::vector<AnalyticsEvent> mOwedAnalytics;
     std::set<Uuid> mPendingTabPromotions;
     int mPersistCount = 0;
@@ -298,7 +304,7 @@ private:
     // The batch save committing off the thread: what it owes, and what runs once it has landed.
     struct BatchLanding {
         std::string reason;
-        std::vector<QPointer<SpotSession>> sessions;
+        std::vector<OwedSession> sessions;
         std::vector<AnalyticsEvent> events;
         std::function<void()> done;
     };

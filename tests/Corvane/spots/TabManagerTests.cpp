@@ -3,7 +3,9 @@
 #include "Corvane/app/menu/MenuActions.h"
 #include "Corvane/spots/RigsHoldWrites.h"
 #include "Corvane/spots/TabManager.h"
+#include "Corvane/spots/WorkingSave.h"
 #include "CorvaneCore/base/Executor.h"
+#include "tests/Corvane/spots/PipelineTestSupport.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
@@ -457,6 +459,47 @@ TEST_F(TabManagerTest, QuitFlushesWatchedManagersOnlyWhileTheyLive)
     tabs.reset();
     edits.flush();
     EXPECT_EQ(saves, saved);
+}
+
+// A batch (a folder deletion, an import) holds the library's saves; the working save writes
+// the spot into it, the player changes the board again at once, and the quit comes while the
+// batch's save is still in flight or just after it landed, before the next wait is over.
+TEST_F(TabManagerTest, ABoardEditAfterItsWriteWentIntoABatchIsOnDiskAfterTheQuit)
+{
+    enum class Landing { atQuit, beforeQuit, inStepsBeforeQuit };
+    // The quit's settle leaves the store saving at once, so the landing at quit comes last.
+    for (const auto& [landing, name] :
+         {std::pair{Landing::beforeQuit, "before quit"}, std::pair{Landing::inStepsBeforeQuit, "in steps before quit"},
+          std::pair{Landing::atQuit, "at quit"}}) {
+        SCOPED_TRACE(name);
+        SpotSession& river = openStored(std::string("Landing ") + name);
+        test::FakeWait wait;
+        WorkingSave working(river, wait.function());
+        std::optional<SpotStore::WriteBatch> batch = store->openWriteBatch();
+        river.boardSlots().setBoard({"Ah", "Kd", "7c"});
+        ASSERT_TRUE(working.noteEdit(true, store.get(), {}));
+        wait.elapse();
+        river.boardSlots().setBoard({"Ah", "Kd", "7c", "2s"});
+        ASSERT_TRUE(working.noteEdit(true, store.get(), {}));
+        if (landing == Landing::beforeQuit)
+            batch.reset();
+        if (landing == Landing::inStepsBeforeQuit) {
+            std::exchange(batch, std::nullopt)->endInSteps({});
+            test::runEventLoopTurns();
+        }
+        ASSERT_EQ(store->writeBatchDepth(), landing == Landing::atQuit ? 1 : 0);
+
+        UnsavedEdits edits;
+        tabs->watch(edits);
+        edits.flush();
+        batch.reset();
+        EXPECT_FALSE(river.hasUnwrittenEdit());
+        auto onDisk = PersistenceController::container(false, libraryFile());
+        const auto spots = onDisk->mainContext().fetch<SpotModel>();
+        const auto stored = std::ranges::find_if(spots, [&](const auto& spot) { return spot->id() == river.spotID(); });
+        ASSERT_NE(stored, spots.end());
+        EXPECT_EQ((*stored)->boardSlots(), (std::vector<std::string>{"Ah", "Kd", "7c", "2s", ""}));
+    }
 }
 
 } // namespace
