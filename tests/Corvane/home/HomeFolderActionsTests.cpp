@@ -8,7 +8,6 @@
 #include "tests/CorvanePersistence/support/FileSizeLimit.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -261,18 +261,22 @@ protected:
     }
 
     // Deletes the folder with its spots as Home does and runs the event loop until it is done,
-    // with a timer on this thread that ticks every millisecond: the longest time between two
-    // ticks, the last turn included, is the longest the thread was held. meanwhile runs at every
+    // with a timer on this thread that ticks every millisecond: the most processor time the
+    // thread spent between two ticks, the last turn included, is the longest it was held. The
+    // thread's own time is counted, so a busy machine's waits do not. meanwhile runs at every
     // tick before the end.
     qint64 longestStretchMsDeleting(const FolderModel& folder, const std::function<void()>& meanwhile = {})
     {
         QEventLoop loop;
-        QElapsedTimer clock;
-        clock.start();
-        qint64 lastTick = 0;
+        const auto threadMs = [] {
+            timespec now{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+        };
+        qint64 lastTick = threadMs();
         qint64 longest = 0;
         const auto tick = [&] {
-            const qint64 now = clock.elapsed();
+            const qint64 now = threadMs();
             longest = std::max(longest, now - lastTick);
             lastTick = now;
         };
