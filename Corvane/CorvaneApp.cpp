@@ -29,6 +29,7 @@
 #include "Corvane/platform/QtExecutor.h"
 #include "Corvane/ranges/RangeLibrary.h"
 #include "Corvane/settings/SettingsUsageData.h"
+#include "Corvane/settings/SettingsWords.h"
 #include "Corvane/spots/SampleSpot.h"
 #include "Corvane/spots/SpotSession.h"
 #include "Corvane/spots/SpotStore.h"

@@ -4,6 +4,8 @@
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/views/settings/CorvaneSettingsView.h"
+#include "Corvane/views/settings/SettingsPaneContent.h"
+#include "Corvane/views/settings/SettingsPaneContext.h"
 #include "Corvane/views/settings/SettingsPaneFrame.h"
 #include "Corvane/views/settings/SettingsRow.h"
 #include "Corvane/views/settings/SettingsSection.h"
@@ -16,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <memory>
 
 using namespace corvane;
 
@@ -23,7 +26,12 @@ namespace {
 
 // The Analysis pane's nine rows in their sections, each shown while it matches, as a pane
 // built from the words would.
-void benchAnalysisContent(SettingsPaneFrame& frame, CorvaneSettingsView& view)
+class BenchAnalysisPane final : public SettingsPaneContent {
+public:
+    void fill(SettingsPaneFrame& frame, SettingsPaneContext& view) override;
+};
+
+void BenchAnalysisPane::fill(SettingsPaneFrame& frame, SettingsPaneContext& view)
 {
     std::vector<QWidget*> rows;
     for (const SettingsWords::KeywordEntry& entry : SettingsWords::paneKeywords()) {
@@ -45,7 +53,7 @@ void BM_SettingsSearchKeystroke(benchmark::State& state)
     Preferences defaults{dir.path() + QStringLiteral("/bench.conf")};
     Theme theme{ThemeMode::light};
     CorvaneSettingsView view({defaults, theme, QStringLiteral("corvane.example")});
-    view.setPaneContent(SettingsPane::analysis, benchAnalysisContent);
+    view.setPaneContent(SettingsPane::analysis, std::make_unique<BenchAnalysisPane>());
     view.setPane(SettingsPane::analysis);
     view.resize(760, 560);
     view.show();

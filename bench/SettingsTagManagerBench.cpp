@@ -107,7 +107,7 @@ void BM_TagManagerRenamesATagOnEverySpot(benchmark::State& state)
         const QString to = round % 2 == 0 ? u"Renamed 17"_s : u"tag 17"_s;
         ++round;
         window.manager->startRename(from);
-        window.view->tagManager().renameText = to;
+        static_cast<HomePane&>(*window.view->paneContent(SettingsPane::home)).tagState().renameText = to;
         window.manager->commitRename();
         state.PauseTiming();
         // The lines the rebuild let go.

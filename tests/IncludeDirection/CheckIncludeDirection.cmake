@@ -1,7 +1,8 @@
 # Fails when a file includes a folder above its own. The folders of a module depend one
 # way, and so do the modules: Corvane -> CorvanePersistence -> CorvaneCore, with no Qt
 # header below Corvane. A test may include what its module may, and the tests of its
-# module and those below.
+# module and those below. Inside the folders listed as one-way, no two files (a header with
+# its source) include each other.
 #
 #   cmake -DROOT=<source tree> -P CheckIncludeDirection.cmake
 
@@ -27,6 +28,9 @@ set(APP_COMPONENT_FOLDERS components/design components/poker)
 # The views, lowest first in the same way; the main window hosts all the others.
 set(APP_VIEW_FOLDERS views/ranges views/analysis views/equity views/hands views/home views/settings
     views/onboarding views/gallery views/main)
+
+# The folders whose files use each other one way only.
+set(ONE_WAY_FOLDERS Corvane/views/settings)
 
 set(uses_CorvaneCore/base "")
 set(uses_CorvaneCore/cards CorvaneCore/base)
@@ -179,6 +183,24 @@ foreach(file IN LISTS sources)
             endif()
         elseif(NOT to IN_LIST reach_${from})
             fault("${file} includes ${target}: ${from} may not include ${to}, which is not below it")
+        elseif(to STREQUAL from AND from IN_LIST ONE_WAY_FOLDERS)
+            string(REGEX REPLACE "\\.[^./]+$" "" fileUnit ${file})
+            string(REGEX REPLACE "\\.[^./]+$" "" targetUnit ${target})
+            if(NOT fileUnit STREQUAL targetUnit)
+                list(APPEND oneWayUnits ${fileUnit})
+                list(APPEND usedBy_${fileUnit} ${targetUnit})
+            endif()
+        endif()
+    endforeach()
+endforeach()
+
+if(oneWayUnits)
+    list(REMOVE_DUPLICATES oneWayUnits)
+endif()
+foreach(unit IN LISTS oneWayUnits)
+    foreach(used IN LISTS usedBy_${unit})
+        if(unit STRLESS used AND unit IN_LIST usedBy_${used})
+            fault("${unit} and ${used} include each other: the files of their folder use each other one way")
         endif()
     endforeach()
 endforeach()

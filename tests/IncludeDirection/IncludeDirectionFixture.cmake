@@ -28,6 +28,8 @@ write(Corvane/spots/Document.h "#include \"Corvane/app/Service.h\"" "#include \"
 write(Corvane/analysis/Totals.h "#include \"Corvane/app/Service.h\"")
 write(Corvane/components/design/Button.h "#include \"Corvane/spots/Document.h\"")
 write(Corvane/views/main/Window.h "#include \"Corvane/views/home/Page.h\"" "#include \"Corvane/spots/Document.h\"")
+write(Corvane/views/settings/Pane.h "#include \"Corvane/views/settings/Window.h\"")
+write(Corvane/views/settings/Window.h "#include \"Corvane/views/settings/Context.h\"")
 write(tests/CorvanePersistence/store/StoreTests.cpp "#include \"CorvaneCore/cards/Card.h\""
       "#include \"tests/CorvaneCore/support/Text.h\"")
 
@@ -41,6 +43,8 @@ write(Corvane/app/Bus.h "#include \"Corvane/app/menu/Bar.h\"")
 write(Corvane/app/window/Scene.h "#include \"Corvane/app/menu/Bar.h\"")
 write(Corvane/views/home/Page.h "#include \"Corvane/components/design/Button.h\"" "#include \"Corvane/views/main/Window.h\"")
 write(CorvaneCore/ranges/Parser.h "#include \"Range.h\"")
+write(Corvane/views/settings/Context.h "#include \"Corvane/views/settings/Pane.h\"")
+write(Corvane/views/settings/Window.cpp "#include \"Corvane/views/settings/Pane.h\"")
 write(tests/CorvaneCore/support/Text.h "#include \"CorvanePersistence/store/Store.h\""
       "#include \"tests/CorvanePersistence/store/Fixture.h\"")
 
@@ -61,7 +65,8 @@ set(expected
     "Corvane/views/home/Page.h includes Corvane/views/main/Window.h: Corvane/views/home may not include Corvane/views/main, which is not below it"
     "Corvane/app/Bus.h includes Corvane/app/menu/Bar.h: Corvane/app may not include Corvane/app/menu, which is not below it"
     "Corvane/app/window/Scene.h includes Corvane/app/menu/Bar.h: Corvane/app/window may not include Corvane/app/menu, which is not below it"
-    "12 include(s) against the folder order in 26 files")
+    "Corvane/views/settings/Pane and Corvane/views/settings/Window include each other"
+    "13 include(s) against the folder order in 30 files")
 set(missing "")
 foreach(line IN LISTS expected)
     string(FIND "${output}" "${line}" at)
@@ -73,4 +78,4 @@ if(result EQUAL 0 OR missing)
     list(JOIN missing "\n  " text)
     message(FATAL_ERROR "the check missed faults of the fixture (exit ${result}):\n  ${text}\nit said:\n${output}")
 endif()
-message(STATUS "the check found each of the fixture's 12 faults and nothing else")
+message(STATUS "the check found each of the fixture's 13 faults and nothing else")

@@ -155,10 +155,11 @@ void AppMenuBar::fillEdit(QMenu& menu)
             mUndo->redo();
     });
     menu.addSeparator();
-    addItem(menu, u"Settings\u2026"_s, {keys(MenuShortcut::settings)}, unlessWelcome, [this] {
-        if (mHooks.openSettings)
-            mHooks.openSettings();
-    });
+    addItem(menu, SettingsWindowCommands::settingsTitle(), {keys(MenuShortcut::settings)},
+            SettingsWindowCommands::isEnabled, [this] {
+                if (mHooks.openSettings)
+                    mHooks.openSettings();
+            });
 }
 
 void AppMenuBar::fillView(QMenu& menu)
@@ -225,7 +226,7 @@ void AppMenuBar::fillWindow(QMenu& menu)
             [this, item] { TabMenu::post(item, mBus); });
     // The settings window, held back like Settings… while the first-launch sheet is up.
     menu.addSeparator();
-    addItem(menu, u"Corvane Settings"_s, {}, unlessWelcome, [this] {
+    addItem(menu, SettingsWindowCommands::windowTitle(), {}, SettingsWindowCommands::isEnabled, [this] {
         if (mHooks.openSettings)
             mHooks.openSettings();
     });

@@ -125,6 +125,25 @@ QString feedbackMailURL(QStringView address, QStringView versionLabel, QStringVi
 
 } // namespace HelpMenu
 
+namespace SettingsWindowCommands {
+
+QString settingsTitle()
+{
+    return u"Settings\u2026"_s;
+}
+
+QString windowTitle()
+{
+    return u"Corvane Settings"_s;
+}
+
+bool isEnabled(const MenuAvailability& availability)
+{
+    return !availability.welcomeInFront;
+}
+
+} // namespace SettingsWindowCommands
+
 namespace TabMenu {
 
 QString title(Item item)

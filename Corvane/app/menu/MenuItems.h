@@ -113,6 +113,17 @@ bool isEnabled(Item item, const MenuAvailability& availability);
 
 } // namespace TabMenu
 
+// The items that open the settings window: "Settings…" (Command-comma) in the Edit menu and
+// "Corvane Settings" in the Window menu. Both are held back while the first-launch sheet is up,
+// so the window cannot be opened from either menu then.
+namespace SettingsWindowCommands {
+
+QString settingsTitle();
+QString windowTitle();
+bool isEnabled(const MenuAvailability& availability);
+
+} // namespace SettingsWindowCommands
+
 // The workspace panel menu: a toggle per block, then Customize Panel… and Reset Layout.
 namespace PanelMenu {
 

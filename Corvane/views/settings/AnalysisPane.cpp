@@ -1,12 +1,15 @@
+#include "Corvane/views/settings/AnalysisPane.h"
+
 #include "Corvane/analysis/AnalysisCatalog.h"
 #include "Corvane/components/design/MacToggle.h"
 #include "Corvane/components/design/PopUpButton.h"
 #include "Corvane/platform/Preferences.h"
-#include "Corvane/views/settings/CorvaneSettingsView.h"
+#include "Corvane/settings/SettingsStoredValues.h"
+#include "Corvane/views/settings/SettingsPaneContext.h"
 #include "Corvane/views/settings/SettingsPaneFrame.h"
-#include "Corvane/views/settings/SettingsPanes.h"
 #include "Corvane/views/settings/SettingsRow.h"
 #include "Corvane/views/settings/SettingsSection.h"
+#include "Corvane/views/settings/SettingsWordsRow.h"
 
 #include <functional>
 #include <string>
@@ -16,11 +19,6 @@ using namespace Qt::StringLiterals;
 namespace corvane {
 
 namespace {
-
-QString analysisText(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
 
 // When a row is enabled, read afresh from the stored values, the key that decides it and the
 // reason its control gives while it is not.
@@ -51,11 +49,11 @@ struct AnalysisControl {
     std::function<void(bool)> setEnabled;
 };
 
-AnalysisControl analysisControl(CorvaneSettingsView& view, const AnalysisCatalog::Setting& setting,
+AnalysisControl analysisControl(SettingsPaneContext& context, const AnalysisCatalog::Setting& setting,
                                 const SettingsWords::Row& words, const QString& whyDisabled)
 {
-    SettingsStoredValues& values = view.values();
-    const QString key = analysisText(setting.key);
+    SettingsStoredValues& values = context.values();
+    const QString key = settingsWordsText(setting.key);
     const std::string rawKey(setting.key);
     if (setting.isOnOff()) {
         MacToggle::Options options{.label = words.name,
@@ -69,7 +67,7 @@ AnalysisControl analysisControl(CorvaneSettingsView& view, const AnalysisCatalog
         auto* toggle =
             new MacToggle(Binding<bool>{[&values, rawKey] { return values.analysisFlag(rawKey.c_str()); },
                                         [&values, key](const bool& on) { values.defaults().setBoolean(key, on); }},
-                          options, view.theme());
+                          options, context.theme());
         return {toggle, [toggle] { toggle->refresh(); },
                 [toggle, options, whyDisabled](bool on) {
                     MacToggle::Options shown = options;
@@ -85,10 +83,10 @@ AnalysisControl analysisControl(CorvaneSettingsView& view, const AnalysisCatalog
                                  .whyDisabled = std::nullopt,
                                  .help = std::nullopt};
     auto* popUp =
-        new PopUpButton(view.popUpChoices(setting.key),
+        new PopUpButton(context.popUpChoices(setting.key),
                         Binding<QString>{[&values, rawKey] { return values.analysisText(rawKey.c_str()); },
                                          [&values, key](const QString& raw) { values.defaults().setString(key, raw); }},
-                        options, view.theme());
+                        options, context.theme());
     return {popUp, [popUp] { popUp->refresh(); },
             [popUp, options, whyDisabled](bool on) {
                 PopUpButton::Options shown = options;
@@ -98,14 +96,14 @@ AnalysisControl analysisControl(CorvaneSettingsView& view, const AnalysisCatalog
             }};
 }
 
-SettingsRow* analysisRow(CorvaneSettingsView& view, const AnalysisCatalog::Setting& setting)
+SettingsRow* analysisRow(SettingsPaneContext& context, const AnalysisCatalog::Setting& setting)
 {
     const SettingsWords::Row words = SettingsWords::fromSetting(setting);
     const std::optional<AnalysisEnabling> enabling = analysisEnabling(setting.key);
-    AnalysisControl control = analysisControl(view, setting, words, enabling ? enabling->whyDisabled : QString());
-    auto* row = new SettingsRow(words.name, words.captionFor(QString()), true, control.widget, view.theme());
-    row->setWash(view.rowWash(settingsRowKeywords(view.words(), words.name)));
-    const auto applyEnabling = [row, control, enabling, &values = view.values()] {
+    AnalysisControl control = analysisControl(context, setting, words, enabling ? enabling->whyDisabled : QString());
+    auto* row = new SettingsRow(words.name, words.captionFor(QString()), true, control.widget, context.theme());
+    row->setWash(context.rowWash(context.rowKeywords(words.name)));
+    const auto applyEnabling = [row, control, enabling, &values = context.values()] {
         if (!enabling)
             return;
         const bool on = enabling->isEnabled(values);
@@ -113,8 +111,8 @@ SettingsRow* analysisRow(CorvaneSettingsView& view, const AnalysisCatalog::Setti
         control.setEnabled(on);
     };
     applyEnabling();
-    const QString key = analysisText(setting.key);
-    QObject::connect(&view.values().defaults(), &Preferences::changed, row,
+    const QString key = settingsWordsText(setting.key);
+    QObject::connect(&context.values().defaults(), &Preferences::changed, row,
                      [control, applyEnabling, enabling, key](const QString& changed) {
                          if (changed == key)
                              control.refresh();
@@ -126,24 +124,24 @@ SettingsRow* analysisRow(CorvaneSettingsView& view, const AnalysisCatalog::Setti
 
 } // namespace
 
-void fillAnalysisPane(SettingsPaneFrame& frame, CorvaneSettingsView& view)
+void AnalysisPane::fill(SettingsPaneFrame& frame, SettingsPaneContext& context)
 {
     // Consecutive settings of one heading share a section, titled by the first one's heading.
     std::optional<QString> section;
     std::vector<QWidget*> rows;
     const auto closeSection = [&] {
         if (!rows.empty())
-            frame.addContent(new SettingsSection(section, rows, nullptr, nullptr, view.theme()));
+            frame.addContent(new SettingsSection(section, rows, nullptr, nullptr, context.theme()));
         rows.clear();
     };
     for (const AnalysisCatalog::Setting& setting : AnalysisCatalog::settings()) {
-        const QString heading = analysisText(setting.section);
+        const QString heading = settingsWordsText(setting.section);
         if (heading != section) {
             closeSection();
             section = heading;
         }
-        if (view.rowMatches(settingsRowKeywords(view.words(), analysisText(setting.title))))
-            rows.push_back(analysisRow(view, setting));
+        if (context.rowMatches(context.rowKeywords(settingsWordsText(setting.title))))
+            rows.push_back(analysisRow(context, setting));
     }
     closeSection();
 }

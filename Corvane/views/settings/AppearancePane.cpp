@@ -1,15 +1,16 @@
+#include "Corvane/views/settings/AppearancePane.h"
+
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/components/design/MacToggle.h"
 #include "Corvane/components/design/MatrixCellColorMode.h"
 #include "Corvane/components/design/SegmentedControl.h"
 #include "Corvane/platform/Preferences.h"
-#include "Corvane/spots/SpotSession.h"
-#include "Corvane/views/settings/CorvaneSettingsView.h"
 #include "Corvane/views/settings/SampleCellsView.h"
+#include "Corvane/views/settings/SettingsPaneContext.h"
 #include "Corvane/views/settings/SettingsPaneFrame.h"
-#include "Corvane/views/settings/SettingsPanes.h"
 #include "Corvane/views/settings/SettingsRow.h"
 #include "Corvane/views/settings/SettingsSection.h"
+#include "Corvane/views/settings/SettingsWordsRow.h"
 #include "Corvane/views/settings/SuitSymbolsView.h"
 
 #include <QHBoxLayout>
@@ -21,25 +22,6 @@ namespace corvane {
 namespace {
 
 const QString cellColorKey = u"matrixCellColorMode"_s;
-
-QString appearanceText(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
-
-SegmentedControl::Options appearanceSegmentOptions(const QString& name)
-{
-    return {name, MacControlSize::regular, 0, true, std::nullopt, std::nullopt};
-}
-
-// The words row's choices as segments: the stored text as value, the shown word as title.
-std::vector<SegmentedControl::Segment<QString>> appearanceSegments(const SettingsWords::Row& row)
-{
-    std::vector<SegmentedControl::Segment<QString>> segments;
-    for (const AnalysisCatalog::Choice& choice : row.choices)
-        segments.push_back({appearanceText(choice.raw), appearanceText(choice.label), std::nullopt});
-    return segments;
-}
 
 // A control and what stands before it, side by side.
 QWidget* appearancePair(QWidget* first, QWidget* control, int spacing)
@@ -53,20 +35,7 @@ QWidget* appearancePair(QWidget* first, QWidget* control, int spacing)
     return pair;
 }
 
-SettingsRow* appearanceRow(CorvaneSettingsView& view, const QString& name, QWidget* control)
-{
-    const SettingsWords::Row* words = view.words().row(name);
-    auto* row = new SettingsRow(name, words ? words->captionFor(QString()) : std::nullopt, true, control, view.theme());
-    row->setWash(view.rowWash(settingsRowKeywords(view.words(), name)));
-    return row;
-}
-
-bool appearanceRowShown(CorvaneSettingsView& view, const QString& name)
-{
-    return view.rowMatches(settingsRowKeywords(view.words(), name));
-}
-
-SettingsRow* themeRow(CorvaneSettingsView& view, AppSettings& settings)
+SettingsRow* themeRow(SettingsPaneContext& context, AppSettings& settings)
 {
     std::vector<SegmentedControl::Segment<ThemeMode>> segments;
     for (ThemeMode mode : allThemeModes)
@@ -75,14 +44,14 @@ SettingsRow* themeRow(CorvaneSettingsView& view, AppSettings& settings)
         new SegmentedControl(segments,
                              Binding<ThemeMode>{[&settings] { return settings.themeMode(); },
                                                 [&settings](const ThemeMode& mode) { settings.setThemeMode(mode); }},
-                             appearanceSegmentOptions(u"Theme"_s), view.theme());
+                             settingsSegmentOptions(u"Theme"_s), context.theme());
     QObject::connect(&settings, &AppSettings::themeModeChanged, control, &SegmentedControl::refresh);
-    return appearanceRow(view, u"Theme"_s, control);
+    return settingsWordsRow(context, u"Theme"_s, control);
 }
 
-SettingsRow* cardColorsRow(CorvaneSettingsView& view, AppSettings& settings)
+SettingsRow* cardColorsRow(SettingsPaneContext& context, AppSettings& settings)
 {
-    const SettingsWords::Row& words = *view.words().row(u"Card colors");
+    const SettingsWords::Row& words = *context.words().row(u"Card colors");
     std::vector<SegmentedControl::Segment<CardColorMode>> segments;
     for (CardColorMode mode : allCardColorModes)
         segments.push_back({mode, words.label(rawValue(mode)), std::nullopt});
@@ -90,34 +59,34 @@ SettingsRow* cardColorsRow(CorvaneSettingsView& view, AppSettings& settings)
         segments,
         Binding<CardColorMode>{[&settings] { return settings.cardColorMode(); },
                                [&settings](const CardColorMode& mode) { settings.setCardColorMode(mode); }},
-        appearanceSegmentOptions(u"Card colors"_s), view.theme());
-    auto* symbols = new SuitSymbolsView(settings.cardColorMode(), view.theme());
+        settingsSegmentOptions(u"Card colors"_s), context.theme());
+    auto* symbols = new SuitSymbolsView(settings.cardColorMode(), context.theme());
     QObject::connect(&settings, &AppSettings::cardColorModeChanged, control, [control, symbols](CardColorMode mode) {
         control->refresh();
         symbols->setMode(mode);
     });
-    return appearanceRow(view, u"Card colors"_s, appearancePair(symbols, control, 12));
+    return settingsWordsRow(context, u"Card colors"_s, appearancePair(symbols, control, 12));
 }
 
-SettingsRow* gridColorsRow(CorvaneSettingsView& view)
+SettingsRow* gridColorsRow(SettingsPaneContext& context)
 {
-    Preferences& defaults = view.values().defaults();
-    auto* control =
-        new SegmentedControl(appearanceSegments(*view.words().row(u"Range grid colors")),
-                             Binding<QString>{[&defaults] { return rawValue(storedMatrixCellColorMode(defaults)); },
-                                              [&view](const QString& raw) { view.values().setCellColorRaw(raw); }},
-                             appearanceSegmentOptions(u"Range grid colors"_s), view.theme());
-    auto* cells = new SampleCellsView(storedMatrixCellColorMode(defaults), view.theme());
+    Preferences& defaults = context.values().defaults();
+    auto* control = new SegmentedControl(
+        settingsWordsSegments(*context.words().row(u"Range grid colors")),
+        Binding<QString>{[&defaults] { return rawValue(storedMatrixCellColorMode(defaults)); },
+                         [&context](const QString& raw) { context.values().setCellColorRaw(raw); }},
+        settingsSegmentOptions(u"Range grid colors"_s), context.theme());
+    auto* cells = new SampleCellsView(storedMatrixCellColorMode(defaults), context.theme());
     QObject::connect(&defaults, &Preferences::changed, control, [control, cells, &defaults](const QString& key) {
         if (key != cellColorKey)
             return;
         control->refresh();
         cells->setMode(storedMatrixCellColorMode(defaults));
     });
-    return appearanceRow(view, u"Range grid colors"_s, appearancePair(cells, control, 8));
+    return settingsWordsRow(context, u"Range grid colors"_s, appearancePair(cells, control, 8));
 }
 
-SettingsRow* windowShapeRow(CorvaneSettingsView& view, AppSettings& settings)
+SettingsRow* windowShapeRow(SettingsPaneContext& context, AppSettings& settings)
 {
     const QString name = u"Allow any window shape"_s;
     // The row shows the label and caption; the switch only carries them for a screen reader.
@@ -127,53 +96,33 @@ SettingsRow* windowShapeRow(CorvaneSettingsView& view, AppSettings& settings)
                       MacToggle::Options{.label = name,
                                          .kind = MacToggle::Kind::switch_,
                                          .size = MacControlSize::regular,
-                                         .caption = view.words().row(name)->captionFor(QString()),
+                                         .caption = context.words().row(name)->captionFor(QString()),
                                          .showsLabel = false,
                                          .isEnabled = true,
                                          .whyDisabled = std::nullopt,
                                          .help = std::nullopt},
-                      view.theme());
+                      context.theme());
     QObject::connect(&settings, &AppSettings::windowShapeChanged, control, &MacToggle::refresh);
-    return appearanceRow(view, name, control);
+    return settingsWordsRow(context, name, control);
 }
 
 } // namespace
 
-void fillAppearancePane(SettingsPaneFrame& frame, CorvaneSettingsView& view, AppSettings& settings)
+void AppearancePane::fill(SettingsPaneFrame& frame, SettingsPaneContext& context)
 {
+    AppSettings& settings = mSettings;
     std::vector<QWidget*> looks;
-    if (appearanceRowShown(view, u"Theme"_s))
-        looks.push_back(themeRow(view, settings));
-    if (appearanceRowShown(view, u"Card colors"_s))
-        looks.push_back(cardColorsRow(view, settings));
-    if (appearanceRowShown(view, u"Range grid colors"_s))
-        looks.push_back(gridColorsRow(view));
+    if (context.showsRow(u"Theme"_s))
+        looks.push_back(themeRow(context, settings));
+    if (context.showsRow(u"Card colors"_s))
+        looks.push_back(cardColorsRow(context, settings));
+    if (context.showsRow(u"Range grid colors"_s))
+        looks.push_back(gridColorsRow(context));
     if (!looks.empty())
-        frame.addContent(new SettingsSection(std::nullopt, looks, nullptr, nullptr, view.theme()));
-    if (appearanceRowShown(view, u"Allow any window shape"_s))
+        frame.addContent(new SettingsSection(std::nullopt, looks, nullptr, nullptr, context.theme()));
+    if (context.showsRow(u"Allow any window shape"_s))
         frame.addContent(
-            new SettingsSection(std::nullopt, {windowShapeRow(view, settings)}, nullptr, nullptr, view.theme()));
-}
-
-void fillSpotPane(SettingsPaneFrame& frame, CorvaneSettingsView& view)
-{
-    const QString name = u"Starts with"_s;
-    if (!appearanceRowShown(view, name))
-        return;
-    Preferences& defaults = view.values().defaults();
-    const SettingsWords::Row& words = *view.words().row(name);
-    auto* control = new SegmentedControl(
-        appearanceSegments(words),
-        Binding<QString>{[&defaults] { return appearanceText(rawValue(spotStartsWith(defaults))); },
-                         [&view](const QString& raw) { view.values().setStartsWithRaw(raw); }},
-        appearanceSegmentOptions(name), view.theme());
-    const QString key = appearanceText(spotStartsWithKey);
-    QObject::connect(&defaults, &Preferences::changed, control, [control, key](const QString& changed) {
-        if (changed == key)
-            control->refresh();
-    });
-    frame.addContent(
-        new SettingsSection(words.section, {appearanceRow(view, name, control)}, nullptr, nullptr, view.theme()));
+            new SettingsSection(std::nullopt, {windowShapeRow(context, settings)}, nullptr, nullptr, context.theme()));
 }
 
 } // namespace corvane

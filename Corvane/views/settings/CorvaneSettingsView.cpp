@@ -2,12 +2,13 @@
 
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/app/menu/KeyViews.h"
-#include "Corvane/components/design/ConfirmationAlert.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/Symbol.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
+#include "Corvane/views/settings/SettingsPaneContent.h"
+#include "Corvane/views/settings/SettingsPaneContext.h"
 #include "Corvane/views/settings/SettingsPaneFrame.h"
 #include "Corvane/views/settings/SettingsSidebar.h"
 
@@ -15,6 +16,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <optional>
+#include <set>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -74,7 +78,8 @@ private:
 } // namespace
 
 CorvaneSettingsView::CorvaneSettingsView(Services services, QWidget* parent)
-    : QWidget(parent), mTheme(services.theme), mValues(services.defaults), mWords(services.feedHost)
+    : QWidget(parent), mTheme(services.theme),
+      mContext(new SettingsPaneContext(services.defaults, services.theme, services.feedHost, *this))
 {
     setObjectName(u"CorvaneSettingsView"_s);
     setMinimumSize(minimumSize);
@@ -98,63 +103,7 @@ CorvaneSettingsView::CorvaneSettingsView(Services services, QWidget* parent)
             &CorvaneSettingsView::takePendingPane);
     connect(&mTheme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
     mList->select(mPane);
-    makeAlerts();
     showPane();
-}
-
-void CorvaneSettingsView::makeAlerts()
-{
-    const auto flag = [](std::function<bool()> shown, std::function<void()> clear) {
-        return Binding<bool>{std::move(shown), [clear = std::move(clear)](const bool& on) {
-                                 if (!on)
-                                     clear();
-                             }};
-    };
-    mArchiveAlert = new ConfirmationAlert(
-        this, flag([this] { return mArchivePrompt.has_value(); }, [this] { mArchivePrompt.reset(); }),
-        [this](const Confirmation::Answer& answer) {
-            // The prompt is already cleared when the answer comes: the action runs on a copy.
-            if (answer.role == Confirmation::Answer::Role::plain && mPromptActions.archive && mArchiveAsked)
-                mPromptActions.archive(*mArchiveAsked);
-        });
-    mDeleteAlert = new ConfirmationAlert(
-        this, flag([this] { return mDeletePrompt.has_value(); }, [this] { mDeletePrompt.reset(); }),
-        [this](const Confirmation::Answer& answer) {
-            if (answer.role == Confirmation::Answer::Role::destructive && mPromptActions.deleteForGood && mDeleteAsked)
-                mPromptActions.deleteForGood(*mDeleteAsked);
-        });
-    mUpdatesAlert = new ConfirmationAlert(
-        this, flag([this] { return mUpdatesAnswer.has_value(); }, [this] { mUpdatesAnswer.reset(); }),
-        [](const Confirmation::Answer&) {});
-}
-
-void CorvaneSettingsView::setArchivePrompt(std::optional<HomeTagRegistry::ArchivePrompt> prompt)
-{
-    mArchivePrompt = prompt;
-    mArchiveAsked = prompt;
-    std::optional<Confirmation> shown;
-    if (prompt)
-        shown = Confirmation{.question = u"Archive \u201C"_s + prompt->name + u"\u201D?"_s,
-                             .message = prompt->message(),
-                             .answers = {{u"Archive"_s, Confirmation::Answer::Role::plain},
-                                         {u"Cancel"_s, Confirmation::Answer::Role::cancel}}};
-    mArchiveAlert->setConfirmation(shown);
-    mArchiveAlert->refresh();
-}
-
-void CorvaneSettingsView::setDeletePrompt(std::optional<HomeTagRegistry::DeletePrompt> prompt)
-{
-    mDeletePrompt = prompt;
-    mDeleteAsked = prompt;
-    mDeleteAlert->setConfirmation(prompt ? std::optional(prompt->confirmation()) : std::nullopt);
-    mDeleteAlert->refresh();
-}
-
-void CorvaneSettingsView::setUpdatesAnswer(std::optional<Confirmation> answer)
-{
-    mUpdatesAnswer = answer;
-    mUpdatesAlert->setConfirmation(answer);
-    mUpdatesAlert->refresh();
 }
 
 CorvaneSettingsView::~CorvaneSettingsView() = default;
@@ -174,11 +123,11 @@ QWidget* CorvaneSettingsView::makeSidebar()
     line->setContentsMargins(sidebarInset, 0, sidebarInset, 0);
     line->setSpacing(searchSpacing);
     line->addWidget(new SettingsSearchMark(mTheme, search), 0, Qt::AlignVCenter);
-    mSearch = new MacTextField({[this] { return mQuery; }, [this](const QString& typed) { setQuery(typed); }},
-                               MacTextField::Spec{.label = u"Search settings"_s,
-                                                  .prompt = u"Search settings\u2026"_s,
-                                                  .size = MacControlSize::small},
-                               mTheme, search);
+    mSearch = new MacTextField(
+        {[this] { return mContext->query(); }, [this](const QString& typed) { setQuery(typed); }},
+        MacTextField::Spec{
+            .label = u"Search settings"_s, .prompt = u"Search settings\u2026"_s, .size = MacControlSize::small},
+        mTheme, search);
     line->addWidget(mSearch, 1, Qt::AlignVCenter);
     column->addWidget(search);
     column->addSpacing((topBarHeight - searchRowHeight) / 2);
@@ -219,12 +168,15 @@ void CorvaneSettingsView::takePendingPane()
         setPane(*pending);
 }
 
+const QString& CorvaneSettingsView::query() const
+{
+    return mContext->query();
+}
+
 void CorvaneSettingsView::setQuery(const QString& query)
 {
-    if (query == mQuery)
+    if (!mContext->setQuery(query))
         return;
-    mQuery = query;
-    mMatching = mWords.matchingPanes(query);
     mSearch->refresh();
     switchForQuery();
     showPane();
@@ -233,47 +185,23 @@ void CorvaneSettingsView::setQuery(const QString& query)
 
 void CorvaneSettingsView::switchForQuery()
 {
-    if (SettingsWords::normalizedQuery(mQuery).isEmpty())
+    if (SettingsWords::normalizedQuery(mContext->query()).isEmpty())
         return;
-    if (!mMatching.contains(mPane) && mMatching.size() == 1)
-        setPane(*mMatching.begin());
+    const std::set<SettingsPane>& matching = mContext->matchingPanes();
+    if (!matching.contains(mPane) && matching.size() == 1)
+        setPane(*matching.begin());
 }
 
-bool CorvaneSettingsView::noMatches() const
-{
-    return !SettingsWords::normalizedQuery(mQuery).isEmpty() && mMatching.empty();
-}
-
-std::optional<QString> CorvaneSettingsView::noMatchLine() const
-{
-    return noMatches() ? mWords.noMatchLine(mQuery) : std::nullopt;
-}
-
-bool CorvaneSettingsView::rowMatches(QStringView keywords) const
-{
-    return SettingsWords::normalizedQuery(mQuery).isEmpty() || mWords.matches(keywords, mQuery);
-}
-
-std::optional<NamedColor> CorvaneSettingsView::rowWash(QStringView keywords) const
-{
-    return mWords.matches(keywords, mQuery) ? std::optional(Palette::accentSoft) : std::nullopt;
-}
-
-std::vector<PopUpButton::Choice<QString>> CorvaneSettingsView::popUpChoices(std::string_view settingKey) const
-{
-    std::vector<PopUpButton::Choice<QString>> choices;
-    for (const AnalysisCatalog::Choice& choice : SettingsWords::rowForSetting(settingKey).choices)
-        choices.push_back({QString::fromUtf8(choice.raw.data(), static_cast<qsizetype>(choice.raw.size())),
-                           QString::fromUtf8(choice.label.data(), static_cast<qsizetype>(choice.label.size())),
-                           std::nullopt});
-    return choices;
-}
-
-void CorvaneSettingsView::setPaneContent(SettingsPane pane, PaneContent content)
+void CorvaneSettingsView::setPaneContent(SettingsPane pane, std::unique_ptr<SettingsPaneContent> content)
 {
     mContents[static_cast<std::size_t>(pane)] = std::move(content);
     if (pane == mPane)
         showPane();
+}
+
+SettingsPaneContent* CorvaneSettingsView::paneContent(SettingsPane pane) const
+{
+    return mContents[static_cast<std::size_t>(pane)].get();
 }
 
 void CorvaneSettingsView::showPane()
@@ -281,19 +209,14 @@ void CorvaneSettingsView::showPane()
     mFrame->setUpdatesEnabled(false);
     mFrame->clearContent();
     mNote = nullptr;
-    if (const std::optional<QString> line = noMatchLine()) {
+    if (const std::optional<QString> line = mContext->noMatchLine()) {
         mNote = new Note({*line, false}, std::nullopt, {}, {}, mTheme);
         mFrame->addContent(mNote);
     }
-    if (const PaneContent& content = mContents[static_cast<std::size_t>(mPane)])
-        content(*mFrame, *this);
+    if (SettingsPaneContent* content = paneContent(mPane))
+        content->fill(*mFrame, *mContext);
     mFrame->setUpdatesEnabled(true);
-    markMatches();
-}
-
-void CorvaneSettingsView::markMatches()
-{
-    mModel->setMatched(mMatching, mPane);
+    mModel->setMatched(mContext->matchingPanes(), mPane);
 }
 
 void CorvaneSettingsView::showEvent(QShowEvent* event)

@@ -1,13 +1,15 @@
+#include "Corvane/views/settings/PreflopPane.h"
+
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/components/design/MacToggle.h"
 #include "Corvane/components/design/PopUpButton.h"
-#include "Corvane/views/settings/CorvaneSettingsView.h"
 #include "Corvane/views/settings/PreflopRangesPane.h"
+#include "Corvane/views/settings/SettingsPaneContext.h"
 #include "Corvane/views/settings/SettingsPaneFrame.h"
-#include "Corvane/views/settings/SettingsPanes.h"
 #include "Corvane/views/settings/SettingsRow.h"
 #include "Corvane/views/settings/SettingsSection.h"
 #include "Corvane/views/settings/SettingsText.h"
+#include "Corvane/views/settings/SettingsWordsRow.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,27 +17,22 @@ namespace corvane {
 
 namespace {
 
-QString preflopText(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
-
-SettingsRow* preflopRow(CorvaneSettingsView& view, const QString& name, const std::optional<QString>& caption,
+SettingsRow* preflopRow(SettingsPaneContext& context, const QString& name, const std::optional<QString>& caption,
                         QWidget* control)
 {
-    auto* row = new SettingsRow(name, caption, true, control, view.theme());
-    row->setWash(view.rowWash(settingsRowKeywords(view.words(), name)));
+    auto* row = new SettingsRow(name, caption, true, control, context.theme());
+    row->setWash(context.rowWash(context.rowKeywords(name)));
     return row;
 }
 
-SettingsRow* rankingRow(CorvaneSettingsView& view, AppSettings& settings)
+SettingsRow* rankingRow(SettingsPaneContext& context, AppSettings& settings)
 {
-    const SettingsWords::Row& words = *view.words().row(u"Ranking");
+    const SettingsWords::Row& words = *context.words().row(u"Ranking");
     // Only the choices that name a ranking the engine has.
     std::vector<PopUpButton::Choice<HandRankingMode>> choices;
     for (const AnalysisCatalog::Choice& choice : words.choices)
         if (const std::optional<HandRankingMode> mode = handRankingModeFromRaw(choice.raw))
-            choices.push_back({*mode, preflopText(choice.label), std::nullopt});
+            choices.push_back({*mode, settingsWordsText(choice.label), std::nullopt});
     auto* control = new PopUpButton(
         choices,
         Binding<HandRankingMode>{[&settings] { return settings.handRankingMode(); },
@@ -46,9 +43,9 @@ SettingsRow* rankingRow(CorvaneSettingsView& view, AppSettings& settings)
                              .isEnabled = true,
                              .whyDisabled = std::nullopt,
                              .help = std::nullopt},
-        view.theme());
-    const auto caption = [&words](HandRankingMode mode) { return words.captionFor(preflopText(rawValue(mode))); };
-    SettingsRow* row = preflopRow(view, words.name, caption(settings.handRankingMode()), control);
+        context.theme());
+    const auto caption = [&words](HandRankingMode mode) { return words.captionFor(settingsWordsText(rawValue(mode))); };
+    SettingsRow* row = preflopRow(context, words.name, caption(settings.handRankingMode()), control);
     QObject::connect(&settings, &AppSettings::handRankingModeChanged, row,
                      [row, control, caption](HandRankingMode mode) {
                          control->refresh();
@@ -57,9 +54,9 @@ SettingsRow* rankingRow(CorvaneSettingsView& view, AppSettings& settings)
     return row;
 }
 
-SettingsRow* roundingRow(CorvaneSettingsView& view, AppSettings& settings)
+SettingsRow* roundingRow(SettingsPaneContext& context, AppSettings& settings)
 {
-    const SettingsWords::Row& words = *view.words().row(u"Round Top % to whole hands");
+    const SettingsWords::Row& words = *context.words().row(u"Round Top % to whole hands");
     auto* control = new MacToggle(Binding<bool>{[&settings] { return settings.roundTopPercent(); },
                                                 [&settings](const bool& on) { settings.setRoundTopPercent(on); }},
                                   MacToggle::Options{.label = words.name,
@@ -70,8 +67,8 @@ SettingsRow* roundingRow(CorvaneSettingsView& view, AppSettings& settings)
                                                      .isEnabled = true,
                                                      .whyDisabled = std::nullopt,
                                                      .help = std::nullopt},
-                                  view.theme());
-    SettingsRow* row = preflopRow(view, words.name, words.captionForSwitch(settings.roundTopPercent()), control);
+                                  context.theme());
+    SettingsRow* row = preflopRow(context, words.name, words.captionForSwitch(settings.roundTopPercent()), control);
     QObject::connect(&settings, &AppSettings::roundTopPercentChanged, row, [row, control, &words](bool on) {
         MacToggle::Options options = control->options();
         options.caption = words.captionForSwitch(on);
@@ -83,18 +80,20 @@ SettingsRow* roundingRow(CorvaneSettingsView& view, AppSettings& settings)
 
 } // namespace
 
-void fillPreflopPane(SettingsPaneFrame& frame, CorvaneSettingsView& view, AppSettings& settings)
+void PreflopPane::fill(SettingsPaneFrame& frame, SettingsPaneContext& context)
 {
-    const QString families = settingsRowKeywords(view.words(), SettingsWords::typeFamilies().front());
-    if (view.rowMatches(families))
-        frame.addContent(new PreflopRangesPane(view.values().defaults(), view.rowWash(families), view.theme()));
+    AppSettings& settings = mSettings;
+    const QString families = context.rowKeywords(SettingsWords::typeFamilies().front());
+    if (context.rowMatches(families))
+        frame.addContent(
+            new PreflopRangesPane(context.values().defaults(), context.rowWash(families), context.theme()));
     std::vector<QWidget*> rows;
-    if (view.rowMatches(settingsRowKeywords(view.words(), u"Ranking")))
-        rows.push_back(rankingRow(view, settings));
-    if (view.rowMatches(settingsRowKeywords(view.words(), u"Round Top % to whole hands")))
-        rows.push_back(roundingRow(view, settings));
+    if (context.rowMatches(context.rowKeywords(u"Ranking")))
+        rows.push_back(rankingRow(context, settings));
+    if (context.rowMatches(context.rowKeywords(u"Round Top % to whole hands")))
+        rows.push_back(roundingRow(context, settings));
     if (!rows.empty())
-        frame.addContent(new SettingsSection(u"Top % ranking"_s, rows, nullptr, nullptr, view.theme()));
+        frame.addContent(new SettingsSection(u"Top % ranking"_s, rows, nullptr, nullptr, context.theme()));
 }
 
 } // namespace corvane

@@ -1,27 +1,11 @@
 #include "Corvane/views/settings/PrivacyUpdatesPane.h"
 
-#include "Corvane/components/design/MacToggle.h"
-#include "Corvane/components/design/PushButton.h"
-#include "Corvane/components/design/Theme.h"
-#include "Corvane/components/design/TypeStyle.h"
-#include "Corvane/platform/Preferences.h"
 #include "Corvane/settings/SettingsUsageData.h"
-#include "Corvane/settings/SettingsWords.h"
 #include "Corvane/updates/UpdateChecker.h"
-#include "Corvane/views/ranges/StrengthGroupsEditorPanel.h"
-#include "Corvane/views/ranges/StrengthGroupsPaneView.h"
-#include "Corvane/views/settings/CorvaneSettingsView.h"
+#include "Corvane/views/settings/SettingsPaneContext.h"
 #include "Corvane/views/settings/SettingsPaneFrame.h"
-#include "Corvane/views/settings/SettingsPanes.h"
-#include "Corvane/views/settings/SettingsRow.h"
-#include "Corvane/views/settings/SettingsSection.h"
-#include "Corvane/views/settings/SettingsText.h"
 #include "Corvane/views/settings/SettingsUpdatesCard.h"
-
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPointer>
-#include <QVBoxLayout>
+#include "Corvane/views/settings/SettingsUsageDataCard.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,78 +14,20 @@ namespace corvane {
 namespace {
 
 const QString analyticsKeywords = u"analytics"_s;
-const QString strengthKeywords = u"preset strength groups paint groups matrix brush swatch color"_s;
 
 } // namespace
 
-SettingsUsageDataCard::SettingsUsageDataCard(SettingsUsageData& model, std::optional<NamedColor> wash,
-                                             const Theme& theme, QWidget* parent)
-    : QWidget(parent)
+PrivacyUpdatesPane::PrivacyUpdatesPane(UpdateChecker* updates, SettingsUsageData* usageData)
+    : mUpdates(updates), mUsageData(usageData)
 {
-    const SettingsWords words;
-    const QString title = u"Share anonymous usage data"_s;
-    const SettingsWords::Row* row = words.row(title);
-    const std::optional<QString> caption = row->captionFor(QString());
-    mSwitch = settingsRowSwitch(title, caption,
-                                Binding<bool>{[&model] { return model.isSharingEnabled(); },
-                                              [&model](const bool& on) { model.setSharingEnabled(on); }},
-                                theme);
-    connect(&model, &SettingsUsageData::sharingChanged, mSwitch, &MacToggle::refresh);
-    auto* shown = new SettingsRow(title, caption, true, mSwitch, theme);
-    shown->setWash(wash);
-
-    // The link's only markup is our own anchor around the escaped words; whatever it asks
-    // for, the privacy page opens, in the browser.
-    const QString linkWords = words.row(u"Privacy policy")->name;
-    mLink = new QLabel;
-    mLink->setFont(TypeStyle::body.font());
-    mLink->setOpenExternalLinks(false);
-    mLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    const auto paint = [this, &theme, &model, linkWords] {
-        if (!model.privacyPage()) {
-            mLink->setTextFormat(Qt::PlainText);
-            mLink->setText(linkWords);
-            return;
-        }
-        mLink->setTextFormat(Qt::RichText);
-        mLink->setText(u"<a href=\"#privacy\" style=\"color:"_s +
-                       Palette::accentStrong.resolve(theme.appearance()).name() + u"; text-decoration:underline\">"_s +
-                       linkWords.toHtmlEscaped() + u"</a>"_s);
-    };
-    paint();
-    connect(&theme, &Theme::appearanceChanged, mLink, paint);
-    connect(mLink, &QLabel::linkActivated, this, [&model](const QString&) { model.openPrivacyPage(); });
-    mLink->setAccessibleName(linkWords);
-
-    mSection = new SettingsSection(row->section, {shown}, nullptr, mLink, theme);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(mSection);
 }
 
-void fillStrengthGroupsPane(SettingsPaneFrame& frame, CorvaneSettingsView& view, UndoCenter* undo)
+void PrivacyUpdatesPane::fill(SettingsPaneFrame& frame, SettingsPaneContext& context)
 {
-    if (!view.rowMatches(strengthKeywords))
-        return;
-    Preferences& defaults = view.values().defaults();
-    const Theme& theme = view.theme();
-    QPointer<CorvaneSettingsView> over(&view);
-    frame.addContent(new StrengthGroupsPaneView(
-        defaults,
-        [over, &defaults, &theme, undo] {
-            if (over && undo)
-                StrengthGroupsEditorPanel::open(over->window(), defaults, theme, *undo);
-        },
-        theme, view.rowWash(strengthKeywords)));
-}
-
-void fillPrivacyUpdatesPane(SettingsPaneFrame& frame, CorvaneSettingsView& view, UpdateChecker* updates,
-                            SettingsUsageData* usageData)
-{
-    if (updates)
-        addSettingsUpdatesCard(frame, view, *updates);
-    if (usageData && view.rowMatches(analyticsKeywords))
-        frame.addContent(new SettingsUsageDataCard(*usageData, view.rowWash(analyticsKeywords), view.theme()));
+    if (mUpdates)
+        addSettingsUpdatesCard(frame, context, *mUpdates);
+    if (mUsageData && context.rowMatches(analyticsKeywords))
+        frame.addContent(new SettingsUsageDataCard(*mUsageData, context.rowWash(analyticsKeywords), context.theme()));
 }
 
 } // namespace corvane

@@ -1,65 +1,28 @@
 #include "Corvane/views/settings/SettingsPanes.h"
 
-#include "Corvane/components/design/MacToggle.h"
-#include "Corvane/settings/SettingsUsageData.h"
-#include "Corvane/settings/SettingsWords.h"
-#include "Corvane/spots/SpotStore.h"
-#include "Corvane/updates/UpdateChecker.h"
+#include "Corvane/views/settings/AnalysisPane.h"
+#include "Corvane/views/settings/AppearancePane.h"
 #include "Corvane/views/settings/CorvaneSettingsView.h"
 #include "Corvane/views/settings/HomePane.h"
+#include "Corvane/views/settings/PreflopPane.h"
 #include "Corvane/views/settings/PrivacyUpdatesPane.h"
+#include "Corvane/views/settings/SpotPane.h"
+#include "Corvane/views/settings/StrengthGroupsPane.h"
 
-#include <QPointer>
+#include <memory>
 
 namespace corvane {
 
-MacToggle* settingsRowSwitch(const QString& title, const std::optional<QString>& caption, Binding<bool> binding,
-                             const Theme& theme)
-{
-    return new MacToggle(std::move(binding),
-                         MacToggle::Options{.label = title,
-                                            .kind = MacToggle::Kind::switch_,
-                                            .size = MacControlSize::regular,
-                                            .caption = caption,
-                                            .showsLabel = false,
-                                            .isEnabled = true,
-                                            .whyDisabled = std::nullopt,
-                                            .help = std::nullopt},
-                         theme);
-}
-
-QString settingsRowKeywords(const SettingsWords& words, QStringView rowName)
-{
-    for (const SettingsWords::KeywordEntry& entry : SettingsWords::paneKeywords())
-        for (const SettingsWords::Row* row : words.rowsByKeywords(entry.keywords))
-            if (row->name == rowName)
-                return entry.keywords;
-    return {};
-}
-
 void installSettingsPanes(CorvaneSettingsView& view, AppSettings& settings, SettingsPaneServices services)
 {
-    view.setPaneContent(SettingsPane::home, [spots = QPointer<SpotStore>(services.spots)](SettingsPaneFrame& frame,
-                                                                                          CorvaneSettingsView& shown) {
-        fillHomePane(frame, shown, spots);
-    });
-    view.setPaneContent(SettingsPane::strengthGroups,
-                        [undo = services.undo](SettingsPaneFrame& frame, CorvaneSettingsView& shown) {
-                            fillStrengthGroupsPane(frame, shown, undo);
-                        });
-    view.setPaneContent(SettingsPane::privacyUpdates, [updates = QPointer<UpdateChecker>(services.updates),
-                                                       usage = QPointer<SettingsUsageData>(services.usageData)](
-                                                          SettingsPaneFrame& frame, CorvaneSettingsView& shown) {
-        fillPrivacyUpdatesPane(frame, shown, updates, usage);
-    });
-    view.setPaneContent(SettingsPane::appearance, [&settings](SettingsPaneFrame& frame, CorvaneSettingsView& shown) {
-        fillAppearancePane(frame, shown, settings);
-    });
-    view.setPaneContent(SettingsPane::spot, fillSpotPane);
-    view.setPaneContent(SettingsPane::analysis, fillAnalysisPane);
-    view.setPaneContent(SettingsPane::preflop, [&settings](SettingsPaneFrame& frame, CorvaneSettingsView& shown) {
-        fillPreflopPane(frame, shown, settings);
-    });
+    view.setPaneContent(SettingsPane::appearance, std::make_unique<AppearancePane>(settings));
+    view.setPaneContent(SettingsPane::home, std::make_unique<HomePane>(services.spots));
+    view.setPaneContent(SettingsPane::spot, std::make_unique<SpotPane>());
+    view.setPaneContent(SettingsPane::analysis, std::make_unique<AnalysisPane>());
+    view.setPaneContent(SettingsPane::preflop, std::make_unique<PreflopPane>(settings));
+    view.setPaneContent(SettingsPane::strengthGroups, std::make_unique<StrengthGroupsPane>(services.undo));
+    view.setPaneContent(SettingsPane::privacyUpdates,
+                        std::make_unique<PrivacyUpdatesPane>(services.updates, services.usageData));
 }
 
 } // namespace corvane

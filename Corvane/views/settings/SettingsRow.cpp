@@ -1,5 +1,6 @@
 #include "Corvane/views/settings/SettingsRow.h"
 
+#include "Corvane/components/design/MacToggle.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/views/settings/SettingsText.h"
@@ -130,6 +131,21 @@ double SettingsRow::labelOpacity() const
 {
     const auto* dim = qobject_cast<const QGraphicsOpacityEffect*>(mLabels->graphicsEffect());
     return dim ? dim->opacity() : 1.0;
+}
+
+MacToggle* settingsRowSwitch(const QString& title, const std::optional<QString>& caption, Binding<bool> binding,
+                             const Theme& theme)
+{
+    return new MacToggle(std::move(binding),
+                         MacToggle::Options{.label = title,
+                                            .kind = MacToggle::Kind::switch_,
+                                            .size = MacControlSize::regular,
+                                            .caption = caption,
+                                            .showsLabel = false,
+                                            .isEnabled = true,
+                                            .whyDisabled = std::nullopt,
+                                            .help = std::nullopt},
+                         theme);
 }
 
 } // namespace corvane

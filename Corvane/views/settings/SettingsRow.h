@@ -12,8 +12,11 @@ class QVBoxLayout;
 
 namespace corvane {
 
+class MacToggle;
 class SettingsText;
 class Theme;
+template<typename T>
+struct Binding;
 
 // The hairline between two rows of a settings card: 1 tall, inset 14 from both sides of the
 // row below it and laid over the last line of the row above. Over a card's first row it lies
@@ -93,5 +96,10 @@ private:
     QWidget* mLabels = nullptr;
     QWidget* mControl = nullptr;
 };
+
+// The switch of a settings row: regular size, always enabled; the row shows the title and
+// caption, the switch carries them for a screen reader.
+MacToggle* settingsRowSwitch(const QString& title, const std::optional<QString>& caption, Binding<bool> binding,
+                             const Theme& theme);
 
 } // namespace corvane

@@ -5,9 +5,8 @@
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/settings/SettingsWords.h"
 #include "Corvane/updates/UpdateChecker.h"
-#include "Corvane/views/settings/CorvaneSettingsView.h"
+#include "Corvane/views/settings/SettingsPaneContext.h"
 #include "Corvane/views/settings/SettingsPaneFrame.h"
-#include "Corvane/views/settings/SettingsPanes.h"
 #include "Corvane/views/settings/SettingsRow.h"
 #include "Corvane/views/settings/SettingsSection.h"
 #include "Corvane/views/settings/SettingsText.h"
@@ -163,32 +162,32 @@ QWidget* SettingsUpdatesCard::makeVersionRow()
     return mVersionRow;
 }
 
-void addSettingsUpdatesCard(SettingsPaneFrame& frame, CorvaneSettingsView& view, UpdateChecker& updates)
+void addSettingsUpdatesCard(SettingsPaneFrame& frame, SettingsPaneContext& context, UpdateChecker& updates)
 {
-    const QString versionKeywords = settingsRowKeywords(view.words(), updatesVersionName);
-    const QString automaticKeywords = settingsRowKeywords(view.words(), updatesAutomaticName);
-    const bool showsVersion = view.rowMatches(versionKeywords);
-    const bool showsAutomatic = view.rowMatches(automaticKeywords);
+    const QString versionKeywords = context.rowKeywords(updatesVersionName);
+    const QString automaticKeywords = context.rowKeywords(updatesAutomaticName);
+    const bool showsVersion = context.rowMatches(versionKeywords);
+    const bool showsAutomatic = context.rowMatches(automaticKeywords);
     if (!showsVersion && !showsAutomatic)
         return;
-    auto* pane = view.findChild<SettingsUpdates*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* pane = context.findChild<SettingsUpdates*>(QString(), Qt::FindDirectChildrenOnly);
     if (!pane) {
-        pane = new SettingsUpdates(updates, &view);
-        QObject::connect(pane, &SettingsUpdates::answerChanged, &view, [pane, &view] {
+        pane = new SettingsUpdates(updates, &context);
+        QObject::connect(pane, &SettingsUpdates::answerChanged, &context, [pane, &context] {
             if (pane->answer())
-                view.setUpdatesAnswer(pane->answer());
+                context.setUpdatesAnswer(pane->answer());
         });
     }
-    const SettingsWords::Row* automatic = view.words().row(updatesAutomaticName);
+    const SettingsWords::Row* automatic = context.words().row(updatesAutomaticName);
     frame.addContent(new SettingsUpdatesCard(
         updates, *pane,
         SettingsUpdatesCard::Options{.showsVersion = showsVersion,
                                      .showsAutomatic = showsAutomatic,
-                                     .versionWash = view.rowWash(versionKeywords),
-                                     .automaticWash = view.rowWash(automaticKeywords),
+                                     .versionWash = context.rowWash(versionKeywords),
+                                     .automaticWash = context.rowWash(automaticKeywords),
                                      .automaticCaption =
                                          automatic ? automatic->captionFor(QString()).value_or(QString()) : QString()},
-        view.theme()));
+        context.theme()));
 }
 
 } // namespace corvane

@@ -15,9 +15,9 @@ class QVBoxLayout;
 
 namespace corvane {
 
-class CorvaneSettingsView;
 class MacToggle;
 class PushButton;
+class SettingsPaneContext;
 class SettingsPaneFrame;
 class SettingsRow;
 class SettingsRowChrome;
@@ -88,8 +88,8 @@ private:
 };
 
 // Adds the Updates card to a pane of the settings window when its search admits either row.
-// The window's view keeps one SettingsUpdates for as long as it lives; its answers show in
-// the view's alert.
-void addSettingsUpdatesCard(SettingsPaneFrame& frame, CorvaneSettingsView& view, UpdateChecker& updates);
+// The window keeps one SettingsUpdates for as long as it lives; its answers show in the
+// window's alert.
+void addSettingsUpdatesCard(SettingsPaneFrame& frame, SettingsPaneContext& context, UpdateChecker& updates);
 
 } // namespace corvane

@@ -4,6 +4,7 @@
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/views/settings/CorvaneSettingsView.h"
+#include "Corvane/views/settings/SettingsPaneContext.h"
 #include "Corvane/views/settings/SettingsPaneFrame.h"
 #include "Corvane/views/settings/SettingsRow.h"
 #include "Corvane/views/settings/SettingsSection.h"
@@ -11,6 +12,7 @@
 #include "Corvane/views/settings/SettingsText.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
+#include "tests/Corvane/views/settings/SettingsPaneFill.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -116,9 +118,9 @@ TEST_F(CorvaneSettingsViewTest, AQueryFoundNowhereShowsTheNoteWithoutDismissOrDo
     typeQuery(u"   "_s);
     EXPECT_FALSE(view->noMatchNote());
     EXPECT_TRUE(dottedPanes().empty());
-    EXPECT_FALSE(view->noMatches());
-    EXPECT_TRUE(view->rowMatches(u"theme system light dark"));
-    EXPECT_EQ(view->rowWash(u"theme system light dark"), std::nullopt);
+    EXPECT_FALSE(view->context().noMatches());
+    EXPECT_TRUE(view->context().rowMatches(u"theme system light dark"));
+    EXPECT_EQ(view->context().rowWash(u"theme system light dark"), std::nullopt);
 }
 
 TEST_F(CorvaneSettingsViewTest, AQueryOnlyAnotherPaneHasSwitchesToItAndClearingStaysThere)
@@ -128,11 +130,11 @@ TEST_F(CorvaneSettingsViewTest, AQueryOnlyAnotherPaneHasSwitchesToItAndClearingS
     EXPECT_EQ(view->paneFrame()->title()->text(), u"Spot"_s);
     EXPECT_EQ(view->paneList()->currentIndex().row(), SettingsPaneListModel::rowOf(SettingsPane::spot));
     EXPECT_TRUE(dottedPanes().empty());
-    EXPECT_EQ(view->rowWash(u"starts with hero villain range new spot"), Palette::accentSoft);
-    EXPECT_FALSE(view->rowMatches(u"theme system light dark"));
+    EXPECT_EQ(view->context().rowWash(u"starts with hero villain range new spot"), Palette::accentSoft);
+    EXPECT_FALSE(view->context().rowMatches(u"theme system light dark"));
     typeQuery(QString());
     EXPECT_EQ(view->pane(), SettingsPane::spot);
-    EXPECT_TRUE(view->rowMatches(u"theme system light dark"));
+    EXPECT_TRUE(view->context().rowMatches(u"theme system light dark"));
 }
 
 TEST_F(CorvaneSettingsViewTest, AQueryOnTwoOtherPanesKeepsThePaneAndDotsBoth)
@@ -223,11 +225,12 @@ TEST_F(CorvaneSettingsViewTest, TheSidebarAndTitleBarKeepTheirSizes)
 TEST_F(CorvaneSettingsViewTest, PanesContentGoesUnderTheNoteAndFollowsTheQuery)
 {
     int builds = 0;
-    view->setPaneContent(SettingsPane::appearance, [&builds](SettingsPaneFrame& frame, CorvaneSettingsView& shown) {
-        ++builds;
-        if (shown.rowMatches(u"theme system light dark"))
-            frame.addContent(new SettingsSection(std::nullopt, {new QWidget}, nullptr, nullptr, shown.theme()));
-    });
+    view->setPaneContent(
+        SettingsPane::appearance, SettingsPaneFill::of([&builds](SettingsPaneFrame& frame, SettingsPaneContext& shown) {
+            ++builds;
+            if (shown.rowMatches(u"theme system light dark"))
+                frame.addContent(new SettingsSection(std::nullopt, {new QWidget}, nullptr, nullptr, shown.theme()));
+        }));
     EXPECT_EQ(builds, 1);
     EXPECT_EQ(view->paneFrame()->column()->findChildren<SettingsSection*>().size(), 1);
     typeQuery(u"zz"_s);
@@ -241,8 +244,9 @@ TEST_F(CorvaneSettingsViewTest, TheRootAlertsShowWhileTheirPromptIsSetAndOnlyACo
 {
     std::vector<QString> archived;
     std::vector<QString> deleted;
-    view->setPromptActions({[&archived](const HomeTagRegistry::ArchivePrompt& p) { archived.push_back(p.name); },
-                            [&deleted](const HomeTagRegistry::DeletePrompt& p) { deleted.push_back(p.name); }});
+    view->context().setPromptActions(
+        {[&archived](const HomeTagRegistry::ArchivePrompt& p) { archived.push_back(p.name); },
+         [&deleted](const HomeTagRegistry::DeletePrompt& p) { deleted.push_back(p.name); }});
     const auto button = [](ConfirmationAlert& alert, const QString& title) -> QAbstractButton* {
         if (QMessageBox* box = alert.box())
             for (QAbstractButton* b : box->buttons())
@@ -251,32 +255,32 @@ TEST_F(CorvaneSettingsViewTest, TheRootAlertsShowWhileTheirPromptIsSetAndOnlyACo
         return nullptr;
     };
 
-    view->setArchivePrompt(HomeTagRegistry::ArchivePrompt{u"<b>river</b>"_s, 3});
-    ASSERT_TRUE(view->archiveAlert().box());
-    EXPECT_EQ(view->archiveAlert().box()->text(), u"Archive “<b>river</b>”?"_s);
-    EXPECT_EQ(view->archiveAlert().box()->textFormat(), Qt::PlainText);
-    ASSERT_TRUE(button(view->archiveAlert(), u"Cancel"_s));
-    QTest::mouseClick(button(view->archiveAlert(), u"Cancel"_s), Qt::LeftButton);
-    EXPECT_EQ(view->archivePrompt(), std::nullopt);
+    view->context().setArchivePrompt(HomeTagRegistry::ArchivePrompt{u"<b>river</b>"_s, 3});
+    ASSERT_TRUE(view->context().archiveAlert().box());
+    EXPECT_EQ(view->context().archiveAlert().box()->text(), u"Archive “<b>river</b>”?"_s);
+    EXPECT_EQ(view->context().archiveAlert().box()->textFormat(), Qt::PlainText);
+    ASSERT_TRUE(button(view->context().archiveAlert(), u"Cancel"_s));
+    QTest::mouseClick(button(view->context().archiveAlert(), u"Cancel"_s), Qt::LeftButton);
+    EXPECT_EQ(view->context().archivePrompt(), std::nullopt);
     EXPECT_TRUE(archived.empty());
-    view->setArchivePrompt(HomeTagRegistry::ArchivePrompt{u"turn"_s, 1});
-    ASSERT_TRUE(button(view->archiveAlert(), u"Archive"_s));
-    QTest::mouseClick(button(view->archiveAlert(), u"Archive"_s), Qt::LeftButton);
+    view->context().setArchivePrompt(HomeTagRegistry::ArchivePrompt{u"turn"_s, 1});
+    ASSERT_TRUE(button(view->context().archiveAlert(), u"Archive"_s));
+    QTest::mouseClick(button(view->context().archiveAlert(), u"Archive"_s), Qt::LeftButton);
     EXPECT_EQ(archived, std::vector<QString>{u"turn"_s});
-    EXPECT_EQ(view->archivePrompt(), std::nullopt);
+    EXPECT_EQ(view->context().archivePrompt(), std::nullopt);
 
-    view->setDeletePrompt(HomeTagRegistry::DeletePrompt{u"flop"_s, 2});
-    ASSERT_TRUE(button(view->deleteAlert(), u"Delete Tag"_s));
-    QTest::mouseClick(button(view->deleteAlert(), u"Delete Tag"_s), Qt::LeftButton);
+    view->context().setDeletePrompt(HomeTagRegistry::DeletePrompt{u"flop"_s, 2});
+    ASSERT_TRUE(button(view->context().deleteAlert(), u"Delete Tag"_s));
+    QTest::mouseClick(button(view->context().deleteAlert(), u"Delete Tag"_s), Qt::LeftButton);
     EXPECT_EQ(deleted, std::vector<QString>{u"flop"_s});
-    EXPECT_EQ(view->deletePrompt(), std::nullopt);
+    EXPECT_EQ(view->context().deletePrompt(), std::nullopt);
 
-    view->setUpdatesAnswer(Confirmation{.question = u"You’re up to date"_s,
-                                        .message = u"Corvane 1.4 is the newest version."_s,
-                                        .answers = {{u"OK"_s, Confirmation::Answer::Role::plain}}});
-    ASSERT_TRUE(button(view->updatesAlert(), u"OK"_s));
-    QTest::mouseClick(button(view->updatesAlert(), u"OK"_s), Qt::LeftButton);
-    EXPECT_EQ(view->updatesAnswer(), std::nullopt);
+    view->context().setUpdatesAnswer(Confirmation{.question = u"You’re up to date"_s,
+                                                  .message = u"Corvane 1.4 is the newest version."_s,
+                                                  .answers = {{u"OK"_s, Confirmation::Answer::Role::plain}}});
+    ASSERT_TRUE(button(view->context().updatesAlert(), u"OK"_s));
+    QTest::mouseClick(button(view->context().updatesAlert(), u"OK"_s), Qt::LeftButton);
+    EXPECT_EQ(view->context().updatesAnswer(), std::nullopt);
 }
 
 TEST_F(CorvaneSettingsViewTest, TabGoesFromTheSearchFieldToThePaneList)
@@ -310,13 +314,14 @@ protected:
 
 TEST_F(CorvaneSettingsViewTest, ASettledWindowDoesNoWork)
 {
-    view->setPaneContent(SettingsPane::appearance, [](SettingsPaneFrame& frame, CorvaneSettingsView& shown) {
-        frame.addContent(
-            new SettingsSection(u"Rows"_s,
-                                {new SettingsRow(u"Theme"_s, std::nullopt, true, nullptr, shown.theme()),
-                                 new SettingsRow(u"Card colors"_s, u"Suits"_s, true, nullptr, shown.theme())},
-                                nullptr, nullptr, shown.theme()));
-    });
+    view->setPaneContent(
+        SettingsPane::appearance, SettingsPaneFill::of([](SettingsPaneFrame& frame, SettingsPaneContext& shown) {
+            frame.addContent(
+                new SettingsSection(u"Rows"_s,
+                                    {new SettingsRow(u"Theme"_s, std::nullopt, true, nullptr, shown.theme()),
+                                     new SettingsRow(u"Card colors"_s, u"Suits"_s, true, nullptr, shown.theme())},
+                                    nullptr, nullptr, shown.theme()));
+        }));
     typeQuery(u"theme"_s);
     view->repaint();
     QTest::qWait(100);

@@ -12,11 +12,13 @@
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/views/settings/CorvaneSettingsView.h"
 #include "Corvane/views/settings/HomePane.h"
+#include "Corvane/views/settings/SettingsPaneContext.h"
 #include "Corvane/views/settings/SettingsPaneFrame.h"
 #include "Corvane/views/settings/SettingsPanes.h"
 #include "Corvane/views/settings/SettingsRow.h"
 #include "Corvane/views/settings/SettingsSection.h"
 #include "Corvane/views/settings/SettingsText.h"
+#include "Corvane/views/settings/TagNameChip.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
@@ -220,7 +222,7 @@ TEST_F(HomePaneTest, AddStoresANewTrimmedCutTagOnceAndRestoresAnArchivedOneAsArc
     typeNewTag(u"FLOP DRAW"_s, false);
     EXPECT_EQ(stored(HomeTagRegistry::knownTagsKey), QStringList{u"Flop draw"_s});
     EXPECT_EQ(events.size(), 1u);
-    EXPECT_TRUE(view->tagManager().newTag.isEmpty());
+    EXPECT_TRUE(static_cast<HomePane&>(*view->paneContent(SettingsPane::home)).tagState().newTag.isEmpty());
 
     typeNewTag(QString(45, u'x'), true);
     EXPECT_EQ(stored(HomeTagRegistry::knownTagsKey), (QStringList{u"Flop draw"_s, QString(40, u'x')}));
@@ -336,19 +338,19 @@ TEST_F(HomePaneTest, ArchivingAsksFirstAndCancelChangesNothing)
     homeSpot("Four", {"flop"}, 1);
     openPane();
     QTest::mouseClick(lineButton(u"Archive flop"_s), Qt::LeftButton);
-    ASSERT_TRUE(view->archiveAlert().box());
-    EXPECT_EQ(view->archiveAlert().box()->informativeText(),
+    ASSERT_TRUE(view->context().archiveAlert().box());
+    EXPECT_EQ(view->context().archiveAlert().box()->informativeText(),
               u"3 spots wear this tag. It will disappear from Home, search and the Tags… editor — the spots keep it, "
               u"and you can restore it from Archived tags."_s);
-    QTest::mouseClick(alertButton(view->archiveAlert(), u"Cancel"_s), Qt::LeftButton);
-    EXPECT_EQ(view->archivePrompt(), std::nullopt);
+    QTest::mouseClick(alertButton(view->context().archiveAlert(), u"Cancel"_s), Qt::LeftButton);
+    EXPECT_EQ(view->context().archivePrompt(), std::nullopt);
     EXPECT_TRUE(stored(HomeTagRegistry::archivedTagsKey).isEmpty());
 
     QTest::mouseClick(lineButton(u"Archive bluff"_s), Qt::LeftButton);
-    ASSERT_TRUE(view->archiveAlert().box());
-    EXPECT_EQ(view->archiveAlert().box()->text(), u"Archive “bluff”?"_s);
-    EXPECT_TRUE(view->archiveAlert().box()->informativeText().startsWith(u"1 spot wears this tag."_s));
-    QTest::keyClick(view->archiveAlert().box(), Qt::Key_Return);
+    ASSERT_TRUE(view->context().archiveAlert().box());
+    EXPECT_EQ(view->context().archiveAlert().box()->text(), u"Archive “bluff”?"_s);
+    EXPECT_TRUE(view->context().archiveAlert().box()->informativeText().startsWith(u"1 spot wears this tag."_s));
+    QTest::keyClick(view->context().archiveAlert().box(), Qt::Key_Return);
     EXPECT_EQ(stored(HomeTagRegistry::archivedTagsKey), QStringList{u"bluff"_s});
     EXPECT_EQ(tagLines(), QStringList{u"flop | 3 spots | Archive flop"_s});
     EXPECT_EQ(archivedLines(), QStringList{u"bluff | 1 spot | Restore bluff | Delete bluff for good"_s});
@@ -363,15 +365,15 @@ TEST_F(HomePaneTest, DeleteForGoodAsksThenRemovesTheTagFromEverySpotAndRestoreBr
     defaults->setStringList(u"homeKnownTags"_s, {u"unused"_s});
     openPane();
     QTest::mouseClick(lineButton(u"Delete bluff for good"_s), Qt::LeftButton);
-    QMessageBox* box = view->deleteAlert().box();
+    QMessageBox* box = view->context().deleteAlert().box();
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text(), u"Delete “bluff” permanently?"_s);
     EXPECT_EQ(box->informativeText(), u"2 spots will lose the tag. This can't be undone."_s);
     QStringList titles;
-    for (QAbstractButton* button : view->deleteAlert().box()->buttons())
+    for (QAbstractButton* button : view->context().deleteAlert().box()->buttons())
         titles << button->text();
     EXPECT_TRUE(titles.contains(u"Delete Tag"_s) && titles.contains(u"Cancel"_s));
-    QTest::mouseClick(alertButton(view->deleteAlert(), u"Delete Tag"_s), Qt::LeftButton);
+    QTest::mouseClick(alertButton(view->context().deleteAlert(), u"Delete Tag"_s), Qt::LeftButton);
     EXPECT_EQ(spotTags(), (std::vector<HomeTags>{{}, {"x"}}));
     EXPECT_EQ(stored(HomeTagRegistry::archivedTagsKey), QStringList{u"Turn"_s});
 
@@ -382,7 +384,7 @@ TEST_F(HomePaneTest, DeleteForGoodAsksThenRemovesTheTagFromEverySpotAndRestoreBr
 
     // An unused tag goes at once, with no alert.
     QTest::mouseClick(lineButton(u"Remove unused"_s), Qt::LeftButton);
-    EXPECT_FALSE(view->deleteAlert().box());
+    EXPECT_FALSE(view->context().deleteAlert().box());
     EXPECT_EQ(stored(HomeTagRegistry::knownTagsKey), QStringList{u"Turn"_s});
 }
 
@@ -450,15 +452,15 @@ TEST_F(HomePaneTest, TheAutomaticTagsShowSevenDashedChipsWithTheirMeaningWhether
         for (std::size_t i = 0; i < shown.size(); ++i) {
             names << shown[i]->name();
             EXPECT_EQ(shown[i]->look(), TagNameChip::Look::automatic);
-            EXPECT_EQ(shown[i]->accessibleDescription(), AutoTagChip::all()[i].help);
+            EXPECT_EQ(shown[i]->accessibleDescription(), autoTagChips()[i].help);
             if (i > 0) {
                 EXPECT_EQ(shown[i]->x() - shown[i - 1]->geometry().right() - 1, 6);
             }
         }
         EXPECT_EQ(names, (QStringList{u"preflop"_s, u"flop"_s, u"turn"_s, u"river"_s, u"imported"_s, u"tournament"_s,
                                       u"cash"_s}));
-        EXPECT_EQ(AutoTagChip::all()[4].help, u"Came from a hand history file."_s);
-        EXPECT_EQ(view->values().showAutoTags(), on);
+        EXPECT_EQ(autoTagChips()[4].help, u"Came from a hand history file."_s);
+        EXPECT_EQ(view->context().values().showAutoTags(), on);
         QTest::mouseClick(toggle, Qt::LeftButton);
     }
     EXPECT_EQ(defaults->boolean(u"homeShowAutoTags"_s), true);
@@ -484,10 +486,10 @@ TEST_F(HomePaneTest, TagNamesShowLiterallyInChipsTooltipsAndAlerts)
     ASSERT_TRUE(trash);
     EXPECT_EQ(trash->toolTip(), plainToolTip(u"Delete “<i>y</i>” for good. Its spots lose it."_s));
     QTest::mouseClick(trash, Qt::LeftButton);
-    ASSERT_TRUE(view->deleteAlert().box());
-    EXPECT_EQ(view->deleteAlert().box()->textFormat(), Qt::PlainText);
-    EXPECT_EQ(view->deleteAlert().box()->text(), u"Delete “<i>y</i>” permanently?"_s);
-    QTest::mouseClick(alertButton(view->deleteAlert(), u"Cancel"_s), Qt::LeftButton);
+    ASSERT_TRUE(view->context().deleteAlert().box());
+    EXPECT_EQ(view->context().deleteAlert().box()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(view->context().deleteAlert().box()->text(), u"Delete “<i>y</i>” permanently?"_s);
+    QTest::mouseClick(alertButton(view->context().deleteAlert(), u"Cancel"_s), Qt::LeftButton);
     EXPECT_EQ(stored(HomeTagRegistry::archivedTagsKey), QStringList{u"<i>y</i>"_s});
 }
 

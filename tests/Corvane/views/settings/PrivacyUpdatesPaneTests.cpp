@@ -20,6 +20,7 @@
 #include "Corvane/views/settings/SettingsSection.h"
 #include "Corvane/views/settings/SettingsText.h"
 #include "Corvane/views/settings/SettingsUpdatesCard.h"
+#include "Corvane/views/settings/SettingsUsageDataCard.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 #include "tests/Corvane/updates/UpdateCheckerRig.h"

@@ -11,6 +11,7 @@
 #include "Corvane/views/settings/CorvaneSettingsView.h"
 #include "Corvane/views/settings/HomePane.h"
 #include "Corvane/views/settings/PrivacyUpdatesPane.h"
+#include "Corvane/views/settings/SettingsPaneContext.h"
 #include "Corvane/views/settings/SettingsPaneFrame.h"
 #include "Corvane/views/settings/SettingsPanes.h"
 #include "Corvane/views/settings/SettingsUpdatesCard.h"
@@ -101,11 +102,11 @@ TEST_F(TagAndUpdatePanesRender, TheHomeAndPrivacyPanesTheirStatesAndAlertsInLigh
             EXPECT_TRUE(column->rect().contains(field));
             manager->cancelRename();
             manager->archive({u"Bluff"_s, 2});
-            saveAlert(view->archiveAlert(), u"home-archive-alert"_s);
-            view->setArchivePrompt(std::nullopt);
+            saveAlert(view->context().archiveAlert(), u"home-archive-alert"_s);
+            view->context().setArchivePrompt(std::nullopt);
             manager->deleteForGood({u"<b>cooler</b>"_s, 1});
-            saveAlert(view->deleteAlert(), u"home-delete-alert"_s);
-            view->setDeletePrompt(std::nullopt);
+            saveAlert(view->context().deleteAlert(), u"home-delete-alert"_s);
+            view->context().setDeletePrompt(std::nullopt);
 
             view->choosePane(SettingsPane::privacyUpdates);
             save(u"privacy-check-now"_s);
@@ -115,12 +116,12 @@ TEST_F(TagAndUpdatePanesRender, TheHomeAndPrivacyPanesTheirStatesAndAlertsInLigh
             save(u"privacy-checking"_s);
             rig.answer(ReleaseInfo{u"1.5"_s, {}});
             save(u"privacy-ready"_s);
-            view->setUpdatesAnswer(
+            view->context().setUpdatesAnswer(
                 Confirmation{.question = u"Corvane couldn\u2019t check for updates"_s,
                              .message = u"corvane.example didn\u2019t answer. Check your connection, then try again."_s,
                              .answers = {{u"OK"_s, Confirmation::Answer::Role::plain}}});
-            saveAlert(view->updatesAlert(), u"privacy-failed-alert"_s);
-            view->setUpdatesAnswer(std::nullopt);
+            saveAlert(view->context().updatesAlert(), u"privacy-failed-alert"_s);
+            view->context().setUpdatesAnswer(std::nullopt);
             view->setQuery(u"automatically"_s);
             save(u"privacy-washed"_s);
             view->setQuery(QString());

@@ -7,6 +7,7 @@
 #include "Corvane/settings/SettingsWords.h"
 #include "Corvane/updates/UpdateChecker.h"
 #include "Corvane/views/settings/CorvaneSettingsView.h"
+#include "Corvane/views/settings/SettingsPaneContext.h"
 #include "Corvane/views/settings/SettingsPaneFrame.h"
 #include "Corvane/views/settings/SettingsPanes.h"
 #include "Corvane/views/settings/SettingsRow.h"
@@ -16,6 +17,7 @@
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/LoopbackHttpServer.h"
 #include "tests/Corvane/updates/UpdateCheckerRig.h"
+#include "tests/Corvane/views/settings/SettingsPaneFill.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -234,9 +236,9 @@ TEST_F(SettingsUpdatesCardTest, TheSearchPlacesTheRowsItAdmitsAndTheAnswerShowsA
     view = std::make_unique<CorvaneSettingsView>(
         CorvaneSettingsView::Services{rig.defaults(), theme, u"corvane.example"_s});
     view->setPaneContent(SettingsPane::privacyUpdates,
-                         [&updates](SettingsPaneFrame& frame, CorvaneSettingsView& shown) {
+                         SettingsPaneFill::of([&updates](SettingsPaneFrame& frame, SettingsPaneContext& shown) {
                              addSettingsUpdatesCard(frame, shown, updates);
-                         });
+                         }));
     view->setPane(SettingsPane::privacyUpdates);
     view->resize(760, 600);
     view->show();
@@ -264,7 +266,7 @@ TEST_F(SettingsUpdatesCardTest, TheSearchPlacesTheRowsItAdmitsAndTheAnswerShowsA
     EXPECT_FALSE(card->automaticRow());
     QTest::mouseClick(card->checkNowButton(), Qt::LeftButton);
     rig.answer(std::nullopt);
-    ASSERT_TRUE(
-        QTest::qWaitFor([this] { return view->updatesAlert().box() && view->updatesAlert().box()->isVisible(); }));
-    EXPECT_EQ(view->updatesAlert().box()->text(), u"Corvane couldn\u2019t check for updates"_s);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return view->context().updatesAlert().box() && view->context().updatesAlert().box()->isVisible(); }));
+    EXPECT_EQ(view->context().updatesAlert().box()->text(), u"Corvane couldn\u2019t check for updates"_s);
 }

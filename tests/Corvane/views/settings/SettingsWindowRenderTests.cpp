@@ -2,11 +2,13 @@
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/views/settings/CorvaneSettingsView.h"
+#include "Corvane/views/settings/SettingsPaneContext.h"
 #include "Corvane/views/settings/SettingsPaneFrame.h"
 #include "Corvane/views/settings/SettingsRow.h"
 #include "Corvane/views/settings/SettingsSection.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
+#include "tests/Corvane/views/settings/SettingsPaneFill.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -28,7 +30,7 @@ using SettingsWindowRender = GuiTest;
 
 // Appearance's words on two cards, so the blocks show: captions, a dimmed row, a header with an
 // accessory, a footer and a search wash.
-void settingsRenderBlocks(SettingsPaneFrame& frame, CorvaneSettingsView& view)
+void settingsRenderBlocks(SettingsPaneFrame& frame, SettingsPaneContext& view)
 {
     const SettingsWords& words = view.words();
     std::vector<QWidget*> rows;
@@ -75,7 +77,7 @@ TEST_F(SettingsWindowRender, EachPaneTheDotsAndTheNoteInLightAndDarkAtBothScales
             layout->setContentsMargins(0, 0, 0, 0);
             auto* view = new CorvaneSettingsView({*defaults, theme, u"corvane.example"_s});
             layout->addWidget(view);
-            view->setPaneContent(SettingsPane::appearance, settingsRenderBlocks);
+            view->setPaneContent(SettingsPane::appearance, SettingsPaneFill::of(settingsRenderBlocks));
             host.resize(760, 560);
             host.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
