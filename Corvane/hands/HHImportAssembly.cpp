@@ -230,6 +230,22 @@ std::map<HHStreet, std::int64_t> streetPots(const ParsedHand& hand)
     return pots;
 }
 
+std::optional<std::int64_t> bigBlindAnte(const ParsedHand& hand, const SpotReplayStore::Plan& plan)
+{
+    const auto bigBlind = std::ranges::find(plan.players, "BB", &SpotReplayStore::PlayerPlan::position);
+    if (bigBlind == plan.players.end())
+        return std::nullopt;
+    std::optional<std::int64_t> posted;
+    for (const ParsedAction& action : hand.actions) {
+        if (action.kind != ParsedAction::Kind::postAnte)
+            continue;
+        if (action.player != bigBlind->playerID)
+            return std::nullopt;
+        posted = posted.value_or(0) + action.amount.value_or(0);
+    }
+    return posted;
+}
+
 std::int64_t anteChips(const ParsedHand& hand)
 {
     if (hand.ante != 0)
@@ -298,6 +314,10 @@ std::optional<SpotReplayStore::Plan> replayPlan(const ParsedHand& hand)
     }
     for (const ParsedWinner& winner : hand.winners)
         plan.winners.push_back({winner.player, winner.amount});
+    if (const auto ante = bigBlindAnte(hand, plan)) {
+        plan.anteChips = *ante;
+        plan.anteFormat = HHAnteFormat::bigBlind;
+    }
     return plan;
 }
 

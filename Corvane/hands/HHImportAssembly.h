@@ -45,6 +45,9 @@ std::vector<std::string> boardSlice(const ParsedHand& hand, HHStreet through);
 std::map<HHStreet, std::int64_t> streetPots(const ParsedHand& hand);
 // The hand's ante, or, when the header states none, the largest ante the actions post.
 std::int64_t anteChips(const ParsedHand& hand);
+// The ante the big blind posts when he is the only one to post an ante: the whole table's ante,
+// paid by him alone; none when anybody else posts one, nobody does or no player sits in "BB".
+std::optional<std::int64_t> bigBlindAnte(const ParsedHand& hand, const SpotReplayStore::Plan& plan);
 // The replay of the hand; none for a hand without seats.
 std::optional<SpotReplayStore::Plan> replayPlan(const ParsedHand& hand);
 

@@ -125,6 +125,7 @@ HandBlockDisplay::Row lastRow(const Plan& plan, const HandLedger& ledger,
     row.title = anyShown(plan) ? "SHOWDOWN" : "HAND OVER";
     row.potChips = ledger.pot();
     row.pot = HandBlockDisplay::bbText(row.potChips, cents, plan.bigBlindChips);
+    const std::map<std::string, std::string> wins = HandBlockDisplay::winTexts(plan, ledger);
     for (const std::string& playerID : HandBlockDisplay::finalRowOrder(plan)) {
         const PlayerPlan& player = *firstPlayer(plan, playerID);
         HandBlockDisplay::Entry entry = entryOf(who, playerID);
@@ -133,9 +134,8 @@ HandBlockDisplay::Row lastRow(const Plan& plan, const HandLedger& ledger,
                                       ? std::string()
                                       : "shows " + HandBlockDisplay::cardsWithSuitSymbols(player.shownCards);
         std::string tail;
-        if (const auto won = ledger.winnings.find(playerID); won != ledger.winnings.end()) {
-            tail = (shown.empty() ? "" : " · ") + std::string("wins ") +
-                   HandBlockDisplay::bbText(won->second.value(), cents, plan.bigBlindChips);
+        if (const auto won = wins.find(playerID); won != wins.end()) {
+            tail = (shown.empty() ? "" : " · ") + won->second;
             entry.isWinner = true;
         }
         entry.text = shown + tail;
@@ -191,6 +191,34 @@ std::map<std::string, std::string> HandBlockDisplay::displayNames(const Plan& pl
     for (auto& [playerID, who] : whoMap(plan, aliases, source))
         names.emplace(playerID, std::move(who.name));
     return names;
+}
+
+std::string HandBlockDisplay::potName(std::size_t index, std::size_t count)
+{
+    if (index == 0)
+        return "main pot";
+    return count == 2 ? "side pot" : "side pot " + std::to_string(index);
+}
+
+std::map<std::string, std::string> HandBlockDisplay::winTexts(const Plan& plan, const HandLedger& settled)
+{
+    const bool cents = plan.moneyUnit == HHMoneyUnit::cents;
+    std::map<std::string, std::string> texts;
+    const std::vector<HandEntryEngine::Pot> pots = HandEntryEngine::pots(plan);
+    const std::optional<HandEntryEngine::Ranking> ranking =
+        pots.size() > 1 ? HandEntryEngine::ranking(plan) : std::nullopt;
+    if (ranking) {
+        const auto shared = HandEntryEngine::shares(pots, *ranking);
+        for (std::size_t at = 0; at < pots.size(); ++at)
+            for (const SpotReplayStore::WinnerPlan& share : shared[at]) {
+                std::string& text = texts[share.playerID];
+                text += (text.empty() ? "" : " · ") + std::string("wins ") + potName(at, pots.size()) + " " +
+                        bbText(share.amountChips, cents, plan.bigBlindChips);
+            }
+    }
+    for (const auto& [player, chips] : settled.winnings)
+        texts.try_emplace(player, "wins " + bbText(chips.value(), cents, plan.bigBlindChips));
+    return texts;
 }
 
 std::vector<HandBlockDisplay::Row> HandBlockDisplay::rows(const Plan& plan, const Aliases& aliases,
@@ -601,6 +629,8 @@ HandBlockDisplay::FeltState HandBlockDisplay::feltState(const Plan& plan, const 
 
     FeltState state;
     state.seats = feltSeats(plan, whoMap(plan, aliases, source), ledger);
+    const std::map<std::string, std::string> wins =
+        target ? std::map<std::string, std::string>{} : winTexts(plan, ledger);
     for (std::size_t i = 0; i < plan.players.size(); ++i) {
         const PlayerPlan& player = plan.players[i];
         FeltSeat& seat = state.seats[i];
@@ -611,6 +641,8 @@ HandBlockDisplay::FeltState HandBlockDisplay::feltState(const Plan& plan, const 
             seat.cards = player.shownCards;
         seat.showsBacks = seat.cards.empty() && !seat.folded;
         seat.isWinner = !target && ledger.winnings.contains(player.playerID);
+        if (const auto won = wins.find(player.playerID); seat.isWinner && won != wins.end())
+            seat.wins = won->second;
     }
     const Row& shown = rows[std::size_t(rowIndex(target, rows))];
     state.board = board(target, plan);

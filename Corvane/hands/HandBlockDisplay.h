@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Corvane/hands/HandLedger.h"
 #include "Corvane/hands/SpotReplayStore.h"
 
 #include <array>
@@ -112,6 +113,13 @@ std::string bbText(std::int64_t amount, bool cents, std::int64_t bigBlind);
 // The players of the last row: those who showed and did not win, then the winners, each in
 // plan order.
 std::vector<std::string> finalRowOrder(const SpotReplayStore::Plan& plan);
+// The name of pot i of n: "main pot", then "side pot" when there is one, else "side pot 1",
+// "side pot 2", ...
+std::string potName(std::size_t index, std::size_t count);
+// What each winner of the settled hand takes: "wins 105 bb"; where the hand has side pots and
+// the winners' chips read back as shares of them, pot by pot ("wins main pot 75 bb · wins side
+// pot 30 bb").
+std::map<std::string, std::string> winTexts(const SpotReplayStore::Plan& plan, const HandLedger& settled);
 // The cards written together, each two-character code with a suit letter as its rank and the
 // suit's symbol ("A♠K♦"); any other code as it is.
 std::string cardsWithSuitSymbols(const std::vector<std::string>& cards);
@@ -249,6 +257,8 @@ struct FeltSeat {
     bool isDealer = false;
     // Won chips; only after the whole hand.
     bool isWinner = false;
+    // What he won, "wins main pot 75 bb"; empty for a player who won nothing.
+    std::string wins;
 
     bool operator==(const FeltSeat&) const = default;
 };

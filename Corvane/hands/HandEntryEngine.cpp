@@ -52,9 +52,22 @@ bool canAct(const std::string& player, const HandLedger& ledger)
     return !ledger.folded.contains(player) && ledger.stack(player) >= 1;
 }
 
+// Keeps those who can act; once at most one player in the hand has chips behind, only a player
+// facing a bet is still asked: nobody is left to bet against.
 void keepActing(std::vector<std::string>& queue, const HandLedger& ledger)
 {
     std::erase_if(queue, [&ledger](const std::string& player) { return !canAct(player, ledger); });
+    const auto withChips =
+        std::ranges::count_if(ledger.starting, [&ledger](const auto& entry) { return canAct(entry.first, ledger); });
+    if (withChips > 1)
+        return;
+    HandLedger::Chips level = 0;
+    for (const auto& [player, committed] : ledger.streetCommitted)
+        level = std::max(level, committed);
+    std::erase_if(queue, [&ledger, level](const std::string& player) {
+        const auto committed = ledger.streetCommitted.find(player);
+        return (committed == ledger.streetCommitted.end() ? HandLedger::Chips(0) : committed->second) >= level;
+    });
 }
 
 struct Replayed {
@@ -331,8 +344,214 @@ std::vector<std::string> boardSlice(HHStreet street, const BoardTexts& board)
     return slice;
 }
 
-Plan rebuild(const Plan& plan, const std::vector<std::string>& winners, const ShownCards& shown,
-             const std::optional<std::vector<std::string>>& heroCards)
+std::vector<Pot> pots(const Plan& plan)
+{
+    const Plan hand = seeded(plan);
+    if (plan.streets.empty())
+        return {};
+    const HandLedger ledger = HandLedger::settled(hand);
+    // Antes are dead money: they sit in the main pot and match nobody's bet.
+    const HandLedger antes(hand);
+    const auto charged = [](const std::map<std::string, Chips>& chips, const std::string& player) {
+        const auto found = chips.find(player);
+        return found == chips.end() ? Chips(0) : found->second;
+    };
+    struct Put {
+        std::string player;
+        Chips chips;
+        bool in = false;
+    };
+    std::vector<Put> puts;
+    for (const auto& [player, committed] : ledger.totalCommitted) {
+        const Chips kept = committed - charged(ledger.returned, player) - charged(antes.totalCommitted, player);
+        puts.push_back({player, kept, !ledger.folded.contains(player)});
+    }
+    // Contenders in plan order.
+    const auto rank = [&hand](const std::string& player) {
+        return std::ranges::find(hand.players, player, &PlayerPlan::playerID) - hand.players.begin();
+    };
+    std::ranges::sort(puts, {}, [&rank](const Put& put) { return rank(put.player); });
+    std::vector<Chips> levels;
+    for (const Put& put : puts)
+        if (put.in && put.chips > Chips(0))
+            levels.push_back(put.chips);
+    std::ranges::sort(levels);
+    const auto [last, stop] = std::ranges::unique(levels);
+    levels.erase(last, stop);
+
+    std::vector<Pot> built;
+    Chips below = 0;
+    Chips counted = 0;
+    for (const Chips level : levels) {
+        Chips chips = 0;
+        Pot pot;
+        for (const Put& put : puts) {
+            chips += std::clamp(put.chips, below, level) - below;
+            if (put.in && put.chips >= level)
+                pot.contenders.push_back(put.player);
+        }
+        counted += chips;
+        pot.chips = chips.value();
+        built.push_back(std::move(pot));
+        below = level;
+    }
+    if (built.empty())
+        built.push_back({});
+    // Folded chips above the last level, and whatever the stated pots differ by.
+    built.front().chips = (Chips(built.front().chips) + Chips(ledger.pot()) - counted).value();
+    return built;
+}
+
+namespace {
+
+// A share of a pot: the place in the ranking that takes it and its chips.
+struct Share {
+    std::size_t group = 0;
+    std::size_t place = 0;
+    std::int64_t chips = 0;
+};
+
+// Per pot, its shares: the members of the first group that contested it, the first of them
+// also taking the odd chips.
+std::vector<std::vector<Share>> awarded(const std::vector<Pot>& pots, const Ranking& ranking)
+{
+    std::vector<std::vector<Share>> awards;
+    for (const Pot& pot : pots) {
+        std::vector<Share> taken;
+        for (std::size_t group = 0; group < ranking.size() && taken.empty(); ++group)
+            for (std::size_t place = 0; place < ranking[group].size(); ++place)
+                if (std::ranges::find(pot.contenders, ranking[group][place]) != pot.contenders.end())
+                    taken.push_back({group, place, 0});
+        const auto n = std::int64_t(taken.size());
+        for (std::size_t i = 0; i < taken.size(); ++i)
+            taken[i].chips = pot.chips / n + (i == 0 ? pot.chips % n : 0);
+        awards.push_back(std::move(taken));
+    }
+    return awards;
+}
+
+} // namespace
+
+std::vector<std::vector<SpotReplayStore::WinnerPlan>> shares(const std::vector<Pot>& pots, const Ranking& ranking)
+{
+    std::vector<std::vector<SpotReplayStore::WinnerPlan>> shared;
+    for (const std::vector<Share>& pot : awarded(pots, ranking)) {
+        std::vector<SpotReplayStore::WinnerPlan> taken;
+        for (const Share& share : pot)
+            taken.push_back({ranking[share.group][share.place], share.chips});
+        shared.push_back(std::move(taken));
+    }
+    return shared;
+}
+
+namespace {
+
+// The players and the chips still to be found among the pots from the one at `at` on.
+using Owed = std::vector<std::pair<std::string, std::int64_t>>;
+
+// A way of sharing the pots from `at` on that pays exactly what is owed: per pot its winners,
+// the one taking the odd chips first. Gives up after `budget` tries.
+bool shareOut(const std::vector<Pot>& pots, std::size_t at, Owed& owed, std::vector<std::vector<std::string>>& found,
+              int& budget)
+{
+    if (--budget < 0)
+        return false;
+    if (at == pots.size())
+        return std::ranges::all_of(owed, [](const auto& entry) { return entry.second == 0; });
+    const Pot& pot = pots[at];
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < owed.size(); ++i)
+        if (owed[i].second > 0 && std::ranges::find(pot.contenders, owed[i].first) != pot.contenders.end())
+            open.push_back(i);
+    // Every subset of the open players, the empty one last: a pot nobody won.
+    const std::size_t subsets = std::size_t(1) << open.size();
+    for (std::size_t mask = subsets - 1; mask + 1 > 0; --mask) {
+        std::vector<std::size_t> group;
+        for (std::size_t bit = 0; bit < open.size(); ++bit)
+            if (mask & (std::size_t(1) << bit))
+                group.push_back(open[bit]);
+        if (group.empty()) {
+            found.push_back({});
+            if (shareOut(pots, at + 1, owed, found, budget))
+                return true;
+            found.pop_back();
+            continue;
+        }
+        const auto n = std::int64_t(group.size());
+        const std::int64_t share = pot.chips / n;
+        const std::int64_t odd = pot.chips % n;
+        for (std::size_t first = 0; first < (odd == 0 ? 1 : group.size()); ++first) {
+            std::vector<std::string> names{owed[group[first]].first};
+            for (std::size_t i = 0; i < group.size(); ++i)
+                if (i != first)
+                    names.push_back(owed[group[i]].first);
+            for (std::size_t i = 0; i < group.size(); ++i)
+                owed[group[i]].second -= share + (i == first ? odd : 0);
+            if (std::ranges::all_of(group, [&owed](std::size_t i) { return owed[i].second >= 0; })) {
+                found.push_back(std::move(names));
+                if (shareOut(pots, at + 1, owed, found, budget))
+                    return true;
+                found.pop_back();
+            }
+            for (std::size_t i = 0; i < group.size(); ++i)
+                owed[group[i]].second += share + (i == first ? odd : 0);
+            if (budget < 0)
+                return false;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<Ranking> ranking(const Plan& plan)
+{
+    if (plan.winners.empty())
+        return std::nullopt;
+    Owed owed;
+    for (const SpotReplayStore::WinnerPlan& winner : plan.winners) {
+        const auto known = std::ranges::find(owed, winner.playerID, &Owed::value_type::first);
+        if (known == owed.end())
+            owed.emplace_back(winner.playerID, winner.amountChips);
+        else
+            known->second = (Chips(known->second) + Chips(winner.amountChips)).value();
+    }
+    const std::vector<Pot> all = pots(plan);
+    std::vector<std::vector<std::string>> perPot;
+    int budget = 20000;
+    if (!shareOut(all, 0, owed, perPot, budget))
+        return std::nullopt;
+    // A pot's winners are a new group unless an earlier group, met in this pot, is exactly them.
+    Ranking read;
+    for (std::size_t at = 0; at < all.size(); ++at) {
+        const std::vector<std::string>& won = perPot[at];
+        if (won.empty())
+            continue;
+        const auto covered = std::ranges::any_of(read, [&](const std::vector<std::string>& group) {
+            std::vector<std::string> met;
+            for (const std::string& player : group)
+                if (std::ranges::find(all[at].contenders, player) != all[at].contenders.end())
+                    met.push_back(player);
+            return met == won;
+        });
+        if (!covered)
+            read.push_back(won);
+    }
+    return read;
+}
+
+Ranking currentRanking(const Plan& plan)
+{
+    if (std::optional<Ranking> read = ranking(plan))
+        return *read;
+    std::vector<std::string> all;
+    for (const SpotReplayStore::WinnerPlan& winner : plan.winners)
+        all.push_back(winner.playerID);
+    return all.empty() ? Ranking{} : Ranking{all};
+}
+
+Plan ranked(const Plan& plan, const Ranking& ranking, const ShownCards& shown,
+            const std::optional<std::vector<std::string>>& heroCards)
 {
     Plan hand = seeded(plan);
     bool heroSeen = false;
@@ -345,20 +564,35 @@ Plan rebuild(const Plan& plan, const std::vector<std::string>& winners, const Sh
                 player.holeCards = *heroCards;
         }
     }
-    std::vector<std::string> sharing;
-    for (const std::string& winner : winners)
-        if (std::ranges::find(hand.players, winner, &PlayerPlan::playerID) != hand.players.end())
-            sharing.push_back(winner);
+    Ranking known;
+    for (const std::vector<std::string>& group : ranking) {
+        std::vector<std::string> players;
+        for (const std::string& player : group)
+            if (std::ranges::find(hand.players, player, &PlayerPlan::playerID) != hand.players.end())
+                players.push_back(player);
+        if (!players.empty())
+            known.push_back(std::move(players));
+    }
     hand.winners.clear();
-    const std::int64_t pot = settledPot(hand);
-    const auto n = std::int64_t(sharing.size());
-    for (std::size_t i = 0; i < sharing.size(); ++i)
-        hand.winners.push_back({sharing[i], pot / n + (i == 0 ? pot % n : 0)});
+    // One winner per place in the ranking, with what that place took over all pots.
+    std::map<std::pair<std::size_t, std::size_t>, Chips> won;
+    for (const std::vector<Share>& pot : awarded(pots(hand), known))
+        for (const Share& share : pot)
+            won[{share.group, share.place}] += share.chips;
+    for (std::size_t group = 0; group < known.size(); ++group)
+        for (std::size_t place = 0; place < known[group].size(); ++place)
+            if (const auto chips = won.find({group, place}); chips != won.end() && chips->second > Chips(0))
+                hand.winners.push_back({known[group][place], chips->second.value()});
     return hand;
 }
 
-Plan finish(const Plan& plan, const std::vector<std::string>& winners, const std::vector<std::string>& heroCards,
-            bool heroShowed)
+Plan rebuild(const Plan& plan, const std::vector<std::string>& winners, const ShownCards& shown,
+             const std::optional<std::vector<std::string>>& heroCards)
+{
+    return ranked(plan, winners.empty() ? Ranking{} : Ranking{winners}, shown, heroCards);
+}
+
+Plan finish(const Plan& plan, const Ranking& ranking, const std::vector<std::string>& heroCards, bool heroShowed)
 {
     std::vector<std::string> cards;
     for (const std::string& card : heroCards)
@@ -366,9 +600,9 @@ Plan finish(const Plan& plan, const std::vector<std::string>& winners, const std
             cards.push_back(card);
     const PlayerPlan* hero = heroOf(plan);
     if (!hero)
-        return rebuild(plan, winners, {}, cards);
+        return ranked(plan, ranking, {}, cards);
     const ShownCards shown{{hero->playerID, heroShowed ? cards : std::vector<std::string>{}}};
-    return rebuild(plan, winners, shown, cards);
+    return ranked(plan, ranking, shown, cards);
 }
 
 std::vector<std::string> contenders(const Plan& plan)

@@ -170,15 +170,47 @@ SpotReplayStore::ActionPlan raise(std::int64_t to, const Seat& seat, const Walk&
 // Map of player ID to the cards he showed.
 using ShownCards = std::map<std::string, std::vector<std::string>>;
 
+// One pot of the settled hand and the players still in it, in plan order.
+struct Pot {
+    std::int64_t chips = 0;
+    std::vector<std::string> contenders;
+
+    bool operator==(const Pot&) const = default;
+};
+
+// The main pot, then each side pot, built from what every player bet and kept (uncalled chips
+// returned): each level that a player still in the hand went all in at closes a pot holding
+// every player's chips up to that level, folded players' included, contested by those who put
+// in at least as much. Antes, and whatever the stated street pots hold beyond the bets, go to
+// the main pot. Empty for a plan without street entries.
+std::vector<Pot> pots(const Plan& plan);
+
+// Who won, best hands first: each pot goes to the players of the first group that contested it,
+// shared among them, so a winner takes only the pots he was in.
+using Ranking = std::vector<std::vector<std::string>>;
+
+// Per pot, the shares its winners take: pot ÷ n whole chips each, the first of the group also
+// the remainder; none for a pot that no group contested. One listed twice takes two shares.
+std::vector<std::vector<SpotReplayStore::WinnerPlan>> shares(const std::vector<Pot>& pots, const Ranking& ranking);
+// The ranking that gives the plan's winners the chips they hold, read back pot by pot; none
+// when no sharing of the pots gives exactly those amounts (an imported hand's collected chips
+// after a rake, say) or the plan has no winners.
+std::optional<Ranking> ranking(const Plan& plan);
+
 // The seeded plan with the shown cards of the players in the map, Hero's hole cards when given,
-// and the settled pot shared among the winners in their order: each pot ÷ n whole chips, the
-// first also the remainder. Winners who are no player of the plan are dropped; one listed twice
-// counts twice.
+// and the pots shared by the ranking; the plan's winners are the players who won chips, in the
+// ranking's order, each with everything he won. Players who are no player of the plan are
+// dropped.
+Plan ranked(const Plan& plan, const Ranking& ranking, const ShownCards& shown,
+            const std::optional<std::vector<std::string>>& heroCards);
+// The ranking of a single group: the winners share every pot they contested, in their order.
 Plan rebuild(const Plan& plan, const std::vector<std::string>& winners, const ShownCards& shown,
              const std::optional<std::vector<std::string>>& heroCards);
-// Hero's cards (empty texts dropped) as his hole cards, shown or mucked, and the pot shared.
-Plan finish(const Plan& plan, const std::vector<std::string>& winners, const std::vector<std::string>& heroCards,
-            bool heroShowed);
+// Hero's cards (empty texts dropped) as his hole cards, shown or mucked, and the pots shared.
+Plan finish(const Plan& plan, const Ranking& ranking, const std::vector<std::string>& heroCards, bool heroShowed);
+// The ranking of the plan's winners as they stand: read back from their chips, else one group
+// of them all.
+Ranking currentRanking(const Plan& plan);
 // The villains still in the hand at the showdown, in plan order; empty before it.
 std::vector<std::string> contenders(const Plan& plan);
 // Whether the plan has Hero turn his cards over at the showdown: with hole cards, when he has

@@ -141,11 +141,8 @@ bool setShown(const ShownStep& next, SpotSession& session, SpotStore& store)
     const std::optional<ShownStep> earlier = step(next.playerID, plan);
     if (!earlier || *earlier == next)
         return false;
-    std::vector<std::string> winners;
-    for (const SpotReplayStore::WinnerPlan& winner : plan.winners)
-        winners.push_back(winner.playerID);
     const SpotReplayStore::Plan rebuilt =
-        HandEntryEngine::rebuild(plan, winners, {{next.playerID, next.shown}}, next.dealt);
+        HandEntryEngine::ranked(plan, HandEntryEngine::currentRanking(plan), {{next.playerID, next.shown}}, next.dealt);
     const std::shared_ptr<SpotModel> again = editableSpot(session, store);
     if (!again)
         return false;

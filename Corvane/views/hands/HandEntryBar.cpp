@@ -146,6 +146,7 @@ void HandEntryBar::rebuild()
     mButtons.clear();
     mAmount = nullptr;
     mWinners = nullptr;
+    mPotWinner = nullptr;
     mShowed = nullptr;
     mSkipNote = nullptr;
     mChips.clear();
@@ -313,16 +314,43 @@ void HandEntryBar::buildShowdown(QVBoxLayout& rows)
                                  return std::ranges::find(ids, id) != ids.end();
                              }),
                              std::function<void(const std::string&)>([this](const std::string& id) {
-                                 std::vector<std::string> winners = winnerIDs();
-                                 if (const auto found = std::ranges::find(winners, id); found != winners.end())
-                                     winners.erase(found);
-                                 else
-                                     winners.push_back(id);
-                                 write(HandEntryEngine::rebuild(mPlan, winners, {}, std::nullopt));
+                                 write(HandEntryEngine::ranked(
+                                     mPlan, toggled(HandEntryEngine::currentRanking(mPlan), id), {}, std::nullopt));
                              }),
                              {u"Winners"_s, MacControlSize::small, 0, true, std::nullopt, std::nullopt}, mEnv.theme());
     winnersRow->addWidget(mWinners, 0, Qt::AlignVCenter);
     winnersRow->addStretch(1);
+
+    // A pot none of the marked winners was in still needs its own.
+    const HandEntryEngine::Ranking ranking = HandEntryEngine::currentRanking(mPlan);
+    const std::vector<HandEntryEngine::Pot> pots = HandEntryEngine::pots(mPlan);
+    const auto shared = HandEntryEngine::shares(pots, ranking);
+    for (std::size_t at = 0; at < pots.size() && !ranking.empty(); ++at) {
+        if (!shared[at].empty() || pots[at].contenders.empty())
+            continue;
+        QHBoxLayout* row = newRow(rows, 6 * ws);
+        const QString question =
+            u"Who won the "_s + QString::fromStdString(HandBlockDisplay::potName(at, pots.size())) + u" ("_s +
+            QString::fromStdString(
+                HandBlockDisplay::bbText(pots[at].chips, mPlan.moneyUnit == HHMoneyUnit::cents, mPlan.bigBlindChips)) +
+            u")?"_s;
+        addText(*row, question, false, Palette::textSecondary);
+        std::vector<SegmentedControl::Segment<std::string>> potSegments;
+        for (const std::string& id : pots[at].contenders)
+            potSegments.push_back({id, playerLabel(id, mPlan), std::nullopt});
+        auto* pick = new SegmentedControl(
+            potSegments, std::function<bool(const std::string&)>([](const std::string&) { return false; }),
+            std::function<void(const std::string&)>([this, ranking](const std::string& id) {
+                HandEntryEngine::Ranking next = ranking;
+                next.push_back({id});
+                write(HandEntryEngine::ranked(mPlan, next, {}, std::nullopt));
+            }),
+            {question, MacControlSize::small, 0, true, std::nullopt, std::nullopt}, mEnv.theme());
+        mPotWinner = pick;
+        row->addWidget(pick, 0, Qt::AlignVCenter);
+        row->addStretch(1);
+        break;
+    }
 
     const double labelWidth = 84 * ws;
     for (const std::string& id : HandEntryEngine::contenders(mPlan)) {
@@ -346,19 +374,20 @@ void HandEntryBar::buildShowdown(QVBoxLayout& rows)
     if (hero && std::ranges::find(showdown.contenders, hero->playerID) != showdown.contenders.end()) {
         // Without hole cards there is nothing to turn over: the box stays off.
         const bool shows = !hole.empty() && HandEntryEngine::heroShowed(mPlan);
-        mShowed = new MacToggle({[shows] { return shows; },
-                                 [this](const bool&) {
-                                     const SpotReplayStore::PlayerPlan* heroNow = heroOf(mPlan);
-                                     if (!heroNow || heroNow->holeCards.empty())
-                                         return;
-                                     write(HandEntryEngine::finish(mPlan, winnerIDs(), heroNow->holeCards,
-                                                                   !HandEntryEngine::heroShowed(mPlan)));
-                                 }},
-                                {u"showed"_s, MacToggle::Kind::checkbox, MacControlSize::small, std::nullopt, true,
-                                 !hole.empty(), std::nullopt,
-                                 shows ? u"On: you turned these over. Click if you mucked."_s
-                                       : u"Off: you mucked. Click if you showed them."_s},
-                                mEnv.theme());
+        mShowed =
+            new MacToggle({[shows] { return shows; },
+                           [this](const bool&) {
+                               const SpotReplayStore::PlayerPlan* heroNow = heroOf(mPlan);
+                               if (!heroNow || heroNow->holeCards.empty())
+                                   return;
+                               write(HandEntryEngine::finish(mPlan, HandEntryEngine::currentRanking(mPlan),
+                                                             heroNow->holeCards, !HandEntryEngine::heroShowed(mPlan)));
+                           }},
+                          {u"showed"_s, MacToggle::Kind::checkbox, MacControlSize::small, std::nullopt, true,
+                           !hole.empty(), std::nullopt,
+                           shows ? u"On: you turned these over. Click if you mucked."_s
+                                 : u"Off: you mucked. Click if you showed them."_s},
+                          mEnv.theme());
         heroRow->addWidget(mShowed, 0, Qt::AlignVCenter);
     }
     heroRow->addStretch(1);
@@ -374,6 +403,23 @@ std::vector<std::string> HandEntryBar::winnerIDs() const
     for (const SpotReplayStore::WinnerPlan& winner : mPlan.winners)
         ids.push_back(winner.playerID);
     return ids;
+}
+
+HandEntryEngine::Ranking HandEntryBar::toggled(HandEntryEngine::Ranking ranking, const std::string& playerID)
+{
+    const auto has = [&playerID](const std::vector<std::string>& group) {
+        return std::ranges::find(group, playerID) != group.end();
+    };
+    if (std::ranges::any_of(ranking, has)) {
+        for (std::vector<std::string>& group : ranking)
+            std::erase(group, playerID);
+        std::erase_if(ranking, [](const std::vector<std::string>& group) { return group.empty(); });
+        return ranking;
+    }
+    if (ranking.empty())
+        ranking.emplace_back();
+    ranking.front().push_back(playerID);
+    return ranking;
 }
 
 // Refilled when the acting seat or its default raise changes; typing holds until then.
@@ -495,12 +541,14 @@ void HandEntryBar::pick(Card card)
         const SpotReplayStore::PlayerPlan* player = heroOf(mPlan);
         const std::vector<std::string> cards =
             filled(player ? player->holeCards : std::vector<std::string>{}, hero->index);
-        write(HandEntryEngine::finish(mPlan, winnerIDs(), cards, HandEntryEngine::heroShowed(mPlan)));
+        write(HandEntryEngine::finish(mPlan, HandEntryEngine::currentRanking(mPlan), cards,
+                                      HandEntryEngine::heroShowed(mPlan)));
     } else if (const auto* shown = std::get_if<ShownPick>(&target)) {
         const SpotReplayStore::PlayerPlan* player = playerOf(shown->playerID, mPlan);
         const std::vector<std::string> cards =
             filled(player ? player->shownCards : std::vector<std::string>{}, shown->index);
-        write(HandEntryEngine::rebuild(mPlan, winnerIDs(), {{shown->playerID, cards}}, std::nullopt));
+        write(HandEntryEngine::ranked(mPlan, HandEntryEngine::currentRanking(mPlan), {{shown->playerID, cards}},
+                                      std::nullopt));
     } else {
         const int slot = std::get<BoardPick>(target).slot;
         BoardSlots& board = mInputs.session.boardSlots();
@@ -531,7 +579,8 @@ void HandEntryBar::removeCard(const PickTarget& target)
             return;
         std::vector<std::string> cards = player->shownCards;
         cards.erase(cards.begin() + shown->index);
-        write(HandEntryEngine::rebuild(mPlan, winnerIDs(), {{shown->playerID, cards}}, std::nullopt));
+        write(HandEntryEngine::ranked(mPlan, HandEntryEngine::currentRanking(mPlan), {{shown->playerID, cards}},
+                                      std::nullopt));
         return;
     }
     const int index = std::get<HeroPick>(target).index;
@@ -540,7 +589,8 @@ void HandEntryBar::removeCard(const PickTarget& target)
         return;
     std::vector<std::string> cards = hero->holeCards;
     cards.erase(cards.begin() + index);
-    write(HandEntryEngine::finish(mPlan, winnerIDs(), cards, HandEntryEngine::heroShowed(mPlan)));
+    write(HandEntryEngine::finish(mPlan, HandEntryEngine::currentRanking(mPlan), cards,
+                                  HandEntryEngine::heroShowed(mPlan)));
 }
 
 PushButton* HandEntryBar::button(const QString& title) const

@@ -8,6 +8,7 @@
 // clang-format on
 
 #include "Corvane/components/design/ControlConventions.h"
+#include "Corvane/hands/HandEntryEngine.h"
 #include "Corvane/hands/SpotReplayStore.h"
 #include "CorvaneCore/cards/Card.h"
 #include "CorvaneCore/cards/CardMask.h"
@@ -104,6 +105,10 @@ public:
     PushButton* button(const QString& title) const;
     MacTextField* amountField() const { return mAmount; }
     SegmentedControl* winners() const { return mWinners; }
+    // At the showdown, the question for the first pot that none of the winners was in.
+    SegmentedControl* potWinner() const { return mPotWinner; }
+    // The ranking with the player taken out when he is in it, else among the best hands.
+    static HandEntryEngine::Ranking toggled(HandEntryEngine::Ranking ranking, const std::string& playerID);
     MacToggle* showedToggle() const { return mShowed; }
     // The face's card chips, by what they pick.
     const std::vector<std::pair<PickTarget, CardSlotChip*>>& chips() const { return mChips; }
@@ -148,6 +153,7 @@ private:
     std::vector<PushButton*> mButtons;
     MacTextField* mAmount = nullptr;
     SegmentedControl* mWinners = nullptr;
+    SegmentedControl* mPotWinner = nullptr;
     MacToggle* mShowed = nullptr;
     QLabel* mSkipNote = nullptr;
     std::vector<std::pair<PickTarget, CardSlotChip*>> mChips;

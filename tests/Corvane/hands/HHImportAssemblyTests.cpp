@@ -230,6 +230,48 @@ TEST(HHImportAssembly, AntesPostedUnderAHeaderWithoutAnteAreChargedToEveryone)
     EXPECT_EQ(ledger.pot(), 7 * 30 + 20 + 50 + 300 + 300);
 }
 
+TEST(HHImportAssembly, AnAntePostedByTheBigBlindAloneIsHisAlone)
+{
+    const std::string text = "Poker Hand #TM2000000077: Tournament #98765432, Zodiac Dragon's Tail $1.50 Hold'em No "
+                             "Limit - Level12(150/300) - 2024/02/10 20:00:15\n"
+                             "Table '12' 4-max Seat #1 is the button\n"
+                             "Seat 1: aa11 (10,000 in chips)\n"
+                             "Seat 2: bb22 (8,000 in chips)\n"
+                             "Seat 3: Hero (9,000 in chips)\n"
+                             "Seat 4: cc33 (6,000 in chips)\n"
+                             "Hero: posts the ante 300\n"
+                             "bb22: posts small blind 150\n"
+                             "Hero: posts big blind 300\n"
+                             "*** HOLE CARDS ***\n"
+                             "Dealt to Hero [Tc Th]\n"
+                             "cc33: folds\n"
+                             "aa11: raises 300 to 600\n"
+                             "bb22: folds\n"
+                             "Hero: calls 300\n"
+                             "*** FLOP *** [9s 4d 2h]\n"
+                             "Hero: checks\n"
+                             "aa11: bets 900\n"
+                             "Hero: folds\n"
+                             "Uncalled bet (900) returned to aa11\n"
+                             "aa11 collected 1,650 from pot\n"
+                             "*** SUMMARY ***\n"
+                             "Total pot 1,650 | Rake 0\n"
+                             "Board [9s 4d 2h]\n";
+    const SessionParse session = HHParser::parse(text);
+    ASSERT_EQ(session.hands.size(), 1u);
+    const auto plan = replayPlan(session.hands.front());
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->anteFormat, HHAnteFormat::bigBlind);
+    EXPECT_EQ(plan->anteChips, 300);
+    EXPECT_EQ(plan->streets[0].potChips, 300 + 150 + 300);
+    const HandLedger ledger = HandLedger::settled(*plan);
+    const std::map<std::string, std::int64_t> expected{
+        {"aa11", 10000 - 600 + 1650}, {"bb22", 8000 - 150}, {"Hero", 9000 - 300 - 600}, {"cc33", 6000}};
+    for (const auto& [player, stack] : expected)
+        EXPECT_EQ(ledger.stack(player), stack) << player;
+    EXPECT_EQ(ledger.pot(), 1650);
+}
+
 TEST(HHImportAssembly, TheHeaderAnteWinsOverThePostedOnes)
 {
     auto hand = importTestHand("A");

@@ -1,3 +1,4 @@
+#include "Corvane/hands/HandBlockDisplay.h"
 #include "Corvane/hands/HandEntryEngine.h"
 #include "Corvane/hands/HandEntrySetup.h"
 
@@ -206,15 +207,15 @@ TEST(HandEntryEngineTest, PlayersAllInPreflopHaveTheBoardDealtStreetByStreet)
     EXPECT_EQ(over.pot, 20050);
 }
 
-TEST(HandEntryEngineTest, OnePlayerWithChipsAgainstAnAllInActsOnEachStreet)
+TEST(HandEntryEngineTest, OnePlayerWithChipsAgainstAnAllInIsNotAskedToAct)
 {
-    // UTG has 500 chips and goes all in; the big blind calls with more behind.
+    // UTG has 500 chips and goes all in; the big blind calls with more behind and has nobody
+    // to bet against.
     Plan plan = entered(entryTable(6, {{"UTG", 5}}),
                         {Move::allIn(), Move::fold(), Move::fold(), Move::fold(), Move::fold(), Move::checkOrCall()});
     plan = HandEntryEngine::advance(plan, entryBoard);
-    EXPECT_EQ(actingSeat(state(plan)).playerID, "BB");
-    plan = record(Move::checkOrCall(), plan);
     EXPECT_EQ(state(plan).stage.board(), HHStreet::turn);
+    EXPECT_EQ(record(Move::checkOrCall(), plan), plan);
 }
 
 TEST(HandEntryEngineTest, ASmallBigBlindRoundsDefaultsToWholeChips)
@@ -318,10 +319,12 @@ TEST(HandEntryShowdownTest, WinnersShareThePotTheFirstTakingTheOddChips)
         EngineNames winners;
         Winners shared;
     };
+    // The button and the small blind folded: they contested no pot and win nothing.
     const Case cases[] = {
         {{"BB", "CO"}, {{"BB", 525}, {"CO", 525}}},
-        {{"BB", "CO", "SB"}, {{"BB", 350}, {"CO", 350}, {"SB", 350}}},
-        {{"CO", "BB", "BTN", "SB"}, {{"CO", 264}, {"BB", 262}, {"BTN", 262}, {"SB", 262}}},
+        {{"BB", "CO", "SB"}, {{"BB", 525}, {"CO", 525}}},
+        {{"CO", "BB", "BTN", "SB"}, {{"CO", 525}, {"BB", 525}}},
+        {{"SB"}, {}},
         {{"CO", "nobody"}, {{"CO", 1050}}},
         {{"CO", "CO"}, {{"CO", 525}, {"CO", 525}}},
         {{}, {}},
@@ -342,9 +345,17 @@ TEST(HandEntryShowdownTest, OddPotsGoToTheFirstListedWinner)
     using Winners = std::vector<SpotReplayStore::WinnerPlan>;
     EXPECT_EQ(rebuild(plan, {"BB", "CO"}, {}, std::nullopt).winners, (Winners{{"BB", 501}, {"CO", 500}}));
     EXPECT_EQ(rebuild(plan, {"CO", "BB"}, {}, std::nullopt).winners, (Winners{{"CO", 501}, {"BB", 500}}));
-    plan.streets[3].potChips = 1000;
-    EXPECT_EQ(rebuild(plan, {"CO", "BB", "SB"}, {}, std::nullopt).winners,
-              (Winners{{"CO", 334}, {"BB", 333}, {"SB", 333}}));
+
+    // Three left at the river and a pot of 1000 chips.
+    Plan threeWay = entered(entryTable(), {Move::fold(), Move::fold(), Move::raiseTo(500), Move::checkOrCall(),
+                                           Move::fold(), Move::checkOrCall()});
+    for (int street = 0; street < 3; ++street)
+        threeWay = entered(HandEntryEngine::advance(threeWay, entryBoard),
+                           {Move::checkOrCall(), Move::checkOrCall(), Move::checkOrCall()});
+    for (std::size_t street = 1; street < threeWay.streets.size(); ++street)
+        threeWay.streets[street].potChips = 1000;
+    EXPECT_EQ(rebuild(threeWay, {"CO", "BB", "BTN"}, {}, std::nullopt).winners,
+              (Winners{{"CO", 334}, {"BB", 333}, {"BTN", 333}}));
 
     // The bar's winner list: a second click on the same player takes him out again.
     const Plan won = rebuild(plan, {"BB"}, {}, std::nullopt);
@@ -386,13 +397,13 @@ TEST(HandEntryShowdownTest, HerosCardsAreShownOrMuckedAndHeroShowedReadsThemBack
         plan = entered(HandEntryEngine::advance(plan, entryBoard), {Move::checkOrCall(), Move::checkOrCall()});
     EXPECT_TRUE(heroShowed(plan)) << "without hole cards a showdown counts as shown";
 
-    const Plan shown = finish(plan, {"BTN"}, {"Ah", "Kd"}, true);
+    const Plan shown = finish(plan, {{"BTN"}}, {"Ah", "Kd"}, true);
     EXPECT_TRUE(heroShowed(shown));
     EXPECT_EQ(shown.players[0].holeCards, (EngineNames{"Ah", "Kd"}));
     EXPECT_EQ(shown.players[0].shownCards, (EngineNames{"Ah", "Kd"}));
     EXPECT_EQ(shown.winners, (std::vector<SpotReplayStore::WinnerPlan>{{"BTN", 650}}));
 
-    const Plan mucked = finish(shown, {"BTN"}, shown.players[0].holeCards, !heroShowed(shown));
+    const Plan mucked = finish(shown, {{"BTN"}}, shown.players[0].holeCards, !heroShowed(shown));
     EXPECT_FALSE(heroShowed(mucked));
     EXPECT_EQ(mucked.players[0].holeCards, (EngineNames{"Ah", "Kd"}));
     EXPECT_TRUE(mucked.players[0].shownCards.empty());
@@ -409,16 +420,143 @@ TEST(HandEntryShowdownTest, HerosCardsAreShownOrMuckedAndHeroShowedReadsThemBack
     const Plan foldOut = entered(
         entryTable(), {Move::fold(), Move::fold(), Move::fold(), Move::raiseTo(300), Move::fold(), Move::fold()});
     EXPECT_FALSE(heroShowed(foldOut));
-    EXPECT_TRUE(heroShowed(finish(foldOut, {"BTN"}, {"Ah", "Kd"}, true)));
+    EXPECT_TRUE(heroShowed(finish(foldOut, {{"BTN"}}, {"Ah", "Kd"}, true)));
     EXPECT_FALSE(heroShowed(entryTable()));
     EXPECT_FALSE(heroShowed(riverShowdown())) << "Hero folded";
 
     Plan noHero = plan;
     noHero.players[0].isHero = false;
     EXPECT_FALSE(heroShowed(noHero));
-    const Plan unchanged = finish(noHero, {"BB"}, {"Ah", "Kd"}, true);
+    const Plan unchanged = finish(noHero, {{"BB"}}, {"Ah", "Kd"}, true);
     EXPECT_EQ(unchanged.players, noHero.players);
     EXPECT_EQ(unchanged.winners.size(), 1u);
+}
+
+// SB 40 bb and BB 25 bb all in against the button's 100 bb, the board run out: a main pot of
+// 75 bb for all three and a side pot of 30 bb between the small blind and the button.
+Plan twoShortAllIns()
+{
+    Plan plan =
+        entered(entryTable(6, {{"SB", 40}, {"BB", 25}}), {Move::fold(), Move::fold(), Move::fold(), Move::raiseTo(300),
+                                                          Move::allIn(), Move::allIn(), Move::checkOrCall()});
+    for (int street = 0; street < 3; ++street)
+        plan = HandEntryEngine::advance(plan, entryBoard);
+    return plan;
+}
+
+using Winners = std::vector<SpotReplayStore::WinnerPlan>;
+
+TEST(HandEntrySidePotTest, PotsAreBuiltFromWhatEachPlayerPutIn)
+{
+    const Plan plan = twoShortAllIns();
+    ASSERT_TRUE(state(plan).stage.showdown());
+    EXPECT_EQ(pots(plan), (std::vector<Pot>{{7500, {"BTN", "SB", "BB"}}, {3000, {"BTN", "SB"}}}));
+    EXPECT_EQ(state(plan).pot, 10500);
+    // A hand of one pot keeps it whole.
+    EXPECT_EQ(pots(riverShowdown()), (std::vector<Pot>{{1050, {"BB", "CO"}}}));
+    EXPECT_TRUE(pots(entryTable()).empty());
+}
+
+TEST(HandEntrySidePotTest, AWinnerTakesOnlyThePotsHeContested)
+{
+    const Plan plan = twoShortAllIns();
+    struct Case {
+        Ranking ranking;
+        Winners won;
+    };
+    const Case cases[] = {
+        {{{"BB"}}, {{"BB", 7500}}},
+        {{{"BB", "SB"}}, {{"BB", 3750}, {"SB", 6750}}},
+        {{{"SB"}}, {{"SB", 10500}}},
+        {{{"BB"}, {"BTN"}}, {{"BB", 7500}, {"BTN", 3000}}},
+        {{{"BTN"}, {"BB"}}, {{"BTN", 10500}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.won.front().playerID + " " + std::to_string(c.ranking.size()));
+        const Plan won = ranked(plan, c.ranking, {}, std::nullopt);
+        EXPECT_EQ(won.winners, c.won);
+    }
+    // The big blind alone leaves the side pot without a winner: the showdown asks for it.
+    const Plan bigBlind = rebuild(plan, {"BB"}, {}, std::nullopt);
+    EXPECT_EQ(shares(pots(bigBlind), currentRanking(bigBlind)), (std::vector<Winners>{{{"BB", 7500}}, {}}));
+    EXPECT_EQ(rebuild(plan, {"BB", "SB"}, {}, std::nullopt).winners, (Winners{{"BB", 3750}, {"SB", 6750}}));
+}
+
+TEST(HandEntrySidePotTest, TheLastRowAndTheFeltNameEachPot)
+{
+    const Plan plan = twoShortAllIns();
+    struct Case {
+        Ranking ranking;
+        std::map<std::string, std::string> wins;
+    };
+    const Case cases[] = {
+        {{{"BB"}}, {{"BB", "wins main pot 75 bb"}}},
+        {{{"BB"}, {"BTN"}}, {{"BB", "wins main pot 75 bb"}, {"BTN", "wins side pot 30 bb"}}},
+        {{{"BB", "SB"}}, {{"BB", "wins main pot 37.5 bb"}, {"SB", "wins main pot 37.5 bb · wins side pot 30 bb"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wins.size());
+        const Plan won = ranked(plan, c.ranking, {}, std::nullopt);
+        const auto rows = HandBlockDisplay::rows(won, {}, {});
+        // By player ID: the Hero on the button reads "BTN (H)" in the rows and "You·BTN" on the felt.
+        std::map<std::string, std::string> ids;
+        for (const auto& [id, name] : HandBlockDisplay::displayNames(won, {}, {}))
+            ids[name] = id;
+        std::map<std::string, std::string> texts;
+        for (const HandBlockDisplay::Entry& entry : rows.back().entries)
+            texts[ids[entry.who]] = entry.text;
+        EXPECT_EQ(texts, c.wins);
+        std::map<std::string, std::string> felt;
+        const auto seats = HandBlockDisplay::feltState(won, rows, std::nullopt, {}, {}).seats;
+        for (std::size_t i = 0; i < seats.size(); ++i)
+            if (!seats[i].wins.empty())
+                felt[won.players[i].playerID] = seats[i].wins;
+        EXPECT_EQ(felt, c.wins);
+    }
+    // One pot keeps the plain text.
+    const Plan single = rebuild(riverShowdown(), {"CO"}, {}, std::nullopt);
+    EXPECT_EQ(HandBlockDisplay::rows(single, {}, {}).back().entries.back().text, "wins 10.5 bb");
+}
+
+TEST(HandEntrySidePotTest, ThreeAllInsMakeTwoSidePotsAndTheMiddleOneIsSplit)
+{
+    // BB 10 bb, SB 20.01 bb and the button 30 bb all in, the cutoff calls: a main pot of 40 bb
+    // for four, a side pot of 30.03 bb for three and one of 19.98 bb for two.
+    Plan plan = entered(entryTable(6, {{"BB", 10}, {"SB", 20.01}, {"BTN", 30}}),
+                        {Move::fold(), Move::fold(), Move::raiseTo(300), Move::allIn(), Move::allIn(), Move::allIn(),
+                         Move::checkOrCall()});
+    for (int street = 0; street < 3; ++street)
+        plan = HandEntryEngine::advance(plan, entryBoard);
+    ASSERT_TRUE(state(plan).stage.showdown());
+    EXPECT_EQ(pots(plan), (std::vector<Pot>{
+                              {4000, {"BTN", "SB", "BB", "CO"}}, {3003, {"BTN", "SB", "CO"}}, {1998, {"BTN", "CO"}}}));
+    // The big blind best, the small blind and the button tied behind him: the small blind,
+    // listed first, takes the odd chip of the middle pot.
+    const Plan won = ranked(plan, {{"BB"}, {"SB", "BTN"}}, {}, std::nullopt);
+    EXPECT_EQ(won.winners, (Winners{{"BB", 4000}, {"SB", 1502}, {"BTN", 1501 + 1998}}));
+    EXPECT_EQ(shares(pots(won), *ranking(won)),
+              (std::vector<Winners>{{{"BB", 4000}}, {{"SB", 1502}, {"BTN", 1501}}, {{"BTN", 1998}}}));
+
+    // Stored winners come back by player: the ranking still reads back from their chips.
+    Plan stored = won;
+    std::ranges::sort(stored.winners, {}, &SpotReplayStore::WinnerPlan::playerID);
+    EXPECT_EQ(ranking(stored), (Ranking{{"BB"}, {"SB", "BTN"}}));
+    // Chips that no sharing of the pots gives read back as no ranking.
+    stored.winners.back().amountChips -= 1;
+    EXPECT_EQ(ranking(stored), std::nullopt);
+}
+
+TEST(HandEntrySidePotTest, AStreetWhereNobodyCanBetIsDealtWithoutAsking)
+{
+    Plan plan =
+        entered(entryTable(6, {{"SB", 40}, {"BB", 25}}), {Move::fold(), Move::fold(), Move::fold(), Move::raiseTo(300),
+                                                          Move::allIn(), Move::allIn(), Move::checkOrCall()});
+    for (const HHStreet street : {HHStreet::flop, HHStreet::turn, HHStreet::river}) {
+        EXPECT_EQ(state(plan).stage.board(), street);
+        plan = HandEntryEngine::advance(plan, entryBoard);
+        EXPECT_TRUE(plan.streets.back().actions.empty());
+    }
+    EXPECT_TRUE(state(plan).stage.showdown());
 }
 
 } // namespace

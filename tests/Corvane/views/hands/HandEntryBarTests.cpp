@@ -410,6 +410,52 @@ TEST_F(HandEntryBarTest, AHandFoldedOutHasItsWinnerAndTwoWinnersShareTheOddChipF
     EXPECT_EQ(won(), (std::map<std::string, std::int64_t>{{"SB", 500}, {"BB", 501}}));
 }
 
+TEST_F(HandEntryBarTest, ASidePotNoMarkedWinnerWasInIsAskedForOnItsOwn)
+{
+    // SB 40 bb and BB 25 bb all in against the button, the board run out.
+    HandEntrySetup::Setup setup;
+    setup.overrides = {{"SB", 40}, {"BB", 25}};
+    Plan plan = barPlayed(barTable(setup), {Move::fold(), Move::fold(), Move::fold(), Move::raiseTo(300), Move::allIn(),
+                                            Move::allIn(), Move::checkOrCall()});
+    const std::vector<std::string> board{"7d", "2c", "9s", "Ks", "3h"};
+    for (int street = 0; street < 3; ++street)
+        plan = HandEntryEngine::advance(plan, board);
+    session.boardSlots().setBoard(board);
+    place(plan);
+    ASSERT_TRUE(bar->winners());
+    ASSERT_EQ(bar->winners()->spec().titles, (QStringList{u"BTN (H)"_s, u"SB"_s, u"BB"_s}));
+    EXPECT_FALSE(bar->potWinner()) << "nobody marked yet";
+
+    const auto clickSegment = [this](SegmentedControl* control, int segment) {
+        ASSERT_TRUE(control);
+        const QPoint at = control->segmentRects()[std::size_t(segment)].center().toPoint();
+        QWidget* target = control->childAt(at) ? control->childAt(at) : control;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(control, at));
+        QApplication::processEvents();
+        rebind();
+    };
+    const auto won = [this] {
+        std::map<std::string, std::int64_t> out;
+        for (const SpotReplayStore::WinnerPlan& winner : storedPlan().winners)
+            out[winner.playerID] += winner.amountChips;
+        return out;
+    };
+    clickSegment(bar->winners(), 2);
+    EXPECT_EQ(won(), (std::map<std::string, std::int64_t>{{"BB", 7500}}));
+    ASSERT_TRUE(bar->potWinner());
+    EXPECT_EQ(bar->potWinner()->accessibleName(), u"Who won the side pot (30 bb)?"_s);
+    EXPECT_EQ(bar->potWinner()->spec().titles, (QStringList{u"BTN (H)"_s, u"SB"_s}));
+    clickSegment(bar->potWinner(), 0);
+    EXPECT_EQ(won(), (std::map<std::string, std::int64_t>{{"BB", 7500}, {"BTN", 3000}}));
+    EXPECT_FALSE(bar->potWinner());
+    // The winners read back from the stored chips: the big blind, then the button, both marked.
+    EXPECT_EQ(bar->winners()->spec().chosen, (std::vector<int>{0, 2}));
+
+    // The big blind off leaves the button the best hand: every pot is his.
+    clickSegment(bar->winners(), 2);
+    EXPECT_EQ(won(), (std::map<std::string, std::int64_t>{{"BTN", 10500}}));
+}
+
 TEST_F(HandEntryBarTest, TheHerosRowShowsTheCheckboxOnlyWhileHeIsInAndHisSecondCardFirstIsHisOnlyCard)
 {
     // The Hero on the button folds; the blinds see it through.

@@ -194,7 +194,7 @@ TEST_F(HandEntryFormTest, FinishAtTheRiverShowdownNamesTheSpotAndShowsTheHandWit
     plan = played(plan, {Move::checkOrCall(), Move::checkOrCall()});
     plan = HandEntryEngine::advance(plan, {"7d", "2c", "9s", "Ks", "3h"});
     plan = played(plan, {Move::checkOrCall(), Move::checkOrCall()});
-    plan = HandEntryEngine::finish(plan, {"UTG"}, {"Kd", "Ah"}, true);
+    plan = HandEntryEngine::finish(plan, {{"UTG"}}, {"Kd", "Ah"}, true);
     store_(plan);
     ASSERT_TRUE(HandEntryEngine::state(plan).stage.showdown());
     EXPECT_EQ(form().finishButton()->spec().title, u"Finish"_s);
