@@ -1,7 +1,10 @@
 // The import sheet with a 10,000-hand export and with a folder of 20 exports of 500 hands: from
 // the read's start to the pick stage (target under 1 s), with the longest stretch the GUI thread
 // spends on it (target under 16 ms); then, on the landed 10,000 hands, a filter change and a
-// paint of the whole visible list (each under 16 ms).
+// paint of the whole visible list (each under 16 ms). Last, an export of 66,800 hands (60 MB,
+// written at the start and deleted at the end) read to the pick stage: the longest turn
+// of the GUI thread over the whole read, any event it handled (target under 16 ms), and the
+// time to the pick stage.
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/platform/QtExecutor.h"
 #include "Corvane/spots/HHImportService.h"
@@ -154,12 +157,50 @@ void pickStage(benchmark::State& state)
     state.counters["listPaintMs"] = paint;
 }
 
+using TurnTimedApplication = benchsupport::TurnTimed<QApplication>;
+
+void bigExportToPicker(benchmark::State& state)
+{
+    auto& application = TurnTimedApplication::instance();
+    SheetBenchWorld world;
+    const std::filesystem::path big = world.folder / "big.txt";
+    std::ofstream(big, std::ios::binary) << hhfixture::repeatedExport(std::size_t(state.range(0)));
+    double total = 0;
+    double longest = 0;
+    std::size_t hands = 0;
+    for (auto _ : state) {
+        HHImportSheet sheet(std::nullopt, {*world.store, *world.imports, world.theme});
+        sheet.show();
+        QCoreApplication::processEvents();
+        application.longestTurnMs = 0;
+        const auto start = Clock::now();
+        sheet.startParse(QUrl::fromLocalFile(QString::fromStdString(big.string())));
+        longest = sheetBenchMilliseconds(start);
+        while (sheet.isParsing())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (sheet.stage() != HHImportSheet::Stage::pick) {
+            state.SkipWithError("the export did not land on the pick stage");
+            break;
+        }
+        total = sheetBenchMilliseconds(start);
+        // What the landing left for later turns.
+        QCoreApplication::processEvents();
+        longest = std::max(longest, application.longestTurnMs);
+        hands = sheet.picker().shownHands().size();
+    }
+    state.counters["fileMB"] = double(std::filesystem::file_size(big)) / 1e6;
+    state.counters["shownHands"] = double(hands);
+    state.counters["toPickMs"] = total;
+    state.counters["longestGuiTurnMs"] = longest;
+}
+
 } // namespace
 
 BENCHMARK(dropToLanding)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(pickStage)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(bigExportToPicker)->Arg(66'800)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    return benchsupport::runBenchmarksIn<QApplication>(argc, argv);
+    return benchsupport::runBenchmarksIn<TurnTimedApplication>(argc, argv);
 }

@@ -23,6 +23,11 @@ namespace corvane::HHImportBatch {
 
 namespace {
 
+// A long read asks its steps after every piece of this many bytes; the bytes count for this
+// share of its work, the parse for the rest.
+constexpr std::size_t stepBytes = std::size_t(4) << 20;
+constexpr double readShare = 0.1;
+
 QString quoted(const std::string& name)
 {
     return QStringLiteral("\u201C") + QString::fromStdString(name) + QStringLiteral("\u201D");
@@ -261,6 +266,11 @@ std::optional<QString> sessionLine(const std::vector<ParsedHand>& hands)
 
 Read readFile(const std::filesystem::path& file)
 {
+    return readFile(file, HHParser::Steps());
+}
+
+Read readFile(const std::filesystem::path& file, const HHParser::Steps& steps)
+{
     std::string fileName = file.filename().string();
     // Non-blocking, so a pipe or a device cannot hold the read; it is turned away below.
     const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -287,7 +297,8 @@ Read readFile(const std::filesystem::path& file)
                 return Read::refused(Read::Refusal::tooLarge, std::move(fileName));
             bytes.resize(std::min(bytes.size() * 2, std::size_t(readLimitBytes) + 1));
         }
-        const ssize_t got = ::read(descriptor, bytes.data() + filled, bytes.size() - filled);
+        const std::size_t want = steps ? std::min(bytes.size() - filled, stepBytes) : bytes.size() - filled;
+        const ssize_t got = ::read(descriptor, bytes.data() + filled, want);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -295,16 +306,28 @@ Read readFile(const std::filesystem::path& file)
         if (got == 0)
             break;
         filled += std::size_t(got);
+        // Only a full piece can be followed by more.
+        if (steps && std::size_t(got) == want && !steps(readShare * double(filled) / double(bytes.size())))
+            return Read::refused(Read::Refusal::notText, std::move(fileName));
     }
     bytes.resize(filled);
     if (!Utf8::isWellFormed(bytes))
         return Read::refused(Read::Refusal::notText, std::move(fileName));
     if (auto summary = HHSummaryParser::parse(bytes))
         return Read::ofSummary(std::move(*summary), std::move(fileName));
-    return Read::ofHands(HHParser::parse(bytes), std::move(fileName));
+    if (!steps)
+        return Read::ofHands(HHParser::parse(bytes), std::move(fileName));
+    return Read::ofHands(
+        HHParser::parse(bytes, [&steps](double share) { return steps(readShare + (1 - readShare) * share); }),
+        std::move(fileName));
 }
 
 std::optional<std::vector<Read>> readFolder(const std::filesystem::path& folder)
+{
+    return readFolder(folder, HHParser::Steps());
+}
+
+std::optional<std::vector<Read>> readFolder(const std::filesystem::path& folder, const HHParser::Steps& steps)
 {
     const QUrl url = QUrl::fromLocalFile(QString::fromStdString(folder.string()));
     if (!isFolder(url))
@@ -314,8 +337,16 @@ std::optional<std::vector<Read>> readFolder(const std::filesystem::path& folder)
         return std::nullopt;
     std::vector<Read> reads;
     reads.reserve(files->size());
-    for (const QUrl& file : *files)
-        reads.push_back(readFile(file.toLocalFile().toStdString()));
+    bool going = true;
+    const double count = double(files->size());
+    for (const QUrl& file : *files) {
+        const double before = double(reads.size()) / count;
+        // Each file's steps are its share of the folder's.
+        const HHParser::Steps fileSteps = [&](double share) { return going = steps(before + share / count); };
+        reads.push_back(readFile(file.toLocalFile().toStdString(), steps ? fileSteps : HHParser::Steps()));
+        if (!going)
+            break;
+    }
     return reads;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Corvane/app/ToastSpec.h"
+#include "Corvane/hands/HHPickerFilter.h"
 #include "Corvane/hands/TournamentSummaries.h"
+#include "CorvanePersistence/handhistory/HHParser.h"
 #include "CorvanePersistence/handhistory/ParsedHand.h"
 #include "CorvanePersistence/handhistory/ParsedTournamentSummary.h"
 #include "CorvanePersistence/handhistory/SessionParse.h"
@@ -68,6 +70,8 @@ struct Intake {
     // Hand id to file name, filled only when several exports were merged.
     std::map<std::string, std::string> sourceFiles;
     std::optional<ToastSpec> toast;
+    // For a pick whose intake was built off the GUI thread: the picker's start, made there too.
+    std::optional<HHPickerFilter::Start> pickStart;
 
     bool operator==(const Intake&) const = default;
 };
@@ -115,5 +119,10 @@ Read readFile(const std::filesystem::path& file);
 // The hand-history files of the folder (handHistoryFiles), in that order; none when the folder
 // cannot be listed.
 std::optional<std::vector<Read>> readFolder(const std::filesystem::path& folder);
+// The same reads, telling steps the share of the whole work done (the bytes read, then the
+// hands parsed) every few megabytes and every few hundred hands. Once steps answers false the
+// read stops, and what it answers is incomplete: the caller that stopped it drops it.
+Read readFile(const std::filesystem::path& file, const HHParser::Steps& steps);
+std::optional<std::vector<Read>> readFolder(const std::filesystem::path& folder, const HHParser::Steps& steps);
 
 } // namespace corvane::HHImportBatch

@@ -89,6 +89,19 @@ std::set<std::string> HHPickerFilter::initialSelection(const std::vector<ParsedH
     return selection;
 }
 
+HHPickerFilter::Start HHPickerFilter::start(const std::vector<ParsedHand>& hands)
+{
+    const HHPickerFilter starting;
+    Start start;
+    for (std::size_t index = 0; index < hands.size(); ++index) {
+        if (!starting.matches(hands[index]))
+            continue;
+        start.shown.push_back(index);
+        start.picked.insert(hands[index].id);
+    }
+    return start;
+}
+
 std::set<std::string> HHPickerFilter::selectionAdding(const std::vector<const ParsedHand*>& hands,
                                                       std::set<std::string> selection)
 {

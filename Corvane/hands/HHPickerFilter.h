@@ -43,6 +43,15 @@ struct HHPickerFilter {
     // The hands the starting filter shows, less those already imported into the named folder.
     static std::set<std::string> initialSelection(const std::vector<ParsedHand>& hands,
                                                   const std::set<std::string>& excluding);
+    // What the starting filter shows (indexes into the hands, in their order) and picks, before
+    // any folder's hands are left out: a landing's picker made ready off the GUI thread.
+    struct Start {
+        std::vector<std::size_t> shown;
+        std::set<std::string> picked;
+
+        bool operator==(const Start&) const = default;
+    };
+    static Start start(const std::vector<ParsedHand>& hands);
     // The selection and the ids of the hands ("Select all shown").
     static std::set<std::string> selectionAdding(const std::vector<const ParsedHand*>& hands,
                                                  std::set<std::string> selection);

@@ -18,6 +18,8 @@ constexpr std::string_view exportHandPrefix = "Poker Hand #";
 // Windows editors that save an export again put one before the first hand.
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view collected = " collected ";
+// Hands read between two questions to a long read's steps.
+constexpr std::size_t handsPerStep = 256;
 
 // What one hand's lines have set so far.
 struct HandState {
@@ -306,6 +308,11 @@ void notePreamble(std::span<const std::string_view> preamble, HHNoteLog& log)
 
 SessionParse parse(std::string_view text)
 {
+    return parse(text, Steps());
+}
+
+SessionParse parse(std::string_view text, const Steps& steps)
+{
     if (text.starts_with(byteOrderMark))
         text.remove_prefix(byteOrderMark.size());
     const std::vector<std::string_view> all = lines(text);
@@ -321,6 +328,7 @@ SessionParse parse(std::string_view text)
 
     std::size_t groupStart = 0;
     bool handOpen = false;
+    std::size_t groups = 0;
     for (std::size_t i = 0; i < allLines.size(); ++i) {
         if (!allLines[i].starts_with(exportHandPrefix))
             continue;
@@ -331,6 +339,10 @@ SessionParse parse(std::string_view text)
             notePreamble(group, log);
         groupStart = i;
         handOpen = true;
+        if (steps && ++groups % handsPerStep == 0 && !steps(double(i) / double(allLines.size()))) {
+            session.notes = std::move(log).close();
+            return session;
+        }
     }
     if (handOpen)
         readHand(allLines.subspan(groupStart));

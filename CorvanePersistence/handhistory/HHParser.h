@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,6 +36,12 @@ struct ShowResult {
 
 // Reads a whole export: the hands it could read, the number skipped, and the notes.
 SessionParse parse(std::string_view text);
+// Tells how far a long read has got, as the share of the text passed (0 to 1), and answers
+// whether to go on.
+using Steps = std::function<bool(double share)>;
+// The same read, asking steps every few hundred hands; once steps answers false it stops, and
+// what it answers holds only the hands read until then.
+SessionParse parse(std::string_view text, const Steps& steps);
 
 // Cuts at every line feed, dropping one carriage return that ends a line; empty lines stay,
 // so the result always holds at least one line.

@@ -344,7 +344,7 @@ QString HHImportPicker::outcomeMessage(const HHBulkImport::Outcome& outcome, HHB
 }
 
 void HHImportPicker::land(std::shared_ptr<const SessionParse> parse, std::string sourceFileName,
-                          std::map<std::string, std::string> sourceFiles)
+                          std::map<std::string, std::string> sourceFiles, std::optional<HHPickerFilter::Start> start)
 {
     mParse = std::move(parse);
     mSourceFileName = std::move(sourceFileName);
@@ -354,10 +354,21 @@ void HHImportPicker::land(std::shared_ptr<const SessionParse> parse, std::string
     mFolderName = defaultFolderName(*mParse);
     mFolderComplaint.reset();
     mDuplicates = HHBulkImport::duplicateIDs(mFolderName.toStdString(), mStore);
-    mSelection = HHPickerFilter::initialSelection(mParse->hands, mDuplicates);
     mSearch->refresh();
     mFolderField->refresh();
-    reapply();
+    if (!start) {
+        mSelection = HHPickerFilter::initialSelection(mParse->hands, mDuplicates);
+        reapply();
+        return;
+    }
+    mSelection = std::move(start->picked);
+    for (const std::string& duplicate : mDuplicates)
+        mSelection.erase(duplicate);
+    mShown.clear();
+    mShown.reserve(start->shown.size());
+    for (const std::size_t index : start->shown)
+        mShown.push_back(&mParse->hands[index]);
+    showShown();
 }
 
 bool HHImportPicker::isSegmentOn(const HHPickerFilter::Segment& segment) const
@@ -508,6 +519,11 @@ void HHImportPicker::finishImport(const HHBulkImport::Answer& answer, const std:
 void HHImportPicker::reapply()
 {
     mShown = mParse ? mFilter.apply(mParse->hands) : std::vector<const ParsedHand*>{};
+    showShown();
+}
+
+void HHImportPicker::showShown()
+{
     mModel->setHands(mShown);
     mSegments->refresh();
     const double ws = WorkspaceContext::scaleOf(this);

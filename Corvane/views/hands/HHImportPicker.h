@@ -56,9 +56,10 @@ public:
     explicit HHImportPicker(Services services, QWidget* parent = nullptr);
     ~HHImportPicker() override;
 
-    // Shows the hands of a pick landing.
+    // Shows the hands of a pick landing, with the start made for them off the GUI thread when
+    // there is one.
     void land(std::shared_ptr<const SessionParse> parse, std::string sourceFileName,
-              std::map<std::string, std::string> sourceFiles);
+              std::map<std::string, std::string> sourceFiles, std::optional<HHPickerFilter::Start> start = {});
 
     // "<game> · Mar 5" of the first hand (UTC); "" without hands.
     static QString defaultFolderName(const SessionParse& parse);
@@ -112,6 +113,8 @@ private:
                       HHBulkImport::FolderTarget target);
     // The shown hands after the filter or the parse changed.
     void reapply();
+    // The list, its room and the rest after the shown hands changed.
+    void showShown();
     // The marks, counts, buttons and lines after the selection or the duplicates changed.
     void sync();
     void applyScale();

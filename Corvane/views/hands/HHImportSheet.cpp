@@ -5,6 +5,7 @@
 #include "Corvane/components/design/Divider.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/PlainTextButton.h"
+#include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/platform/FileChooser.h"
@@ -80,17 +81,24 @@ HHImportSheet::HHImportSheet(std::optional<QUrl> preloadURL, Services services, 
     mDropZone = new HHImportDropZone([this](const QMimeData& data) { return acceptDrop(data); }, mTheme, mDropPage);
     connect(mDropZone, &QAbstractButton::clicked, this, &HHImportSheet::choose);
     mBar = new HHImportProgressBar(u"Reading"_s, mTheme, mDropPage);
+    mCancel = new PushButton(
+        PushButton::Spec{u"Cancel"_s, MacControlSize::regular, false, true, false, std::nullopt, std::nullopt,
+                         std::nullopt},
+        [this] { cancelParse(); }, mTheme, mDropPage);
     mNote = importPlainLabel(mDropPage);
     mNote->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     mNote->setWordWrap(true);
     drop->setSpacing(0);
     mZoneGap = new QSpacerItem(0, 16);
     mNoteGap = new QSpacerItem(0, 14);
+    mCancelGap = new QSpacerItem(0, 8);
     drop->addWidget(mDropZone);
     drop->addItem(mZoneGap);
     drop->addWidget(mBar);
     drop->addItem(mNoteGap);
     drop->addWidget(mNote);
+    drop->addItem(mCancelGap);
+    drop->addWidget(mCancel, 0, Qt::AlignHCenter);
     drop->addStretch(1);
     mPicker = new HHImportPicker({mStore, mImports, mTheme, [this](const ToastSpec& toast) { postToast(toast); }},
                                  mStagePage);
@@ -206,7 +214,27 @@ void HHImportSheet::startParse(const QUrl& url)
     mDropNote = u"Parsing "_s + name + u" \u2026"_s;
     mStage = Stage::drop;
     syncDropStage();
-    mImports.read(url, this, [this](HHImportBatch::Intake intake) { applyIntake(std::move(intake)); });
+    mImports.read(
+        url, this, [this](HHImportBatch::Intake intake) { applyIntake(std::move(intake)); },
+        [this](double share) {
+            // The bar starts at a fifth and fills the rest as the read goes.
+            mProgress = 0.2 + 0.8 * share;
+            mBar->setFraction(mProgress);
+        });
+}
+
+void HHImportSheet::cancelParse()
+{
+    if (!mParsing)
+        return;
+    mImports.stopReads();
+    mParsing = false;
+    mProgress = 0;
+    mDropNote = u"Stopped reading \u201C"_s + QString::fromStdString(mSourceFileName) +
+                u"\u201D \u2014 nothing was imported. Drop or choose a file to read again."_s;
+    mStage = Stage::drop;
+    syncDropStage();
+    mDropZone->setFocus(Qt::OtherFocusReason);
 }
 
 void HHImportSheet::applyIntake(HHImportBatch::Intake intake)
@@ -220,7 +248,7 @@ void HHImportSheet::applyIntake(HHImportBatch::Intake intake)
     HHImportBatch::Intake::Landing& landing = intake.landing;
     mParse = landing.parse ? std::make_shared<const SessionParse>(std::move(*landing.parse)) : nullptr;
     if (landing.kind == HHImportBatch::Intake::Landing::Kind::pick && mParse) {
-        mPicker->land(mParse, mSourceFileName, mSourceFileNames);
+        mPicker->land(mParse, mSourceFileName, mSourceFileNames, std::move(intake.pickStart));
         mStage = Stage::pick;
     } else {
         mStage = Stage::drop;
@@ -248,6 +276,9 @@ void HHImportSheet::syncDropStage()
     mStages->setCurrentWidget(mStage == Stage::pick ? static_cast<QWidget*>(mPicker) : mDropPage);
     mBar->setFraction(mProgress);
     mBar->setVisible(mParsing || mProgress > 0);
+    mCancel->setVisible(mParsing);
+    mCancelGap->changeSize(0, mParsing ? qRound(8 * mScale->scale()) : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    mDropPage->layout()->invalidate();
     mNote->setVisible(mDropNote.has_value());
     mNote->setText(mDropNote.value_or(QString()));
     mNote->setAccessibleName(mNote->text());

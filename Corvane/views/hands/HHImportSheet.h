@@ -30,6 +30,7 @@ class HHImportDropZone;
 class HHImportPicker;
 class HHImportProgressBar;
 class HHImportService;
+class PushButton;
 class SpotStore;
 class Theme;
 class WorkspaceContext;
@@ -63,6 +64,8 @@ public:
 
     // Starts reading a file or folder; the drop stage shows the read until it lands.
     void startParse(const QUrl& url);
+    // Stops the running read: nothing of it lands, and the drop stage says it stopped.
+    void cancelParse();
     // The drop zone's drop: refused without a file URL, else taken and its first file URL read
     // on the next turn, whatever its kind.
     bool acceptDrop(const QMimeData& data);
@@ -85,6 +88,8 @@ public:
     QAbstractButton* doneButton() const { return mDone; }
     HHImportDropZone* dropZone() const { return mDropZone; }
     HHImportProgressBar* progressBar() const { return mBar; }
+    // Shown while a read runs.
+    PushButton* cancelButton() const { return mCancel; }
     QLabel* noteLabel() const { return mNote; }
     ToastHost* toastHost() const { return mToastHost; }
 
@@ -129,7 +134,9 @@ private:
     HHImportDropZone* mDropZone = nullptr;
     QSpacerItem* mZoneGap = nullptr;
     QSpacerItem* mNoteGap = nullptr;
+    QSpacerItem* mCancelGap = nullptr;
     HHImportProgressBar* mBar = nullptr;
+    PushButton* mCancel = nullptr;
     QLabel* mNote = nullptr;
     HHImportPicker* mPicker = nullptr;
     ToastHost* mToastHost = nullptr;

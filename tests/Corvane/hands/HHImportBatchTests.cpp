@@ -2,12 +2,14 @@
 #include "CorvanePersistence/handhistory/ParsedTournamentSummary.h"
 #include "tests/Corvane/hands/ImportTestHands.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
+#include "tests/CorvanePersistence/handhistory/HHFixtureExport.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 
 using namespace corvane;
@@ -240,6 +242,37 @@ TEST(HHImportBatch, AFileIsReadOnlyWhenItIsARegularFileWithinTheLimit)
     const Read atLimit = readFile(folder / "at-limit.txt");
     ASSERT_TRUE(atLimit.parse);
     EXPECT_TRUE(atLimit.parse->hands.empty());
+}
+
+TEST(HHImportBatch, ALongFolderReadTellsItsShareAndStopsWhereAsked)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    // Two files of more than one piece each: 6,000 hands of the test export are about 5.4 MB.
+    const std::string hands = hhfixture::repeatedExport(6'000);
+    ASSERT_GT(hands.size(), std::size_t(4) << 20);
+    std::ofstream(folder / "a.txt", std::ios::binary) << hands;
+    std::ofstream(folder / "b.txt", std::ios::binary) << hands;
+
+    std::vector<double> shares;
+    const auto reads = readFolder(folder, [&shares](double share) {
+        shares.push_back(share);
+        return true;
+    });
+    EXPECT_EQ(reads, readFolder(folder));
+    ASSERT_GE(shares.size(), 4u);
+    EXPECT_TRUE(std::ranges::is_sorted(shares));
+    EXPECT_GT(shares.front(), 0);
+    EXPECT_LE(shares.back(), 1);
+    // The second file's share follows the first's.
+    EXPECT_TRUE(std::ranges::any_of(shares, [](double share) { return share > 0.5; }));
+
+    // Stopped within the first file: the second is not read at all.
+    int asked = 0;
+    const auto stopped = readFolder(folder, [&asked](double) { return ++asked < 3; });
+    EXPECT_EQ(asked, 3);
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(stopped->size(), 1u);
 }
 
 TEST(HHImportBatch, FilesTurnedAwayUnreadGetTheirOwnNote)

@@ -84,6 +84,19 @@ TEST(HHPickerFilter, SegmentsAreTheStreetsThenTheShowdown)
     EXPECT_EQ(on, (std::vector<bool>{false, true, true, true, false}));
 }
 
+TEST(HHPickerFilter, TheStartMadeAheadShowsAndPicksWhatTheStartingFilterDoes)
+{
+    const auto hands = pickerTestHands();
+    const HHPickerFilter::Start start = HHPickerFilter::start(hands);
+    EXPECT_EQ(start.shown, (std::vector<std::size_t>{1, 2, 3}));
+    std::vector<const ParsedHand*> shown;
+    for (const std::size_t index : start.shown)
+        shown.push_back(&hands[index]);
+    EXPECT_EQ(shown, HHPickerFilter().apply(hands));
+    EXPECT_EQ(start.picked, HHPickerFilter::initialSelection(hands, {}));
+    EXPECT_EQ(HHPickerFilter::start({}), HHPickerFilter::Start{});
+}
+
 TEST(HHPickerFilter, FirstSelectionLeavesOutPreflopHandsAndTheFolderHands)
 {
     const auto hands = pickerTestHands();

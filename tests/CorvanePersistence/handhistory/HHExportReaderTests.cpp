@@ -48,6 +48,33 @@ TEST(HHExportReader, BlankTextsGiveNothing)
     }
 }
 
+TEST(HHExportReader, ALongReadTellsHowFarItGotAndStopsWhenAsked)
+{
+    std::string text;
+    for (int i = 0; i < 1'000; ++i)
+        text += dealt("RC" + std::to_string(i));
+    const SessionParse whole = HHParser::parse(text);
+    ASSERT_EQ(whole.hands.size(), 1'000u);
+
+    std::vector<double> shares;
+    const auto goOn = [&shares](double share) {
+        shares.push_back(share);
+        return true;
+    };
+    EXPECT_EQ(HHParser::parse(text, goOn), whole);
+    ASSERT_GE(shares.size(), 2u);
+    EXPECT_TRUE(std::ranges::is_sorted(shares));
+    EXPECT_GT(shares.front(), 0);
+    EXPECT_LT(shares.back(), 1);
+
+    int asked = 0;
+    const SessionParse stopped = HHParser::parse(text, [&asked](double) { return ++asked < 2; });
+    EXPECT_EQ(asked, 2);
+    ASSERT_FALSE(stopped.hands.empty());
+    EXPECT_LT(stopped.hands.size(), whole.hands.size());
+    EXPECT_TRUE(std::equal(stopped.hands.begin(), stopped.hands.end(), whole.hands.begin()));
+}
+
 TEST(HHExportReader, NotesThePreambleWithItsLineCount)
 {
     struct Case {

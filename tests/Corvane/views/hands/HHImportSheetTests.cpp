@@ -1,5 +1,6 @@
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/MacTextField.h"
+#include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/hands/TournamentSummaries.h"
 #include "Corvane/platform/FileChooser.h"
@@ -26,10 +27,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <deque>
 #include <fstream>
 #include <iterator>
+#include <semaphore>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 using namespace corvane;
 using namespace Qt::StringLiterals;
@@ -69,6 +74,54 @@ public:
 
     std::deque<Job> background;
     std::deque<Job> main;
+};
+
+// Runs background jobs on a thread of its own and holds that thread at its first post to the GUI
+// thread until the test opens the gate; counts what was posted once the gate was open.
+class GatedImportExecutor final : public Executor {
+public:
+    explicit GatedImportExecutor(Executor& inner) : mInner(inner) {}
+    ~GatedImportExecutor() override
+    {
+        open();
+        if (mThread.joinable())
+            mThread.join();
+    }
+    void runInBackground(Job job) override
+    {
+        mThread = std::thread([this, job = std::move(job)] {
+            job();
+            finished = true;
+        });
+    }
+    void postToMain(Job job) override
+    {
+        if (mOpened)
+            ++postedAfterOpening;
+        mInner.postToMain(std::move(job));
+        if (!std::exchange(mHeldOnce, true))
+            mGate.acquire();
+    }
+    void open()
+    {
+        if (!mOpened.exchange(true))
+            mGate.release();
+    }
+    bool join()
+    {
+        mThread.join();
+        return finished;
+    }
+
+    std::atomic<int> postedAfterOpening = 0;
+    std::atomic<bool> finished = false;
+
+private:
+    Executor& mInner;
+    std::thread mThread;
+    std::binary_semaphore mGate{0};
+    std::atomic<bool> mOpened = false;
+    bool mHeldOnce = false;
 };
 
 // The test export's first hand (a cash hand) under its own id and time.
@@ -356,6 +409,45 @@ TEST_F(HHImportSheetTest, OfTwoReadsTheNewerStaysWhenTheOlderLandsLastAndItsSumm
     EXPECT_EQ(shown.sourceFileName(), "hands.txt");
     EXPECT_FALSE(shown.toast().current);
     EXPECT_EQ(TournamentSummaries::summaries("512", *store).size(), 1u);
+}
+
+TEST_F(HHImportSheetTest, CancelDuringTheReadOfALargeExportStopsItAndLeavesTheLibraryAsItWas)
+{
+    // A folder: a large export, read first, and a summary, which a landing would record.
+    write(u"Exports/a-big.txt"_s, hhfixture::repeatedExport(3'000));
+    write(u"Exports/z-summary.txt"_s, importSheetSummary);
+    GatedImportExecutor gated(worker->executor());
+    HHImportService gatedImports(*store, gated);
+    HHImportSheet& shown = open(std::nullopt, &gatedImports);
+    shown.startParse(url(files.filePath(u"Exports"_s)));
+    ASSERT_TRUE(shown.cancelButton()->isVisible());
+    // The read tells how far it got while it goes on.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.progress() > 0.2; }, 20'000));
+    EXPECT_TRUE(shown.isParsing());
+    QTest::mouseClick(shown.cancelButton(), Qt::LeftButton);
+    gated.open();
+    ASSERT_TRUE(gated.join());
+    ASSERT_TRUE(worker->settle());
+
+    // It stopped where it was: nothing more was sent to the window, the summary was not read.
+    EXPECT_EQ(gated.postedAfterOpening, 0);
+    EXPECT_FALSE(shown.isParsing());
+    EXPECT_EQ(shown.stage(), HHImportSheet::Stage::drop);
+    EXPECT_FALSE(shown.parse());
+    EXPECT_FALSE(shown.cancelButton()->isVisible());
+    EXPECT_FALSE(shown.progressBar()->isVisible());
+    EXPECT_EQ(shown.noteLabel()->text(),
+              u"Stopped reading “Exports” — nothing was imported. Drop or choose a file to read again."_s);
+    EXPECT_TRUE(TournamentSummaries::summaries("512", *store).empty());
+    EXPECT_TRUE(store->folders().empty());
+    store->refresh();
+    EXPECT_TRUE(store->recents().empty());
+    EXPECT_FALSE(store->mainContext().hasChanges());
+
+    // A read after it lands as ever.
+    shown.startParse(url(write(u"hands.txt"_s, importSheetExport(3))));
+    ASSERT_TRUE(worker->settle());
+    EXPECT_EQ(shown.stage(), HHImportSheet::Stage::pick);
 }
 
 TEST_F(HHImportSheetTest, TheZoneChoosesAFileAndTakesAnyDroppedFile)
