@@ -231,6 +231,12 @@ std::vector<HandBlockDisplay::Row> HandBlockDisplay::rows(const Plan& plan, cons
     for (const StreetPlan& street : plan.streets) {
         ledger.begin(street.street, street.potChips, street.actions);
         Row row;
+        const auto alive = std::ranges::count_if(
+            plan.players, [&ledger](const PlayerPlan& player) { return !ledger.folded.contains(player.playerID); });
+        const auto withChips = std::ranges::count_if(plan.players, [&ledger](const PlayerPlan& player) {
+            return !ledger.folded.contains(player.playerID) && ledger.stack(player.playerID) >= 1;
+        });
+        row.isRunout = street.actions.empty() && !street.boardSlice.empty() && alive >= 2 && withChips <= 1;
         for (const ActionPlan& action : street.actions) {
             ledger.apply(action);
             if (action.verb == ReplayVerb::post)
@@ -315,7 +321,8 @@ std::vector<HandBlockDisplay::CompactRow> HandBlockDisplay::compactRows(const st
 
 HandBlockDisplay::CompactRow HandBlockDisplay::compactRow(const Row& row)
 {
-    CompactRow compact{row.street ? row.title.substr(0, 3) : "SD", row.boardSlice, compactPot(row.pot), {}, row.street};
+    CompactRow compact{
+        row.street ? row.title.substr(0, 3) : "SD", row.boardSlice, compactPot(row.pot), {}, row.street, row.isRunout};
     for (const Entry& entry : row.entries) {
         std::string act;
         if (entry.text == "Fold")
@@ -354,7 +361,7 @@ std::string HandBlockDisplay::plainText(const std::vector<Row>& rows)
         std::vector<std::string> lines;
         for (const Entry& entry : row.entries)
             lines.push_back("  " + entry.who + " (" + entry.stack + ") " + entry.text);
-        if (row.entries.empty() && !row.boardSlice.empty())
+        if (row.entries.empty() && row.isRunout)
             lines.emplace_back("  all-in · runout");
         texts.push_back(header + joined(lines, "\n"));
     }
@@ -372,7 +379,7 @@ std::string HandBlockDisplay::oneLineText(const std::vector<Row>& rows)
         std::vector<std::string> acts;
         for (const CompactAct& act : row.acts)
             acts.push_back(act.who + ":" + act.text);
-        if (row.acts.empty() && !row.boardSlice.empty())
+        if (row.acts.empty() && row.isRunout)
             acts.emplace_back("all-in · runout");
         texts.push_back(line + joined(acts, " "));
     }

@@ -90,6 +90,9 @@ struct Row {
     std::vector<Entry> entries;
     // None on the last row.
     std::optional<HHStreet> street;
+    // A street dealt out without actions while every player in the hand but at most one was all
+    // in: "all-in · runout".
+    bool isRunout = false;
 
     bool operator==(const Row&) const = default;
 };
@@ -143,6 +146,7 @@ struct CompactRow {
     std::string pot;
     std::vector<CompactAct> acts;
     std::optional<HHStreet> street;
+    bool isRunout = false;
 
     bool operator==(const CompactRow&) const = default;
 };

@@ -324,6 +324,18 @@ Plan advance(const Plan& plan, const BoardTexts& board)
     return withBoard(hand, board);
 }
 
+Plan dealtWhenFilled(const Plan& plan, const BoardTexts& board)
+{
+    const std::optional<HHStreet> next = state(plan).stage.board();
+    if (!next)
+        return plan;
+    const std::size_t count = *next == HHStreet::flop ? 3 : *next == HHStreet::turn ? 4 : 5;
+    if (board.size() < count || std::any_of(board.begin(), board.begin() + std::ptrdiff_t(count),
+                                            [](const std::string& card) { return card.empty(); }))
+        return plan;
+    return advance(plan, board);
+}
+
 Plan withBoard(const Plan& plan, const BoardTexts& board)
 {
     Plan dealt = plan;

@@ -140,6 +140,9 @@ Plan takeBack(const Plan& plan);
 // The next street dealt, at the settled pot, with its board cards; the plan as it was when no
 // street is due.
 Plan advance(const Plan& plan, const BoardTexts& board);
+// The next street dealt as soon as its board slots all hold cards (flop slots 1 to 3, turn 4,
+// river 5; the Unknown card counts); the plan as it was while a slot is empty or no street is due.
+Plan dealtWhenFilled(const Plan& plan, const BoardTexts& board);
 // Every street entry carries the board cards known at its street; nothing else changes.
 Plan withBoard(const Plan& plan, const BoardTexts& board);
 // The cards of the street from the first slot on (none preflop, up to 3, 4, 5), stopping before

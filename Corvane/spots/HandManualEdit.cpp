@@ -81,7 +81,10 @@ bool boardEdited(const BoardSlots::Strings& board, SpotSession& session, SpotSto
     if (!spot)
         return false;
     const SpotReplayStore::Plan plan = SpotReplayStore::plan(*spot->replay());
-    const SpotReplayStore::Plan edited = HandEntryEngine::withBoard(plan, board);
+    // While the hand is being entered, a street whose slots are filled here is dealt.
+    const SpotReplayStore::Plan edited =
+        session.handEntryOpen() ? HandEntryEngine::dealtWhenFilled(HandEntryEngine::withBoard(plan, board), board)
+                                : HandEntryEngine::withBoard(plan, board);
     if (edited == plan)
         return false;
     const std::shared_ptr<SpotModel> again = editableSpot(session, store);

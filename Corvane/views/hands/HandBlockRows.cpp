@@ -441,7 +441,7 @@ QString HandStreetRowView::emptyText() const
 {
     if (!mInputs.row.entries.empty())
         return {};
-    return mInputs.row.boardSlice.empty() ? u"—"_s : u"all-in · runout"_s;
+    return mInputs.row.isRunout ? u"all-in · runout"_s : u"—"_s;
 }
 
 QString HandStreetRowView::potText() const
@@ -620,7 +620,7 @@ HandLineRowView::HandLineRowView(HandBlockDisplay::CompactRow row, QString title
                                 HandBlockRows::boldIf(act.isHero), true));
         mRuns.push_back(textRun(u":"_s + QString::fromStdString(act.text), &Palette::textPrimary, std::nullopt, true));
     }
-    if (mRow.acts.empty() && !mRow.boardSlice.empty())
+    if (mRow.acts.empty() && mRow.isRunout)
         mRuns.push_back(textRun(u" all-in · runout"_s, &Palette::textSecondary, std::nullopt, true));
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, [this] {
         place();

@@ -553,16 +553,8 @@ void HandEntryBar::pick(Card card)
         const int slot = std::get<BoardPick>(target).slot;
         BoardSlots& board = mInputs.session.boardSlots();
         board.setExplicitTarget(slot);
+        // The board's edit hook deals the street once its slots are full.
         board.place(card);
-        const std::optional<HHStreet> street = HandEntryEngine::state(mPlan).stage.board();
-        if (street) {
-            const auto [first, end] = streetSlots(*street);
-            bool full = true;
-            for (int s = first; s < end; ++s)
-                full = full && !board.cardSlots()[std::size_t(s)].isEmpty();
-            if (full)
-                write(HandEntryEngine::advance(mPlan, board.cardStrings()));
-        }
     }
     rebuild();
 }

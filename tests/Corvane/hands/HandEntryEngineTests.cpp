@@ -518,6 +518,26 @@ TEST(HandEntrySidePotTest, TheLastRowAndTheFeltNameEachPot)
     EXPECT_EQ(HandBlockDisplay::rows(single, {}, {}).back().entries.back().text, "wins 10.5 bb");
 }
 
+TEST(HandEntrySidePotTest, OnlyStreetsDealtOutAfterTheAllInsAreRunouts)
+{
+    const auto rows = HandBlockDisplay::rows(rebuild(twoShortAllIns(), {"SB"}, {}, std::nullopt), {}, {});
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_FALSE(rows[0].isRunout);
+    for (std::size_t street = 1; street < 4; ++street)
+        EXPECT_TRUE(rows[street].isRunout) << street;
+    EXPECT_NE(HandBlockDisplay::plainText(rows).find("  all-in · runout"), std::string::npos);
+
+    // A flop dealt and the hand finished there, nobody all in.
+    Plan early = entered(entryTable(), {Move::fold(), Move::fold(), Move::raiseTo(300), Move::fold(), Move::fold(),
+                                        Move::checkOrCall()});
+    early = HandEntryEngine::advance(early, entryBoard);
+    const auto earlyRows = HandBlockDisplay::rows(early, {}, {});
+    ASSERT_EQ(earlyRows.size(), 2u);
+    EXPECT_FALSE(earlyRows[1].isRunout);
+    EXPECT_EQ(HandBlockDisplay::plainText(earlyRows).find("runout"), std::string::npos);
+    EXPECT_EQ(HandBlockDisplay::oneLineText(earlyRows).find("runout"), std::string::npos);
+}
+
 TEST(HandEntrySidePotTest, ThreeAllInsMakeTwoSidePotsAndTheMiddleOneIsSplit)
 {
     // BB 10 bb, SB 20.01 bb and the button 30 bb all in, the cutoff calls: a main pot of 40 bb

@@ -460,7 +460,8 @@ TEST_F(HandBlockWidgetTest, ClickingAStreetStoresTheCursorMovesTheBoardAndMarksT
 TEST_F(HandBlockWidgetTest, RowsWithoutActionsSayWhyAndTheLabelColumnHoldsEveryTitle)
 {
     ASSERT_TRUE(textRow("TURN"));
-    EXPECT_EQ(textRow("TURN")->emptyText(), u"all-in · runout"_s);
+    // Checked through without a bet but nobody all in: no runout.
+    EXPECT_EQ(textRow("TURN")->emptyText(), u"—"_s);
     EXPECT_EQ(textRow("RIVER")->emptyText(), QString());
     EXPECT_EQ(textRow("TURN")->potText().left(4), u"pot "_s);
     HandBlockContent bare = storedContent();
@@ -756,7 +757,7 @@ TEST_F(HandBlockWidgetTest, LineModeShowsShortLinesAndItsLastLineClearsTheCursor
     EXPECT_EQ(flop->actsText(), u"(6) BB:x SB (H):b4 BB:c"_s);
     EXPECT_EQ(flop->actRuns()[0].color, &Palette::textSecondary);
     EXPECT_TRUE(flop->actRuns()[3].weight);
-    EXPECT_EQ(view->lineRows()[2]->actsText(), u"(14) all-in · runout"_s);
+    EXPECT_EQ(view->lineRows()[2]->actsText(), u"(14)"_s);
     HandLineRowView* last = view->lineRows().back();
     EXPECT_EQ(last->row().name, "SD");
     EXPECT_FALSE(last->board());

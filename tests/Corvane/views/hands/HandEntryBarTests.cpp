@@ -71,6 +71,7 @@ protected:
         SpotStoreTest::SetUp();
         stored = storedSpot("New hand · 6-max");
         session.setSpotID(stored->id());
+        session.setHandEntryOpen(true);
         session.boardSlots().setOnManualEdit([this] { HandManualEdit::willEditBoard(session, *store); });
         session.boardSlots().setOnManualEditApplied(
             [this](const BoardSlots::Strings& board) { HandManualEdit::boardEdited(board, session, *store); });
@@ -291,13 +292,15 @@ TEST_F(HandEntryBarTest, TheBoardFaceSkipsOrDealsAndTheThirdFlopCardDeals)
     press(u"Check"_s);
     press(u"Check"_s);
     EXPECT_EQ(headline(), u"Deal the turn — pick 1 card"_s);
+    // The Unknown card put into the turn's slot through the board counts as a card: it deals.
     session.boardSlots().setExplicitTarget(3);
     session.boardSlots().place(std::nullopt);
     rebind();
-    EXPECT_TRUE(bar->button(u"Deal"_s));
-    press(u"Deal"_s);
+    EXPECT_EQ(storedPlan().streets.back().street, HHStreet::turn);
+    EXPECT_EQ(headline(), u"BB to act"_s);
     click(bar->undoButton());
     EXPECT_EQ(headline(), u"Deal the turn — pick 1 card"_s);
+    EXPECT_TRUE(bar->button(u"Deal"_s));
 }
 
 TEST_F(HandEntryBarTest, TakingBackTheOnlyPreflopActionLeavesNoStreet)

@@ -5,6 +5,7 @@
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/components/poker/BoardSelectorView.h"
 #include "Corvane/hands/HandEntryEngine.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/spots/HandEntryAssembly.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,31 @@ TEST_F(HandEntryFormTest, BeforeAnyActionTheOpeningFeltAndFinishThenTheStripAndF
     EXPECT_FALSE(elements[0]->fillColor());
     EXPECT_EQ(elements[1]->text(), u"UTG Fold"_s);
     EXPECT_EQ(actingSeats(), std::vector<std::size_t>{4});
+}
+
+TEST_F(HandEntryFormTest, ARandomFlopFromTheBoardBlockDealsTheFlop)
+{
+    store_(played(freshSixMax(),
+                  {Move::raiseTo(250), Move::fold(), Move::fold(), Move::checkOrCall(), Move::fold(), Move::fold()}));
+    ASSERT_TRUE(form().bar()->headline());
+    EXPECT_EQ(form().bar()->headline()->text(), u"Deal the flop — pick 3 cards"_s);
+    std::mt19937 random(7);
+    auto* boardBlock = new BoardSelectorView({.board = session.boardSlots(), .cards = session, .random = &random},
+                                             theme, settings, window.get());
+    boardBlock->show();
+    QTest::mouseClick(boardBlock->randomButton(), Qt::LeftButton, {}, boardBlock->randomButton()->rect().center());
+    QApplication::processEvents();
+    view->refresh();
+    QApplication::processEvents();
+
+    const Plan dealt = storedPlan();
+    ASSERT_EQ(dealt.streets.size(), 2u);
+    EXPECT_EQ(dealt.streets[1].street, HHStreet::flop);
+    EXPECT_EQ(dealt.streets[1].boardSlice.size(), 3u);
+    EXPECT_EQ(dealt.streets[1].boardSlice,
+              HandEntryEngine::boardSlice(HHStreet::flop, session.boardSlots().cardStrings()));
+    ASSERT_TRUE(form().bar()->headline());
+    EXPECT_EQ(form().bar()->headline()->text(), u"UTG to act"_s);
 }
 
 TEST_F(HandEntryFormTest, ARaisePillIsAccentFilledAndACallSurfaceFilled)
