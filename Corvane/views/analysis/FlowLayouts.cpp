@@ -29,6 +29,10 @@ RowFlowLayout::~RowFlowLayout()
 
 void RowFlowLayout::setGap(double gap)
 {
+    // Invalidating asks the widget for another layout pass; an equal gap must not, or a caller
+    // that sets it while laying out asks for passes without end.
+    if (gap == mGap)
+        return;
     mGap = gap;
     invalidate();
 }

@@ -14,7 +14,7 @@ class RowFlowLayout : public QLayout {
 public:
     ~RowFlowLayout() override;
 
-    // Between items in a row and between rows.
+    // Between items in a row and between rows; an equal gap changes nothing.
     void setGap(double gap);
     double gap() const { return mGap; }
 

@@ -15,9 +15,12 @@ ActsFlowLayout::ActsFlowLayout(double hSpacing, double vSpacing, QWidget* parent
 
 void ActsFlowLayout::setSpacing(double hSpacing, double vSpacing)
 {
+    if (hSpacing == mHSpacing && vSpacing == mVSpacing)
+        return;
     mHSpacing = hSpacing;
     mVSpacing = vSpacing;
-    setGap(hSpacing);
+    mGap = hSpacing;
+    invalidate();
 }
 
 std::vector<ActsFlowLayout::RowBox> ActsFlowLayout::lines(int count, const Natural& natural, const Narrowed& narrowed,

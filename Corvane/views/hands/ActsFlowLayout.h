@@ -43,6 +43,7 @@ public:
 
     double hSpacing() const { return mHSpacing; }
     double vSpacing() const { return mVSpacing; }
+    // Equal spacings change nothing.
     void setSpacing(double hSpacing, double vSpacing);
 
     // The lines of count items in a width: an item starts a new line when the line has items

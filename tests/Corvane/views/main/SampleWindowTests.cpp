@@ -24,12 +24,12 @@
 #include "CorvaneCore/base/KeyValueStore.h"
 #include "CorvaneCore/preflop/RangeStore.h"
 #include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/support/IdleWork.h"
 #include "tests/Corvane/support/WindowTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <QListView>
 #include <QTest>
@@ -39,42 +39,12 @@
 
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 using namespace corvane;
 using namespace corvane::windowtest;
 using namespace Qt::StringLiterals;
 
 namespace samplewindowtest {
-
-// The process's processor time so far, user and system, in seconds, from /proc.
-double sampleWindowCpuSeconds()
-{
-    QFile stat(u"/proc/self/stat"_s);
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray line = stat.readAll();
-    // The fields after the command name, which is in parentheses and may hold blanks.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    const double ticks = double(sysconf(_SC_CLK_TCK));
-    return (fields[11].toDouble() + fields[12].toDouble()) / ticks;
-}
-
-// Counts the layout requests that reach the widgets it watches.
-class SampleWindowLayoutCounter final : public QObject {
-public:
-    int requests = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::LayoutRequest)
-            ++requests;
-        return false;
-    }
-};
 
 class SampleWindowTest : public GuiTest {
 protected:
@@ -300,7 +270,7 @@ TEST_F(SampleWindowTest, AnOpenGroupCardLeavesTheWindowIdle)
     const QList<FirstFitRows*> arrangements = page.findChildren<FirstFitRows*>();
     ASSERT_FALSE(arrangements.isEmpty());
 
-    SampleWindowLayoutCounter counter;
+    test::LayoutRequestCounter counter;
     for (FirstFitRows* rows : arrangements) {
         ASSERT_TRUE(rows->isVisible());
         rows->installEventFilter(&counter);
@@ -308,12 +278,12 @@ TEST_F(SampleWindowTest, AnOpenGroupCardLeavesTheWindowIdle)
     QTest::qWait(1000);
     EXPECT_LE(counter.requests, 2 * int(arrangements.size()));
 
-    const double start = sampleWindowCpuSeconds();
+    const double start = test::processCpuSeconds();
     ASSERT_GE(start, 0);
     QElapsedTimer clock;
     clock.start();
     QTest::qWait(10000);
-    const double used = sampleWindowCpuSeconds() - start;
+    const double used = test::processCpuSeconds() - start;
     const double share = used / (double(clock.elapsed()) / 1000.0);
     std::printf("idle processor share over %.1f s: %.2f %% (%.3f s)\n", double(clock.elapsed()) / 1000.0, share * 100,
                 used);
