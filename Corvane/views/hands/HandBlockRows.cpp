@@ -351,18 +351,36 @@ HandStreetRowView::HandStreetRowView(Inputs inputs, const Theme& theme, const Ap
     setText(QString::fromStdString(mInputs.row.title));
     setAccessibleName(text());
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    if (mInputs.relation == HandBlockRows::Relation::earlier) {
-        auto* faint = new QGraphicsOpacityEffect(this);
-        faint->setOpacity(0.55);
-        setGraphicsEffect(faint);
-    }
+    showRelation();
     build(settings);
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, [this] {
+        if (mFlow)
+            mFlow->setSpacing(3.5 * mEnv.ws(), 3 * mEnv.ws());
         place();
         updateGeometry();
     });
     connect(&mEnv, &ControlEnvironment::stateChanged, this,
             [this] { showKeyboardFocusRing(mEnv, *this, 9 * mEnv.ws(), true); });
+}
+
+void HandStreetRowView::setRelation(HandBlockRows::Relation relation)
+{
+    if (relation == mInputs.relation)
+        return;
+    mInputs.relation = relation;
+    showRelation();
+    update();
+}
+
+void HandStreetRowView::showRelation()
+{
+    if (mInputs.relation != HandBlockRows::Relation::earlier) {
+        setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* faint = new QGraphicsOpacityEffect(this);
+    faint->setOpacity(opacity());
+    setGraphicsEffect(faint);
 }
 
 void HandStreetRowView::build(const AppSettings& settings)
@@ -494,10 +512,8 @@ void HandStreetRowView::place()
         mBoard->setGeometry(
             QRectF(QPointF(title.right() + 8 * ws, title.center().y() - chips.height() / 2.0), QSizeF(chips)).toRect());
     }
-    if (mFlow) {
-        mFlow->setSpacing(3.5 * ws, 3 * ws);
+    if (mActs)
         mActs->setGeometry(actsRect(width()).toRect());
-    }
 }
 
 void HandStreetRowView::paintEvent(QPaintEvent*)
@@ -628,6 +644,14 @@ HandLineRowView::HandLineRowView(HandBlockDisplay::CompactRow row, QString title
     });
     connect(&mEnv, &ControlEnvironment::stateChanged, this,
             [this] { showKeyboardFocusRing(mEnv, *this, 6 * mEnv.ws(), true); });
+}
+
+void HandLineRowView::setCurrent(bool current)
+{
+    if (current == mCurrent)
+        return;
+    mCurrent = current;
+    update();
 }
 
 QString HandLineRowView::actsText() const

@@ -169,6 +169,8 @@ public:
     HandStreetRowView(Inputs inputs, const Theme& theme, const AppSettings& settings, QWidget* parent = nullptr);
 
     const Inputs& inputs() const { return mInputs; }
+    // Marks the row anew when the replay cursor moved; the rest of the row stays as it is.
+    void setRelation(HandBlockRows::Relation relation);
     double ws() const { return mEnv.ws(); }
     QRectF titleRect() const;
     HandBoardChips* board() const { return mBoard; }
@@ -196,6 +198,7 @@ protected:
 
 private:
     void build(const AppSettings& settings);
+    void showRelation();
     void place();
     double headerHeight() const;
     QRectF actsRect(double width) const;
@@ -251,6 +254,7 @@ public:
 
     const HandBlockDisplay::CompactRow& row() const { return mRow; }
     bool isCurrent() const { return mCurrent; }
+    void setCurrent(bool current);
     double ws() const { return mEnv.ws(); }
     QRectF nameRect() const;
     HandBoardChips* board() const { return mBoard; }

@@ -25,6 +25,7 @@
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -182,6 +183,11 @@ HandBlockView::HandBlockView(Inputs inputs, const Theme& theme, QWidget* parent)
     auto* table = new QVBoxLayout(mTableSlot);
     table->setContentsMargins(0, 0, 0, 0);
     table->setSpacing(0);
+    // These stay in the column for the block's life; only the meta line and the rows come and
+    // go with the content, so the note keeps the keyboard while its own typing is stored.
+    mPlayedColumn->addWidget(mNote);
+    mPlayedColumn->addWidget(mModeRow);
+    mPlayedColumn->addWidget(mTableSlot);
 
     mToastHost = new ToastHost(Binding<ToastSlot>::of(mToast), theme, this);
     mToastHost->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -269,46 +275,80 @@ void HandBlockView::show(const std::optional<HandBlockContent>& content)
         const bool atShowdown = HandEntryEngine::state(content->plan).stage.showdown() != nullptr;
         mEdit->setSpec(smallButton(atShowdown ? u"Edit"_s : u"Resume"_s));
     }
-    rebuildRows(*content);
+    showPlayed(*content);
 }
 
+// The meta line and the rows go; the note, the mode row and the table stay in the column.
 void HandBlockView::clearRows()
 {
     mRenamePopovers.clear();
-    mTextRows.clear();
-    mLineRows.clear();
-    while (QLayoutItem* item = mPlayedColumn->takeAt(0)) {
-        QWidget* widget = item->widget();
-        // The table stays where it is: taking it out would hide the rail, which stops its
-        // playing, and drop its focus, at every cursor move the rail itself makes.
-        if (widget == mNote || widget == mModeRow)
-            widget->setParent(nullptr);
-        else if (widget != mTableSlot)
-            delete widget;
-        delete item;
-    }
+    delete mMeta;
     mMeta = nullptr;
+    qDeleteAll(mTextRows);
+    mTextRows.clear();
+    qDeleteAll(mLineRows);
+    mLineRows.clear();
 }
 
-void HandBlockView::rebuildRows(const HandBlockContent& content)
+void HandBlockView::showPlayed(const HandBlockContent& content)
 {
-    clearRows();
-    mRenamePop.reset();
-    const Theme& theme = mEnv.theme();
-    mMeta = new HandMetaLineView(content.meta, theme, mInputs.settings, mPlayed);
-    mPlayedColumn->addWidget(mMeta);
-    mNote->setParent(mPlayed);
+    auto* meta = static_cast<HandMetaLineView*>(mMeta);
+    if (!meta || meta->meta() != content.meta) {
+        delete mMeta;
+        mMeta = new HandMetaLineView(content.meta, mEnv.theme(), mInputs.settings, mPlayed);
+        mPlayedColumn->insertWidget(0, mMeta);
+    }
     mNote->setVisible(content.summaryNumber.has_value());
-    mPlayedColumn->addWidget(mNote);
-    mModeRow->setParent(mPlayed);
-    mModeRow->show();
-    mPlayedColumn->addWidget(mModeRow);
-    if (mTableSlot->parentWidget() != mPlayed)
-        mTableSlot->setParent(mPlayed);
-    mPlayedColumn->addWidget(mTableSlot);
     showTable(content);
-
     const int current = int(HandBlockDisplay::rowIndex(content.cursor, content.rows));
+    if (rowsShow(content)) {
+        // Only the cursor moved (or nothing the rows show changed): the rows stay, and with them
+        // the focus and an open alias popover.
+        for (HandStreetRowView* row : mTextRows)
+            row->setRelation(HandBlockRows::relation(row->inputs().index, current));
+        for (std::size_t i = 0; i < mLineRows.size(); ++i)
+            mLineRows[i]->setCurrent(int(i) == current);
+        applyMode();
+    } else {
+        rebuildRows(content, current);
+    }
+}
+
+bool HandBlockView::rowsShow(const HandBlockContent& content) const
+{
+    if (mTextRows.size() != content.rows.size())
+        return false;
+    const std::vector<std::string> finalOrder = HandBlockDisplay::finalRowOrder(content.plan);
+    for (std::size_t i = 0; i < mTextRows.size(); ++i) {
+        const HandStreetRowView::Inputs& shown = mTextRows[i]->inputs();
+        if (shown.row != content.rows[i] || shown.isManual != content.isManual || shown.finalOrder != finalOrder)
+            return false;
+    }
+    return true;
+}
+
+// The street of the row holding the keyboard focus keeps it in the new rows: the focus moves
+// there before the old rows go.
+void HandBlockView::rebuildRows(const HandBlockContent& content, int current)
+{
+    const QWidget* focused = QApplication::focusWidget();
+    const auto holdsFocus = [focused](const QWidget* row) {
+        return focused && (row == focused || row->isAncestorOf(focused));
+    };
+    std::optional<std::size_t> focusedText;
+    std::optional<std::size_t> focusedLine;
+    for (std::size_t i = 0; i < mTextRows.size(); ++i)
+        if (holdsFocus(mTextRows[i]))
+            focusedText = i;
+    for (std::size_t i = 0; i < mLineRows.size(); ++i)
+        if (holdsFocus(mLineRows[i]))
+            focusedLine = i;
+    std::vector<HandStreetRowView*> oldText = std::exchange(mTextRows, {});
+    std::vector<HandLineRowView*> oldLine = std::exchange(mLineRows, {});
+    mRenamePopovers.clear();
+    mRenamePop.reset();
+
+    const Theme& theme = mEnv.theme();
     const std::vector<std::string> finalOrder = HandBlockDisplay::finalRowOrder(content.plan);
     const Binding<AliasRenamePopover::State> renameState{
         [this] { return mRenamePop; }, [this](const AliasRenamePopover::State& state) { mRenamePop = state; }};
@@ -346,7 +386,14 @@ void HandBlockView::rebuildRows(const HandBlockContent& content)
         mLineRows.push_back(line);
         mPlayedColumn->addWidget(line);
     }
+    // Shown or hidden by the mode before one of them can take the focus.
     applyMode();
+    if (focusedText && *focusedText < mTextRows.size())
+        mTextRows[*focusedText]->setFocus(Qt::OtherFocusReason);
+    if (focusedLine && *focusedLine < mLineRows.size())
+        mLineRows[*focusedLine]->setFocus(Qt::OtherFocusReason);
+    qDeleteAll(oldText);
+    qDeleteAll(oldLine);
 }
 
 // The felt at the rail's step over the rail. Both stay for the block's life, so an open label

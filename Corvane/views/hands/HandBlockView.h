@@ -162,7 +162,10 @@ protected:
 
 private:
     void show(const std::optional<HandBlockContent>& content);
-    void rebuildRows(const HandBlockContent& content);
+    void showPlayed(const HandBlockContent& content);
+    // Whether the rows built show the content's rows as they are, whatever the cursor.
+    bool rowsShow(const HandBlockContent& content) const;
+    void rebuildRows(const HandBlockContent& content, int current);
     void showTable(const HandBlockContent& content);
     void railMoved(std::int64_t from, std::int64_t to);
     void clearRows();

@@ -27,6 +27,7 @@
 #include "CorvanePersistence/library/SpotReplay.h"
 #include "CorvanePersistence/library/TournamentSummary.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
+#include "tests/Corvane/support/IdleWork.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 #include "tests/Corvane/views/hands/ManualRailClock.h"
 
@@ -34,15 +35,19 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGraphicsOpacityEffect>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -888,6 +893,58 @@ TEST_F(HandBlockTableRender, TheTableModeInBothAppearancesAtTwoScales)
             EXPECT_TRUE(
                 image.save(QStringLiteral(CORVANE_RENDER_DIR) + u"/hand-block-table-%1x-%2.png"_s.arg(ws).arg(name)));
         }
+}
+
+} // namespace handblockviewtest
+
+namespace handblockviewtest {
+
+void idleFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+TEST_F(HandBlockWidgetTest, AnIdleBlockInEachModeDoesNoWork)
+{
+    // One block per mode side by side, the table's with its felt and rail.
+    std::vector<HandBlockView*> blocks{view};
+    for (const char* mode : {"table", "line"}) {
+        defaults->setString(handBlockViewModeKey, QString::fromLatin1(mode));
+        blocks.push_back(makeView());
+    }
+    window->resize(3 * 520, 900);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        blocks[i]->setGeometry(int(i) * 520, 0, 520, 900);
+        static_cast<QWidget*>(blocks[i])->show();
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(blocks[1]->mode(), HandBlockViewMode::table);
+    EXPECT_EQ(blocks[2]->mode(), HandBlockViewMode::line);
+    ASSERT_TRUE(blocks[1]->felt() && blocks[1]->felt()->isVisible());
+    ASSERT_TRUE(textRow("FLOP") && textRow("FLOP")->isVisible());
+    ASSERT_TRUE(blocks[2]->lineRows()[1]->isVisible());
+    idleFor(300);
+
+    test::LayoutRequestCounter requests;
+    HandStreetRowView* flop = textRow("FLOP");
+    flop->installEventFilter(&requests);
+    for (QWidget* inside : flop->findChildren<QWidget*>())
+        inside->installEventFilter(&requests);
+    idleFor(1000);
+    EXPECT_EQ(requests.requests, 0);
+
+    const double start = test::processCpuSeconds();
+    ASSERT_GE(start, 0);
+    QElapsedTimer clock;
+    clock.start();
+    idleFor(10000);
+    const double share = (test::processCpuSeconds() - start) / (double(clock.elapsed()) / 1000.0);
+    std::printf("idle processor share of three Hand blocks over 10 s: %.2f %%\n", share * 100);
+    // Well under 1 % settled; the layout loop this guards against took a whole core. The bound
+    // leaves room for a loaded machine's timer and paint wake-ups without letting a loop through.
+    EXPECT_LT(share, 0.05);
 }
 
 } // namespace handblockviewtest
