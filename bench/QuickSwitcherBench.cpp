@@ -133,7 +133,7 @@ void BM_QuickSwitcherPaletteTyping(benchmark::State& state)
     Theme theme(ThemeMode::light);
     QWidget window;
     new WorkspaceContext(&window);
-    auto* view = new QuickSwitcherView(new QuickSwitcherModel(bench->read(), {}), u"Hero"_s, theme, &window);
+    auto* view = new QuickSwitcherView(new QuickSwitcherModel(bench->read(), {}), u"Hero"_s, theme, nullptr, &window);
     window.show();
     QApplication::setActiveWindow(&window);
     auto* field = qobject_cast<QLineEdit*>(view->field()->editor());

@@ -48,6 +48,7 @@ std::optional<HomeEntryContent> HomeEntryContent::build(StartPageController& pag
     entry.isStarred = spot->starredAt().has_value();
 
     entry.boardSlots = spot->boardSlots();
+    entry.deck = page.cardColorMode();
     if (entry.continueHere) {
         entry.name = u"Continue where you left off"_s;
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Corvane/app/AppSettings.h"
 #include "Corvane/home/HomeCardProbe.h"
 #include "Corvane/home/HomeTagsRow.h"
 #include "CorvaneCore/base/Uuid.h"
@@ -45,6 +46,8 @@ struct HomeEntryContent {
     bool hovering = false;
 
     std::vector<std::string> boardSlots;
+    // The deck the board is drawn in.
+    CardColorMode deck = CardColorMode::twoColor;
     // The name, "Untitled" or "Continue where you left off".
     QString name;
     bool isUntitled = false;

@@ -167,6 +167,11 @@ void StartPageController::setCardGrid(int columns, double zoom)
     invalidate();
 }
 
+CardColorMode StartPageController::cardColorMode() const
+{
+    return storedCardColorMode(mServices.defaults);
+}
+
 bool StartPageController::showAutoTags() const
 {
     return mServices.defaults.boolean(QString::fromLatin1(showAutoTagsKey)).value_or(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Corvane/app/AppSettings.h"
 #include "Corvane/app/DroppedFiles.h"
 #include "Corvane/home/HomeBlocksListModel.h"
 #include "Corvane/home/HomeCallbacks.h"
@@ -142,6 +143,8 @@ public:
 
     // The stored preferences read on every render.
     bool showAutoTags() const;
+    // The deck the boards are drawn in.
+    CardColorMode cardColorMode() const;
     std::set<QString> archivedTags() const;
     bool spotEverOpened() const;
     // The line over the columns for a library that holds only the never-opened sample spot.

@@ -11,7 +11,9 @@ std::weak_ordering compareSpotNames(const QString& first, const QString& second,
 
 QCollator finderCollator(const QLocale& locale)
 {
-    QCollator collator(locale);
+    // The C locale collates by code point, numeric mode or not: a fixed locale stands in for it,
+    // so digits go by value under Debian's fallback locale too.
+    QCollator collator(locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : locale);
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     return collator;

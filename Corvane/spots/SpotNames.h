@@ -13,7 +13,8 @@ namespace corvane {
 // empty name counting as "Untitled".
 std::weak_ordering compareSpotNames(const QString& first, const QString& second, const QLocale& locale = QLocale());
 
-// The Finder-like part of that order alone: digits by value, letter case ignored.
+// The Finder-like part of that order alone: digits by value, letter case ignored, in every
+// locale (the C locale collates as US English does).
 QCollator finderCollator(const QLocale& locale = QLocale());
 
 // The same order with its collator made once, for sorting many names.

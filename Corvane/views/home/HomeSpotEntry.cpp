@@ -32,7 +32,6 @@ namespace corvane {
 
 namespace {
 
-constexpr CardColorMode boardDeck = CardColorMode::twoColor;
 constexpr double selectedWash = 0.07;
 constexpr double selectedBorder = 0.9;
 constexpr double markedBorder = 0.55;
@@ -219,7 +218,7 @@ void HomeSpotEntry::paint(QPainter& painter, const HomeEntryContent& entry, cons
         painter.setPen((entry.isStarred ? Palette::warning : Palette::textTertiary).resolve(appearance));
         painter.drawText(layout.star, Qt::AlignCenter, entry.isStarred ? u"★"_s : u"☆"_s);
     }
-    MiniBoardRow::paint(painter, layout.board.topLeft(), entry.boardSlots, ws, appearance, boardDeck);
+    MiniBoardRow::paint(painter, layout.board.topLeft(), entry.boardSlots, ws, appearance, entry.deck);
     if (withName)
         HomeNameLine::paint(painter, layout.nameLine, nameContent(entry), layout.name, ws, appearance);
     if (withDate) {

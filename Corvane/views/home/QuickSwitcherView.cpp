@@ -1,5 +1,6 @@
 #include "Corvane/views/home/QuickSwitcherView.h"
 
+#include "Corvane/app/AppSettings.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/ControlConventions.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
@@ -10,6 +11,7 @@
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/components/poker/MiniBoardRow.h"
+#include "Corvane/platform/Preferences.h"
 #include "Corvane/views/ranges/RangePicture.h"
 
 #include <QFontMetricsF>
@@ -43,7 +45,6 @@ constexpr double notePaddingTop = 22;
 constexpr double notePaddingBottom = 20;
 // The rules stay one pixel whatever the scale.
 constexpr int ruleWidth = 1;
-constexpr CardColorMode switcherBoardDeck = CardColorMode::twoColor;
 
 const TypeStyle& switcherNameStyle = TypeStyle::body;
 const TypeStyle& detailStyle = TypeStyle::row;
@@ -173,9 +174,10 @@ QString QuickSwitcherListModel::title(Section section)
 // The delegate.
 
 QuickSwitcherDelegate::QuickSwitcherDelegate(const QuickSwitcherModel& model, const QuickSwitcherListModel& entries,
-                                             QString editing, const Theme& theme, QListView& view)
+                                             QString editing, const Theme& theme, QListView& view,
+                                             const Preferences* defaults)
     : QStyledItemDelegate(&view), mModel(model), mEntries(entries), mEditing(std::move(editing)), mTheme(theme),
-      mView(view)
+      mView(view), mDefaults(defaults)
 {
 }
 
@@ -353,7 +355,7 @@ void QuickSwitcherDelegate::paintRow(QPainter& painter, const QRectF& rect, cons
     case QuickSwitcherItem::Kind::spot: {
         const QSizeF size = MiniBoardRow::size(scale);
         MiniBoardRow::paint(painter, QPointF(parts.icon.left(), middle - size.height() / 2), row.boardSlots, scale,
-                            appearance, switcherBoardDeck);
+                            appearance, mDefaults ? storedCardColorMode(*mDefaults) : CardColorMode::twoColor);
         break;
     }
     case QuickSwitcherItem::Kind::range:
@@ -387,7 +389,8 @@ void QuickSwitcherDelegate::paintRow(QPainter& painter, const QRectF& rect, cons
 
 // The palette.
 
-QuickSwitcherView::QuickSwitcherView(QuickSwitcherModel* model, QString editing, const Theme& theme, QWidget* parent)
+QuickSwitcherView::QuickSwitcherView(QuickSwitcherModel* model, QString editing, const Theme& theme,
+                                     const Preferences* defaults, QWidget* parent)
     : QWidget(parent), mModel(model), mEditing(std::move(editing)), mEnv(this, theme)
 {
     mModel->setParent(this);
@@ -413,7 +416,7 @@ QuickSwitcherView::QuickSwitcherView(QuickSwitcherModel* model, QString editing,
     mList->setAutoFillBackground(false);
     mEntries = new QuickSwitcherListModel(*mModel, this);
     mList->setModel(mEntries);
-    mDelegate = new QuickSwitcherDelegate(*mModel, *mEntries, mEditing, theme, *mList);
+    mDelegate = new QuickSwitcherDelegate(*mModel, *mEntries, mEditing, theme, *mList, defaults);
     mList->setItemDelegate(mDelegate);
     mListViewport = mList->viewport();
     mList->viewport()->installEventFilter(this);
@@ -430,6 +433,9 @@ QuickSwitcherView::QuickSwitcherView(QuickSwitcherModel* model, QString editing,
         place();
     });
     connect(&theme, &Theme::appearanceChanged, mList->viewport(), qOverload<>(&QWidget::update));
+    // A change of deck in the settings window redraws the boards at once.
+    if (defaults)
+        connect(defaults, &Preferences::changed, mList->viewport(), qOverload<>(&QWidget::update));
     listChanged();
 }
 

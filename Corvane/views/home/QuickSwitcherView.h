@@ -24,6 +24,7 @@ namespace corvane {
 
 class MacTextField;
 class Note;
+class Preferences;
 class Theme;
 
 // The switcher's list flattened for a QListView: each group's header, then its rows. Follows
@@ -71,8 +72,9 @@ class QuickSwitcherDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
+    // The boards follow the deck stored in defaults; two colours without them.
     QuickSwitcherDelegate(const QuickSwitcherModel& model, const QuickSwitcherListModel& entries, QString editing,
-                          const Theme& theme, QListView& view);
+                          const Theme& theme, QListView& view, const Preferences* defaults = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -107,6 +109,7 @@ private:
     QString mEditing;
     const Theme& mTheme;
     QListView& mView;
+    const Preferences* mDefaults;
 };
 
 // The quick switcher palette: the search field over the grouped matches and a footer of key
@@ -129,7 +132,9 @@ public:
     static constexpr double rangeCell = 2;
 
     // Adopts the model, which lives as long as the view.
-    QuickSwitcherView(QuickSwitcherModel* model, QString editing, const Theme& theme, QWidget* parent = nullptr);
+    // The spots' boards are drawn in the deck stored in defaults, and follow its changes.
+    QuickSwitcherView(QuickSwitcherModel* model, QString editing, const Theme& theme,
+                      const Preferences* defaults = nullptr, QWidget* parent = nullptr);
     ~QuickSwitcherView() override;
 
     QuickSwitcherModel& model() const { return *mModel; }

@@ -30,7 +30,7 @@ SaveSheetFrame::SaveSheetFrame(const QString& title, std::function<void()> onSav
     setAccessibleName(title);
     setFixedWidth(sheetWidth);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 18, 20, 18);
+    column->setContentsMargins(sideMargin, 18, sideMargin, 18);
     column->setSpacing(12);
     mTitle = themedText(title, TypeStyle::bodyStrong, Palette::textPrimary, theme, this);
     column->addWidget(mTitle);

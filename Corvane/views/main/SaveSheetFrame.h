@@ -30,6 +30,7 @@ class SaveSheetFrame final : public QWidget {
 
 public:
     static constexpr int sheetWidth = 420;
+    static constexpr int sideMargin = 20;
 
     SaveSheetFrame(const QString& title, std::function<void()> onSave, const Theme& theme, QWidget* parent = nullptr);
 
@@ -58,6 +59,8 @@ class SaveSheetRow final : public QWidget {
 public:
     static constexpr int labelWidth = 72;
     static constexpr int gap = 12;
+    // The width of a control that fills its row.
+    static constexpr int fillWidth = SaveSheetFrame::sheetWidth - 2 * SaveSheetFrame::sideMargin - labelWidth - gap;
 
     // fills: the control takes the whole width; otherwise it keeps its own, at the leading edge.
     SaveSheetRow(const QString& label, QWidget* control, bool fills, const Theme& theme, QWidget* parent = nullptr);

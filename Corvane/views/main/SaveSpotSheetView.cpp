@@ -109,6 +109,9 @@ void SaveSpotSheetView::rebuildChips()
             flow->addWidget(chip);
             mChips.push_back(chip);
         }
+        // The sheet takes its height from the rows' size hints: the chip row asks for every line
+        // its chips wrap onto at the row's width, so none hides behind the tag field.
+        mChipRow->setFixedHeight(flow->heightForWidth(SaveSheetRow::fillWidth));
         static_cast<QVBoxLayout*>(mTags->layout())->insertWidget(0, mChipRow);
         // At once, not on the layout's next turn, so a Tab right away reaches the chips.
         mChipRow->show();

@@ -52,7 +52,8 @@ WindowCommands::WindowCommands(Services services)
                                                  mSwitcher->setPresented(false);
                                                  QuickSwitcher::perform(action, mContent.tabs(), mLibrary);
                                              });
-        mSwitcherView = new QuickSwitcherView(model, switcherSeatLabel(active ? active->activeCast() : 0), theme);
+        mSwitcherView =
+            new QuickSwitcherView(model, switcherSeatLabel(active ? active->activeCast() : 0), theme, &mDefaults);
         return mSwitcherView.data();
     });
     mDeleteAlert = new ConfirmationAlert(&mContent, Binding<bool>::of(mShowDeleteAlert),

@@ -108,8 +108,17 @@ void SettingsPaneDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const double room = std::max(0.0, nameRight - nameLeft);
     QFont font = body;
     const double natural = QFontMetricsF(body).horizontalAdvance(name);
-    if (natural > room && natural > 0)
-        font.setPixelSize(std::max(1, int(std::floor(body.pixelSize() * std::max(smallestNameScale, room / natural)))));
+    if (natural > room) {
+        // Sizes are in points, and text does not shrink quite in proportion to them: the size
+        // steps down until the name fits or reaches the floor.
+        const double smallest = body.pointSizeF() * smallestNameScale;
+        double size = body.pointSizeF() * std::max(smallestNameScale, room / natural);
+        font.setPointSizeF(size);
+        while (size > smallest && QFontMetricsF(font).horizontalAdvance(name) > room) {
+            size = std::max(smallest, size - 0.25);
+            font.setPointSizeF(size);
+        }
+    }
     const QFontMetricsF metrics(font);
     painter->setFont(font);
     painter->setPen(ink);

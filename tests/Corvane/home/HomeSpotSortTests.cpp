@@ -2,6 +2,7 @@
 #include "Corvane/home/HomeSpotSort.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"
+#include "tests/Corvane/support/DefaultLocaleScope.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,20 @@ TEST(HomeSpotSort, ByNamePutsNamedSpotsFirstThenUntitledOnesByNumber)
     HomeSpotSort(HomeSpotSort::az).sort(sorted, {});
     EXPECT_EQ(sortTestNames(sorted), (Names{"Alpha", "Alpha", "btn open", "", "Untitled 2", "Untitled 10"}));
     EXPECT_EQ(sorted[0]->id(), sortTestID(5));
+}
+
+TEST(HomeSpotSort, ByNameComparesDigitsByValueInTheCLocaleToo)
+{
+    const Spots spots{sortTestSpot(1, "spot 10"), sortTestSpot(2, "Spot 1"), sortTestSpot(3, "spot 2"),
+                      sortTestSpot(4, "Spot 9b")};
+    // C.UTF-8 is the locale a bare Debian falls back on.
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        const test::DefaultLocaleScope scope(locale);
+        Spots sorted = spots;
+        HomeSpotSort(HomeSpotSort::az).sort(sorted, {});
+        EXPECT_EQ(sortTestNames(sorted), (Names{"Spot 1", "spot 2", "Spot 9b", "spot 10"}));
+    }
 }
 
 TEST(HomeSpotSort, PotOrderComparesExactRatiosAndPutsSpotsWithoutAHandLast)

@@ -1,6 +1,7 @@
 #include "Corvane/home/HomeTagRegistry.h"
 #include "Corvane/platform/Preferences.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
+#include "tests/Corvane/support/DefaultLocaleScope.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -54,13 +55,20 @@ TEST_F(HomeTagRegistryTest, TheListCountsEachSpotOncePerTagAndTheKnownFormWins)
 
 TEST_F(HomeTagRegistryTest, TheNameOrderComparesNumbersByValueAndIgnoresCase)
 {
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
     const TagEntries unsorted{{u"tag10"_s, 0}, {u"Banana"_s, 5}, {u"tag2"_s, 0}, {u"apple"_s, 1}, {u"Apple"_s, 1}};
-    const TagEntries byName = HomeTagRegistry::sorted(unsorted, HomeTagSort::az, english);
-    EXPECT_EQ(byName,
-              (TagEntries{{u"apple"_s, 1}, {u"Apple"_s, 1}, {u"Banana"_s, 5}, {u"tag2"_s, 0}, {u"tag10"_s, 0}}));
-    EXPECT_EQ(HomeTagRegistry::sorted(unsorted, HomeTagSort::count, english),
-              (TagEntries{{u"Banana"_s, 5}, {u"apple"_s, 1}, {u"Apple"_s, 1}, {u"tag2"_s, 0}, {u"tag10"_s, 0}}));
+    // C.UTF-8, a bare Debian's fallback, as the default locale and as the one asked for.
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale::c()}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        const test::DefaultLocaleScope scope(locale);
+        for (const QLocale& given : {locale, QLocale()}) {
+            EXPECT_EQ(
+                HomeTagRegistry::sorted(unsorted, HomeTagSort::az, given),
+                (TagEntries{{u"apple"_s, 1}, {u"Apple"_s, 1}, {u"Banana"_s, 5}, {u"tag2"_s, 0}, {u"tag10"_s, 0}}));
+            EXPECT_EQ(
+                HomeTagRegistry::sorted(unsorted, HomeTagSort::count, given),
+                (TagEntries{{u"Banana"_s, 5}, {u"apple"_s, 1}, {u"Apple"_s, 1}, {u"tag2"_s, 0}, {u"tag10"_s, 0}}));
+        }
+    }
 }
 
 TEST_F(HomeTagRegistryTest, ArchivedNamesListWithTheirCountsAndLongTagsAreCutEverywhere)

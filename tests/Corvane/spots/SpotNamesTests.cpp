@@ -30,8 +30,10 @@ TEST(SpotNames, PutsOtherNamesFirstAndUntitledOnesByNumber)
         {u"untitled 3"_s, u"Untitled"_s, std::weak_ordering::less},
         {u"Zed"_s, QString(), std::weak_ordering::less},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE((c.first + u" / "_s + c.second).toStdString());
-        EXPECT_EQ(compareSpotNames(c.first, c.second, english), c.order);
-    }
+    // The C locale (C.UTF-8, a bare Debian's fallback) orders digits by value too.
+    for (const QLocale& locale : {english, QLocale::c()})
+        for (const Case& c : cases) {
+            SCOPED_TRACE((locale.name() + u": "_s + c.first + u" / "_s + c.second).toStdString());
+            EXPECT_EQ(compareSpotNames(c.first, c.second, locale), c.order);
+        }
 }

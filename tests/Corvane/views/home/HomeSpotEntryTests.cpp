@@ -1,3 +1,4 @@
+#include "Corvane/app/AppSettings.h"
 #include "Corvane/app/CommandBus.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/ApplicationPalette.h"
@@ -11,6 +12,7 @@
 #include "Corvane/views/home/StartPage.h"
 #include "CorvanePersistence/library/SpotMemberModel.h"
 #include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/support/PaintRecorder.h"
 #include "tests/Corvane/views/home/StartPageViewTestSupport.h"
 
 #include <QDir>
@@ -359,6 +361,41 @@ TEST_F(HomeSpotEntryTest, ARowTellsItsCutNameOverTheNameAndItsHelpElsewhereAsPla
     EXPECT_EQ(elsewhere, plainToolTip(HomeEntryContent::toolTip()));
     QToolTip::hideText();
     (void)shown;
+}
+
+TEST_F(HomeSpotEntryTest, RowsAndCardsDrawTheirBoardsInTheDeckOfTheSettingAtOnce)
+{
+    const auto spot = seatedSpot("Four colours", {"Kh", "7d", "2c", "As", ""}, {0, 1});
+    StartPage& shown = homePage();
+    settle();
+    const auto deckOf = [&] {
+        return HomeEntryContent::build(shown.controller(), spot->id(), true, false, std::chrono::system_clock::now())
+            ->deck;
+    };
+    EXPECT_EQ(deckOf(), CardColorMode::twoColor);
+    const QString folder = QStringLiteral(CORVANE_RENDER_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    shown.blockView()->viewport()->repaint();
+    PaintRecorder recorder;
+    shown.blockView()->viewport()->installEventFilter(&recorder);
+    AppSettings settings(*defaults, [](std::optional<AppSettings::Appearance>) {});
+    settings.setCardColorMode(CardColorMode::fourColor);
+    for (int turn = 0; turn < 20 && recorder.painted.isEmpty(); ++turn)
+        QTest::qWait(10);
+    EXPECT_EQ(deckOf(), CardColorMode::fourColor);
+    // The page draws its rows again without being asked.
+    EXPECT_FALSE(recorder.painted.isEmpty());
+    for (const auto& [mode, name] : {std::pair{ThemeMode::light, u"light"_s}, std::pair{ThemeMode::dark, u"dark"_s}})
+        for (const double ws : {1.0, 1.5}) {
+            theme.setMode(mode);
+            context->setScale(ws);
+            root->resize(QSize(1199, 620) * ws);
+            settle();
+            QImage image(root->size(), QImage::Format_ARGB32_Premultiplied);
+            root->render(&image);
+            const QString file = folder + u"/home-spot-rows-four-colour-%1-%2x.png"_s.arg(name).arg(ws);
+            EXPECT_TRUE(image.save(file)) << file.toStdString();
+        }
 }
 
 TEST_F(HomeSpotEntryTest, RendersBothFormsInEachStateLightAndDarkAtTwoScales)

@@ -4,10 +4,13 @@
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
+#include "Corvane/platform/Preferences.h"
 #include "Corvane/views/home/QuickSwitcherView.h"
 #include "tests/Corvane/components/design/PanelTestSupport.h"
 #include "tests/Corvane/support/AccessibilityAudit.h"
 #include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/support/PaintRecorder.h"
+#include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -149,7 +152,7 @@ protected:
                 },
                 [this](const QuickSwitcherAction& action) { performed.push_back(action); });
             model->setQuery(query);
-            view = new QuickSwitcherView(model, editing, *theme);
+            view = new QuickSwitcherView(model, editing, *theme, defaults.get());
             return view.data();
         });
         anchor->setPresented(true);
@@ -172,6 +175,8 @@ protected:
     }
 
     std::unique_ptr<Theme> theme;
+    preferencestest::PreferencesFile file;
+    std::unique_ptr<Preferences> defaults = file.open();
     std::unique_ptr<QWidget> window;
     WorkspaceContext* context = nullptr;
     InWindowPanelAnchor* anchor = nullptr;
@@ -550,6 +555,34 @@ TEST_F(QuickSwitcherViewTest, TypingReadsTheListAgainAndLightsItsFirstRow)
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return card->rect().contains(QRect(palette.mapTo(card, QPoint(0, 0)), palette.size())); }, 5000));
+}
+
+TEST_F(QuickSwitcherViewTest, TheBoardsFollowTheDeckAtOnce)
+{
+    QuickSwitcherView& palette = open();
+    PaintRecorder recorder;
+    palette.list()->viewport()->installEventFilter(&recorder);
+    defaults->setString(u"cardColorMode"_s, u"fourColor"_s);
+    settle();
+    // The open palette draws its boards again, in the new deck.
+    EXPECT_TRUE(recorder.painted.contains(rowRect(0))) << "the first spot row was not painted again";
+    QDir().mkpath(QStringLiteral(CORVANE_RENDER_DIR));
+    for (const auto& [mode, name] : {std::pair{ThemeMode::light, u"light"_s}, std::pair{ThemeMode::dark, u"dark"_s}})
+        for (const double ws : {1.0, 1.5}) {
+            theme->setMode(mode);
+            delete anchor;
+            anchor = nullptr;
+            settle();
+            QuickSwitcherView& shown = open(u""_s, ws);
+            QWidget* card = anchor->panel().card();
+            ASSERT_NE(card, nullptr);
+            QImage image(card->size() * 2, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(2);
+            image.fill(mode == ThemeMode::light ? QColor(0xFFFFFF) : QColor(0x232A31));
+            shown.render(&image, shown.mapTo(card, QPoint(0, 0)), QRegion(), QWidget::DrawChildren);
+            EXPECT_TRUE(image.save(QStringLiteral(CORVANE_RENDER_DIR) +
+                                   u"/quick-switcher-four-colour-%1x-%2.png"_s.arg(ws).arg(name)));
+        }
 }
 
 TEST_F(QuickSwitcherViewTest, RendersEveryStateInLightAndDarkAtTwoScales)

@@ -227,6 +227,44 @@ TEST_F(SaveSheetViewsTest, AStoredDraftKeepsItsOwnNameAndReturnInTheTagFieldMake
     EXPECT_EQ(record->tags(), (std::vector<std::string>{"<b>Bluff</b>", "River"}));
 }
 
+TEST_F(SaveSheetViewsTest, ChipsOnAWrappedLineGrowTheTagsRowAndStayAboveTheTagField)
+{
+    const std::vector<std::string> tags{"Single raised", "Button open", "Check raise", "Overbet river", "Delayed cbet"};
+    const auto stored = storeSaveSheetSpot("Wrapped", true, tags);
+    tabs().open(stored->id());
+    models.bus.post(Command::saveSpot);
+    SaveSpotSheetView* view = spotView();
+    ASSERT_TRUE(view);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->chips().size(), tags.size());
+    QWidget* sheet = view->frame();
+    const QRect field(view->tagField()->mapTo(sheet, QPoint(0, 0)), view->tagField()->size());
+    const auto chipRect = [&](const TagToken* chip) { return QRect(chip->mapTo(sheet, QPoint(0, 0)), chip->size()); };
+    // The first three share the first line; the last two wrap onto a second.
+    const int firstLine = chipRect(view->chips().front()).top();
+    for (std::size_t index = 0; index < view->chips().size(); ++index) {
+        const TagToken* chip = view->chips()[index];
+        SCOPED_TRACE(chip->tag().toStdString());
+        EXPECT_TRUE(chip->isVisible());
+        EXPECT_TRUE(sheet->rect().contains(chipRect(chip)));
+        EXPECT_LE(chipRect(chip).bottom(), field.top()) << "a chip behind the tag field";
+        EXPECT_EQ(chipRect(chip).top() > firstLine, index >= 3);
+    }
+    // The wrapped chip's remover takes it away, and the field moves up to the one line left.
+    QTest::mouseClick(view->chips().back()->removeButton(), Qt::LeftButton, {}, QPoint(1, 1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chipTags(*view),
+              (QStringList{u"Single raised"_s, u"Button open"_s, u"Check raise"_s, u"Overbet river"_s}));
+    QTest::mouseClick(view->chips().back()->removeButton(), Qt::LeftButton, {}, QPoint(1, 1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chipTags(*view), (QStringList{u"Single raised"_s, u"Button open"_s, u"Check raise"_s}));
+    const int oneLine = chipRect(view->chips().front()).top();
+    for (const TagToken* chip : view->chips())
+        EXPECT_EQ(chipRect(chip).top(), oneLine) << chip->tag().toStdString();
+    const int fieldTop = view->tagField()->mapTo(sheet, QPoint(0, 0)).y();
+    EXPECT_LT(fieldTop - oneLine, field.top() - firstLine) << "the row keeps room for the removed line";
+}
+
 TEST_F(SaveSheetViewsTest, ARemovedChipAndAnotherFolderAreForgottenOnCancel)
 {
     const auto folder = models.store->createFolder("Turns", false);

@@ -15,15 +15,21 @@
 #include "tests/Corvane/views/settings/SettingsPaneFill.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QScrollArea>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
+#include <string>
 
 using namespace corvane;
 using namespace Qt::StringLiterals;
@@ -330,4 +336,59 @@ TEST_F(CorvaneSettingsViewTest, ASettledWindowDoesNoWork)
     QTest::qWait(300);
     qApp->removeEventFilter(&counter);
     EXPECT_EQ(counter.events, 0);
+}
+
+TEST_F(CorvaneSettingsViewTest, ARowWithTheMatchDotStillShowsItsWholeName)
+{
+    // Every pane but Appearance matched: each of those rows shows the dot beside its name.
+    std::set<SettingsPane> others;
+    for (int row = 1; row < view->paneModel().rowCount(); ++row)
+        others.insert(SettingsPaneListModel::paneAt(row));
+    view->paneModel().setMatched(others, SettingsPane::appearance);
+    SettingsPaneList* list = view->paneList();
+    for (SettingsPane pane : others) {
+        const QModelIndex index = view->paneModel().index(int(pane));
+        ASSERT_TRUE(index.data(SettingsPaneListModel::matchDotRole).toBool());
+        const QRect row = list->visualRect(index);
+        QImage image(row.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            QStyleOptionViewItem option;
+            option.initFrom(list);
+            option.state &= ~QStyle::State_Selected;
+            option.rect = QRect(QPoint(0, 0), row.size());
+            list->itemDelegate()->paint(&painter, option, index);
+        }
+        // The name's ink, between the symbol and the dot: letters as tall as the body text.
+        const int nameLeft =
+            SettingsPaneDelegate::inset + SettingsPaneDelegate::symbolWidth + SettingsPaneDelegate::gap;
+        const int nameRight =
+            row.width() - SettingsPaneDelegate::inset - SettingsPaneDelegate::dotSide - SettingsPaneDelegate::gap;
+        int inked = 0;
+        int top = row.height();
+        int bottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = nameLeft; x < nameRight; ++x)
+                if (qAlpha(image.pixel(x, y)) > 128) {
+                    ++inked;
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        const std::string name = std::string(rawValue(pane));
+        EXPECT_GT(inked, 60) << name;
+        EXPECT_GE(bottom - top + 1, 8) << name;
+    }
+    QDir().mkpath(QStringLiteral(CORVANE_RENDER_DIR));
+    for (const auto& [mode, look] : {std::pair{ThemeMode::light, u"light"_s}, std::pair{ThemeMode::dark, u"dark"_s}})
+        for (const int scale : {1, 2}) {
+            theme.setMode(mode);
+            QWidget* sidebar = view->sidebar();
+            QImage image(sidebar->size() * scale, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(scale);
+            image.fill(Qt::transparent);
+            sidebar->render(&image);
+            EXPECT_TRUE(image.save(QStringLiteral(CORVANE_RENDER_DIR) +
+                                   u"/settings-sidebar-all-dots-%1@%2.png"_s.arg(look).arg(scale)));
+        }
 }

@@ -20,6 +20,7 @@
 #include "Corvane/views/settings/SettingsText.h"
 #include "Corvane/views/settings/TagNameChip.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
+#include "tests/Corvane/support/DefaultLocaleScope.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
 #include <QAbstractButton>
@@ -249,6 +250,17 @@ TEST_F(HomePaneTest, CountsTakeTheOlderSpotsSpellingAndLeaveArchivedTagsOut)
     EXPECT_EQ(tagLines(), (QStringList{u"Bluff | 2 spots | Archive Bluff"_s, u"river | 1 spot | Archive river"_s}));
     EXPECT_EQ(manager()->usage()->text(), u"2 in use · 0 unused"_s);
     EXPECT_EQ(archivedLines(), QStringList{u"Cooler | 1 spot | Restore Cooler | Delete Cooler for good"_s});
+}
+
+TEST_F(HomePaneTest, TheTagManagerListsDigitsByValueInTheCLocale)
+{
+    // C.UTF-8 is what a bare Debian runs the program in.
+    const test::DefaultLocaleScope scope(QLocale::c());
+    homeSpot("One", {"tag10", "tag2"}, 2);
+    homeSpot("Two", {"Tag1"}, 1);
+    openPane();
+    EXPECT_EQ(tagLines(), (QStringList{u"Tag1 | 1 spot | Archive Tag1"_s, u"tag2 | 1 spot | Archive tag2"_s,
+                                       u"tag10 | 1 spot | Archive tag10"_s}));
 }
 
 TEST_F(HomePaneTest, RenamingRewritesEverySpotOrChangesNothing)
