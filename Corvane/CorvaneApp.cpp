@@ -340,7 +340,11 @@ void CorvaneApp::runStartupHook()
                                               strip->beginRename(tab);
                                       },
                                   .openGallery = [this] { openWindow(WindowScenes::gallery().identifier); },
-                                  .window = [this]() -> QWidget* { return mMainWindow.get(); },
+                                  .frameWindow =
+                                      [this](const QRect& frame) {
+                                          if (mMainWindow)
+                                              mMainWindow->chrome().takeGivenFrame(frame);
+                                      },
                                   .quit = RigRun::quit,
                               },
                               ShellRigs::timerScheduler());

@@ -2,6 +2,8 @@
 
 #include "Corvane/app/ReleaseVersion.h"
 
+#include <QTextBoundaryFinder>
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -26,6 +28,35 @@ QString text(const json& value)
 
 } // namespace
 
+bool ReleaseInfo::isShowableVersion(const QString& text)
+{
+    const QList<uint> characters = text.toUcs4();
+    if (characters.size() > versionLimit)
+        return false;
+    for (const uint character : characters) {
+        switch (QChar::category(character)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph: return false;
+        default: break;
+        }
+    }
+    return ReleaseVersion::from(text).has_value();
+}
+
+QString ReleaseInfo::shortVersion(const QString& text)
+{
+    constexpr int shown = 24;
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    for (int count = 0; count < shown; ++count)
+        if (clusters.toNextBoundary() < 0)
+            return text;
+    const qsizetype cut = clusters.position();
+    return cut >= text.size() ? text : text.left(cut) + u'\u2026';
+}
+
 std::optional<ReleaseInfo> ReleaseInfo::parse(QByteArrayView bytes)
 {
     const json document = read(bytes);
@@ -35,7 +66,7 @@ std::optional<ReleaseInfo> ReleaseInfo::parse(QByteArrayView bytes)
     if (version == document.end() || !version->is_string())
         return std::nullopt;
     ReleaseInfo release{text(*version).trimmed(), {}};
-    if (!ReleaseVersion::from(release.version))
+    if (!isShowableVersion(release.version))
         return std::nullopt;
     const auto notes = document.find("notes");
     if (notes != document.end() && notes->is_array())
@@ -71,6 +102,8 @@ std::optional<ReleaseInfo> ReleaseInfo::fromStoredForm(QByteArrayView bytes)
     if (version == document.end() || !version->is_string() || notes == document.end() || !notes->is_array())
         return std::nullopt;
     ReleaseInfo release{text(*version), {}};
+    if (!isShowableVersion(release.version))
+        return std::nullopt;
     for (const json& note : *notes) {
         if (!note.is_string())
             return std::nullopt;

@@ -14,7 +14,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTimer>
-#include <QWidget>
 
 #include <charconv>
 
@@ -122,9 +121,9 @@ void runStartupRigs(const QProcessEnvironment& environment, const Hooks& hooks, 
     }
     if (const auto value = variable(environment, u"CORVANE_WINDOW"_s))
         if (const auto size = windowSize(*value))
-            schedule(windowDelay, [window = hooks.window, size = *size] {
-                if (QWidget* shown = window ? window() : nullptr)
-                    shown->setGeometry(QRect(windowLeft, windowTop, qRound(size.width()), qRound(size.height())));
+            schedule(windowDelay, [frameWindow = hooks.frameWindow, size = *size] {
+                if (frameWindow)
+                    frameWindow(QRect(windowLeft, windowTop, qRound(size.width()), qRound(size.height())));
             });
 }
 

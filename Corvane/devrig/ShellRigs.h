@@ -2,6 +2,7 @@
 
 #include "CorvaneCore/base/Uuid.h"
 
+#include <QRect>
 #include <QSizeF>
 #include <QString>
 #include <QUrl>
@@ -13,7 +14,6 @@
 #include <optional>
 
 class QProcessEnvironment;
-class QWidget;
 
 namespace corvane {
 
@@ -38,8 +38,9 @@ struct Hooks {
     // Puts the tab of this session into rename mode.
     std::function<void(const Uuid& tab)> beginRename;
     std::function<void()> openGallery;
-    // The main window, for the frame the window switch sets; may be none.
-    std::function<QWidget*()> window;
+    // Gives the main window the frame the window switch asks for, as it is: the window's shape
+    // rules do not answer it. Does nothing without a window.
+    std::function<void(const QRect& frame)> frameWindow;
     // Ends the event loop through the quit gate, with this exit status.
     std::function<void(int status)> quit;
 };

@@ -1,9 +1,13 @@
 #include "Corvane/updates/AnalyticsWorker.h"
 
+#include "Corvane/platform/LocalFile.h"
+#include "CorvanePersistence/startup/FileSystem.h"
+#include "CorvanePersistence/startup/SystemLog.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <fcntl.h>
@@ -32,6 +36,42 @@ void appendLine(const QString& path, const std::string& line)
         written += std::size_t(count);
     }
     ::close(descriptor);
+}
+
+std::string_view refusalText(LocalFile::Refusal refusal)
+{
+    switch (refusal) {
+    case LocalFile::Refusal::notRegular: return "is not a regular file";
+    case LocalFile::Refusal::tooLarge: return "is larger than a full queue";
+    case LocalFile::Refusal::missing:
+    case LocalFile::Refusal::unreadable: break;
+    }
+    return "could not be read";
+}
+
+// Moves what stands at the queue's path aside, under a name of its own beside it, so the
+// queue starts afresh and nothing at the path is read or written again.
+void setAside(const QString& path, LocalFile::Refusal refusal, std::chrono::system_clock::time_point now)
+{
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+    const QString stamp = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const std::string what =
+        "[Analytics] The queue file " + path.toStdString() + " " + std::string(refusalText(refusal));
+    for (int attempt = 1; attempt <= 9; ++attempt) {
+        QString aside = path + QStringLiteral(".unreadable-") + stamp;
+        if (attempt > 1)
+            aside += u'-' + QString::number(attempt);
+        const std::optional<SystemError> failed =
+            FileSystem::standard().move(QFile::encodeName(path).toStdString(), QFile::encodeName(aside).toStdString());
+        if (!failed) {
+            SystemLog::write(what + "; it was set aside as " + aside.toStdString() + " and the queue starts empty.");
+            return;
+        }
+        if (failed->code != EEXIST)
+            break;
+    }
+    SystemLog::write(what + ", and it could not be moved aside; the queue starts empty and replaces it at the next "
+                            "event.");
 }
 
 } // namespace
@@ -68,13 +108,14 @@ bool Worker::shareUsage() const
 const std::vector<Entry>& Worker::queue()
 {
     if (!mQueue) {
-        QFile file(mSettings.queuePath);
         std::vector<Entry> loaded;
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = file.readAll();
-            loaded = readQueueFile(std::string_view(bytes.constData(), std::size_t(bytes.size())))
+        const LocalFile::Read read =
+            LocalFile::readRegular(mSettings.queuePath, queueFileLimit, LocalFile::Links::refuse);
+        if (read.bytes)
+            loaded = readQueueFile(std::string_view(read.bytes->constData(), std::size_t(read.bytes->size())))
                          .value_or(std::vector<Entry>{});
-        }
+        else if (read.refusal != LocalFile::Refusal::missing)
+            setAside(mSettings.queuePath, read.refusal, mSettings.now());
         if (loaded.size() > queueLimit)
             loaded.erase(loaded.begin(), loaded.end() - std::ptrdiff_t(queueLimit));
         mQueue = std::move(loaded);
@@ -139,16 +180,7 @@ void Worker::saveQueue()
         return;
     }
     QDir().mkpath(QFileInfo(mSettings.queuePath).absolutePath());
-    QSaveFile file(mSettings.queuePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const std::string text = queueFile(*mQueue);
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-        file.cancelWriting();
-        return;
-    }
-    file.commit();
+    LocalFile::replacePrivately(mSettings.queuePath, queueFile(*mQueue));
 }
 
 void Worker::cancelRetry()

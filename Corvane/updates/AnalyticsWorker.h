@@ -41,6 +41,10 @@ class Worker : public QObject {
 
 public:
     static constexpr std::size_t queueLimit = 500;
+    // The most a queue file may hold: room for a full queue of the longest entries the
+    // program records. A larger file, or anything at the path that is not a regular file, is
+    // set aside unread, and so is one that cannot be read.
+    static constexpr qint64 queueFileLimit = qint64(queueLimit) * 2048;
 
     // Starts a one-shot timer on the worker's thread; the result stops it.
     using StartTimer = std::function<std::function<void()>(std::chrono::milliseconds, std::function<void()>)>;

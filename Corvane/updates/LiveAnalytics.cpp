@@ -4,8 +4,10 @@
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/updates/AnalyticsHTTPTransport.h"
 #include "Corvane/updates/AnalyticsPreferences.h"
+#include "CorvanePersistence/startup/SystemLog.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QProcessEnvironment>
 #include <QSysInfo>
@@ -24,6 +26,9 @@ namespace corvane {
 namespace {
 
 const QString lastOpenDayKey = u"analyticsLastOpenDay"_s;
+
+// How long the end of the client waits for its thread.
+constexpr std::chrono::milliseconds endLimit{250};
 
 // A one-shot timer on the worker's thread, stopped by the function it gives back.
 Analytics::Worker::StartTimer workerTimers(Analytics::Worker*& worker)
@@ -108,10 +113,20 @@ LiveAnalytics::~LiveAnalytics()
         return;
     }
     QMetaObject::invokeMethod(
-        mWorker, [worker = mWorker] { delete worker; }, Qt::BlockingQueuedConnection);
-    mThread->quit();
-    mThread->wait();
-    delete mThread;
+        mWorker,
+        [worker = mWorker, thread = mThread] {
+            delete worker;
+            thread->quit();
+        },
+        Qt::QueuedConnection);
+    if (mThread->wait(QDeadlineTimer(endLimit))) {
+        delete mThread;
+        return;
+    }
+    // The worker is held up in a call to the system: the end of the process must not wait for
+    // it, so the thread, the worker and what the worker reads are left to the process's end.
+    SystemLog::write("[Analytics] The analytics thread did not end in time; Corvane ends without waiting for it.");
+    static_cast<void>(mDefaults.release());
 }
 
 void LiveAnalytics::post(std::function<void(Analytics::Worker&)> work)

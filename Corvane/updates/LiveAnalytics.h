@@ -32,7 +32,8 @@ public:
     // settings.startTimer is filled in here, on the worker's thread. Made on the GUI thread,
     // which owns defaults.
     LiveAnalytics(Analytics::Worker::Settings settings, Preferences& defaults, Clock now, UtcOffset utcOffset);
-    // May run on any thread but the worker's own.
+    // May run on any thread. Waits at most a quarter of a second for the worker to end, so a
+    // worker held up in the system never holds up the end of the program.
     ~LiveAnalytics() override;
 
     // The program's client: the build's token, edition and analytics service, the log file of

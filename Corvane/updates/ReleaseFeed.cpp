@@ -1,19 +1,14 @@
 #include "Corvane/updates/ReleaseFeed.h"
 
+#include "Corvane/platform/LocalFile.h"
 #include "Corvane/platform/ProcessEnvironment.h"
 #include "Corvane/updates/EphemeralSession.h"
 #include "Corvane/updates/NetworkTransfer.h"
 
 #include <QDir>
-#include <QFile>
 #include <QPointer>
 #include <QProcessEnvironment>
 #include <QTimer>
-
-#include <sys/stat.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -22,28 +17,11 @@ namespace corvane {
 
 namespace {
 
-// A file feed: a regular file only, so a FIFO or a device never blocks the read, at most
-// the limit. Opened without blocking and checked on the open descriptor, so the check holds
-// for what is read.
+// A file feed: a regular file of at most the limit, so a FIFO or a device never blocks the read.
 std::optional<ReleaseInfo> readFileFeed(const QString& path)
 {
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return std::nullopt;
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        return std::nullopt;
-    }
-    QFile file;
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.read(ReleaseFeed::bodyLimit + 1);
-    if (bytes.size() > ReleaseFeed::bodyLimit)
-        return std::nullopt;
-    return ReleaseInfo::parse(bytes);
+    const LocalFile::Read read = LocalFile::readRegular(path, ReleaseFeed::bodyLimit, LocalFile::Links::follow);
+    return read.bytes ? ReleaseInfo::parse(*read.bytes) : std::nullopt;
 }
 
 bool isLocalFileURL(const QUrl& url)

@@ -127,9 +127,11 @@ void UpdateChecker::noteRunningVersion()
     if (mRunningVersion) {
         defaults.setString(lastRunVersionKey, *mRunningVersion);
         if (mPreviousRunVersion && *mPreviousRunVersion != *mRunningVersion && mServices.analytics.record)
+            // The stored text may have been edited by hand: the event carries no more of it
+            // than a version text may hold, so a full queue stays within its file's limit.
             mServices.analytics.record({AnalyticsEvent::Case::updateInstalled,
                                         {},
-                                        mPreviousRunVersion->toStdString(),
+                                        mPreviousRunVersion->left(ReleaseInfo::versionLimit).toStdString(),
                                         mRunningVersion->toStdString(),
                                         {}});
     }
@@ -251,7 +253,7 @@ std::optional<UpdateNote> UpdateChecker::offerNote() const
         return std::nullopt;
     const std::optional<QString> downloadHost =
         mServices.site ? std::optional(mServices.site->root().host()) : std::nullopt;
-    return UpdateNote{u"Corvane "_s + mNewer->version + u" is ready"_s,
+    return UpdateNote{u"Corvane "_s + ReleaseInfo::shortVersion(mNewer->version) + u" is ready"_s,
                       u"You have "_s + mRunningVersion.value_or(QString()) + u"."_s,
                       mNewer->notes.mid(0, UpdateNote::newsLimit), offerCaption(downloadHost)};
 }

@@ -670,6 +670,21 @@ TEST_F(CorvaneAppTest, ADeveloperRunOpensTheGalleryASecondAfterLaunch)
     alert->reject();
 }
 
+TEST_F(CorvaneAppTest, TheWindowSwitchGivesExactlyItsFrameAndTheShapeRulesLeaveIt)
+{
+    CorvaneApp::Environment run = environment(library());
+    run.variables.insert(u"CORVANE_WINDOW"_s, u"900x700"_s);
+    const auto app = CorvaneApp::launch(std::move(run));
+    ASSERT_TRUE(app);
+    MainWindow& window = app->mainWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.geometry() == QRect(40, 60, 900, 700); }, 5000))
+        << window.geometry().x() << ' ' << window.geometry().y() << ' ' << window.width() << 'x' << window.height();
+    // Past the quiet period after which a resize is answered.
+    QTest::qWait(400);
+    EXPECT_EQ(window.geometry(), QRect(40, 60, 900, 700));
+    EXPECT_FALSE(window.chrome().isResizePending());
+}
+
 TEST_F(CorvaneAppTest, SwitchingAnyShapeOffConformsTheMainWindow)
 {
     const auto app = CorvaneApp::launch(environment(library()));

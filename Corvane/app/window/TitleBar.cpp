@@ -36,7 +36,7 @@ void pressUpdate(UpdateOffer& updates)
 
 QString updateButtonText(const QString& version)
 {
-    return u"Update "_s + version;
+    return u"Update "_s + ReleaseInfo::shortVersion(version);
 }
 
 QString updateToolTip(const QString& version)

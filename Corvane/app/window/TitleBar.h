@@ -52,7 +52,7 @@ std::vector<Item> trailingItems(const UpdateOffer* updates);
 // The update button's press: opens the offer unless the release is put off or there is none.
 void pressUpdate(UpdateOffer& updates);
 
-// "Update 1.3"
+// "Update 1.3", the version cut short when it is long
 QString updateButtonText(const QString& version);
 // "Corvane 1.3 is ready to download"
 QString updateToolTip(const QString& version);

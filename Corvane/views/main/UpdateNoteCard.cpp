@@ -1,5 +1,6 @@
 #include "Corvane/views/main/UpdateNoteCard.h"
 
+#include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/ThemedText.h"
@@ -63,6 +64,8 @@ UpdateNoteCard::UpdateNoteCard(const UpdateNote& note, const std::vector<QWidget
                                QWidget* parent)
     : QWidget(parent)
 {
+    // The card's texts keep their size at any workspace scale; its buttons go with them.
+    new WorkspaceContext(this);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(insetLeading, insetTop, insetTrailing, insetBottom);
     stack->setSpacing(partSpacing);

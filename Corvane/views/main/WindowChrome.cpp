@@ -176,6 +176,18 @@ void WindowChromeInstaller::settle()
         takeContentSize(*answer);
 }
 
+void WindowChromeInstaller::takeGivenFrame(const QRect& frame)
+{
+    if (mWindow.isFullScreen() || isMaximized(mWindow))
+        mWindow.showNormal();
+    mPending.reset();
+    mProxy.endDrag();
+    // A frame below the window's least size wins too: the content then overflows the window, as
+    // it does in a maximized window on a small screen.
+    mWindow.setMinimumSize(mWindow.minimumSize().boundedTo(frame.size()));
+    takeWindowRect(frame);
+}
+
 void WindowChromeInstaller::settleMaximized()
 {
     const WindowShapeRules rules(mProxy.anyShape());

@@ -61,6 +61,10 @@ public:
     void conformWindowShape();
     // The quiet period is over: answers the resize that went before.
     void settle();
+    // Gives the window this frame as it is, out of full screen and maximizing, even below its
+    // least size: the resizes on the way are no proposals, so the shape rules leave it as given
+    // (the window-size switch).
+    void takeGivenFrame(const QRect& frame);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -139,8 +139,8 @@ QWidget* SettingsUpdatesCard::makeVersionRow()
         endRow->addWidget(mCheckNow, 0, Qt::AlignVCenter);
         break;
     case SettingsUpdatesState::VersionEnd::Kind::ready:
-        mEndText = new SettingsText(mState.end.version + u" is ready"_s, TypeStyle::control, Palette::textPrimary,
-                                    false, mTheme, end);
+        mEndText = new SettingsText(ReleaseInfo::shortVersion(mState.end.version) + u" is ready"_s, TypeStyle::control,
+                                    Palette::textPrimary, false, mTheme, end);
         endRow->addWidget(mEndText, 0, Qt::AlignVCenter);
         // A build without a download page offers none.
         if (mUpdates && mUpdates->downloadURL()) {

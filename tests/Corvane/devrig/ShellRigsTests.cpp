@@ -51,7 +51,11 @@ protected:
             .stageHandEntry = [this](std::optional<int> players) { entries.push_back(players); },
             .beginRename = [this](const Uuid& tab) { renamed.push_back(tab); },
             .openGallery = [this] { ++galleries; },
-            .window = [this] { return window.get(); },
+            .frameWindow =
+                [this](const QRect& frame) {
+                    if (window)
+                        window->setGeometry(frame);
+                },
             .quit = [this](int status) { quits.push_back(status); },
         };
     }

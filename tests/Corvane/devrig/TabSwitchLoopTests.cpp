@@ -99,7 +99,7 @@ protected:
             .stageHandEntry = {},
             .beginRename = {},
             .openGallery = {},
-            .window = {},
+            .frameWindow = {},
             .quit = [&status](int code) { status = code; },
         };
         TabSwitchLoop::start(

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <csignal>
@@ -304,6 +306,107 @@ TEST_F(AnalyticsWorkerTest, TheQueueFileIsTheOwnersAlone)
     worker->record(opened());
     EXPECT_EQ(QFileInfo(queueFilePath()).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
               QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// What can stand at the queue's path besides a queue file of this program.
+enum class AtQueuePath { fifo, link, folder, huge };
+
+class AnalyticsQueuePathTest : public AnalyticsWorkerTest, public ::testing::WithParamInterface<AtQueuePath> {
+protected:
+    QString victimPath() const { return mDir.filePath(u"victim.txt"_s); }
+
+    void place(AtQueuePath kind)
+    {
+        const QByteArray path = QFile::encodeName(queueFilePath());
+        switch (kind) {
+        case AtQueuePath::fifo: ASSERT_EQ(::mkfifo(path.constData(), 0600), 0); break;
+        case AtQueuePath::link: {
+            QFile victim(victimPath());
+            ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+            victim.write(victimText);
+            victim.close();
+            ASSERT_TRUE(QFile::link(victimPath(), queueFilePath()));
+            break;
+        }
+        case AtQueuePath::folder: ASSERT_TRUE(QDir(mDir.path()).mkdir(u"AnalyticsQueue.json"_s)); break;
+        case AtQueuePath::huge: {
+            // 400 MiB of a queue that would read, as a sparse file that costs no disk.
+            QFile file(queueFilePath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::fromStdString(queueFile(
+                {Entry{Uuid::random(), opened(), Uuid::random(), "2024-05-01T12:00:00Z", "1", "1.0", "E", false}})));
+            ASSERT_TRUE(file.resize(qint64(400) << 20));
+            break;
+        }
+        }
+    }
+
+    // The names beside the queue file that hold what was set aside.
+    QStringList setAside() const
+    {
+        return QDir(mDir.path()).entryList({u"AnalyticsQueue.json.unreadable-*"_s}, QDir::AllEntries | QDir::System);
+    }
+
+    static constexpr const char* victimText = "the link's target";
+};
+
+TEST_P(AnalyticsQueuePathTest, IsSetAsideUnreadAndALaterEventGoesToAFreshFile)
+{
+    place(GetParam());
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
+    auto worker = makeWorker();
+
+    EXPECT_TRUE(worker->queue().empty()); // a pipe would hold this open for ever
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kB more at the peak";
+    ASSERT_EQ(setAside().size(), 1u);
+    const QFileInfo aside(mDir.filePath(setAside().front()));
+    EXPECT_EQ(aside.isSymLink(), GetParam() == AtQueuePath::link);
+    EXPECT_EQ(aside.isDir(), GetParam() == AtQueuePath::folder);
+
+    worker->record(AnalyticsEvent::spotCreated());
+
+    const QFileInfo queue(queueFilePath());
+    EXPECT_TRUE(queue.isFile() && !queue.isSymLink());
+    EXPECT_EQ(queue.permissions() & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_EQ(makeWorker()->queue().size(), 1u);
+    EXPECT_EQ(makeWorker()->queue().front().event, AnalyticsEvent::spotCreated());
+    if (GetParam() == AtQueuePath::link) {
+        QFile victim(victimPath());
+        ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
+        EXPECT_EQ(victim.readAll(), victimText);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AnalyticsQueuePathTest,
+                         ::testing::Values(AtQueuePath::fifo, AtQueuePath::link, AtQueuePath::folder,
+                                           AtQueuePath::huge));
+
+TEST_F(AnalyticsWorkerTest, AFullQueueOfTheLongestEntriesFitsTheFileLimit)
+{
+    const std::string version(64, '9');
+    std::vector<Entry> entries;
+    for (std::size_t i = 0; i < Worker::queueLimit; ++i)
+        entries.push_back({Uuid::random(),
+                           {AnalyticsEvent::Case::updateInstalled, {}, version, version, {}},
+                           Uuid::random(),
+                           "2024-05-01T12:00:00Z",
+                           version,
+                           "12.0",
+                           std::string(64, 'E'),
+                           true});
+    EXPECT_LE(qint64(queueFile(entries).size()), Worker::queueFileLimit);
+}
+
+TEST_F(AnalyticsWorkerTest, ARewriteLeavesNoOtherFileBehind)
+{
+    auto worker = makeWorker();
+    for (int i = 0; i < 3; ++i)
+        worker->record(opened());
+    EXPECT_EQ(QDir(mDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{u"AnalyticsQueue.json"_s});
 }
 
 TEST_F(AnalyticsWorkerTest, AnInvalidInstallIdIsReplacedAndAValidOneOutlivesAWipe)

@@ -7,12 +7,14 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include <thread>
 
@@ -182,6 +184,36 @@ TEST_F(LiveAnalyticsTest, AHangingSendHoldsTheQuitForHalfASecondAndTheClientEnds
     }
     // The flush thread held the last share and ended the client there.
     EXPECT_TRUE(QTest::qWaitFor([&watched] { return watched.expired(); }, 10000));
+}
+
+TEST_F(LiveAnalyticsTest, APipeAtTheQueuePathHoldsTheQuitNoLongerThanASecond)
+{
+    const QString queue = mDir.filePath(u"AnalyticsQueue.json"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(queue).constData(), 0600), 0);
+    std::weak_ptr<LiveAnalytics> watched;
+    int terminations = 0;
+    QElapsedTimer quitting;
+    {
+        UnsavedEdits edits;
+        auto client = makeClient(std::nullopt, "token", std::make_shared<LiveTestHangingTransport>());
+        watched = client;
+        client->recorder().record(AnalyticsEvent::spotCreated());
+        AppDelegate delegate(AppDelegate::Services{
+            .analytics = std::move(client),
+            .updates = nullptr,
+            .unsavedEdits = &edits,
+            .startTimer = [](std::chrono::milliseconds delay,
+                             std::function<void()> fire) { QTimer::singleShot(delay, fire); },
+            .terminate = [&terminations] { ++terminations; },
+        });
+        quitting.start();
+        delegate.requestQuit();
+        ASSERT_TRUE(QTest::qWaitFor([&terminations] { return terminations == 1; }, 10000));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&watched] { return watched.expired(); }, 10000));
+    EXPECT_LT(quitting.elapsed(), 1000) << "from the quit to the client's end";
+    EXPECT_FALSE(QFileInfo(queue).isSymLink());
+    EXPECT_TRUE(QFileInfo(queue).isFile()) << "the event went to a fresh file";
 }
 
 TEST_F(LiveAnalyticsTest, AppOpenedOncePerLocalDay)

@@ -339,6 +339,20 @@ TEST_F(HomeEntryEditingTest, TagsOpensThePanelOnTheRowAndItsFieldAddsATag)
     EXPECT_FALSE(page->controller().state().tagEditing);
 }
 
+TEST_F(HomeEntryEditingTest, TheTagsRigOpensThePanelOnTheNamedSpotsRowWhenThePageShows)
+{
+    storedSpot("Other", {});
+    const auto spot = storedSpot("River", {"bluff"});
+    rigs.tagsEditor = u"River"_s;
+    shown();
+    InWindowPanelAnchor* panel = page->entryEditing().tagPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->panel().isShown(); }));
+    auto* editor = root->findChild<SpotTagEditor*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(page->controller().state().tagEditing, (TagEditing{spot->id(), false}));
+}
+
 TEST_F(HomeEntryEditingTest, ACardOffersNoTagsAndAStarredCopyOpensTheTagPanelOnItself)
 {
     std::vector<std::shared_ptr<SpotModel>> spots;

@@ -1,18 +1,22 @@
 // The update views rendered offscreen in light and dark at two pixel ratios: the offer from
-// the header's button, the after-update note from the lockup, the toast, and the Updates card
-// of the settings window in each of its states.
+// the header's button, the after-update note from the lockup, the toast, the Updates card
+// of the settings window in each of its states, and all of them naming the longest version.
 
 #include "Corvane/app/AppVersionLabel.h"
 #include "Corvane/app/CommandBus.h"
+#include "Corvane/app/ReleaseInfo.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
+#include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/updates/UpdateChecker.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/HeaderBar.h"
 #include "Corvane/views/main/TitleBarItems.h"
 #include "Corvane/views/main/UpdateAfterNote.h"
+#include "Corvane/views/main/UpdateNoteCard.h"
 #include "Corvane/views/settings/SettingsPaneFrame.h"
+#include "Corvane/views/settings/SettingsText.h"
 #include "Corvane/views/settings/SettingsUpdatesCard.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/WindowTestSupport.h"
@@ -20,6 +24,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -149,5 +154,88 @@ TEST_F(UpdateViewsRender, TheUpdatesCardInEachState)
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
             saveUpdateRender(frame, u"card-"_s + state + u'-' + name);
         }
+    }
+}
+
+TEST_F(UpdateViewsRender, TheLongestVersionAFeedCanNameLeavesEachViewItsOwnSize)
+{
+    // 64 characters with markup in them: the longest version text a feed may name.
+    const QString version = u"1.4-<b>bold</b>&amp;"_s + QString(44, u'x');
+    ASSERT_TRUE(ReleaseInfo::isShowableVersion(version));
+    const QString shown = ReleaseInfo::shortVersion(version);
+    EXPECT_EQ(shown, version.left(24) + u'\u2026');
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        const QString suffix = u"-ws"_s + QString::number(scale);
+        Theme theme(ThemeMode::light);
+        CommandBus bus;
+        UpdateCheckerRig rig;
+        UpdateChecker& checker = rig.make();
+        checker.check();
+        rig.answer(updatesRelease(version, {u"Faster imports"_s}));
+
+        QWidget window;
+        window.setAutoFillBackground(true);
+        auto* context = new WorkspaceContext(&window);
+        context->setScale(scale);
+        auto* header = new HeaderBar(HeaderBar::Services{.theme = theme,
+                                                         .label = AppVersionLabel::from(u"1.3"_s, {}),
+                                                         .bus = bus,
+                                                         .updates = &checker,
+                                                         .checker = &checker},
+                                     &window);
+        header->resize(900, HeaderBar::barHeight);
+        window.resize(900, 420);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+        // The title-bar button names the version cut short, as plain text.
+        UpdateButton* button = header->trailing()->updateButton();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), u"Update "_s + shown);
+        EXPECT_EQ(button->sizeHint(), UpdateButton(version.left(24) + u'\u2026', {}, theme).sizeHint());
+        EXPECT_EQ(button->accessibleName(), u"Update available: Corvane "_s + version);
+
+        // The offer keeps its width and names the version as text.
+        checker.setOfferShown(true);
+        ASSERT_TRUE(QTest::qWaitFor([header] { return header->trailing()->offerAnchor()->panel().isShown(); }));
+        auto* card = window.findChild<UpdateNoteCard*>();
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->width(), UpdateNoteCard::cardWidth);
+        EXPECT_EQ(card->title()->textFormat(), Qt::PlainText);
+        EXPECT_EQ(card->title()->text(), u"Corvane "_s + shown + u" is ready"_s);
+        EXPECT_LE(card->title()->sizeHint().width(), card->title()->width());
+        for (const PushButton* cardButton : card->findChildren<PushButton*>())
+            EXPECT_EQ(cardButton->ws(), 1.0) << cardButton->spec().title.toStdString();
+        saveUpdateRender(window, u"long-version-offer"_s + suffix);
+        checker.setOfferShown(false);
+
+        // The settings card's version row stays within the pane.
+        SettingsUpdates pane(checker);
+        SettingsPaneFrame frame(u"Privacy & Updates"_s, theme);
+        auto* updatesCard = new SettingsUpdatesCard(checker, pane,
+                                                    {.showsVersion = true,
+                                                     .showsAutomatic = true,
+                                                     .versionWash = std::nullopt,
+                                                     .automaticWash = std::nullopt,
+                                                     .automaticCaption = u"Once a day."_s,
+                                                     .now = [&rig] { return rig.now; },
+                                                     .zone = QTimeZone(0)},
+                                                    theme);
+        frame.addContent(updatesCard);
+        frame.resize(560, 330);
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        ASSERT_NE(updatesCard->endText(), nullptr);
+        EXPECT_EQ(updatesCard->endText()->text(), shown + u" is ready"_s);
+        EXPECT_EQ(updatesCard->endText()->textFormat(), Qt::PlainText);
+        EXPECT_LE(updatesCard->minimumSizeHint().width(), updatesCard->width());
+        saveUpdateRender(frame, u"long-version-card"_s + suffix);
+
+        // The Help menu's answer names only the running version.
+        checker.checkNow();
+        rig.answer(updatesRelease(u"1.3-<b>bold</b>"_s));
+        ASSERT_TRUE(checker.helpAnswer());
+        EXPECT_EQ(checker.helpAnswer()->message, u"Corvane 1.3 is the newest version."_s);
     }
 }
