@@ -316,6 +316,15 @@ QSize ToastHost::sizeHint() const
     return mToast ? mToast->sizeHint() : QSize(0, 0);
 }
 
+void ToastHost::placeAtBottom(const QRect& area, int inset)
+{
+    const QSize size = sizeHint();
+    const int shadowBelow = size.isEmpty() ? 0 : int(std::lround(Toast::shadowMargins().bottom()));
+    setGeometry(area.left() + (area.width() - size.width()) / 2,
+                area.top() + area.height() - inset - size.height() + shadowBelow, size.width(), size.height());
+    raise();
+}
+
 // A minimised window's views stay on screen as far as the wait is concerned.
 void ToastHost::showEvent(QShowEvent* event)
 {

@@ -102,6 +102,9 @@ public:
 
     // Shows what the slot holds now, after the owner posted into it.
     void refresh();
+    // Puts the host over its parent's area, centred across it, with the bubble's lower edge the
+    // inset above the area's bottom; the room kept for the shadow below the bubble runs past it.
+    void placeAtBottom(const QRect& area, int inset);
 
     // The bubble while it is on screen or fading out.
     Toast* toast() const { return mToast; }

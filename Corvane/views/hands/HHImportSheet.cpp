@@ -171,10 +171,7 @@ void HHImportSheet::placeToast()
 {
     if (!mToastHost)
         return;
-    const QSize size = mToastHost->sizeHint();
-    const int bottom = height() - qRound(26 * mScale->scale());
-    mToastHost->setGeometry((width() - size.width()) / 2, bottom - size.height(), size.width(), size.height());
-    mToastHost->raise();
+    mToastHost->placeAtBottom(rect(), qRound(26 * mScale->scale()));
 }
 
 void HHImportSheet::postToast(const ToastSpec& toast)

@@ -31,6 +31,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -250,6 +251,8 @@ void HandBlockView::show(const std::optional<HandBlockContent>& content)
     mEntrySlot->setVisible(entryForm);
     mEntry->accessory()->setVisible(entryForm);
     mEdit->setVisible(content && content->isManual && !entryForm);
+    // The workspace's strip stands aside while a hand is entered, so its switch does too.
+    mStripSwitch->setVisible(!entryForm);
     if (entryForm)
         mEntry->setContent(*content);
     mPlayed->setVisible(content && !entryForm);
@@ -555,12 +558,24 @@ void HandBlockView::resizeEvent(QResizeEvent*)
     placeToast();
 }
 
-// Over the bottom of the column, as wide as the block.
+// Coming on screen again, as with its tab or once shown from the menu, the block takes the mode
+// chosen last in any block.
+void HandBlockView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    const HandBlockViewMode stored = storedHandBlockViewMode(mInputs.defaults);
+    if (stored == mMode)
+        return;
+    mMode = stored;
+    applyMode();
+}
+
+// The bubble on the bottom edge of the column.
 void HandBlockView::placeToast()
 {
-    const int height = mToastHost->sizeHint().height();
-    mToastHost->setGeometry(0, std::max(0, this->height() - height), width(), height);
-    mToastHost->raise();
+    mToastHost->placeAtBottom(rect(), 0);
 }
 
 namespace {

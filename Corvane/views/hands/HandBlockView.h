@@ -159,6 +159,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void show(const std::optional<HandBlockContent>& content);

@@ -239,6 +239,9 @@ void HandEntryForm::showStrip(const std::vector<HandBlockDisplay::StripElement>&
     for (const HandBlockDisplay::StripElement& element : elements) {
         auto* view = new HandStripElementView(element, mEnv.theme(), mStripRow);
         row->addWidget(view, 0, Qt::AlignVCenter);
+        // Made after the row was shown, a pill stays hidden, and the row's size leaves it out,
+        // until it is shown itself.
+        view->show();
         mElements.push_back(view);
     }
     mStripRow->adjustSize();

@@ -361,6 +361,14 @@ const FeltV4Metrics& HandFeltV4View::metricsFor(bool big, double ws, double bloc
     return FeltV4Metrics::forWidth(blockWidth / std::max(ws, 0.001));
 }
 
+double HandFeltV4View::drawScale(bool big, double ws, double blockWidth)
+{
+    if (big || !(blockWidth > 0))
+        return ws;
+    const double narrowest = metricsFor(big, ws, blockWidth).askedWidth;
+    return std::min(ws, blockWidth / narrowest);
+}
+
 QSizeF HandFeltV4View::feltSize(const HandBlockDisplay::FeltState& state, bool big, double ws, double blockWidth)
 {
     if (!big && !(blockWidth > 0))
@@ -368,7 +376,8 @@ QSizeF HandFeltV4View::feltSize(const HandBlockDisplay::FeltState& state, bool b
     const FeltV4Metrics& metrics = metricsFor(big, ws, blockWidth);
     const double width = metrics.askedWidth;
     const double height = FeltV4Layout::height(int(state.seats.size()), metrics, width);
-    return {width * ws, height * ws};
+    const double scale = drawScale(big, ws, blockWidth);
+    return {width * scale, height * scale};
 }
 
 std::optional<int> HandFeltV4View::slot(const std::vector<Seat>& seats, int index)
@@ -389,11 +398,11 @@ QFont HandFeltV4View::nameFont(const FeltV4Metrics& metrics) const
 FeltScene HandFeltV4View::scene() const
 {
     FeltScene scene;
-    const double ws = mEnv.ws();
-    const QSizeF size = feltSize(mState, mBig, ws, mBlockWidth);
+    const QSizeF size = feltSize(mState, mBig, mEnv.ws(), mBlockWidth);
     if (size.isEmpty())
         return scene;
-    const FeltV4Metrics& m = scene.metrics = metricsFor(mBig, ws, mBlockWidth).scaled(ws);
+    const double ws = scene.scale = drawScale(mBig, mEnv.ws(), mBlockWidth);
+    const FeltV4Metrics& m = scene.metrics = metricsFor(mBig, mEnv.ws(), mBlockWidth).scaled(ws);
     const double W = size.width();
     const double H = size.height();
     scene.felt = QRectF(QPointF((width() - W) / 2, std::max(0.0, (height() - H) / 2)), size);
@@ -858,7 +867,7 @@ void HandFeltV4View::paintEvent(QPaintEvent*)
     const FeltScene shown = scene();
     if (shown.felt.isEmpty())
         return;
-    const double ws = mEnv.ws();
+    const double ws = shown.scale;
     const Appearance appearance = mEnv.appearance();
     const FeltV4Metrics& m = shown.metrics;
     QPainter painter(this);

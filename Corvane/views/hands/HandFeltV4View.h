@@ -96,7 +96,8 @@ struct FeltScene {
     };
 
     QRectF felt;
-    // Scaled by the workspace scale.
+    // The scale the felt is drawn at (HandFeltV4View::drawScale); the metrics are scaled by it.
+    double scale = 1;
     FeltV4Metrics metrics;
     std::vector<Plate> plates;
     std::vector<Bet> bets;
@@ -152,6 +153,9 @@ public:
     static QSizeF feltSize(const HandBlockDisplay::FeltState& state, bool big, double ws, double blockWidth);
     // The metrics unscaled.
     static const FeltV4Metrics& metricsFor(bool big, double ws, double blockWidth);
+    // The scale the felt is drawn at: the workspace scale, or less in a block too narrow for
+    // the narrowest metrics row at that scale, so that the felt still fits the block's width.
+    static double drawScale(bool big, double ws, double blockWidth);
     // The layout slot of a seat: the Hero's index (or 0) turned to slot 0; none outside the seats.
     static std::optional<int> slot(const std::vector<HandBlockDisplay::FeltSeat>& seats, int index);
     // What the drawing shows now.

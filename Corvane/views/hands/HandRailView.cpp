@@ -327,6 +327,8 @@ HandRailView::HandRailView(std::vector<HandRail::Step> steps, Binding<std::int64
                                                           mButtons[4], mPills[0], mPills[1], mPills[2]})
         child->installEventFilter(this);
     connect(&mEnv, &ControlEnvironment::scaleChanged, this, [this] { applyScale(); });
+    // The position text keeps its colour in its palette, which a new appearance must replace.
+    connect(&theme, &Theme::appearanceChanged, this, [this] { applyScale(); });
     applyScale();
     refresh();
 }

@@ -234,15 +234,18 @@ SpotColumn::Heights BlockColumnsView::place()
         QWidget* widget = block(QString::fromStdString(key));
         if (!widget)
             return 0;
+        // The height is asked at the width the block is drawn at, which rounding its two edges
+        // may make a point narrower than the width rounded alone.
+        const int drawnWidth = rounded(x, y, w, 0).width();
         double h = 0;
         if (key == SpotColumn::notesKey)
             tellFill(*widget, drawn.notesFill.has_value());
         if (key == SpotColumn::notesKey && drawn.notesFill) {
             // It fills what is left, but never less than its own well needs: the canvas
             // scrolls instead of cutting the notes off.
-            h = std::max(*drawn.notesFill, double(heightAt(*widget, int(std::lround(w)))));
+            h = std::max(*drawn.notesFill, double(heightAt(*widget, drawnWidth)));
         } else {
-            h = heightAt(*widget, int(std::lround(w)));
+            h = heightAt(*widget, drawnWidth);
             reported[key] = h;
         }
         widget->setGeometry(rounded(x, y, w, h));

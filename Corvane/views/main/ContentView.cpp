@@ -252,14 +252,7 @@ void ContentView::setShowsHandTableLarge(bool shown)
 
 void ContentView::placeToast()
 {
-    // The bubble's lower edge stands the inset above the page's bottom; the room the host keeps
-    // for the shadow below the bubble runs past it.
-    const QSize size = mToastHost->sizeHint();
-    const int inset = int(std::lround(toastInset * mContext->scale()));
-    const int shadowBelow = size.isEmpty() ? 0 : int(std::lround(Toast::shadowMargins().bottom()));
-    mToastHost->setGeometry((mPage->width() - size.width()) / 2, mPage->height() - inset - size.height() + shadowBelow,
-                            size.width(), size.height());
-    mToastHost->raise();
+    mToastHost->placeAtBottom(mPage->rect(), int(std::lround(toastInset * mContext->scale())));
 }
 
 void ContentView::sizeTabStripRow()

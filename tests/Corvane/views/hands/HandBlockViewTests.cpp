@@ -4,6 +4,7 @@
 #include "Corvane/components/design/FocusRing.h"
 #include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/MacTextField.h"
+#include "Corvane/components/design/Palette.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/SegmentedControl.h"
 #include "Corvane/components/design/Theme.h"
@@ -40,6 +41,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHelpEvent>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -423,6 +425,51 @@ TEST_F(HandBlockWidgetTest, CopyPutsTheModesTextOnTheClipboardAndShowsCopiedEach
     view->copy();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"kept"_s);
     EXPECT_EQ(view->toast().generation, 2);
+}
+
+TEST_F(HandBlockWidgetTest, TheCopiedBubbleSitsOnTheBottomEdgeOfTheBlock)
+{
+    for (const double ws : {1.0, 1.5}) {
+        context->setScale(ws);
+        QApplication::processEvents();
+        click(view->copyButton());
+        Toast* bubble = view->toastHost()->toast();
+        ASSERT_TRUE(bubble);
+        const QRectF inView = bubble->bubbleRect().translated(bubble->mapTo(view, QPoint(0, 0)));
+        EXPECT_NEAR(inView.bottom(), view->height(), 1.0) << ws;
+        EXPECT_NEAR(inView.center().x(), view->width() / 2.0, 1.0) << ws;
+    }
+}
+
+TEST_F(HandBlockWidgetTest, ComingOnScreenAgainTheBlockTakesTheModeChosenLast)
+{
+    ASSERT_EQ(view->mode(), HandBlockViewMode::text);
+    auto* other = makeView();
+    other->setVisible(true);
+    QApplication::processEvents();
+    // Another block chooses the table while this one is away, as in another tab.
+    view->hide();
+    std::swap(view, other);
+    chooseMode(1);
+    std::swap(view, other);
+    EXPECT_EQ(view->mode(), HandBlockViewMode::text);
+    view->setVisible(true);
+    QApplication::processEvents();
+    EXPECT_EQ(view->mode(), HandBlockViewMode::table);
+    EXPECT_TRUE(view->tableSlot()->isVisibleTo(window.get()));
+    EXPECT_TRUE(view->expandButton()->isVisibleTo(window.get()));
+}
+
+TEST_F(HandBlockWidgetTest, TheRailsPositionTextTakesTheNewAppearancesColour)
+{
+    chooseMode(1);
+    ASSERT_TRUE(view->railView());
+    const QLabel* position = view->railView()->positionText();
+    for (const ThemeMode mode : {ThemeMode::dark, ThemeMode::light}) {
+        theme.setMode(mode);
+        QApplication::processEvents();
+        EXPECT_EQ(position->palette().color(QPalette::WindowText), Palette::textSecondary.resolve(theme.appearance()));
+    }
 }
 
 TEST_F(HandBlockWidgetTest, TheStripSwitchTogglesThePreferenceAndFollowsIt)

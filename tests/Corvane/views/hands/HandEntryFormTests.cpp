@@ -197,6 +197,22 @@ TEST_F(HandEntryFormTest, ARandomFlopFromTheBoardBlockDealsTheFlop)
     EXPECT_EQ(form().bar()->headline()->text(), u"UTG to act"_s);
 }
 
+TEST_F(HandEntryFormTest, AfterEachActionTheStripIsAsTallAsItsPillsAndTheStripSwitchStandsAside)
+{
+    EXPECT_FALSE(view->stripSwitch()->isVisibleTo(window.get()));
+    for (int action = 1; action <= 3; ++action) {
+        click(form().bar()->button(u"Fold"_s));
+        ASSERT_EQ(form().stripElements().size(), std::size_t(action) + 1);
+        for (const HandStripElementView* element : form().stripElements()) {
+            EXPECT_TRUE(element->isVisibleTo(window.get()));
+            EXPECT_GE(form().strip()->height(), element->sizeHint().height());
+        }
+    }
+    click(form().finishButton());
+    ASSERT_FALSE(view->showsEntryForm());
+    EXPECT_TRUE(view->stripSwitch()->isVisibleTo(window.get()));
+}
+
 TEST_F(HandEntryFormTest, ARaisePillIsAccentFilledAndACallSurfaceFilled)
 {
     click(form().bar()->button(u"Raise to"_s));
@@ -276,7 +292,10 @@ TEST_F(HandEntryFormTest, RendersTheFormBeforeAnyActionOnTheFlopAndAtTheShowdown
     showdown = HandEntryEngine::advance(showdown, {"7d", "2c", "9s", "Ks", ""});
     showdown = HandEntryEngine::advance(showdown, {"7d", "2c", "9s", "Ks", "3h"});
     const std::pair<const char*, Plan> stages[] = {
-        {"fresh", freshSixMax()}, {"flop", played(onTheFlop(), {Move::raiseTo(400)})}, {"showdown", showdown}};
+        {"fresh", freshSixMax()},
+        {"three", played(freshSixMax(), {Move::fold(), Move::fold(), Move::raiseTo(250)})},
+        {"flop", played(onTheFlop(), {Move::raiseTo(400)})},
+        {"showdown", showdown}};
     bool visible = true;
     auto* card = new BlockCard(u"Hand"_s, Binding<bool>::of(visible), {}, view->accessory(), view, theme, window.get());
     for (auto [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
@@ -298,6 +317,11 @@ TEST_F(HandEntryFormTest, RendersTheFormBeforeAnyActionOnTheFlopAndAtTheShowdown
                 }
                 QApplication::processEvents();
                 EXPECT_LE(form().bar()->geometry().right(), view->width());
+                for (const HandStripElementView* element : form().stripElements()) {
+                    EXPECT_TRUE(element->isVisibleTo(form().strip()));
+                    EXPECT_GE(form().strip()->height(), element->height());
+                    EXPECT_GE(element->height(), element->sizeHint().height());
+                }
                 QImage image(card->size(), QImage::Format_ARGB32_Premultiplied);
                 image.fill(Palette::canvas.resolve(theme.appearance()));
                 card->render(&image, {}, {}, QWidget::DrawChildren);

@@ -5,8 +5,12 @@
 #include "Corvane/components/poker/BoardSelectorView.h"
 #include "Corvane/components/poker/CardSlotChip.h"
 #include "Corvane/hands/SpotReplayStore.h"
+#include "Corvane/views/analysis/BlockCard.h"
 #include "Corvane/views/analysis/StatsView.h"
 #include "Corvane/views/equity/NextCardView.h"
+#include "Corvane/views/hands/HandBlockRows.h"
+#include "Corvane/views/hands/HandBlockView.h"
+#include "Corvane/views/hands/HandFeltV4View.h"
 #include "Corvane/views/main/ActionStripView.h"
 #include "Corvane/views/main/BlockColumnsView.h"
 #include "Corvane/views/main/HandHeader.h"
@@ -59,6 +63,109 @@ TEST_F(WorkspaceViewTest, RendersAPageInLightAndDarkAtTwoScales)
             const QString name =
                 u"workspace-page-%1-%2x.png"_s.arg(mode == ThemeMode::light ? u"light"_s : u"dark"_s).arg(scale);
             EXPECT_TRUE(image.save(QStringLiteral(CORVANE_RENDER_DIR) + u'/' + name)) << name.toStdString();
+        }
+    }
+}
+
+// Nine players, blinds 50/100: everyone limps, the flop is checked through and the turn is
+// bet and called round the table, so that its row wraps.
+SpotReplayStore::Plan nineHandedHand()
+{
+    using Act = SpotReplayStore::ActionPlan;
+    SpotReplayStore::Plan plan;
+    plan.bigBlindChips = 100;
+    plan.smallBlindChips = 50;
+    const char* positions[] = {"UTG", "UTG+1", "MP", "LJ", "HJ", "CO", "BTN", "SB", "BB"};
+    for (int i = 0; i < 9; ++i)
+        plan.players.push_back({"p" + std::to_string(i),
+                                i + 1,
+                                positions[i],
+                                10000 + 37 * i,
+                                i == 6,
+                                i == 6 ? std::vector<std::string>{"Ah", "Kd"} : std::vector<std::string>{},
+                                {}});
+    std::vector<Act> preflop{Act{"p7", ReplayVerb::post, 50, false}, Act{"p8", ReplayVerb::post, 100, false}};
+    for (int i = 0; i < 7; ++i)
+        preflop.push_back({"p" + std::to_string(i), ReplayVerb::call, 100, false});
+    preflop.push_back({"p7", ReplayVerb::call, 50, false});
+    preflop.push_back({"p8", ReplayVerb::check, 0, false});
+    std::vector<Act> flop;
+    std::vector<Act> turn{Act{"p7", ReplayVerb::bet, 2540, false}};
+    for (const int i : {7, 8, 0, 1, 2, 3, 4, 5, 6})
+        flop.push_back({"p" + std::to_string(i), ReplayVerb::check, 0, false});
+    for (const int i : {8, 0, 1, 2, 3, 4, 5, 6})
+        turn.push_back({"p" + std::to_string(i), ReplayVerb::call, 2540, false});
+    plan.streets = {{HHStreet::preflop, {}, 0, preflop},
+                    {HHStreet::flop, {"Ah", "7d", "2c"}, 900, flop},
+                    {HHStreet::turn, {"Ah", "7d", "2c", "Ks"}, 900, turn}};
+    return plan;
+}
+
+TEST_F(WorkspaceViewTest, RendersANineHandedHandWithEveryEntryInsideItsRowAndTheFeltInsideTheBlock)
+{
+    const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
+    ASSERT_TRUE(folder.mkpath(u"."_s));
+    const auto stored = storedSpot("Nine");
+    SpotReplayStore::attach(nineHandedHand(), *stored, *store, true);
+    store->refresh();
+    tabs->openInNewTab(stored->id());
+    SpotSession& spot = *tabs->activeSession();
+    for (auto [mode, modeName] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
+        theme.setMode(mode);
+        for (const double scale : {1.0, 1.5}) {
+            for (const char* handMode : {"text", "table"}) {
+                defaults->setString(handBlockViewModeKey, QString::fromLatin1(handMode));
+                QWidget window;
+                auto* context = new WorkspaceContext(&window);
+                context->setScale(scale);
+                auto* view = new WorkspaceView(spot, services(), &window);
+                // The Hand block 565 wide, or as narrow as the window lets it be at the scale.
+                const int wanted = scale > 1 ? 0 : 565;
+                int width = int(900 * scale);
+                QWidget* card = nullptr;
+                for (int pass = 0; pass < 4; ++pass) {
+                    window.resize(width, int(760 * scale));
+                    view->resize(window.size());
+                    window.show();
+                    runEventLoopTurns();
+                    card = view->blockColumns().block(QString::fromStdString(SpotColumn::handKey));
+                    ASSERT_NE(card, nullptr);
+                    if (wanted == 0 || card->width() == wanted)
+                        break;
+                    width += wanted - card->width();
+                }
+                const QString file = folder.filePath(u"workspace-nine-handed-%1-%2@%3.png"_s.arg(
+                    QString::fromLatin1(handMode), QString::fromLatin1(modeName), QString::number(scale)));
+                SCOPED_TRACE(file.toStdString());
+                if (wanted > 0) {
+                    EXPECT_EQ(card->width(), wanted);
+                }
+                auto* hand = qobject_cast<HandBlockView*>(static_cast<BlockCard*>(card)->content());
+                ASSERT_NE(hand, nullptr);
+                const QRect inside = QRect(hand->mapTo(card, QPoint(0, 0)), hand->size());
+                EXPECT_TRUE(card->rect().contains(inside));
+                if (std::string_view(handMode) == "text") {
+                    ASSERT_EQ(hand->textRows().size(), 3u);
+                    for (const HandStreetRowView* row : hand->textRows()) {
+                        EXPECT_GE(row->height(), row->heightForWidth(row->width()));
+                        EXPECT_TRUE(hand->rect().contains(QRect(row->mapTo(hand, QPoint(0, 0)), row->size())));
+                        for (const HandEntryText* entry : row->entryTexts()) {
+                            const QRect at(entry->mapTo(row, QPoint(0, 0)), entry->size());
+                            EXPECT_TRUE(row->rect().contains(at)) << entry->accessibleName().toStdString();
+                        }
+                    }
+                } else {
+                    ASSERT_NE(hand->felt(), nullptr);
+                    const QRectF felt = hand->felt()->scene().felt;
+                    EXPECT_FALSE(felt.isEmpty());
+                    EXPECT_TRUE(QRectF(hand->felt()->rect()).contains(felt));
+                    EXPECT_LE(hand->felt()->width(), hand->width());
+                }
+                QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                window.render(&image);
+                EXPECT_TRUE(image.save(file));
+            }
         }
     }
 }
