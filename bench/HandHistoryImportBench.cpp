@@ -73,7 +73,7 @@ void importExport(benchmark::State& state)
         HHBulkImport::run(
             {parse.hands, std::move(selection), "Bench", {}, "export.txt", {}, HHBulkImport::FolderTarget::named},
             store, *executor,
-            [&](double) {
+            [&](std::size_t, std::size_t) {
                 const auto now = std::chrono::steady_clock::now();
                 if (last)
                     longestTurn = std::max(longestTurn, std::chrono::duration<double, std::milli>(now - *last).count());

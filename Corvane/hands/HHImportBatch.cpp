@@ -115,7 +115,7 @@ Intake intakeSingle(const Read& read, const Recorder& record)
         return note(read.refusal == Read::Refusal::notText ? notTextLine(read.fileName) : refusedLine(read),
                     std::nullopt, read.fileName);
     if (read.parse->hands.empty())
-        return note(noHandsMessage(read.parse->skippedHands), read.parse, read.fileName);
+        return note(noHandsMessage(read.parse->skippedHands, read.parse->otherGames), read.parse, read.fileName);
     Intake result;
     result.landing = {Intake::Landing::Kind::pick, {}, read.parse};
     result.sourceFileName = read.fileName;
@@ -151,9 +151,10 @@ Intake intake(const std::optional<std::vector<Read>>& reads, const std::string& 
     Intake result;
     result.sourceFileName = folderName;
     if (!merged.hands.empty()) {
-        result.landing = {Intake::Landing::Kind::pick,
-                          {},
-                          SessionParse{std::move(merged.hands), merged.skippedHands, std::move(merged.notes)}};
+        result.landing = {
+            Intake::Landing::Kind::pick,
+            {},
+            SessionParse{std::move(merged.hands), merged.skippedHands, std::move(merged.notes), merged.otherGames}};
         result.sourceFiles = std::move(merged.sourceFiles);
         QStringList parts;
         if (auto line = summaryToastLine(summaries))
@@ -176,8 +177,8 @@ Intake intake(const std::optional<std::vector<Read>>& reads, const std::string& 
         lines << *line;
     std::optional<SessionParse> kept;
     if (summaries.empty() && !exports.empty()) {
-        lines << noHandsMessage(merged.skippedHands);
-        kept = SessionParse{{}, merged.skippedHands, std::move(merged.notes)};
+        lines << noHandsMessage(merged.skippedHands, merged.otherGames);
+        kept = SessionParse{{}, merged.skippedHands, std::move(merged.notes), merged.otherGames};
     }
     result.landing = {Intake::Landing::Kind::note, lines.join(QLatin1Char('\n')), std::move(kept)};
     if (auto line = summaryToastLine(summaries))
@@ -206,17 +207,26 @@ Merged merge(const std::vector<std::pair<std::string, SessionParse>>& exports)
             merged.sourceFiles[hand.id] = entry->first;
         }
         merged.skippedHands += entry->second.skippedHands;
+        merged.otherGames += entry->second.otherGames;
         merged.notes.insert(merged.notes.end(), entry->second.notes.begin(), entry->second.notes.end());
     }
     return merged;
 }
 
-QString noHandsMessage(std::int64_t skipped)
+QString noHandsMessage(std::int64_t skipped, std::int64_t otherGames)
 {
     if (skipped < 1)
         return QStringLiteral("This file holds no hands Corvane can read \u2014 it isn't a hand history export.");
-    return QStringLiteral("No hands imported \u2014 ") + pluralized(u"hand block", skipped) +
-           QStringLiteral(" skipped.");
+    const QString line =
+        QStringLiteral("No hands imported \u2014 ") + pluralized(u"hand block", skipped) + QStringLiteral(" skipped");
+    if (otherGames < 1)
+        return line + QStringLiteral(".");
+    if (otherGames >= skipped)
+        return line + QStringLiteral(": only hold'em hands are read, and ") +
+               (skipped == 1 ? QStringLiteral("it is another game.") : QStringLiteral("these are other games."));
+    return line + QStringLiteral("; ") + NumberFormat::grouped(otherGames).toQString() +
+           (otherGames == 1 ? QStringLiteral(" is another game") : QStringLiteral(" are other games")) +
+           QStringLiteral(", and only hold'em hands are read.");
 }
 
 std::optional<QString> unreadableLine(const std::vector<std::string>& fileNames)
@@ -231,8 +241,14 @@ std::optional<QString> unreadableLine(const std::vector<std::string>& fileNames)
 
 QString refusedLine(const Read& read)
 {
-    const QString why = read.refusal == Read::Refusal::tooLarge ? QStringLiteral(" \u2014 it is larger than 64 MiB")
-                                                                : QStringLiteral(" \u2014 it is not a regular file");
+    QString why;
+    switch (read.refusal) {
+    case Read::Refusal::tooLarge: why = QStringLiteral(" \u2014 it is larger than 64 MiB"); break;
+    case Read::Refusal::missing: why = QStringLiteral(" \u2014 the file is missing"); break;
+    case Read::Refusal::unopenable: why = QStringLiteral(" \u2014 the file cannot be opened"); break;
+    case Read::Refusal::notText:
+    case Read::Refusal::notRegularFile: why = QStringLiteral(" \u2014 it is not a regular file"); break;
+    }
     return QStringLiteral("Couldn't read ") + quoted(read.fileName) + why +
            QStringLiteral(", so nothing was imported.");
 }
@@ -275,7 +291,8 @@ Read readFile(const std::filesystem::path& file, const HHParser::Steps& steps)
     // Non-blocking, so a pipe or a device cannot hold the read; it is turned away below.
     const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0)
-        return Read::refused(Read::Refusal::notText, std::move(fileName));
+        return Read::refused(errno == ENOENT || errno == ENOTDIR ? Read::Refusal::missing : Read::Refusal::unopenable,
+                             std::move(fileName));
     struct Closer {
         int descriptor;
         ~Closer() { ::close(descriptor); }

@@ -36,6 +36,8 @@ struct Read {
         notText,        // unreadable, or not UTF-8
         tooLarge,       // over readLimitBytes
         notRegularFile, // a pipe, socket, device or folder
+        missing,        // nothing at the path
+        unopenable,     // there, but not to be opened: a link loop, no permission
     };
 
     Kind kind = Kind::hands;
@@ -92,6 +94,7 @@ struct Merged {
     std::int64_t skippedHands = 0;
     std::vector<std::string> notes;
     std::map<std::string, std::string> sourceFiles;
+    std::int64_t otherGames = 0;
 
     bool operator==(const Merged&) const = default;
 };
@@ -99,11 +102,13 @@ struct Merged {
 // order), each hand id kept from the first export that has it.
 Merged merge(const std::vector<std::pair<std::string, SessionParse>>& exports);
 
-// "No hands imported — 3 hand blocks skipped.", or the not-an-export text with nothing skipped.
-QString noHandsMessage(std::int64_t skipped);
+// "No hands imported — 3 hand blocks skipped.", or the not-an-export text with nothing skipped;
+// of the skipped, otherGames were of another game, which it names as the reason.
+QString noHandsMessage(std::int64_t skipped, std::int64_t otherGames);
 // The line of the files that were not text; none for no file.
 std::optional<QString> unreadableLine(const std::vector<std::string>& fileNames);
-// The note of one file turned away unread: too large, or not a regular file.
+// The note of one file turned away unread: too large, not a regular file, missing or not to be
+// opened.
 QString refusedLine(const Read& read);
 // The line of a folder's files turned away unread; none for no file.
 std::optional<QString> leftOutLine(const std::vector<std::string>& fileNames);

@@ -112,16 +112,51 @@ std::set<std::string> HHPickerFilter::selectionAdding(const std::vector<const Pa
 
 QString HHPickerFilter::potText(const ParsedHand& hand)
 {
-    if (hand.board().empty() || hand.totalPot < 1 || hand.bigBlind < 1)
+    if (hand.totalPot < 1 || hand.bigBlind < 1)
         return QStringLiteral("\u2014");
     return QString::fromStdString(HandBlockDisplay::bbNumber(hand.totalPot, hand.bigBlind)) + QStringLiteral(" bb");
+}
+
+HHPickerFilter::Order HHPickerFilter::order(const std::vector<ParsedHand>& hands)
+{
+    const auto time = [](const ParsedHand& hand) { return hand.timestamp; };
+    if (std::ranges::is_sorted(hands, std::ranges::greater{}, time))
+        return Order::newestFirst;
+    if (std::ranges::is_sorted(hands, std::ranges::less{}, time))
+        return Order::oldestFirst;
+    return Order::mixed;
+}
+
+namespace {
+
+QString orderWords(HHPickerFilter::Order order)
+{
+    switch (order) {
+    case HHPickerFilter::Order::newestFirst: return QStringLiteral("newest first");
+    case HHPickerFilter::Order::oldestFirst: return QStringLiteral("oldest first");
+    case HHPickerFilter::Order::mixed: break;
+    }
+    return QStringLiteral("file order");
+}
+
+} // namespace
+
+QString HHPickerFilter::orderHelp(const std::vector<ParsedHand>& hands)
+{
+    QString help = QStringLiteral("File order preserved \u2014 ");
+    switch (order(hands)) {
+    case Order::newestFirst: return help + QStringLiteral("newest first, as GG exports");
+    case Order::oldestFirst: return help + QStringLiteral("oldest first");
+    case Order::mixed: break;
+    }
+    return help + QStringLiteral("not in time order");
 }
 
 QString HHPickerFilter::header(std::int64_t shown, const std::vector<ParsedHand>& all, std::int64_t skipped,
                                const std::vector<std::string>& notes)
 {
     const bool money = !all.empty() && all.front().moneyUnit == HHMoneyUnit::cents;
-    QString line = QStringLiteral("newest first \u00B7 ") + NumberFormat::grouped(shown).toQString() +
+    QString line = orderWords(order(all)) + QStringLiteral(" \u00B7 ") + NumberFormat::grouped(shown).toQString() +
                    QStringLiteral(" of ") + NumberFormat::grouped(std::int64_t(all.size())).toQString() +
                    QStringLiteral(" shown \u00B7 pot shown in ") +
                    (money ? QStringLiteral("money") : QStringLiteral("chips")) + QStringLiteral(" and big blinds");

@@ -55,9 +55,17 @@ struct HHPickerFilter {
     // The selection and the ids of the hands ("Select all shown").
     static std::set<std::string> selectionAdding(const std::vector<const ParsedHand*>& hands,
                                                  std::set<std::string> selection);
-    // "12.5 bb"; "—" for a hand without board cards, a pot below 1 or a big blind below 1.
+    // "12.5 bb"; "—" for a pot below 1 or a big blind below 1. A hand that ended preflop has its
+    // pot too.
     static QString potText(const ParsedHand& hand);
-    // "newest first · 5 of 12 shown · pot shown in chips and big blinds · 3 skipped · 2 parser notes".
+    // How the hands stand in time, in their order: newest first (so also hands of one time),
+    // oldest first, or neither.
+    enum class Order : std::uint8_t { newestFirst, oldestFirst, mixed };
+    static Order order(const std::vector<ParsedHand>& hands);
+    // The header's hover help without parser notes: "File order preserved — " and the order.
+    static QString orderHelp(const std::vector<ParsedHand>& hands);
+    // "newest first · 5 of 12 shown · pot shown in chips and big blinds · 3 skipped · 2 parser
+    // notes", the first words "oldest first" or "file order" for hands in those orders.
     static QString header(std::int64_t shown, const std::vector<ParsedHand>& all, std::int64_t skipped,
                           const std::vector<std::string>& notes);
 

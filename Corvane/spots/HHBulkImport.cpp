@@ -106,7 +106,7 @@ void saveChunk(const State& state)
     state->done += state->ahead;
     state->ahead = 0;
     if (state->progress)
-        state->progress(double(state->done) / double(state->total()));
+        state->progress(state->done, state->total());
     if (last) {
         store->refresh();
         state->finish({state->outcome(true), std::nullopt});

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -93,7 +94,9 @@ struct Request {
     FolderTarget target = FolderTarget::named;
 };
 
-using Progress = std::function<void(double fraction)>;
+// How far a run has come: the items (new spots and replays attached) on disk so far, of all the
+// run's items.
+using Progress = std::function<void(std::size_t written, std::size_t total)>;
 using Done = std::function<void(const Answer&)>;
 
 // Runs the import on the GUI thread in chunks, with a turn between them and the progress

@@ -100,9 +100,9 @@ void HHImportService::run(HHBulkImport::Request request, QObject* asker, HHBulkI
     QPointer<QObject> guard(asker);
     HHBulkImport::run(
         std::move(request), mStore, mExecutor,
-        [guard, progress = std::move(progress)](double fraction) {
+        [guard, progress = std::move(progress)](std::size_t written, std::size_t total) {
             if (guard && progress)
-                progress(fraction);
+                progress(written, total);
         },
         [guard, done = std::move(done)](const HHBulkImport::Answer& answer) {
             if (guard && done)

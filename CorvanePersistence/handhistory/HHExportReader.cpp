@@ -8,6 +8,8 @@
 #include "CorvanePersistence/handhistory/HHText.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 #include <utility>
 
 namespace corvane::HHParser {
@@ -298,6 +300,26 @@ std::optional<ParsedHand> parseHand(std::span<const std::string_view> lines, HHN
     return std::move(hand);
 }
 
+// Whether a hand's lines are of a game other than hold'em: Omaha or short deck by its header,
+// or more than two cards dealt to a player.
+bool isOtherGame(std::span<const std::string_view> lines)
+{
+    std::string header(lines.front());
+    std::ranges::transform(header, header.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    for (const std::string_view game : {"omaha", "short deck", "shortdeck", "6+"})
+        if (header.find(game) != std::string::npos)
+            return true;
+    return std::ranges::any_of(lines.subspan(1), [](std::string_view line) {
+        if (!line.starts_with("Dealt to "))
+            return false;
+        const std::size_t open = line.find('[');
+        const std::size_t close = line.rfind(']');
+        if (open == std::string_view::npos || close == std::string_view::npos || close < open)
+            return false;
+        return HHText::split(HHText::trimBlanks(line.substr(open + 1, close - open - 1)), " ").size() > 2;
+    });
+}
+
 void notePreamble(std::span<const std::string_view> preamble, HHNoteLog& log)
 {
     if (std::ranges::any_of(preamble, [](std::string_view line) { return !line.empty(); }))
@@ -320,10 +342,13 @@ SessionParse parse(std::string_view text, const Steps& steps)
     SessionParse session;
     HHNoteLog log;
     const auto readHand = [&](std::span<const std::string_view> handLines) {
-        if (auto hand = parseHand(handLines, log))
+        if (auto hand = parseHand(handLines, log)) {
             session.hands.push_back(std::move(*hand));
-        else
+        } else {
             ++session.skippedHands;
+            if (isOtherGame(handLines))
+                ++session.otherGames;
+        }
     };
 
     std::size_t groupStart = 0;

@@ -116,11 +116,11 @@ void HHImportHandDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
          Palette::textSecondary, 40 * ws);
     x = paintRowCards(*painter, HHImportAssembly::heroCardTexts(hand->heroCards), x, row, ws, appearance) +
         spacing * ws;
-    text(u"on"_s, TypeStyle::caption.font(ws), Palette::textSecondary, 0);
-    std::vector<std::string> board = hand->board();
-    if (board.empty())
-        board = {"", ""};
-    paintRowCards(*painter, board, x, row, ws, appearance);
+    // A hand that ended preflop has no board to show.
+    if (const std::vector<std::string> board = hand->board(); !board.empty()) {
+        text(u"on"_s, TypeStyle::caption.font(ws), Palette::textSecondary, 0);
+        paintRowCards(*painter, board, x, row, ws, appearance);
+    }
 
     // From the trailing edge: the pot in big blinds, the amount, then the dot.
     const QFont potFont = TypeStyle::caption.font(ws, std::nullopt, true);

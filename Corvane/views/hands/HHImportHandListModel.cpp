@@ -41,7 +41,7 @@ QString HHImportHandListModel::timeText(const ParsedHand& hand)
 
 QString HHImportHandListModel::potAmountText(const ParsedHand& hand)
 {
-    if (hand.board().empty() || hand.totalPot <= 0)
+    if (hand.totalPot <= 0)
         return u"\u2014"_s;
     return hand.moneyUnit == HHMoneyUnit::cents ? NumberFormat::dollars(hand.totalPot).toQString()
                                                 : NumberFormat::compact(hand.totalPot).toQString();

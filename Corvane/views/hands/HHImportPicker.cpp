@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -398,7 +399,11 @@ void HHImportPicker::selectAllShown()
 {
     if (mImporting)
         return;
-    mSelection = HHPickerFilter::selectionAdding(mShown, std::move(mSelection));
+    // The hands the named folder holds already stay as they are: importing there skips them.
+    std::vector<const ParsedHand*> fresh;
+    std::ranges::copy_if(mShown, std::back_inserter(fresh),
+                         [this](const ParsedHand* hand) { return !mDuplicates.contains(hand->id); });
+    mSelection = HHPickerFilter::selectionAdding(fresh, std::move(mSelection));
     sync();
 }
 
@@ -479,8 +484,8 @@ void HHImportPicker::startImport(const std::string& folderName, HHBulkImport::Fo
         target};
     mImports.run(
         std::move(request), this,
-        [this](double fraction) {
-            mImportProgress = fraction;
+        [this](std::size_t written, std::size_t total) {
+            mImportProgress = total > 0 ? double(written) / double(total) : 1.0;
             sync();
         },
         [this, folderName, target](const HHBulkImport::Answer& answer) { finishImport(answer, folderName, target); });
@@ -554,8 +559,7 @@ void HHImportPicker::sync()
         QStringList notes;
         for (const std::string& note : mParse->notes)
             notes << QString::fromStdString(note);
-        setPlainToolTip(*mListLine,
-                        notes.isEmpty() ? u"File order preserved \u2014 GG exports newest-first"_s : notes.join(u'\n'));
+        setPlainToolTip(*mListLine, notes.isEmpty() ? HHPickerFilter::orderHelp(mParse->hands) : notes.join(u'\n'));
     }
     mImportBar->setVisible(mImporting || mImportProgress > 0);
     mImportBar->setFraction(mImportProgress);

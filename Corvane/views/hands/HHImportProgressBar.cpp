@@ -36,13 +36,21 @@ void HHImportProgressBar::setFraction(double fraction)
     if (target == value())
         return;
     setValue(target);
-    mMove->stop();
+    const double end = double(target) / steps;
     if (!isVisible()) {
-        mDrawn = fraction;
+        mMove->stop();
+        mDrawn = end;
         return;
     }
+    // An import reports faster than the fill moves: a fill on its way forward goes on to the
+    // newer end instead of starting over slowly at every report, so it keeps up with the count.
+    if (mMove->state() == QAbstractAnimation::Running && end >= mMove->endValue().toDouble()) {
+        mMove->setEndValue(end);
+        return;
+    }
+    mMove->stop();
     mMove->setStartValue(mDrawn);
-    mMove->setEndValue(double(target) / steps);
+    mMove->setEndValue(end);
     mMove->start();
 }
 

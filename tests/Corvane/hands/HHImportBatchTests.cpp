@@ -237,7 +237,9 @@ TEST(HHImportBatch, AFileIsReadOnlyWhenItIsARegularFileWithinTheLimit)
     EXPECT_EQ(readFile(folder / "over.txt"), Read::refused(Read::Refusal::tooLarge, "over.txt"));
     EXPECT_EQ(readFile(folder),
               Read::refused(Read::Refusal::notRegularFile, dir.path().section(u'/', -1).toStdString()));
-    EXPECT_EQ(readFile(folder / "missing.txt"), Read::refused(Read::Refusal::notText, "missing.txt"));
+    EXPECT_EQ(readFile(folder / "missing.txt"), Read::refused(Read::Refusal::missing, "missing.txt"));
+    std::filesystem::create_symlink("loop.txt", folder / "loop.txt");
+    EXPECT_EQ(readFile(folder / "loop.txt"), Read::refused(Read::Refusal::unopenable, "loop.txt"));
     // Zero bytes are text: the whole file at the limit is read and parsed.
     const Read atLimit = readFile(folder / "at-limit.txt");
     ASSERT_TRUE(atLimit.parse);

@@ -117,7 +117,7 @@ TEST(HHPickerFilter, PotText)
         QString text;
     };
     const std::vector<Case> cases{
-        {{}, 60, 20, QStringLiteral("—")},
+        {{}, 60, 20, QStringLiteral("3 bb")},
         {{"Ah", "7d", "2c"}, 60, 20, QStringLiteral("3 bb")},
         {{"Ah", "7d", "2c"}, 250, 100, QStringLiteral("2.5 bb")},
         {{"Ah", "7d", "2c"}, 1'250'000, 100, QStringLiteral("12,500 bb")},

@@ -9,6 +9,10 @@
 
 #include <QTest>
 
+#include <cstddef>
+#include <utility>
+#include <vector>
+
 using namespace corvane;
 using namespace corvane::HHBulkImport;
 using importtest::importTestHand;
@@ -40,7 +44,7 @@ protected:
         progress.clear();
         run(
             {hands, selection, name, {}, "export.txt", {}, target}, *store, executor,
-            [this](double fraction) { progress.push_back(fraction); },
+            [this](std::size_t written, std::size_t total) { progress.emplace_back(written, total); },
             [&answer](const Answer& result) { answer = result; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10'000));
         return answer.value_or(Answer{});
@@ -70,7 +74,7 @@ protected:
     }
 
     InlineExecutor executor;
-    std::vector<double> progress;
+    std::vector<std::pair<std::size_t, std::size_t>> progress;
 };
 
 } // namespace
@@ -104,7 +108,7 @@ TEST_F(HHBulkImportTest, SixtyItemsGoInChunksOfTwentyFive)
     const Answer answer = runImport(hands, bulkTestIDs(hands), "  Night  ");
     ASSERT_TRUE(answer.outcome);
     EXPECT_EQ(*answer.outcome, (Outcome{60, "Night", false, 0, 0, true}));
-    EXPECT_EQ(progress, (std::vector<double>{25.0 / 60, 50.0 / 60, 1.0}));
+    EXPECT_EQ(progress, (std::vector<std::pair<std::size_t, std::size_t>>{{25, 60}, {50, 60}, {60, 60}}));
     reopen();
     ASSERT_EQ(spotsIn("Night"), 60u);
     const auto spot = store->spots(*folders("Night", *store).front()).front();
@@ -204,7 +208,7 @@ TEST_F(HHBulkImportTest, AFailedSaveStopsTheRunAndCountsOnlyWhatIsOnDisk)
     const Answer answer = runImport(hands, bulkTestIDs(hands), "Night");
     ASSERT_TRUE(answer.outcome);
     EXPECT_EQ(*answer.outcome, (Outcome{50, "Night", false, 0, 0, false}));
-    EXPECT_EQ(progress, (std::vector<double>{25.0 / 60, 50.0 / 60}));
+    EXPECT_EQ(progress, (std::vector<std::pair<std::size_t, std::size_t>>{{25, 60}, {50, 60}}));
     const int after = saves;
     for (int turn = 0; turn < 5; ++turn)
         QCoreApplication::processEvents();
@@ -226,7 +230,8 @@ TEST_F(HHBulkImportTest, ABatchOpenDuringTheRunDelaysTheCount)
     std::optional<Answer> answer;
     run(
         {hands, bulkTestIDs(hands), "Night", {}, "export.txt", {}, FolderTarget::named}, *store, executor,
-        [this](double fraction) { progress.push_back(fraction); }, [&](const Answer& result) { answer = result; });
+        [this](std::size_t written, std::size_t total) { progress.emplace_back(written, total); },
+        [&](const Answer& result) { answer = result; });
     for (int turn = 0; turn < 10; ++turn)
         QCoreApplication::processEvents();
     EXPECT_FALSE(answer);

@@ -189,6 +189,34 @@ TEST(HHExportReader, NotesSkippedHandsAndLinesExactly)
     }
 }
 
+TEST(HHExportReader, CountsTheSkippedHandsOfOtherGames)
+{
+    struct Case {
+        std::string text;
+        std::int64_t skipped;
+        std::int64_t otherGames;
+    };
+    const std::string omaha = "Poker Hand #PO1: Omaha Pot Limit ($0.05/$0.1) - 2024/01/05 21:07:03\n";
+    const std::string shortDeck = "Poker Hand #SD1: Short Deck ($0.1 ante) - 2024/01/05 21:07:03\n";
+    const std::string sixPlus = "Poker Hand #TM1: Tournament #9, Sunday 6+ Hold'em - Level1(10/20) - "
+                                "2024/01/05 21:07:03\n";
+    const Case cases[] = {
+        {omaha + std::string(seated) + "Dealt to Hero [Ah Kd Qs Jc]\n*** SUMMARY ***\n", 1, 1},
+        {shortDeck + std::string(seated) + "Dealt to Hero [Ah Kd]\n*** SUMMARY ***\n", 1, 1},
+        {sixPlus + std::string(seated) + "Dealt to Hero [Ah Kd]\n", 1, 1},
+        {cashHand("F1", "Dealt to Hero [Ah Kd Qs Jc Tc]\n"), 1, 1},
+        {cashHand("F2", "Dealt to Hero [Ah]\n"), 1, 0},
+        {dealt("F3") + omaha, 1, 1},
+        {dealt("F4"), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const SessionParse session = HHParser::parse(c.text);
+        EXPECT_EQ(session.skippedHands, c.skipped);
+        EXPECT_EQ(session.otherGames, c.otherGames);
+    }
+}
+
 TEST(HHExportReader, LaterDealtLineNamesTheHero)
 {
     const std::string text = cashHand("D1", "Dealt to Vil [2c 2d]\nDealt to  Hero \t[Ah Kd]\nDealt to Vil\n");

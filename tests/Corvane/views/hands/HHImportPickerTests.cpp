@@ -140,6 +140,35 @@ TEST_F(HHImportPickerTest, PreflopHandsAreHiddenAtFirstAndStayPickedThroughTheFi
     EXPECT_EQ(picker->importButton()->spec().title, u"Import 10 hands"_s);
 }
 
+TEST_F(HHImportPickerTest, TheListLineSaysTheOrderTheRowsHave)
+{
+    struct Case {
+        std::vector<int> hours;
+        QString line;
+        QString help;
+    };
+    const Case cases[] = {
+        {{21, 20, 20, 19},
+         u"newest first · 4 of 4 shown · pot shown in chips and big blinds"_s,
+         u"File order preserved — newest first, as GG exports"_s},
+        {{19, 20, 20, 21},
+         u"oldest first · 4 of 4 shown · pot shown in chips and big blinds"_s,
+         u"File order preserved — oldest first"_s},
+        {{20, 19, 21, 18},
+         u"file order · 4 of 4 shown · pot shown in chips and big blinds"_s,
+         u"File order preserved — not in time order"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        SessionParse parse = pickerParse(int(c.hours.size()));
+        for (std::size_t i = 0; i < c.hours.size(); ++i)
+            parse.hands[i].timestamp = importtest::importTestTime(2024, 3, 5, c.hours[i], 0);
+        picker->land(std::make_shared<const SessionParse>(parse), "hands.txt", {});
+        EXPECT_EQ(picker->listLine()->text(), c.line);
+        EXPECT_EQ(picker->listLine()->accessibleDescription(), c.help);
+    }
+}
+
 TEST_F(HHImportPickerTest, TheSearchFindsHeroCardsInEitherOrderAndIDs)
 {
     SessionParse parse = pickerParse(4);
@@ -171,7 +200,8 @@ TEST_F(HHImportPickerTest, RowsTellTheirPotsAndShowdownsAndTheLineTellsTheRest)
         QString inBigBlinds;
     };
     const std::vector<Case> cases{
-        {{}, HHMoneyUnit::chips, 500, 100, u"—"_s, u"—"_s},
+        {{}, HHMoneyUnit::chips, 500, 100, u"500"_s, u"5 bb"_s},
+        {{}, HHMoneyUnit::chips, 0, 100, u"—"_s, u"—"_s},
         {pickerRiver, HHMoneyUnit::cents, 1205, 10, u"$12.05"_s, u"120.5 bb"_s},
         {pickerRiver, HHMoneyUnit::chips, 950, 100, u"950"_s, u"9.5 bb"_s},
         {pickerRiver, HHMoneyUnit::chips, 12500, 100, u"12.5k"_s, u"125 bb"_s},
@@ -235,8 +265,14 @@ TEST_F(HHImportPickerTest, HandsTheFolderHoldsAreMarkedUnpickedAndCountedButPick
     EXPECT_TRUE(picker->listModel().index(0).data(HHImportHandListModel::DuplicateRole).toBool());
     EXPECT_EQ(HHImportHandDelegate::marker(false, true), u"✓"_s);
     EXPECT_EQ(HHImportHandDelegate::marker(true, true), u"●"_s);
+    // Selecting all shown hands leaves the ones the folder holds; a click picks one.
+    QTest::mouseClick(picker->clearButton(), Qt::LeftButton);
+    QTest::mouseClick(picker->selectAllButton(), Qt::LeftButton);
+    EXPECT_EQ(picker->selection(), (std::set<std::string>{"H2", "H3", "H4"}));
     clickRow(0);
     EXPECT_EQ(picker->listModel().index(0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    QTest::mouseClick(picker->selectAllButton(), Qt::LeftButton);
+    EXPECT_EQ(picker->selection(), (std::set<std::string>{"H0", "H2", "H3", "H4"}));
 
     // Another name holds none of them; back to the first, the picked ones stay picked and counted.
     type(picker->folderField(), u"Elsewhere"_s);
@@ -280,8 +316,9 @@ TEST_F(HHImportPickerTest, FoldersOfTheNameAreAskedAboutAndCancelChangesNothing)
     type(picker->folderField(), u"Sunday"_s);
     importAndWait();
     picker->land(std::make_shared<const SessionParse>(pickerParse(3)), "hands.txt", {});
+    // Picked before the name pointed at the folder that holds them, they stay picked.
     type(picker->folderField(), u"Sunday"_s);
-    QTest::mouseClick(picker->selectAllButton(), Qt::LeftButton);
+    ASSERT_EQ(picker->selection().size(), 3u);
 
     QTest::mouseClick(picker->importButton(), Qt::LeftButton);
     QMessageBox* box = picker->collisionAlert().box();
@@ -301,7 +338,9 @@ TEST_F(HHImportPickerTest, FoldersOfTheNameAreAskedAboutAndCancelChangesNothing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.size() > before; }, 20'000));
     EXPECT_EQ(toasts.back(), (ToastSpec{u"3 spots created in a separate folder “Sunday”"_s, true}));
 
-    QTest::mouseClick(picker->selectAllButton(), Qt::LeftButton);
+    // Hands the folder holds are picked one by one; "Select all shown" leaves them.
+    for (const int row : {0, 1, 2})
+        clickRow(row);
     QTest::mouseClick(picker->importButton(), Qt::LeftButton);
     ASSERT_TRUE(picker->collisionAlert().box());
     EXPECT_EQ(picker->collisionAlert().box()->text(), u"2 folders named “Sunday” already exist."_s);

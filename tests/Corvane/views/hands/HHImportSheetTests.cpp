@@ -301,6 +301,12 @@ TEST_F(HHImportSheetTest, WhatGivesNothingToPickLandsOnANote)
     ASSERT_EQ(skippedParse.skippedHands, 3);
     ASSERT_FALSE(skippedParse.notes.empty());
     QDir().mkpath(files.filePath(u"Exports"_s));
+    std::string shortDeck;
+    for (int i = 0; i < 4; ++i)
+        shortDeck += "Poker Hand #SD" + std::to_string(i) +
+                     ": Short Deck ($0.1 ante) - 2024/01/05 21:07:03\nSeat 1: Hero ($5 in chips)\n\n";
+    const QString loop = files.filePath(u"loop.txt"_s);
+    ASSERT_TRUE(QFile::link(loop, loop));
     struct Case {
         QUrl read;
         QString note;
@@ -313,6 +319,11 @@ TEST_F(HHImportSheetTest, WhatGivesNothingToPickLandsOnANote)
         {url(write(u"broken.txt"_s, skipped)), u"No hands imported — 3 hand blocks skipped."_s},
         {url(files.filePath(u"Exports"_s)), u"“Exports” holds no .txt hand histories."_s},
         {url(write(u"<b>x<i>.txt"_s, "\xff")), u"Couldn't read “<b>x<i>.txt” — not a text file?"_s},
+        {url(write(u"short deck.txt"_s, shortDeck)),
+         u"No hands imported — 4 hand blocks skipped: only hold'em hands are read, and these are other games."_s},
+        {url(files.filePath(u"gone.txt"_s)),
+         u"Couldn't read “gone.txt” — the file is missing, so nothing was imported."_s},
+        {url(loop), u"Couldn't read “loop.txt” — the file cannot be opened, so nothing was imported."_s},
     };
     HHImportSheet& shown = open();
     for (const Case& c : cases) {
