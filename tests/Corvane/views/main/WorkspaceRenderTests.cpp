@@ -117,8 +117,14 @@ TEST_F(WorkspaceViewTest, RendersANineHandedHandWithEveryEntryInsideItsRowAndThe
                 defaults->setString(handBlockViewModeKey, QString::fromLatin1(handMode));
                 QWidget window;
                 auto* context = new WorkspaceContext(&window);
-                context->setScale(scale);
+                // Shown first at the other scale: the rows must follow a change of scale too.
+                context->setScale(scale > 1 ? 1.0 : 1.5);
                 auto* view = new WorkspaceView(spot, services(), &window);
+                window.resize(int(900 * scale), int(760 * scale));
+                view->resize(window.size());
+                window.show();
+                runEventLoopTurns();
+                context->setScale(scale);
                 // The Hand block 565 wide, or as narrow as the window lets it be at the scale.
                 const int wanted = scale > 1 ? 0 : 565;
                 int width = int(900 * scale);
