@@ -154,6 +154,17 @@ std::optional<std::optional<HHStreet>> HandRail::streetChange(std::size_t from, 
     return steps[to].street;
 }
 
+std::optional<std::int64_t> HandRail::cursorAction(const std::vector<Step>& steps, std::size_t index)
+{
+    if (index >= steps.size() || !steps[index].street)
+        return std::nullopt;
+    const auto actions = std::count_if(steps.begin(), steps.begin() + std::ptrdiff_t(index) + 1,
+                                       [](const Step& step) { return step.actionIndex.has_value(); });
+    if (actions == 0)
+        return std::nullopt;
+    return std::int64_t(actions) - 1;
+}
+
 std::optional<HandRail::Move> HandRail::move(int key, Qt::KeyboardModifiers)
 {
     switch (key) {
@@ -330,23 +341,31 @@ HandBlockDisplay::FeltState HandRail::feltState(const HandBlockContent& content,
 }
 
 void HandRailPosition::seed(const std::optional<Uuid>& spotID, std::optional<HHStreet> cursorStreet,
-                            const std::vector<HandRail::Step>& steps)
+                            const std::vector<HandRail::Step>& steps, std::optional<std::int64_t> cursorAction)
 {
     if (steps.empty())
         return;
-    if (seeded && spot == spotID && cursor == cursorStreet && index < steps.size())
+    if (seeded && spot == spotID && cursor == cursorStreet && action == cursorAction && index < steps.size())
         return;
     seeded = true;
     spot = spotID;
     cursor = cursorStreet;
+    action = cursorAction;
     index = steps.size() - 1;
     if (!cursorStreet)
         return;
-    for (std::size_t k = steps.size(); k-- > 0;)
-        if (steps[k].street == cursorStreet) {
-            index = k;
-            return;
-        }
+    std::optional<std::size_t> streetEnd;
+    std::optional<std::size_t> atAction;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        if (steps[k].street != cursorStreet)
+            continue;
+        streetEnd = k;
+        // A step before the hand's first action stands at or before any action.
+        if (cursorAction && HandRail::cursorAction(steps, k).value_or(-1) <= *cursorAction)
+            atAction = k;
+    }
+    if (const std::optional<std::size_t> found = atAction ? atAction : streetEnd)
+        index = *found;
 }
 
 } // namespace corvane

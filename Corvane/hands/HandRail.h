@@ -66,6 +66,10 @@ std::string stepLabel(const std::vector<Step>& steps, std::size_t index);
 // None while the street stays the same (or either index is outside the steps); else the
 // target step's street, itself none for the end of the hand.
 std::optional<std::optional<HHStreet>> streetChange(std::size_t from, std::size_t to, const std::vector<Step>& steps);
+// The replay cursor's action at a step: the flat index over the whole hand of the step's
+// action, or of the last action before a deal or the ante. None before the first action, for
+// the end of the hand and outside the steps.
+std::optional<std::int64_t> cursorAction(const std::vector<Step>& steps, std::size_t index);
 // Left goes back, right forward, Space plays or pauses; modifiers and auto-repeat do not change
 // the answer. None for any other key.
 std::optional<Move> move(int key, Qt::KeyboardModifiers modifiers);
@@ -118,16 +122,21 @@ HandBlockDisplay::FeltState feltState(const HandBlockContent& content, const std
 
 } // namespace HandRail
 
-// Where a hand block's rail stands. Seeding puts it at the end of the replay cursor's street
-// for a new spot, a moved cursor or a list it no longer fits; otherwise the user's place stays.
+// Where a hand block's rail stands. Seeding puts it at the replay cursor for a new spot, a
+// moved cursor or a list it no longer fits: on the last step of the cursor's street at or before
+// the cursor's action, else (no action, or none of the street's steps that early) on the
+// street's last step; otherwise the user's place stays. A rail that stores the cursor of the
+// step it crossed into therefore opens there again after a relaunch.
 struct HandRailPosition {
     std::size_t index = 0;
     std::optional<HHStreet> cursor;
     std::optional<Uuid> spot;
     bool seeded = false;
+    // The replay cursor's action it was last seeded from or moved to.
+    std::optional<std::int64_t> action;
 
     void seed(const std::optional<Uuid>& spotID, std::optional<HHStreet> cursorStreet,
-              const std::vector<HandRail::Step>& steps);
+              const std::vector<HandRail::Step>& steps, std::optional<std::int64_t> cursorAction = std::nullopt);
 
     bool operator==(const HandRailPosition&) const = default;
 };

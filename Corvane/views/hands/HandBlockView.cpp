@@ -262,7 +262,7 @@ void HandBlockView::show(const std::optional<HandBlockContent>& content)
     if (content) {
         const std::vector<HandRail::Step> steps = HandRail::steps(*content);
         if (const std::optional<Uuid> spot = mInputs.session.spotID())
-            mRail.seed(spot, content->cursor, steps);
+            mRail.seed(spot, content->cursor, steps, content->plan.cursorAction);
         if (const std::optional<int> step = HandFeltV4View::feltStepOverride(int(steps.size())))
             mRail.index = std::size_t(*step);
     }
@@ -422,8 +422,8 @@ void HandBlockView::showTable(const HandBlockContent& content)
     table->addWidget(mRailView);
 }
 
-// The felt follows the rail; crossing into another street moves the spot's replay cursor,
-// which the next seeding then finds where the rail already stands.
+// The felt follows the rail; crossing into another street moves the spot's replay cursor to
+// the step moved to, which the next seeding, also after a relaunch, finds where the rail stands.
 void HandBlockView::railMoved(std::int64_t from, std::int64_t to)
 {
     if (!mShown || !*mShown)
@@ -436,10 +436,11 @@ void HandBlockView::railMoved(std::int64_t from, std::int64_t to)
     if (!street)
         return;
     mRail.cursor = *street;
+    mRail.action = HandRail::cursorAction(steps, std::size_t(std::max<std::int64_t>(to, 0)));
     const std::optional<HandBlockContent> current = mInputs.content();
     if (!current)
         return;
-    setReplayCursor(*street, current->plan, mInputs.session, mInputs.store);
+    setReplayCursor(*street, mRail.action, current->plan, mInputs.session, mInputs.store);
     refresh();
 }
 
@@ -607,6 +608,12 @@ void HandBlockView::setReplayCursor(std::optional<HHStreet> street, const SpotRe
                                     SpotSession& session, PlayedHandStore& store)
 {
     storeCursor(street, HandBlockDisplay::lastActionIndex(street, plan).value_or(-1), plan, session, store);
+}
+
+void HandBlockView::setReplayCursor(std::optional<HHStreet> street, std::optional<std::int64_t> action,
+                                    const SpotReplayStore::Plan& plan, SpotSession& session, PlayedHandStore& store)
+{
+    storeCursor(street, action.value_or(-1), plan, session, store);
 }
 
 void HandBlockView::setReplayCursor(std::optional<std::int64_t> actionIndex, const SpotReplayStore::Plan& plan,

@@ -112,6 +112,10 @@ public:
     // one past the last action clears it.
     static void setReplayCursor(std::optional<std::int64_t> actionIndex, const SpotReplayStore::Plan& plan,
                                 SpotSession& session, PlayedHandStore& store);
+    // The cursor at a step of the rail: the step's street and its action
+    // (HandRail::cursorAction), so that seeding finds the step again.
+    static void setReplayCursor(std::optional<HHStreet> street, std::optional<std::int64_t> action,
+                                const SpotReplayStore::Plan& plan, SpotSession& session, PlayedHandStore& store);
 
     // The street-title column's width at a scale: the widest of the street titles, "SHOWDOWN"
     // and "HAND OVER" in the street label style, rounded up.

@@ -175,7 +175,7 @@ void HandTableOverlay::seed()
         return;
     }
     const std::vector<HandRail::Step> steps = HandRail::steps(*content);
-    mRail.seed(mSession->spotID(), content->cursor, steps);
+    mRail.seed(mSession->spotID(), content->cursor, steps, content->plan.cursorAction);
     if (const std::optional<int> step = HandFeltV4View::feltStepOverride(int(steps.size())))
         mRail.index = std::size_t(*step);
     mShown = content;
@@ -221,7 +221,8 @@ void HandTableOverlay::railMoved(std::int64_t from, std::int64_t to)
     if (!street || !mSession)
         return;
     mRail.cursor = *street;
-    HandBlockView::setReplayCursor(*street, content.plan, *mSession, mStore);
+    mRail.action = HandRail::cursorAction(steps, std::size_t(std::max<std::int64_t>(to, 0)));
+    HandBlockView::setReplayCursor(*street, mRail.action, content.plan, *mSession, mStore);
 }
 
 void HandTableOverlay::close()

@@ -227,6 +227,86 @@ TEST(HandRailPosition, SeedingKeepsTheUsersPlaceUntilTheSpotOrCursorChanges)
     EXPECT_EQ(position, before);
 }
 
+// The ante, two posts and a raise preflop, the flop's deal and two actions, the turn dealt with
+// no action, the river's deal and one action, the end: flat actions 0 to 5.
+std::vector<Step> stepsWithActions()
+{
+    const auto at = [](Kind kind, std::optional<HHStreet> street, std::optional<std::size_t> action) {
+        Step step;
+        step.kind = kind;
+        step.street = street;
+        step.actionIndex = action;
+        return step;
+    };
+    using enum Kind;
+    return {at(ante, HHStreet::preflop, std::nullopt),
+            at(post, HHStreet::preflop, 0),
+            at(post, HHStreet::preflop, 1),
+            at(action, HHStreet::preflop, 2),
+            at(deal, HHStreet::flop, std::nullopt),
+            at(action, HHStreet::flop, 0),
+            at(action, HHStreet::flop, 1),
+            at(deal, HHStreet::turn, std::nullopt),
+            at(deal, HHStreet::river, std::nullopt),
+            at(action, HHStreet::river, 0),
+            at(showdown, std::nullopt, std::nullopt)};
+}
+
+TEST(HandRail, TheCursorActionOfAStepIsItsFlatActionOrTheLastOneBeforeIt)
+{
+    const std::vector<Step> steps = stepsWithActions();
+    const std::vector<std::optional<std::int64_t>> expected{std::nullopt, 0, 1, 2, 2, 3, 4, 4, 4, 5, std::nullopt};
+    for (std::size_t k = 0; k < steps.size(); ++k)
+        EXPECT_EQ(HandRail::cursorAction(steps, k), expected[k]) << "step " << k;
+    EXPECT_EQ(HandRail::cursorAction(steps, steps.size()), std::nullopt);
+}
+
+TEST(HandRailPosition, SeedingWithTheCursorsActionOpensAtThatStepOfItsStreet)
+{
+    const std::vector<Step> steps = stepsWithActions();
+    struct Case {
+        std::optional<HHStreet> street;
+        std::optional<std::int64_t> action;
+        std::size_t index;
+    };
+    const Case cases[] = {
+        {HHStreet::flop, 2, 4},            // crossed into the flop's deal
+        {HHStreet::flop, 3, 5},            // the flop's first action
+        {HHStreet::flop, 4, 6},            // the flop's last action, as a row click stores it
+        {HHStreet::flop, std::nullopt, 6}, // no action: the street's last step
+        {HHStreet::flop, 1, 6},            // an action before the street: its last step
+        {HHStreet::turn, 4, 7},            // a street dealt without actions
+        {HHStreet::river, 4, 8},           // the river's deal
+        {HHStreet::river, 5, 9},           // its action
+        {HHStreet::preflop, 0, 1},         // the first post
+        {std::nullopt, 3, 10},             // no street: the end of the hand
+    };
+    for (const Case& c : cases) {
+        HandRailPosition position;
+        position.seed(Uuid::random(), c.street, steps, c.action);
+        EXPECT_EQ(position.index, c.index) << "action " << c.action.value_or(-1);
+        EXPECT_EQ(position.action, c.action);
+    }
+
+    // Every step the rail can stand on after crossing into its street is found again, as after
+    // a relaunch; the ante, before the hand's first action, opens at the end of the preflop.
+    for (std::size_t k = 1; k < steps.size(); ++k) {
+        HandRailPosition position;
+        position.seed(Uuid::random(), steps[k].street, steps, HandRail::cursorAction(steps, k));
+        EXPECT_EQ(position.index, k) << "step " << k;
+    }
+
+    // The same cursor keeps the user's place; another action of the same street moves it.
+    const Uuid spot = Uuid::random();
+    HandRailPosition position;
+    position.seed(spot, HHStreet::flop, steps, 3);
+    position.index = 6;
+    position.seed(spot, HHStreet::flop, steps, 3);
+    EXPECT_EQ(position.index, 6u);
+    position.seed(spot, HHStreet::flop, steps, 2);
+    EXPECT_EQ(position.index, 4u);
+}
+
 TEST(HandRail, TheLabelCountsTheStepAndStreetChangesAnswerTheTargetsStreet)
 {
     std::vector<Step> steps(17);

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -53,8 +54,24 @@ protected:
     {
         defaults->setString(handBlockViewModeKey, QString::fromUtf8(rawValue(mode)));
         played = storedSpot("Played");
-        SpotSession& spot = openPlayedHand(*tabs, *store, *played);
-        page = show(spot);
+        openPlayedHand(*tabs, *store, *played);
+        return showFront();
+    }
+
+    // Quits as the program does, with the library closed, and opens the played spot again.
+    HandBlockView& relaunch()
+    {
+        page.reset();
+        tabs = std::make_unique<TabManager>(*defaults, executor, EquityLiveModel::Compute{}, AnalyticsRecorder{});
+        reopen();
+        tabs->setStore(store.get());
+        tabs->openInNewTab(played->id());
+        return showFront();
+    }
+
+    HandBlockView& showFront()
+    {
+        page = show(*tabs->activeSession());
         page->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get()));
         runEventLoopTurns();
@@ -207,6 +224,40 @@ TEST_F(WorkspaceHandReplayTest, TypingTheContextNoteStoresAllOfItAndLeavesTheRan
     EXPECT_EQ(range->text(), rangeBefore);
     EXPECT_EQ(focused(), note->editor());
     EXPECT_EQ(block.noteField(), note);
+}
+
+TEST_F(WorkspaceHandReplayTest, ARelaunchOpensTheRailWhereThePlayerLeftIt)
+{
+    HandBlockView* block = &openIn(HandBlockViewMode::table);
+    const std::vector<HandRail::Step> steps = block->railView()->steps();
+    const auto dealOf = [&steps](HHStreet street) {
+        return std::size_t(std::find_if(steps.begin(), steps.end(),
+                                        [street](const HandRail::Step& each) {
+                                            return each.street == street && each.kind == HandRail::Kind::deal;
+                                        }) -
+                           steps.begin());
+    };
+    // Onto the next street's deal by "Next step", three times over, each followed by a relaunch;
+    // then back to the first step.
+    struct Leave {
+        const char* how;
+        int button;
+        std::size_t at;
+    };
+    const Leave leaves[] = {
+        {"Next step", 3, dealOf(HHStreet::turn)}, {"Next step", 3, dealOf(HHStreet::river)}, {"First step", 0, 0}};
+    for (const Leave& leave : leaves) {
+        SCOPED_TRACE(std::string(leave.how) + " to step " + std::to_string(leave.at));
+        for (std::size_t guard = 0; block->rail().index != leave.at && guard < steps.size(); ++guard)
+            step(leave.how, [&] { click(block->railView()->button(leave.button)); });
+        ASSERT_EQ(block->rail().index, leave.at);
+        block = &relaunch();
+        ASSERT_TRUE(block->railView());
+        EXPECT_EQ(block->rail().index, leave.at);
+        EXPECT_EQ(block->felt()->state(), HandRail::feltState(content(), steps, std::int64_t(leave.at)));
+        block = &relaunch();
+        EXPECT_EQ(block->rail().index, leave.at);
+    }
 }
 
 } // namespace corvane::workspaceviewtest
