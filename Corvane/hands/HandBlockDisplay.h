@@ -254,6 +254,9 @@ struct FeltSeat {
     bool showsBacks = false;
     // The seat to act; set by the callers.
     bool isActing = false;
+    // The player who acts next: on a replay the one after the step shown, while a hand is
+    // entered the seat to act; set by the callers.
+    bool isNextToAct = false;
     // The chips in front of the player in big blinds, or empty; set by the callers.
     std::string bet;
     std::int64_t betChips = 0;

@@ -283,6 +283,18 @@ std::optional<std::int64_t> HandRail::middlePot(const Plan& plan, const std::vec
     return (opening - ledger.posted).value();
 }
 
+std::optional<std::string> HandRail::nextToAct(const Plan& plan, const std::vector<Step>& steps, std::int64_t index)
+{
+    const std::int64_t after = std::max<std::int64_t>(index, -1) + 1;
+    if (after >= std::int64_t(steps.size()))
+        return std::nullopt;
+    const Step& step = steps[std::size_t(after)];
+    if ((step.kind != Kind::action && step.kind != Kind::post) || !step.actionIndex ||
+        step.streetIndex >= plan.streets.size() || *step.actionIndex >= plan.streets[step.streetIndex].actions.size())
+        return std::nullopt;
+    return plan.streets[step.streetIndex].actions[*step.actionIndex].playerID;
+}
+
 std::string HandRail::potText(const Plan& plan, const std::vector<Step>& steps, std::int64_t index,
                               const HandBlockDisplay::FeltState& base)
 {
@@ -305,9 +317,11 @@ HandBlockDisplay::FeltState HandRail::feltState(const Plan& plan, const std::vec
         const auto found = chips.find(player);
         return found == chips.end() ? std::int64_t(0) : found->second;
     };
+    const std::optional<std::string> next = nextToAct(plan, steps, index);
     for (std::size_t i = 0; i < plan.players.size(); ++i) {
         const SpotReplayStore::PlayerPlan& player = plan.players[i];
         HandBlockDisplay::FeltSeat& seat = state.seats[i];
+        seat.isNextToAct = next == player.playerID;
         seat.stack = amount(read(shot.stacks, player.playerID));
         seat.folded = !shot.alive.contains(player.playerID);
         if (seat.isHero)

@@ -100,6 +100,10 @@ struct Snapshot {
 // The hand replayed from its start through the step: before the first step for a negative
 // index (the first street open, its blinds posted), after the last for one beyond the steps.
 Snapshot snapshot(const SpotReplayStore::Plan& plan, const std::vector<Step>& steps, std::int64_t index);
+// Who acts at the step after this one (the first step for a negative index); none when that
+// step deals, ends the hand or does not exist.
+std::optional<std::string> nextToAct(const SpotReplayStore::Plan& plan, const std::vector<Step>& steps,
+                                     std::int64_t index);
 // The street plan of the step (the index held to the steps); none for the end of the hand.
 std::optional<SpotReplayStore::StreetPlan> streetPlan(const SpotReplayStore::Plan& plan, const std::vector<Step>& steps,
                                                       std::int64_t index);

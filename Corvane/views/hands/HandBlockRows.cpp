@@ -349,7 +349,9 @@ HandStreetRowView::HandStreetRowView(Inputs inputs, const Theme& theme, const Ap
     : QAbstractButton(parent), mInputs(std::move(inputs)), mEnv(this, theme)
 {
     setText(QString::fromStdString(mInputs.row.title));
-    setAccessibleName(text());
+    // The title, the pot and a runout: "TURN, pot 14 bb, all-in · runout".
+    setAccessibleName(text() + u", "_s + potText() +
+                      (mInputs.row.isRunout && mInputs.row.entries.empty() ? u", "_s + emptyText() : QString()));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     showRelation();
     build(settings);
@@ -423,6 +425,9 @@ void HandStreetRowView::build(const AppSettings& settings)
                 runs.push_back(textRun(separator, &Palette::textSecondary));
         }
         auto* shown = new HandEntryText(std::move(runs), mEnv.theme(), mActs);
+        // The stack in words: "59.1 bb behind, Fold".
+        shown->setAccessibleName(QString::fromStdString(entry.stack) + u" bb behind, "_s +
+                                 QString::fromStdString(entry.text));
         if (shownCards)
             connect(shown, &HandEntryText::cardClicked, this,
                     [this, player = mInputs.finalOrder[k]](int card) { emit shownCardClicked(player, card); });

@@ -201,8 +201,10 @@ HandBlockDisplay::FeltState HandEntryForm::feltState(const SpotReplayStore::Plan
     if (const HandEntryEngine::Seat* seat = state.stage.acting())
         for (std::size_t i = 0; i < plan.players.size(); ++i)
             if (plan.players[i].playerID == seat->playerID) {
-                if (i < felt.seats.size())
+                if (i < felt.seats.size()) {
                     felt.seats[i].isActing = true;
+                    felt.seats[i].isNextToAct = true;
+                }
                 break;
             }
     return felt;

@@ -165,45 +165,93 @@ void FeltMeasureLog::measured(bool big, const QRectF& frame)
 }
 
 // Accessibility: the felt reads as a group of seat labels, each labelled player's name
-// followed by a push button of that name.
+// followed by a push button of that name, then the pot and the board. A seat's label carries
+// every figure its plate and its bet show, in words.
 
 namespace {
 
+enum class FeltPart : std::uint8_t { plate, name, pot, board };
+using PartKey = std::pair<FeltPart, int>;
+
+QString cardsText(const std::vector<std::string>& cards)
+{
+    QStringList texts;
+    for (const std::string& card : cards)
+        texts.push_back(QString::fromStdString(HandBlockDisplay::cardsWithSuitSymbols({card})));
+    return texts.join(u' ');
+}
+
+// "BB, 23.2 bb behind, bets 8.3 bb, shows A♠ K♦, dealer, to act".
+QString seatLabel(const QString& name, const Seat& seat)
+{
+    QString label = name + u", "_s + QString::fromStdString(seat.stack) + u" bb behind"_s;
+    if (!seat.bet.empty())
+        label += u", bets "_s + QString::fromStdString(seat.bet) + u" bb"_s;
+    if (!seat.cards.empty())
+        label += (seat.isHero ? u", holds "_s : u", shows "_s) + cardsText(seat.cards);
+    if (seat.folded)
+        label += u", folded"_s;
+    if (seat.isDealer)
+        label += u", dealer"_s;
+    if (seat.isNextToAct)
+        label += u", to act"_s;
+    if (seat.isWinner)
+        label += seat.wins.empty() ? u", winner"_s : u", "_s + QString::fromStdString(seat.wins);
+    return label;
+}
+
 class FeltPartAccessible : public PaintedPartAccessible<HandFeltV4View>, public QAccessibleActionInterface {
 public:
-    FeltPartAccessible(HandFeltV4View* view, int seat, bool isName)
-        : PaintedPartAccessible(view), mSeat(seat), mIsName(isName)
-    {
-    }
+    FeltPartAccessible(HandFeltV4View* view, PartKey key) : PaintedPartAccessible(view), mKey(key) {}
 
-    bool isValid() const override { return plate().has_value(); }
-    QAccessible::Role role() const override { return mIsName ? QAccessible::Button : QAccessible::StaticText; }
+    bool isValid() const override
+    {
+        if (!mHost)
+            return false;
+        switch (mKey.first) {
+        case FeltPart::plate:
+        case FeltPart::name: return plate().has_value();
+        case FeltPart::pot: return !mHost->state().pot.empty();
+        case FeltPart::board: return !mHost->state().board.empty();
+        }
+        return false;
+    }
+    QAccessible::Role role() const override
+    {
+        return mKey.first == FeltPart::name ? QAccessible::Button : QAccessible::StaticText;
+    }
 
     QString text(QAccessible::Text t) const override
     {
-        const std::optional<FeltScene::Plate> shown = plate();
-        if (t != QAccessible::Name || !shown)
+        if (t != QAccessible::Name || !isValid())
             return {};
-        if (mIsName)
-            return shown->name;
-        const Seat& seat = mHost->state().seats[std::size_t(mSeat)];
-        QString name = shown->name + u", "_s + shown->stack;
-        if (seat.isDealer)
-            name += u", dealer"_s;
-        if (seat.isActing)
-            name += u", to act"_s;
-        if (seat.isWinner)
-            name += u", winner"_s;
-        return name;
+        const HandBlockDisplay::FeltState& state = mHost->state();
+        switch (mKey.first) {
+        case FeltPart::name: return plate()->name;
+        case FeltPart::plate: return seatLabel(plate()->name, state.seats[std::size_t(mKey.second)]);
+        case FeltPart::pot: return u"Pot "_s + QString::fromStdString(state.pot);
+        case FeltPart::board: return u"Board "_s + cardsText(state.board);
+        }
+        return {};
     }
 
     QRect rect() const override
     {
-        const std::optional<FeltScene::Plate> shown = plate();
-        if (!shown)
+        if (!isValid())
             return {};
-        const QRect local = (mIsName ? shown->nameRect : shown->frame).toAlignedRect();
-        return {mHost->mapToGlobal(local.topLeft()), local.size()};
+        const FeltScene scene = mHost->scene();
+        QRectF local;
+        switch (mKey.first) {
+        case FeltPart::plate: local = plate()->frame; break;
+        case FeltPart::name: local = plate()->nameRect; break;
+        case FeltPart::pot: local = scene.pot.rect; break;
+        case FeltPart::board:
+            for (const FeltScene::BoardSlot& slot : scene.board)
+                local = local.united(slot.rect);
+            break;
+        }
+        const QRect aligned = local.toAlignedRect();
+        return {mHost->mapToGlobal(aligned.topLeft()), aligned.size()};
     }
 
     QAccessible::State state() const override
@@ -214,40 +262,41 @@ public:
             return state;
         }
         state.invisible = !mHost->isVisible();
-        if (mIsName) {
+        if (mKey.first == FeltPart::name) {
             state.focusable = true;
-            state.focused = mHost->hasFocus() && mHost->currentName() == mSeat;
+            state.focused = mHost->hasFocus() && mHost->currentName() == mKey.second;
         }
         return state;
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        return mIsName && type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                               : nullptr;
+        return mKey.first == FeltPart::name && type == QAccessible::ActionInterface
+                   ? static_cast<QAccessibleActionInterface*>(this)
+                   : nullptr;
     }
 
     QStringList actionNames() const override { return isValid() ? QStringList{pressAction()} : QStringList{}; }
     void doAction(const QString& name) override
     {
         if (mHost && name == pressAction())
-            mHost->openRename(mSeat);
+            mHost->openRename(mKey.second);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
     std::optional<FeltScene::Plate> plate() const
     {
-        if (!mHost)
+        if (!mHost || mKey.first == FeltPart::pot || mKey.first == FeltPart::board ||
+            std::size_t(mKey.second) >= mHost->state().seats.size())
             return std::nullopt;
         for (const FeltScene::Plate& shown : mHost->scene().plates)
-            if (shown.seat == mSeat && (!mIsName || shown.renameTarget))
+            if (shown.seat == mKey.second && (mKey.first == FeltPart::plate || shown.renameTarget))
                 return shown;
         return std::nullopt;
     }
 
-    int mSeat;
-    bool mIsName;
+    PartKey mKey;
 };
 
 class HandFeltV4ViewAccessible : public QAccessibleWidget {
@@ -263,14 +312,14 @@ public:
     int childCount() const override { return int(parts().size()); }
     QAccessibleInterface* child(int index) const override
     {
-        const std::vector<std::pair<int, bool>> all = parts();
+        const std::vector<PartKey> all = parts();
         if (index < 0 || index >= int(all.size()))
             return nullptr;
         return part(all[std::size_t(index)]);
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        const std::vector<std::pair<int, bool>> all = parts();
+        const std::vector<PartKey> all = parts();
         for (std::size_t i = 0; i < all.size(); ++i) {
             const auto found = mIds.find(all[i]);
             if (found != mIds.end() && QAccessible::accessibleInterface(found->second) == child)
@@ -283,42 +332,52 @@ public:
         const QPoint local = view()->mapFromGlobal(QPoint(x, y));
         const FeltScene scene = view()->scene();
         if (const FeltScene::Plate* plate = scene.nameAt(local); plate && plate->renameTarget)
-            return part({plate->seat, true});
+            return part({FeltPart::name, plate->seat});
         for (const FeltScene::Plate& plate : scene.plates)
             if (plate.frame.contains(local))
-                return part({plate.seat, false});
+                return part({FeltPart::plate, plate.seat});
+        if (!view()->state().pot.empty() && scene.pot.rect.contains(local))
+            return part({FeltPart::pot, 0});
+        if (!view()->state().board.empty())
+            for (const FeltScene::BoardSlot& slot : scene.board)
+                if (slot.rect.contains(local))
+                    return part({FeltPart::board, 0});
         return nullptr;
     }
     QAccessibleInterface* focusChild() const override
     {
         if (!view()->hasFocus() || !view()->currentName())
             return nullptr;
-        return part({*view()->currentName(), true});
+        return part({FeltPart::name, *view()->currentName()});
     }
 
 private:
     HandFeltV4View* view() const { return static_cast<HandFeltV4View*>(widget()); }
 
-    std::vector<std::pair<int, bool>> parts() const
+    std::vector<PartKey> parts() const
     {
-        std::vector<std::pair<int, bool>> all;
+        std::vector<PartKey> all;
         for (const FeltScene::Plate& plate : view()->scene().plates) {
-            all.emplace_back(plate.seat, false);
+            all.emplace_back(FeltPart::plate, plate.seat);
             if (plate.renameTarget)
-                all.emplace_back(plate.seat, true);
+                all.emplace_back(FeltPart::name, plate.seat);
         }
+        if (!view()->state().pot.empty())
+            all.emplace_back(FeltPart::pot, 0);
+        if (!view()->state().board.empty())
+            all.emplace_back(FeltPart::board, 0);
         return all;
     }
 
-    QAccessibleInterface* part(std::pair<int, bool> key) const
+    QAccessibleInterface* part(PartKey key) const
     {
         QAccessible::Id& id = mIds[key];
         if (!id)
-            id = QAccessible::registerAccessibleInterface(new FeltPartAccessible(view(), key.first, key.second));
+            id = QAccessible::registerAccessibleInterface(new FeltPartAccessible(view(), key));
         return QAccessible::accessibleInterface(id);
     }
 
-    mutable std::map<std::pair<int, bool>, QAccessible::Id> mIds;
+    mutable std::map<PartKey, QAccessible::Id> mIds;
 };
 
 } // namespace

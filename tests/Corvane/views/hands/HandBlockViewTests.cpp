@@ -516,6 +516,14 @@ TEST_F(HandBlockWidgetTest, RowsWithoutActionsSayWhyAndTheLabelColumnHoldsEveryT
     EXPECT_EQ(textRow("TURN")->emptyText(), u"—"_s);
     EXPECT_EQ(textRow("RIVER")->emptyText(), QString());
     EXPECT_EQ(textRow("TURN")->potText().left(4), u"pot "_s);
+    // A screen reader hears the pot and every stack as the figures a sighted user reads.
+    EXPECT_EQ(textRow("TURN")->accessibleName(), u"TURN, pot 14 bb"_s);
+    ASSERT_TRUE(textRow("FLOP"));
+    EXPECT_EQ(textRow("FLOP")->accessibleName(), u"FLOP, pot 6 bb"_s);
+    const QList<HandEntryText*> entries = textRow("FLOP")->findChildren<HandEntryText*>();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0]->accessibleName(), u"77 bb behind, Check"_s);
+    EXPECT_EQ(entries[1]->accessibleName(), u"93 bb behind, Bet 4"_s);
     HandBlockContent bare = storedContent();
     bare.rows[1].entries.clear();
     bare.rows[1].boardSlice.clear();

@@ -1,12 +1,14 @@
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/WorkspaceContext.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/hands/HandRail.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/views/hands/AliasRenamePopoverView.h"
 #include "Corvane/views/hands/HandFeltV4View.h"
 #include "CorvanePersistence/startup/SystemLog.h"
 #include "tests/Corvane/components/design/PanelTestSupport.h"
 #include "tests/Corvane/hands/PlayedHandTestStore.h"
+#include "tests/Corvane/hands/StripHand.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 
@@ -482,8 +484,14 @@ TEST_F(HandFeltV4ViewTest, TheRigLeavesAWindowOnTheSharpestScreenAndMovesNothing
 TEST_F(HandFeltV4ViewTest, AScreenReaderReadsEachSeatAndTheLabelledNamesAsButtons)
 {
     FeltState state = feltTable(3);
+    // The small blind has just acted: his plate is marked, but the big blind is to act.
     state.seats[1].isActing = true;
-    state.seats[2].isWinner = true;
+    state.seats[2].isNextToAct = true;
+    state.seats[2].cards = {"Qs", "Qh"};
+    state.seats[2].showsBacks = false;
+    state.seats[0].isWinner = true;
+    state.seats[0].wins = "wins 1.5 bb";
+    state.pot = "1.5 bb";
     HandFeltV4View* view = felt(state, 700);
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
     ASSERT_NE(table, nullptr);
@@ -492,11 +500,12 @@ TEST_F(HandFeltV4ViewTest, AScreenReaderReadsEachSeatAndTheLabelledNamesAsButton
     for (int i = 0; i < table->childCount(); ++i)
         parts.emplace_back(table->child(i)->role(), table->child(i)->text(QAccessible::Name));
     const std::vector<std::pair<QAccessible::Role, QString>> expected = {
-        {QAccessible::StaticText, u"You·BTN, 100, dealer"_s},
-        {QAccessible::StaticText, u"SB, 93, to act"_s},
+        {QAccessible::StaticText, u"You·BTN, 100 bb behind, holds A♥ K♦, dealer, wins 1.5 bb"_s},
+        {QAccessible::StaticText, u"SB, 93 bb behind, bets 0.5 bb"_s},
         {QAccessible::Button, u"SB"_s},
-        {QAccessible::StaticText, u"BB, 86, winner"_s},
+        {QAccessible::StaticText, u"BB, 86 bb behind, bets 1 bb, shows Q♠ Q♥, to act"_s},
         {QAccessible::Button, u"BB"_s},
+        {QAccessible::StaticText, u"Pot 1.5 bb"_s},
     };
     EXPECT_EQ(parts, expected);
     QAccessibleActionInterface* press = table->child(4)->actionInterface();
@@ -504,6 +513,32 @@ TEST_F(HandFeltV4ViewTest, AScreenReaderReadsEachSeatAndTheLabelledNamesAsButton
     press->doAction(QAccessibleActionInterface::pressAction());
     ASSERT_TRUE(view->renamePop());
     EXPECT_EQ(view->renamePop()->key, u"v4seat2"_s);
+}
+
+TEST_F(HandFeltV4ViewTest, AtABetOnTheFlopAScreenReaderHearsThePotTheBetTheBoardAndWhoActsNext)
+{
+    const HandBlockContent content = test::stripHand();
+    const std::vector<HandRail::Step> steps = HandRail::steps(content);
+    // The Hero's bet on the flop, the villain to call.
+    std::int64_t bet = -1;
+    for (std::size_t k = 0; k < steps.size(); ++k)
+        if (steps[k].street == HHStreet::flop && steps[k].actionIndex == 1u)
+            bet = std::int64_t(k);
+    ASSERT_GE(bet, 0);
+    HandFeltV4View* view = felt(HandRail::feltState(content, steps, bet), 700);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(table, nullptr);
+    QStringList names;
+    for (int i = 0; i < table->childCount(); ++i)
+        names.push_back(table->child(i)->text(QAccessible::Name));
+    EXPECT_EQ(names, (QStringList{u"You·SB, 93 bb behind, bets 4 bb"_s, u"BB, 77 bb behind, to act"_s, u"Pot 6 bb"_s,
+                                  u"Board A♥ 7♦ 2♣"_s}));
+    // Each part sits where it is painted.
+    const FeltScene scene = view->scene();
+    EXPECT_EQ(table->child(2)->rect(), QRect(view->mapToGlobal(scene.pot.rect.toAlignedRect().topLeft()),
+                                             scene.pot.rect.toAlignedRect().size()));
+    EXPECT_EQ(table->childAt(table->child(3)->rect().center().x(), table->child(3)->rect().center().y()),
+              table->child(3));
 }
 
 using HandFeltV4ViewRender = HandFeltV4ViewTest;
