@@ -4,14 +4,17 @@
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/FirstLaunch.h"
 #include "Corvane/ranges/StrengthGroupsState.h"
+#include "CorvanePersistence/LaunchOpening.h"
 #include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/startup/HomePath.h"
 #include "CorvanePersistence/startup/StoreAdoption.h"
 #include "CorvanePersistence/startup/StoreLocation.h"
 
+#include <QCoreApplication>
 #include <QProcessEnvironment>
 
 #include <system_error>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +31,20 @@ StoreLocation storeURL(const QProcessEnvironment& environment)
         path = absolute.lexically_normal();
     return StoreLocation{path, path};
 }
+
+namespace {
+
+// The steps after the library is open: the adoption of the older shared store into the own
+// library, then the claim's alert, last of the start-up alerts.
+void adoptAndAlert(StartupResult& result, StartupServices& services)
+{
+    if (!result.location.override && !result.library.inMemory)
+        services.adoptSharedStore(*result.library.container);
+    if (const std::optional<StoreStartup::Alert> alert = std::exchange(result.claimAlert, std::nullopt))
+        services.postAlert(*alert);
+}
+
+} // namespace
 
 std::optional<StartupResult> runStartup(const StoreLocation& location, StartupServices& services)
 {
@@ -48,12 +65,21 @@ std::optional<StartupResult> runStartup(const StoreLocation& location, StartupSe
 
     const auto access = result.lock ? StoreStartup::LibraryAccess::exclusive : StoreStartup::LibraryAccess::unlocked;
     result.library = services.openLibrary(location.override, access);
-    if (!location.override && !result.library.inMemory)
-        services.adoptSharedStore(*result.library.container);
-
-    if (claim.alert)
-        services.postAlert(*claim.alert);
+    result.claimAlert = std::move(claim.alert);
+    if (!result.library.opening)
+        adoptAndAlert(result, services);
     return result;
+}
+
+void finishOpening(StartupResult& result, StartupServices& services)
+{
+    const std::shared_ptr<LaunchOpening> opening = std::exchange(result.library.opening, nullptr);
+    if (!opening)
+        return;
+    opening->open(*result.library.container);
+    result.library.inMemory = StoreStartup::isRunningInMemory();
+    result.library.inMemoryNotice = StoreStartup::inMemoryNotice();
+    adoptAndAlert(result, services);
 }
 
 LiveStartupServices::LiveStartupServices(Preferences& defaults, KeyValueStore& standardKeyValues,
@@ -97,10 +123,24 @@ void LiveStartupServices::removeObsoleteKeys()
 OpenedLibrary LiveStartupServices::openLibrary(const std::optional<std::filesystem::path>& override,
                                                StoreStartup::LibraryAccess access)
 {
-    std::shared_ptr<ModelContainer> container = PersistenceController::launchContainer(override, [access] {
-        return StoreStartup::prepare(StoreStartup::ownStoreURL(), StoreStartup::backupsDirectory(),
-                                     FileSystem::standard(), {}, access);
-    });
+    std::shared_ptr<ModelContainer> container = PersistenceController::beginLaunch();
+    std::optional<std::filesystem::path> location = override;
+    if (!override) {
+        const StoreStartup::Preparation preparation = StoreStartup::prepareDeferringBackup(
+            StoreStartup::ownStoreURL(), StoreStartup::backupsDirectory(), FileSystem::standard(), {}, access);
+        // The copy runs while the window shows; the library opens once it is made.
+        if (preparation.backupDue)
+            return OpenedLibrary{
+                std::move(container),
+                false,
+                {},
+                std::make_shared<LaunchOpening>(
+                    *preparation.location, StoreStartup::backupsDirectory(), [](LaunchOpening::Job job) {
+                        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(job), Qt::QueuedConnection);
+                    })};
+        location = preparation.location;
+    }
+    PersistenceController::openAtLaunch(*container, location, override);
     return OpenedLibrary{std::move(container), StoreStartup::isRunningInMemory(), StoreStartup::inMemoryNotice()};
 }
 

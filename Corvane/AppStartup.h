@@ -15,6 +15,7 @@ class QProcessEnvironment;
 namespace corvane {
 
 class KeyValueStore;
+class LaunchOpening;
 class ModelContainer;
 class Preferences;
 class StoreLock;
@@ -38,6 +39,9 @@ struct OpenedLibrary {
     bool inMemory = false;
     // Why it runs in memory, in the user's words.
     std::string inMemoryNotice{};
+    // The own library while its launch backup is copied: the container is a store in memory
+    // until finishOpening puts the library in its place.
+    std::shared_ptr<LaunchOpening> opening{};
 };
 
 // The effects of the start-up, one call each; a real launch works on the disk and the
@@ -65,6 +69,8 @@ struct StartupResult {
     bool firstLaunchSheetPending = false;
     std::unique_ptr<StoreLock> lock;
     OpenedLibrary library;
+    // The claim's alert, while the library's opening waits for its backup.
+    std::optional<StoreStartup::Alert> claimAlert{};
 };
 
 // The start-up before any window exists, in its fixed order: the first-launch decision before
@@ -73,6 +79,10 @@ struct StartupResult {
 // alert queue first). Nothing when another copy holds the library: that copy's refusal has
 // then been presented.
 std::optional<StartupResult> runStartup(const StoreLocation& location, StartupServices& services);
+
+// The rest of the start-up once the launch backup of a library still opening is made: the
+// library opens, then the adoption and the claim's alert follow as runStartup would have them.
+void finishOpening(StartupResult& result, StartupServices& services);
 
 // The services of a real launch. The adoption flag lives in standardKeyValues, the user's
 // standard domain, even when defaults is an isolated suite.

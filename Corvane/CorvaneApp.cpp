@@ -54,6 +54,7 @@
 #include "CorvaneCore/board/BoardAnalyzer.h"
 #include "CorvaneCore/preflop/RangeStore.h"
 #include "CorvaneCore/ranges/HandRange.h"
+#include "CorvanePersistence/LaunchOpening.h"
 #include "CorvanePersistence/startup/StoreLocation.h"
 #include "CorvanePersistence/store/ModelContainer.h"
 
@@ -132,14 +133,20 @@ std::unique_ptr<CorvaneApp> CorvaneApp::launch(Environment environment)
         return nullptr;
     std::unique_ptr<CorvaneApp> app(new CorvaneApp(std::move(environment), std::move(*startup)));
     app->mMainWindow->show();
+    if (const auto& opening = app->mStartup.library.opening)
+        opening->whenCopied([app = app.get()] { app->openLibrary(); });
     app->mDelegate->didFinishLaunching();
     return app;
 }
 
 int CorvaneApp::run(Environment environment)
 {
-    if (const auto started = Signposts::processStartTime())
+    // The window's first frame, and the library's spots in it: the own library's shows later
+    // than its frame while its launch backup is copied.
+    if (const auto started = Signposts::processStartTime()) {
         Signposts::beginAt("launch", *started);
+        Signposts::beginAt("library", *started);
+    }
     const std::unique_ptr<CorvaneApp> app = launch(std::move(environment));
     if (!app)
         return SingleInstance::refusedExitStatus;
@@ -248,7 +255,11 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
         .firstLaunch = mFirstLaunch.get(),
         .makeSample = makeSample,
     });
-    connect(content, &ContentView::firstShown, this, &CorvaneApp::runStartupHook);
+    connect(content, &ContentView::firstShown, this, [this] {
+        mContentShown = true;
+        if (isLibraryOpen())
+            runStartupHook();
+    });
     connect(content, &ContentView::firstPainted, this, [] { Signposts::end("launch"); });
     mMainWindow = std::make_unique<MainWindow>(
         content, [delegate = mDelegate.get()] { return delegate->isTerminating(); }, mSettings->windowShape().anyShape);
@@ -292,6 +303,14 @@ CorvaneApp::~CorvaneApp()
     mDelegate.reset();
 }
 
+void CorvaneApp::openLibrary()
+{
+    LiveStartupServices services(*mEnvironment.defaults, *mEnvironment.standardKeyValues, mEnvironment.presentRefusal);
+    finishOpening(mStartup, services);
+    if (mContentShown)
+        runStartupHook();
+}
+
 void CorvaneApp::runStartupHook()
 {
     const std::vector<StoreStartup::Alert> alerts = StoreStartup::pendingAlerts();
@@ -306,6 +325,7 @@ void CorvaneApp::runStartupHook()
         .run();
     mBand->postStartupAlerts(alerts, mStartup.library.inMemory, mStartup.library.inMemoryNotice);
     showLibraryErrors(*mLibrary, *mBand);
+    Signposts::end("library");
 
     // A library in memory keeps the remembered tabs as they were for the next launch, yet the
     // tabs of this one still open.

@@ -97,6 +97,8 @@ public:
     UnsavedEdits& unsavedEdits() { return *mUnsavedEdits; }
     const std::shared_ptr<ModelContainer>& container() const { return mStartup.library.container; }
     const StartupResult& startup() const { return mStartup; }
+    // False while the own library's launch backup is copied and a store in memory stands in.
+    bool isLibraryOpen() const { return !mStartup.library.opening; }
     MainWindow& mainWindow() { return *mMainWindow; }
     Theme& theme() { return *mTheme; }
     AppSettings& settings() { return *mSettings; }
@@ -124,12 +126,15 @@ public:
 private:
     CorvaneApp(Environment environment, StartupResult startup);
 
-    // Runs once, when the main window's content is first shown.
+    // Runs once, when the main window's content is first shown and the library is open.
     void runStartupHook();
+    // Opens the library once its launch backup is made, then runs the hook if it waited.
+    void openLibrary();
     void showAbout();
 
     Environment mEnvironment;
     StartupResult mStartup;
+    bool mContentShown = false;
     std::unique_ptr<ThreadPool> mPool;
     std::unique_ptr<Executor> mExecutor;
     std::unique_ptr<Theme> mTheme;

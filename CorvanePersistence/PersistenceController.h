@@ -37,6 +37,15 @@ using Preparation = std::function<std::optional<std::filesystem::path>()>;
 std::unique_ptr<ModelContainer> launchContainer(const std::optional<std::filesystem::path>& url,
                                                 const Preparation& prepare);
 
+// launchContainer in two steps, for a library whose launch backup is made in between: the
+// launch's flags cleared and a store in memory to start with (the program cannot run without
+// one, so it ends when even that cannot be made)...
+std::unique_ptr<ModelContainer> beginLaunch();
+// ...then the library at location reopened in that store's place, with the alerts, log lines
+// and fallback of launchContainer; named is the library CORVANE_STORE_URL named, if any.
+void openAtLaunch(ModelContainer& container, const std::optional<std::filesystem::path>& location,
+                  const std::optional<std::filesystem::path>& named);
+
 } // namespace PersistenceController
 
 } // namespace corvane

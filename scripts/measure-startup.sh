@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures how long Corvane takes from exec to its first painted main window on a library of
 # 10,000 spots, under Xvfb. The library is made once with tools/BenchLibraryGenerator into
-# build/bench-library.store. Each run prints the program's own "[P9] launch <ms>ms" line.
+# build/bench-library.store. Each run prints the program's own "[P9] launch <ms>ms" line (the
+# window's first frame) and "[P9] library <ms>ms" (its spots read in).
 #
 #     bash scripts/measure-startup.sh [runs] [override|own]
 #
@@ -37,9 +38,9 @@ run_once() {
         ${store:+CORVANE_STORE_URL=$store} \
         xvfb-run -a -s "-screen 0 1440x960x24" bash -c '
             build/Corvane/corvane 2>"$0" & pid=$!
-            for _ in $(seq 200); do grep -q "\[P9\] launch" "$0" && break; sleep 0.05; done
+            for _ in $(seq 200); do [ "$(grep -c "\[P9\] \(launch\|library\) " "$0")" -ge 2 ] && break; sleep 0.05; done
             kill -TERM $pid; wait $pid
-            grep -o "\[P9\] launch .*" "$0"' "$home/log"
+            grep -o "\[P9\] \(launch\|library\) .*" "$0"' "$home/log"
 }
 
 for _ in $(seq "$runs"); do

@@ -27,10 +27,11 @@ bool isBackupSetName(std::string_view name)
     return true;
 }
 
-void makeLaunchBackup(const Path& store, const Path& backups, FileSystem& fileSystem, const Clock& clock)
+std::optional<SystemError> copyLaunchBackup(const Path& store, const Path& backups, FileSystem& fileSystem,
+                                            const Clock& clock)
 {
     if (!fileSystem.exists(store))
-        return;
+        return std::nullopt;
     const std::string setName = "Corvane-" + timestamp(currentTime(clock)) + ".store";
 
     std::vector<Path> copied;
@@ -39,13 +40,11 @@ void makeLaunchBackup(const Path& store, const Path& backups, FileSystem& fileSy
         if (!fileSystem.exists(source))
             continue;
         const Path target = backups / (setName + suffix);
-        if (const auto failed = fileSystem.copy(source, target)) {
-            postAlert(AlertTier::error, StoreMessages::launchBackupFailed(*failed));
-            SystemLog::write("[StoreStartup] backup failed: " + failed->description);
+        if (auto failed = fileSystem.copy(source, target)) {
             // Half a set would restore a library without its newest changes: take it away again.
             for (const Path& p : copied)
                 fileSystem.remove(p);
-            return;
+            return failed;
         }
         copied.push_back(target);
     }
@@ -56,6 +55,19 @@ void makeLaunchBackup(const Path& store, const Path& backups, FileSystem& fileSy
     for (std::size_t i = keptBackupSets; i < names.size(); ++i)
         for (const char* suffix : {"", "-wal", "-shm"})
             fileSystem.remove(backups / (names[i] + suffix));
+    return std::nullopt;
+}
+
+void reportLaunchBackupFailure(const SystemError& failure)
+{
+    postAlert(AlertTier::error, StoreMessages::launchBackupFailed(failure));
+    SystemLog::write("[StoreStartup] backup failed: " + failure.description);
+}
+
+void makeLaunchBackup(const Path& store, const Path& backups, FileSystem& fileSystem, const Clock& clock)
+{
+    if (const auto failed = copyLaunchBackup(store, backups, fileSystem, clock))
+        reportLaunchBackupFailure(*failed);
 }
 
 } // namespace corvane::StoreStartup

@@ -128,8 +128,8 @@ std::optional<std::string> notWritableNotice(const Path& store)
     return std::nullopt;
 }
 
-std::optional<Path> prepare(const Path& store, const Path& backups, FileSystem& fileSystem, const Clock& clock,
-                            LibraryAccess access)
+Preparation prepareDeferringBackup(const Path& store, const Path& backups, FileSystem& fileSystem, const Clock& clock,
+                                   LibraryAccess access)
 {
     pendingAlerts().clear();
     fileSystem.createDirectories(store.parent_path());
@@ -139,13 +139,21 @@ std::optional<Path> prepare(const Path& store, const Path& backups, FileSystem& 
     case Verdict::open:
         if (const auto folder = newestSetAsideFolder(backups, fileSystem))
             postAlert(AlertTier::info, StoreMessages::setAsideLibraryNote(*folder));
-        if (access == LibraryAccess::exclusive)
-            makeLaunchBackup(store, backups, fileSystem, clock);
-        return store;
-    case Verdict::quarantined: makeLaunchBackup(store, backups, fileSystem, clock); return store;
-    case Verdict::leftUnopened: return std::nullopt;
+        return {store, access == LibraryAccess::exclusive && fileSystem.exists(store)};
+    // The library was just moved away: there is nothing to back up.
+    case Verdict::quarantined: return {store, false};
+    case Verdict::leftUnopened: return {std::nullopt, false};
     }
-    return std::nullopt;
+    return {std::nullopt, false};
+}
+
+std::optional<Path> prepare(const Path& store, const Path& backups, FileSystem& fileSystem, const Clock& clock,
+                            LibraryAccess access)
+{
+    const Preparation preparation = prepareDeferringBackup(store, backups, fileSystem, clock, access);
+    if (preparation.backupDue)
+        makeLaunchBackup(store, backups, fileSystem, clock);
+    return preparation.location;
 }
 
 Verdict inspect(const Path& store, const Path& backups, FileSystem& fileSystem, const Clock& clock,

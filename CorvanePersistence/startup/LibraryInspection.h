@@ -37,6 +37,19 @@ TableListing listTables(const Path& file);
 // Nothing when both can be (as they always can for root, but on a read-only file system).
 std::optional<std::string> notWritableNotice(const Path& store);
 
+// The library path to open, or nothing when it must stay unopened, and whether the launch
+// backup is still to be made before it opens.
+struct Preparation {
+    std::optional<Path> location;
+    bool backupDue = false;
+};
+
+// Makes the folders, inspects the library and reminds of an earlier set-aside library; the
+// launch backup is left to the caller, who makes it before the library opens.
+Preparation prepareDeferringBackup(const Path& store, const Path& backups,
+                                   FileSystem& fileSystem = FileSystem::standard(), const Clock& clock = {},
+                                   LibraryAccess access = LibraryAccess::exclusive);
+
 // Makes the folders, inspects the library, reminds of an earlier set-aside library and makes
 // the launch backup. Answers the library path to open, or nothing when it must stay unopened.
 std::optional<Path> prepare(const Path& store, const Path& backups, FileSystem& fileSystem = FileSystem::standard(),

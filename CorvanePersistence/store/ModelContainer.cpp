@@ -10,10 +10,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <atomic>
 #include <sqlite3.h>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
 namespace corvane {
 
@@ -115,6 +117,35 @@ ModelContainer::ModelContainer(const Schema& schema, ModelConfiguration configur
     if (mConfiguration.allowsSave)
         createMissingTables();
     mapTables();
+    mMainContext = std::make_unique<ModelContext>(*this);
+}
+
+void ModelContainer::reopen(ModelConfiguration configuration)
+{
+    if (mConfiguration.url)
+        throw Error("Only a store in memory can be reopened at a file.");
+    std::optional<std::int32_t> newerVersion;
+    SqliteDatabase database = openDatabase(*mSchema, configuration, newerVersion);
+    mMainContext.reset();
+    SqliteDatabase inMemory = std::exchange(mDatabase, std::move(database));
+    mTables.clear();
+    mTablesMadeAnew.clear();
+    try {
+        if (configuration.allowsSave)
+            createMissingTables();
+        mapTables();
+    } catch (...) {
+        mDatabase = std::move(inMemory);
+        mTables.clear();
+        mTablesMadeAnew.clear();
+        mapTables();
+        mMainContext = std::make_unique<ModelContext>(*this);
+        throw;
+    }
+    mConfiguration = std::move(configuration);
+    mNewerFormatVersion = newerVersion;
+    mStoreIdentifier = gNextStoreIdentifier++;
+    std::fill(mRowSetVersions.begin(), mRowSetVersions.end(), 0);
     mMainContext = std::make_unique<ModelContext>(*this);
 }
 

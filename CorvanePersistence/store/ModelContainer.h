@@ -32,6 +32,12 @@ public:
     ModelContainer(const ModelContainer&) = delete;
     ModelContainer& operator=(const ModelContainer&) = delete;
 
+    // Puts the store the configuration names in place of the one in memory this container was
+    // made with, as a container made with that configuration would open it. On a failure it
+    // throws as the constructor does and stays the store in memory it was. Only before any
+    // record was read or inserted: the main context starts afresh.
+    void reopen(ModelConfiguration configuration);
+
     const Schema& schema() const { return *mSchema; }
     const ModelConfiguration& configuration() const { return mConfiguration; }
     ModelContext& mainContext() { return *mMainContext; }

@@ -280,6 +280,38 @@ TEST_F(CorvaneAppTest, AnEmptiedLibraryIsSetAsideWithItsLogAndTheBandSaysWhere)
         EXPECT_EQ(spot->id(), sampleSpotID) << "the new library holds nothing of the one set aside";
 }
 
+// The own library's window shows while its launch backup is copied; its spots come in once the
+// copy is made and the library opened in place of the store in memory.
+TEST_F(CorvaneAppTest, TheOwnLibrarysWindowShowsWhileItsBackupIsCopied)
+{
+    const Path own = StoreStartup::ownStoreURL();
+    std::filesystem::create_directories(own.parent_path());
+    writeSpots(own, {"BTN vs BB", "SB 3-bet"});
+    const std::string before = [&] {
+        std::ifstream in(own, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    CorvaneApp::Environment ownLibrary = environment(own);
+    ownLibrary.variables.remove(u"CORVANE_STORE_URL"_s);
+
+    const auto app = CorvaneApp::launch(std::move(ownLibrary));
+    ASSERT_TRUE(app);
+    EXPECT_TRUE(app->mainWindow().isVisible());
+    EXPECT_FALSE(app->isLibraryOpen()) << "the library opens in a later turn, once the copy is made";
+    EXPECT_TRUE(app->spots().recents().empty());
+
+    QTRY_VERIFY_WITH_TIMEOUT(app->isLibraryOpen(), 30000);
+    EXPECT_FALSE(app->startup().library.inMemory);
+    EXPECT_EQ(app->container()->configuration().url, own);
+    EXPECT_EQ(app->spots().recents().size(), 2u);
+    EXPECT_TRUE(app->storeBand().alerts().empty());
+    const QStringList sets = QDir(QString::fromStdString(StoreStartup::backupsDirectory().string()))
+                                 .entryList({u"Corvane-*.store"_s}, QDir::Files);
+    ASSERT_EQ(sets.size(), 1);
+    std::ifstream copy(StoreStartup::backupsDirectory() / sets[0].toStdString(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), before);
+}
+
 // A named library in a folder that cannot be written: the notice names the folder, not the file.
 TEST_F(CorvaneAppTest, ALibraryInAFolderThatCannotBeWrittenIsNamedInTheNotice)
 {

@@ -1,4 +1,5 @@
 #include "CorvaneCore/base/KeyValueStore.h"
+#include "CorvanePersistence/LaunchOpening.h"
 #include "CorvanePersistence/PersistenceController.h"
 #include "CorvanePersistence/library/RangeModel.h"
 #include "CorvanePersistence/library/SpotMemberModel.h"
@@ -17,8 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <mutex>
 #include <sqlite3.h>
+#include <thread>
 
 using namespace corvane;
 using namespace corvane::StoreStartup;
@@ -431,4 +435,94 @@ TEST_F(LaunchTest, TheFormatMarkDecidesWhetherALibraryOpensAndHow)
             break;
         }
     }
+}
+
+// The own library's launch backup is copied on a thread of its own while a store in memory
+// stands in; the library opens in its place only once the copy is made, so the copy holds the
+// library as the previous run left it, and the seven newest sets are kept.
+TEST_F(LaunchTest, TheLaunchBackupIsCopiedBeforeTheLibraryOpensInTheStoreInMemory)
+{
+    {
+        ModelContainer made(PersistenceController::schema(), PersistenceController::configuration(library, true));
+        made.mainContext().insert(spot("kept"));
+        made.mainContext().save();
+    }
+    const fs::path backups = folder.path("Backups");
+    fs::create_directories(backups);
+    for (int i = 0; i < 8; ++i)
+        std::ofstream(backups / ("Corvane-2026010" + std::to_string(i % 8 + 1) + "-120000.store")) << i;
+    const std::string before = storetest::bytes(library);
+
+    std::vector<LaunchOpening::Job> posted;
+    std::mutex postedLock;
+    auto container = PersistenceController::beginLaunch();
+    LaunchOpening opening(library, backups, [&](LaunchOpening::Job job) {
+        const std::lock_guard guard(postedLock);
+        posted.push_back(std::move(job));
+    });
+    EXPECT_EQ(container->configuration().url, std::nullopt) << "a store in memory stands in meanwhile";
+    bool copied = false;
+    opening.whenCopied([&] { copied = true; });
+    for (int wait = 0; wait < 1000; ++wait) {
+        {
+            const std::lock_guard guard(postedLock);
+            if (!posted.empty())
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(posted.size(), 1u) << "the copy tells the owning thread once";
+    EXPECT_FALSE(copied) << "only on the owning thread, in its own turn";
+    posted[0]();
+    EXPECT_TRUE(copied);
+
+    opening.open(*container);
+
+    EXPECT_FALSE(isRunningInMemory());
+    EXPECT_EQ(container->configuration().url, library);
+    const auto spots = container->mainContext().fetch<SpotModel>();
+    ASSERT_EQ(spots.size(), 1u);
+    EXPECT_EQ(spots[0]->name(), "kept");
+    std::vector<std::string> sets;
+    for (const auto& entry : fs::directory_iterator(backups))
+        if (isBackupSetName(entry.path().filename().string()))
+            sets.push_back(entry.path().filename().string());
+    std::sort(sets.begin(), sets.end());
+    ASSERT_EQ(sets.size(), 7u) << "the seven newest sets are kept";
+    EXPECT_EQ(storetest::bytes(backups / sets.back()), before) << "the copy holds the library as it was";
+    EXPECT_TRUE(pendingAlerts().empty());
+}
+
+TEST_F(LaunchTest, AFailedLaunchBackupCopyIsReportedAndTheLibraryStillOpens)
+{
+    {
+        ModelContainer made(PersistenceController::schema(), PersistenceController::configuration(library, true));
+    }
+    auto container = PersistenceController::beginLaunch();
+    LaunchOpening opening(library, folder.path("no-backups-folder"), [](LaunchOpening::Job) {});
+    opening.open(*container);
+    EXPECT_FALSE(isRunningInMemory());
+    EXPECT_EQ(container->configuration().url, library);
+    ASSERT_EQ(pendingAlerts().size(), 1u);
+    EXPECT_EQ(pendingAlerts()[0].tier, AlertTier::error);
+    EXPECT_TRUE(pendingAlerts()[0].message.starts_with(
+        "Corvane could not back up your library as it opened, so your newest backup is from an earlier launch."));
+    EXPECT_EQ(log.at(0).rfind("[StoreStartup] backup failed: ", 0), 0u);
+}
+
+TEST_F(LaunchTest, AStoreInMemoryThatCannotReopenAtItsFileStaysAsItWas)
+{
+    std::ofstream(library, std::ios::binary) << std::string(4096, 'x');
+    auto container = PersistenceController::container(true);
+    container->mainContext().insert(spot("in memory"));
+    container->mainContext().save();
+    EXPECT_THROW(container->reopen(PersistenceController::configuration(library, true)), std::exception);
+    EXPECT_EQ(container->configuration().url, std::nullopt);
+    EXPECT_EQ(storetest::bytes(library), std::string(4096, 'x'));
+    container->mainContext().insert(spot("after"));
+    EXPECT_NO_THROW(container->mainContext().save());
+
+    auto onFile = PersistenceController::container(false, folder.path("Other.store"));
+    EXPECT_THROW(onFile->reopen(PersistenceController::configuration(library, true)), std::exception)
+        << "only a store in memory is reopened";
 }
