@@ -3,6 +3,7 @@
 #include "Corvane/hands/HandBlockViewMode.h"
 #include "Corvane/hands/HandRail.h"
 #include "Corvane/hands/TournamentSummaries.h"
+#include "Corvane/views/hands/AliasRenamePopoverView.h"
 #include "Corvane/views/hands/HandBlockRows.h"
 #include "Corvane/views/hands/HandBlockView.h"
 #include "Corvane/views/hands/HandFeltV4View.h"
@@ -258,6 +259,37 @@ TEST_F(WorkspaceHandReplayTest, ARelaunchOpensTheRailWhereThePlayerLeftIt)
         block = &relaunch();
         EXPECT_EQ(block->rail().index, leave.at);
     }
+}
+
+TEST_F(WorkspaceHandReplayTest, AnOpenLabelPopoverKeepsItsDraftWhileTheHandIsPublishedAgain)
+{
+    HandBlockView& block = openIn(HandBlockViewMode::text);
+    HandPlayerLabel* villain = nullptr;
+    for (HandPlayerLabel* label : block.textRows()[1]->labels())
+        if (label->renameTarget() && !villain)
+            villain = label;
+    ASSERT_TRUE(villain);
+    const QString key = villain->key();
+    step("a click on the villain's name", [&] { click(villain); });
+    AliasRenamePopover* popover = block.renamePopover(key);
+    ASSERT_TRUE(popover && popover->isShown());
+    ASSERT_TRUE(popover->view());
+    auto* field = static_cast<QLineEdit*>(popover->view()->field()->editor());
+    step("typing a label", [&] { QTest::keyClicks(field, u"Reg"_s); });
+
+    // The Board block's ghost card moves the cursor; the store publishes the hand again.
+    step("a cursor move from elsewhere", [&] {
+        HandBlockView::setReplayCursor(std::optional(HHStreet::river), content().plan, *tabs->activeSession(), *store);
+    });
+    ASSERT_EQ(storedStreet(), HHStreet::river);
+    EXPECT_EQ(block.textRows()[3]->inputs().relation, HandBlockRows::Relation::current);
+    EXPECT_EQ(block.renamePopover(key), popover);
+    EXPECT_TRUE(popover->isShown());
+    ASSERT_TRUE(block.renamePop());
+    EXPECT_EQ(block.renamePop()->key, key);
+    ASSERT_TRUE(popover->view());
+    EXPECT_EQ(popover->view()->draft(), u"Reg"_s);
+    EXPECT_EQ(field->text(), u"Reg"_s);
 }
 
 } // namespace corvane::workspaceviewtest
