@@ -112,6 +112,23 @@ protected:
         rebind();
     }
     void press(const QString& title) { click(bar->button(title)); }
+    void clickSegment(SegmentedControl* control, int segment)
+    {
+        ASSERT_TRUE(control);
+        const QPoint at = control->segmentRects()[std::size_t(segment)].center().toPoint();
+        QWidget* target = control->childAt(at) ? control->childAt(at) : control;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(control, at));
+        QApplication::processEvents();
+        rebind();
+    }
+    // The stored winners' chips by player.
+    std::map<std::string, std::int64_t> won() const
+    {
+        std::map<std::string, std::int64_t> out;
+        for (const SpotReplayStore::WinnerPlan& winner : storedPlan().winners)
+            out[winner.playerID] += winner.amountChips;
+        return out;
+    }
     QString headline() const { return bar->headline() ? bar->headline()->text() : QString(); }
     CardSlotChip* chip(const Pick& target) const
     {
@@ -387,20 +404,7 @@ TEST_F(HandEntryBarTest, AHandFoldedOutHasItsWinnerAndTwoWinnersShareTheOddChipF
     session.boardSlots().setBoard({"7d", "2c", "9s", "Ks", "3h"});
     place(river);
     EXPECT_EQ(headline(), u"River complete — who won?"_s);
-    const auto toggle = [this](int segment) {
-        SegmentedControl* control = bar->winners();
-        const QPoint at = control->segmentRects()[std::size_t(segment)].center().toPoint();
-        QWidget* target = control->childAt(at) ? control->childAt(at) : control;
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(control, at));
-        QApplication::processEvents();
-        rebind();
-    };
-    const auto won = [this] {
-        std::map<std::string, std::int64_t> out;
-        for (const SpotReplayStore::WinnerPlan& winner : storedPlan().winners)
-            out[winner.playerID] = winner.amountChips;
-        return out;
-    };
+    const auto toggle = [this](int segment) { clickSegment(bar->winners(), segment); };
     // The Hero in the small blind first, then the big blind: the odd chip goes to the first.
     ASSERT_EQ(bar->winners()->spec().titles, (QStringList{u"SB (H)"_s, u"BB"_s}));
     toggle(0);
@@ -429,20 +433,6 @@ TEST_F(HandEntryBarTest, ASidePotNoMarkedWinnerWasInIsAskedForOnItsOwn)
     ASSERT_EQ(bar->winners()->spec().titles, (QStringList{u"BTN (H)"_s, u"SB"_s, u"BB"_s}));
     EXPECT_FALSE(bar->potWinner()) << "nobody marked yet";
 
-    const auto clickSegment = [this](SegmentedControl* control, int segment) {
-        ASSERT_TRUE(control);
-        const QPoint at = control->segmentRects()[std::size_t(segment)].center().toPoint();
-        QWidget* target = control->childAt(at) ? control->childAt(at) : control;
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(control, at));
-        QApplication::processEvents();
-        rebind();
-    };
-    const auto won = [this] {
-        std::map<std::string, std::int64_t> out;
-        for (const SpotReplayStore::WinnerPlan& winner : storedPlan().winners)
-            out[winner.playerID] += winner.amountChips;
-        return out;
-    };
     clickSegment(bar->winners(), 2);
     EXPECT_EQ(won(), (std::map<std::string, std::int64_t>{{"BB", 7500}}));
     ASSERT_TRUE(bar->potWinner());
@@ -531,7 +521,7 @@ TEST_F(HandEntryBarTest, TheFrameIsInsetByTheScale)
     }
 }
 
-TEST_F(HandEntryBarTest, RendersTheThreeFacesAndTheGridInBothAppearancesAndTwoScales)
+TEST_F(HandEntryBarTest, RendersTheFacesAndTheGridInBothAppearancesAndTwoScales)
 {
     const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
     ASSERT_TRUE(folder.mkpath(u"."_s));
@@ -545,15 +535,24 @@ TEST_F(HandEntryBarTest, RendersTheThreeFacesAndTheGridInBothAppearancesAndTwoSc
         showdown = HandEntryEngine::advance(showdown, cards);
         showdown = barPlayed(showdown, {Move::checkOrCall(), Move::checkOrCall()});
     }
-    const std::pair<const char*, Plan> faces[] = {{"acting", barTable()}, {"board", board}, {"showdown", showdown}};
+    // Two short all-ins and the big blind marked: the side pot's own question.
+    HandEntrySetup::Setup shortBlinds;
+    shortBlinds.overrides = {{"SB", 40}, {"BB", 25}};
+    Plan sidePot = barPlayed(barTable(shortBlinds), {Move::fold(), Move::fold(), Move::fold(), Move::raiseTo(300),
+                                                     Move::allIn(), Move::allIn(), Move::checkOrCall()});
+    for (int street = 0; street < 3; ++street)
+        sidePot = HandEntryEngine::advance(sidePot, {"7d", "2c", "9s", "Ks", "3h"});
+    sidePot = HandEntryEngine::rebuild(sidePot, {"BB"}, {}, std::nullopt);
+    const std::pair<const char*, Plan> faces[] = {
+        {"acting", barTable()}, {"board", board}, {"showdown", showdown}, {"sidepot", sidePot}};
     for (auto [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
         theme.setMode(mode);
         for (const double ws : {1.0, 1.5}) {
             context->setScale(ws);
             for (const auto& [face, plan] : faces) {
-                session.boardSlots().setBoard(std::string(face) == "showdown"
-                                                  ? std::vector<std::string>{"7d", "2c", "9s", "Ks", "3h"}
-                                                  : std::vector<std::string>{});
+                const bool over = std::string(face) == "showdown" || std::string(face) == "sidepot";
+                session.boardSlots().setBoard(over ? std::vector<std::string>{"7d", "2c", "9s", "Ks", "3h"}
+                                                   : std::vector<std::string>{});
                 place(plan);
                 const bool grid = std::string(face) == "board";
                 if (grid) {
