@@ -8,6 +8,7 @@
 #include "Corvane/app/AppSettings.h"
 #include "Corvane/app/AppVersionLabel.h"
 #include "Corvane/app/CommandBus.h"
+#include "Corvane/app/DelegateServices.h"
 #include "Corvane/app/FirstLaunch.h"
 #include "Corvane/app/QuitSignals.h"
 #include "Corvane/app/RigRun.h"
@@ -194,6 +195,8 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
     mFirstLaunch = std::make_unique<FirstLaunch>(
         mStartup.firstLaunchSheetPending ? FirstLaunch::Step::welcome : FirstLaunch::Step::closed, defaults,
         std::move(firstRun), [](const QUrl& url) { QDesktopServices::openUrl(url); });
+    mFirstLaunch->setOutreach({.usageData = mEnvironment.analytics && mEnvironment.analytics->isActive(),
+                               .updateChecks = mEnvironment.checker && mEnvironment.checker->siteDomain()});
     // The first run seeds the sample with it, and Take the Tour adds it again after a deletion.
     const auto makeSample = [this] {
         return SampleSpot::make(*mExecutor, computeEquityRound, mSpots->analytics(), RangeStore::openRaises());

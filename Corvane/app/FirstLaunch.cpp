@@ -56,6 +56,21 @@ void FirstLaunch::answer(HeardFrom heardFrom)
         mRecording.record(heardFrom);
 }
 
+bool FirstLaunch::hasNoPolicies() const
+{
+    return std::ranges::none_of(legalLinks, [this](LegalLink link) { return legalURL(link).has_value(); });
+}
+
+QString FirstLaunch::noPoliciesLine() const
+{
+    const QString sends = mOutreach.usageData ? u"It sends anonymous usage data, which you can turn off in Settings"_s
+                                              : u"It sends no usage data"_s;
+    const QString checks =
+        mOutreach.updateChecks ? u"asks once a day for the newest version number."_s : u"never checks for updates."_s;
+    const QString join = mOutreach.usageData || mOutreach.updateChecks ? u", and "_s : u" and "_s;
+    return u"This build has no privacy policy or terms to agree to. "_s + sends + join + checks;
+}
+
 void FirstLaunch::openURL(const QUrl& url) const
 {
     const bool legal = std::ranges::any_of(legalLinks, [&](LegalLink link) { return legalURL(link) == url; });

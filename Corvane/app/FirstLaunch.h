@@ -63,6 +63,19 @@ public:
     // Opens a legal page; any other address is left alone.
     void openURL(const QUrl& url) const;
 
+    // What this build sends out: usage data (its analytics client is configured) and update
+    // checks (it has a release feed). Neither until told.
+    struct Outreach {
+        bool usageData = false;
+        bool updateChecks = false;
+    };
+    void setOutreach(Outreach outreach) { mOutreach = outreach; }
+    const Outreach& outreach() const { return mOutreach; }
+    // True when the build has neither legal page to agree to.
+    bool hasNoPolicies() const;
+    // The welcome page's line then: what the build sends and checks, in plain words.
+    QString noPoliciesLine() const;
+
     // Keys whose presence shows that the program has run for this user before.
     static const std::array<QString, 6>& existingUserKeys();
 
@@ -80,6 +93,7 @@ private:
     Recording mRecording;
     UrlOpener mOpenURL;
     QString mSiteRoot;
+    Outreach mOutreach;
     std::optional<HeardFrom> mAnswered;
 };
 

@@ -34,6 +34,21 @@ QString NameCheck::takenName()
     return u"That name is taken."_s;
 }
 
+QString NameCheck::tooLong()
+{
+    return u"Use at most %1 characters."_s.arg(maxLength);
+}
+
+QString NameCheck::cleaned(QStringView name)
+{
+    QString kept;
+    kept.reserve(name.size());
+    for (const QChar c : name)
+        if (c.unicode() >= 0x20 || isLineBreak(c.unicode()))
+            kept.append(c);
+    return trimmed(kept);
+}
+
 QString NameCheck::trimmed(QStringView name)
 {
     // Every character trimmed here lies in the Basic Multilingual Plane, so UTF-16 units do.
@@ -51,7 +66,9 @@ QString NameCheck::problem(QStringView refusedName)
     const QList<uint> codePoints = refusedName.toUcs4();
     const bool blank = std::all_of(codePoints.begin(), codePoints.end(),
                                    [](uint codePoint) { return isWhiteSpace(char32_t(codePoint)); });
-    return blank ? emptyName() : takenName();
+    if (blank)
+        return emptyName();
+    return cleaned(refusedName).size() > maxLength ? tooLong() : takenName();
 }
 
 } // namespace corvane

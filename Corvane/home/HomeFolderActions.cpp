@@ -1,5 +1,6 @@
 #include "Corvane/home/HomeFolderActions.h"
 
+#include "Corvane/app/NameCheck.h"
 #include "Corvane/app/NumberFormat.h"
 #include "Corvane/platform/QStringText.h"
 #include "Corvane/spots/SpotStore.h"
@@ -42,8 +43,8 @@ std::shared_ptr<FolderModel> storedFolder(const Uuid& folderID, SpotStore& store
 
 std::optional<std::string> cleanedName(const QString& name)
 {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
+    const QString trimmed = NameCheck::cleaned(name).trimmed();
+    if (trimmed.isEmpty() || trimmed.size() > NameCheck::maxLength)
         return std::nullopt;
     return trimmed.toStdString();
 }

@@ -30,7 +30,7 @@ std::optional<QString> SaveRangeSheet::save()
         emit changed();
         return std::nullopt;
     }
-    const QString name = NameCheck::trimmed(mName.text());
+    const QString name = NameCheck::cleaned(mName.text());
     if (!mLibrary.save(mRange, name))
         return std::nullopt;
     return savedToast(name);

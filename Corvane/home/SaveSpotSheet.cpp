@@ -104,7 +104,7 @@ bool SaveSpotSheet::save()
         emit changed();
         return false;
     }
-    const QString newName = NameCheck::trimmed(mName.text());
+    const QString newName = NameCheck::cleaned(mName.text());
     if (!tagDraftIsBlank())
         commitTagDraft();
     const std::shared_ptr<FolderModel> folder = listedFolder(mFolderID, mStore);

@@ -262,8 +262,8 @@ bool RangeLibrary::save(const WeightedRange& range, const QString& name)
 
 std::optional<QString> RangeLibrary::validateRename(const std::optional<Uuid>& id, QStringView candidate) const
 {
-    const QString trimmed = NameCheck::trimmed(candidate);
-    if (trimmed.isEmpty())
+    const QString trimmed = NameCheck::cleaned(candidate);
+    if (trimmed.isEmpty() || trimmed.size() > NameCheck::maxLength)
         return NameCheck::problem(trimmed);
     const std::string folded = StoredText::folded(trimmed.toStdString());
     for (const auto& range : mSavedRanges) {
@@ -279,7 +279,7 @@ RangeLibrary::RenameResult RangeLibrary::rename(RangeModel& range, QStringView c
 {
     if (auto problem = validateRename(range.id(), candidate))
         return {std::move(problem), false};
-    const std::string name = NameCheck::trimmed(candidate).toStdString();
+    const std::string name = NameCheck::cleaned(candidate).toStdString();
     if (name == range.name())
         return {};
     const std::string previous = range.name();

@@ -27,6 +27,11 @@ void SettingsUsageData::setSharingEnabled(bool share)
     emit sharingChanged(share);
 }
 
+bool SettingsUsageData::sendsUsageData() const
+{
+    return mAnalytics && mAnalytics->isActive();
+}
+
 void SettingsUsageData::openPrivacyPage() const
 {
     if (mPrivacyPage && mOpenURL)

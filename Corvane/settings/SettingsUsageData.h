@@ -31,6 +31,8 @@ public:
     void setSharingEnabled(bool share);
 
     const std::optional<QUrl>& privacyPage() const { return mPrivacyPage; }
+    // Whether this build sends usage data at all: its analytics client is configured.
+    bool sendsUsageData() const;
     // Opens the privacy page, whatever link asked for it; nothing without one.
     void openPrivacyPage() const;
 

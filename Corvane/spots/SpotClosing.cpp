@@ -1,5 +1,6 @@
 #include "Corvane/spots/SpotClosing.h"
 
+#include "Corvane/app/NameCheck.h"
 #include "Corvane/spots/SpotSession.h"
 
 #include <algorithm>
@@ -42,14 +43,7 @@ bool isPristineDraft(SpotSession& session, const Preferences& defaults)
 
 QString trimmedSpotName(const QString& name)
 {
-    qsizetype begin = 0;
-    qsizetype end = name.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (begin < end && blank(name[begin]))
-        ++begin;
-    while (end > begin && blank(name[end - 1]))
-        --end;
-    return name.mid(begin, end - begin);
+    return NameCheck::cleaned(name);
 }
 
 } // namespace corvane

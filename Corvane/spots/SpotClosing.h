@@ -43,7 +43,8 @@ DraftCloseQuestion draftClosePrompt(const QString& name);
 // name, the Equity cards and the played hand do not count, and neither does the draft flag.
 bool isPristineDraft(SpotSession& session, const Preferences& defaults);
 
-// Trims spaces and tabs from both ends; line breaks stay.
+// The name a spot is given: without control characters but line breaks, trimmed of blanks and
+// tabs at both ends (NameCheck::cleaned).
 QString trimmedSpotName(const QString& name);
 
 } // namespace corvane

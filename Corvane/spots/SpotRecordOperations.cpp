@@ -18,9 +18,11 @@ namespace corvane {
 
 std::optional<QString> SpotStore::nameProblem(const QString& name, const std::optional<Uuid>& excluding) const
 {
-    const QString trimmed = NameCheck::trimmed(name);
+    const QString trimmed = NameCheck::cleaned(name);
     if (trimmed.isEmpty())
         return NameCheck::emptyName();
+    if (trimmed.size() > NameCheck::maxLength)
+        return NameCheck::tooLong();
     if (isNameTaken(trimmed, excluding))
         return NameCheck::takenName();
     return std::nullopt;

@@ -5,7 +5,8 @@
 
 namespace corvane {
 
-// The one cleaning every stored tag list passes through: each tag trimmed, cut to 40
+// The one cleaning every stored tag list passes through: each tag without control characters,
+// trimmed, cut to 40
 // user-perceived characters and trimmed again; empty tags and later ones equal ignoring case
 // are dropped, the first spelling kept.
 std::vector<std::string> normalizedTags(const std::vector<std::string>& tags);

@@ -1,3 +1,4 @@
+#include "Corvane/app/NameCheck.h"
 #include "Corvane/spots/RigsHoldWrites.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/spots/TabManager.h"
@@ -107,7 +108,7 @@ bool TabManager::saveDraft(SpotSession& session, const QString& name, bool closi
         if (const std::shared_ptr<SpotModel> stored = closedSiblingSpot(session))
             return rename(*stored, name);
     const QString trimmed = trimmedSpotName(name);
-    if (trimmed.isEmpty())
+    if (trimmed.isEmpty() || trimmed.size() > NameCheck::maxLength)
         return false;
     if (trimmed == session.name() && !session.isDraft())
         return true;
@@ -128,7 +129,7 @@ bool TabManager::rename(SpotModel& spot, const QString& name)
     if (!mStore)
         return false;
     const QString trimmed = trimmedSpotName(name);
-    if (trimmed.isEmpty())
+    if (trimmed.isEmpty() || trimmed.size() > NameCheck::maxLength)
         return false;
     if (trimmed.toStdString() == spot.name() && !spot.isDraft())
         return true;

@@ -230,13 +230,18 @@ std::optional<Confirmation> UpdateChecker::checkAnswer(const std::optional<QStri
     case Outcome::Kind::failed: {
         const QString message = mSiteDomain
                                     ? *mSiteDomain + u" didn\u2019t answer. Check your connection, then try again."_s
-                                    : u"This build has no release feed to check."_s;
+                                    : noFeedText();
         return Confirmation{u"Corvane couldn\u2019t check for updates"_s, message, ok};
     }
     case Outcome::Kind::upToDate: return Confirmation{u"You\u2019re up to date"_s, newestVersionMessage(running), ok};
     case Outcome::Kind::newer: return std::nullopt;
     }
     return std::nullopt;
+}
+
+QString UpdateChecker::noFeedText()
+{
+    return u"This build has no release feed to check."_s;
 }
 
 QString UpdateChecker::offerCaption(const std::optional<QString>& downloadHost)

@@ -143,6 +143,8 @@ public:
     std::optional<ReleaseInfo> storedRelease() const;
 
     static QString offerCaption(const std::optional<QString>& downloadHost);
+    // What a build without a release feed answers when asked to check.
+    static QString noFeedText();
 
 signals:
     // Any published state changed: the release, the times, the flags, the answer, the note

@@ -252,9 +252,16 @@ void FirstLaunchSheet::applyAppearance()
         colour(*label, hex(Palette::textPrimary, appearance));
     for (QLabel* label : mSecondaryLabels)
         colour(*label, hex(Palette::textSecondary, appearance));
-    mConsent->setText(u"By pressing Continue, you agree to the "_s +
-                      linkRun(u"Privacy Policy"_s, mModel.legalURL(LegalLink::privacy), appearance) + u" and the "_s +
-                      linkRun(u"Terms of Use"_s, mModel.legalURL(LegalLink::terms), appearance) + u"."_s);
+    // A build without legal pages asks for no agreement: it says what it sends instead.
+    if (mModel.hasNoPolicies()) {
+        mConsent->setTextFormat(Qt::PlainText);
+        mConsent->setText(mModel.noPoliciesLine());
+    } else {
+        mConsent->setText(u"By pressing Continue, you agree to the "_s +
+                          linkRun(u"Privacy Policy"_s, mModel.legalURL(LegalLink::privacy), appearance) +
+                          u" and the "_s + linkRun(u"Terms of Use"_s, mModel.legalURL(LegalLink::terms), appearance) +
+                          u"."_s);
+    }
     loadAvatar();
 }
 

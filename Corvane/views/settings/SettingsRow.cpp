@@ -134,7 +134,7 @@ double SettingsRow::labelOpacity() const
 }
 
 MacToggle* settingsRowSwitch(const QString& title, const std::optional<QString>& caption, Binding<bool> binding,
-                             const Theme& theme)
+                             const Theme& theme, const std::optional<QString>& whyDisabled)
 {
     return new MacToggle(std::move(binding),
                          MacToggle::Options{.label = title,
@@ -142,8 +142,8 @@ MacToggle* settingsRowSwitch(const QString& title, const std::optional<QString>&
                                             .size = MacControlSize::regular,
                                             .caption = caption,
                                             .showsLabel = false,
-                                            .isEnabled = true,
-                                            .whyDisabled = std::nullopt,
+                                            .isEnabled = !whyDisabled,
+                                            .whyDisabled = whyDisabled,
                                             .help = std::nullopt},
                          theme);
 }

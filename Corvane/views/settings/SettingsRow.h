@@ -97,9 +97,9 @@ private:
     QWidget* mControl = nullptr;
 };
 
-// The switch of a settings row: regular size, always enabled; the row shows the title and
-// caption, the switch carries them for a screen reader.
+// The switch of a settings row: regular size, enabled unless it is given why not; the row shows
+// the title and caption, the switch carries them for a screen reader.
 MacToggle* settingsRowSwitch(const QString& title, const std::optional<QString>& caption, Binding<bool> binding,
-                             const Theme& theme);
+                             const Theme& theme, const std::optional<QString>& whyDisabled = std::nullopt);
 
 } // namespace corvane

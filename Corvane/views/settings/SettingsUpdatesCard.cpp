@@ -32,6 +32,11 @@ PushButton* updatesCardButton(const QString& title, bool isDefault, std::functio
 
 } // namespace
 
+QString SettingsUpdatesCard::noFeedCaption()
+{
+    return u"This build has no release feed, so Corvane never checks for updates and sends nothing to ask."_s;
+}
+
 SettingsUpdatesCard::SettingsUpdatesCard(UpdateChecker& updates, SettingsUpdates& pane, Options options,
                                          const Theme& theme, QWidget* parent)
     : QWidget(parent), mUpdates(&updates), mPane(&pane), mOptions(std::move(options)), mTheme(theme),
@@ -70,21 +75,25 @@ void SettingsUpdatesCard::rebuild()
         rows.push_back(makeVersionRow());
     if (mOptions.showsAutomatic) {
         const QPointer<UpdateChecker> updates = mUpdates;
-        mSwitch = new MacToggle(Binding<bool>{[updates] { return updates && updates->checksAutomatically(); },
-                                              [updates](const bool& on) {
-                                                  if (updates)
-                                                      updates->setChecksAutomatically(on);
-                                              }},
-                                MacToggle::Options{.label = updatesAutomaticName,
-                                                   .kind = MacToggle::Kind::switch_,
-                                                   .size = MacControlSize::regular,
-                                                   .caption = mOptions.automaticCaption,
-                                                   .showsLabel = false,
-                                                   .isEnabled = true,
-                                                   .whyDisabled = std::nullopt,
-                                                   .help = std::nullopt},
-                                mTheme);
-        mAutomaticRow = new SettingsRow(updatesAutomaticName, mOptions.automaticCaption, true, mSwitch, mTheme);
+        // A build without a release feed has nothing to check: the switch shows off and stays so.
+        const bool hasFeed = updates && updates->siteDomain();
+        const QString caption = hasFeed ? mOptions.automaticCaption : noFeedCaption();
+        mSwitch = new MacToggle(
+            Binding<bool>{[updates] { return updates && updates->siteDomain() && updates->checksAutomatically(); },
+                          [updates](const bool& on) {
+                              if (updates && updates->siteDomain())
+                                  updates->setChecksAutomatically(on);
+                          }},
+            MacToggle::Options{.label = updatesAutomaticName,
+                               .kind = MacToggle::Kind::switch_,
+                               .size = MacControlSize::regular,
+                               .caption = caption,
+                               .showsLabel = false,
+                               .isEnabled = hasFeed,
+                               .whyDisabled = hasFeed ? std::nullopt : std::optional(UpdateChecker::noFeedText()),
+                               .help = std::nullopt},
+            mTheme);
+        mAutomaticRow = new SettingsRow(updatesAutomaticName, caption, hasFeed, mSwitch, mTheme);
         mAutomaticRow->setWash(mOptions.automaticWash);
         rows.push_back(mAutomaticRow);
     }

@@ -53,6 +53,10 @@ public:
     SettingsUpdatesCard(UpdateChecker& updates, SettingsUpdates& pane, Options options, const Theme& theme,
                         QWidget* parent = nullptr);
 
+    // The automatic row's caption in a build without a release feed; its switch stays off,
+    // disabled for UpdateChecker::noFeedText().
+    static QString noFeedCaption();
+
     const SettingsUpdatesState& state() const { return mState; }
     SettingsSection* section() const { return mSection; }
     // The parts shown now; none where they are not.

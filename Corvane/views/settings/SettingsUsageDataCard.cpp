@@ -15,6 +15,11 @@ using namespace Qt::StringLiterals;
 
 namespace corvane {
 
+QString SettingsUsageDataCard::nothingSentText()
+{
+    return u"This build sends no usage data."_s;
+}
+
 SettingsUsageDataCard::SettingsUsageDataCard(SettingsUsageData& model, std::optional<NamedColor> wash,
                                              const Theme& theme, QWidget* parent)
     : QWidget(parent)
@@ -23,12 +28,14 @@ SettingsUsageDataCard::SettingsUsageDataCard(SettingsUsageData& model, std::opti
     const QString title = u"Share anonymous usage data"_s;
     const SettingsWords::Row* row = words.row(title);
     const std::optional<QString> caption = row->captionFor(QString());
+    // A build that sends nothing shows the switch off, and says so under the section.
+    const bool sends = model.sendsUsageData();
     mSwitch = settingsRowSwitch(title, caption,
-                                Binding<bool>{[&model] { return model.isSharingEnabled(); },
+                                Binding<bool>{[&model] { return model.sendsUsageData() && model.isSharingEnabled(); },
                                               [&model](const bool& on) { model.setSharingEnabled(on); }},
-                                theme);
+                                theme, sends ? std::nullopt : std::optional(nothingSentText()));
     connect(&model, &SettingsUsageData::sharingChanged, mSwitch, &MacToggle::refresh);
-    auto* shown = new SettingsRow(title, caption, true, mSwitch, theme);
+    auto* shown = new SettingsRow(title, caption, sends, mSwitch, theme);
     shown->setWash(wash);
 
     // The link's only markup is our own anchor around the escaped words; whatever it asks
@@ -38,10 +45,14 @@ SettingsUsageDataCard::SettingsUsageDataCard(SettingsUsageData& model, std::opti
     mLink->setFont(TypeStyle::body.font());
     mLink->setOpenExternalLinks(false);
     mLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    const auto paint = [this, &theme, &model, linkWords] {
+    // Without a privacy page the line says plainly what the build sends instead.
+    const QString noPage =
+        sends ? u"This build has no privacy policy page."_s : nothingSentText() + u" It has no privacy policy page."_s;
+    const auto paint = [this, &theme, &model, linkWords, noPage] {
         if (!model.privacyPage()) {
             mLink->setTextFormat(Qt::PlainText);
-            mLink->setText(linkWords);
+            mLink->setWordWrap(true);
+            mLink->setText(noPage);
             return;
         }
         mLink->setTextFormat(Qt::RichText);
@@ -52,7 +63,7 @@ SettingsUsageDataCard::SettingsUsageDataCard(SettingsUsageData& model, std::opti
     paint();
     connect(&theme, &Theme::appearanceChanged, mLink, paint);
     connect(mLink, &QLabel::linkActivated, this, [&model](const QString&) { model.openPrivacyPage(); });
-    mLink->setAccessibleName(linkWords);
+    mLink->setAccessibleName(model.privacyPage() ? linkWords : noPage);
 
     mSection = new SettingsSection(row->section, {shown}, nullptr, mLink, theme);
     auto* column = new QVBoxLayout(this);

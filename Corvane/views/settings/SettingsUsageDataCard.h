@@ -23,6 +23,9 @@ public:
     SettingsUsageDataCard(SettingsUsageData& model, std::optional<NamedColor> wash, const Theme& theme,
                           QWidget* parent = nullptr);
 
+    // What the card says of a build that sends no usage data.
+    static QString nothingSentText();
+
     SettingsSection* section() const { return mSection; }
     MacToggle* sharingSwitch() const { return mSwitch; }
     QLabel* privacyLink() const { return mLink; }

@@ -1,3 +1,5 @@
+#include "Corvane/app/NameCheck.h"
+#include "Corvane/home/HomeFolderActions.h"
 #include "Corvane/home/HomeTagRegistry.h"
 #include "Corvane/home/SaveRangeSheet.h"
 #include "Corvane/home/SaveSpotSheet.h"
@@ -15,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace corvane;
@@ -110,6 +114,74 @@ TEST_F(SaveSheetModelsTest, TagsAreCleanedAsStoredAndATypedTagIsKeptOnSave)
     EXPECT_FALSE(draft->isDraft());
     EXPECT_EQ(storedTags(*draft), (std::vector<std::string>{std::string(40, 'x'), "river"}));
     EXPECT_EQ(store->spotModel(*draft->spotID())->name(), "Name");
+}
+
+TEST_F(SaveSheetModelsTest, EveryNameAndTagLosesItsControlCharactersAndANameOver200IsRefused)
+{
+    const QString withNul = u"ab"_s + QChar(u'\0') + u"cd\u0007"_s;
+    const QString longName(10'000, u'n');
+    const QString tooLong = u"Use at most 200 characters."_s;
+    MemoryKeyValueStore legacy;
+    RangeLibrary library(*container, RangeLibrary::StoreCalls::live(), *defaults, legacy);
+    auto draft = saveSheetDraft();
+
+    // Each naming field: what it stores for a name with control characters, and what it says
+    // of one of 10,000 characters.
+    struct Field {
+        const char* name;
+        std::function<std::optional<QString>(const QString& typed)> enter;
+        std::function<QString()> stored;
+    };
+    const Field fields[] = {
+        {"spot name",
+         [&](const QString& typed) -> std::optional<QString> {
+             SaveSpotSheet sheet(*draft, *store, *defaults);
+             sheet.setNameText(typed);
+             if (sheet.save())
+                 return std::nullopt;
+             return sheet.name().problem();
+         },
+         [&] { return QString::fromStdString(store->spotModel(*draft->spotID())->name()); }},
+        {"range name",
+         [&](const QString& typed) -> std::optional<QString> {
+             SaveRangeSheet sheet(library, draft->heroModel(), 0);
+             sheet.setNameText(typed);
+             if (sheet.save())
+                 return std::nullopt;
+             return sheet.name().problem();
+         },
+         [&] { return QString::fromStdString(library.savedRanges().back()->name()); }},
+        {"folder name",
+         [&](const QString& typed) -> std::optional<QString> {
+             if (HomeFolderActions::createFolder(typed, *store))
+                 return std::nullopt;
+             return NameCheck::problem(typed);
+         },
+         [&] { return QString::fromStdString(store->folders().back()->name()); }},
+        {"tag",
+         [&](const QString& typed) -> std::optional<QString> {
+             SaveSpotSheet sheet(*draft, *store, *defaults);
+             sheet.setTagDraft(typed);
+             sheet.commitTagDraft();
+             EXPECT_TRUE(sheet.save());
+             return std::nullopt;
+         },
+         [&] { return QString::fromStdString(store->spotModel(*draft->spotID())->tags().back()); }},
+    };
+    for (const Field& field : fields) {
+        SCOPED_TRACE(field.name);
+        EXPECT_EQ(field.enter(withNul), std::nullopt);
+        EXPECT_EQ(field.stored(), u"abcd"_s);
+        EXPECT_FALSE(field.stored().contains(QChar(u'\0')));
+        if (std::string_view(field.name) == "tag") {
+            // A tag is cut to its first 40 characters rather than refused.
+            EXPECT_EQ(field.enter(longName), std::nullopt);
+            EXPECT_EQ(field.stored(), QString(40, u'n'));
+            continue;
+        }
+        EXPECT_EQ(field.enter(longName), std::optional(tooLong));
+        EXPECT_EQ(field.stored(), u"abcd"_s) << "the refused name left the stored one as it was";
+    }
 }
 
 TEST_F(SaveSheetModelsTest, ADraftCountsOnceAsCreatedAndOnlyTagsNewToTheLibraryCount)

@@ -103,12 +103,54 @@ TEST_F(FirstLaunchSheetView, TheWelcomePageSaysThePromiseAndTheConsent)
     const QLabel* title = sheet->findChildren<QLabel*>().front();
     EXPECT_EQ(title->mapTo(sheet.get(), QPoint()).y(), 28 + 48 + 16);
 
-    // Without a site the link texts are plain words.
+    // Without a site there is nothing to agree to: the line says what the build sends.
     make(FirstLaunch::Step::welcome, ThemeMode::dark, QString());
-    EXPECT_FALSE(sheet->consentLine()->text().contains(u"<a"_s));
+    EXPECT_EQ(sheet->consentLine()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(sheet->consentLine()->text(), u"This build has no privacy policy or terms to agree to. It sends no "
+                                            u"usage data and never checks for updates."_s);
     EXPECT_EQ(sheet->avatarVariant(), u"ink"_s);
     EXPECT_FALSE(brandAvatarURL(u"missing"_s));
     EXPECT_TRUE(brandAvatarURL(u"ink"_s));
+}
+
+TEST_F(FirstLaunchSheetView, ABuildWithoutASiteSaysWhatItSendsAndChecks)
+{
+    struct Case {
+        FirstLaunch::Outreach outreach;
+        QString line;
+    };
+    const QString opening = u"This build has no privacy policy or terms to agree to. "_s;
+    const Case cases[] = {
+        {{false, false}, opening + u"It sends no usage data and never checks for updates."_s},
+        {{true, false},
+         opening +
+             u"It sends anonymous usage data, which you can turn off in Settings, and never checks for updates."_s},
+        {{false, true}, opening + u"It sends no usage data, and asks once a day for the newest version number."_s},
+        {{true, true},
+         opening + u"It sends anonymous usage data, which you can turn off in Settings, and asks once a "
+                   u"day for the newest version number."_s},
+    };
+    for (const Case& c : cases) {
+        FirstLaunch launch(FirstLaunch::Step::welcome, *defaults, {}, {}, QString());
+        launch.setOutreach(c.outreach);
+        EXPECT_TRUE(launch.hasNoPolicies());
+        EXPECT_EQ(launch.noPoliciesLine(), c.line);
+    }
+    FirstLaunch sited(FirstLaunch::Step::welcome, *defaults, {}, {}, firstLaunchSiteRoot);
+    EXPECT_FALSE(sited.hasNoPolicies());
+
+    const QDir folder(QStringLiteral(CORVANE_RENDER_DIR));
+    ASSERT_TRUE(folder.mkpath(u"."_s));
+    for (const auto& [mode, name] : {std::pair{ThemeMode::light, u"light"_s}, std::pair{ThemeMode::dark, u"dark"_s}})
+        for (const int scale : {1, 2}) {
+            make(FirstLaunch::Step::welcome, mode, QString());
+            QImage image(sheet->size() * scale, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(scale);
+            image.fill(mode == ThemeMode::light ? Qt::white : QColor(0x1B2026));
+            // The panel paints the surface under the sheet.
+            sheet->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            EXPECT_TRUE(image.save(folder.filePath(u"first-launch-no-site-%1@%2.png"_s.arg(name).arg(scale))));
+        }
 }
 
 TEST_F(FirstLaunchSheetView, ReturnOnTheWelcomeShowsTheQuestionWithItsChipsInTwoColumns)

@@ -8,6 +8,7 @@
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/platform/Preferences.h"
+#include "Corvane/settings/SettingsUpdates.h"
 #include "Corvane/settings/SettingsUsageData.h"
 #include "Corvane/spots/UndoCenter.h"
 #include "Corvane/views/ranges/StrengthGroupsEditorPanel.h"
@@ -40,11 +41,12 @@ namespace {
 
 class RecordingAnalyticsClient final : public AnalyticsClient {
 public:
-    bool isActive() const override { return true; }
+    bool isActive() const override { return active; }
     void recordAppOpenIfNewDay() override {}
     void flushAfterLastRecording(std::chrono::milliseconds) override {}
     void setSharesUsageData(bool share) override { shares.push_back(share); }
     std::vector<bool> shares;
+    bool active = true;
 };
 
 class PrivacyUpdatesPaneTest : public GuiTest {
@@ -160,12 +162,63 @@ TEST_F(PrivacyUpdatesPaneTest, TheUsageCardsWordsAndItsLinkOpenOnlyThePrivacyPag
     emit link->linkActivated(u"https://elsewhere.example/"_s);
     EXPECT_EQ(opened, std::vector<QUrl>{QUrl(u"https://corvane.example/privacy"_s)});
 
-    // No address: the words alone.
+    // No address: a plain line that says there is no page.
     SettingsUsageData without(
         *defaults, client, [this](const QUrl& url) { opened.push_back(url); }, std::nullopt);
     SettingsUsageDataCard plain(without, std::nullopt, theme);
     EXPECT_EQ(plain.privacyLink()->textFormat(), Qt::PlainText);
-    EXPECT_EQ(plain.privacyLink()->text(), u"Privacy policy"_s);
+    EXPECT_EQ(plain.privacyLink()->text(), u"This build has no privacy policy page."_s);
+}
+
+TEST_F(PrivacyUpdatesPaneTest, ABuildThatSendsOrChecksNothingSaysSoAndShowsItsSwitchesOffAndDisabled)
+{
+    // The usage-data card, by what the build sends and whether it has a privacy page.
+    struct Case {
+        bool sends;
+        bool page;
+        QString footer;
+    };
+    const Case cases[] = {
+        {true, true, u"Privacy policy"_s},
+        {true, false, u"This build has no privacy policy page."_s},
+        {false, false, u"This build sends no usage data. It has no privacy policy page."_s},
+        {false, true, u"Privacy policy"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.footer + (c.sends ? u" / sends"_s : u" / silent"_s)).toStdString());
+        auto silent = std::make_shared<RecordingAnalyticsClient>();
+        silent->active = c.sends;
+        SettingsUsageData model(
+            *defaults, silent, [](const QUrl&) {},
+            c.page ? std::optional(QUrl(u"https://corvane.example/privacy"_s)) : std::nullopt);
+        SettingsUsageDataCard card(model, std::nullopt, theme);
+        EXPECT_EQ(card.sharingSwitch()->options().isEnabled, c.sends);
+        EXPECT_EQ(card.sharingSwitch()->isChecked(), c.sends) << "sharing is on by default";
+        EXPECT_EQ(card.sharingSwitch()->options().whyDisabled,
+                  c.sends ? std::nullopt : std::optional(u"This build sends no usage data."_s));
+        EXPECT_TRUE(card.privacyLink()->text().contains(c.footer));
+        EXPECT_EQ(card.privacyLink()->accessibleName(), c.page ? u"Privacy policy"_s : c.footer);
+    }
+
+    // The automatic check of a build without a release feed: off, disabled, and saying why.
+    updatestest::UpdateCheckerRig noSite(u"1.3"_s, std::nullopt);
+    UpdateChecker& unfed = noSite.make();
+    ASSERT_TRUE(unfed.checksAutomatically()) << "the stored default is on";
+    SettingsUpdates answers(unfed);
+    SettingsUpdatesCard card(unfed, answers, {}, theme);
+    ASSERT_TRUE(card.automaticSwitch());
+    EXPECT_FALSE(card.automaticSwitch()->isChecked());
+    EXPECT_FALSE(card.automaticSwitch()->options().isEnabled);
+    EXPECT_EQ(card.automaticSwitch()->options().whyDisabled, u"This build has no release feed to check."_s);
+    EXPECT_EQ(card.automaticRow()->caption()->text(), SettingsUpdatesCard::noFeedCaption());
+    QTest::mouseClick(card.automaticSwitch(), Qt::LeftButton);
+    EXPECT_FALSE(card.automaticSwitch()->isChecked());
+
+    // With a feed the switch is the stored flag's, and can be turned off.
+    openPrivacy();
+    MacToggle* fed = updatesCard()->automaticSwitch();
+    EXPECT_TRUE(fed->isChecked());
+    EXPECT_TRUE(fed->options().isEnabled);
 }
 
 TEST_F(PrivacyUpdatesPaneTest, AQueryKeepsOnlyTheRowsItMatchesWashed)

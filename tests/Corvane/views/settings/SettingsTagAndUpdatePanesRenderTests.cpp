@@ -125,6 +125,19 @@ TEST_F(TagAndUpdatePanesRender, TheHomeAndPrivacyPanesTheirStatesAndAlertsInLigh
             view->setQuery(u"automatically"_s);
             save(u"privacy-washed"_s);
             view->setQuery(QString());
+
+            // A build without a site: no release feed to check and no usage data to send.
+            updatestest::UpdateCheckerRig unfedRig(u"1.3"_s, std::nullopt);
+            SettingsUsageData silent(*defaults, nullptr, {}, std::nullopt);
+            delete view;
+            view = new CorvaneSettingsView({*defaults, theme, QString()});
+            layout->addWidget(view);
+            installSettingsPanes(
+                *view, settings,
+                {.spots = store.get(), .undo = nullptr, .updates = &unfedRig.make(), .usageData = &silent});
+            view->choosePane(SettingsPane::privacyUpdates);
+            save(u"privacy-no-site"_s);
+            delete view;
         }
     }
 }
