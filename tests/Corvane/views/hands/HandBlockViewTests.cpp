@@ -282,9 +282,10 @@ protected:
         QApplication::processEvents();
     }
 
-    void chooseMode(int segment)
+    void chooseMode(int segment) { chooseMode(*view, segment); }
+    void chooseMode(HandBlockView& block, int segment)
     {
-        SegmentedControl* control = view->modeControl();
+        SegmentedControl* control = block.modeControl();
         const QPoint at = control->segmentRects()[std::size_t(segment)].center().toPoint();
         QWidget* target = control->childAt(at) ? control->childAt(at) : control;
         click(target, target->mapFrom(control, at));
@@ -964,17 +965,16 @@ void idleFor(int milliseconds)
 TEST_F(HandBlockWidgetTest, AnIdleBlockInEachModeDoesNoWork)
 {
     // One block per mode side by side, the table's with its felt and rail.
-    std::vector<HandBlockView*> blocks{view};
-    for (const char* mode : {"table", "line"}) {
-        defaults->setString(handBlockViewModeKey, QString::fromLatin1(mode));
-        blocks.push_back(makeView());
-    }
+    std::vector<HandBlockView*> blocks{view, makeView(), makeView()};
     window->resize(3 * 520, 900);
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         blocks[i]->setGeometry(int(i) * 520, 0, 520, 900);
         static_cast<QWidget*>(blocks[i])->show();
     }
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    chooseMode(*blocks[1], 1);
+    chooseMode(*blocks[2], 2);
+    chooseMode(*blocks[0], 0);
     EXPECT_EQ(blocks[1]->mode(), HandBlockViewMode::table);
     EXPECT_EQ(blocks[2]->mode(), HandBlockViewMode::line);
     ASSERT_TRUE(blocks[1]->felt() && blocks[1]->felt()->isVisible());
