@@ -57,9 +57,7 @@ void checkFiles(const std::vector<QUrl>& files, const std::vector<FolderEntry>& 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const fuzz::ScratchFolder scratch;
-    static int count = 0;
-    const fs::path home = scratch.path() / std::to_string(++count);
+    const fs::path home = fuzz::inputFolder();
     const fs::path folder = home / "drop";
     fs::create_directories(folder);
 

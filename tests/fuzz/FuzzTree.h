@@ -28,6 +28,17 @@ inline std::string entryName(std::string_view text, const std::string& fallback)
     return name;
 }
 
+// A new, empty folder for one input under the run's scratch folder, so that no two inputs
+// share a file.
+inline std::filesystem::path inputFolder()
+{
+    static const ScratchFolder scratch;
+    static int count = 0;
+    const std::filesystem::path folder = scratch.path() / std::to_string(++count);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
 // What stands at each path under a folder, links not followed: its kind, a link's target, a
 // small file's bytes, a large one's size. Two snapshots are equal when nothing under the
 // folder was made, removed, renamed or changed.

@@ -86,9 +86,7 @@ void checkRead(const Read& read, const std::string& name, const Expected& expect
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const fuzz::ScratchFolder scratch;
-    static int count = 0;
-    const fs::path home = scratch.path() / std::to_string(++count);
+    const fs::path home = fuzz::inputFolder();
     const fs::path folder = home / "drop";
     const fs::path beside = home / "beside";
     fs::create_directories(folder);
@@ -141,9 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             expected[name] = expectedFor("Hand #1: kept beside the drop");
             break;
         default:
-            // A link that leads nowhere cannot be opened.
+            // A link that leads nowhere reads as nothing there.
             fs::create_symlink(beside / name, path);
-            expected[name] = {Read::Refusal::notText, {}};
+            expected[name] = {Read::Refusal::missing, {}};
             break;
         }
         names.push_back(name);

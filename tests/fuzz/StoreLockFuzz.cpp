@@ -33,9 +33,7 @@ std::unique_ptr<StoreLock> acquired(StoreLock::Outcome outcome)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const fuzz::ScratchFolder scratch;
-    static int count = 0;
-    const fs::path home = scratch.path() / std::to_string(++count);
+    const fs::path home = fuzz::inputFolder();
     const fs::path beside = home / "beside";
     fs::create_directories(beside);
     std::ofstream(beside / "target", std::ios::binary) << "kept";

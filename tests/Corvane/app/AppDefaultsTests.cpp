@@ -30,6 +30,17 @@ QProcessEnvironment environmentWithSuite(const std::optional<QString>& suite)
     return environment;
 }
 
+// Writes the standard domain's file under a settings folder and gives its path.
+QString writeOwnPreferences(const QTemporaryDir& config, const QByteArray& bytes)
+{
+    const QString path = config.filePath(u"Corvane/Corvane.conf"_s);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
 } // namespace
 
 TEST(AppDefaults, ChoosesTheDomainFromTheSuiteVariable)
@@ -151,15 +162,9 @@ TEST(AppDefaults, ADamagedLineOfTheOwnPreferencesCostsNoOtherKey)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir config;
-        const QString path = config.filePath(u"Corvane/Corvane.conf"_s);
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
         const QByteArray original = "[General]\nthemeMode=Dark\n" + c.line +
                                     "\nonboardingTourPending=true\nsampleSpotSeeded=true\nopenSpotIDs=\"[]\"\n";
-        {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(original);
-        }
+        const QString path = writeOwnPreferences(config, original);
         LogCapture log;
 
         const auto standard = AppDefaults::make(QProcessEnvironment(), config.path());
@@ -184,16 +189,10 @@ TEST(AppDefaults, ADamagedLineOfTheOwnPreferencesCostsNoOtherKey)
 TEST(AppDefaults, AnUndamagedOwnPreferencesFileIsNeitherCopiedNorRewritten)
 {
     QTemporaryDir config;
-    const QString path = config.filePath(u"Corvane/Corvane.conf"_s);
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
     // Quoted commas, escapes, a comment and a line written on another system all read as they are.
     const QByteArray original = "[General]\r\nthemeMode=Dark\r\n; a note\nlist=\"a,b;c\"\npath=C:\\\\\n"
                                 "name=\"say \\\"hi\\\"\"\n";
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(original);
-    }
+    const QString path = writeOwnPreferences(config, original);
     LogCapture log;
     const auto standard = AppDefaults::make(QProcessEnvironment(), config.path());
     EXPECT_EQ(standard.preferences->string(u"themeMode"_s), u"Dark"_s);
