@@ -108,6 +108,8 @@ public:
     RangeStore& rangeStore() { return *mRangeStore; }
     RangeLibrary& rangeLibrary() { return *mLibrary; }
     SpotStore& spots() { return *mSpots; }
+    // The background workers the views' work runs on.
+    ThreadPool& pool() { return *mPool; }
     StoreBandModel& storeBand() { return *mBand; }
     FileChooser* fileChooser() const { return mEnvironment.fileChooser.get(); }
     // The run's one block-visibility model, over its preferences domain.

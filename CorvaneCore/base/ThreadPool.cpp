@@ -37,9 +37,20 @@ void ThreadPool::work(std::stop_token stop)
                 return;
             job = std::move(mJobs.front());
             mJobs.pop_front();
+            ++mRunning;
         }
         job();
+        // The job's captures go before it counts as done.
+        job = nullptr;
+        std::lock_guard lock(mMutex);
+        --mRunning;
     }
+}
+
+bool ThreadPool::isIdle()
+{
+    std::lock_guard lock(mMutex);
+    return mJobs.empty() && mRunning == 0;
 }
 
 PoolExecutor::~PoolExecutor()

@@ -30,6 +30,8 @@ public:
 
     void submit(Job job);
     unsigned size() const { return static_cast<unsigned>(mWorkers.size()); }
+    // No job queued and none running.
+    bool isIdle();
 
     // Calls fn(i) for every i in [0, count), spread over the workers and the calling
     // thread, and returns when all calls are done. Safe to call from a worker.
@@ -42,6 +44,7 @@ private:
     std::mutex mMutex;
     std::condition_variable_any mWake;
     std::deque<Job> mJobs;
+    int mRunning = 0;
     std::vector<std::jthread> mWorkers;
 };
 

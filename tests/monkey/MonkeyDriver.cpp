@@ -1,14 +1,22 @@
 #include "tests/monkey/MonkeyDriver.h"
 
+#include "Corvane/app/SettingsPane.h"
+#include "Corvane/components/design/SegmentedControl.h"
+#include "Corvane/views/hands/HandBlockView.h"
+#include "Corvane/views/settings/CorvaneSettingsView.h"
+#include "tests/monkey/RunClock.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QShortcut>
 #include <QTest>
+#include <QThread>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
@@ -75,7 +83,9 @@ const std::array<Qt::KeyboardModifiers, 6> modifierChoices{
 
 // Letters, digits and what range strings are written with.
 constexpr std::string_view typedCharacters = "abcdefghijklmnopqrstuvwxyzAKQJT0123456789+-,.:%*@ ";
-const std::array<Qt::Key, 4> typedKeys{Qt::Key_Return, Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Backspace};
+// Escape comes last: a dialog's own keys leave it out, so that a sheet lasts long enough to be
+// worked through.
+const std::array<Qt::Key, 4> typedKeys{Qt::Key_Return, Qt::Key_Tab, Qt::Key_Backspace, Qt::Key_Escape};
 
 // Keys everybody tries beside the menus' own.
 const std::array<QKeySequence::StandardKey, 12> standardShortcuts{
@@ -115,6 +125,19 @@ bool insideScrollArea(const QWidget& widget)
             return true;
     return false;
 }
+
+// Counts the events delivered while it is installed on the application.
+class DeliveryCount final : public QObject {
+public:
+    int delivered = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent*) override
+    {
+        ++delivered;
+        return false;
+    }
+};
 
 bool quits(const QKeySequence& sequence)
 {
@@ -174,8 +197,9 @@ void stopWatching()
     watching = false;
 }
 
-Driver::Driver(QWidget& mainWindow, std::uint64_t seed, int events, std::function<void()> finished)
-    : mMainWindow(&mainWindow), mRandom(seed), mAnswerRandom(seed + 1), mEvents(events), mFinished(std::move(finished))
+Driver::Driver(QWidget& mainWindow, std::uint64_t seed, int events, std::function<bool()> busy,
+               std::function<void()> finished)
+    : mMainWindow(&mainWindow), mRandom(seed), mEvents(events), mBusy(std::move(busy)), mFinished(std::move(finished))
 {
     mTimer.setInterval(0);
     connect(&mTimer, &QTimer::timeout, this, &Driver::tick);
@@ -212,9 +236,31 @@ std::string Driver::lastEvent()
 
 void Driver::start()
 {
-    mStarted = std::chrono::steady_clock::now();
     mTimer.start();
     answerTick();
+}
+
+void Driver::settle()
+{
+    // The background work runs out first, then what it and the last events posted, step by
+    // step, until a turn delivers nothing. The limits are for posted events that never run out
+    // and, on the machine's clock, a job that never ends.
+    const auto limit = realTime() + hangLimit();
+    DeliveryCount count;
+    for (int turn = 0; turn < settleTurns; ++turn) {
+        while (mBusy && mBusy() && realTime() < limit) {
+            std::this_thread::sleep_for(100us);
+            ++heartbeat;
+        }
+        count.delivered = 0;
+        QCoreApplication::instance()->installEventFilter(&count);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::instance()->removeEventFilter(&count);
+        if (count.delivered == 0 && !(mBusy && mBusy()))
+            return;
+        if (realTime() >= limit)
+            return;
+    }
 }
 
 void Driver::answerTick()
@@ -225,22 +271,42 @@ void Driver::answerTick()
     // set before this one may open a loop of its own.
     QTimer::singleShot(10, this, &Driver::answerTick);
     ++heartbeat;
-    if (mChecking || mDepth == 0) {
-        mStuckLooks = 0;
+    // Only a loop an event of ours opened waits here; everything else waits for the next tick.
+    if (mChecking || mDepth == 0 || QThread::currentThread()->loopLevel() <= mBaseLoopLevel)
+        return;
+    settle();
+    QWidget* waiting =
+        QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+    if (waiting && mDepth < 6 && mFigures.events < mEvents) {
+        sendOne(*waiting);
         return;
     }
-    // An event of ours opened something that waits for a person.
-    if (QApplication::activePopupWidget() || QApplication::activeModalWidget() || ++mStuckLooks > 20) {
-        mStuckLooks = 0;
-        answerWaiting();
+    ++mFigures.answers;
+    if (waiting) {
+        answer();
+        return;
     }
+    // A loop of its own with nothing on screen, as a drag holds: let go of the mouse and press
+    // Escape, as a person would.
+    note("ending a waiting loop");
+    QPointer<QWindow> focus = QGuiApplication::focusWindow();
+    if (focus)
+        QTest::mouseRelease(focus, Qt::LeftButton);
+    if (focus)
+        pressAndRelease(focus, Qt::Key_Escape, Qt::NoModifier);
 }
 
 void Driver::tick()
 {
     ++heartbeat;
+    if (mBaseLoopLevel < 0)
+        mBaseLoopLevel = QThread::currentThread()->loopLevel();
     if (mDone || mChecking || mDepth > 0)
         return;
+    settle();
+    // A person's pace on the run's clock, so the window's timers fire between events as they
+    // would.
+    advanceRunClock(eventPace);
     if (mFigures.events >= mEvents) {
         mDone = true;
         mTimer.stop();
@@ -269,9 +335,11 @@ QWidget* Driver::randomTop()
         return popup;
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
+    // A tool tip comes and goes with the clock and takes no input.
     std::vector<QWidget*> others;
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget != mMainWindow && widget->isVisible() && widget->windowHandle())
+        if (widget != mMainWindow && widget->isVisible() && widget->windowHandle() &&
+            widget->windowType() != Qt::ToolTip && !widget->testAttribute(Qt::WA_TransparentForMouseEvents))
             others.push_back(widget);
     if (!others.empty() && pick(5) == 0)
         return others[pick(static_cast<int>(others.size()))];
@@ -280,7 +348,26 @@ QWidget* Driver::randomTop()
 
 QPoint Driver::randomPoint(const QWidget& top)
 {
-    return {pick(std::max(1, top.width())), pick(std::max(1, top.height()))};
+    const QRect bounds = top.rect();
+    // Half the time a point of a random widget that shows, so that small controls get their share.
+    if (pick(2) == 0) {
+        std::vector<QRect> shown;
+        for (const QWidget* widget : top.findChildren<QWidget*>()) {
+            if (!widget->isVisible() || widget->testAttribute(Qt::WA_TransparentForMouseEvents))
+                continue;
+            const QRect visible = widget->visibleRegion().boundingRect();
+            if (visible.isEmpty())
+                continue;
+            const QRect placed = QRect(widget->mapTo(&top, visible.topLeft()), visible.size()) & bounds;
+            if (!placed.isEmpty())
+                shown.push_back(placed);
+        }
+        if (!shown.empty()) {
+            const QRect& chosen = shown[pick(static_cast<int>(shown.size()))];
+            return {chosen.x() + pick(chosen.width()), chosen.y() + pick(chosen.height())};
+        }
+    }
+    return {pick(std::max(1, bounds.width())), pick(std::max(1, bounds.height()))};
 }
 
 Qt::KeyboardModifiers Driver::randomModifiers()
@@ -322,9 +409,16 @@ void Driver::sendOne(QWidget& top)
     mTop = &top;
     ++mFigures.events;
     ++mDepth;
+    const bool waits = &top == QApplication::activePopupWidget() || &top == QApplication::activeModalWidget();
     const QPoint at = randomPoint(top);
     const int roll = pick(100);
-    if (roll < 40) {
+    // Keys go where the focus is; the rest to the point.
+    count(top, roll < 68 ? top.childAt(at) : QApplication::focusWidget());
+    // A menu is answered often, a dialog seldom: its own buttons close it too.
+    if (waits && pick(&top == QApplication::activePopupWidget() ? 12 : 40) == 0) {
+        ++mFigures.answers;
+        answer();
+    } else if (roll < 40) {
         click(*window, at);
     } else if (roll < 48) {
         const Qt::KeyboardModifiers modifiers = randomModifiers();
@@ -337,13 +431,41 @@ void Driver::sendOne(QWidget& top)
     } else if (roll < 68) {
         note("hover", at);
         QTest::mouseMove(window, at);
-    } else if (roll < 88) {
+    } else if (roll < 86) {
         type(*window);
-    } else {
+    } else if (roll < 96) {
         shortcut(*window);
+    } else {
+        menuItem();
     }
     mTop = outerTop;
     --mDepth;
+}
+
+void Driver::count(const QWidget& top, const QWidget* target)
+{
+    std::string window = top.metaObject()->className();
+    if (&top != mMainWindow && !top.windowTitle().isEmpty())
+        window += " \"" + top.windowTitle().toStdString() + "\"";
+    ++mFigures.byWindow[window];
+    // The hands' views by class, the Hand block's note and mode row, the Settings panes by name.
+    std::set<std::string> parts;
+    bool inModeControl = false;
+    for (const QWidget* at = target; at; at = at->isWindow() ? nullptr : at->parentWidget()) {
+        const std::string name = at->metaObject()->className();
+        for (const char* shown : {"corvane::Hand", "corvane::HHImport", "corvane::AliasRename"})
+            if (name.starts_with(shown))
+                parts.insert(name.substr(std::strlen("corvane::")));
+        inModeControl = inModeControl || qobject_cast<const corvane::SegmentedControl*>(at);
+        if (at->accessibleName() == corvane::HandBlockView::noteLabel)
+            parts.insert("HandBlockView note");
+        if (inModeControl && qobject_cast<const corvane::HandBlockView*>(at))
+            parts.insert("HandBlockView modes");
+        if (const auto* settings = qobject_cast<const corvane::CorvaneSettingsView*>(at))
+            parts.insert("Settings " + std::string(corvane::rawValue(settings->pane())));
+    }
+    for (const std::string& part : parts)
+        ++mFigures.byPart[part];
 }
 
 void Driver::click(QWindow& window, QPoint at)
@@ -389,9 +511,11 @@ void Driver::type(QWindow& window)
     noteKeys("typing");
     QPointer<QWindow> target = QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : &window;
     const int count = pick(8) + 1;
+    const bool inDialog = QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+    const int keys = static_cast<int>(typedKeys.size()) - (inDialog ? 1 : 0);
     for (int index = 0; index < count && target; ++index) {
         if (pick(6) == 0)
-            pressAndRelease(target, typedKeys[pick(static_cast<int>(typedKeys.size()))], Qt::NoModifier);
+            pressAndRelease(target, typedKeys[pick(keys)], Qt::NoModifier);
         else
             pressAndRelease(target, typedCharacters[pick(static_cast<int>(typedCharacters.size()))]);
     }
@@ -433,45 +557,58 @@ void Driver::shortcut(QWindow& window)
     pressAndRelease(target, combination.key(), combination.keyboardModifiers());
 }
 
-void Driver::answerWaiting()
-{
-    ++mFigures.answers;
-    // Answers come as the clock allows, so they and the input they send draw on numbers of their
-    // own and leave the main input as the seed gives it.
-    std::mt19937_64* const outer = std::exchange(mDraw, &mAnswerRandom);
-    answer();
-    mDraw = outer;
-}
-
 void Driver::answer()
 {
-    QWidget* popup = QApplication::activePopupWidget();
-    QWidget* modal = QApplication::activeModalWidget();
-    QWidget* waiting = popup ? popup : modal;
-    if (waiting && mDepth < 6 && pick(3) != 0 && mFigures.events < mEvents) {
-        sendOne(*waiting);
+    QWidget* waiting =
+        QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+    if (!waiting)
         return;
+    note("answering a waiting window");
+    auto* box = qobject_cast<QMessageBox*>(waiting);
+    const auto buttons = box ? box->buttons() : QList<QAbstractButton*>{};
+    if (!buttons.isEmpty())
+        buttons[pick(static_cast<int>(buttons.size()))]->click();
+    else if (auto* dialog = qobject_cast<QDialog*>(waiting))
+        dialog->reject();
+    else
+        waiting->close();
+}
+
+std::vector<QAction*> menuItems(const QWidget& mainWindow)
+{
+    std::vector<QAction*> items;
+    std::vector<QAction*> open;
+    for (const QMenuBar* bar : mainWindow.findChildren<QMenuBar*>()) {
+        const QList<QAction*> menus = bar->actions();
+        open.insert(open.end(), menus.rbegin(), menus.rend());
     }
-    if (waiting) {
-        note("answering a waiting window");
-        auto* box = qobject_cast<QMessageBox*>(waiting);
-        const auto buttons = box ? box->buttons() : QList<QAbstractButton*>{};
-        if (!buttons.isEmpty())
-            buttons[pick(static_cast<int>(buttons.size()))]->click();
-        else if (auto* dialog = qobject_cast<QDialog*>(waiting))
-            dialog->reject();
-        else
-            waiting->close();
+    while (!open.empty()) {
+        QAction* action = open.back();
+        open.pop_back();
+        if (!action->isEnabled() || !action->isVisible() || action->isSeparator() || action->signalsBlocked())
+            continue;
+        if (QMenu* menu = action->menu()) {
+            // What opening the menu does first: its items' states follow the window.
+            emit menu->aboutToShow();
+            const QList<QAction*> inside = menu->actions();
+            open.insert(open.end(), inside.rbegin(), inside.rend());
+        } else {
+            items.push_back(action);
+        }
+    }
+    return items;
+}
+
+void Driver::menuItem()
+{
+    // As a person picks an item of the menu bar's menus and their submenus.
+    const std::vector<QAction*> items = mMainWindow ? menuItems(*mMainWindow) : std::vector<QAction*>{};
+    if (items.empty())
         return;
-    }
-    // A loop of its own with nothing on screen, as a drag holds: let go of the mouse and press
-    // Escape, as a person would.
-    note("ending a waiting loop");
-    QPointer<QWindow> focus = QGuiApplication::focusWindow();
-    if (focus)
-        QTest::mouseRelease(focus, Qt::LeftButton);
-    if (focus)
-        pressAndRelease(focus, Qt::Key_Escape, Qt::NoModifier);
+    QAction* chosen = items[pick(static_cast<int>(items.size()))];
+    const QByteArray text = chosen->text().toUtf8();
+    noteKeys(text.constData());
+    chosen->trigger();
 }
 
 void Driver::closeWaiting()
@@ -498,34 +635,31 @@ void Driver::check()
     note("checking");
 
     bool answered = false;
-    QElapsedTimer answer;
-    answer.start();
+    const auto asked = realTime();
     QMetaObject::invokeMethod(
         this, [&answered] { answered = true; }, Qt::QueuedConnection);
-    const bool inTime = QTest::qWaitFor(
-        [&] {
-            ++heartbeat;
-            return answered;
-        },
-        static_cast<int>(hangLimit().count()));
-    const auto took = std::chrono::milliseconds(answer.elapsed());
-    mFigures.slowestAnswer = std::max(mFigures.slowestAnswer, took);
+    // Turn by turn: the run's clock does not run out, so the limit is the machine's.
+    while (!answered && realTime() - asked < hangLimit()) {
+        QCoreApplication::processEvents();
+        ++heartbeat;
+    }
+    const bool inTime = answered;
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(realTime() - asked);
+    mTiming.slowestAnswer = std::max(mTiming.slowestAnswer, took);
     if (!inTime)
         mFaults.push_back("the event loop did not answer within " + std::to_string(hangLimit().count()) +
                           " ms at event " + std::to_string(mFigures.events));
-    else if (took > lateAnswer) {
-        ++mFigures.lateAnswers;
-        std::printf("monkey: the event loop answered in %lld ms at event %d\n", static_cast<long long>(took.count()),
-                    mFigures.events);
-    }
+    else if (took > lateAnswer)
+        ++mTiming.lateAnswers;
 
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (!top->isVisible())
             continue;
         const QRect bounds = top->rect();
         for (QWidget* widget : top->findChildren<QWidget*>()) {
-            // A shadow behind a panel, taking no input, may spread past the window's edge.
-            if (!widget->isVisible() || !isOurs(*widget) || insideScrollArea(*widget) ||
+            // A shadow behind a panel, taking no input, may spread past the window's edge; a
+            // window of its own among the children (a panel's dialog) is checked as a window.
+            if (!widget->isVisible() || widget->window() != top || !isOurs(*widget) || insideScrollArea(*widget) ||
                 widget->testAttribute(Qt::WA_TransparentForMouseEvents))
                 continue;
             const QRect placed(widget->mapTo(top, QPoint(0, 0)), widget->size());
@@ -544,9 +678,8 @@ void Driver::check()
         }
     }
 
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - mStarted).count();
-    std::printf("monkey: %d of %d events, %.1f s, slowest answer %lld ms\n", mFigures.events, mEvents, seconds,
-                static_cast<long long>(mFigures.slowestAnswer.count()));
+    // The clock's figures come once, at the end: these lines are the same for a seed.
+    std::printf("monkey: %d of %d events, %d answered\n", mFigures.events, mEvents, mFigures.answers);
     std::fflush(stdout);
     mChecking = false;
 }

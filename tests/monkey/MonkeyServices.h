@@ -26,8 +26,10 @@ private:
     int mOpened = 0;
 };
 
-// Answers the file dialogs in the throwaway folder: a cancel, or one of its files for an open
-// (a range file of noise, an empty file, a few lines of text), or a new name for a save.
+// Answers the file dialogs in the throwaway folder: a cancel, or one of its files for an open,
+// or a new name for a save. A hand history's dialog mostly gets an export of several hands that
+// reach the river and go all in, else, as a range's does, a range file of noise, an empty file
+// or a hand cut off after its first lines.
 class FolderFileChooser final : public corvane::FileChooser {
 public:
     FolderFileChooser(const QString& folder, std::uint64_t seed) : mFolder(folder), mRandom(seed)
@@ -39,11 +41,14 @@ public:
         write(QStringLiteral("noise.crange"), QByteArray::fromStdString(noise));
         write(QStringLiteral("empty.txt"), {});
         write(QStringLiteral("hands.txt"), "PokerStars Hand #1: Hold'em No Limit ($0.05/$0.10)\nSeat 1: Hero\n\n");
+        QFile::copy(QStringLiteral(CORVANE_SOURCE_DIR "/tests/data/hand-histories/session-export.txt"),
+                    mFolder + QStringLiteral("/session-export.txt"));
     }
 
     void choose(QWidget& window, const corvane::FileChoice& choice, Chosen chosen) override
     {
-        const int roll = std::uniform_int_distribution(0, 3)(mRandom);
+        const bool handHistory = choice == corvane::FileChoices::handHistory();
+        const int roll = std::uniform_int_distribution(0, handHistory ? 7 : 3)(mRandom);
         if (roll == 0)
             return;
         QString path;
@@ -52,7 +57,8 @@ public:
         else
             path = mFolder + (roll == 1   ? QStringLiteral("/noise.crange")
                               : roll == 2 ? QStringLiteral("/empty.txt")
-                                          : QStringLiteral("/hands.txt"));
+                              : roll == 3 ? QStringLiteral("/hands.txt")
+                                          : QStringLiteral("/session-export.txt"));
         // As a dialog does: later, and only while its window is there.
         QTimer::singleShot(0, &window, [chosen = std::move(chosen), path] { chosen(path); });
     }

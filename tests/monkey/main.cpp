@@ -7,11 +7,14 @@
 #include "Corvane/spots/SampleSpotID.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/views/main/MainWindow.h"
+#include "CorvaneCore/base/ThreadPool.h"
 #include "CorvanePersistence/library/SpotModel.h"
 #include "CorvanePersistence/store/ModelContainer.h"
+#include "CorvanePersistence/store/ModelContext.h"
 #include "tests/monkey/MonkeyDriver.h"
 #include "tests/monkey/MonkeyLibrary.h"
 #include "tests/monkey/MonkeyServices.h"
+#include "tests/monkey/RunClock.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -20,11 +23,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
+#include <thread>
 
 using namespace corvane;
 using namespace Qt::StringLiterals;
@@ -33,6 +40,7 @@ namespace {
 
 constexpr int generatedSpots = 200;
 constexpr int quitLimitMs = 30000;
+std::atomic<bool> quitEnded{false};
 
 // Home, settings, data and the library all in a folder of the run's own, removed at its end, so
 // the run never reads or writes a user's.
@@ -65,6 +73,21 @@ bool useThrowawayHome(const QTemporaryDir& root)
     return true;
 }
 
+// Runs the event loop a turn at a time until done says so, for at most ten seconds of the
+// machine's clock (the run's own does not pass while the loop is busy).
+bool waitFor(const std::function<bool()>& done)
+{
+    const auto limit = monkey::realTime() + std::chrono::seconds(10);
+    while (!done()) {
+        if (monkey::realTime() > limit)
+            return false;
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 bool holdsTheSample(const SpotStore& store)
 {
     for (const auto& spot : store.recents())
@@ -87,6 +110,9 @@ int main(int argc, char** argv)
                 static_cast<unsigned long long>(seed), events, events, static_cast<unsigned long long>(seed));
     std::fflush(stdout);
 
+    // From here on the GUI thread's clocks and every random device are the run's.
+    monkey::startRunClock();
+    monkey::seedRandomDevice(seed);
     QTemporaryDir root;
     if (!useThrowawayHome(root)) {
         std::fprintf(stderr, "monkey: could not make a throwaway home\n");
@@ -110,7 +136,7 @@ int main(int argc, char** argv)
     }
     MainWindow& window = app->mainWindow();
     window.activateWindow();
-    if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitFor([&] { return holdsTheSample(app->spots()); })) {
+    if (!QTest::qWaitForWindowExposed(&window) || !waitFor([&] { return holdsTheSample(app->spots()); })) {
         std::fprintf(stderr, "monkey: the window did not show the sample spot\n");
         return 1;
     }
@@ -119,16 +145,24 @@ int main(int argc, char** argv)
     app->spots().refresh();
     const int persistsBefore = app->spots().persistCount();
 
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = monkey::realTime();
     QTimer closer;
-    monkey::Driver driver(window, seed, events, [&] {
+    // What the window waits for between two events: its background jobs and a save committing.
+    const auto busy = [&app] {
+        return !app->pool().isIdle() || (app->container() && app->container()->mainContext().isCommitting());
+    };
+    monkey::Driver driver(window, seed, events, busy, [&] {
         // Whatever the quit itself asks is answered too, and a quit that never ends fails.
         QObject::connect(&closer, &QTimer::timeout, &driver, [&driver] { driver.closeWaiting(); });
         closer.start(100);
-        QTimer::singleShot(quitLimitMs, [] {
+        // On the machine's clock: the run's passes at once while the window waits.
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(quitLimitMs));
+            if (quitEnded)
+                return;
             std::fprintf(stderr, "monkey: the quit did not end within %d ms\n", quitLimitMs);
             std::_Exit(1);
-        });
+        }).detach();
         app->requestQuit();
     });
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&driver] {
@@ -138,9 +172,10 @@ int main(int argc, char** argv)
     });
     driver.start();
     const int status = QApplication::exec();
+    quitEnded = true;
     closer.stop();
     monkey::stopWatching();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = std::chrono::duration<double>(monkey::realTime() - started).count();
     for (const QString& scheme : {u"http"_s, u"https"_s, u"mailto"_s, u"file"_s})
         QDesktopServices::unsetUrlHandler(scheme);
 
@@ -156,14 +191,25 @@ int main(int argc, char** argv)
     if (status != 0)
         faults.push_back("the event loop ended with status " + std::to_string(status));
 
+    // The figures first, which a seed gives again, then what the clock says.
     const auto& figures = driver.figures();
-    std::printf("monkey: seed %llu: %d events in %.1f s; slowest event-loop answer %lld ms (%d over %lld ms); "
-                "%d waiting windows answered; %d library writes; %lld spots in the library, %zu shown spots checked; "
-                "%d addresses taken\n",
-                static_cast<unsigned long long>(seed), figures.events, seconds,
-                static_cast<long long>(figures.slowestAnswer.count()), figures.lateAnswers,
-                static_cast<long long>(monkey::Driver::lateAnswer.count()), figures.answers, persists,
+    std::printf("monkey: seed %llu: %d events; %d waiting windows answered; %d library writes; %lld spots in the "
+                "library, %zu shown spots checked; %d addresses taken\n",
+                static_cast<unsigned long long>(seed), figures.events, figures.answers, persists,
                 static_cast<long long>(stored), shown.size(), urls.opened());
+    const auto printCounts = [](const char* what, const std::map<std::string, int>& counts) {
+        std::string line;
+        for (const auto& [name, count] : counts)
+            line += (line.empty() ? "" : ", ") + name + " " + std::to_string(count);
+        std::printf("monkey: events by %s: %s\n", what, line.empty() ? "none" : line.c_str());
+    };
+    printCounts("window", figures.byWindow);
+    printCounts("part", figures.byPart);
+    const auto& timing = driver.timing();
+    std::printf(
+        "monkey: timing (differs from run to run): %.1f s; slowest event-loop answer %lld ms, %d over %lld ms\n",
+        seconds, static_cast<long long>(timing.slowestAnswer.count()), timing.lateAnswers,
+        static_cast<long long>(monkey::Driver::lateAnswer.count()));
     for (const std::string& fault : faults)
         std::printf("monkey: FAULT: %s\n", fault.c_str());
     std::printf("monkey: %s\n", faults.empty() ? "passed" : "failed");

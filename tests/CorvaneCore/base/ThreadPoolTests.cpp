@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 #include <vector>
 
 using namespace corvane;
@@ -23,6 +26,28 @@ TEST(ThreadPool, NestedParallelForFinishesOnABusyPool)
     std::atomic<int> total{0};
     pool.parallelFor(8, [&](int) { pool.parallelFor(50, [&](int) { total.fetch_add(1); }); });
     EXPECT_EQ(total.load(), 400);
+}
+
+TEST(ThreadPool, IsIdleOnlyWithNoJobQueuedOrRunning)
+{
+    ThreadPool pool(1);
+    EXPECT_TRUE(pool.isIdle());
+    std::promise<void> release;
+    std::promise<void> started;
+    pool.submit([&, held = release.get_future().share()] {
+        started.set_value();
+        held.wait();
+    });
+    std::atomic<bool> secondRan{false};
+    pool.submit([&] { secondRan = true; });
+    started.get_future().wait();
+    EXPECT_FALSE(pool.isIdle()) << "one running, one queued";
+    release.set_value();
+    // A hang guard only: the jobs end as soon as they are released.
+    for (int look = 0; look < 100000 && !pool.isIdle(); ++look)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    EXPECT_TRUE(pool.isIdle());
+    EXPECT_TRUE(secondRan);
 }
 
 TEST(Signal, CallsConnectedSlotsUntilDisconnected)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace monkey {
+
+// The run's own clock for the GUI thread, so that what the window's timers do (a save's wait,
+// an animation, a tool tip) and the dates it shows follow the input and not the machine's speed
+// or the day. Once started, the monotonic clock the GUI thread reads moves a microsecond a reading,
+// by the driver's steps and by a wait of the event loop with nothing to do, which passes at once; its
+// wall clock starts at a fixed date and moves with it. Other threads read the real ones. The
+// program's own clock_gettime, poll and ppoll stand in for the C library's to do it.
+void startRunClock();
+void advanceRunClock(std::chrono::nanoseconds step);
+// The machine's monotonic clock, on any thread, for the run's timings.
+std::chrono::nanoseconds realTime();
+
+// The draws std::random_device gives the program (spot ids, a random flop, the equity engines'
+// seeds) come from the run's seed from here on, so they too are the same for a seed. The
+// program's own std::random_device::_M_getval stands in for the C++ library's to do it.
+void seedRandomDevice(std::uint64_t seed);
+
+} // namespace monkey
