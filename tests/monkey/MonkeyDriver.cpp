@@ -243,8 +243,8 @@ void Driver::start()
 void Driver::settle()
 {
     // The background work runs out first, then what it and the last events posted, step by
-    // step, until a turn delivers nothing. The limits are for posted events that never run out
-    // and, on the machine's clock, a job that never ends.
+    // step, until a turn delivers nothing. A window left alone does no work, so posted events
+    // that never run out are a fault; the machine's clock limits a job that never ends.
     const auto limit = realTime() + hangLimit();
     DeliveryCount count;
     for (int turn = 0; turn < settleTurns; ++turn) {
@@ -261,6 +261,9 @@ void Driver::settle()
         if (realTime() >= limit)
             return;
     }
+    if (!std::exchange(mEndlessPostsFound, true))
+        mFaults.push_back("posted events did not run out in " + std::to_string(settleTurns) + " turns after event " +
+                          std::to_string(mFigures.events) + " (last: " + lastEventText + ")");
 }
 
 void Driver::answerTick()

@@ -111,6 +111,7 @@ private:
     int mBaseLoopLevel = -1;
     bool mDone = false;
     bool mChecking = false;
+    bool mEndlessPostsFound = false;
     std::set<std::string> mOutside;
     std::vector<QKeySequence> mShortcuts;
     Figures mFigures;

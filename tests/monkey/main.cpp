@@ -4,8 +4,12 @@
 // Prints the seed first; the same seed sends the same input again.
 
 #include "Corvane/CorvaneApp.h"
+#include "Corvane/app/FirstLaunch.h"
 #include "Corvane/spots/SampleSpotID.h"
 #include "Corvane/spots/SpotStore.h"
+#include "Corvane/spots/TabManager.h"
+#include "Corvane/views/hands/HHImportPicker.h"
+#include "Corvane/views/hands/HHImportSheet.h"
 #include "Corvane/views/main/MainWindow.h"
 #include "CorvaneCore/base/ThreadPool.h"
 #include "CorvanePersistence/library/SpotModel.h"
@@ -16,6 +20,8 @@
 #include "tests/monkey/MonkeyServices.h"
 #include "tests/monkey/RunClock.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -29,6 +35,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -88,6 +95,46 @@ bool waitFor(const std::function<bool()>& done)
     return true;
 }
 
+// Opens a few of the library's imported hands, the last one in front.
+constexpr int openedHands = 3;
+
+// The run starts as a player does who has just imported an export: past the welcome, the Import
+// Hand History item, the export of several hands to the river read, every hand picked and
+// imported, the sheet done and some of the hands open, so that random input meets the Hand
+// block, the felt and the rail from the first event on. Returns what failed, or nothing.
+std::optional<std::string> importHands(MainWindow& window, CorvaneApp& app, const QString& exportFile)
+{
+    // The welcome comes first, and the menus wait for it.
+    if (app.firstLaunch().step() != FirstLaunch::Step::closed)
+        app.firstLaunch().setStep(FirstLaunch::Step::closed);
+    QAction* item = nullptr;
+    for (QAction* action : monkey::menuItems(window))
+        if (action->text() == u"Import Hand History\u2026"_s)
+            item = action;
+    if (!item)
+        return "the window has no Import Hand History item";
+    item->trigger();
+    HHImportSheet* sheet = nullptr;
+    if (!waitFor([&] { return (sheet = window.findChild<HHImportSheet*>()) && sheet->isVisible(); }))
+        return "the import sheet did not open";
+    sheet->startParse(QUrl::fromLocalFile(exportFile));
+    if (!waitFor([&] { return sheet->stage() == HHImportSheet::Stage::pick; }))
+        return "the import sheet did not offer the export's hands";
+    HHImportPicker& picker = sheet->picker();
+    picker.selectAllShown();
+    picker.requestImport();
+    if (!waitFor([&] { return !picker.isImporting(); }))
+        return "the import did not end";
+    sheet->doneButton()->click();
+    int opened = 0;
+    for (const auto& spot : app.spots().recents())
+        if (spot->importMeta() && opened++ < openedHands)
+            app.tabs().openInNewTab(spot->id());
+    if (opened == 0)
+        return "the import made no spots";
+    return std::nullopt;
+}
+
 bool holdsTheSample(const SpotStore& store)
 {
     for (const auto& spot : store.recents())
@@ -143,6 +190,10 @@ int main(int argc, char** argv)
     std::mt19937_64 libraryRandom(seed);
     monkey::addGeneratedSpots(app->container()->mainContext(), libraryRandom, generatedSpots);
     app->spots().refresh();
+    if (const auto failed = importHands(window, *app, root.filePath(u"files/session-export.txt"_s))) {
+        std::fprintf(stderr, "monkey: %s\n", failed->c_str());
+        return 1;
+    }
     const int persistsBefore = app->spots().persistCount();
 
     const auto started = monkey::realTime();
