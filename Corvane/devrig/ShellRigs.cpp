@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 
 using namespace Qt::StringLiterals;
@@ -37,6 +39,13 @@ Scheduler timerScheduler()
     return [](std::chrono::milliseconds delay, std::function<void()> work) {
         QTimer::singleShot(delay, QCoreApplication::instance(), std::move(work));
     };
+}
+
+bool stagesHome(const QProcessEnvironment& environment)
+{
+    return std::ranges::any_of(
+        std::array{u"CORVANE_FOLDERS_DRAGWASH"_s, u"CORVANE_TAGS_EDITOR"_s, u"CORVANE_FOLDERS_SELECT"_s},
+        [&environment](const QString& name) { return environment.contains(name); });
 }
 
 bool isRigRun(const QProcessEnvironment& environment)
@@ -97,6 +106,9 @@ void runStartupRigs(const QProcessEnvironment& environment, const Hooks& hooks, 
     const bool admitted = RigRun::admits(environment);
     if (admitted && isRigRun(environment) && !hooks.tabs.activeSession())
         hooks.tabs.newDraftSession(std::nullopt);
+    // The Home page's stages show only on Home, which a draft or a restored tab would cover.
+    if (admitted && stagesHome(environment))
+        hooks.tabs.setActiveID(std::nullopt);
 
     if (admitted) {
         if (const auto value = variable(environment, u"CORVANE_HH_IMPORT"_s))

@@ -54,6 +54,10 @@ Scheduler timerScheduler();
 // tabs themselves.
 bool isRigRun(const QProcessEnvironment& environment);
 
+// Whether a Home page rig is asked for (the drag wash, the tag editor, the selection): the
+// start-up rigs then bring Home to the front, the draft of a rig run kept behind it in its tab.
+bool stagesHome(const QProcessEnvironment& environment);
+
 // A decimal whole number: an optional sign, then digits and nothing else; none when it does
 // not read or overflows 64 bits.
 std::optional<std::int64_t> wholeNumber(const QString& value);

@@ -152,12 +152,29 @@ TEST_F(ShellRigsTest, OnlyARigRunWithoutAnActiveTabStartsOnADraft)
 
     run({{u"CORVANE_TAGS_EDITOR"_s, u"X"_s}});
     ASSERT_EQ(tabs->sessions().size(), 1u);
-    EXPECT_EQ(tabs->activeSession()->name(), u"Untitled"_s);
-    EXPECT_TRUE(tabs->activeSession()->isDraft());
+    EXPECT_EQ(tabs->sessions().front()->name(), u"Untitled"_s);
+    EXPECT_TRUE(tabs->sessions().front()->isDraft());
+    // A Home rig's stage shows on Home: the draft waits behind it.
+    EXPECT_EQ(tabs->activeSession(), nullptr);
 
-    // The draft now in front stands for a restored active tab.
+    // The draft in front stands for a restored active tab.
+    tabs->setActiveID(tabs->sessions().front()->id());
     run({{u"CORVANE_P8_TRACE"_s, u""_s}});
     EXPECT_EQ(tabs->sessions().size(), 1u);
+    EXPECT_EQ(tabs->activeSession(), tabs->sessions().front().get());
+}
+
+TEST_F(ShellRigsTest, EachHomeRigBringsHomeToTheFrontOverARestoredTab)
+{
+    for (const QString& name : {u"CORVANE_FOLDERS_DRAGWASH"_s, u"CORVANE_TAGS_EDITOR"_s, u"CORVANE_FOLDERS_SELECT"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        if (tabs->sessions().empty())
+            tabs->newDraftSession(std::nullopt);
+        tabs->setActiveID(tabs->sessions().front()->id());
+        run({{name, u"X"_s}});
+        EXPECT_EQ(tabs->sessions().size(), 1u);
+        EXPECT_EQ(tabs->activeSession(), nullptr);
+    }
 }
 
 TEST_F(ShellRigsTest, OutsideAnIsolatedRunOnlyTheSettingsActAndOneLineSaysWhy)

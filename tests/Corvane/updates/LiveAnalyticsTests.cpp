@@ -159,15 +159,21 @@ struct LiveTestHangingTransport final : AnalyticsTransport {
     }
 };
 
-TEST_F(LiveAnalyticsTest, AHangingSendHoldsTheQuitForHalfASecondAndTheClientEndsOnTheFlushThread)
+// An event on a client whose every send hangs, then a quit through the delegate: how long the
+// quit waited for the flush, and how long until the client had ended.
+struct LiveTestQuit {
+    qint64 terminated = -1;
+    qint64 ended = -1;
+};
+
+LiveTestQuit quitWithAHangingSend(std::shared_ptr<LiveAnalytics> client)
 {
-    std::weak_ptr<LiveAnalytics> watched;
+    LiveTestQuit quit;
+    const std::weak_ptr<LiveAnalytics> watched = client;
     int terminations = 0;
     QElapsedTimer quitting;
     {
         UnsavedEdits edits;
-        auto client = makeClient(std::nullopt, "token", std::make_shared<LiveTestHangingTransport>());
-        watched = client;
         client->recorder().record(AnalyticsEvent::spotCreated());
         AppDelegate delegate(AppDelegate::Services{
             .analytics = std::move(client),
@@ -179,39 +185,33 @@ TEST_F(LiveAnalyticsTest, AHangingSendHoldsTheQuitForHalfASecondAndTheClientEnds
         });
         quitting.start();
         delegate.requestQuit();
-        ASSERT_TRUE(QTest::qWaitFor([&terminations] { return terminations == 1; }, 10000));
-        EXPECT_GE(quitting.elapsed(), 450);
+        if (QTest::qWaitFor([&terminations] { return terminations == 1; }, 10000))
+            quit.terminated = quitting.elapsed();
     }
+    if (QTest::qWaitFor([&watched] { return watched.expired(); }, 10000))
+        quit.ended = quitting.elapsed();
+    return quit;
+}
+
+TEST_F(LiveAnalyticsTest, AHangingSendHoldsTheQuitForHalfASecondAndTheClientEndsOnTheFlushThread)
+{
+    const LiveTestQuit quit =
+        quitWithAHangingSend(makeClient(std::nullopt, "token", std::make_shared<LiveTestHangingTransport>()));
+    ASSERT_GE(quit.terminated, 0);
+    EXPECT_GE(quit.terminated, 450);
     // The flush thread held the last share and ended the client there.
-    EXPECT_TRUE(QTest::qWaitFor([&watched] { return watched.expired(); }, 10000));
+    EXPECT_GE(quit.ended, 0);
 }
 
 TEST_F(LiveAnalyticsTest, APipeAtTheQueuePathHoldsTheQuitNoLongerThanASecond)
 {
     const QString queue = mDir.filePath(u"AnalyticsQueue.json"_s);
     ASSERT_EQ(::mkfifo(QFile::encodeName(queue).constData(), 0600), 0);
-    std::weak_ptr<LiveAnalytics> watched;
-    int terminations = 0;
-    QElapsedTimer quitting;
-    {
-        UnsavedEdits edits;
-        auto client = makeClient(std::nullopt, "token", std::make_shared<LiveTestHangingTransport>());
-        watched = client;
-        client->recorder().record(AnalyticsEvent::spotCreated());
-        AppDelegate delegate(AppDelegate::Services{
-            .analytics = std::move(client),
-            .updates = nullptr,
-            .unsavedEdits = &edits,
-            .startTimer = [](std::chrono::milliseconds delay,
-                             std::function<void()> fire) { QTimer::singleShot(delay, fire); },
-            .terminate = [&terminations] { ++terminations; },
-        });
-        quitting.start();
-        delegate.requestQuit();
-        ASSERT_TRUE(QTest::qWaitFor([&terminations] { return terminations == 1; }, 10000));
-    }
-    ASSERT_TRUE(QTest::qWaitFor([&watched] { return watched.expired(); }, 10000));
-    EXPECT_LT(quitting.elapsed(), 1000) << "from the quit to the client's end";
+    const LiveTestQuit quit =
+        quitWithAHangingSend(makeClient(std::nullopt, "token", std::make_shared<LiveTestHangingTransport>()));
+    ASSERT_GE(quit.terminated, 0);
+    ASSERT_GE(quit.ended, 0);
+    EXPECT_LT(quit.ended, 1000) << "from the quit to the client's end";
     EXPECT_FALSE(QFileInfo(queue).isSymLink());
     EXPECT_TRUE(QFileInfo(queue).isFile()) << "the event went to a fresh file";
 }

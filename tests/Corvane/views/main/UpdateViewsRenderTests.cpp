@@ -52,6 +52,25 @@ void saveUpdateRender(QWidget& widget, const QString& name)
     }
 }
 
+// The header of a window running 1.3, over the window's background, at a workspace scale.
+HeaderBar* updateRenderHeader(QWidget& window, const Theme& theme, CommandBus& bus, UpdateChecker& checker,
+                              double scale = 1)
+{
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, Palette::windowBackground.resolve(theme.appearance()));
+    window.setPalette(palette);
+    (new WorkspaceContext(&window))->setScale(scale);
+    auto* header = new HeaderBar(HeaderBar::Services{.theme = theme,
+                                                     .label = AppVersionLabel::from(u"1.3"_s, {}),
+                                                     .bus = bus,
+                                                     .updates = &checker,
+                                                     .checker = &checker},
+                                 &window);
+    header->resize(900, HeaderBar::barHeight);
+    return header;
+}
+
 using UpdateViewsRender = GuiTest;
 
 } // namespace
@@ -73,18 +92,7 @@ TEST_F(UpdateViewsRender, TheOfferAndTheAfterUpdateNoteFromTheHeader)
                                              u"The Next Card grid marks the cards that change the best hand"_s,
                                              u"<b>Notes</b> stay plain text"_s}));
         QWidget window;
-        window.setAutoFillBackground(true);
-        QPalette palette = window.palette();
-        palette.setColor(QPalette::Window, Palette::windowBackground.resolve(theme.appearance()));
-        window.setPalette(palette);
-        new WorkspaceContext(&window);
-        auto* header = new HeaderBar(HeaderBar::Services{.theme = theme,
-                                                         .label = AppVersionLabel::from(u"1.3"_s, {}),
-                                                         .bus = bus,
-                                                         .updates = &checker,
-                                                         .checker = &checker},
-                                     &window);
-        header->resize(900, HeaderBar::barHeight);
+        HeaderBar* header = updateRenderHeader(window, theme, bus, checker);
         UpdateAfterNote note(*header->lockup(), checker, theme);
         window.resize(900, 420);
         window.show();
@@ -175,16 +183,7 @@ TEST_F(UpdateViewsRender, TheLongestVersionAFeedCanNameLeavesEachViewItsOwnSize)
         rig.answer(updatesRelease(version, {u"Faster imports"_s}));
 
         QWidget window;
-        window.setAutoFillBackground(true);
-        auto* context = new WorkspaceContext(&window);
-        context->setScale(scale);
-        auto* header = new HeaderBar(HeaderBar::Services{.theme = theme,
-                                                         .label = AppVersionLabel::from(u"1.3"_s, {}),
-                                                         .bus = bus,
-                                                         .updates = &checker,
-                                                         .checker = &checker},
-                                     &window);
-        header->resize(900, HeaderBar::barHeight);
+        HeaderBar* header = updateRenderHeader(window, theme, bus, checker, scale);
         window.resize(900, 420);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
