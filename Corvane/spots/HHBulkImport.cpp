@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace corvane::HHBulkImport {
@@ -46,6 +47,11 @@ struct RunState {
     std::vector<Upgrade> upgrades;
     std::size_t done = 0;  // items whose chunk is on disk
     std::size_t ahead = 0; // items of the chunk being saved
+    // The spots created so far: those on disk, and those of the chunk being saved.
+    std::vector<std::shared_ptr<SpotModel>> spotsOnDisk;
+    std::vector<std::shared_ptr<SpotModel>> spotsAhead;
+    // The spot row set before the first spot was made.
+    std::uint64_t rowSetBefore = 0;
     bool quitting = false;
     QMetaObject::Connection quitWatch;
     Progress progress;
@@ -95,7 +101,8 @@ void saveChunk(const State& state)
                                                                     std::int64_t(state->upgrades.size()))
                                     : std::string("assign to folder");
     if (!store->persist(reason)) {
-        store->refresh();
+        // The chunk stays pending for the next save; the window lists only what is on disk.
+        store->refreshAdding(state->spotsOnDisk, state->spotsAhead, state->rowSetBefore);
         state->finish({state->outcome(false), std::nullopt});
         return;
     }
@@ -105,10 +112,12 @@ void saveChunk(const State& state)
     }
     state->done += state->ahead;
     state->ahead = 0;
+    std::ranges::move(state->spotsAhead, std::back_inserter(state->spotsOnDisk));
+    state->spotsAhead.clear();
     if (state->progress)
         state->progress(state->done, state->total());
     if (last) {
-        store->refresh();
+        store->refreshAdding(state->spotsOnDisk, {}, state->rowSetBefore);
         state->finish({state->outcome(true), std::nullopt});
         return;
     }
@@ -130,8 +139,9 @@ void processChunk(const State& state)
     const std::size_t end = std::min(state->done + importChunk, state->total());
     for (std::size_t item = state->done; item < end; ++item) {
         if (item < state->plans.spots.size()) {
-            const auto spot = makeSpot(state->plans.spots[item], *store);
+            auto spot = makeSpot(state->plans.spots[item], *store);
             spot->setFolderID(state->folder->id());
+            state->spotsAhead.push_back(std::move(spot));
         } else {
             upgrade(state->upgrades[item - state->plans.spots.size()], *store);
         }
@@ -156,6 +166,7 @@ void withPlans(const State& state, HHImportAssembly::Plans plans,
         state->finish({std::nullopt, Failure::nothingToImport});
         return;
     }
+    state->rowSetBefore = store->spotRowSetVersion();
     if (!state->folder) {
         state->folder = store->createFolder(state->name, false);
         if (!store->persist("create folder")) {

@@ -101,8 +101,10 @@ using Done = std::function<void(const Answer&)>;
 
 // Runs the import on the GUI thread in chunks, with a turn between them and the progress
 // reported right before each; the plans are built through the executor's background jobs.
-// One save per chunk, the last under the import's reason, then one refresh. The first failed
-// save stops the run. Answers once through done, unless the store goes away or the
+// One save per chunk, the last under the import's reason, then one refresh that lists the new
+// spots without reading the table again. The first failed save stops the run: its chunk stays
+// pending for the store's next save (at the latest the one at quit) and is not listed, so the
+// counts hold what is on disk. Answers once through done, unless the store goes away or the
 // application quits first (then the counts left go to the system log).
 void run(Request request, SpotStore& store, Executor& executor, Progress progress, Done done);
 

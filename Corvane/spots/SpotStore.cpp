@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <iterator>
 #include <utility>
 
 namespace corvane {
@@ -100,6 +101,18 @@ std::uint64_t SpotStore::spotRowSet()
     return mainContext().rowSetVersion(SpotModel::entity());
 }
 
+namespace {
+
+// A refresh reads the saved spots by key and sorts them stably, the latest update first.
+bool listedBefore(const std::shared_ptr<SpotModel>& one, const std::shared_ptr<SpotModel>& other)
+{
+    if (one->updatedAt() != other->updatedAt())
+        return one->updatedAt() > other->updatedAt();
+    return one->persistentModelID().key < other->persistentModelID().key;
+}
+
+} // namespace
+
 void SpotStore::refreshAfterWriting(const std::shared_ptr<SpotModel>& record)
 {
     if (mRecentsUnreadable || mReadError || mLastFetchFailed) {
@@ -109,13 +122,34 @@ void SpotStore::refreshAfterWriting(const std::shared_ptr<SpotModel>& record)
     ++mRefreshCount;
     mRecentsRowSet = spotRowSet();
     std::erase(mRecents, record);
-    // A refresh reads the saved spots by key and sorts them stably, the latest update first.
-    const auto comesFirst = [&record](const std::shared_ptr<SpotModel>& other) {
-        if (other->updatedAt() != record->updatedAt())
-            return other->updatedAt() > record->updatedAt();
-        return other->persistentModelID().key < record->persistentModelID().key;
-    };
-    mRecents.insert(std::ranges::find_if_not(mRecents, comesFirst), record);
+    mRecents.insert(
+        std::ranges::find_if_not(
+            mRecents, [&record](const std::shared_ptr<SpotModel>& other) { return listedBefore(other, record); }),
+        record);
+    emit recentsChanged();
+    announceChange();
+}
+
+void SpotStore::refreshAdding(const Spots& saved, const Spots& unsaved, std::uint64_t rowSetBefore)
+{
+    if (defersSaves() || mRecentsUnreadable || mReadError || mLastFetchFailed || mRecentsRowSet != rowSetBefore ||
+        spotRowSet() != rowSetBefore + saved.size() + unsaved.size()) {
+        refresh();
+        if (defersSaves() || unsaved.empty())
+            return;
+        std::erase_if(mRecents,
+                      [&unsaved](const auto& spot) { return std::ranges::find(unsaved, spot) != unsaved.end(); });
+    } else {
+        ++mRefreshCount;
+        Spots added = saved;
+        std::ranges::stable_sort(added, listedBefore);
+        Spots merged;
+        merged.reserve(mRecents.size() + added.size());
+        std::ranges::merge(mRecents, added, std::back_inserter(merged), listedBefore);
+        mRecents = std::move(merged);
+    }
+    // With spots left unlisted, the next refresh reads the table again.
+    mRecentsRowSet = unsaved.empty() ? std::optional(spotRowSet()) : std::nullopt;
     emit recentsChanged();
     announceChange();
 }

@@ -82,6 +82,15 @@ public:
     // the spot takes its place in recents by the refresh's own order without reading the table,
     // and it is a full refresh when recents may no longer hold every spot there is.
     void refresh(const std::shared_ptr<SpotModel>& changed);
+    // Which spot records exist, as a version that changes with every insert, removal or deletion.
+    std::uint64_t spotRowSetVersion() { return spotRowSet(); }
+    // The refresh after a run inserted spots since rowSetBefore, saved (on disk) and unsaved ones
+    // (a save that failed left them pending), and nothing else changed which spots exist: the
+    // saved ones take their places in recents by the refresh's own order without reading the
+    // table. Otherwise, or after a failed read, it is a full refresh. Either way the unsaved ones
+    // are not listed until the next refresh, which reads the table again, so that what the window
+    // counts is on disk.
+    void refreshAdding(const Spots& saved, const Spots& unsaved, std::uint64_t rowSetBefore);
     // None when the fetch failed.
     std::optional<Spots> fetchSpots(const FetchDescriptor<SpotModel>& descriptor);
     std::shared_ptr<SpotModel> spotModel(const Uuid& id) override;

@@ -23,6 +23,10 @@ namespace {
 
 std::atomic<std::uint64_t> gNextStoreIdentifier{1};
 
+// The log's length, in pages, from which a save has the log copied back into the file: SQLite's
+// own default for its automatic checkpoint.
+constexpr int checkpointPages = 1000;
+
 // Opens the store file, first read-only to learn whether it is ours, so that nothing is
 // written (not even the journal mode) to a file that is not. A file of a newer build stays
 // read-only: configuration and newerVersion say so.
@@ -118,6 +122,18 @@ ModelContainer::ModelContainer(const Schema& schema, ModelConfiguration configur
         createMissingTables();
     mapTables();
     mMainContext = std::make_unique<ModelContext>(*this);
+    // A checkpoint writes the file and waits for the disk, which on a busy disk holds the saving
+    // thread for hundreds of milliseconds: the saves leave it to a thread of its own instead of
+    // SQLite's automatic one in their commit.
+    if (mConfiguration.url && mConfiguration.allowsSave)
+        sqlite3_wal_hook(
+            mDatabase.handle(),
+            [](void* container, sqlite3*, const char*, int pages) {
+                if (pages >= checkpointPages)
+                    static_cast<ModelContainer*>(container)->checkpointInBackground();
+                return SQLITE_OK;
+            },
+            this);
 }
 
 void ModelContainer::reopen(ModelConfiguration configuration)

@@ -4,12 +4,18 @@
 #include "CorvanePersistence/library/SpotImportMeta.h"
 #include "CorvanePersistence/library/SpotMemberModel.h"
 #include "CorvanePersistence/library/SpotReplay.h"
+#include "CorvanePersistence/store/SqliteDatabase.h"
+#include "CorvanePersistence/store/SqliteStatement.h"
 #include "tests/Corvane/hands/ImportTestHands.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
+#include "tests/CorvanePersistence/support/FileSizeLimit.h"
 
 #include <QTest>
 
+#include <algorithm>
 #include <cstddef>
+#include <filesystem>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -73,8 +79,25 @@ protected:
         return found.empty() ? 0 : store->spots(*found.front()).size();
     }
 
+    // The reads of the spot table so far.
+    int fetches()
+    {
+        if (!countsFetches) {
+            countsFetches = true;
+            const auto plainFetch = store->calls.fetch;
+            store->calls.fetch = [this, plainFetch](ModelContext& context,
+                                                    const FetchDescriptor<SpotModel>& descriptor) {
+                ++fetchCount;
+                return plainFetch(context, descriptor);
+            };
+        }
+        return fetchCount;
+    }
+
     InlineExecutor executor;
     std::vector<std::pair<std::size_t, std::size_t>> progress;
+    bool countsFetches = false;
+    int fetchCount = 0;
 };
 
 } // namespace
@@ -100,6 +123,22 @@ TEST_F(HHBulkImportTest, OnlyKnownHandsImportNothingAndWriteNothing)
     EXPECT_EQ(answer.failure, Failure::nothingToImport);
     EXPECT_EQ(store->folders().size(), 1u);
     EXPECT_EQ(saves, before);
+}
+
+TEST_F(HHBulkImportTest, TheRunListsItsSpotsAsAFullRefreshWouldWithoutReadingTheTable)
+{
+    storedSpot("Older");
+    store->refresh();
+    const int refreshes = store->refreshCount();
+    const int reads = fetches();
+    const auto hands = bulkTestHands(60);
+    ASSERT_TRUE(runImport(hands, bulkTestIDs(hands), "Night").outcome);
+    EXPECT_EQ(store->refreshCount(), refreshes + 1);
+    EXPECT_EQ(fetches(), reads);
+    const SpotStore::Spots listed = store->recents();
+    ASSERT_EQ(listed.size(), 61u);
+    store->refresh();
+    EXPECT_EQ(store->recents(), listed);
 }
 
 TEST_F(HHBulkImportTest, SixtyItemsGoInChunksOfTwentyFive)
@@ -221,6 +260,56 @@ TEST_F(HHBulkImportTest, AFailedSaveStopsTheRunAndCountsOnlyWhatIsOnDisk)
     failSaves = false;
     reopen();
     EXPECT_EQ(spotsIn("Night"), 50u);
+}
+
+TEST_F(HHBulkImportTest, OnAFullDiskTheCountsHoldWhatIsOnDiskAndTheChunkLeftPendingIsWrittenAtQuit)
+{
+    const auto hands = bulkTestHands(400);
+    const auto largestFile = [this] {
+        std::uintmax_t largest = 0;
+        for (const char* suffix : {"", "-wal", "-shm"})
+            largest = std::max(largest, std::filesystem::file_size(libraryFile().string() + suffix));
+        return largest;
+    };
+    const auto rowsOnDisk = [this] {
+        SqliteDatabase file = SqliteDatabase::openFile(libraryFile(), SqliteDatabase::Access::readOnly);
+        auto& count = file.statement("SELECT count(*) FROM \"" + SpotModel::entity().tableName() + "\"");
+        EXPECT_TRUE(count.step());
+        return count.columnInt64(0);
+    };
+    // Once the first chunk is on disk, no file of the library may grow any more.
+    std::optional<storetest::FileSizeLimit> full;
+    std::optional<Answer> answer;
+    run(
+        {hands, bulkTestIDs(hands), "Night", {}, "export.txt", {}, FolderTarget::named}, *store, executor,
+        [&](std::size_t, std::size_t) {
+            if (!full)
+                full.emplace(rlim_t(largestFile()));
+        },
+        [&](const Answer& result) { answer = result; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 20'000));
+    ASSERT_TRUE(full && full->isSet());
+    ASSERT_TRUE(answer->outcome);
+    const Outcome outcome = *answer->outcome;
+    ASSERT_FALSE(outcome.allWritten);
+    EXPECT_GE(outcome.importedCount, 25);
+    EXPECT_LT(outcome.importedCount, 400);
+    EXPECT_TRUE(store->writeError());
+
+    // The window counts what is on disk: the folder's spots as Home lists them.
+    const auto night = folders("Night", *store);
+    ASSERT_EQ(night.size(), 1u);
+    EXPECT_EQ(std::int64_t(store->spots(*night.front()).size()), outcome.importedCount);
+    EXPECT_EQ(rowsOnDisk(), outcome.importedCount);
+
+    // A quit on the full disk fails to write the chunk left pending, and loses nothing saved.
+    EXPECT_FALSE(store->settle());
+    full.reset();
+    EXPECT_EQ(rowsOnDisk(), outcome.importedCount);
+    // With room again, the quit writes it.
+    EXPECT_TRUE(store->settle());
+    reopen();
+    EXPECT_EQ(std::int64_t(spotsIn("Night")), outcome.importedCount + 25);
 }
 
 TEST_F(HHBulkImportTest, ABatchOpenDuringTheRunDelaysTheCount)
