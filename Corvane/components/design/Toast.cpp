@@ -124,14 +124,40 @@ QMarginsF Toast::shadowMargins()
     return LiftedSurface::margins(Shadow::floating());
 }
 
+void Toast::setWidthLimit(std::optional<double> width)
+{
+    if (width == mWidthLimit)
+        return;
+    mWidthLimit = width;
+    updateGeometry();
+    update();
+}
+
+QSizeF Toast::messageSize() const
+{
+    const QFontMetricsF metrics(font());
+    const double line = metrics.horizontalAdvance(mSpec.message);
+    const QMarginsF pad = padding();
+    const double check = mSpec.happened ? metrics.horizontalAdvance(checkMark) + spacing() : 0;
+    const double room = mWidthLimit ? *mWidthLimit - pad.left() - pad.right() - check : line;
+    if (line <= room)
+        return {line, lineHeight()};
+    // Wrapped at word ends within the room, each line as tall as the single one.
+    const QRectF wrapped =
+        metrics.boundingRect(QRectF(0, 0, std::max(room, 1.0), 1e6), Qt::TextWordWrap, mSpec.message);
+    const double lines = std::max(1.0, std::round(wrapped.height() / metrics.lineSpacing()));
+    return {std::min(wrapped.width(), std::max(room, 1.0)), lines * lineHeight()};
+}
+
 QSizeF Toast::bubbleSize() const
 {
     const QFontMetricsF metrics(font());
-    double text = metrics.horizontalAdvance(mSpec.message);
+    const QSizeF message = messageSize();
+    double text = message.width();
     if (mSpec.happened)
         text += metrics.horizontalAdvance(checkMark) + spacing();
     const QMarginsF pad = padding();
-    return {pad.left() + text + pad.right(), pad.top() + lineHeight() + pad.bottom()};
+    return {pad.left() + text + pad.right(), pad.top() + message.height() + pad.bottom()};
 }
 
 QRectF Toast::bubbleRect() const
@@ -159,7 +185,8 @@ QRectF Toast::messageRect() const
     double left = bubble.left() + pad.left();
     if (const std::optional<QRectF> check = checkRect())
         left = check->right() + spacing();
-    return {left, bubble.top() + pad.top(), QFontMetricsF(font()).horizontalAdvance(mSpec.message), lineHeight()};
+    const QSizeF message = messageSize();
+    return {left, bubble.top() + pad.top(), message.width(), message.height()};
 }
 
 QSize Toast::sizeHint() const
@@ -186,7 +213,11 @@ void Toast::paintEvent(QPaintEvent*)
         painter.drawText(*check, flags, checkMark);
     }
     painter.setPen(Palette::textPrimary.resolve(appearance));
-    painter.drawText(messageRect(), flags, mSpec.message);
+    const QRectF message = messageRect();
+    if (message.height() > lineHeight())
+        painter.drawText(message, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip, mSpec.message);
+    else
+        painter.drawText(message, flags, mSpec.message);
 }
 
 ToastHost::Sleep ToastHost::continuousSleep()
@@ -313,7 +344,14 @@ void ToastHost::showBubble(const std::optional<Toast::Spec>& spec)
 
 QSize ToastHost::sizeHint() const
 {
-    return mToast ? mToast->sizeHint() : QSize(0, 0);
+    if (!mToast)
+        return {0, 0};
+    // The bubble keeps 16 clear of either side of the view it floats over, and wraps to stay so.
+    if (const QWidget* over = parentWidget(); over && over->width() > 0) {
+        const QMarginsF shadow = Toast::shadowMargins();
+        mToast->setWidthLimit(over->width() - 2 * 16 * mToast->ws() - shadow.left() - shadow.right());
+    }
+    return mToast->sizeHint();
 }
 
 void ToastHost::placeAtBottom(const QRect& area, int inset)

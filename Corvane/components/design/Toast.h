@@ -39,6 +39,9 @@ public:
     double spacing() const { return 6 * ws(); }
     // Room for the floating shadow around the bubble, in either appearance.
     static QMarginsF shadowMargins();
+    // The widest the bubble may grow: a longer message wraps onto further lines. None keeps it
+    // on one line.
+    void setWidthLimit(std::optional<double> width);
     // The bubble within the widget.
     QRectF bubbleRect() const;
     // The check mark's and the message's text boxes within the widget.
@@ -54,8 +57,11 @@ protected:
 private:
     QSizeF bubbleSize() const;
     double lineHeight() const;
+    // The message's text box: one line, or its wrapped lines within the width limit.
+    QSizeF messageSize() const;
 
     Spec mSpec;
+    std::optional<double> mWidthLimit;
     ControlEnvironment mEnv;
 };
 

@@ -187,6 +187,33 @@ TEST_F(ToastTest, ACheckMarkLeadsWhatHappenedAndNothingLeadsANotice)
     EXPECT_DOUBLE_EQ(toast->messageRect().right() + 14, toast->bubbleRect().right());
 }
 
+TEST_F(ToastTest, AMessageWiderThanTheViewWrapsInsideIt)
+{
+    const QString shortMessage = u"Spot saved"_s;
+    const QString longMessage =
+        u"Some hands could not be written to \u201CSunday\u201D; the alert under the header says "
+        u"why. Import again to add them \u2014 hands already there are skipped."_s;
+    post(shortMessage);
+    Toast* toast = host->toast();
+    ASSERT_TRUE(toast);
+    const QSize oneLine = host->sizeHint();
+
+    post(longMessage, false);
+    const QSize wrapped = host->sizeHint();
+    toast->resize(wrapped);
+    const QMarginsF shadow = Toast::shadowMargins();
+    // Within the 500-wide window, 16 clear of either side, on more than one line.
+    EXPECT_LE(toast->bubbleRect().width(), 500 - 32 + 0.5);
+    EXPECT_GT(wrapped.height(), oneLine.height());
+    EXPECT_LE(wrapped.width(), qRound(500 - 32 + shadow.left() + shadow.right()) + 1);
+    EXPECT_TRUE(toast->bubbleRect().contains(toast->messageRect()));
+    EXPECT_EQ(toast->accessibleName(), longMessage);
+
+    // A short message keeps its one line.
+    post(shortMessage);
+    EXPECT_EQ(host->sizeHint(), oneLine);
+}
+
 TEST_F(ToastTest, TheBubbleGrowsWithTheWorkspaceScale)
 {
     context->setScale(1.5);
