@@ -530,7 +530,7 @@ std::optional<Ranking> ranking(const Plan& plan)
     }
     const std::vector<Pot> all = pots(plan);
     std::vector<std::vector<std::string>> perPot;
-    int budget = 4000;
+    int budget = 1000;
     if (!shareOut(all, 0, owed, perPot, budget))
         return std::nullopt;
     // A pot's winners are a new group unless an earlier group, met in this pot, is exactly them.

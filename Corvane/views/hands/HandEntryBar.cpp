@@ -77,6 +77,24 @@ QHBoxLayout* newRow(QVBoxLayout& rows, double spacing)
     return row;
 }
 
+// The ranking with the player taken out when he is in it, else among the best hands.
+HandEntryEngine::Ranking toggled(HandEntryEngine::Ranking ranking, const std::string& playerID)
+{
+    const auto has = [&playerID](const std::vector<std::string>& group) {
+        return std::ranges::find(group, playerID) != group.end();
+    };
+    if (std::ranges::any_of(ranking, has)) {
+        for (std::vector<std::string>& group : ranking)
+            std::erase(group, playerID);
+        std::erase_if(ranking, [](const std::vector<std::string>& group) { return group.empty(); });
+        return ranking;
+    }
+    if (ranking.empty())
+        ranking.emplace_back();
+    ranking.front().push_back(playerID);
+    return ranking;
+}
+
 std::optional<Card> cardAt(const std::vector<std::string>& cards, int index)
 {
     return std::size_t(index) < cards.size() ? Card::from(cards[std::size_t(index)]) : std::nullopt;
@@ -403,23 +421,6 @@ std::vector<std::string> HandEntryBar::winnerIDs() const
     for (const SpotReplayStore::WinnerPlan& winner : mPlan.winners)
         ids.push_back(winner.playerID);
     return ids;
-}
-
-HandEntryEngine::Ranking HandEntryBar::toggled(HandEntryEngine::Ranking ranking, const std::string& playerID)
-{
-    const auto has = [&playerID](const std::vector<std::string>& group) {
-        return std::ranges::find(group, playerID) != group.end();
-    };
-    if (std::ranges::any_of(ranking, has)) {
-        for (std::vector<std::string>& group : ranking)
-            std::erase(group, playerID);
-        std::erase_if(ranking, [](const std::vector<std::string>& group) { return group.empty(); });
-        return ranking;
-    }
-    if (ranking.empty())
-        ranking.emplace_back();
-    ranking.front().push_back(playerID);
-    return ranking;
 }
 
 // Refilled when the acting seat or its default raise changes; typing holds until then.

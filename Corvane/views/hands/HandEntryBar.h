@@ -8,7 +8,6 @@
 // clang-format on
 
 #include "Corvane/components/design/ControlConventions.h"
-#include "Corvane/hands/HandEntryEngine.h"
 #include "Corvane/hands/SpotReplayStore.h"
 #include "CorvaneCore/cards/Card.h"
 #include "CorvaneCore/cards/CardMask.h"
@@ -107,8 +106,6 @@ public:
     SegmentedControl* winners() const { return mWinners; }
     // At the showdown, the question for the first pot that none of the winners was in.
     SegmentedControl* potWinner() const { return mPotWinner; }
-    // The ranking with the player taken out when he is in it, else among the best hands.
-    static HandEntryEngine::Ranking toggled(HandEntryEngine::Ranking ranking, const std::string& playerID);
     MacToggle* showedToggle() const { return mShowed; }
     // The face's card chips, by what they pick.
     const std::vector<std::pair<PickTarget, CardSlotChip*>>& chips() const { return mChips; }
