@@ -173,16 +173,11 @@ void bigExportToPicker(benchmark::State& state)
         sheet.show();
         QCoreApplication::processEvents();
         application.longestTurnMs = 0;
-        const auto start = Clock::now();
-        sheet.startParse(QUrl::fromLocalFile(QString::fromStdString(big.string())));
-        longest = sheetBenchMilliseconds(start);
-        while (sheet.isParsing())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        total = world.land(sheet, big, longest);
         if (sheet.stage() != HHImportSheet::Stage::pick) {
             state.SkipWithError("the export did not land on the pick stage");
             break;
         }
-        total = sheetBenchMilliseconds(start);
         // What the landing left for later turns.
         QCoreApplication::processEvents();
         longest = std::max(longest, application.longestTurnMs);
