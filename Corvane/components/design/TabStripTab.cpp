@@ -357,7 +357,8 @@ QSize TabStripTab::sizeHint() const
 {
     const QMarginsF pad = padding();
     const double content =
-        mField ? renameWidth * ws() + 2 * renamePadding : mTitleMeasures.advance(displayTitle(mSpec), titleFont());
+        mField ? renameWidth * ws() + 2 * renamePadding
+               : std::min(mTitleMeasures.advance(displayTitle(mSpec), titleFont()), longestTitle * ws());
     return {int(std::ceil(pad.left() + content + trailingWidth() + pad.right())),
             int(std::ceil(pad.top() + contentHeight() + pad.bottom()))};
 }

@@ -52,6 +52,9 @@ public:
 
     // The field's width at scale 1; its 3-pixel padding and radius do not scale.
     static constexpr double renameWidth = 110;
+    // The widest title a tab asks room for, × ws; a longer one is cut, so one long name does
+    // not squeeze every other tab.
+    static constexpr double longestTitle = 240;
     static constexpr double renamePadding = 3;
     static constexpr double renameRadius = 3;
 

@@ -265,6 +265,35 @@ TEST_F(TabStripTest, TabsAreAsWideAsTheirContent)
     }
 }
 
+TEST_F(TabStripTest, AVeryLongTitleAsksForNoMoreThanTheWidestTabAndIsCut)
+{
+    show();
+    for (const double ws : {1.0, 1.5}) {
+        SCOPED_TRACE(ws);
+        context->setScale(ws);
+        TabStripTab spot(spotSpec(QString(10'000, u'n')), {[] {}, [] {}, {}, {}, {}}, theme, window.get());
+        EXPECT_EQ(spot.sizeHint().width(),
+                  int(std::ceil(14 * ws + TabStripTab::longestTitle * ws + 4 * ws + 16 * ws + 10 * ws)));
+        spot.resize(spot.sizeHint());
+        EXPECT_TRUE(spot.shownTitle().endsWith(QChar(0x2026)));
+
+        // In a strip with room for the widest tab and three short ones, the short ones keep
+        // their whole titles.
+        TabStrip strip(
+            false, [] {}, [] {}, theme, window.get());
+        auto* longTab = new TabStripTab(spotSpec(QString(10'000, u'n')), {[] {}, [] {}, {}, {}, {}}, theme, &strip);
+        QList<TabStripTab*> tabs{longTab};
+        for (const QString& title : {u"BTN vs BB"_s, u"SB squeeze"_s, u"River probe"_s})
+            tabs.push_back(new TabStripTab(spotSpec(title), {[] {}, [] {}, {}, {}, {}}, theme, &strip));
+        strip.setSpotTabs(tabs);
+        strip.resize(int(1000 * ws), strip.sizeHint().height());
+        strip.show();
+        QCoreApplication::processEvents();
+        for (const TabStripTab* tab : tabs.sliced(1))
+            EXPECT_EQ(tab->shownTitle(), tab->spec().name);
+    }
+}
+
 TEST_F(TabStripTest, MetricsAtScaleOnePointFive)
 {
     context->setScale(1.5);

@@ -162,6 +162,18 @@ protected:
 
     QWidget* editor() const { return view->field()->editor(); }
 
+    // The palette's card at twice its size over the panel's colour, into the render folder.
+    void saveRender(QuickSwitcherView& palette, ThemeMode mode, const QString& file) const
+    {
+        QWidget* card = anchor->panel().card();
+        ASSERT_NE(card, nullptr);
+        QImage image(card->size() * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(mode == ThemeMode::light ? QColor(0xFFFFFF) : QColor(0x232A31));
+        palette.render(&image, palette.mapTo(card, QPoint(0, 0)), QRegion(), QWidget::DrawChildren);
+        EXPECT_TRUE(image.save(QStringLiteral(CORVANE_RENDER_DIR) + file)) << file.toStdString();
+    }
+
     // Where the entry showing the model's row lies, in the list's viewport.
     QRect rowRect(int row) const
     {
@@ -573,15 +585,7 @@ TEST_F(QuickSwitcherViewTest, TheBoardsFollowTheDeckAtOnce)
             delete anchor;
             anchor = nullptr;
             settle();
-            QuickSwitcherView& shown = open(u""_s, ws);
-            QWidget* card = anchor->panel().card();
-            ASSERT_NE(card, nullptr);
-            QImage image(card->size() * 2, QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(2);
-            image.fill(mode == ThemeMode::light ? QColor(0xFFFFFF) : QColor(0x232A31));
-            shown.render(&image, shown.mapTo(card, QPoint(0, 0)), QRegion(), QWidget::DrawChildren);
-            EXPECT_TRUE(image.save(QStringLiteral(CORVANE_RENDER_DIR) +
-                                   u"/quick-switcher-four-colour-%1x-%2.png"_s.arg(ws).arg(name)));
+            saveRender(open(u""_s, ws), mode, u"/quick-switcher-four-colour-%1x-%2.png"_s.arg(ws).arg(name));
         }
 }
 
@@ -603,14 +607,7 @@ TEST_F(QuickSwitcherViewTest, RendersEveryStateInLightAndDarkAtTwoScales)
                 for (int step = 0; step < lit; ++step)
                     pressKey(Qt::Key_Down);
                 settle();
-                QWidget* card = anchor->panel().card();
-                ASSERT_NE(card, nullptr);
-                QImage image(card->size() * 2, QImage::Format_ARGB32_Premultiplied);
-                image.setDevicePixelRatio(2);
-                image.fill(mode == ThemeMode::light ? QColor(0xFFFFFF) : QColor(0x232A31));
-                palette.render(&image, palette.mapTo(card, QPoint(0, 0)), QRegion(), QWidget::DrawChildren);
-                EXPECT_TRUE(image.save(QStringLiteral(CORVANE_RENDER_DIR) +
-                                       u"/quick-switcher-%1-%2x-%3.png"_s.arg(state).arg(ws).arg(name)));
+                saveRender(palette, mode, u"/quick-switcher-%1-%2x-%3.png"_s.arg(state).arg(ws).arg(name));
                 delete anchor;
                 anchor = nullptr;
                 settle();
