@@ -244,21 +244,29 @@ void Driver::settle()
 {
     // The background work runs out first, then what it and the last events posted, step by
     // step, until a turn delivers nothing. A window left alone does no work, so posted events
-    // that never run out are a fault; the machine's clock limits a job that never ends.
-    const auto limit = realTime() + hangLimit();
+    // that never run out are a fault, found once; after it a few turns an event keep the run
+    // going. Only a job that never ends is limited by the machine's clock.
+    const auto limit = realTime() + backgroundLimit;
     DeliveryCount count;
-    for (int turn = 0; turn < settleTurns; ++turn) {
-        while (mBusy && mBusy() && realTime() < limit) {
+    const int turns = mEndlessPostsFound ? 10 : settleTurns;
+    for (int turn = 0; turn < turns; ++turn) {
+        while (mBusy && mBusy()) {
+            if (realTime() >= limit) {
+                if (!std::exchange(mEndlessWorkFound, true))
+                    mFaults.push_back("the background work did not end within " +
+                                      std::to_string(backgroundLimit.count()) + " s after event " +
+                                      std::to_string(mFigures.events) + " (last: " + lastEventText + ")");
+                return;
+            }
             std::this_thread::sleep_for(100us);
             ++heartbeat;
         }
+        ++heartbeat;
         count.delivered = 0;
         QCoreApplication::instance()->installEventFilter(&count);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::instance()->removeEventFilter(&count);
         if (count.delivered == 0 && !(mBusy && mBusy()))
-            return;
-        if (realTime() >= limit)
             return;
     }
     if (!std::exchange(mEndlessPostsFound, true))

@@ -65,6 +65,8 @@ public:
     static constexpr int checkEvery = 500;
     // Turns of posted events the window may take to come to rest after an event.
     static constexpr int settleTurns = 1000;
+    // The longest the background work an event started may run: only a hang guard.
+    static constexpr std::chrono::seconds backgroundLimit{120};
     // The run's clock moves on by this before each event.
     static constexpr std::chrono::milliseconds eventPace{25};
     // Above this a posted event's answer is counted late; above the hang limit the run fails.
@@ -112,6 +114,7 @@ private:
     bool mDone = false;
     bool mChecking = false;
     bool mEndlessPostsFound = false;
+    bool mEndlessWorkFound = false;
     std::set<std::string> mOutside;
     std::vector<QKeySequence> mShortcuts;
     Figures mFigures;

@@ -164,7 +164,8 @@ TEST_F(ContentViewTest, RunsItsStartupHookOnceAndMarksItsFirstPaint)
         view->show();
         QElapsedTimer waited;
         waited.start();
-        while (painted == 0 && waited.elapsed() < 500)
+        // A hang guard: a loaded machine paints late, not never.
+        while (painted == 0 && waited.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         view->update();
         QCoreApplication::processEvents();
