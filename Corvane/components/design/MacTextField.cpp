@@ -148,7 +148,7 @@ void MacTextField::apply()
     setAccessibleName(mSpec.label);
     editor()->setAccessibleName(mSpec.label);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    policy.setHeightForWidth(mSpec.wraps);
+    policy.setHeightForWidth(mSpec.wraps || mSpec.wrapsError);
     setSizePolicy(policy);
     mEnv.setSwitch(mSpec.isEnabled, mSpec.whyDisabled, mSpec.help);
     applyColors();
@@ -282,14 +282,29 @@ QRectF MacTextField::boxRect() const
     return {0, 0, double(width()), boxHeight(width())};
 }
 
+double MacTextField::errorHeight(double width) const
+{
+    const double reserve = errorReserve(mSpec, ws());
+    if (!mSpec.wrapsError || !hasError(mSpec))
+        return reserve;
+    const TypeStyle& style = TypeStyle::caption;
+    const double lineHeight = style.lineHeight * style.effectiveScale(ws());
+    const int lines = WrappedText(*mSpec.error, style.font(ws()), lineHeight).lineCount(width);
+    return reserve + (lines - 1) * lineHeight;
+}
+
 std::optional<QRectF> MacTextField::errorRect() const
 {
     if (!hasError(mSpec))
         return std::nullopt;
     const TypeStyle& style = TypeStyle::caption;
     const double lineHeight = style.lineHeight * style.effectiveScale(ws());
+    const double bottom = boxHeight(this->width()) + errorHeight(this->width());
+    if (mSpec.wrapsError) {
+        const double height = WrappedText(*mSpec.error, style.font(ws()), lineHeight).height(this->width());
+        return QRectF(0, bottom - height, this->width(), height);
+    }
     const double width = QFontMetricsF(style.font(ws())).horizontalAdvance(*mSpec.error);
-    const double bottom = boxHeight(this->width()) + errorReserve(mSpec, ws());
     return QRectF(0, bottom - lineHeight, std::ceil(width), lineHeight);
 }
 
@@ -308,7 +323,7 @@ QSize MacTextField::minimumSizeHint() const
 
 int MacTextField::heightForWidth(int width) const
 {
-    return int(std::ceil(boxHeight(width) + errorReserve(mSpec, ws())));
+    return int(std::ceil(boxHeight(width) + errorHeight(width)));
 }
 
 void MacTextField::placeEditor()
@@ -346,9 +361,17 @@ void MacTextField::paintEvent(QPaintEvent*)
                Palette::border.resolve(appearance));
     painter.restore();
     if (const std::optional<QRectF> line = errorRect()) {
-        painter.setFont(TypeStyle::caption.font(ws()));
-        painter.setPen(Palette::danger.resolve(appearance));
-        painter.drawText(*line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, *mSpec.error);
+        const QColor danger = Palette::danger.resolve(appearance);
+        if (mSpec.wrapsError) {
+            const TypeStyle& style = TypeStyle::caption;
+            WrappedText(*mSpec.error, style.font(ws()), style.lineHeight * style.effectiveScale(ws()))
+                .paint(painter, line->topLeft(), line->width(), danger);
+        } else {
+            painter.setFont(TypeStyle::caption.font(ws()));
+            painter.setPen(danger);
+            painter.drawText(*line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
+                             *mSpec.error);
+        }
     }
 }
 

@@ -45,6 +45,7 @@ public:
         std::optional<QString> help = std::nullopt;
         bool wraps = false;
         bool ringsError = false; // an error also rings the field in red
+        bool wrapsError = false; // an error wider than the field wraps onto more lines under it
 
         bool operator==(const Spec&) const = default;
     };
@@ -85,7 +86,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return mSpec.wraps; }
+    bool hasHeightForWidth() const override { return mSpec.wraps || mSpec.wrapsError; }
     int heightForWidth(int width) const override;
 
 protected:
@@ -102,6 +103,9 @@ private:
     QString editorText() const;
     void setEditorText(const QString& text);
     double boxHeight(double width) const;
+    // The room under the field for its error at a width: errorReserve, and a line more for each
+    // line an error that wraps runs onto.
+    double errorHeight(double width) const;
     QRectF editorRect(const QRectF& box) const;
 
     Binding<QString> mText;

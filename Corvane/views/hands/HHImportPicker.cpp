@@ -243,15 +243,17 @@ HHImportPicker::HHImportPicker(Services services, QWidget* parent)
     auto* box = new QHBoxLayout(mFolderBox);
     mFolderCaption = importPlainLabel(mFolderBox);
     mFolderCaption->setText(u"Folder"_s);
-    mFolderField = new MacTextField(
-        Binding<QString>{[this] { return mFolderName; },
-                         [this](const QString& text) {
-                             mFolderName = text;
-                             folderNameChanged();
-                         }},
-        MacTextField::Spec{
-            .label = u"Folder name"_s, .prompt = u"Folder name"_s, .size = MacControlSize::small, .ringsError = true},
-        mTheme, mFolderBox);
+    mFolderField = new MacTextField(Binding<QString>{[this] { return mFolderName; },
+                                                     [this](const QString& text) {
+                                                         mFolderName = text;
+                                                         folderNameChanged();
+                                                     }},
+                                    MacTextField::Spec{.label = u"Folder name"_s,
+                                                       .prompt = u"Folder name"_s,
+                                                       .size = MacControlSize::small,
+                                                       .ringsError = true,
+                                                       .wrapsError = true},
+                                    mTheme, mFolderBox);
     box->addWidget(mFolderCaption);
     box->addWidget(mFolderField, 1);
     mImportedChip = new ImportTagChip(u"imported"_s, mTheme, mFolderBox);

@@ -5,6 +5,7 @@
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/SegmentedControl.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/spots/HHImportService.h"
 #include "Corvane/spots/SpotStore.h"
 #include "Corvane/views/hands/HHImportHandDelegate.h"
@@ -469,6 +470,14 @@ TEST_F(HHImportPickerTest, RendersPickedDuplicateAndShowdownRowsAndTheComplaintL
             QCoreApplication::processEvents();
             EXPECT_TRUE(shown->folderComplaint().has_value());
             EXPECT_EQ(shown->kindChip()->text(), u"tournament"_s);
+            // The whole complaint is read under the field, however narrow the field is.
+            frame.resize(frame.width(), frame.layout()->totalHeightForWidth(frame.width()));
+            QCoreApplication::processEvents();
+            const MacTextField* field = shown->folderField();
+            ASSERT_TRUE(field->errorRect());
+            EXPECT_TRUE(QRectF(field->rect()).contains(*field->errorRect()));
+            EXPECT_GE(field->height(), field->heightForWidth(field->width()));
+            EXPECT_GT(field->errorRect()->height(), TypeStyle::caption.lineHeight * ws);
             EXPECT_TRUE(frame.grab().save(folder.filePath(u"hh-import-complaint"_s + suffix)));
         }
     }

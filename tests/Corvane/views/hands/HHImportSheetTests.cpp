@@ -2,6 +2,7 @@
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/PushButton.h"
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/components/design/Toast.h"
 #include "Corvane/hands/TournamentSummaries.h"
 #include "Corvane/platform/FileChooser.h"
 #include "Corvane/spots/HHImportService.h"
@@ -387,6 +388,11 @@ TEST_F(HHImportSheetTest, ASummaryIsRecordedAtOnceAndTheSheetStaysOnTheDropStage
     EXPECT_EQ(shown.stage(), HHImportSheet::Stage::drop);
     ASSERT_TRUE(shown.toastHost()->toast());
     EXPECT_EQ(shown.toastHost()->toast()->spec().message, line);
+    // The bubble's lower edge stands 26 above the sheet's bottom, centred across it.
+    const Toast& bubble = *shown.toastHost()->toast();
+    const QRectF onSheet = bubble.bubbleRect().translated(bubble.mapTo(&shown, QPoint(0, 0)));
+    EXPECT_NEAR(onSheet.bottom(), shown.height() - 26, 1.0);
+    EXPECT_NEAR(onSheet.center().x(), shown.width() / 2.0, 1.0);
 }
 
 TEST_F(HHImportSheetTest, DoneWhileASummaryIsReadClosesAndTheSummaryIsStillRecorded)

@@ -174,6 +174,25 @@ TEST_F(HandFeltV4ViewTest, TheBlockFeltTakesTheWidestRowThatFitsAndIsCentred)
     EXPECT_DOUBLE_EQ(felt(state, 1000, 2)->scene().felt.width(), 908);
 }
 
+TEST_F(HandFeltV4ViewTest, ABlockNarrowerThanTheNarrowestRowDrawsItSmallerToFitItsWidth)
+{
+    const FeltState state = feltTable(9);
+    // At 1.5 the 392 row is 588 wide: a 565 block draws it at 565 / 392.
+    const FeltScene narrow = felt(state, 565, 1.5)->scene();
+    EXPECT_DOUBLE_EQ(narrow.metrics.askedWidth, 565);
+    EXPECT_DOUBLE_EQ(narrow.scale, 565.0 / 392);
+    EXPECT_DOUBLE_EQ(narrow.felt.width(), 565);
+    EXPECT_DOUBLE_EQ(narrow.felt.left(), 0);
+    // No plate is cut at either end of the block.
+    for (const FeltScene::Plate& plate : narrow.plates) {
+        EXPECT_GE(plate.frame.left(), 0);
+        EXPECT_LE(plate.frame.right(), 565);
+    }
+    // Wide enough for the row at the scale, the felt keeps the scale.
+    EXPECT_DOUBLE_EQ(felt(state, 600, 1.5)->scene().scale, 1.5);
+    EXPECT_DOUBLE_EQ(HandFeltV4View::drawScale(true, 1.5, 300), 1.5);
+}
+
 TEST_F(HandFeltV4ViewTest, NothingIsDrawnBeforeAWidthButTheBigFeltIsAlwaysItsOwnSize)
 {
     const FeltState state = feltTable(6);
