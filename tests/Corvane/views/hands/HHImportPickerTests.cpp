@@ -18,6 +18,7 @@
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
 
 #include <QAbstractButton>
+#include <QAnimationDriver>
 #include <QDir>
 #include <QHelpEvent>
 #include <QLabel>
@@ -375,6 +376,41 @@ TEST_F(HHImportPickerTest, TheReportCountsWhatWasCreatedAttachedAndSkipped)
     EXPECT_EQ(HHImportPicker::outcomeMessage(outcome(0, 2, 0), FolderTarget::named), u"2 replays attached in Sunday"_s);
     EXPECT_EQ(HHImportPicker::outcomeMessage(outcome(0, 0, 12000), FolderTarget::named),
               u"0 spots created in Sunday · 12,000 already there, skipped"_s);
+}
+
+// The animations' clock, moved on by the test alone.
+class SteppedAnimationClock final : public QAnimationDriver {
+public:
+    qint64 elapsed() const override { return mNow; }
+    void step(qint64 milliseconds)
+    {
+        mNow += milliseconds;
+        advance();
+    }
+
+private:
+    qint64 mNow = 0;
+};
+
+TEST(HHImportProgressBar, AFillOnItsWayKeepsUpWithReportsThatComeFasterThanItMoves)
+{
+    SteppedAnimationClock clock;
+    clock.install();
+    Theme theme{ThemeMode::light};
+    QWidget host;
+    auto* bar = new HHImportProgressBar(u"Importing"_s, theme, &host);
+    bar->setGeometry(0, 0, 300, 3);
+    host.show();
+    // A report every 50 ms, each a fortieth more written: the fill is never more than the
+    // 400 ms of one move (and the report that starts the next) behind.
+    for (int written = 1; written <= 40; ++written) {
+        bar->setFraction(written / 40.0);
+        clock.step(50);
+        EXPECT_GE(bar->drawnFraction(), (written - 10) / 40.0) << written;
+    }
+    clock.step(400);
+    EXPECT_DOUBLE_EQ(bar->drawnFraction(), 1.0);
+    clock.uninstall();
 }
 
 TEST_F(HHImportPickerTest, SixtyHandsMoveTheBarInThreeStepsAndLockThePickWhileTheyRun)
