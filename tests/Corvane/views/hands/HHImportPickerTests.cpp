@@ -16,6 +16,7 @@
 #include "CorvanePersistence/library/FolderModel.h"
 #include "tests/Corvane/hands/ImportTestHands.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
+#include "tests/Corvane/support/GuiTest.h"
 
 #include <QAbstractButton>
 #include <QAnimationDriver>
@@ -382,8 +383,10 @@ TEST_F(HHImportPickerTest, TheReportCountsWhatWasCreatedAttachedAndSkipped)
 class SteppedAnimationClock final : public QAnimationDriver {
 public:
     qint64 elapsed() const override { return mNow; }
+    // Animations started since the last step join on the event loop's turn, then time moves.
     void step(qint64 milliseconds)
     {
+        QCoreApplication::processEvents();
         mNow += milliseconds;
         advance();
     }
@@ -392,7 +395,9 @@ private:
     qint64 mNow = 0;
 };
 
-TEST(HHImportProgressBar, AFillOnItsWayKeepsUpWithReportsThatComeFasterThanItMoves)
+using HHImportProgressBarTest = GuiTest;
+
+TEST_F(HHImportProgressBarTest, AFillOnItsWayKeepsUpWithReportsThatComeFasterThanItMoves)
 {
     SteppedAnimationClock clock;
     clock.install();
