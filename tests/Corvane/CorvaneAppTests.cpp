@@ -38,6 +38,7 @@
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 #include "tests/Corvane/support/StartupTestSupport.h"
+#include "tests/CorvanePersistence/support/UnwritableFolder.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -315,15 +316,15 @@ TEST_F(CorvaneAppTest, TheOwnLibrarysWindowShowsWhileItsBackupIsCopied)
 // A named library in a folder that cannot be written: the notice names the folder, not the file.
 TEST_F(CorvaneAppTest, ALibraryInAFolderThatCannotBeWrittenIsNamedInTheNotice)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes in every folder";
     const Path folder = Path(mDir.path().toStdString()) / "Locked";
     const Path named = folder / "Try.store";
     std::filesystem::create_directories(folder);
     writeSpots(named, {"BTN vs BB"});
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    storetest::UnwritableFolder locked(folder);
+    if (!locked.isHeld())
+        GTEST_SKIP() << "this file system cannot refuse writes to the folder";
     const auto app = CorvaneApp::launch(environment(named));
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    locked.release();
     ASSERT_TRUE(app);
     EXPECT_TRUE(app->startup().library.inMemory);
     ASSERT_FALSE(app->storeBand().alerts().empty());

@@ -7,6 +7,7 @@
 #include "CorvanePersistence/startup/StoreMessages.h"
 #include "CorvanePersistence/startup/SystemLog.h"
 #include "tests/CorvanePersistence/support/StoreTestFiles.h"
+#include "tests/CorvanePersistence/support/UnwritableFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -516,17 +517,17 @@ TEST_F(StoreStartupTest, TheMessageOfALibraryWithoutHeaderNamesEveryFileItMoved)
 
 TEST_F(StoreStartupTest, ALibraryInAFolderThatCannotBeWrittenIsLeftUnopenedAndTheFolderIsNamed)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes in every folder";
     makeDatabase(store, {"ZSPOTMODEL"});
     const std::string library = read(store);
     const Path folder = store.parent_path();
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    storetest::UnwritableFolder locked(folder);
+    if (!locked.isHeld())
+        GTEST_SKIP() << "this file system cannot refuse writes to the folder";
     inMemoryNotice().clear();
 
     EXPECT_EQ(prepare(store, backups, files, clock), std::nullopt);
 
-    fs::permissions(folder, fs::perms::owner_all);
+    locked.release();
     EXPECT_EQ(read(store), library);
     EXPECT_EQ(inMemoryNotice(), StoreMessages::libraryFolderNotWritable(folder));
     EXPECT_NE(inMemoryNotice().find(HomePath::abbreviated(folder.string(), HomePath::current())), std::string::npos);
