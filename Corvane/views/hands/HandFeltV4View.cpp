@@ -137,6 +137,40 @@ const FeltScene::Plate* FeltScene::nameAt(QPointF point) const
     return nullptr;
 }
 
+// The kept layers
+
+void FeltLayer::paint(QPainter& painter, const QRectF& area, const QString& key,
+                      const std::function<void(QPainter&)>& draw)
+{
+    const QTransform device = painter.deviceTransform();
+    const double ratio = device.m11();
+    if (device.type() > QTransform::TxScale || ratio != device.m22() || !(ratio > 0) || area.isEmpty()) {
+        draw(painter);
+        return;
+    }
+    // The layer starts on the device pixel at or before the area's corner and keeps the area's
+    // fraction of a pixel inside it, so that its pixels are the ones a direct drawing would make.
+    const QPointF corner = device.map(area.topLeft());
+    const QPointF pixel(std::floor(corner.x()), std::floor(corner.y()));
+    const QPointF fraction = corner - pixel;
+    QString full = key;
+    for (const double value : {area.x(), area.y(), area.width(), area.height(), ratio, fraction.x(), fraction.y()})
+        full += u' ' + QString::number(value, 'g', 17);
+    if (full != mKey || mImage.isNull()) {
+        mImage = QImage(int(std::ceil(fraction.x() + area.width() * ratio)),
+                        int(std::ceil(fraction.y() + area.height() * ratio)), QImage::Format_ARGB32_Premultiplied);
+        mImage.setDevicePixelRatio(ratio);
+        mImage.fill(Qt::transparent);
+        QPainter layer(&mImage);
+        layer.setRenderHints(painter.renderHints());
+        layer.translate(fraction / ratio - area.topLeft());
+        draw(layer);
+        mKey = std::move(full);
+        ++mDrawings;
+    }
+    painter.drawImage(device.inverted().map(pixel), mImage);
+}
+
 // The measurement log
 
 FeltMeasureLog::FeltMeasureLog(const QString& switchValue) : mOn(switchValue == u"1"_s) {}
@@ -919,6 +953,48 @@ void paintPill(QPainter& painter, const FeltScene::Pill& pill, double padding, A
                      QFontMetricsF(font).elidedText(pill.text, Qt::ElideRight, text.width() + 0.5));
 }
 
+// What a kept layer shows, as text: the appearance, the deck, the metrics' scale and the part's
+// own figures and texts.
+class LayerKey {
+public:
+    LayerKey(Appearance appearance, CardColorMode deck, double scale, const FeltV4Metrics& metrics)
+    {
+        add({double(appearance), double(deck), scale, metrics.nameSize, metrics.stackSize, metrics.potSize,
+             metrics.holeRankSize, metrics.boardRankSize});
+    }
+    LayerKey& add(std::initializer_list<double> values)
+    {
+        for (const double value : values)
+            mText += QString::number(value, 'g', 17) + u' ';
+        return *this;
+    }
+    LayerKey& add(const QRectF& rect) { return add({rect.x(), rect.y(), rect.width(), rect.height()}); }
+    LayerKey& add(const QString& text)
+    {
+        mText += QString::number(text.size()) + u':' + text + u' ';
+        return *this;
+    }
+    LayerKey& add(const FeltScene::Chips& chips)
+    {
+        add({chips.disc ? double(*chips.disc) : -1.0});
+        for (const QRectF& disc : chips.discs)
+            add(disc);
+        return *this;
+    }
+    const QString& text() const { return mText; }
+
+private:
+    QString mText;
+};
+
+QRectF chipsArea(const FeltScene::Chips& chips)
+{
+    QRectF area;
+    for (const QRectF& disc : chips.discs)
+        area = area.united(disc);
+    return area;
+}
+
 } // namespace
 
 void HandFeltV4View::paintEvent(QPaintEvent*)
@@ -929,17 +1005,19 @@ void HandFeltV4View::paintEvent(QPaintEvent*)
     const double ws = shown.scale;
     const Appearance appearance = mEnv.appearance();
     const FeltV4Metrics& m = shown.metrics;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    QPainter target(this);
+    target.setRenderHint(QPainter::Antialiasing);
 
-    // The felt.
-    const double radius = std::min(shown.felt.width(), shown.felt.height()) / 2;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Palette::feltFill.resolve(appearance));
-    painter.drawRoundedRect(shown.felt, radius, radius);
-    painter.setPen(QPen(Palette::border.resolve(appearance), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(shown.felt.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+    // The felt, the same from step to step.
+    mTable.paint(target, shown.felt, u"table "_s + QString::number(int(appearance)), [&](QPainter& layer) {
+        const double radius = std::min(shown.felt.width(), shown.felt.height()) / 2;
+        layer.setPen(Qt::NoPen);
+        layer.setBrush(Palette::feltFill.resolve(appearance));
+        layer.drawRoundedRect(shown.felt, radius, radius);
+        layer.setPen(QPen(Palette::border.resolve(appearance), 1));
+        layer.setBrush(Qt::NoBrush);
+        layer.drawRoundedRect(shown.felt.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+    });
 
     const CardColorMode deck = mSettings.cardColorMode();
     const auto cardSpec = [deck](PlayingCard::Face face, QSizeF size, double rank, bool lifted) {
@@ -954,104 +1032,143 @@ void HandFeltV4View::paintEvent(QPaintEvent*)
     const QFont name = nameFont(m);
     const QFont stack = plateFont(m.stackSize, QFont::DemiBold, true);
     const QFont unit = plateFont(m.stackSize, QFont::Normal);
+    mPlates.resize(mState.seats.size());
     for (const FeltScene::Plate& plate : shown.plates) {
-        painter.save();
-        painter.setOpacity(plate.opacity);
-        const double plateRadius = 5 * ws;
-        switch (plate.look) {
-        case FeltScene::Look::acting:
-            painter.fillPath(rounded(plate.frame, plateRadius), withAlpha(Palette::accent, 0.14, appearance));
-            break;
-        case FeltScene::Look::winner:
-            painter.fillPath(rounded(plate.frame, plateRadius), withAlpha(Palette::accent, 0.22, appearance));
-            break;
-        default: break;
-        }
-        const std::array<std::pair<double, double>, 4> outlines{std::pair{0.55, 1.0}, std::pair{1.0, 1.25},
-                                                                std::pair{0.45, 1.0}, std::pair{0.0, 1.0}};
-        const auto [alpha, line] = outlines[std::size_t(plate.look)];
-        if (alpha > 0) {
-            painter.setPen(QPen(withAlpha(Palette::accent, alpha, appearance), line));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawPath(rounded(plate.frame.adjusted(line / 2, line / 2, -line / 2, -line / 2), plateRadius));
-        }
-
-        const Qt::Alignment align = (plate.mirrored ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-        painter.setFont(name);
-        painter.setPen(Palette::textPrimary.resolve(appearance));
-        painter.drawText(plate.nameRect, align | Qt::TextSingleLine,
-                         QFontMetricsF(name).elidedText(plate.name, Qt::ElideRight, plate.nameRect.width() + 0.5));
-        if (hasFocus() && mEnv.hasKeyboardFocus() && mCurrentName == plate.seat && plate.renameTarget)
-            FocusRing::standard().paint(painter, plate.nameRect.adjusted(-2 * ws, 0, 2 * ws, 0), appearance);
-
-        // Stack and unit as one line.
-        const double figure = QFontMetricsF(stack).horizontalAdvance(plate.stack);
-        const double unitWidth = plate.showsUnit ? QFontMetricsF(unit).horizontalAdvance(u" bb"_s) : 0;
-        const double stackLeft = plate.mirrored
-                                     ? plate.stackRect.right() - std::min(plate.stackRect.width(), figure + unitWidth)
-                                     : plate.stackRect.left();
-        painter.save();
-        painter.setClipRect(plate.stackRect.adjusted(0, -1, 0, 1));
-        painter.setFont(stack);
-        painter.setPen(withAlpha(Palette::textPrimary, 0.78, appearance));
-        const QRectF figureRect(stackLeft, plate.stackRect.top(), figure + 1, plate.stackRect.height());
-        painter.drawText(figureRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, plate.stack);
-        if (plate.showsUnit) {
-            painter.setFont(unit);
-            painter.setPen(Palette::textSecondary.resolve(appearance));
-            painter.drawText(QRectF(stackLeft + figure, plate.stackRect.top(), unitWidth + 1, plate.stackRect.height()),
-                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, u" bb"_s);
-        }
-        painter.restore();
-
-        switch (plate.cards) {
-        case FeltScene::Cards::faces:
-            for (std::size_t c = 0; c < plate.faces.size(); ++c)
-                PlayingCard::paint(painter, plate.cardRects[c],
-                                   cardSpec(plate.faces[c], m.holeCard, m.holeRankSize, false), 1, appearance);
-            break;
-        case FeltScene::Cards::backs:
-            for (const QRectF& back : plate.cardRects)
-                paintBack(painter, back, ws, false, appearance);
-            break;
-        case FeltScene::Cards::mucked: {
-            const QPointF pairCentre = plate.cardRects[0].united(plate.cardRects[1]).center();
-            painter.save();
-            painter.translate(pairCentre);
-            painter.rotate(-8);
-            painter.translate(-pairCentre);
-            for (std::size_t c = 0; c < 2; ++c) {
-                const QPointF centre = plate.cardRects[c].center();
+        const bool ringed = hasFocus() && mEnv.hasKeyboardFocus() && mCurrentName == plate.seat && plate.renameTarget;
+        const Seat& seat = mState.seats[std::size_t(plate.seat)];
+        LayerKey key(appearance, deck, ws, m);
+        key.add({double(plate.look), plate.opacity, double(plate.mirrored), double(plate.showsUnit),
+                 double(plate.cards), double(plate.showsButton), double(ringed)});
+        key.add(plate.frame).add(plate.nameRect).add(plate.stackRect).add(plate.name).add(plate.stack);
+        for (const QRectF& card : plate.cardRects)
+            key.add(card);
+        for (const std::string& card : seat.cards)
+            key.add(QString::fromStdString(card));
+        if (plate.buttonSlot)
+            key.add(*plate.buttonSlot);
+        const double margin = 8 * ws;
+        mPlates[std::size_t(plate.seat)].paint(
+            target, plate.frame.adjusted(-margin, -margin, margin, margin), key.text(), [&](QPainter& painter) {
                 painter.save();
-                painter.translate(centre);
-                painter.rotate(c == 0 ? -4.5 : 3);
-                painter.translate(-centre);
-                paintBack(painter, plate.cardRects[c], ws, true, appearance);
+                painter.setOpacity(plate.opacity);
+                const double plateRadius = 5 * ws;
+                switch (plate.look) {
+                case FeltScene::Look::acting:
+                    painter.fillPath(rounded(plate.frame, plateRadius), withAlpha(Palette::accent, 0.14, appearance));
+                    break;
+                case FeltScene::Look::winner:
+                    painter.fillPath(rounded(plate.frame, plateRadius), withAlpha(Palette::accent, 0.22, appearance));
+                    break;
+                default: break;
+                }
+                const std::array<std::pair<double, double>, 4> outlines{std::pair{0.55, 1.0}, std::pair{1.0, 1.25},
+                                                                        std::pair{0.45, 1.0}, std::pair{0.0, 1.0}};
+                const auto [alpha, line] = outlines[std::size_t(plate.look)];
+                if (alpha > 0) {
+                    painter.setPen(QPen(withAlpha(Palette::accent, alpha, appearance), line));
+                    painter.setBrush(Qt::NoBrush);
+                    painter.drawPath(
+                        rounded(plate.frame.adjusted(line / 2, line / 2, -line / 2, -line / 2), plateRadius));
+                }
+
+                const Qt::Alignment align = (plate.mirrored ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+                painter.setFont(name);
+                painter.setPen(Palette::textPrimary.resolve(appearance));
+                painter.drawText(
+                    plate.nameRect, align | Qt::TextSingleLine,
+                    QFontMetricsF(name).elidedText(plate.name, Qt::ElideRight, plate.nameRect.width() + 0.5));
+                if (ringed)
+                    FocusRing::standard().paint(painter, plate.nameRect.adjusted(-2 * ws, 0, 2 * ws, 0), appearance);
+
+                // Stack and unit as one line.
+                const double figure = QFontMetricsF(stack).horizontalAdvance(plate.stack);
+                const double unitWidth = plate.showsUnit ? QFontMetricsF(unit).horizontalAdvance(u" bb"_s) : 0;
+                const double stackLeft =
+                    plate.mirrored ? plate.stackRect.right() - std::min(plate.stackRect.width(), figure + unitWidth)
+                                   : plate.stackRect.left();
+                painter.save();
+                painter.setClipRect(plate.stackRect.adjusted(0, -1, 0, 1));
+                painter.setFont(stack);
+                painter.setPen(withAlpha(Palette::textPrimary, 0.78, appearance));
+                const QRectF figureRect(stackLeft, plate.stackRect.top(), figure + 1, plate.stackRect.height());
+                painter.drawText(figureRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, plate.stack);
+                if (plate.showsUnit) {
+                    painter.setFont(unit);
+                    painter.setPen(Palette::textSecondary.resolve(appearance));
+                    painter.drawText(
+                        QRectF(stackLeft + figure, plate.stackRect.top(), unitWidth + 1, plate.stackRect.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, u" bb"_s);
+                }
                 painter.restore();
-            }
-            painter.restore();
-            break;
-        }
-        case FeltScene::Cards::none: break;
-        }
-        if (plate.buttonSlot && plate.showsButton)
-            paintButton(painter, *plate.buttonSlot, appearance);
-        painter.restore();
+
+                switch (plate.cards) {
+                case FeltScene::Cards::faces:
+                    for (std::size_t c = 0; c < plate.faces.size(); ++c)
+                        PlayingCard::paint(painter, plate.cardRects[c],
+                                           cardSpec(plate.faces[c], m.holeCard, m.holeRankSize, false), 1, appearance);
+                    break;
+                case FeltScene::Cards::backs:
+                    for (const QRectF& back : plate.cardRects)
+                        paintBack(painter, back, ws, false, appearance);
+                    break;
+                case FeltScene::Cards::mucked: {
+                    const QPointF pairCentre = plate.cardRects[0].united(plate.cardRects[1]).center();
+                    painter.save();
+                    painter.translate(pairCentre);
+                    painter.rotate(-8);
+                    painter.translate(-pairCentre);
+                    for (std::size_t c = 0; c < 2; ++c) {
+                        const QPointF centre = plate.cardRects[c].center();
+                        painter.save();
+                        painter.translate(centre);
+                        painter.rotate(c == 0 ? -4.5 : 3);
+                        painter.translate(-centre);
+                        paintBack(painter, plate.cardRects[c], ws, true, appearance);
+                        painter.restore();
+                    }
+                    painter.restore();
+                    break;
+                }
+                case FeltScene::Cards::none: break;
+                }
+                if (plate.buttonSlot && plate.showsButton)
+                    paintButton(painter, *plate.buttonSlot, appearance);
+                painter.restore();
+            });
     }
 
+    mBets.resize(mState.seats.size());
     for (const FeltScene::Bet& bet : shown.bets) {
-        painter.save();
-        painter.setOpacity(bet.opacity);
-        paintChips(painter, bet.chips, appearance);
-        paintPill(painter, bet.pill, 3.5 * ws, appearance);
-        painter.restore();
+        LayerKey key(appearance, deck, ws, m);
+        key.add({bet.opacity, bet.pill.textSize}).add(bet.frame).add(bet.pill.rect).add(bet.pill.text).add(bet.chips);
+        const QRectF area = bet.frame.united(bet.pill.rect).united(chipsArea(bet.chips));
+        mBets[std::size_t(bet.seat)].paint(target, area.adjusted(-2 * ws, -2 * ws, 2 * ws, 2 * ws), key.text(),
+                                           [&](QPainter& painter) {
+                                               painter.save();
+                                               painter.setOpacity(bet.opacity);
+                                               paintChips(painter, bet.chips, appearance);
+                                               paintPill(painter, bet.pill, 3.5 * ws, appearance);
+                                               painter.restore();
+                                           });
     }
 
-    for (const FeltScene::BoardSlot& slot : shown.board)
-        PlayingCard::paint(painter, slot.rect, cardSpec(slot.face, m.boardCard, m.boardRankSize, slot.lifted), 1,
-                           appearance);
-    paintChips(painter, shown.potChips, appearance);
-    paintPill(painter, shown.pot, 5 * ws, appearance);
+    LayerKey middle(appearance, deck, ws, m);
+    QRectF middleArea = shown.pot.rect.united(chipsArea(shown.potChips));
+    for (const FeltScene::BoardSlot& slot : shown.board) {
+        middle.add(slot.rect).add({double(slot.lifted)});
+        middleArea = middleArea.united(slot.rect);
+    }
+    for (const std::string& card : mState.board)
+        middle.add(QString::fromStdString(card));
+    middle.add(shown.potChips).add(shown.pot.rect).add(shown.pot.text);
+    const double margin = 8 * ws;
+    mMiddle.paint(target, middleArea.adjusted(-margin, -margin, margin, margin), middle.text(), [&](QPainter& painter) {
+        for (const FeltScene::BoardSlot& slot : shown.board)
+            PlayingCard::paint(painter, slot.rect, cardSpec(slot.face, m.boardCard, m.boardRankSize, slot.lifted), 1,
+                               appearance);
+        paintChips(painter, shown.potChips, appearance);
+        paintPill(painter, shown.pot, 5 * ws, appearance);
+    });
 }
 
 // Developer switches

@@ -4,6 +4,7 @@
 // has been read before it.
 // clang-format off
 #include <QFont>
+#include <QImage>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
@@ -17,11 +18,13 @@
 #include "Corvane/hands/HandBlockDisplay.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+class QPainter;
 class QProcessEnvironment;
 
 namespace corvane {
@@ -125,6 +128,24 @@ private:
     std::set<bool> mLogged;
 };
 
+// A part of the felt's drawing kept as device pixels: painted afresh only when what it shows (its
+// key), its area or where that area falls on the pixel grid changes, and otherwise copied, so that
+// a step through the hand repaints only what the step changed.
+class FeltLayer {
+public:
+    // Draws the part covering area: from the kept pixels, or through draw (which paints in the
+    // painter's coordinates) when the key, the area or the grid moved. The painter's transform
+    // must be a plain scale and shift for the pixels to be kept; otherwise draw paints directly.
+    void paint(QPainter& painter, const QRectF& area, const QString& key, const std::function<void(QPainter&)>& draw);
+    // How often the pixels were painted afresh.
+    int drawings() const { return mDrawings; }
+
+private:
+    QString mKey;
+    QImage mImage;
+    int mDrawings = 0;
+};
+
 // One moment of a played hand on a felt table: a stadium-shaped felt, a plate per seat around
 // it (the Hero at the bottom), each bet with its chip stack beside its plate, the board and the
 // pot in the middle. In the block it takes the design width of the widest metrics row that fits
@@ -172,6 +193,9 @@ public:
     // says so in the log and moves nothing. Whether a window moved.
     static bool placeForFeltRig(const QString& platform);
 
+    // How often the felt's table and rim were painted afresh rather than copied.
+    int tableDrawings() const { return mTable.drawings(); }
+
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return !mBig; }
     int heightForWidth(int width) const override;
@@ -209,6 +233,11 @@ private:
     // One invisible anchor per labelled name, for its popover to hang from.
     std::vector<QWidget*> mAnchors;
     std::vector<AliasRenamePopover*> mPopovers;
+    FeltLayer mTable;
+    // One per seat index, for its plate and its bet.
+    std::vector<FeltLayer> mPlates;
+    std::vector<FeltLayer> mBets;
+    FeltLayer mMiddle;
 };
 
 } // namespace corvane

@@ -560,6 +560,47 @@ TEST_F(HandFeltV4ViewTest, AtABetOnTheFlopAScreenReaderHearsThePotTheBetTheBoard
               table->child(3));
 }
 
+// The table and its rim are kept between paints: a step through the hand copies them, while a
+// new appearance, width or scale paints them afresh at the felt's new frame.
+TEST_F(HandFeltV4ViewTest, TheKeptTableIsPaintedAfreshOnlyWhenTheAppearanceWidthOrScaleChanges)
+{
+    FeltState state = feltTable(6);
+    HandFeltV4View* view = felt(state, 700);
+    // At the window's own pixel ratio, so that the window's paints and these keep the same pixels.
+    QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+    const auto paint = [&] {
+        view->render(&image);
+        return view->tableDrawings();
+    };
+    const int first = paint();
+    ASSERT_GE(first, 1);
+    EXPECT_EQ(paint(), first);
+    state.seats[3].bet = "2.5";
+    state.seats[3].betChips = 250;
+    state.seats[3].isActing = true;
+    view->setState(state);
+    EXPECT_EQ(paint(), first) << "a step repaints only what it changed";
+
+    theme.setMode(ThemeMode::dark);
+    EXPECT_EQ(paint(), first + 1);
+    EXPECT_EQ(paint(), first + 1);
+
+    const QRectF wide = view->scene().felt;
+    view->resize(560, view->heightForWidth(560));
+    test::settle();
+    EXPECT_LT(view->scene().felt.width(), wide.width());
+    EXPECT_EQ(paint(), first + 2);
+
+    hosts.back()->findChild<WorkspaceContext*>()->setScale(2);
+    view->resize(1120, view->heightForWidth(1120));
+    test::settle();
+    EXPECT_EQ(view->scene().scale, 2);
+    EXPECT_EQ(paint(), first + 3);
+
+    theme.setMode(ThemeMode::light);
+    EXPECT_EQ(paint(), first + 4);
+}
+
 using HandFeltV4ViewRender = HandFeltV4ViewTest;
 
 TEST_F(HandFeltV4ViewRender, TablesOfTwoSixAndNineInTheBlockRowsAndLargeInBothAppearances)
@@ -567,7 +608,7 @@ TEST_F(HandFeltV4ViewRender, TablesOfTwoSixAndNineInTheBlockRowsAndLargeInBothAp
     QDir().mkpath(QStringLiteral(CORVANE_RENDER_DIR));
     for (const auto& [mode, name] : {std::pair{ThemeMode::light, u"light"_s}, std::pair{ThemeMode::dark, u"dark"_s}}) {
         theme.setMode(mode);
-        for (const double ws : {1.0, 1.5})
+        for (const double ws : {1.0, 1.5, 2.0})
             for (const int seats : {2, 6, 9})
                 for (const double width : {0.0, 572.0, 508.0, 392.0}) {
                     FeltState state = feltTable(seats);
