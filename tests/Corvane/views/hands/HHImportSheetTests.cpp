@@ -462,7 +462,9 @@ TEST_F(HHImportSheetTest, CancelDuringTheReadOfALargeExportStopsItAndLeavesTheLi
     EXPECT_FALSE(store->mainContext().hasChanges());
 
     // A read after it lands as ever.
+    // The gate reads on a thread of its own, which the worker's settling does not wait for.
     shown.startParse(url(write(u"hands.txt"_s, importSheetExport(3))));
+    ASSERT_TRUE(gated.join());
     ASSERT_TRUE(worker->settle());
     EXPECT_EQ(shown.stage(), HHImportSheet::Stage::pick);
 }
