@@ -4,19 +4,19 @@
 #include "Corvane/app/menu/KeyViews.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/Note.h"
-#include "Corvane/components/design/Symbol.h"
 #include "Corvane/components/design/Theme.h"
-#include "Corvane/components/design/TypeStyle.h"
 #include "Corvane/views/settings/SettingsPaneContent.h"
 #include "Corvane/views/settings/SettingsPaneContext.h"
 #include "Corvane/views/settings/SettingsPaneFrame.h"
-#include "Corvane/views/settings/SettingsSidebar.h"
+#include "Corvane/views/settings/SettingsPaneList.h"
+#include "Corvane/views/settings/SettingsPaneListModel.h"
+#include "Corvane/views/settings/SettingsSearchMark.h"
+#include "Corvane/views/settings/SettingsSidebarFill.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <optional>
 #include <set>
 #include <utility>
@@ -32,48 +32,6 @@ QString settingsPaneTitle(SettingsPane pane)
     const std::string_view name = rawValue(pane);
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
-
-// The magnifying glass before the search field, at the caption size.
-class SettingsSearchMark final : public QWidget {
-public:
-    SettingsSearchMark(const Theme& theme, QWidget* parent) : QWidget(parent), mTheme(theme)
-    {
-        setFixedSize(int(std::ceil(TypeStyle::caption.size)), int(std::ceil(TypeStyle::caption.size)));
-        connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        paintSymbol(painter, Symbol::magnifyingGlass, QRectF(rect()),
-                    Palette::textSecondary.resolve(mTheme.appearance()));
-    }
-
-private:
-    const Theme& mTheme;
-};
-
-// The sidebar's fill up to the window's edges, with the separator along its right edge.
-class SettingsSidebarFill final : public QWidget {
-public:
-    SettingsSidebarFill(const Theme& theme, QWidget* parent) : QWidget(parent), mTheme(theme)
-    {
-        connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const Appearance appearance = mTheme.appearance();
-        painter.fillRect(rect(), Palette::windowBackground.resolve(appearance));
-        painter.fillRect(QRect(width() - 1, 0, 1, height()), Palette::border.resolve(appearance));
-    }
-
-private:
-    const Theme& mTheme;
-};
 
 } // namespace
 

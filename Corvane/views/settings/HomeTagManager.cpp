@@ -12,15 +12,16 @@
 #include "Corvane/updates/AnalyticsEvent.h"
 #include "Corvane/views/settings/SettingsPaneContext.h"
 #include "Corvane/views/settings/SettingsRow.h"
+#include "Corvane/views/settings/SettingsRowChrome.h"
 #include "Corvane/views/settings/SettingsSection.h"
 #include "Corvane/views/settings/SettingsText.h"
+#include "Corvane/views/settings/TagListLine.h"
 #include "Corvane/views/settings/TagNameChip.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -51,65 +52,6 @@ MacTextField::Spec tagFieldSpec(const QString& label, std::optional<QString> pro
 {
     return {.label = label, .prompt = std::move(prompt), .size = size};
 }
-
-} // namespace
-
-// A line of the tag lists: its parts side by side, centred, in the settings row chrome, with
-// its top hairline painted by the line itself, so a long list places no hairlines of its own.
-class TagListLine final : public SettingsRowChrome {
-public:
-    TagListLine(const std::vector<QWidget*>& parts, int spacing, std::optional<HomeTagRegistry::Entry> entry,
-                const Theme& theme)
-        : SettingsRowChrome(lineContent(parts, spacing), false, theme), mEntry(std::move(entry)), mTheme(theme)
-    {
-    }
-
-    const std::optional<HomeTagRegistry::Entry>& entry() const { return mEntry; }
-    // Over every line but a list's first.
-    void setHairline(bool shown)
-    {
-        if (shown == mHairline)
-            return;
-        mHairline = shown;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        SettingsRowChrome::paintEvent(event);
-        if (!mHairline)
-            return;
-        QPainter painter(this);
-        painter.fillRect(QRect(SettingsRowDivider::inset, 0, width() - 2 * SettingsRowDivider::inset, 1),
-                         Palette::divider.resolve(mTheme.appearance()));
-    }
-
-private:
-    static QWidget* lineContent(const std::vector<QWidget*>& parts, int spacing)
-    {
-        auto* content = new QWidget;
-        auto* line = new QHBoxLayout(content);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(spacing);
-        for (QWidget* part : parts) {
-            if (!part) {
-                // The flexible space: at least 4 beyond the spacing on either side.
-                line->addSpacing(4 - spacing);
-                line->addStretch(1);
-                continue;
-            }
-            line->addWidget(part, 0, Qt::AlignVCenter);
-        }
-        return content;
-    }
-
-    std::optional<HomeTagRegistry::Entry> mEntry;
-    const Theme& mTheme;
-    bool mHairline = true;
-};
-
-namespace {
 
 // Lays the lines out in this order, above the ones kept at the end of the layout.
 // Moves only the lines not yet at their place, so a change of one tag touches few lines.

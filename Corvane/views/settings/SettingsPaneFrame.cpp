@@ -1,72 +1,17 @@
 #include "Corvane/views/settings/SettingsPaneFrame.h"
 
-#include "Corvane/components/design/LiftedSurface.h"
 #include "Corvane/components/design/Palette.h"
-#include "Corvane/components/design/Shadow.h"
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/components/design/TypeStyle.h"
-#include "Corvane/views/settings/SettingsSection.h"
+#include "Corvane/views/settings/SettingsPaneColumn.h"
 #include "Corvane/views/settings/SettingsText.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace corvane {
-
-namespace {
-
-// The pane's column: transparent, with the surfaces of its cards painted under them, and
-// repainted whenever a card moves or changes size.
-class SettingsPaneColumn final : public QWidget {
-public:
-    SettingsPaneColumn(const Theme& theme, QWidget* parent) : QWidget(parent), mTheme(theme)
-    {
-        connect(&theme, &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
-    }
-
-    void watch(QWidget* piece)
-    {
-        piece->installEventFilter(this);
-        for (SettingsCard* card : piece->findChildren<SettingsCard*>())
-            card->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::Hide: update(); break;
-        default: break;
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const Appearance appearance = mTheme.appearance();
-        for (SettingsCard* card : findChildren<SettingsCard*>()) {
-            if (!card->isVisibleTo(this))
-                continue;
-            QPainterPath shape = SettingsCard::shape(QSizeF(card->size()));
-            shape.translate(card->mapTo(this, QPoint(0, 0)));
-            LiftedSurface::paint(painter, shape, Palette::surface.resolve(appearance), Shadow::card(), appearance);
-        }
-    }
-
-private:
-    const Theme& mTheme;
-};
-
-} // namespace
 
 SettingsPaneFrame::SettingsPaneFrame(const QString& title, const Theme& theme, QWidget* parent)
     : QWidget(parent), mTheme(theme)

@@ -1,6 +1,8 @@
 #include "Corvane/components/design/Theme.h"
+#include "Corvane/views/settings/SettingsCard.h"
 #include "Corvane/views/settings/SettingsPaneFrame.h"
 #include "Corvane/views/settings/SettingsRow.h"
+#include "Corvane/views/settings/SettingsRowDivider.h"
 #include "Corvane/views/settings/SettingsSection.h"
 #include "Corvane/views/settings/SettingsText.h"
 #include "tests/Corvane/support/GuiTest.h"
