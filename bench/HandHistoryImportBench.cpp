@@ -58,10 +58,10 @@ void importExport(benchmark::State& state)
         auto container = PersistenceController::container(false, file);
         SpotStore store(*container, AnalyticsRecorder{}, sink);
 
-        const SessionParse parse = HHParser::parse(text);
+        const auto parse = std::make_shared<const SessionParse>(HHParser::parse(text));
         HHPickerFilter everything;
         everything.streets = {HHStreet::preflop, HHStreet::flop, HHStreet::turn, HHStreet::river};
-        std::set<std::string> selection = HHPickerFilter::selectionAdding(everything.apply(parse.hands), {});
+        std::set<std::string> selection = HHPickerFilter::selectionAdding(everything.apply(parse->hands), {});
         std::optional<HHBulkImport::Answer> answer;
         // A turn is measured from one chunk's progress to the next: the yield and one chunk.
         std::optional<std::chrono::steady_clock::time_point> last;
@@ -71,7 +71,13 @@ void importExport(benchmark::State& state)
         application.longestTurnMs = 0;
         const auto start = std::chrono::steady_clock::now();
         HHBulkImport::run(
-            {parse.hands, std::move(selection), "Bench", {}, "export.txt", {}, HHBulkImport::FolderTarget::named},
+            {std::shared_ptr<const std::vector<ParsedHand>>(parse, &parse->hands),
+             std::move(selection),
+             "Bench",
+             {},
+             "export.txt",
+             {},
+             HHBulkImport::FolderTarget::named},
             store, *executor,
             [&](std::size_t, std::size_t) {
                 const auto now = std::chrono::steady_clock::now();
@@ -85,7 +91,7 @@ void importExport(benchmark::State& state)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         longestGuiTurn = std::max(longestGuiTurn, application.longestTurnMs);
         peakMB = benchsupport::residentMB(true);
-        spotsAndSkipped = (answer->outcome ? answer->outcome->importedCount : 0) + parse.skippedHands;
+        spotsAndSkipped = (answer->outcome ? answer->outcome->importedCount : 0) + parse->skippedHands;
     }
     for (const char* suffix : {"", "-wal", "-shm"})
         std::filesystem::remove(file.string() + suffix);

@@ -196,7 +196,7 @@ void stageHomePerformance(const QString& path, std::optional<std::int64_t> rows,
         return;
 
     HHBulkImport::Request request{
-        .hands = std::move(parsed.hands),
+        .hands = std::make_shared<const std::vector<ParsedHand>>(std::move(parsed.hands)),
         .selection = std::move(selection),
         .folderName = performanceFolder,
         .sourceFiles = {},

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 #include <utility>
 
 namespace corvane::HHBulkImport {
@@ -302,30 +303,39 @@ void run(Request request, SpotStore& store, Executor& executor, Progress progres
     }
     auto missing = state->folder ? spotsMissingReplays(*state->folder, store)
                                  : std::map<std::string, std::shared_ptr<SpotModel>>{};
-    std::vector<ParsedHand> newHands;
-    std::vector<ParsedHand> attaching;
-    for (ParsedHand& hand : request.hands) {
-        if (!request.selection.contains(hand.id))
-            continue;
-        ++state->picked;
-        if (missing.contains(hand.id))
-            attaching.push_back(hand);
-        if (!duplicates.contains(hand.id))
-            newHands.push_back(std::move(hand));
-    }
+    std::set<std::string> missingIDs;
+    for (const auto& entry : missing)
+        missingIDs.insert(missingIDs.end(), entry.first);
     if (QCoreApplication* app = QCoreApplication::instance())
         state->quitWatch =
             QObject::connect(app, &QCoreApplication::aboutToQuit, &store, [weak = std::weak_ptr<RunState>(state)] {
                 if (auto running = weak.lock())
                     running->quitting = true;
             });
-    executor.runInBackground([state, &executor, missing = std::move(missing), newHands = std::move(newHands),
-                              attaching = std::move(attaching), sourceFiles = std::move(request.sourceFiles),
+    // The pick is sorted and its plans built on the pool: the GUI thread never walks the hands.
+    executor.runInBackground([state, &executor, missing = std::move(missing), missingIDs = std::move(missingIDs),
+                              duplicates = std::move(duplicates), hands = std::move(request.hands),
+                              selection = std::move(request.selection), sourceFiles = std::move(request.sourceFiles),
                               fileName = std::move(request.sourceFileName), importedAt = request.importedAt]() mutable {
+        std::int64_t picked = 0;
+        std::vector<ParsedHand> newHands;
+        std::vector<ParsedHand> attaching;
+        for (const ParsedHand& hand : hands ? std::span(*hands) : std::span<const ParsedHand>()) {
+            if (!selection.contains(hand.id))
+                continue;
+            ++picked;
+            if (missingIDs.contains(hand.id))
+                attaching.push_back(hand);
+            if (!duplicates.contains(hand.id))
+                newHands.push_back(hand);
+        }
         auto plans = HHImportAssembly::plans(newHands, sourceFiles, fileName, importedAt, attaching);
         // Everything of the library goes back to the GUI thread, the run's state with it.
-        executor.postToMain([state = std::move(state), plans = std::move(plans),
-                             missing = std::move(missing)]() mutable { withPlans(state, std::move(plans), missing); });
+        executor.postToMain(
+            [state = std::move(state), picked, plans = std::move(plans), missing = std::move(missing)]() mutable {
+                state->picked = picked;
+                withPlans(state, std::move(plans), missing);
+            });
     });
 }
 

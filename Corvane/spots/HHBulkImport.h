@@ -85,7 +85,8 @@ std::shared_ptr<SpotModel> makeSpot(const HHImportAssembly::SpotPlan& plan, Spot
 bool clearAutoHeroRange(SpotModel& spot, const SpotReplayStore::Plan& plan);
 
 struct Request {
-    std::vector<ParsedHand> hands; // every hand of the pick, in parse order
+    // Every hand of the pick, in parse order, shared with the parse: the run reads them on the pool.
+    std::shared_ptr<const std::vector<ParsedHand>> hands;
     std::set<std::string> selection;
     std::string folderName; // as typed
     std::map<std::string, std::string> sourceFiles;

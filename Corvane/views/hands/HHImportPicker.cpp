@@ -480,10 +480,13 @@ void HHImportPicker::startImport(const std::string& folderName, HHBulkImport::Fo
     mImporting = true;
     mImportProgress = 0;
     sync();
-    HHBulkImport::Request request{
-        mParse->hands, mSelection,      folderName,
-        mSourceFiles,  mSourceFileName, std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()),
-        target};
+    HHBulkImport::Request request{std::shared_ptr<const std::vector<ParsedHand>>(mParse, &mParse->hands),
+                                  mSelection,
+                                  folderName,
+                                  mSourceFiles,
+                                  mSourceFileName,
+                                  std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()),
+                                  target};
     mImports.run(
         std::move(request), this,
         [this](std::size_t written, std::size_t total) {

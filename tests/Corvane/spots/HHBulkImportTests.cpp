@@ -49,8 +49,8 @@ protected:
         std::optional<Answer> answer;
         progress.clear();
         run(
-            {hands, selection, name, {}, "export.txt", {}, target}, *store, executor,
-            [this](std::size_t written, std::size_t total) { progress.emplace_back(written, total); },
+            {std::make_shared<const std::vector<ParsedHand>>(hands), selection, name, {}, "export.txt", {}, target},
+            *store, executor, [this](std::size_t written, std::size_t total) { progress.emplace_back(written, total); },
             [&answer](const Answer& result) { answer = result; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10'000));
         return answer.value_or(Answer{});
@@ -281,7 +281,14 @@ TEST_F(HHBulkImportTest, OnAFullDiskTheCountsHoldWhatIsOnDiskAndTheChunkLeftPend
     std::optional<storetest::FileSizeLimit> full;
     std::optional<Answer> answer;
     run(
-        {hands, bulkTestIDs(hands), "Night", {}, "export.txt", {}, FolderTarget::named}, *store, executor,
+        {std::make_shared<const std::vector<ParsedHand>>(hands),
+         bulkTestIDs(hands),
+         "Night",
+         {},
+         "export.txt",
+         {},
+         FolderTarget::named},
+        *store, executor,
         [&](std::size_t, std::size_t) {
             if (!full)
                 full.emplace(rlim_t(largestFile()));
@@ -318,8 +325,14 @@ TEST_F(HHBulkImportTest, ABatchOpenDuringTheRunDelaysTheCount)
     auto batch = std::make_unique<SpotStore::WriteBatch>(store->openWriteBatch());
     std::optional<Answer> answer;
     run(
-        {hands, bulkTestIDs(hands), "Night", {}, "export.txt", {}, FolderTarget::named}, *store, executor,
-        [this](std::size_t written, std::size_t total) { progress.emplace_back(written, total); },
+        {std::make_shared<const std::vector<ParsedHand>>(hands),
+         bulkTestIDs(hands),
+         "Night",
+         {},
+         "export.txt",
+         {},
+         FolderTarget::named},
+        *store, executor, [this](std::size_t written, std::size_t total) { progress.emplace_back(written, total); },
         [&](const Answer& result) { answer = result; });
     for (int turn = 0; turn < 10; ++turn)
         QCoreApplication::processEvents();
