@@ -66,7 +66,7 @@ BlockColumnsView::BlockColumnsView(SpotColumnHeights& heights, MakeBlock make, F
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
     mCanvas = new Canvas(*this);
     setWidget(mCanvas);
@@ -220,16 +220,29 @@ void BlockColumnsView::tellFill(QWidget& notes, bool fills)
 
 SpotColumn::Heights BlockColumnsView::place()
 {
+    // The bar takes its room only where the content is taller than the area at the area's full
+    // width. Were it shown as needed, a block whose height follows its width would show and hide
+    // it in turn for ever: narrower under the bar, so shorter, so no bar; wider, so taller again.
+    const double full = contentsRect().width();
+    const bool bar = stack(full, nullptr) > contentsRect().height();
+    setVerticalScrollBarPolicy(bar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const double width = bar ? full - verticalScrollBar()->sizeHint().width() : full;
+    SpotColumn::Heights reported;
+    mCanvas->resize(int(width), int(std::ceil(stack(width, &reported))));
+    return reported;
+}
+
+double BlockColumnsView::stack(double width, SpotColumn::Heights* reported)
+{
     const SpotColumn::Plan& drawn = *mHeights.drawn;
     const double z = mInputs.zoom > 0 && std::isfinite(mInputs.zoom) ? mInputs.zoom : 1;
     const double gap = SpotColumn::gap * z;
     const double top = (mInputs.boardShown ? SpotColumn::topInsetWithBoard : SpotColumn::topInsetWithoutBoard) * z;
     const double leading = SpotColumn::leadingInset * z;
-    const double width = viewport()->width();
     const double inner = std::max(0.0, width - leading - SpotColumn::trailingInset * z);
 
-    SpotColumn::Heights reported;
-    // Places one block at a width and gives the height it took.
+    // Places one block at a width and gives the height it took; only measures it without a
+    // list to report to.
     const auto placeBlock = [&](const std::string& key, double x, double y, double w) -> double {
         QWidget* widget = block(QString::fromStdString(key));
         if (!widget)
@@ -238,7 +251,7 @@ SpotColumn::Heights BlockColumnsView::place()
         // may make a point narrower than the width rounded alone.
         const int drawnWidth = rounded(x, y, w, 0).width();
         double h = 0;
-        if (key == SpotColumn::notesKey)
+        if (key == SpotColumn::notesKey && reported)
             tellFill(*widget, drawn.notesFill.has_value());
         if (key == SpotColumn::notesKey && drawn.notesFill) {
             // It fills what is left, but never less than its own well needs: the canvas
@@ -246,9 +259,11 @@ SpotColumn::Heights BlockColumnsView::place()
             h = std::max(*drawn.notesFill, double(heightAt(*widget, drawnWidth)));
         } else {
             h = heightAt(*widget, drawnWidth);
-            reported[key] = h;
+            if (reported)
+                (*reported)[key] = h;
         }
-        widget->setGeometry(rounded(x, y, w, h));
+        if (reported)
+            widget->setGeometry(rounded(x, y, w, h));
         return h;
     };
 
@@ -285,11 +300,11 @@ SpotColumn::Heights BlockColumnsView::place()
         const double pad = 6 * z;
         const int noteWidth = int(std::min(double(mNote->sizeHint().width()), std::max(0.0, inner - 2 * pad)));
         const double noteHeight = mNote->heightForWidth(noteWidth);
-        mNote->setGeometry(rounded(leading + pad, y + pad, noteWidth, noteHeight));
+        if (reported)
+            mNote->setGeometry(rounded(leading + pad, y + pad, noteWidth, noteHeight));
         y += noteHeight + 2 * pad;
     }
-    mCanvas->resize(int(width), int(std::ceil(y + SpotColumn::bottomInset * z)));
-    return reported;
+    return y + SpotColumn::bottomInset * z;
 }
 
 } // namespace corvane

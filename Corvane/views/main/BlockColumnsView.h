@@ -86,6 +86,9 @@ private:
     void layOut();
     // The blocks' heights at their widths as drawn, for the ones that report.
     SpotColumn::Heights place();
+    // The height of the content laid out at a width; places the blocks and reports their heights
+    // where given a list, else only measures.
+    double stack(double width, SpotColumn::Heights* reported);
     double available() const;
     void tellFill(QWidget& notes, bool fills);
 

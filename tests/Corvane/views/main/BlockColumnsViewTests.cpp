@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,34 @@ private:
     int mHeight;
 };
 
+// A block taller at its full width than under a scroll bar, as the felt is where its seats
+// take another row.
+class WidthFollowingBlock final : public QWidget {
+public:
+    WidthFollowingBlock(int fullWidth, QWidget* parent) : QWidget(parent), mFullWidth(fullWidth) {}
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return width >= mFullWidth ? 900 : 600; }
+    QSize sizeHint() const override { return {100, 600}; }
+
+private:
+    int mFullWidth;
+};
+
+// Counts the layout requests an object receives.
+class LayoutRequests final : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return false;
+    }
+};
+
 class BlockColumnsViewTest : public GuiTest {
 protected:
     void SetUp() override
@@ -50,6 +79,8 @@ protected:
             heights,
             [this](const QString& key, QWidget* parent) -> QWidget* {
                 ++made[key];
+                if (key == hand && handFollowsWidth)
+                    return new WidthFollowingBlock(870, parent);
                 return new SizedBlock(startHeights.contains(key) ? startHeights.at(key) : 100, parent);
             },
             [this](QWidget& block, bool fills) {
@@ -86,6 +117,7 @@ protected:
     SpotColumnHeights heights;
     std::map<QString, int> startHeights{{hand, 200}, {analysis, 400}, {equity, 150}};
     std::map<QString, int> made;
+    bool handFollowsWidth = false;
     // Each time a block was told whether it fills.
     std::vector<std::pair<QWidget*, bool>> told;
     std::unique_ptr<BlockColumnsView> view;
@@ -123,6 +155,26 @@ TEST_F(BlockColumnsViewTest, ALastNotesBlockFillsTheFootOfTheShortestColumnAndNe
     settle();
     ASSERT_EQ(told.size(), 4U);
     EXPECT_EQ(told.back(), (std::pair<QWidget*, bool>{&block(notes), true}));
+}
+
+TEST_F(BlockColumnsViewTest, ABlockShorterUnderTheScrollBarKeepsTheBarAndTheWindowSettles)
+{
+    handFollowsWidth = true;
+    show({hand});
+    LayoutRequests requests;
+    view->installEventFilter(&requests);
+    view->viewport()->installEventFilter(&requests);
+    view->canvas()->installEventFilter(&requests);
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+
+    // Too tall for the area at its full width, so the bar stays, and under it the block is the
+    // shorter one; nothing asks for another layout.
+    EXPECT_EQ(requests.count, 0);
+    EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+    EXPECT_LT(view->block(hand)->width(), 870);
+    EXPECT_EQ(view->block(hand)->height(), 600);
+    EXPECT_EQ(view->canvas()->width(), view->viewport()->width());
 }
 
 TEST_F(BlockColumnsViewTest, OneColumnStacksEveryBlockAtTheFullWidth)
