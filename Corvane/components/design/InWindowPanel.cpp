@@ -340,6 +340,7 @@ void InWindowPanel::setOnKey(KeyHandler onKey)
 
 void InWindowPanel::show(QWidget* content, QWidget* anchor)
 {
+    mDismissPending = false;
     // A field request made while the content is swapped in waits for the end of the show.
     mShowing = true;
     if (content != mContent) {
@@ -620,16 +621,23 @@ void InWindowPanel::anchorMoved(QWidget* window)
     if (!mAnchor)
         return;
     if (window) {
-        if (mWaiting && !mCard)
+        if (mWaiting && !mCard) {
+            // Shown again before the dismissal went out, as when a page is flipped away and
+            // back while the window settles: the panel stays.
             show(mContent, mAnchor);
+        }
         return;
     }
     if (!mCard)
         return;
     close();
-    if (!mWaiting)
-        clearContent();
+    mWaiting = true;
+    mDismissPending = true;
     QTimer::singleShot(0, this, [this] {
+        if (!std::exchange(mDismissPending, false) || mCard)
+            return;
+        mWaiting = false;
+        clearContent();
         if (const auto onDismiss = mOnDismiss)
             onDismiss();
     });

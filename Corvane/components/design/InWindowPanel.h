@@ -154,6 +154,8 @@ private:
     bool mShowing = false;
     bool mOpensOnField = false;
     bool mWaiting = false;
+    // Hidden with its anchor, reported as dismissed on the next turn unless shown again.
+    bool mDismissPending = false;
     bool mPositionPending = false;
 };
 

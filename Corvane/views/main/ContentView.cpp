@@ -28,6 +28,7 @@
 #include "Corvane/spots/StoreBandModel.h"
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/spots/UndoCenter.h"
+#include "Corvane/views/home/HomeEntryEditing.h"
 #include "Corvane/views/home/StartPage.h"
 #include "Corvane/views/main/DoubleClickGuard.h"
 #include "Corvane/views/main/FirstLaunchSheet.h"
@@ -343,7 +344,11 @@ void ContentView::focusFrontPage()
     if (!front || !front->isVisible())
         return;
     if (front == mHome) {
-        static_cast<StartPage*>(mHome)->blockView()->setFocus(Qt::OtherFocusReason);
+        auto* home = static_cast<StartPage*>(mHome);
+        // A rename field or tag panel the page opened as it came to the front keeps the keys: taking
+        // them for the list would close it again.
+        if (!home->entryEditing().isActive())
+            home->blockView()->setFocus(Qt::OtherFocusReason);
         return;
     }
     for (QWidget* next = front->nextInFocusChain(); next && next != front; next = next->nextInFocusChain())

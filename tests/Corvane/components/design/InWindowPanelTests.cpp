@@ -553,6 +553,15 @@ TEST_F(InWindowPanelTest, AnAnchorThatIsNotShownMakesThePanelWait)
     EXPECT_EQ(dismissals, 0);
     settle();
     EXPECT_EQ(dismissals, 1);
+
+    // Hidden and shown again within the turn, as a page flipped away and back: the panel stays.
+    panel.show(formContent(), hidden);
+    ASSERT_TRUE(panel.isShown());
+    panel.anchorMoved(nullptr);
+    panel.anchorMoved(window.get());
+    settle();
+    EXPECT_TRUE(panel.isShown());
+    EXPECT_EQ(dismissals, 1);
 }
 
 TEST_F(InWindowPanelTest, TheCardIsFoundFromItsContentAndNamedForAccessibility)

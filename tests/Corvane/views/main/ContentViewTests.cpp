@@ -3,6 +3,7 @@
 #include "Corvane/app/menu/ShellMenuState.h"
 #include "Corvane/components/design/Banner.h"
 #include "Corvane/components/design/ConfirmationAlert.h"
+#include "Corvane/components/design/InWindowPanelAnchor.h"
 #include "Corvane/components/design/Note.h"
 #include "Corvane/components/design/SpotTabStrip.h"
 #include "Corvane/home/HomeBlocksListModel.h"
@@ -12,6 +13,8 @@
 #include "Corvane/spots/TabManager.h"
 #include "Corvane/spots/UndoCenter.h"
 #include "Corvane/views/home/HomeBlocksView.h"
+#include "Corvane/views/home/HomeEntryEditing.h"
+#include "Corvane/views/home/SpotTagEditor.h"
 #include "Corvane/views/home/StartPage.h"
 #include "Corvane/views/main/HeaderBar.h"
 #include "Corvane/views/main/MainWindow.h"
@@ -306,6 +309,34 @@ TEST_F(ContentViewTest, AnOpenedSpotTakesTheKeysIntoItsPageAndAClosedTabHandsThe
     EXPECT_FALSE(tabs().activeID());
     EXPECT_TRUE(inside(home));
     EXPECT_EQ(QApplication::focusWidget(), home->blockView());
+}
+
+TEST_F(ContentViewTest, ATagPanelOpenOnHomeStaysOpenWhenADraftFlipsInFrontAndBackWithinATurn)
+{
+    const auto river = storedSpot("River probe");
+    showActive();
+    auto* home = static_cast<StartPage*>(view->homePage());
+    const TagEditing wanted{river->id(), false};
+    home->controller().editTags(wanted);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        InWindowPanelAnchor* panel = home->entryEditing().tagPanel();
+        return panel && panel->panel().isShown();
+    }));
+
+    // As a developer run starts: a draft comes to the front and Home comes back at once, staging
+    // the same panel as it shows.
+    tabs().newDraftSession(std::nullopt);
+    tabs().setActiveID(std::nullopt);
+    home->controller().editTags(wanted);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    InWindowPanelAnchor* panel = home->entryEditing().tagPanel();
+    EXPECT_TRUE(panel->isPresented());
+    EXPECT_TRUE(panel->panel().isShown());
+    EXPECT_EQ(home->controller().state().tagEditing, wanted);
+    auto* editor = view->findChild<SpotTagEditor*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->field()->hasFieldFocus(); }));
 }
 
 TEST_F(ContentViewTest, TheTabCommandsStepThroughHomeAndTheTabsAndCloseOnlyInTheWindowInFront)
