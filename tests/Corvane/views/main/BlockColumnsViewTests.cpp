@@ -1,6 +1,8 @@
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/views/main/BlockColumnsView.h"
 #include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/support/HangGuard.h"
+#include "tests/Corvane/support/IdleWork.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -54,20 +56,6 @@ public:
 
 private:
     int mFullWidth;
-};
-
-// Counts the layout requests an object receives.
-class LayoutRequests final : public QObject {
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::LayoutRequest)
-            ++count;
-        return false;
-    }
 };
 
 class BlockColumnsViewTest : public GuiTest {
@@ -159,9 +147,11 @@ TEST_F(BlockColumnsViewTest, ALastNotesBlockFillsTheFootOfTheShortestColumnAndNe
 
 TEST_F(BlockColumnsViewTest, ABlockShorterUnderTheScrollBarKeepsTheBarAndTheWindowSettles)
 {
+    // Before, the bar showed and hid itself for ever, and the turns below never ended.
+    const test::HangGuard guard("laying out a block shorter under the scroll bar");
     handFollowsWidth = true;
     show({hand});
-    LayoutRequests requests;
+    test::LayoutRequestCounter requests;
     view->installEventFilter(&requests);
     view->viewport()->installEventFilter(&requests);
     view->canvas()->installEventFilter(&requests);
@@ -170,7 +160,7 @@ TEST_F(BlockColumnsViewTest, ABlockShorterUnderTheScrollBarKeepsTheBarAndTheWind
 
     // Too tall for the area at its full width, so the bar stays, and under it the block is the
     // shorter one; nothing asks for another layout.
-    EXPECT_EQ(requests.count, 0);
+    EXPECT_EQ(requests.requests, 0);
     EXPECT_TRUE(view->verticalScrollBar()->isVisible());
     EXPECT_LT(view->block(hand)->width(), 870);
     EXPECT_EQ(view->block(hand)->height(), 600);
