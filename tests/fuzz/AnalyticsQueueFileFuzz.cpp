@@ -5,8 +5,8 @@
 // the next event goes to a fresh owner-only file; and nothing but the queue's own names is
 // touched: the link's target keeps every byte, and no other file comes or stays.
 #include "Corvane/updates/AnalyticsWorker.h"
-#include "CorvanePersistence/startup/SystemLog.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/fuzz/QuietLog.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -74,11 +74,7 @@ QStringList strangers(const QDir& folder)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = [] {
-        SystemLog::setSink([](const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
+    fuzz::quietLog();
     static const fuzz::ScratchFolder scratch;
     fuzz::FuzzInput input(data, size);
     const auto kind = Kind(input.byte() % std::uint8_t(Kind::count));

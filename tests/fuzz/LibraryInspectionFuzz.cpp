@@ -5,8 +5,8 @@
 // was, or in the one set-aside folder.
 #include "CorvanePersistence/startup/LibraryInspection.h"
 #include "CorvanePersistence/startup/StartupAlerts.h"
-#include "CorvanePersistence/startup/SystemLog.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/fuzz/QuietLog.h"
 
 #include <filesystem>
 #include <fstream>
@@ -63,11 +63,7 @@ void checkKept(const fs::path& file, const std::string& bytes, const std::vector
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = [] {
-        SystemLog::setSink([](const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
+    fuzz::quietLog();
     static const fuzz::ScratchFolder scratch;
     static int count = 0;
     // A folder per input: set-aside folders are named by the second.

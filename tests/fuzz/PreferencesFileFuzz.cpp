@@ -8,8 +8,8 @@
 #include "Corvane/app/WindowShapePolicy.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/ranges/StrengthGroupsState.h"
-#include "CorvanePersistence/startup/SystemLog.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/fuzz/QuietLog.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -63,11 +63,7 @@ void launch(const QString& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = [] {
-        SystemLog::setSink([](const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
+    fuzz::quietLog();
     // A file of its own per input: the settings layer caches a file it has read by its path.
     static int count = 0;
     const QString path = folder().filePath(QString::number(++count) + u".conf"_s);

@@ -3,8 +3,8 @@
 // domain is never made or read for it, and a file set aside as damaged keeps every byte.
 #include "Corvane/app/AppDefaults.h"
 #include "Corvane/platform/Preferences.h"
-#include "CorvanePersistence/startup/SystemLog.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/fuzz/QuietLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,11 +29,7 @@ QByteArray suiteFileBytes(const QString& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = [] {
-        SystemLog::setSink([](const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
+    fuzz::quietLog();
     // A folder of its own per input: the settings layer caches a file it has read by its path.
     QTemporaryDir config;
     if (!config.isValid())
