@@ -224,16 +224,24 @@ SpotColumn::Heights BlockColumnsView::place()
     // width. Were it shown as needed, a block whose height follows its width would show and hide
     // it in turn for ever: narrower under the bar, so shorter, so no bar; wider, so taller again.
     const double full = contentsRect().width();
-    const bool bar = stack(full, nullptr) > contentsRect().height();
+    // Both layouts ask the same blocks, most of them at the same widths; each height is asked once.
+    HeightsAsked asked;
+    const bool bar = stack(full, asked, nullptr) > contentsRect().height();
     setVerticalScrollBarPolicy(bar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     const double width = bar ? full - verticalScrollBar()->sizeHint().width() : full;
     SpotColumn::Heights reported;
-    mCanvas->resize(int(width), int(std::ceil(stack(width, &reported))));
+    mCanvas->resize(int(width), int(std::ceil(stack(width, asked, &reported))));
     return reported;
 }
 
-double BlockColumnsView::stack(double width, SpotColumn::Heights* reported)
+double BlockColumnsView::stack(double width, HeightsAsked& asked, SpotColumn::Heights* reported)
 {
+    const auto heightOf = [&asked](const QWidget& widget, int at) {
+        const auto [found, added] = asked.try_emplace({&widget, at}, 0);
+        if (added)
+            found->second = heightAt(widget, at);
+        return found->second;
+    };
     const SpotColumn::Plan& drawn = *mHeights.drawn;
     const double z = mInputs.zoom > 0 && std::isfinite(mInputs.zoom) ? mInputs.zoom : 1;
     const double gap = SpotColumn::gap * z;
@@ -256,9 +264,9 @@ double BlockColumnsView::stack(double width, SpotColumn::Heights* reported)
         if (key == SpotColumn::notesKey && drawn.notesFill) {
             // It fills what is left, but never less than its own well needs: the canvas
             // scrolls instead of cutting the notes off.
-            h = std::max(*drawn.notesFill, double(heightAt(*widget, drawnWidth)));
+            h = std::max(*drawn.notesFill, double(heightOf(*widget, drawnWidth)));
         } else {
-            h = heightAt(*widget, drawnWidth);
+            h = heightOf(*widget, drawnWidth);
             if (reported)
                 (*reported)[key] = h;
         }

@@ -10,7 +10,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <optional>
+#include <utility>
 
 namespace corvane {
 
@@ -86,9 +88,11 @@ private:
     void layOut();
     // The blocks' heights at their widths as drawn, for the ones that report.
     SpotColumn::Heights place();
+    // Each block's height at a width, as asked during one layout.
+    using HeightsAsked = std::map<std::pair<const QWidget*, int>, int>;
     // The height of the content laid out at a width; places the blocks and reports their heights
     // where given a list, else only measures.
-    double stack(double width, SpotColumn::Heights* reported);
+    double stack(double width, HeightsAsked& asked, SpotColumn::Heights* reported);
     double available() const;
     void tellFill(QWidget& notes, bool fills);
 
