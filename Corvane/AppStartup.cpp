@@ -125,23 +125,24 @@ OpenedLibrary LiveStartupServices::openLibrary(const std::optional<std::filesyst
 {
     std::shared_ptr<ModelContainer> container = PersistenceController::beginLaunch();
     std::optional<std::filesystem::path> location = override;
+    std::optional<std::filesystem::path> backups;
     if (!override) {
         const StoreStartup::Preparation preparation = StoreStartup::prepareDeferringBackup(
             StoreStartup::ownStoreURL(), StoreStartup::backupsDirectory(), FileSystem::standard(), {}, access);
-        // The copy runs while the window shows; the library opens once it is made.
-        if (preparation.backupDue)
-            return OpenedLibrary{
-                std::move(container),
-                false,
-                {},
-                std::make_shared<LaunchOpening>(
-                    *preparation.location, StoreStartup::backupsDirectory(), [](LaunchOpening::Job job) {
-                        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(job), Qt::QueuedConnection);
-                    })};
         location = preparation.location;
+        if (preparation.backupDue)
+            backups = StoreStartup::backupsDirectory();
     }
-    PersistenceController::openAtLaunch(*container, location, override);
-    return OpenedLibrary{std::move(container), StoreStartup::isRunningInMemory(), StoreStartup::inMemoryNotice()};
+    if (!location) {
+        PersistenceController::openAtLaunch(*container, std::nullopt, std::nullopt);
+        return OpenedLibrary{std::move(container), true, StoreStartup::inMemoryNotice()};
+    }
+    // The window shows first, over the store in memory; the library opens in its place after,
+    // once its launch backup, if one is due, is made.
+    auto opening = std::make_shared<LaunchOpening>(*location, std::move(backups), override, [](LaunchOpening::Job job) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(job), Qt::QueuedConnection);
+    });
+    return OpenedLibrary{std::move(container), false, {}, std::move(opening)};
 }
 
 void LiveStartupServices::adoptSharedStore(ModelContainer& container)

@@ -39,8 +39,8 @@ struct OpenedLibrary {
     bool inMemory = false;
     // Why it runs in memory, in the user's words.
     std::string inMemoryNotice{};
-    // The own library while its launch backup is copied: the container is a store in memory
-    // until finishOpening puts the library in its place.
+    // A library still to open once the window shows (and its launch backup, if one is due, is
+    // made): the container is a store in memory until finishOpening puts the library in its place.
     std::shared_ptr<LaunchOpening> opening{};
 };
 
@@ -56,7 +56,8 @@ public:
     virtual void migrateLegacyKeys() = 0;
     virtual void activateStrengthPreset() = 0;
     virtual void removeObsoleteKeys() = 0;
-    // Opens the library at override, or where the preparation answers when there is none.
+    // Opens the library at override, or where the preparation answers when there is none, now
+    // or once the window shows (OpenedLibrary::opening).
     // Without the lock (access unlocked) the preparation moves and copies no library file.
     virtual OpenedLibrary openLibrary(const std::optional<std::filesystem::path>& override,
                                       StoreStartup::LibraryAccess access) = 0;
@@ -69,7 +70,7 @@ struct StartupResult {
     bool firstLaunchSheetPending = false;
     std::unique_ptr<StoreLock> lock;
     OpenedLibrary library;
-    // The claim's alert, while the library's opening waits for its backup.
+    // The claim's alert, while the library waits to open.
     std::optional<StoreStartup::Alert> claimAlert{};
 };
 
@@ -80,8 +81,9 @@ struct StartupResult {
 // then been presented.
 std::optional<StartupResult> runStartup(const StoreLocation& location, StartupServices& services);
 
-// The rest of the start-up once the launch backup of a library still opening is made: the
-// library opens, then the adoption and the claim's alert follow as runStartup would have them.
+// The rest of the start-up for a library still opening, once the window shows and the launch
+// backup, if one is due, is made: the library opens, then the adoption and the claim's alert
+// follow as runStartup would have them.
 void finishOpening(StartupResult& result, StartupServices& services);
 
 // The services of a real launch. The adoption flag lives in standardKeyValues, the user's

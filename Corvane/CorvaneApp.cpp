@@ -62,6 +62,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -99,6 +100,38 @@ std::optional<QString> doubleClickPreference(const KeyValueStore* standard)
     return QString::fromStdString(*stored);
 }
 
+// Swallows the user's input to every window while the library opens: what it would make goes
+// to the store in memory that stands in, and would be gone once the library takes its place.
+// A shortcut is held too: its key is claimed as the focus widget's, then swallowed.
+class InputHold final : public QObject {
+public:
+    explicit InputHold(QObject* application) { application->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride: event->accept(); return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop: return true;
+        default: return false;
+        }
+    }
+};
+
 } // namespace
 
 CorvaneApp::Environment CorvaneApp::Environment::live()
@@ -133,17 +166,22 @@ std::unique_ptr<CorvaneApp> CorvaneApp::launch(Environment environment)
     if (!startup)
         return nullptr;
     std::unique_ptr<CorvaneApp> app(new CorvaneApp(std::move(environment), std::move(*startup)));
+    if (app->mStartup.library.opening)
+        app->mInputHold = std::make_unique<InputHold>(QCoreApplication::instance());
     app->mMainWindow->show();
     if (const auto& opening = app->mStartup.library.opening)
-        opening->whenCopied([app = app.get()] { app->openLibrary(); });
+        opening->whenCopied([app = app.get()] {
+            app->mBackupMade = true;
+            app->openLibraryWhenDue();
+        });
     app->mDelegate->didFinishLaunching();
     return app;
 }
 
 int CorvaneApp::run(Environment environment)
 {
-    // The window's first frame, and the library's spots in it: the own library's shows later
-    // than its frame while its launch backup is copied.
+    // The window's first frame, and the library's spots in it: they come after the frame, and
+    // the own library's after its launch backup is copied too.
     if (const auto started = Signposts::processStartTime()) {
         Signposts::beginAt("launch", *started);
         Signposts::beginAt("library", *started);
@@ -263,7 +301,13 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
         if (isLibraryOpen())
             runStartupHook();
     });
-    connect(content, &ContentView::firstPainted, this, [] { Signposts::end("launch"); });
+    connect(content, &ContentView::firstPainted, this, [this] {
+        Signposts::end("launch");
+        mFramePainted = true;
+        // Out of the paint, in a turn of its own.
+        QMetaObject::invokeMethod(
+            this, [this] { openLibraryWhenDue(); }, Qt::QueuedConnection);
+    });
     mMainWindow = std::make_unique<MainWindow>(
         content, [delegate = mDelegate.get()] { return delegate->isTerminating(); }, mSettings->windowShape().anyShape);
     connect(mMainWindow.get(), &MainWindow::quitRequested, mDelegate.get(), &AppDelegate::requestQuit);
@@ -306,10 +350,13 @@ CorvaneApp::~CorvaneApp()
     mDelegate.reset();
 }
 
-void CorvaneApp::openLibrary()
+void CorvaneApp::openLibraryWhenDue()
 {
+    if (isLibraryOpen() || !mFramePainted || !mBackupMade)
+        return;
     LiveStartupServices services(*mEnvironment.defaults, *mEnvironment.standardKeyValues, mEnvironment.presentRefusal);
     finishOpening(mStartup, services);
+    mInputHold.reset();
     if (mContentShown)
         runStartupHook();
 }

@@ -97,7 +97,8 @@ public:
     UnsavedEdits& unsavedEdits() { return *mUnsavedEdits; }
     const std::shared_ptr<ModelContainer>& container() const { return mStartup.library.container; }
     const StartupResult& startup() const { return mStartup; }
-    // False while the own library's launch backup is copied and a store in memory stands in.
+    // False while a store in memory stands in: until the window's first frame is painted and
+    // the own library's launch backup is copied.
     bool isLibraryOpen() const { return !mStartup.library.opening; }
     MainWindow& mainWindow() { return *mMainWindow; }
     Theme& theme() { return *mTheme; }
@@ -130,13 +131,18 @@ private:
 
     // Runs once, when the main window's content is first shown and the library is open.
     void runStartupHook();
-    // Opens the library once its launch backup is made, then runs the hook if it waited.
-    void openLibrary();
+    // Opens the library once the first frame is painted and its launch backup is made, then
+    // runs the hook if it waited.
+    void openLibraryWhenDue();
     void showAbout();
 
     Environment mEnvironment;
     StartupResult mStartup;
     bool mContentShown = false;
+    bool mFramePainted = false;
+    bool mBackupMade = false;
+    // Holds the user's input back while a store in memory stands in for the library.
+    std::unique_ptr<QObject> mInputHold;
     std::unique_ptr<ThreadPool> mPool;
     std::unique_ptr<Executor> mExecutor;
     std::unique_ptr<Theme> mTheme;

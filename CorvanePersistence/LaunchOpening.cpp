@@ -12,14 +12,19 @@ namespace corvane {
 // posts, and read on the owning thread after it was joined or the post arrived.
 struct LaunchOpening::State {
     std::optional<SystemError> failure;
-    bool delivered = false; // the post has arrived
+    bool delivered = false; // the post has arrived, or there is no copy to make
     Job then;
 };
 
-LaunchOpening::LaunchOpening(std::filesystem::path store, std::filesystem::path backups, Poster post)
-    : mStore(std::move(store)), mState(std::make_shared<State>())
+LaunchOpening::LaunchOpening(std::filesystem::path store, std::optional<std::filesystem::path> backups,
+                             std::optional<std::filesystem::path> named, Poster post)
+    : mStore(std::move(store)), mNamed(std::move(named)), mState(std::make_shared<State>())
 {
-    mCopy = std::thread([state = mState, store = mStore, backups = std::move(backups), post = std::move(post)] {
+    if (!backups) {
+        mState->delivered = true;
+        return;
+    }
+    mCopy = std::thread([state = mState, store = mStore, backups = std::move(*backups), post = std::move(post)] {
         state->failure = StoreStartup::copyLaunchBackup(store, backups);
         post([state] {
             state->delivered = true;
@@ -51,7 +56,7 @@ void LaunchOpening::open(ModelContainer& container)
     if (mState->failure)
         StoreStartup::reportLaunchBackupFailure(*mState->failure);
     mState->then = {};
-    PersistenceController::openAtLaunch(container, mStore, std::nullopt);
+    PersistenceController::openAtLaunch(container, mStore, mNamed);
 }
 
 } // namespace corvane

@@ -33,6 +33,9 @@ run_once() {
         cp "$library" "$home/data/Corvane/Corvane.store"
         store=
     fi
+    # What this script wrote is on the disk before the program starts, as a user's library is:
+    # its writeback would otherwise throttle the launch backup's writes.
+    sync
     env HOME=$home/home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home/runtime \
         CORVANE_DEFAULTS_SUITE=startup-measure CORVANE_P9_MEASURE=1 QT_QPA_PLATFORM=xcb \
         ${store:+CORVANE_STORE_URL=$store} \

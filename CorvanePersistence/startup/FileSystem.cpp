@@ -35,7 +35,8 @@ struct Descriptor {
 };
 
 // Copies a file by the cheapest means the file system offers: a reflink, which shares the
-// blocks until either file changes, else a copy inside the kernel, else reads and writes.
+// blocks until either file changes, else a copy inside the kernel into blocks taken at once,
+// else reads and writes. Nothing is flushed to the disk here.
 // The target is made anew and never replaces a file; a failed copy takes it away again.
 std::optional<SystemError> copyFile(const std::filesystem::path& from, const std::filesystem::path& to)
 {
@@ -52,6 +53,11 @@ std::optional<SystemError> copyFile(const std::filesystem::path& from, const std
     };
     if (::ioctl(out.fd, FICLONE, in.fd) == 0)
         return std::nullopt;
+    // Taking the blocks at once spares the file system placing them page by page, and finds a
+    // full disk before anything is copied; the size still grows only with what is copied.
+    if (status.st_size > 0 && ::fallocate(out.fd, FALLOC_FL_KEEP_SIZE, 0, status.st_size) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS && errno != EINTR)
+        return failed(errno);
     bool inKernel = true;
     for (;;) {
         ssize_t copied = -1;

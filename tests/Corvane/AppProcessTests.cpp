@@ -24,6 +24,7 @@
 #include "CorvanePersistence/store/ModelContext.h"
 #include "tests/Corvane/support/ChildProcessSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/support/LaunchedApp.h"
 #include "tests/Corvane/support/StartupTestSupport.h"
 
 #include <QAbstractItemView>
@@ -142,7 +143,7 @@ TEST_F(AppChild, DISABLED_RunsWithAnUnwrittenSpotUntilAskedToQuit)
     CorvaneApp::Environment environment = CorvaneApp::Environment::live();
     if (qEnvironmentVariableIsSet("TEST_CORVANE_HUNG_ANALYTICS"))
         environment.analytics = std::make_shared<HungAnalytics>();
-    auto app = CorvaneApp::launch(std::move(environment));
+    auto app = corvane::test::launchWithLibrary(std::move(environment));
     ASSERT_TRUE(app);
     auto spot = RecordCreation::firstWriteSpot(std::chrono::system_clock::now());
     spot->setName("Written at quit");
@@ -236,7 +237,7 @@ TEST_F(RoadChild, DISABLED_WalksTheRoad)
 {
     const bool first = qEnvironmentVariable("TEST_CORVANE_ROAD") == u"first"_s;
     CorvaneApp::configure(*qApp);
-    auto app = CorvaneApp::launch(CorvaneApp::Environment::live());
+    auto app = corvane::test::launchWithLibrary(CorvaneApp::Environment::live());
     ASSERT_TRUE(app);
     MainWindow& window = app->mainWindow();
     window.activateWindow();

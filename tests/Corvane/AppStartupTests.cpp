@@ -177,9 +177,13 @@ protected:
 TEST_F(LiveStartup, DecidesTheFirstLaunchBeforeTheLibraryFileExists)
 {
     const Path library = Path(mData.path().toStdString()) / "Try.store";
-    const std::optional<StartupResult> result = runStartup(StoreLocation{library, library}, mServices);
+    std::optional<StartupResult> result = runStartup(StoreLocation{library, library}, mServices);
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->firstLaunchSheetPending);
+    ASSERT_TRUE(result->library.opening) << "the library opens once the window shows";
+    EXPECT_FALSE(std::filesystem::exists(library));
+    finishOpening(*result, mServices);
+    EXPECT_FALSE(result->library.opening);
     EXPECT_FALSE(result->library.inMemory);
     EXPECT_TRUE(std::filesystem::exists(library));
     ASSERT_TRUE(result->lock);
@@ -192,9 +196,10 @@ TEST_F(LiveStartup, DecidesTheFirstLaunchBeforeTheLibraryFileExists)
 
 TEST_F(LiveStartup, AdoptsTheOlderStoreOnlyForTheProgramsOwnLibrary)
 {
-    const std::optional<StartupResult> own =
-        runStartup(StoreLocation{StoreStartup::ownStoreURL(), std::nullopt}, mServices);
+    std::optional<StartupResult> own = runStartup(StoreLocation{StoreStartup::ownStoreURL(), std::nullopt}, mServices);
     ASSERT_TRUE(own);
+    EXPECT_FALSE(mStandard.data(StoreStartup::adoptionFlagKey)) << "the adoption waits for the library";
+    finishOpening(*own, mServices);
     EXPECT_FALSE(own->library.inMemory);
     EXPECT_TRUE(std::filesystem::exists(StoreStartup::ownStoreURL()));
     EXPECT_EQ(mStandard.data(StoreStartup::adoptionFlagKey), std::optional<std::string>("true"));

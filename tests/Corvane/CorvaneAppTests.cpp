@@ -11,6 +11,7 @@
 #include "Corvane/components/design/MacSlider.h"
 #include "Corvane/components/design/MacTextField.h"
 #include "Corvane/components/design/PushButton.h"
+#include "Corvane/home/HomeAction.h"
 #include "Corvane/platform/Preferences.h"
 #include "Corvane/spots/SampleSpotID.h"
 #include "Corvane/spots/SpotStore.h"
@@ -19,6 +20,7 @@
 #include "Corvane/updates/LiveAnalytics.h"
 #include "Corvane/views/gallery/ComponentGalleryView.h"
 #include "Corvane/views/gallery/GalleryLiveStages.h"
+#include "Corvane/views/home/HomeActionButton.h"
 #include "Corvane/views/main/ContentView.h"
 #include "Corvane/views/main/FirstLaunchSheet.h"
 #include "Corvane/views/main/MainWindow.h"
@@ -36,6 +38,7 @@
 #include "tests/Corvane/support/CountingSource.h"
 #include "tests/Corvane/support/GalleryTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/support/LaunchedApp.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 #include "tests/Corvane/support/StartupTestSupport.h"
 #include "tests/CorvanePersistence/support/UnwritableFolder.h"
@@ -76,6 +79,7 @@ namespace {
 using Path = std::filesystem::path;
 
 using corvane::test::CountingSource;
+using corvane::test::launchWithLibrary;
 
 // A launch on a library and preferences of the test's own.
 class CorvaneAppTest : public GuiTest {
@@ -119,7 +123,7 @@ protected:
 
 TEST_F(CorvaneAppTest, ShowsTheMainWindowOnItsLibrary)
 {
-    const auto app = CorvaneApp::launch(environment(library()));
+    const auto app = launchWithLibrary(environment(library()));
     ASSERT_TRUE(app);
     const MainWindow& window = app->mainWindow();
     EXPECT_TRUE(window.isVisible());
@@ -137,7 +141,7 @@ TEST_F(CorvaneAppTest, ShowsTheMainWindowOnItsLibrary)
 TEST_F(CorvaneAppTest, ReadsTheSpotListAfterTheWindowIsShown)
 {
     writeSpots(library(), {"BTN vs BB", "SB 3-bet", "Limped pot"});
-    const auto app = CorvaneApp::launch(environment(library()));
+    const auto app = launchWithLibrary(environment(library()));
     ASSERT_TRUE(app);
     EXPECT_EQ(app->spots().recents().size(), 3u);
     // A library was there before the first launch was decided.
@@ -147,21 +151,21 @@ TEST_F(CorvaneAppTest, ReadsTheSpotListAfterTheWindowIsShown)
 TEST_F(CorvaneAppTest, SeedsTheSampleSpotIntoANewLibraryOnce)
 {
     {
-        const auto app = CorvaneApp::launch(environment(library()));
+        const auto app = launchWithLibrary(environment(library()));
         ASSERT_TRUE(app);
         ASSERT_EQ(app->spots().recents().size(), 1u);
         EXPECT_EQ(app->spots().recents()[0]->id(), sampleSpotID);
         EXPECT_EQ(app->spots().recents()[0]->name(), "Pocket Jacks Meet the Ace (Again)");
         app->spots().deleteSpot(*app->spots().recents()[0]);
     }
-    const auto again = CorvaneApp::launch(environment(library()));
+    const auto again = launchWithLibrary(environment(library()));
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->spots().recents().empty());
 }
 
 TEST_F(CorvaneAppTest, OpensTheSingleWindowsByTheirIdentifiers)
 {
-    const auto app = CorvaneApp::launch(environment(library()));
+    const auto app = launchWithLibrary(environment(library()));
     ASSERT_TRUE(app);
     struct Case {
         QString identifier;
@@ -209,7 +213,7 @@ TEST_F(CorvaneAppTest, ALibraryThatDoesNotOpenRunsInMemoryAndSaysSo)
 {
     const Path truncated = Path(mDir.path().toStdString()) / "Half.store";
     {
-        const auto app = CorvaneApp::launch(environment(truncated));
+        const auto app = launchWithLibrary(environment(truncated));
         ASSERT_TRUE(app);
         ASSERT_FALSE(app->startup().library.inMemory);
     }
@@ -224,7 +228,7 @@ TEST_F(CorvaneAppTest, ALibraryThatDoesNotOpenRunsInMemoryAndSaysSo)
 
     for (const Path& named : {folder, truncated}) {
         SCOPED_TRACE(named.string());
-        const auto app = CorvaneApp::launch(environment(named));
+        const auto app = launchWithLibrary(environment(named));
         ASSERT_TRUE(app);
         EXPECT_TRUE(app->startup().library.inMemory);
         EXPECT_TRUE(app->spots().recents().empty());
@@ -264,7 +268,7 @@ TEST_F(CorvaneAppTest, AnEmptiedLibraryIsSetAsideWithItsLogAndTheBandSaysWhere)
     CorvaneApp::Environment ownLibrary = environment(own);
     ownLibrary.variables.remove(u"CORVANE_STORE_URL"_s);
 
-    const auto app = CorvaneApp::launch(std::move(ownLibrary));
+    const auto app = launchWithLibrary(std::move(ownLibrary));
     ASSERT_TRUE(app);
     const QStringList aside =
         QDir(QString::fromStdString(StoreStartup::backupsDirectory().string())).entryList({u"quarantine-*"_s});
@@ -281,36 +285,69 @@ TEST_F(CorvaneAppTest, AnEmptiedLibraryIsSetAsideWithItsLogAndTheBandSaysWhere)
         EXPECT_EQ(spot->id(), sampleSpotID) << "the new library holds nothing of the one set aside";
 }
 
-// The own library's window shows while its launch backup is copied; its spots come in once the
-// copy is made and the library opened in place of the store in memory.
-TEST_F(CorvaneAppTest, TheOwnLibrarysWindowShowsWhileItsBackupIsCopied)
+// The window shows its first frame over a store in memory before the library's spots are read,
+// whether its launch backup is copied meanwhile (the own library) or there is none (a named
+// one); the spots come in once the library has opened in the store's place. A new spot asked
+// for meanwhile would be made in the store in memory and gone with it: the input is held back.
+TEST_F(CorvaneAppTest, TheWindowShowsBeforeTheLibrarysSpotsAreReadAndHoldsInputMeanwhile)
 {
-    const Path own = StoreStartup::ownStoreURL();
-    std::filesystem::create_directories(own.parent_path());
-    writeSpots(own, {"BTN vs BB", "SB 3-bet"});
-    const std::string before = [&] {
-        std::ifstream in(own, std::ios::binary);
+    const auto bytesOf = [](const Path& p) {
+        std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
-    CorvaneApp::Environment ownLibrary = environment(own);
-    ownLibrary.variables.remove(u"CORVANE_STORE_URL"_s);
+    };
+    const auto backupSets = [] {
+        return QDir(QString::fromStdString(StoreStartup::backupsDirectory().string()))
+            .entryList({u"Corvane-*.store"_s}, QDir::Files);
+    };
+    const auto newSpotButton = [](CorvaneApp& app) -> QAbstractButton* {
+        for (HomeActionButton* button : app.mainWindow().findChildren<HomeActionButton*>())
+            if (button->action() == HomeAction::newSpot && button->isVisible())
+                return button;
+        return nullptr;
+    };
+    struct Case {
+        const char* name;
+        bool own;
+    };
+    for (const Case& c : {Case{"own library", true}, Case{"named library", false}}) {
+        SCOPED_TRACE(c.name);
+        const Path store = c.own ? StoreStartup::ownStoreURL() : library();
+        std::filesystem::create_directories(store.parent_path());
+        writeSpots(store, {"BTN vs BB", "SB 3-bet"});
+        const std::string before = bytesOf(store);
+        const QStringList setsBefore = backupSets();
+        CorvaneApp::Environment run = environment(store);
+        if (c.own)
+            run.variables.remove(u"CORVANE_STORE_URL"_s);
 
-    const auto app = CorvaneApp::launch(std::move(ownLibrary));
-    ASSERT_TRUE(app);
-    EXPECT_TRUE(app->mainWindow().isVisible());
-    EXPECT_FALSE(app->isLibraryOpen()) << "the library opens in a later turn, once the copy is made";
-    EXPECT_TRUE(app->spots().recents().empty());
+        const auto app = CorvaneApp::launch(std::move(run));
+        ASSERT_TRUE(app);
+        EXPECT_TRUE(app->mainWindow().isVisible());
+        EXPECT_FALSE(app->isLibraryOpen()) << "the library opens in a later turn, after the first frame";
+        EXPECT_TRUE(app->spots().recents().empty());
+        QAbstractButton* newSpot = newSpotButton(*app);
+        ASSERT_TRUE(newSpot);
+        QTest::mouseClick(newSpot, Qt::LeftButton);
+        EXPECT_TRUE(app->tabs().sessions().empty()) << "held back while the store in memory stands in";
 
-    QTRY_VERIFY_WITH_TIMEOUT(app->isLibraryOpen(), 30000);
-    EXPECT_FALSE(app->startup().library.inMemory);
-    EXPECT_EQ(app->container()->configuration().url, own);
-    EXPECT_EQ(app->spots().recents().size(), 2u);
-    EXPECT_TRUE(app->storeBand().alerts().empty());
-    const QStringList sets = QDir(QString::fromStdString(StoreStartup::backupsDirectory().string()))
-                                 .entryList({u"Corvane-*.store"_s}, QDir::Files);
-    ASSERT_EQ(sets.size(), 1);
-    std::ifstream copy(StoreStartup::backupsDirectory() / sets[0].toStdString(), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), before);
+        QTRY_VERIFY_WITH_TIMEOUT(app->isLibraryOpen(), 30000);
+        EXPECT_FALSE(app->startup().library.inMemory);
+        EXPECT_EQ(app->container()->configuration().url, store);
+        EXPECT_EQ(app->spots().recents().size(), 2u);
+        EXPECT_TRUE(app->storeBand().alerts().empty());
+        newSpot = newSpotButton(*app);
+        ASSERT_TRUE(newSpot);
+        QTest::mouseClick(newSpot, Qt::LeftButton);
+        EXPECT_EQ(app->tabs().sessions().size(), 1u) << "the input reaches the window once the library is open";
+
+        const QStringList sets = backupSets();
+        if (c.own) {
+            ASSERT_EQ(sets.size(), setsBefore.size() + 1);
+            EXPECT_EQ(bytesOf(StoreStartup::backupsDirectory() / sets.back().toStdString()), before);
+        } else {
+            EXPECT_EQ(sets, setsBefore) << "a named library is not backed up";
+        }
+    }
 }
 
 // A named library in a folder that cannot be written: the notice names the folder, not the file.
@@ -323,7 +360,7 @@ TEST_F(CorvaneAppTest, ALibraryInAFolderThatCannotBeWrittenIsNamedInTheNotice)
     storetest::UnwritableFolder locked(folder);
     if (!locked.isHeld())
         GTEST_SKIP() << "this file system cannot refuse writes to the folder";
-    const auto app = CorvaneApp::launch(environment(named));
+    const auto app = launchWithLibrary(environment(named));
     locked.release();
     ASSERT_TRUE(app);
     EXPECT_TRUE(app->startup().library.inMemory);
@@ -343,7 +380,7 @@ TEST_F(CorvaneAppTest, TheRememberedTabsOpenAgainWithTheRememberedOneInFront)
     }
     mDefaults->setString(u"openSpotIDs"_s, QString::fromStdString(ids[0] + "," + ids[1]));
     mDefaults->setString(u"activeSpotTabID"_s, QString::fromStdString(ids[1]));
-    const auto app = CorvaneApp::launch(environment(library()));
+    const auto app = launchWithLibrary(environment(library()));
     ASSERT_TRUE(app);
     TabManager& tabs = app->tabs();
     EXPECT_TRUE(tabs.remembersTabs());
@@ -362,7 +399,7 @@ TEST_F(CorvaneAppTest, ALibraryInMemoryLeavesTheRememberedTabsForTheNextLaunch)
     mDefaults->setString(u"activeSpotTabID"_s, remembered);
     const Path folder = Path(mDir.path().toStdString()) / "Folder.store";
     std::filesystem::create_directories(folder);
-    const auto app = CorvaneApp::launch(environment(folder));
+    const auto app = launchWithLibrary(environment(folder));
     ASSERT_TRUE(app);
     ASSERT_TRUE(app->startup().library.inMemory);
     TabManager& tabs = app->tabs();
@@ -380,7 +417,7 @@ TEST_F(CorvaneAppTest, TheBoardIsKeptOnlyOutsideAnIsolatedSuite)
         SCOPED_TRACE(isolated);
         CorvaneApp::Environment run = environment(library());
         run.isolated = isolated;
-        const auto app = CorvaneApp::launch(std::move(run));
+        const auto app = launchWithLibrary(std::move(run));
         ASSERT_TRUE(app);
         EXPECT_EQ(app->analyzer().persistState(), !isolated);
     }
@@ -388,7 +425,7 @@ TEST_F(CorvaneAppTest, TheBoardIsKeptOnlyOutsideAnIsolatedSuite)
 
 TEST_F(CorvaneAppTest, ClosingTheMainWindowQuitsThroughTheGateAfterWriting)
 {
-    const auto app = CorvaneApp::launch(environment(library()));
+    const auto app = launchWithLibrary(environment(library()));
     ASSERT_TRUE(app);
     const auto source = std::make_shared<CountingSource>();
     app->unsavedEdits().add(source);
@@ -402,7 +439,7 @@ TEST_F(CorvaneAppTest, ClosingTheMainWindowQuitsThroughTheGateAfterWriting)
 
 TEST_F(CorvaneAppTest, TheMainWindowCarriesTheMenuBarAndItsMenuState)
 {
-    const auto app = CorvaneApp::launch(environment(library()));
+    const auto app = launchWithLibrary(environment(library()));
     ASSERT_TRUE(app);
     QCoreApplication::processEvents();
     MainWindow& window = app->mainWindow();
@@ -468,7 +505,7 @@ TEST_F(CorvaneAppTest, TheMainWindowCarriesTheMenuBarAndItsMenuState)
 TEST_F(CorvaneAppTest, TheSettingsWindowFollowsPaneRequestsAndOpensAfreshOnceClosed)
 {
     SettingsPaneRequests::shared().setPending(std::nullopt);
-    const auto app = CorvaneApp::launch(environment(library()));
+    const auto app = launchWithLibrary(environment(library()));
     ASSERT_TRUE(app);
     app->firstLaunch().answer(HeardFrom::skipped);
     QCoreApplication::processEvents();
@@ -517,7 +554,7 @@ TEST_F(CorvaneAppTest, UsingTheGalleryWritesNothingAndAReopenedOneStartsAfresh)
 {
     CorvaneApp::Environment run = environment(library());
     run.variables.insert(u"CORVANE_GALLERY"_s, u"1"_s);
-    const auto app = CorvaneApp::launch(std::move(run));
+    const auto app = launchWithLibrary(std::move(run));
     ASSERT_TRUE(app);
     app->firstLaunch().answer(HeardFrom::skipped);
     // What the launch itself writes is on disk before the gallery opens.
@@ -634,7 +671,7 @@ TEST_F(CorvaneAppTest, ADeveloperRunOpensTheGalleryASecondAfterLaunch)
 {
     CorvaneApp::Environment run = environment(library());
     run.variables.insert(u"CORVANE_GALLERY"_s, u"1"_s);
-    const auto app = CorvaneApp::launch(std::move(run));
+    const auto app = launchWithLibrary(std::move(run));
     ASSERT_TRUE(app);
     ASSERT_TRUE(QTest::qWaitFor(
         [&app] {
@@ -707,7 +744,7 @@ TEST_F(CorvaneAppTest, TheWindowSwitchGivesExactlyItsFrameAndTheShapeRulesLeaveI
 {
     CorvaneApp::Environment run = environment(library());
     run.variables.insert(u"CORVANE_WINDOW"_s, u"900x700"_s);
-    const auto app = CorvaneApp::launch(std::move(run));
+    const auto app = launchWithLibrary(std::move(run));
     ASSERT_TRUE(app);
     MainWindow& window = app->mainWindow();
     ASSERT_TRUE(QTest::qWaitFor([&window] { return window.geometry() == QRect(40, 60, 900, 700); }, 5000))
@@ -720,7 +757,7 @@ TEST_F(CorvaneAppTest, TheWindowSwitchGivesExactlyItsFrameAndTheShapeRulesLeaveI
 
 TEST_F(CorvaneAppTest, SwitchingAnyShapeOffConformsTheMainWindow)
 {
-    const auto app = CorvaneApp::launch(environment(library()));
+    const auto app = launchWithLibrary(environment(library()));
     ASSERT_TRUE(app);
     QCoreApplication::processEvents();
     MainWindow& window = app->mainWindow();
@@ -743,7 +780,7 @@ TEST_F(CorvaneAppTest, InLogModeNothingIsWrittenBeforeTheFirstLaunchAnswer)
     const auto analytics = LiveAnalytics::make(*mDefaults, QString::fromStdString(library().string()), run.variables);
     run.analytics = analytics;
     run.recorder = analytics->recorder();
-    const auto app = CorvaneApp::launch(std::move(run));
+    const auto app = launchWithLibrary(std::move(run));
     ASSERT_TRUE(app);
     ASSERT_EQ(app->firstLaunch().step(), FirstLaunch::Step::welcome);
 

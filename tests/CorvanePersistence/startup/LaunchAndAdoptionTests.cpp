@@ -456,7 +456,7 @@ TEST_F(LaunchTest, TheLaunchBackupIsCopiedBeforeTheLibraryOpensInTheStoreInMemor
     std::vector<LaunchOpening::Job> posted;
     std::mutex postedLock;
     auto container = PersistenceController::beginLaunch();
-    LaunchOpening opening(library, backups, [&](LaunchOpening::Job job) {
+    LaunchOpening opening(library, backups, std::nullopt, [&](LaunchOpening::Job job) {
         const std::lock_guard guard(postedLock);
         posted.push_back(std::move(job));
     });
@@ -493,13 +493,50 @@ TEST_F(LaunchTest, TheLaunchBackupIsCopiedBeforeTheLibraryOpensInTheStoreInMemor
     EXPECT_TRUE(pendingAlerts().empty());
 }
 
+// A named library has no launch backup: its opening is ready at once, posts nothing, copies
+// nothing, and opens the library as the named one it is, its missing tables told in the log.
+TEST_F(LaunchTest, ANamedLibrarysOpeningIsReadyAtOnceAndCopiesNothing)
+{
+    {
+        ModelContainer made(PersistenceController::schema(), PersistenceController::configuration(library, true));
+        made.mainContext().insert(spot("kept"));
+        made.mainContext().save();
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(library.string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE ZRANGEMODEL", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    int posts = 0;
+    auto container = PersistenceController::beginLaunch();
+    LaunchOpening opening(library, std::nullopt, library, [&](LaunchOpening::Job) { ++posts; });
+    bool ready = false;
+    opening.whenCopied([&] { ready = true; });
+    EXPECT_TRUE(ready) << "nothing to copy: ready in the same turn";
+    opening.open(*container);
+
+    EXPECT_EQ(posts, 0);
+    EXPECT_FALSE(isRunningInMemory());
+    EXPECT_EQ(container->configuration().url, library);
+    const auto spots = container->mainContext().fetch<SpotModel>();
+    ASSERT_EQ(spots.size(), 1u);
+    EXPECT_EQ(spots[0]->name(), "kept");
+    EXPECT_EQ(std::count(log.begin(), log.end(),
+                         "[StoreStartup] the library at " + library.string() +
+                             " lacked its table of RangeModel records; it was made anew, empty"),
+              1);
+    for (const auto& entry : fs::directory_iterator(folder.path("")))
+        EXPECT_FALSE(isBackupSetName(entry.path().filename().string())) << entry.path();
+    EXPECT_TRUE(pendingAlerts().empty());
+}
+
 TEST_F(LaunchTest, AFailedLaunchBackupCopyIsReportedAndTheLibraryStillOpens)
 {
     {
         ModelContainer made(PersistenceController::schema(), PersistenceController::configuration(library, true));
     }
     auto container = PersistenceController::beginLaunch();
-    LaunchOpening opening(library, folder.path("no-backups-folder"), [](LaunchOpening::Job) {});
+    LaunchOpening opening(library, folder.path("no-backups-folder"), std::nullopt, [](LaunchOpening::Job) {});
     opening.open(*container);
     EXPECT_FALSE(isRunningInMemory());
     EXPECT_EQ(container->configuration().url, library);

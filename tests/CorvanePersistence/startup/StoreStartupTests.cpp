@@ -357,6 +357,29 @@ TEST_F(StoreStartupTest, BackupCopiesTheLibraryAndItsSidecars)
     EXPECT_EQ(log.back(), "[StoreStartup] backup failed: File exists");
 }
 
+// The standard copy takes its blocks at once yet keeps the size to what it copied: every size,
+// from an empty file to one of several blocks and a tail, arrives byte for byte.
+TEST_F(StoreStartupTest, TheStandardCopyArrivesByteForByteWhateverTheSize)
+{
+    for (const std::size_t size : {std::size_t(0), std::size_t(1), std::size_t(65537), std::size_t(3 << 20) + 7}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = char((i * 2654435761u) >> 13);
+        const Path from = backups / ("from-" + std::to_string(size));
+        const Path to = backups / ("to-" + std::to_string(size));
+        write(from, bytes);
+        const std::optional<SystemError> copied = FileSystem::standard().copy(from, to);
+        EXPECT_FALSE(copied) << copied->description;
+        EXPECT_EQ(fs::file_size(to), size);
+        EXPECT_EQ(read(to), bytes);
+        const std::optional<SystemError> again = FileSystem::standard().copy(from, to);
+        ASSERT_TRUE(again) << "never replaces a file";
+        EXPECT_EQ(again->code, EEXIST);
+        EXPECT_EQ(read(to), bytes);
+    }
+}
+
 TEST_F(StoreStartupTest, AFailedCompanionCopyTakesTheSetAwayAndSkipsPruning)
 {
     for (int i = 0; i < 9; ++i)

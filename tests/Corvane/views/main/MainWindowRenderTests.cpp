@@ -25,6 +25,7 @@
 #include "tests/Corvane/support/AccessibilityAudit.h"
 #include "tests/Corvane/support/ChildProcessSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/support/LaunchedApp.h"
 #include "tests/Corvane/support/PreferencesTestSupport.h"
 #include "tests/Corvane/support/StartupTestSupport.h"
 #include "tests/Corvane/support/TextClipping.h"
@@ -79,7 +80,7 @@ protected:
         environment.presentRefusal = [](const SingleInstance::RefusalAlert&) {};
         environment.updateOffer = &checker;
         environment.checker = &checker;
-        app = CorvaneApp::launch(std::move(environment));
+        app = corvane::test::launchWithLibrary(std::move(environment));
         ASSERT_TRUE(app);
         app->storeBand().postStartupAlerts(
             {{StoreStartup::AlertTier::info,
