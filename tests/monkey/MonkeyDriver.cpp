@@ -197,9 +197,10 @@ void stopWatching()
     watching = false;
 }
 
-Driver::Driver(QWidget& mainWindow, std::uint64_t seed, int events, std::function<bool()> busy,
+Driver::Driver(QWidget& mainWindow, std::uint64_t seed, int events, Background background,
                std::function<void()> finished)
-    : mMainWindow(&mainWindow), mRandom(seed), mEvents(events), mBusy(std::move(busy)), mFinished(std::move(finished))
+    : mMainWindow(&mainWindow), mRandom(seed), mEvents(events), mBackground(std::move(background)),
+      mFinished(std::move(finished))
 {
     mTimer.setInterval(0);
     connect(&mTimer, &QTimer::timeout, this, &Driver::tick);
@@ -243,30 +244,42 @@ void Driver::start()
 void Driver::settle()
 {
     // The background work runs out first, then what it and the last events posted, step by
-    // step, until a turn delivers nothing. A window left alone does no work, so posted events
-    // that never run out are a fault, found once; after it a few turns an event keep the run
-    // going. Only a job that never ends is limited by the machine's clock.
+    // step, until a turn delivers nothing and no result is still to come. A window left alone
+    // does no work, so posted events that never run out are a fault, found once; after it a few
+    // turns an event keep the run going. Only a job that never ends is limited by the machine's
+    // clock.
     const auto limit = realTime() + backgroundLimit;
-    DeliveryCount count;
-    const int turns = mEndlessPostsFound ? 10 : settleTurns;
-    for (int turn = 0; turn < turns; ++turn) {
-        while (mBusy && mBusy()) {
-            if (realTime() >= limit) {
-                if (!std::exchange(mEndlessWorkFound, true))
-                    mFaults.push_back("the background work did not end within " +
-                                      std::to_string(backgroundLimit.count()) + " s after event " +
-                                      std::to_string(mFigures.events) + " (last: " + lastEventText + ")");
-                return;
-            }
+    const auto waitAwhile = [&] {
+        if (realTime() < limit) {
             std::this_thread::sleep_for(100us);
             ++heartbeat;
+            return true;
+        }
+        if (!std::exchange(mEndlessWorkFound, true))
+            mFaults.push_back("the background work did not end within " + std::to_string(backgroundLimit.count()) +
+                              " s after event " + std::to_string(mFigures.events) + " (last: " + lastEventText + ")");
+        return false;
+    };
+    DeliveryCount count;
+    const int turns = mEndlessPostsFound ? 10 : settleTurns;
+    for (int turn = 0; turn < turns;) {
+        if (mBackground.working && mBackground.working()) {
+            if (!waitAwhile())
+                return;
+            continue;
         }
         ++heartbeat;
         count.delivered = 0;
         QCoreApplication::instance()->installEventFilter(&count);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::instance()->removeEventFilter(&count);
-        if (count.delivered == 0 && !(mBusy && mBusy()))
+        if (count.delivered > 0) {
+            ++turn;
+            continue;
+        }
+        if (!(mBackground.awaited && mBackground.awaited()))
+            return;
+        if (!waitAwhile())
             return;
     }
     if (!std::exchange(mEndlessPostsFound, true))

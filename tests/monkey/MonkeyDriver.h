@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/monkey/RunClock.h"
+
 #include <QKeySequence>
 #include <QObject>
 #include <QPoint>
@@ -47,9 +49,8 @@ public:
         int lateAnswers = 0;
     };
 
-    // busy: background work the window waits for is running.
-    Driver(QWidget& mainWindow, std::uint64_t seed, int events, std::function<bool()> busy,
-           std::function<void()> finished);
+    // background: the work the window waits for between two events.
+    Driver(QWidget& mainWindow, std::uint64_t seed, int events, Background background, std::function<void()> finished);
     ~Driver() override;
 
     void start();
@@ -105,7 +106,7 @@ private:
     QPointer<QWidget> mTop;
     std::mt19937_64 mRandom;
     int mEvents;
-    std::function<bool()> mBusy;
+    Background mBackground;
     std::function<void()> mFinished;
     QTimer mTimer;
     int mDepth = 0;

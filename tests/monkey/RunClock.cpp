@@ -9,6 +9,10 @@
 #include <pthread.h>
 #include <random>
 #include <signal.h>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -57,6 +61,42 @@ bool isWallClock(clockid_t clock)
     return clock == CLOCK_REALTIME || clock == CLOCK_REALTIME_COARSE;
 }
 
+// Whether code at an address lies in the libraries that run the event loop. Only the GUI thread
+// asks, so the answers are kept without a lock.
+bool fromEventLoop(const void* caller)
+{
+    static std::unordered_map<const void*, bool> known;
+    if (const auto found = known.find(caller); found != known.end())
+        return found->second;
+    Dl_info library{};
+    const std::string_view file = dladdr(caller, &library) != 0 && library.dli_fname ? library.dli_fname : "";
+    const bool eventLoop =
+        file.find("libglib-2.0") != std::string_view::npos || file.find("libQt6Core") != std::string_view::npos;
+    known.emplace(caller, eventLoop);
+    return eventLoop;
+}
+
+monkey::Background background;
+
+// On the GUI thread, for real: the background work ends.
+void waitForWork()
+{
+    while (background.working && background.working())
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
+// On the GUI thread, before its clock may pass: the background work ends, then a result still to
+// come arrives. Returns how many of the descriptors are ready.
+template<typename PollNow, typename PollAwhile>
+int waitForBackground(PollNow pollNow, PollAwhile pollAwhile)
+{
+    waitForWork();
+    int ready = pollNow();
+    while (ready == 0 && background.awaited && background.awaited())
+        ready = pollAwhile();
+    return ready;
+}
+
 std::mutex randomMutex;
 std::optional<std::mt19937_64> seededRandom;
 
@@ -85,6 +125,11 @@ void advanceRunClock(std::chrono::nanoseconds step)
     runTime += step.count();
 }
 
+void holdClockFor(Background waitedFor)
+{
+    background = std::move(waitedFor);
+}
+
 std::chrono::nanoseconds realTime()
 {
     timespec now{};
@@ -98,38 +143,63 @@ extern "C" int clock_gettime(clockid_t clock, timespec* now)
 {
     if (!onRunClock() || !(isMonotonic(clock) || isWallClock(clock)))
         return realClockGettime(clock, now);
-    // Each reading moves it on a microsecond, so that work which waits for the clock amid a flood
-    // of posted events still sees it pass.
-    runTime += 1000;
+    // A reading of the program's own moves it on a microsecond, so that work which waits for the
+    // clock amid a flood of posted events still sees it pass; the event loop's do not, since how
+    // often it turns follows the machine's load.
+    if (!fromEventLoop(__builtin_return_address(0)))
+        runTime += 1000;
     const long long time = isMonotonic(clock) ? runTime : runDate + (runTime - runStart);
     now->tv_sec = static_cast<time_t>(time / nanosecondsPerSecond);
     now->tv_nsec = static_cast<long>(time % nanosecondsPerSecond);
     return 0;
 }
 
-// A wait with a limit on the GUI thread: what is ready now is taken, and with nothing ready the
-// limit passes at once. A wait without a limit waits for real.
+// A turn of the event loop on the GUI thread starts once the background work has ended, so that
+// the sources it finds ready, and which of them it serves first, are the same however long the
+// work took.
+extern "C" int g_main_context_iteration(void* context, int mayBlock)
+{
+    using Iteration = int (*)(void*, int);
+    static const auto real = libraryFunction<Iteration>("g_main_context_iteration");
+    if (onRunClock())
+        waitForWork();
+    return real(context, mayBlock);
+}
+
+// A wait of the event loop on the GUI thread waits for the background work first, for real and
+// with the run's clock standing, so that what the work posts lands at the same turn however long
+// it takes; then what is ready is taken, and with nothing ready a limit passes at once. A wait
+// without a limit waits for real.
 extern "C" int poll(pollfd* descriptors, nfds_t count, int timeoutMs)
 {
     static const auto real = libraryFunction<Poll>("poll");
-    if (!onRunClock() || timeoutMs <= 0)
+    if (!onRunClock())
         return real(descriptors, count, timeoutMs);
-    const int ready = real(descriptors, count, 0);
-    if (ready == 0)
-        runTime += timeoutMs * 1'000'000LL;
-    return ready;
+    const int ready =
+        waitForBackground([&] { return real(descriptors, count, 0); }, [&] { return real(descriptors, count, 1); });
+    if (ready != 0 || timeoutMs == 0)
+        return ready;
+    if (timeoutMs < 0)
+        return real(descriptors, count, timeoutMs);
+    runTime += timeoutMs * 1'000'000LL;
+    return 0;
 }
 
 extern "C" int ppoll(pollfd* descriptors, nfds_t count, const timespec* timeout, const sigset_t* mask)
 {
     static const auto real = libraryFunction<Ppoll>("ppoll");
-    if (!onRunClock() || !timeout || (timeout->tv_sec == 0 && timeout->tv_nsec == 0))
+    if (!onRunClock())
         return real(descriptors, count, timeout, mask);
     const timespec now{0, 0};
-    const int ready = real(descriptors, count, &now, mask);
-    if (ready == 0)
-        runTime += timeout->tv_sec * nanosecondsPerSecond + timeout->tv_nsec;
-    return ready;
+    const timespec awhile{0, 1'000'000};
+    const int ready = waitForBackground([&] { return real(descriptors, count, &now, mask); },
+                                        [&] { return real(descriptors, count, &awhile, mask); });
+    if (ready != 0 || (timeout && timeout->tv_sec == 0 && timeout->tv_nsec == 0))
+        return ready;
+    if (!timeout)
+        return real(descriptors, count, timeout, mask);
+    runTime += timeout->tv_sec * nanosecondsPerSecond + timeout->tv_nsec;
+    return 0;
 }
 
 // Every std::random_device of the program draws here, on any thread; before the seed is given

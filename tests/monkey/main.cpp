@@ -198,11 +198,13 @@ int main(int argc, char** argv)
 
     const auto started = monkey::realTime();
     QTimer closer;
-    // What the window waits for between two events: its background jobs and a save committing.
-    const auto busy = [&app] {
-        return !app->pool().isIdle() || (app->container() && app->container()->mainContext().isCommitting());
-    };
-    monkey::Driver driver(window, seed, events, busy, [&] {
+    // What the window waits for between two events and before its clock passes: its background
+    // jobs, and a save committing off the thread until its landing is posted.
+    const monkey::Background background{
+        [&app] { return !app->pool().isIdle(); },
+        [&app] { return app->container() && app->container()->mainContext().isCommitting(); }};
+    monkey::holdClockFor(background);
+    monkey::Driver driver(window, seed, events, background, [&] {
         // Whatever the quit itself asks is answered too, and a quit that never ends fails.
         QObject::connect(&closer, &QTimer::timeout, &driver, [&driver] { driver.closeWaiting(); });
         closer.start(100);
@@ -232,6 +234,7 @@ int main(int argc, char** argv)
 
     const monkey::ShownSpots shown = monkey::shownSpots(app->tabs(), app->spots());
     const int persists = app->spots().persistCount() - persistsBefore;
+    monkey::holdClockFor({});
     app.reset();
     std::int64_t stored = 0;
     std::vector<std::string> faults = driver.faults();
