@@ -99,6 +99,7 @@ public:
         bool byRedraw = false; // picked over the whole list, drawn again while blocked
         // How far rounding can move a running sum or a running difference of the subtractions.
         double margin = 0;
+        bool picks = false; // canPick, worked out once when built
     };
 
     // Forgets every entry; redraws are allowed when every villain weight is its own draw weight,
@@ -181,7 +182,7 @@ private:
     [[gnu::noinline]] const Entry& build(int hero, const ComboList& heroes, const ComboList& villains)
     {
         if (const std::optional<Entry> redrawn = byRedraw(heroes.combos[std::size_t(hero)], villains))
-            return mEntries[std::size_t(hero)] = *redrawn;
+            return mEntries[std::size_t(hero)] = settled(*redrawn);
         const int first = hero - hero % LANES;
         const int members = std::min(LANES, heroes.size() - first);
         const std::size_t rows = std::size_t(villains.size()) + 1;
@@ -194,11 +195,17 @@ private:
         for (int l = 0; l < members; ++l) {
             const int member = first + l;
             const std::optional<Entry> redrawn = byRedraw(heroes.combos[std::size_t(member)], villains);
-            mEntries[std::size_t(member)] = redrawn ? *redrawn
-                                                    : Entry{int(begin) + l, int(group.open[l]), group.total[l], false,
-                                                            margin(group, l, villains.size())};
+            mEntries[std::size_t(member)] = settled(redrawn ? *redrawn
+                                                            : Entry{int(begin) + l, int(group.open[l]), group.total[l],
+                                                                    false, margin(group, l, villains.size())});
         }
         return mEntries[std::size_t(hero)];
+    }
+
+    static Entry settled(Entry e)
+    {
+        e.picks = canPick(e);
+        return e;
     }
 
     // The entry of a Hero combination whose compatible villains hold at least half the weight.
@@ -298,6 +305,7 @@ struct SampleBatch {
     const int k; // the cards to come, below 0 on a board of more than five
     const int availableCount;
     int drawn = 0;
+    int searched = 0; // drawn samples whose villain the search finds
     std::array<int, SIZE> heroOf{};
     std::array<double, SIZE> villainDraw{};
     std::array<std::uint64_t, SIZE> taken{}; // the dealt positions in the available list
@@ -314,6 +322,7 @@ struct SampleBatch {
     [[gnu::noinline]] bool draw(RandomSource& random, int& iteration, const std::stop_token& stop)
     {
         drawn = 0;
+        searched = 0;
         const AliasTable& heroPicks = heroes.picks;
         if (stop.stop_requested() || !heroPicks.picks())
             return true;
@@ -325,15 +334,13 @@ struct SampleBatch {
                 heroOut[i] = int(heroPicks.pick(draws));
         });
 
-        // The entries first, which may call out to build one; then the samples that meet a
-        // villain, kept without a branch.
-        for (int i = 0; i < iterations; ++i)
-            compatible.of(heroOut[i], heroes, villains);
+        // The samples that meet a villain, kept without a branch; an entry is built on its
+        // Hero combination's first draw.
         int count = 0;
         for (int i = 0; i < iterations; ++i) {
             const int h = heroOut[i];
             heroOut[count] = h;
-            count += CompatibleVillains::canPick(compatible.built(h));
+            count += compatible.of(h, heroes, villains).picks;
         }
         const AliasTable& villainPicks = villains.picks;
         const CardMask* heroMasks = heroes.masks.data();
@@ -342,24 +349,28 @@ struct SampleBatch {
         double* __restrict r = villainDraw.data();
         // A pick over the whole villain list that meets a card of its Hero combination is drawn
         // again, in rounds after every sample's first pick, so no pick waits on the test of the
-        // one before it. The searched picks keep their draw for the search.
+        // one before it (the test only notes the sample, without a branch). The searched picks
+        // keep their draw for the search.
         std::array<int, SIZE> blocked;
         int blockedCount = 0;
+        int searchedCount = 0;
         random.withLocalState([&](RandomSource & draws) __attribute__((always_inline)) {
             for (int i = 0; i < count; ++i) {
-                const CompatibleVillains::Entry& villainsOfHero = compatible.built(heroOut[i]);
-                if (villainsOfHero.byRedraw)
-                    villainOut[i] = int(villainPicks.pick(draws));
-                else {
+                const int h = heroOut[i];
+                const CompatibleVillains::Entry& villainsOfHero = compatible.built(h);
+                if (villainsOfHero.byRedraw) {
+                    const int v = int(villainPicks.pick(draws));
+                    villainOut[i] = v;
+                    blocked[std::size_t(blockedCount)] = i;
+                    blockedCount += (villainMasks[v] & heroMasks[h]) != 0;
+                } else {
                     r[i] = draws.uniformReal(villainsOfHero.total);
                     villainOut[i] = SEARCHED;
+                    ++searchedCount;
                 }
             }
         });
-        for (int i = 0; i < count; ++i) {
-            blocked[std::size_t(blockedCount)] = i;
-            blockedCount += villainOut[i] != SEARCHED && (villainMasks[villainOut[i]] & heroMasks[heroOut[i]]);
-        }
+        searched = searchedCount;
         while (blockedCount > 0) {
             random.withLocalState([&](RandomSource & draws) __attribute__((always_inline)) {
                 for (int j = 0; j < blockedCount; ++j)
@@ -404,6 +415,8 @@ struct SampleBatch {
     // The villains of the samples whose Hero combination searches for them.
     [[gnu::noinline]] void pickVillains()
     {
+        if (searched == 0)
+            return;
         std::array<int, SIZE> at, searchHeroes, found;
         std::array<double, SIZE> searchDraws;
         int n = 0;
