@@ -109,6 +109,8 @@ bool heroKeepsSeat(const ParsedHand& hand, const std::vector<ParsedSeat>& retain
     return !(hero && foldStreet(*hero, hand) == HHStreet::preflop && !retained.empty());
 }
 
+} // namespace
+
 SpotPlan spotPlan(const ParsedHand& hand, const std::map<std::string, std::string>& sourceFiles,
                   const std::string& defaultFileName, std::chrono::sys_seconds importedAt)
 {
@@ -134,8 +136,6 @@ SpotPlan spotPlan(const ParsedHand& hand, const std::map<std::string, std::strin
     plan.replay = replayPlan(hand);
     return plan;
 }
-
-} // namespace
 
 std::vector<std::string> heroCardTexts(const std::vector<std::string>& cards)
 {
@@ -319,20 +319,6 @@ std::optional<SpotReplayStore::Plan> replayPlan(const ParsedHand& hand)
         plan.anteFormat = HHAnteFormat::bigBlind;
     }
     return plan;
-}
-
-Plans plans(const std::vector<ParsedHand>& newHands, const std::map<std::string, std::string>& sourceFiles,
-            const std::string& defaultFileName, std::chrono::sys_seconds importedAt,
-            const std::vector<ParsedHand>& attaching)
-{
-    Plans result;
-    result.spots.reserve(newHands.size());
-    for (const ParsedHand& hand : newHands)
-        result.spots.push_back(spotPlan(hand, sourceFiles, defaultFileName, importedAt));
-    for (const ParsedHand& hand : attaching)
-        if (auto plan = replayPlan(hand))
-            result.replays.emplace_back(hand, std::move(*plan));
-    return result;
 }
 
 std::string defaultName(const ParsedHand& hand)

@@ -10,7 +10,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace corvane {
@@ -70,18 +69,10 @@ struct SpotPlan {
     bool operator==(const SpotPlan&) const = default;
 };
 
-struct Plans {
-    // One per new hand, in order.
-    std::vector<SpotPlan> spots;
-    // One per attaching hand that has a replay plan, in order.
-    std::vector<std::pair<ParsedHand, SpotReplayStore::Plan>> replays;
-};
-
-// The plans of the new hands and the replays of the hands whose spots lack one. Reads only its
-// inputs, so it runs off the GUI thread on copies.
-Plans plans(const std::vector<ParsedHand>& newHands, const std::map<std::string, std::string>& sourceFiles,
-            const std::string& defaultFileName, std::chrono::sys_seconds importedAt,
-            const std::vector<ParsedHand>& attaching);
+// The plan of the spot a new hand becomes, with the hand's file from the source-file map or
+// else the default file name. Reads only its inputs, so it runs off the GUI thread.
+SpotPlan spotPlan(const ParsedHand& hand, const std::map<std::string, std::string>& sourceFiles,
+                  const std::string& defaultFileName, std::chrono::sys_seconds importedAt);
 
 // "AsKd · river · $0.50/1.00", "flop · NO $15".
 std::string defaultName(const ParsedHand& hand);

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <deque>
 #include <iterator>
 #include <span>
 #include <utility>
@@ -30,27 +31,47 @@ std::string trimmedName(const std::string& name)
     return QString::fromStdString(name).trimmed().toStdString();
 }
 
+// The plans of this many new hands are built ahead of the chunk that makes their spots, so
+// that the pool works while the GUI thread saves, and no more are held.
+constexpr std::size_t plansAhead = 2 * importChunk;
+
+// What the spot plans of the new hands are made from, shared by the run and its jobs on the pool.
+struct PlanInputs {
+    // The hands of the pick, which the pointers below point into.
+    std::shared_ptr<const std::vector<ParsedHand>> hands;
+    std::vector<const ParsedHand*> newHands;
+    std::map<std::string, std::string> sourceFiles;
+    std::string fileName;
+    std::chrono::sys_seconds importedAt{};
+};
+
 // An existing spot that gets the replay of its hand.
 struct Upgrade {
     std::shared_ptr<SpotModel> spot;
     SpotReplayStore::Plan plan;
-    ParsedHand hand;
+    const ParsedHand* hand = nullptr;
 };
 
 // One run between its turns: what is left to do and what has reached the disk.
 struct RunState {
     QPointer<SpotStore> store;
+    Executor* executor = nullptr;
     std::string name;
     std::shared_ptr<FolderModel> folder;
     bool reusedFolder = false;
     std::int64_t picked = 0;
-    HHImportAssembly::Plans plans;
+    std::shared_ptr<const PlanInputs> inputs;
+    // The spot plans built for the new hands from index done on, in order.
+    std::deque<HHImportAssembly::SpotPlan> ready;
+    std::size_t planned = 0; // new hands whose plans are built or being built
+    bool planning = false;   // a job on the pool builds plans
+    bool waiting = false;    // the next chunk waits for its plans
     std::vector<Upgrade> upgrades;
     std::size_t done = 0;  // items whose chunk is on disk
     std::size_t ahead = 0; // items of the chunk being saved
     // The spots created so far: those on disk, and those of the chunk being saved.
-    std::vector<std::shared_ptr<SpotModel>> spotsOnDisk;
-    std::vector<std::shared_ptr<SpotModel>> spotsAhead;
+    SpotStore::AddedSpots spotsOnDisk;
+    SpotStore::Spots spotsAhead;
     // The spot row set before the first spot was made.
     std::uint64_t rowSetBefore = 0;
     bool quitting = false;
@@ -58,14 +79,15 @@ struct RunState {
     Progress progress;
     Done answer;
 
-    std::size_t total() const { return plans.spots.size() + upgrades.size(); }
-    std::int64_t savedSpots() const { return std::int64_t(std::min(done, plans.spots.size())); }
+    std::size_t spotCount() const { return inputs ? inputs->newHands.size() : 0; }
+    std::size_t total() const { return spotCount() + upgrades.size(); }
+    std::int64_t savedSpots() const { return std::int64_t(std::min(done, spotCount())); }
     std::int64_t savedUpgrades() const { return std::int64_t(done - std::size_t(savedSpots())); }
 
     Outcome outcome(bool allWritten) const
     {
         return {savedSpots(),    name,
-                reusedFolder,    picked - std::int64_t(plans.spots.size()) - std::int64_t(upgrades.size()),
+                reusedFolder,    picked - std::int64_t(spotCount()) - std::int64_t(upgrades.size()),
                 savedUpgrades(), allWritten};
     }
     void finish(const Answer& result)
@@ -84,10 +106,46 @@ void upgrade(const Upgrade& item, SpotStore& store)
 {
     SpotReplayStore::attach(item.plan, *item.spot, store, false);
     clearAutoHeroRange(*item.spot, item.plan);
-    const std::string clock = HHImportAssembly::clockName(item.hand);
-    const std::string name = HHImportAssembly::defaultName(item.hand);
+    const std::string clock = HHImportAssembly::clockName(*item.hand);
+    const std::string name = HHImportAssembly::defaultName(*item.hand);
     if (item.spot->name() == clock && clock != name)
         item.spot->setName(name);
+}
+
+// On the GUI thread: the plans of the next new hands have been built.
+void takePlans(const State& state, std::vector<HHImportAssembly::SpotPlan> plans);
+
+// Starts a job on the pool that builds the plans of the next chunk's worth of new hands, unless
+// one runs, all are built or enough wait.
+void planAhead(const State& state)
+{
+    if (state->planning || state->planned == state->spotCount() || state->ready.size() >= plansAhead)
+        return;
+    const std::size_t from = state->planned;
+    state->planned = std::min(from + importChunk, state->spotCount());
+    state->planning = true;
+    state->executor->runInBackground(
+        [state, executor = state->executor, inputs = state->inputs, from, to = state->planned]() mutable {
+            std::vector<HHImportAssembly::SpotPlan> plans;
+            plans.reserve(to - from);
+            for (std::size_t index = from; index < to; ++index)
+                plans.push_back(HHImportAssembly::spotPlan(*inputs->newHands[index], inputs->sourceFiles,
+                                                           inputs->fileName, inputs->importedAt));
+            // The run's state is let go of on the GUI thread only.
+            executor->postToMain(
+                [state = std::move(state), plans = std::move(plans)]() mutable { takePlans(state, std::move(plans)); });
+        });
+}
+
+void takePlans(const State& state, std::vector<HHImportAssembly::SpotPlan> plans)
+{
+    state->planning = false;
+    std::ranges::move(plans, std::back_inserter(state->ready));
+    planAhead(state);
+    if (state->waiting) {
+        state->waiting = false;
+        processChunk(state);
+    }
 }
 
 // Saves the chunk; while a write batch defers saves, waits a turn and saves again, so that a
@@ -98,12 +156,12 @@ void saveChunk(const State& state)
     if (!store)
         return;
     const bool last = state->done + state->ahead == state->total();
-    const std::string reason = last ? SpotReplayStore::importReason(std::int64_t(state->plans.spots.size()),
-                                                                    std::int64_t(state->upgrades.size()))
-                                    : std::string("assign to folder");
+    const std::string reason =
+        last ? SpotReplayStore::importReason(std::int64_t(state->spotCount()), std::int64_t(state->upgrades.size()))
+             : std::string("assign to folder");
     if (!store->persist(reason)) {
         // The chunk stays pending for the next save; the window lists only what is on disk.
-        store->refreshAdding(state->spotsOnDisk, state->spotsAhead, state->rowSetBefore);
+        store->refreshAdding(std::move(state->spotsOnDisk), state->spotsAhead, state->rowSetBefore);
         state->finish({state->outcome(false), std::nullopt});
         return;
     }
@@ -113,18 +171,19 @@ void saveChunk(const State& state)
     }
     state->done += state->ahead;
     state->ahead = 0;
-    std::ranges::move(state->spotsAhead, std::back_inserter(state->spotsOnDisk));
+    state->spotsOnDisk.add(std::move(state->spotsAhead));
     state->spotsAhead.clear();
     if (state->progress)
         state->progress(state->done, state->total());
     if (last) {
-        store->refreshAdding(state->spotsOnDisk, {}, state->rowSetBefore);
+        store->refreshAdding(std::move(state->spotsOnDisk), {}, state->rowSetBefore);
         state->finish({state->outcome(true), std::nullopt});
         return;
     }
     QTimer::singleShot(0, store, [state] { processChunk(state); });
 }
 
+// Makes the next chunk's spots, or upgrades, in one turn and saves them in the next.
 void processChunk(const State& state)
 {
     SpotStore* store = state->store;
@@ -138,35 +197,42 @@ void processChunk(const State& state)
         return;
     }
     const std::size_t end = std::min(state->done + importChunk, state->total());
+    const std::size_t spotsEnd = std::min(end, state->spotCount());
+    if (spotsEnd > state->done && state->ready.size() < spotsEnd - state->done) {
+        state->waiting = true;
+        planAhead(state);
+        return;
+    }
     for (std::size_t item = state->done; item < end; ++item) {
-        if (item < state->plans.spots.size()) {
-            auto spot = makeSpot(state->plans.spots[item], *store);
+        if (item < state->spotCount()) {
+            auto spot = makeSpot(state->ready.front(), *store);
+            state->ready.pop_front();
             spot->setFolderID(state->folder->id());
             state->spotsAhead.push_back(std::move(spot));
         } else {
-            upgrade(state->upgrades[item - state->plans.spots.size()], *store);
+            upgrade(state->upgrades[item - state->spotCount()], *store);
         }
     }
     state->ahead = end - state->done;
-    saveChunk(state);
+    planAhead(state);
+    QTimer::singleShot(0, store, [state] { saveChunk(state); });
 }
 
-// On the GUI thread, once the plans are built.
-void withPlans(const State& state, HHImportAssembly::Plans plans,
-               const std::map<std::string, std::shared_ptr<SpotModel>>& missing)
+// On the GUI thread, once the pick is sorted.
+void withPick(const State& state, std::vector<std::pair<const ParsedHand*, SpotReplayStore::Plan>> replays,
+              const std::map<std::string, std::shared_ptr<SpotModel>>& missing)
 {
     SpotStore* store = state->store;
     if (!store)
         return;
-    state->plans = std::move(plans);
-    for (auto& [hand, plan] : state->plans.replays)
-        if (const auto spot = missing.find(hand.id); spot != missing.end())
-            state->upgrades.push_back({spot->second, std::move(plan), std::move(hand)});
-    state->plans.replays.clear();
+    for (auto& [hand, plan] : replays)
+        if (const auto spot = missing.find(hand->id); spot != missing.end())
+            state->upgrades.push_back({spot->second, std::move(plan), hand});
     if (state->total() == 0) {
         state->finish({std::nullopt, Failure::nothingToImport});
         return;
     }
+    planAhead(state);
     state->rowSetBefore = store->spotRowSetVersion();
     if (!state->folder) {
         state->folder = store->createFolder(state->name, false);
@@ -312,30 +378,37 @@ void run(Request request, SpotStore& store, Executor& executor, Progress progres
                 if (auto running = weak.lock())
                     running->quitting = true;
             });
-    // The pick is sorted and its plans built on the pool: the GUI thread never walks the hands.
+    // The pick is sorted on the pool: the GUI thread never walks the hands. The replays of the
+    // few hands whose spots lack one are planned at once, those of the new hands chunk by chunk.
+    state->executor = &executor;
     executor.runInBackground([state, &executor, missing = std::move(missing), missingIDs = std::move(missingIDs),
                               duplicates = std::move(duplicates), hands = std::move(request.hands),
                               selection = std::move(request.selection), sourceFiles = std::move(request.sourceFiles),
                               fileName = std::move(request.sourceFileName), importedAt = request.importedAt]() mutable {
+        auto inputs = std::make_shared<PlanInputs>();
         std::int64_t picked = 0;
-        std::vector<ParsedHand> newHands;
-        std::vector<ParsedHand> attaching;
+        std::vector<std::pair<const ParsedHand*, SpotReplayStore::Plan>> replays;
         for (const ParsedHand& hand : hands ? std::span(*hands) : std::span<const ParsedHand>()) {
             if (!selection.contains(hand.id))
                 continue;
             ++picked;
             if (missingIDs.contains(hand.id))
-                attaching.push_back(hand);
+                if (auto plan = HHImportAssembly::replayPlan(hand))
+                    replays.emplace_back(&hand, std::move(*plan));
             if (!duplicates.contains(hand.id))
-                newHands.push_back(hand);
+                inputs->newHands.push_back(&hand);
         }
-        auto plans = HHImportAssembly::plans(newHands, sourceFiles, fileName, importedAt, attaching);
+        inputs->hands = std::move(hands);
+        inputs->sourceFiles = std::move(sourceFiles);
+        inputs->fileName = std::move(fileName);
+        inputs->importedAt = importedAt;
         // Everything of the library goes back to the GUI thread, the run's state with it.
-        executor.postToMain(
-            [state = std::move(state), picked, plans = std::move(plans), missing = std::move(missing)]() mutable {
-                state->picked = picked;
-                withPlans(state, std::move(plans), missing);
-            });
+        executor.postToMain([state = std::move(state), picked, inputs = std::shared_ptr<const PlanInputs>(inputs),
+                             replays = std::move(replays), missing = std::move(missing)]() mutable {
+            state->picked = picked;
+            state->inputs = std::move(inputs);
+            withPick(state, std::move(replays), missing);
+        });
     });
 }
 

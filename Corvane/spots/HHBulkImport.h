@@ -101,9 +101,11 @@ using Progress = std::function<void(std::size_t written, std::size_t total)>;
 using Done = std::function<void(const Answer&)>;
 
 // Runs the import on the GUI thread in chunks, with a turn between them and the progress
-// reported right before each; the plans are built through the executor's background jobs.
-// One save per chunk, the last under the import's reason, then one refresh that lists the new
-// spots without reading the table again. The first failed save stops the run: its chunk stays
+// reported right before each; the pick is sorted and the plans are built through the
+// executor's background jobs, those of the new hands a chunk or two ahead of their spots, so
+// that no more plans are held than that. A chunk's spots are made in one turn and saved in
+// the next: one save per chunk, the last under the import's reason, then one refresh that
+// lists the new spots without reading the table again. The first failed save stops the run: its chunk stays
 // pending for the store's next save (at the latest the one at quit) and is not listed, so the
 // counts hold what is on disk. Answers once through done, unless the store goes away or the
 // application quits first (then the counts left go to the system log).

@@ -130,7 +130,20 @@ void SpotStore::refreshAfterWriting(const std::shared_ptr<SpotModel>& record)
     announceChange();
 }
 
-void SpotStore::refreshAdding(const Spots& saved, const Spots& unsaved, std::uint64_t rowSetBefore)
+void SpotStore::AddedSpots::add(Spots saved)
+{
+    const auto listedAfter = [](const auto& one, const auto& other) { return listedBefore(other, one); };
+    std::ranges::sort(saved, listedAfter);
+    const auto before = std::ptrdiff_t(mNewestLast.size());
+    std::ranges::move(saved, std::back_inserter(mNewestLast));
+    const auto middle = mNewestLast.begin() + before;
+    if (middle == mNewestLast.end())
+        return;
+    std::inplace_merge(std::upper_bound(mNewestLast.begin(), middle, *middle, listedAfter), middle, mNewestLast.end(),
+                       listedAfter);
+}
+
+void SpotStore::refreshAdding(AddedSpots saved, const Spots& unsaved, std::uint64_t rowSetBefore)
 {
     if (defersSaves() || mRecentsUnreadable || mReadError || mLastFetchFailed || mRecentsRowSet != rowSetBefore ||
         spotRowSet() != rowSetBefore + saved.size() + unsaved.size()) {
@@ -141,11 +154,26 @@ void SpotStore::refreshAdding(const Spots& saved, const Spots& unsaved, std::uin
                       [&unsaved](const auto& spot) { return std::ranges::find(unsaved, spot) != unsaved.end(); });
     } else {
         ++mRefreshCount;
-        Spots added = saved;
-        std::ranges::stable_sort(added, listedBefore);
+        Spots& added = saved.mNewestLast;
+        std::ranges::reverse(added);
+        // Only the listed spots before the oldest added one are placed among them, each by a
+        // search: a run's spots are the newest as a rule, and then none is.
+        const auto newer =
+            added.empty() ? mRecents.begin() : std::ranges::partition_point(mRecents, [&added](const auto& spot) {
+                return !listedBefore(added.back(), spot);
+            });
         Spots merged;
         merged.reserve(mRecents.size() + added.size());
-        std::ranges::merge(mRecents, added, std::back_inserter(merged), listedBefore);
+        auto next = added.begin();
+        for (auto spot = mRecents.begin(); spot != newer; ++spot) {
+            const auto upTo =
+                std::partition_point(next, added.end(), [&spot](const auto& one) { return listedBefore(one, *spot); });
+            std::move(next, upTo, std::back_inserter(merged));
+            next = upTo;
+            merged.push_back(std::move(*spot));
+        }
+        std::move(next, added.end(), std::back_inserter(merged));
+        std::move(newer, mRecents.end(), std::back_inserter(merged));
         mRecents = std::move(merged);
     }
     // With spots left unlisted, the next refresh reads the table again.

@@ -84,13 +84,27 @@ public:
     void refresh(const std::shared_ptr<SpotModel>& changed);
     // Which spot records exist, as a version that changes with every insert, removal or deletion.
     std::uint64_t spotRowSetVersion() { return spotRowSet(); }
+    // The saved spots of a run that inserts many, gathered a few at a time in the order of
+    // recents, so that listing tens of thousands of them at the end sorts nothing and reads
+    // only the few spots where they meet those listed already.
+    class AddedSpots {
+    public:
+        // Sorts the few and merges them in where the order puts them: for spots newer than all
+        // before, at the new end, after a look at a handful of those before.
+        void add(Spots saved);
+        std::size_t size() const { return mNewestLast.size(); }
+
+    private:
+        friend class SpotStore;
+        Spots mNewestLast;
+    };
     // The refresh after a run inserted spots since rowSetBefore, saved (on disk) and unsaved ones
     // (a save that failed left them pending), and nothing else changed which spots exist: the
     // saved ones take their places in recents by the refresh's own order without reading the
     // table. Otherwise, or after a failed read, it is a full refresh. Either way the unsaved ones
     // are not listed until the next refresh, which reads the table again, so that what the window
     // counts is on disk.
-    void refreshAdding(const Spots& saved, const Spots& unsaved, std::uint64_t rowSetBefore);
+    void refreshAdding(AddedSpots saved, const Spots& unsaved, std::uint64_t rowSetBefore);
     // None when the fetch failed.
     std::optional<Spots> fetchSpots(const FetchDescriptor<SpotModel>& descriptor);
     std::shared_ptr<SpotModel> spotModel(const Uuid& id) override;

@@ -41,9 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(plan->anteChips >= hand.ante || hand.ante < 0, "the ante is never below the header's");
         HandLedger::settled(*plan);
     }
-    const auto plans = HHImportAssembly::plans(hands, intake.sourceFiles, "Exports", {}, hands);
-    fuzz::check(plans.spots.size() == hands.size(), "a spot plan per hand");
-    for (const auto& spot : plans.spots) {
+    for (const ParsedHand& hand : hands) {
+        const auto spot = HHImportAssembly::spotPlan(hand, intake.sourceFiles, "Exports", {});
         fuzz::check(spot.boardSlots.size() >= 5, "five board slots at least");
         fuzz::check(spot.villainSlotCount <= 3, "at most three villain seats");
     }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 using namespace corvane;
 using namespace corvane::HHImportAssembly;
 using importtest::importTestAction;
@@ -90,7 +93,7 @@ TEST(HHImportAssembly, AHandWithoutSeatsHasNoReplay)
     auto hand = importTestHand("E");
     hand.seats.clear();
     EXPECT_FALSE(replayPlan(hand));
-    EXPECT_TRUE(plans({}, {}, "x.txt", {}, {hand}).replays.empty());
+    EXPECT_FALSE(spotPlan(hand, {}, "x.txt", {}).replay);
 }
 
 TEST(HHImportAssembly, APreflopHandHasOneStreetAtTheAntesAndBlinds)
@@ -355,9 +358,7 @@ TEST(HHImportAssembly, RetainedVillainsAndHeroPresence)
         {noHeroSeat, 2, {"Hero", "Ann"}, 0, true},
     };
     for (const Case& c : cases) {
-        const auto result = plans({c.hand}, {}, "x.txt", {}, {});
-        ASSERT_EQ(result.spots.size(), 1u);
-        const SpotPlan& plan = result.spots.front();
+        const SpotPlan plan = spotPlan(c.hand, {}, "x.txt", {});
         EXPECT_EQ(plan.villainSlotCount, c.slotCount) << c.hand.id;
         EXPECT_EQ(plan.seatedVillainNames, c.seated) << c.hand.id;
         EXPECT_EQ(plan.overflowCount, c.overflow) << c.hand.id;
@@ -371,21 +372,19 @@ TEST(HHImportAssembly, SpotPlanFields)
     auto preflopHand = importTestHand("P");
     preflopHand.gameKind = HHGameKind::cash;
     const auto importedAt = importtest::importTestTime(2024, 4, 1, 8, 0);
-    const auto result = plans({river, preflopHand}, {{"R", "night.txt"}}, "folder", importedAt, {allInOnTheFlop()});
-    ASSERT_EQ(result.spots.size(), 2u);
-    EXPECT_EQ(result.spots[0].boardSlots, (ImportNames{"Ah", "7d", "2c", "9s", "3h"}));
-    EXPECT_EQ(result.spots[1].boardSlots, (ImportNames{"", "", "", "", ""}));
-    EXPECT_EQ(result.spots[0].sourceFileName, "night.txt");
-    EXPECT_EQ(result.spots[1].sourceFileName, "folder");
-    EXPECT_EQ(result.spots[0].gameKindRaw, "tournament");
-    EXPECT_EQ(result.spots[1].gameKindRaw, "cash");
-    EXPECT_EQ(result.spots[0].handID, "R");
-    EXPECT_EQ(result.spots[0].handDate, river.timestamp);
-    EXPECT_EQ(result.spots[0].importedAt, importedAt);
-    EXPECT_EQ(result.spots[0].replay, replayPlan(river));
-    ASSERT_EQ(result.replays.size(), 1u);
-    EXPECT_EQ(result.replays[0].first.id, "AI");
-    EXPECT_EQ(result.replays[0].second, replayPlan(allInOnTheFlop()));
+    const std::map<std::string, std::string> files{{"R", "night.txt"}};
+    const SpotPlan riverPlan = spotPlan(river, files, "folder", importedAt);
+    const SpotPlan preflopPlan = spotPlan(preflopHand, files, "folder", importedAt);
+    EXPECT_EQ(riverPlan.boardSlots, (ImportNames{"Ah", "7d", "2c", "9s", "3h"}));
+    EXPECT_EQ(preflopPlan.boardSlots, (ImportNames{"", "", "", "", ""}));
+    EXPECT_EQ(riverPlan.sourceFileName, "night.txt");
+    EXPECT_EQ(preflopPlan.sourceFileName, "folder");
+    EXPECT_EQ(riverPlan.gameKindRaw, "tournament");
+    EXPECT_EQ(preflopPlan.gameKindRaw, "cash");
+    EXPECT_EQ(riverPlan.handID, "R");
+    EXPECT_EQ(riverPlan.handDate, river.timestamp);
+    EXPECT_EQ(riverPlan.importedAt, importedAt);
+    EXPECT_EQ(riverPlan.replay, replayPlan(river));
 }
 
 TEST(HHImportAssembly, AHandDealtTwiceBecomesASpotOnItsFirstRunsBoard)
@@ -417,7 +416,6 @@ TEST(HHImportAssembly, AHandDealtTwiceBecomesASpotOnItsFirstRunsBoard)
                              "SECOND Board [9h Tc Jd 2h 8s]\n";
     const SessionParse session = HHParser::parse(text);
     ASSERT_EQ(session.hands.size(), 1u);
-    const auto result = plans(session.hands, {}, "x.txt", {}, {});
-    ASSERT_EQ(result.spots.size(), 1u);
-    EXPECT_EQ(result.spots.front().boardSlots, (std::vector<std::string>{"3s", "6s", "2d", "7d", "Kd"}));
+    EXPECT_EQ(spotPlan(session.hands.front(), {}, "x.txt", {}).boardSlots,
+              (std::vector<std::string>{"3s", "6s", "2d", "7d", "Kd"}));
 }

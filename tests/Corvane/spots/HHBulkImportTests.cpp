@@ -60,7 +60,7 @@ protected:
     std::shared_ptr<SpotModel> importedSpot(const ParsedHand& hand, const FolderModel& folder, bool withReplay,
                                             std::optional<std::string> name = std::nullopt)
     {
-        auto plan = HHImportAssembly::plans({hand}, {}, "old.txt", {}, {}).spots.front();
+        auto plan = HHImportAssembly::spotPlan(hand, {}, "old.txt", {});
         if (!withReplay)
             plan.replay.reset();
         if (name)
@@ -157,6 +157,60 @@ TEST_F(HHBulkImportTest, SixtyItemsGoInChunksOfTwentyFive)
     EXPECT_EQ(spot->activeSlot(), 0);
     EXPECT_EQ(spot->schemaVersion(), 2);
     EXPECT_EQ(spot->boardSlots(), (std::vector<std::string>{"Ah", "7d", "2c", "", ""}));
+}
+
+TEST_F(HHBulkImportTest, TheSpotPlansAreBuiltAFewChunksAheadOfTheirSpotsNotAllAtOnce)
+{
+    // Background jobs run only when the test runs them, one at a time.
+    class SteppedExecutor final : public Executor {
+    public:
+        void runInBackground(Job job) override { jobs.push_back(std::move(job)); }
+        void postToMain(Job job) override { job(); }
+        std::vector<Job> jobs;
+    };
+    SteppedExecutor stepped;
+    const auto hands = bulkTestHands(200);
+    std::optional<Answer> answer;
+    std::size_t jobsRun = 0;
+    std::size_t mostJobsWaiting = 0;
+    run(
+        {std::make_shared<const std::vector<ParsedHand>>(hands),
+         bulkTestIDs(hands),
+         "Night",
+         {},
+         "export.txt",
+         {},
+         FolderTarget::named},
+        *store, stepped,
+        [&](std::size_t written, std::size_t total) {
+            progress.emplace_back(written, total);
+            // The pick, then the plans of the chunks written, the chunk being made and two ahead.
+            EXPECT_LE(jobsRun, 1 + written / importChunk + 3) << written;
+        },
+        [&answer](const Answer& result) { answer = result; });
+    for (int turn = 0; !answer && turn < 10'000; ++turn) {
+        mostJobsWaiting = std::max(mostJobsWaiting, stepped.jobs.size());
+        if (!stepped.jobs.empty()) {
+            auto job = std::move(stepped.jobs.front());
+            stepped.jobs.erase(stepped.jobs.begin());
+            job();
+            ++jobsRun;
+        }
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(answer && answer->outcome);
+    EXPECT_EQ(*answer->outcome, (Outcome{200, "Night", false, 0, 0, true}));
+    EXPECT_EQ(jobsRun, 1 + 200 / importChunk);
+    EXPECT_EQ(mostJobsWaiting, 1u);
+    ASSERT_EQ(progress.size(), 200 / importChunk);
+    EXPECT_EQ(progress.back(), (std::pair<std::size_t, std::size_t>{200, 200}));
+    reopen();
+    ASSERT_EQ(spotsIn("Night"), 200u);
+    std::set<std::string> imported;
+    for (const auto& spot : store->spots(*folders("Night", *store).front()))
+        if (spot->importMeta() && spot->replay())
+            imported.insert(spot->importMeta()->handID());
+    EXPECT_EQ(imported, bulkTestIDs(hands));
 }
 
 TEST_F(HHBulkImportTest, NewHandsAreCreatedAndSpotsWithoutReplayUpgraded)
@@ -350,7 +404,7 @@ TEST_F(HHBulkImportTest, ASpotWithoutHeroHasNoHeroSeat)
 {
     auto hand = importTestHand("F", {"Ah", "7d", "2c"}, {"Ann", "Bob", "Cat", "Dan"});
     hand.actions = {importtest::importTestAction(HHStreet::preflop, "Hero", ParsedAction::Kind::fold)};
-    const auto plan = HHImportAssembly::plans({hand}, {}, "x.txt", {}, {}).spots.front();
+    const auto plan = HHImportAssembly::spotPlan(hand, {}, "x.txt", {});
     const auto spot = makeSpot(plan, *store);
     std::vector<std::int64_t> seatSlots;
     for (const auto& member : *spot->members())

@@ -164,6 +164,36 @@ TEST_F(SpotStoreCoreTest, RecentsListEveryStoredSpotNewestFirst)
     EXPECT_FALSE(store->spotModel(Uuid::random()));
 }
 
+TEST_F(SpotStoreCoreTest, SpotsAddedInChunksAreListedAsAFullRefreshListsThem)
+{
+    const StoreDate base = std::chrono::system_clock::now();
+    const auto at = [&base](int hours) { return base + std::chrono::hours(hours); };
+    storedSpotAt("Listed at 2", at(2));
+    storedSpotAt("Listed at 8", at(8));
+    storedSpotAt("Listed at 4", at(4));
+    store->refresh();
+    const std::uint64_t before = store->spotRowSetVersion();
+    // Chunks out of order, with ties among themselves and with the listed spots.
+    const std::vector<std::vector<int>> chunks{{5, 3}, {4, 9, 4}, {1}, {9}};
+    SpotStore::AddedSpots added;
+    std::size_t count = 0;
+    for (const auto& chunk : chunks) {
+        SpotStore::Spots saved;
+        for (const int hours : chunk)
+            saved.push_back(storedSpotAt("Added at " + std::to_string(hours), at(hours)));
+        count += saved.size();
+        added.add(std::move(saved));
+    }
+    ASSERT_EQ(added.size(), count);
+    const int refreshes = store->refreshCount();
+    store->refreshAdding(std::move(added), {}, before);
+    EXPECT_EQ(store->refreshCount(), refreshes + 1);
+    const SpotStore::Spots listed = store->recents();
+    ASSERT_EQ(listed.size(), count + 3);
+    store->refresh();
+    EXPECT_EQ(listed, store->recents());
+}
+
 TEST_F(SpotStoreCoreTest, APlayedHandFetchThatFailsIsReportedNotTakenAsEmpty)
 {
     failFetches = true;
