@@ -4,6 +4,7 @@
 #include "CorvanePersistence/library/SpotMemberModel.h"
 #include "CorvanePersistence/startup/StoreMessages.h"
 #include "CorvanePersistence/store/ModelContext.h"
+#include "CorvanePersistence/store/SqliteDatabase.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
 #include "tests/CorvanePersistence/support/FileSizeLimit.h"
 
@@ -21,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -304,6 +306,23 @@ protected:
         return longest;
     }
 
+    // Once the store's own checkpoint has caught up, the next save starts the log again from its
+    // beginning, and the log's file goes on past the log's end by however much it held before:
+    // how much depends on when that checkpoint ran. The log is emptied here, waiting out a
+    // checkpoint still running, and one spot is saved into it.
+    void logEndingWhereItsFileEnds()
+    {
+        const SqliteDatabase other = SqliteDatabase::openFile(libraryFile(), SqliteDatabase::Access::readWrite);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return sqlite3_wal_checkpoint_v2(other.handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                                 nullptr) == SQLITE_OK;
+            },
+            120000));
+        ASSERT_EQ(std::filesystem::file_size(libraryFile().string() + "-wal"), 0u);
+        storedSpot("Saved after the checkpoint");
+    }
+
     std::size_t storedSpotsIn(const Uuid& folderID)
     {
         store->refresh();
@@ -390,6 +409,7 @@ TEST_F(HomeFolderBigDeletionTest, QuittingWhileTheDeletionSavesPutsAllOfItOnDisk
 TEST_F(HomeFolderBigDeletionTest, AFailedSaveLeavesEverySpotAndTheFolderAndShowsWhy)
 {
     const auto folder = generatedFolderOfSpots();
+    logEndingWhereItsFileEnds();
     const auto logSize = std::filesystem::file_size(libraryFile().string() + "-wal");
     {
         // The deletion's pages go after the log's end, past the limit.
