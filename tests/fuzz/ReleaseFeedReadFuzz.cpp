@@ -8,10 +8,10 @@
 #include "Corvane/app/ReleaseInfo.h"
 #include "Corvane/updates/ReleaseFeed.h"
 #include "tests/Corvane/support/LoopbackHttpServer.h"
+#include "tests/Corvane/support/ReleaseFetch.h"
 #include "tests/fuzz/FuzzInput.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 
@@ -26,22 +26,12 @@ namespace {
 
 enum class Way : std::uint8_t { file, hugeFile, body, answer, count };
 
-// One fetch, with the event loop turned until it answers; a fetch that never does is a finding.
+// One fetch; a fetch that never answers is a finding.
 std::optional<ReleaseInfo> fetched(const ReleaseFeed& feed)
 {
-    QObject context;
-    bool answered = false;
-    std::optional<ReleaseInfo> release;
-    feed.fetch(context, [&](const std::optional<ReleaseInfo>& given) {
-        answered = true;
-        release = given;
-    });
-    const QDeadlineTimer guard(20s);
-    while (!answered) {
-        fuzz::check(!guard.hasExpired(), "a fetch answers within its timeout");
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    return release;
+    const auto answer = answeredFetch(feed, 20s);
+    fuzz::check(answer.has_value(), "a fetch answers within its timeout");
+    return answer.value_or(std::nullopt);
 }
 
 QByteArray contents(const QString& path)

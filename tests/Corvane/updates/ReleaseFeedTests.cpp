@@ -1,6 +1,7 @@
 #include "Corvane/updates/ReleaseFeed.h"
 #include "tests/Corvane/support/GuiTest.h"
 #include "tests/Corvane/support/LoopbackHttpServer.h"
+#include "tests/Corvane/support/ReleaseFetch.h"
 
 #include <QFile>
 #include <QProcess>
@@ -34,15 +35,9 @@ protected:
     // One fetch, waited for at most a generous bound; a fetch that never answers fails the test.
     std::optional<ReleaseInfo> fetched(const ReleaseFeed& feed)
     {
-        QObject context;
-        bool answered = false;
-        std::optional<ReleaseInfo> release;
-        feed.fetch(context, [&](const std::optional<ReleaseInfo>& given) {
-            answered = true;
-            release = given;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&answered] { return answered; }, 20000));
-        return release;
+        const auto answer = answeredFetch(feed, 20s);
+        EXPECT_TRUE(answer.has_value());
+        return answer.value_or(std::nullopt);
     }
 
     static ReleaseFeed feedOn(const LoopbackHttpServer& server, const QString& path = u"release.json"_s)
