@@ -41,9 +41,11 @@ constexpr long long runDate = 1'780'315'200LL * nanosecondsPerSecond;
 std::atomic<bool> running{false};
 pthread_t guiThread;
 // The GUI thread's monotonic time, in nanoseconds, and where it started; only that thread reads
-// and moves it.
-long long runTime = 0;
-long long runStart = 0;
+// and moves it. It starts at the same reading in every run, past any machine's uptime: a coarse
+// timer's deadline is rounded to whole fractions of a second of the clock's reading, so a start
+// taken from the machine's clock moved the timers' deadlines against the run's events.
+constexpr long long runStart = 100'000'000LL * nanosecondsPerSecond;
+long long runTime = runStart;
 
 bool onRunClock()
 {
@@ -112,17 +114,15 @@ void seedRandomDevice(std::uint64_t seed)
 
 void startRunClock()
 {
-    timespec now{};
-    realClockGettime(CLOCK_MONOTONIC, &now);
-    runTime = now.tv_sec * nanosecondsPerSecond + now.tv_nsec;
-    runStart = runTime;
+    runTime = runStart;
     guiThread = pthread_self();
     running.store(true, std::memory_order_release);
 }
 
 void advanceRunClock(std::chrono::nanoseconds step)
 {
-    runTime += step.count();
+    const long long since = runTime - runStart + step.count();
+    runTime = runStart + (since + step.count() - 1) / step.count() * step.count();
 }
 
 void holdClockFor(Background waitedFor)
