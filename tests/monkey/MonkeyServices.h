@@ -41,8 +41,21 @@ public:
         write(QStringLiteral("noise.crange"), QByteArray::fromStdString(noise));
         write(QStringLiteral("empty.txt"), {});
         write(QStringLiteral("hands.txt"), "PokerStars Hand #1: Hold'em No Limit ($0.05/$0.10)\nSeat 1: Hero\n\n");
-        QFile::copy(QStringLiteral(CORVANE_SOURCE_DIR "/tests/data/hand-histories/session-export.txt"),
-                    mFolder + QStringLiteral("/session-export.txt"));
+        const QString exportFile = QStringLiteral(CORVANE_SOURCE_DIR "/tests/data/hand-histories/session-export.txt");
+        QFile::copy(exportFile, mFolder + QStringLiteral("/session-export.txt"));
+        // The session as a folder: the export beside the summary of its tournament, whose hands
+        // then show the Hand block's note.
+        QDir(mFolder).mkpath(QStringLiteral("session"));
+        QFile::copy(exportFile, mFolder + QStringLiteral("/session/session-export.txt"));
+        write(QStringLiteral("session/tournament-summary.txt"), "Tournament #98765432, Zodiac Dragon's Tail $1.50, "
+                                                                "Hold'em No Limit\n"
+                                                                "Buy-in: $1.25+$0.25\n"
+                                                                "250 Players\n"
+                                                                "Total Prize Pool: $312.50\n"
+                                                                "Tournament started 2024/02/10 19:00:00 \n"
+                                                                "12th : Hero, $4.10\n"
+                                                                "You finished the tournament in 12th place.\n"
+                                                                "You received a total of $4.10.\n");
     }
 
     void choose(QWidget& window, const corvane::FileChoice& choice, Chosen chosen) override

@@ -13,6 +13,7 @@
 #include "Corvane/views/main/MainWindow.h"
 #include "CorvaneCore/base/ThreadPool.h"
 #include "CorvanePersistence/library/SpotModel.h"
+#include "CorvanePersistence/library/SpotReplay.h"
 #include "CorvanePersistence/store/ModelContainer.h"
 #include "CorvanePersistence/store/ModelContext.h"
 #include "tests/monkey/MonkeyDriver.h"
@@ -26,9 +27,11 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -39,6 +42,8 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <variant>
+#include <vector>
 
 using namespace corvane;
 using namespace Qt::StringLiterals;
@@ -98,15 +103,10 @@ bool waitFor(const std::function<bool()>& done)
 // Opens a few of the library's imported hands, the last one in front.
 constexpr int openedHands = 3;
 
-// The run starts as a player does who has just imported an export: past the welcome, the Import
-// Hand History item, the export of several hands to the river read, every hand picked and
-// imported, the sheet done and some of the hands open, so that random input meets the Hand
-// block, the felt and the rail from the first event on. Returns what failed, or nothing.
-std::optional<std::string> importHands(MainWindow& window, CorvaneApp& app, const QString& exportFile)
+// The import sheet, once the Import Hand History item has opened it and it has read url to its
+// pick stage; or what failed.
+std::variant<HHImportSheet*, std::string> openImportSheet(MainWindow& window, const QUrl& url)
 {
-    // The welcome comes first, and the menus wait for it.
-    if (app.firstLaunch().step() != FirstLaunch::Step::closed)
-        app.firstLaunch().setStep(FirstLaunch::Step::closed);
     QAction* item = nullptr;
     for (QAction* action : monkey::menuItems(window))
         if (action->text() == u"Import Hand History\u2026"_s)
@@ -115,23 +115,59 @@ std::optional<std::string> importHands(MainWindow& window, CorvaneApp& app, cons
         return "the window has no Import Hand History item";
     item->trigger();
     HHImportSheet* sheet = nullptr;
-    if (!waitFor([&] { return (sheet = window.findChild<HHImportSheet*>()) && sheet->isVisible(); }))
+    const auto shown = [&] {
+        for (HHImportSheet* each : window.findChildren<HHImportSheet*>())
+            if (each->isVisible())
+                sheet = each;
+        return sheet != nullptr;
+    };
+    if (!waitFor(shown))
         return "the import sheet did not open";
-    sheet->startParse(QUrl::fromLocalFile(exportFile));
+    sheet->startParse(url);
     if (!waitFor([&] { return sheet->stage() == HHImportSheet::Stage::pick; }))
-        return "the import sheet did not offer the export's hands";
+        return "the import sheet did not offer the hands of " + url.toLocalFile().toStdString();
+    return sheet;
+}
+
+// The run starts as a player does who has just imported a session: past the welcome, the Import
+// Hand History item, the folder of an export of several hands to the river and its tournament's
+// summary read, every hand picked and imported, the sheet done and some of the hands open, the
+// tournament's first, so that random input meets the Hand block with its note, the felt and the
+// rail from the first event on. Then the item again with the export alone, whose picker stands
+// in front for the first events. Returns what failed, or nothing.
+std::optional<std::string> importHands(MainWindow& window, CorvaneApp& app, const QString& folder)
+{
+    // The welcome comes first, and the menus wait for it.
+    if (app.firstLaunch().step() != FirstLaunch::Step::closed)
+        app.firstLaunch().setStep(FirstLaunch::Step::closed);
+    auto opened = openImportSheet(window, QUrl::fromLocalFile(folder + u"/session"_s));
+    if (auto* failed = std::get_if<std::string>(&opened))
+        return *failed;
+    HHImportSheet* sheet = std::get<HHImportSheet*>(opened);
     HHImportPicker& picker = sheet->picker();
     picker.selectAllShown();
     picker.requestImport();
     if (!waitFor([&] { return !picker.isImporting(); }))
         return "the import did not end";
+    const QPointer<HHImportSheet> done(sheet);
     sheet->doneButton()->click();
-    int opened = 0;
+    if (!waitFor([&] { return !done; }))
+        return "the import sheet did not close";
+    std::vector<std::shared_ptr<SpotModel>> imported;
     for (const auto& spot : app.spots().recents())
-        if (spot->importMeta() && opened++ < openedHands)
-            app.tabs().openInNewTab(spot->id());
-    if (opened == 0)
-        return "the import made no spots";
+        if (spot->importMeta())
+            imported.push_back(spot);
+    const auto inTournament = [](const std::shared_ptr<SpotModel>& spot) {
+        return spot->replay() && !spot->replay()->tournamentNumber().empty();
+    };
+    std::stable_partition(imported.begin(), imported.end(), inTournament);
+    if (imported.empty() || !inTournament(imported.front()))
+        return "the import made no tournament spots";
+    for (std::size_t index = std::min<std::size_t>(openedHands, imported.size()); index-- > 0;)
+        app.tabs().openInNewTab(imported[index]->id());
+    opened = openImportSheet(window, QUrl::fromLocalFile(folder + u"/session-export.txt"_s));
+    if (auto* failed = std::get_if<std::string>(&opened))
+        return *failed;
     return std::nullopt;
 }
 
@@ -190,7 +226,7 @@ int main(int argc, char** argv)
     std::mt19937_64 libraryRandom(seed);
     monkey::addGeneratedSpots(app->container()->mainContext(), libraryRandom, generatedSpots);
     app->spots().refresh();
-    if (const auto failed = importHands(window, *app, root.filePath(u"files/session-export.txt"_s))) {
+    if (const auto failed = importHands(window, *app, root.filePath(u"files"_s))) {
         std::fprintf(stderr, "monkey: %s\n", failed->c_str());
         return 1;
     }
