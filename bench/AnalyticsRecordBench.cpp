@@ -5,6 +5,7 @@
 #include "Corvane/updates/AnalyticsWorker.h"
 #include "Corvane/updates/LiveAnalytics.h"
 #include "bench/BenchMain.h"
+#include "tests/Corvane/support/AnalyticsTestDefaults.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -15,17 +16,6 @@ using namespace corvane;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct BenchDefaults final : Analytics::Defaults {
-    std::optional<std::string> install;
-    std::optional<bool> shareUsageData() const override { return true; }
-    void setShareUsageData(bool) override {}
-    std::optional<std::string> installID() const override { return install; }
-    void setInstallID(const std::string& id) override { install = id; }
-    bool isInternal() const override { return false; }
-    bool isFirstLaunchSheetPending() const override { return false; }
-    void setFirstLaunchSheetPending(bool) override {}
-};
 
 Analytics::Worker::Settings benchSettings(const QTemporaryDir& dir, std::optional<std::string> token)
 {
@@ -43,7 +33,8 @@ Analytics::Worker::Settings benchSettings(const QTemporaryDir& dir, std::optiona
 void BM_RecordIntoAFullQueue(benchmark::State& state)
 {
     const QTemporaryDir dir;
-    BenchDefaults defaults;
+    test::AnalyticsTestDefaults defaults;
+    defaults.share = true;
     Analytics::Worker worker(benchSettings(dir, "token"), defaults);
     for (std::size_t i = 0; i < Analytics::Worker::queueLimit; ++i)
         worker.record(AnalyticsEvent::spotCreated());

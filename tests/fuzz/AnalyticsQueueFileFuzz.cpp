@@ -5,6 +5,7 @@
 // the next event goes to a fresh owner-only file; and nothing but the queue's own names is
 // touched: the link's target keeps every byte, and no other file comes or stays.
 #include "Corvane/updates/AnalyticsWorker.h"
+#include "tests/Corvane/support/AnalyticsTestDefaults.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "tests/fuzz/QuietLog.h"
 
@@ -26,17 +27,6 @@ namespace {
 enum class Kind : std::uint8_t { file, link, pipe, folder, huge, count };
 
 const QByteArray victimBytes = "another program's file";
-
-struct NoDefaults final : Analytics::Defaults {
-    std::optional<std::string> install;
-    std::optional<bool> shareUsageData() const override { return true; }
-    void setShareUsageData(bool) override {}
-    std::optional<std::string> installID() const override { return install; }
-    void setInstallID(const std::string& id) override { install = id; }
-    bool isInternal() const override { return false; }
-    bool isFirstLaunchSheetPending() const override { return false; }
-    void setFirstLaunchSheetPending(bool) override {}
-};
 
 // Takes every batch and never answers, so the queue stays as recorded.
 struct SilentTransport final : AnalyticsTransport {
@@ -113,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const QByteArray victimBefore = contents(victimPath);
 
-    NoDefaults defaults;
+    test::AnalyticsTestDefaults defaults;
+    defaults.share = true;
     Analytics::Worker::Settings settings;
     settings.queuePath = queuePath;
     settings.token = "token";

@@ -1,4 +1,5 @@
 #include "Corvane/updates/AnalyticsWorker.h"
+#include "tests/Corvane/support/AnalyticsTestDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,21 +22,6 @@ using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct WorkerTestDefaults final : Defaults {
-    std::optional<bool> share;
-    std::optional<std::string> install;
-    bool internal = false;
-    bool sheetPending = false;
-
-    std::optional<bool> shareUsageData() const override { return share; }
-    void setShareUsageData(bool value) override { share = value; }
-    std::optional<std::string> installID() const override { return install; }
-    void setInstallID(const std::string& id) override { install = id; }
-    bool isInternal() const override { return internal; }
-    bool isFirstLaunchSheetPending() const override { return sheetPending; }
-    void setFirstLaunchSheetPending(bool pending) override { sheetPending = pending; }
-};
 
 // Keeps every send until the test answers it.
 struct WorkerTestTransport final : AnalyticsTransport {
@@ -101,7 +87,7 @@ protected:
     static AnalyticsEvent opened() { return {AnalyticsEvent::Case::appOpened, {}, {}, {}, {}}; }
 
     QTemporaryDir mDir;
-    WorkerTestDefaults mDefaults;
+    test::AnalyticsTestDefaults mDefaults;
     std::shared_ptr<WorkerTestTransport> mTransport = std::make_shared<WorkerTestTransport>();
     std::vector<std::shared_ptr<Timer>> mTimers;
 };
