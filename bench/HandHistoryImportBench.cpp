@@ -57,6 +57,8 @@ void importExport(benchmark::State& state)
         ImportBenchSink sink;
         auto container = PersistenceController::container(false, file);
         SpotStore store(*container, AnalyticsRecorder{}, sink);
+        // The application lists the library once it has opened it.
+        store.refresh();
 
         const auto parse = std::make_shared<const SessionParse>(HHParser::parse(text));
         HHPickerFilter everything;

@@ -171,6 +171,12 @@ void saveChunk(const State& state)
     }
     state->done += state->ahead;
     state->ahead = 0;
+    // On disk, a spot's replay and seats are read again when it is opened: a long import holds
+    // its spots, not all their hands.
+    for (const auto& spot : state->spotsAhead) {
+        store->mainContext().unload(*spot, SpotModel::key(&SpotModelData::replay));
+        store->mainContext().unload(*spot, SpotModel::key(&SpotModelData::members));
+    }
     state->spotsOnDisk.add(std::move(state->spotsAhead));
     state->spotsAhead.clear();
     if (state->progress)

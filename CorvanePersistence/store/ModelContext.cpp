@@ -25,6 +25,9 @@ namespace {
     throw StoreError(SQLITE_MISUSE, description);
 }
 
+// An identity map is swept of the records nobody holds once it has doubled, and not below this.
+constexpr std::size_t registrySweepSize = 1024;
+
 // Empties the container an element at a time until the deadline: true while some are left.
 template<typename Container>
 bool emptySome(Container& container, std::chrono::steady_clock::time_point deadline)
@@ -162,8 +165,23 @@ private:
 };
 
 ModelContext::ModelContext(ModelContainer& container)
-    : mContainer(&container), mRegistries(container.schema().entities().size()), mTableReads(mRegistries.size())
+    : mContainer(&container), mRegistries(container.schema().entities().size()),
+      mSweepAt(mRegistries.size(), registrySweepSize), mTableReads(mRegistries.size())
 {
+}
+
+void ModelContext::sweepRegistries()
+{
+    // A retirement walks the maps across turns.
+    if (mRetirement)
+        return;
+    for (std::size_t index = 0; index < mRegistries.size(); ++index) {
+        Registry& registry = mRegistries[index];
+        if (registry.size() < mSweepAt[index])
+            continue;
+        std::erase_if(registry, [](const auto& entry) { return entry.second.expired(); });
+        mSweepAt[index] = std::max(2 * registry.size(), registrySweepSize);
+    }
 }
 
 ModelContext::~ModelContext()
@@ -286,6 +304,21 @@ void ModelContext::remove(PersistentRecord& record)
         mDeleted.push_back(&record);
         mHeld.push_back(record.shared_from_this());
     }
+}
+
+void ModelContext::unload(PersistentRecord& record, std::size_t key)
+{
+    const auto settled = [this](const PersistentRecord& one) {
+        return one.mContext == this && one.mState == PersistentRecord::State::stored && !one.mChanged;
+    };
+    const PropertyDescriptor& relationship = record.entity().property(key);
+    // While a save deletes rows in steps or commits off the thread, the file is not what
+    // memory holds.
+    if (!relationship.isRelationship() || !settled(record) || mRowDeletion || mCommit)
+        return;
+    const std::vector<PersistentRecord*> targets = relationship.targets(record.backingDataAddress());
+    if (std::ranges::all_of(targets, [&settled](const PersistentRecord* target) { return settled(*target); }))
+        relationship.unload(record.backingDataAddress());
 }
 
 void ModelContext::removeUnread(PersistentRecord& record)
@@ -1112,6 +1145,7 @@ void ModelContext::finish(const SavePlan& plan)
     mDeleted.clear();
     mDeletedUnread.clear();
     mHeld.clear();
+    sweepRegistries();
     // The save rewrote join rows; later reads go to the file again.
     mJoinRows.clear();
     mTablesHeld.clear();

@@ -46,6 +46,11 @@ public:
     // forgets them, so a deleted spot's seats never decode their weights; after the save such a
     // column reads as the record was made.
     void removeUnread(PersistentRecord& record);
+    // Lets go of the targets in memory of the record's relationship under key, when the record
+    // and every target are stored with nothing left to save: the relationship reads them from
+    // the file again on first access, as a fetched record's would, and whatever nobody else
+    // holds leaves memory. A record with changes or a target not saved yet keeps them.
+    void unload(PersistentRecord& record, std::size_t key);
 
     // Every record of the type: the stored ones in key order, then those inserted since
     // the last save; none that is marked for deletion.
@@ -204,8 +209,15 @@ private:
     // Lets the records of a save in steps leave the context until the deadline; true while some are left.
     bool retireSome(std::chrono::steady_clock::time_point deadline);
 
+    // Lets the entries of records nobody holds any more leave each identity map that has doubled
+    // since it was last swept: a weak entry keeps its record's memory, and a context that saves
+    // and lets go of many records would keep all of theirs.
+    void sweepRegistries();
+
     ModelContainer* mContainer;
     std::vector<Registry> mRegistries;
+    // Per record type: the size of its identity map at which it is swept next.
+    std::vector<std::size_t> mSweepAt;
     // Per record type: its table's reads since the last save.
     std::vector<ReadCounter> mTableReads;
     std::map<std::pair<std::size_t, std::size_t>, JoinRows> mJoinRows;

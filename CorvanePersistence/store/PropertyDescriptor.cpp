@@ -51,4 +51,6 @@ void PropertyDescriptor::dropReferences(void*, const KeyResolver&) const {}
 
 void PropertyDescriptor::clear(void*) const {}
 
+void PropertyDescriptor::unload(void*) const {}
+
 } // namespace corvane

@@ -93,6 +93,9 @@ public:
     virtual void dropReferences(void* data, const KeyResolver& keys) const;
     // Drops every reference (the record leaves its context).
     virtual void clear(void* data) const;
+    // Lets go of the targets in memory, which are stored: the relationship reads them again on
+    // first access, as for a fetched record.
+    virtual void unload(void* data) const;
 
 protected:
     PropertyDescriptor(std::string name, PropertyKind kind, std::size_t offset, DeleteRule rule = DeleteRule::nullify,

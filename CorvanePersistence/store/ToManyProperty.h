@@ -65,6 +65,14 @@ public:
         value.targets.reset();
         value.isFault = false;
     }
+    void unload(void* data) const override
+    {
+        auto& value = static_cast<Data*>(data)->*mMember;
+        if (!value.targets)
+            return;
+        value.targets.reset();
+        value.isFault = true;
+    }
 
 private:
     ToMany<T> Data::*mMember;

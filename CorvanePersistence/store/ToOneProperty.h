@@ -69,6 +69,14 @@ public:
         value.target.reset();
         value.storedKey = 0;
     }
+    void unload(void* data) const override
+    {
+        auto& value = static_cast<Data*>(data)->*mMember;
+        if (!value.target)
+            return;
+        value.storedKey = value.target->persistentModelID().key;
+        value.target.reset();
+    }
 
 private:
     ToOne<T> Data::*mMember;

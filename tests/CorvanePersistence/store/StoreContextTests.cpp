@@ -727,3 +727,41 @@ TEST_F(StoreContext, ASaveAskedForWhileAnotherCommitsOffTheThreadWaitsForItThenW
     EXPECT_FALSE(context.isCommitting());
     EXPECT_FALSE(context.hasChanges());
 }
+
+TEST_F(StoreContext, AnUnloadedRelationshipLetsGoOfItsStoredTargetsAndReadsThemAgain)
+{
+    auto container = open();
+    ModelContext& context = container->mainContext();
+    auto label = std::make_shared<Label>();
+    label->write(&LabelData::name, std::string("label"));
+    label->write(&LabelData::books, std::optional(std::vector{makeBook("first"), makeBook("second")}));
+    label->write(&LabelData::favourite, makeBook("favourite"));
+    context.insert(label);
+    context.save();
+    std::weak_ptr<Book> first = label->read(&LabelData::books)->front();
+    std::weak_ptr<Book> favourite = label->read(&LabelData::favourite);
+
+    context.unload(*label, Label::key(&LabelData::books));
+    context.unload(*label, Label::key(&LabelData::favourite));
+    EXPECT_TRUE(first.expired());
+    EXPECT_TRUE(favourite.expired());
+    EXPECT_EQ(titles(*label->read(&LabelData::books)), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(label->read(&LabelData::favourite)->title(), "favourite");
+
+    // A change not saved yet, on the record or on a target, keeps the targets in memory.
+    first = label->read(&LabelData::books)->front();
+    first.lock()->setTitle("changed");
+    context.unload(*label, Label::key(&LabelData::books));
+    EXPECT_FALSE(first.expired());
+    label->write(&LabelData::favourite, makeBook("new"));
+    context.unload(*label, Label::key(&LabelData::favourite));
+    EXPECT_EQ(label->read(&LabelData::favourite)->title(), "new");
+    context.save();
+    container.reset();
+
+    auto reopened = open();
+    const auto labels = reopened->mainContext().fetch<Label>();
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(titles(*labels[0]->read(&LabelData::books)), (std::vector<std::string>{"changed", "second"}));
+    EXPECT_EQ(labels[0]->read(&LabelData::favourite)->title(), "new");
+}
