@@ -25,22 +25,6 @@ public:
     // Whether a pick can be made: there are weights and their total is a finite positive number.
     bool picks() const { return mPicks; }
 
-    // The entry picked by the source's next uniform index; the table must pick.
-    __attribute__((always_inline)) std::size_t pick(RandomSource& random) const
-    {
-        std::uint64_t point;
-        const std::uint64_t column = random.uniformIndex(mColumns.size(), point);
-        const Column& c = mColumns[column];
-        // Which of the two is taken is a coin toss for the processor: a select, not a branch.
-        const std::uint64_t own = 0 - std::uint64_t(point < c.own);
-        return c.alias ^ ((column ^ c.alias) & own);
-    }
-
-    // Every entry's units over all columns; they add up to whole().
-    std::vector<std::uint64_t> shares() const;
-    // The units of all columns together.
-    std::uint64_t whole() const { return std::uint64_t(mColumns.size()) << mUnitBits; }
-
 private:
     struct Column {
         // The points below which the column picks its own entry: its units times 2^64 over a
@@ -49,6 +33,42 @@ private:
         std::uint64_t alias;
     };
 
+public:
+    // The columns by value, for a loop that picks many times: its copies stay in registers,
+    // where the table's own would be loaded again after every store the loop makes.
+    class Picks {
+    public:
+        // The entry picked by the source's next uniform index; the table must pick.
+        __attribute__((always_inline)) std::size_t pick(RandomSource& random) const
+        {
+            std::uint64_t point;
+            const std::uint64_t column = random.uniformIndex(mCount, point);
+            const Column& c = mColumns[column];
+            // Which of the two is taken is a coin toss for the processor: a select, not a branch.
+            const std::uint64_t own = 0 - std::uint64_t(point < c.own);
+            return c.alias ^ ((column ^ c.alias) & own);
+        }
+
+    private:
+        friend class AliasTable;
+        Picks(const Column* columns, std::uint64_t count) : mColumns(columns), mCount(count) {}
+
+        const Column* mColumns;
+        std::uint64_t mCount;
+    };
+
+    // The table's picks by value, good until the table is assigned again.
+    Picks view() const { return {mColumns.data(), mColumns.size()}; }
+
+    // The entry picked by the source's next uniform index; the table must pick.
+    __attribute__((always_inline)) std::size_t pick(RandomSource& random) const { return view().pick(random); }
+
+    // Every entry's units over all columns; they add up to whole().
+    std::vector<std::uint64_t> shares() const;
+    // The units of all columns together.
+    std::uint64_t whole() const { return std::uint64_t(mColumns.size()) << mUnitBits; }
+
+private:
     static constexpr std::uint64_t FULL = ~std::uint64_t{0};
 
     std::vector<Column> mColumns;

@@ -487,7 +487,7 @@ struct HeroSampleBatch {
                     villainOut[i] = int(pick);
                 }
             } else {
-                const AliasTable& table = *unequal;
+                const AliasTable::Picks table = unequal->view();
                 for (int i = 0; i < iterations; ++i)
                     villainOut[i] = int(table.pick(draws));
                 if (!dealable)
@@ -502,7 +502,7 @@ struct HeroSampleBatch {
 
     // The showdowns of the drawn samples, counted for each villain entry (packed, see
     // SAMPLED_FIELD_BITS) and for Hero.
-    template<DepositMethod Method>
+    template<int K, DepositMethod Method>
     [[gnu::noinline]] void showdowns(EvalHand boardHand, EvalHand heroHand, CardMask unseen,
                                      std::uint64_t* __restrict counts, EquityTally& tally)
     {
@@ -512,7 +512,8 @@ struct HeroSampleBatch {
             const int v = villainOf[std::size_t(i)];
             // The available list is the unseen cards less the villain's, in index order.
             const CardMask available = unseen & ~villains.masks[std::size_t(v)];
-            const Cards board = Cards::onBoard(boardHand, cardsAtPositionsBy<Method>(available, taken[std::size_t(i)]));
+            const Cards board =
+                Cards::onBoard<K>(boardHand, cardsAtPositionsBy<Method>(available, taken[std::size_t(i)]));
             ranks.set(i, board, hero, Cards{villains.keys[std::size_t(v)], villains.masks[std::size_t(v)]});
         }
         ranks.rank(HandEvaluator::tables(), drawn);
@@ -543,10 +544,10 @@ void sampleRunouts(HeroSampleBatch& batch, EvalHand boardHand, EvalHand heroHand
     for (int iteration = 0; iteration < HERO_VS_RANGE_SAMPLES && !ended;) {
         if (method == DepositMethod::instruction) {
             ended = batch.draw<K, DepositMethod::instruction, Equal>(random, iteration, stop);
-            batch.showdowns<DepositMethod::instruction>(boardHand, heroHand, unseen, counts, tally);
+            batch.showdowns<K, DepositMethod::instruction>(boardHand, heroHand, unseen, counts, tally);
         } else {
             ended = batch.draw<K, DepositMethod::search, Equal>(random, iteration, stop);
-            batch.showdowns<DepositMethod::search>(boardHand, heroHand, unseen, counts, tally);
+            batch.showdowns<K, DepositMethod::search>(boardHand, heroHand, unseen, counts, tally);
         }
     }
 }

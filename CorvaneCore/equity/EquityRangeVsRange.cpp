@@ -323,9 +323,9 @@ struct SampleBatch {
     {
         drawn = 0;
         searched = 0;
-        const AliasTable& heroPicks = heroes.picks;
-        if (stop.stop_requested() || !heroPicks.picks())
+        if (stop.stop_requested() || !heroes.picks.picks())
             return true;
+        const AliasTable::Picks heroPicks = heroes.picks.view();
         const int iterations = std::min(SIZE, RANGE_VS_RANGE_SAMPLES - iteration);
         iteration += iterations;
         int* __restrict heroOut = heroOf.data();
@@ -342,7 +342,7 @@ struct SampleBatch {
             heroOut[count] = h;
             count += compatible.of(h, heroes, villains).picks;
         }
-        const AliasTable& villainPicks = villains.picks;
+        const AliasTable::Picks villainPicks = villains.picks.view();
         const CardMask* heroMasks = heroes.masks.data();
         const CardMask* villainMasks = villains.masks.data();
         int* __restrict villainOut = villainOf.data();
@@ -434,8 +434,8 @@ struct SampleBatch {
             villainOf[std::size_t(at[std::size_t(j)])] = found[std::size_t(j)];
     }
 
-    // The showdowns of the drawn samples on a board of at most five cards.
-    template<DepositMethod Method>
+    // The showdowns of the drawn samples on a board of at most five cards, K of them dealt.
+    template<int K, DepositMethod Method>
     [[gnu::noinline]] void showdowns(EvalHand boardHand, CardMask unseen, EquityTally& tally)
     {
         using Cards = ShowdownRanks<SIZE>::Cards;
@@ -445,7 +445,8 @@ struct SampleBatch {
             // The cards available to the sample are the unseen ones less the four hole cards, in
             // index order.
             const CardMask available = unseen & ~(heroes.masks[std::size_t(h)] | villains.masks[std::size_t(v)]);
-            const Cards board = Cards::onBoard(boardHand, cardsAtPositionsBy<Method>(available, taken[std::size_t(i)]));
+            const Cards board =
+                Cards::onBoard<K>(boardHand, cardsAtPositionsBy<Method>(available, taken[std::size_t(i)]));
             ranks.set(i, board, Cards{heroes.keys[std::size_t(h)], heroes.masks[std::size_t(h)]},
                       Cards{villains.keys[std::size_t(v)], villains.masks[std::size_t(v)]});
         }
@@ -454,6 +455,20 @@ struct SampleBatch {
         for (int i = 0; i < drawn; ++i)
             count(sums, compatible.built(heroOf[std::size_t(i)]).total, ranks.hero(i), ranks.villain(i));
         tally = sums;
+    }
+
+    // The same for the batch's number of cards to come.
+    template<DepositMethod Method>
+    void showdowns(EvalHand boardHand, CardMask unseen, EquityTally& tally)
+    {
+        switch (k) {
+        case 5: return showdowns<5, Method>(boardHand, unseen, tally);
+        case 4: return showdowns<4, Method>(boardHand, unseen, tally);
+        case 3: return showdowns<3, Method>(boardHand, unseen, tally);
+        case 2: return showdowns<2, Method>(boardHand, unseen, tally);
+        case 1: return showdowns<1, Method>(boardHand, unseen, tally);
+        default: return showdowns<0, Method>(boardHand, unseen, tally);
+        }
     }
 
     // The same on a board of more than five cards, which leaves nothing to deal.

@@ -21,12 +21,14 @@ public:
         std::uint64_t key = 0;
         CardMask mask = 0;
 
-        // A board's hand with the dealt cards of a runout added: its key word whole, with the
-        // empty hand's start, as the players' cards are added to it.
+        // A board's hand with the K dealt cards of a runout added: its key word whole, with the
+        // empty hand's start, as the players' cards are added to it. The count is known, so the
+        // loop unrolls with no test of what is left.
+        template<int K>
         static Cards onBoard(const EvalHand& board, CardMask dealt)
         {
             Cards c{board.key(), board.cards() | dealt};
-            for (; dealt;)
+            for (int i = 0; i < K; ++i)
                 c.key += EvalHand::keyOf(popLowest(dealt));
             return c;
         }
