@@ -108,7 +108,8 @@ using Done = std::function<void(const Answer&)>;
 // lists the new spots without reading the table again. The first failed save stops the run: its chunk stays
 // pending for the store's next save (at the latest the one at quit) and is not listed, so the
 // counts hold what is on disk. Answers once through done, unless the store goes away or the
-// application quits first (then the counts left go to the system log).
+// application quits first (then the counts left go to the system log). The executor outlives
+// the run.
 void run(Request request, SpotStore& store, Executor& executor, Progress progress, Done done);
 
 } // namespace corvane::HHBulkImport
