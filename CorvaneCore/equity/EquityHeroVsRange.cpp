@@ -454,13 +454,14 @@ struct HeroSampleBatch {
     const int availableCount;
     int drawn = 0;
     std::array<int, SIZE> villainOf{};
-    std::array<std::uint64_t, SIZE> taken{}; // the dealt positions in the available list
+    std::array<std::uint64_t, SIZE> deals{}; // the drawn values the runouts are dealt from (see drawDeal)
 
     // Draws the samples of the next SIZE iterations (fewer at the run's end), counting them in
     // `iteration`; true when the run ends (a stop request, or no villain combination to pick).
-    // Over equal weights one uniform index picks both the villain entry and the deal; otherwise
-    // the alias table picks every iteration's villain first, then their deals are drawn.
-    template<int K, DepositMethod Method, bool Equal>
+    // Over equal weights one uniform index picks both the villain entry and the deal, both read
+    // from the drawn value with the showdowns; otherwise the alias table picks every iteration's
+    // villain first, then their deals are drawn.
+    template<int K, bool Equal>
     [[gnu::noinline]] bool draw(RandomSource& random, int& iteration, const std::stop_token& stop)
     {
         drawn = 0;
@@ -473,7 +474,7 @@ struct HeroSampleBatch {
         const std::uint64_t n = std::uint64_t(availableCount);
         const bool dealable = availableCount >= K;
         int* __restrict villainOut = villainOf.data();
-        std::uint64_t* __restrict takenOut = taken.data();
+        std::uint64_t* __restrict dealOut = deals.data();
         random.withLocalState([&](RandomSource & draws) __attribute__((always_inline)) {
             if constexpr (Equal) {
                 if (!dealable) {
@@ -481,19 +482,18 @@ struct HeroSampleBatch {
                         draws.uniformIndex(entries);
                     return;
                 }
-                for (int i = 0; i < iterations; ++i) {
-                    std::uint64_t pick = 0;
-                    takenOut[i] = dealRunout<K, Method, true>(draws, n, entries, pick);
-                    villainOut[i] = int(pick);
-                }
+                const std::uint64_t count = dealCount<K>(n, entries);
+                for (int i = 0; i < iterations; ++i)
+                    dealOut[i] = drawDeal(draws, count);
             } else {
                 const AliasTable::Picks table = unequal->view();
                 for (int i = 0; i < iterations; ++i)
                     villainOut[i] = int(table.pick(draws));
                 if (!dealable)
                     return;
+                const std::uint64_t count = dealCount<K>(n, 1);
                 for (int i = 0; i < iterations; ++i)
-                    takenOut[i] = dealRunout<K, Method>(draws, n);
+                    dealOut[i] = drawDeal(draws, count);
             }
         });
         drawn = dealable ? iterations : 0;
@@ -502,18 +502,22 @@ struct HeroSampleBatch {
 
     // The showdowns of the drawn samples, counted for each villain entry (packed, see
     // SAMPLED_FIELD_BITS) and for Hero.
-    template<int K, DepositMethod Method>
+    template<int K, DepositMethod Method, bool Equal>
     [[gnu::noinline]] void showdowns(EvalHand boardHand, EvalHand heroHand, CardMask unseen,
                                      std::uint64_t* __restrict counts, EquityTally& tally)
     {
         using Cards = ShowdownRanks<SIZE>::Cards;
         const Cards hero{heroHand.key() - EvalHand().key(), heroHand.cards()};
+        const std::uint64_t entries = std::uint64_t(villains.size());
+        const std::uint64_t n = std::uint64_t(availableCount);
         for (int i = 0; i < drawn; ++i) {
+            std::uint64_t deal = deals[std::size_t(i)];
+            if constexpr (Equal)
+                villainOf[std::size_t(i)] = int(leadingPick(deal, entries));
             const int v = villainOf[std::size_t(i)];
             // The available list is the unseen cards less the villain's, in index order.
             const CardMask available = unseen & ~villains.masks[std::size_t(v)];
-            const Cards board =
-                Cards::onBoard<K>(boardHand, cardsAtPositionsBy<Method>(available, taken[std::size_t(i)]));
+            const Cards board = Cards::onBoard<K>(boardHand, dealtCards<K, Method>(deal, n, available));
             ranks.set(i, board, hero, Cards{villains.keys[std::size_t(v)], villains.masks[std::size_t(v)]});
         }
         ranks.rank(HandEvaluator::tables(), drawn);
@@ -542,13 +546,11 @@ void sampleRunouts(HeroSampleBatch& batch, EvalHand boardHand, EvalHand heroHand
     const DepositMethod method = depositMethod();
     bool ended = false;
     for (int iteration = 0; iteration < HERO_VS_RANGE_SAMPLES && !ended;) {
-        if (method == DepositMethod::instruction) {
-            ended = batch.draw<K, DepositMethod::instruction, Equal>(random, iteration, stop);
-            batch.showdowns<K, DepositMethod::instruction>(boardHand, heroHand, unseen, counts, tally);
-        } else {
-            ended = batch.draw<K, DepositMethod::search, Equal>(random, iteration, stop);
-            batch.showdowns<K, DepositMethod::search>(boardHand, heroHand, unseen, counts, tally);
-        }
+        ended = batch.draw<K, Equal>(random, iteration, stop);
+        if (method == DepositMethod::instruction)
+            batch.showdowns<K, DepositMethod::instruction, Equal>(boardHand, heroHand, unseen, counts, tally);
+        else
+            batch.showdowns<K, DepositMethod::search, Equal>(boardHand, heroHand, unseen, counts, tally);
     }
 }
 

@@ -308,7 +308,7 @@ struct SampleBatch {
     int searched = 0; // drawn samples whose villain the search finds
     std::array<int, SIZE> heroOf{};
     std::array<double, SIZE> villainDraw{};
-    std::array<std::uint64_t, SIZE> taken{}; // the dealt positions in the available list
+    std::array<std::uint64_t, SIZE> deals{}; // the drawn values the runouts are dealt from (see drawDeal)
     std::array<int, SIZE> villainOf{};
     ShowdownRanks<SIZE> ranks{};
 
@@ -318,7 +318,7 @@ struct SampleBatch {
     // of one another, so the processor overlaps them where one sample after the other would wait
     // on each pick's loads. True when the run ends (a stop request, or no Hero combination to
     // pick); samples that meet no villain or have too few cards to deal count nothing.
-    template<int K, DepositMethod Method>
+    template<int K>
     [[gnu::noinline]] bool draw(RandomSource& random, int& iteration, const std::stop_token& stop)
     {
         drawn = 0;
@@ -387,28 +387,31 @@ struct SampleBatch {
 
         if (availableCount < k)
             return false;
-        const std::uint64_t n = std::uint64_t(availableCount);
-        std::uint64_t* __restrict takenOut = taken.data();
-        random.withLocalState([&](RandomSource & draws) __attribute__((always_inline)) {
-            for (int i = 0; i < count; ++i)
-                takenOut[i] = dealRunout<K, Method>(draws, n);
-        });
+        // The cards are read from the drawn values with the showdowns, where the available list
+        // is known; a board of five cards deals none, so nothing is drawn for it.
+        if constexpr (K > 0) {
+            const std::uint64_t ordered = dealCount<K>(std::uint64_t(availableCount), 1);
+            std::uint64_t* __restrict dealOut = deals.data();
+            random.withLocalState([&](RandomSource & draws) __attribute__((always_inline)) {
+                for (int i = 0; i < count; ++i)
+                    dealOut[i] = drawDeal(draws, ordered);
+            });
+        }
         drawn = count;
         return false;
     }
 
     // The same for the batch's number of cards to come; a board of five or more cards leaves
     // nothing to deal.
-    template<DepositMethod Method>
     bool draw(RandomSource& random, int& iteration, const std::stop_token& stop)
     {
         switch (std::max(k, 0)) {
-        case 5: return draw<5, Method>(random, iteration, stop);
-        case 4: return draw<4, Method>(random, iteration, stop);
-        case 3: return draw<3, Method>(random, iteration, stop);
-        case 2: return draw<2, Method>(random, iteration, stop);
-        case 1: return draw<1, Method>(random, iteration, stop);
-        default: return draw<0, Method>(random, iteration, stop);
+        case 5: return draw<5>(random, iteration, stop);
+        case 4: return draw<4>(random, iteration, stop);
+        case 3: return draw<3>(random, iteration, stop);
+        case 2: return draw<2>(random, iteration, stop);
+        case 1: return draw<1>(random, iteration, stop);
+        default: return draw<0>(random, iteration, stop);
         }
     }
 
@@ -439,6 +442,7 @@ struct SampleBatch {
     [[gnu::noinline]] void showdowns(EvalHand boardHand, CardMask unseen, EquityTally& tally)
     {
         using Cards = ShowdownRanks<SIZE>::Cards;
+        const std::uint64_t n = std::uint64_t(availableCount);
         for (int i = 0; i < drawn; ++i) {
             const int h = heroOf[std::size_t(i)];
             const int v = villainOf[std::size_t(i)];
@@ -446,7 +450,7 @@ struct SampleBatch {
             // index order.
             const CardMask available = unseen & ~(heroes.masks[std::size_t(h)] | villains.masks[std::size_t(v)]);
             const Cards board =
-                Cards::onBoard<K>(boardHand, cardsAtPositionsBy<Method>(available, taken[std::size_t(i)]));
+                Cards::onBoard<K>(boardHand, dealtCards<K, Method>(deals[std::size_t(i)], n, available));
             ranks.set(i, board, Cards{heroes.keys[std::size_t(h)], heroes.masks[std::size_t(h)]},
                       Cards{villains.keys[std::size_t(v)], villains.masks[std::size_t(v)]});
         }
@@ -559,8 +563,7 @@ EquityResult equityRangeVsRange(std::span<const std::pair<HandCombo, double>> he
     const DepositMethod method = depositMethod();
     bool ended = false;
     for (int iteration = 0; iteration < RANGE_VS_RANGE_SAMPLES && !ended;) {
-        ended = method == DepositMethod::instruction ? batch.draw<DepositMethod::instruction>(random, iteration, stop)
-                                                     : batch.draw<DepositMethod::search>(random, iteration, stop);
+        ended = batch.draw(random, iteration, stop);
         batch.pickVillains();
         if (fullBoard)
             batch.showdownsOn(board, tally);

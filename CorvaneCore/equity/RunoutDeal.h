@@ -16,59 +16,71 @@ namespace corvane {
 // The digits come from one generator value x with no division: the high word of x * n is the
 // first digit and its low word goes on to the next base, so after K steps the digits spell the
 // high word of x times the number of deals and the low word is that product's, for the index's
-// rejection test.
+// rejection test. That low word is x times the number of deals, modulo 2^64, so a deal is drawn
+// in two stages: drawDeal takes the generator's values until one passes the test, with one
+// multiplication each, and dealtCards reads its digits later, where the cards are wanted.
 //
-// With Leading, the index runs over `lead` times as many deals and its first digit, of base lead,
-// goes to `leading`: one draw picks one of lead items and the deal after it, each uniform.
-template<int K, DepositMethod Method, bool Leading>
-__attribute__((always_inline)) inline CardMask dealRunout(RandomSource& random, std::uint64_t n, std::uint64_t lead,
-                                                          std::uint64_t& leading)
+// With a lead, the index runs over `lead` times as many deals and its first digit, of base lead,
+// is the leading pick: one draw picks one of lead items and the deal after it, each uniform.
+
+// The product of the lead and the number of ordered deals of K of n.
+template<int K>
+constexpr std::uint64_t dealCount(std::uint64_t n, std::uint64_t lead)
 {
     static_assert(K >= 0 && K <= 5, "the number of ordered deals must fit in 64 bits");
-    assert(n <= 64 && std::uint64_t(K) <= n);
-    assert(Leading ? lead >= 1 : lead == 1);
-    if constexpr (K == 0) {
-        if constexpr (Leading)
-            leading = random.uniformIndex(lead);
-        return 0;
-    } else {
-        std::uint64_t deals = Leading ? lead : 1;
-        for (int i = 0; i < K; ++i) {
-            [[maybe_unused]] const bool overflows = __builtin_mul_overflow(deals, n - std::uint64_t(i), &deals);
-            assert(!overflows && "the leading base times the deals must fit in 64 bits");
-        }
-        std::uint64_t digits[K];
-        for (;;) {
-            std::uint64_t low = random.next();
-            if constexpr (Leading) {
-                const detail::UInt128 product = detail::UInt128(low) * lead;
-                leading = std::uint64_t(product >> 64);
-                low = std::uint64_t(product);
-            }
-            for (int i = 0; i < K; ++i) {
-                const detail::UInt128 product = detail::UInt128(low) * (n - std::uint64_t(i));
-                digits[i] = std::uint64_t(product >> 64);
-                low = std::uint64_t(product);
-            }
-            if (low >= deals || low >= (0 - deals) % deals) [[likely]]
-                break;
-        }
-        CardMask open = n == 64 ? ~CardMask{0} : (CardMask{1} << n) - 1;
-        CardMask taken = 0;
-        for (int i = 0; i < K; ++i) {
-            const CardMask position = cardsAtPositionsBy<Method>(open, CardMask{1} << digits[i]);
-            taken |= position;
-            open &= ~position;
-        }
-        return taken;
+    assert(n <= 64 && std::uint64_t(K) <= n && lead >= 1);
+    std::uint64_t deals = lead;
+    for (int i = 0; i < K; ++i) {
+        [[maybe_unused]] const bool overflows = __builtin_mul_overflow(deals, n - std::uint64_t(i), &deals);
+        assert(!overflows && "the leading base times the deals must fit in 64 bits");
+    }
+    return deals;
+}
+
+// The generator value of a deal over `deals` (dealCount) index values.
+__attribute__((always_inline)) inline std::uint64_t drawDeal(RandomSource& random, std::uint64_t deals)
+{
+    for (;;) {
+        const std::uint64_t x = random.next();
+        const std::uint64_t low = x * deals;
+        if (low >= deals || low >= (0 - deals) % deals) [[likely]]
+            return x;
     }
 }
 
+// The leading pick of a drawn value x, among lead items; x goes on to the value its deal is read
+// from.
+inline std::uint64_t leadingPick(std::uint64_t& x, std::uint64_t lead)
+{
+    const detail::UInt128 product = detail::UInt128(x) * lead;
+    x = std::uint64_t(product);
+    return std::uint64_t(product >> 64);
+}
+
+// The cards of the set, n of them, at the positions that the value x deals.
+template<int K, DepositMethod Method>
+__attribute__((always_inline)) inline CardMask dealtCards(std::uint64_t x, std::uint64_t n, CardMask set)
+{
+    assert(popCount(set) == int(n));
+    CardMask cards = 0;
+    for (int i = 0; i < K; ++i) {
+        const detail::UInt128 product = detail::UInt128(x) * (n - std::uint64_t(i));
+        const CardMask card = cardsAtPositionsBy<Method>(set, CardMask{1} << std::uint64_t(product >> 64));
+        cards |= card;
+        set &= ~card;
+        x = std::uint64_t(product);
+    }
+    return cards;
+}
+
+// The positions of a runout's deal in the available list, drawn at once.
 template<int K, DepositMethod Method>
 __attribute__((always_inline)) inline CardMask dealRunout(RandomSource& random, std::uint64_t n)
 {
-    std::uint64_t none = 0;
-    return dealRunout<K, Method, false>(random, n, 1, none);
+    if constexpr (K == 0)
+        return 0;
+    const CardMask positions = n == 64 ? ~CardMask{0} : (CardMask{1} << n) - 1;
+    return dealtCards<K, Method>(drawDeal(random, dealCount<K>(n, 1)), n, positions);
 }
 
 // The same for a number of cards known only at run time.
