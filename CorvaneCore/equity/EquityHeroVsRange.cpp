@@ -517,7 +517,8 @@ struct HeroSampleBatch {
             const int v = villainOf[std::size_t(i)];
             // The available list is the unseen cards less the villain's, in index order.
             const CardMask available = unseen & ~villains.masks[std::size_t(v)];
-            const Cards board = Cards::onBoard<K>(boardHand, dealtCards<K, Method>(deal, n, available));
+            Cards board = Cards::of(boardHand);
+            dealCards<K, Method>(deal, n, available, [&](CardMask card) { board.add(card); });
             ranks.set(i, board, hero, Cards{villains.keys[std::size_t(v)], villains.masks[std::size_t(v)]});
         }
         ranks.rank(HandEvaluator::tables(), drawn);

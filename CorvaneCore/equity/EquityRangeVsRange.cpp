@@ -449,8 +449,8 @@ struct SampleBatch {
             // The cards available to the sample are the unseen ones less the four hole cards, in
             // index order.
             const CardMask available = unseen & ~(heroes.masks[std::size_t(h)] | villains.masks[std::size_t(v)]);
-            const Cards board =
-                Cards::onBoard<K>(boardHand, dealtCards<K, Method>(deals[std::size_t(i)], n, available));
+            Cards board = Cards::of(boardHand);
+            dealCards<K, Method>(deals[std::size_t(i)], n, available, [&](CardMask card) { board.add(card); });
             ranks.set(i, board, Cards{heroes.keys[std::size_t(h)], heroes.masks[std::size_t(h)]},
                       Cards{villains.keys[std::size_t(v)], villains.masks[std::size_t(v)]});
         }

@@ -18,7 +18,7 @@ namespace corvane {
 // high word of x times the number of deals and the low word is that product's, for the index's
 // rejection test. That low word is x times the number of deals, modulo 2^64, so a deal is drawn
 // in two stages: drawDeal takes the generator's values until one passes the test, with one
-// multiplication each, and dealtCards reads its digits later, where the cards are wanted.
+// multiplication each, and dealCards reads its digits later, where the cards are wanted.
 //
 // With a lead, the index runs over `lead` times as many deals and its first digit, of base lead,
 // is the leading pick: one draw picks one of lead items and the deal after it, each uniform.
@@ -57,20 +57,19 @@ inline std::uint64_t leadingPick(std::uint64_t& x, std::uint64_t lead)
     return std::uint64_t(product >> 64);
 }
 
-// The cards of the set, n of them, at the positions that the value x deals.
-template<int K, DepositMethod Method>
-__attribute__((always_inline)) inline CardMask dealtCards(std::uint64_t x, std::uint64_t n, CardMask set)
+// The cards of the set, n of them, at the positions that the value x deals, each passed to
+// visit(card mask) as it is dealt.
+template<int K, DepositMethod Method, typename Visit>
+__attribute__((always_inline)) inline void dealCards(std::uint64_t x, std::uint64_t n, CardMask set, Visit&& visit)
 {
     assert(popCount(set) == int(n));
-    CardMask cards = 0;
     for (int i = 0; i < K; ++i) {
         const detail::UInt128 product = detail::UInt128(x) * (n - std::uint64_t(i));
         const CardMask card = cardsAtPositionsBy<Method>(set, CardMask{1} << std::uint64_t(product >> 64));
-        cards |= card;
+        visit(card);
         set &= ~card;
         x = std::uint64_t(product);
     }
-    return cards;
 }
 
 // The positions of a runout's deal in the available list, drawn at once.
@@ -79,8 +78,10 @@ __attribute__((always_inline)) inline CardMask dealRunout(RandomSource& random, 
 {
     if constexpr (K == 0)
         return 0;
-    const CardMask positions = n == 64 ? ~CardMask{0} : (CardMask{1} << n) - 1;
-    return dealtCards<K, Method>(drawDeal(random, dealCount<K>(n, 1)), n, positions);
+    CardMask taken = 0;
+    dealCards<K, Method>(drawDeal(random, dealCount<K>(n, 1)), n, n == 64 ? ~CardMask{0} : (CardMask{1} << n) - 1,
+                         [&](CardMask position) { taken |= position; });
+    return taken;
 }
 
 // The same for a number of cards known only at run time.

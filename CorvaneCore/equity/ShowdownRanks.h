@@ -21,16 +21,15 @@ public:
         std::uint64_t key = 0;
         CardMask mask = 0;
 
-        // A board's hand with the K dealt cards of a runout added: its key word whole, with the
-        // empty hand's start, as the players' cards are added to it. The count is known, so the
-        // loop unrolls with no test of what is left.
-        template<int K>
-        static Cards onBoard(const EvalHand& board, CardMask dealt)
+        // A board's hand: its key word whole, with the empty hand's start, as the players'
+        // cards are added to it.
+        static Cards of(const EvalHand& board) { return {board.key(), board.cards()}; }
+
+        // Adds the card of a one-card mask.
+        void add(CardMask card)
         {
-            Cards c{board.key(), board.cards() | dealt};
-            for (int i = 0; i < K; ++i)
-                c.key += EvalHand::keyOf(popLowest(dealt));
-            return c;
+            key += EvalHand::keyOf(lowestCard(card));
+            mask |= card;
         }
     };
 
