@@ -36,7 +36,7 @@ public:
     virtual void backfillFinalPots() = 0;
     // Stores the sample spot once for a new user; a blocked call stores nothing.
     virtual void seedSampleSpotIfNeeded(Preferences& defaults, bool blocked) = 0;
-    // Fetches the spot list Home shows.
+    // Brings the spot list Home shows up to date, reading the spots only when no step before did.
     virtual void refresh() = 0;
 };
 

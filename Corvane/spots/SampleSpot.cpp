@@ -79,7 +79,7 @@ std::unique_ptr<SpotSession> make(Executor& executor, EquityLiveModel::Compute c
 
 bool seedIfNeeded(SpotStore& store, Preferences& defaults, bool errorAlertWaiting, const Maker& make)
 {
-    store.refresh();
+    store.refreshListed();
     if (errorAlertWaiting || !store.recents().empty() || store.recentsUnreadable() ||
         defaults.readsAsTrue(toQString(seededKey)) || defaults.readsAsTrue(toQString(homeSpotEverOpenedKey)))
         return false;

@@ -130,6 +130,18 @@ void SpotStore::refreshAfterWriting(const std::shared_ptr<SpotModel>& record)
     announceChange();
 }
 
+void SpotStore::refreshListed()
+{
+    if (defersSaves() || mRecentsUnreadable || mReadError || mLastFetchFailed || mRecentsRowSet != spotRowSet()) {
+        refresh();
+        return;
+    }
+    ++mRefreshCount;
+    std::ranges::stable_sort(mRecents, listedBefore);
+    emit recentsChanged();
+    announceChange();
+}
+
 void SpotStore::AddedSpots::add(Spots saved)
 {
     const auto listedAfter = [](const auto& one, const auto& other) { return listedBefore(other, one); };

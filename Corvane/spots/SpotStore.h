@@ -82,6 +82,11 @@ public:
     // the spot takes its place in recents by the refresh's own order without reading the table,
     // and it is a full refresh when recents may no longer hold every spot there is.
     void refresh(const std::shared_ptr<SpotModel>& changed);
+    // The refresh after changes that added or removed no spot, such as the launch's draft
+    // migration: recents are put back in the refresh's order without reading the table, and it
+    // is a full refresh when recents may no longer hold every spot there is or the last read
+    // failed. The launch steps refresh this way, so that a launch reads the spots once.
+    void refreshListed();
     // Which spot records exist, as a version that changes with every insert, removal or deletion.
     std::uint64_t spotRowSetVersion() { return spotRowSet(); }
     // The saved spots of a run that inserts many, gathered a few at a time in the order of

@@ -44,7 +44,7 @@ void SpotStore::migrateWorkingRange(LaunchRangeLibrary& library, Preferences& de
 
 int SpotStore::migrateUntitledToDrafts()
 {
-    refresh();
+    refreshListed();
     int count = 0;
     bool changed = false;
     for (const std::shared_ptr<SpotModel>& spot : mRecents) {
@@ -61,7 +61,7 @@ int SpotStore::migrateUntitledToDrafts()
     // only what reached the disk.
     if (changed && persist("P12 draft migration") && count > 0)
         SystemLog::write("[SpotStore] P12 migration: " + std::to_string(count) + " untitled document(s) became drafts");
-    refresh();
+    refreshListed();
     return count;
 }
 
@@ -97,7 +97,7 @@ void SpotStoreSettle::writeUnsavedEdits()
 
 void SpotStoreLaunch::refresh()
 {
-    mStore.refresh();
+    mStore.refreshListed();
 }
 
 } // namespace corvane

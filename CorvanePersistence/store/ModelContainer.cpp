@@ -10,7 +10,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <atomic>
 #include <sqlite3.h>
 #include <string>
@@ -161,7 +160,9 @@ void ModelContainer::reopen(ModelConfiguration configuration)
     mConfiguration = std::move(configuration);
     mNewerFormatVersion = newerVersion;
     mStoreIdentifier = gNextStoreIdentifier++;
-    std::fill(mRowSetVersions.begin(), mRowSetVersions.end(), 0);
+    // Every row set is another one now, for whoever read one of the store in memory.
+    for (std::uint64_t& version : mRowSetVersions)
+        ++version;
     mMainContext = std::make_unique<ModelContext>(*this);
 }
 

@@ -77,7 +77,8 @@ public:
     std::vector<std::shared_ptr<PersistentRecord>> inserted(const EntitySchema& entity) const;
 
     // Changes whenever a record of the type is inserted, removed or deleted in any context of
-    // the container, so whoever read every record of it can tell whether they are still all.
+    // the container, and when the container reopens at a file, so whoever read every record of
+    // it can tell whether they are still all.
     std::uint64_t rowSetVersion(const EntitySchema& entity) const;
 
     bool hasChanges() const { return !mInserted.empty() || !mChanged.empty() || !mDeleted.empty(); }

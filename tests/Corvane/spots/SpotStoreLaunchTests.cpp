@@ -17,6 +17,8 @@
 #include <map>
 #include <sqlite3.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace corvane;
 using namespace corvane::spotstoretest;
@@ -133,6 +135,76 @@ TEST_F(SpotStoreLaunchTest, OldUntitledSpotsBecomeDrafts)
     EXPECT_EQ(store->migrateUntitledToDrafts(), 0);
     EXPECT_EQ(saves, 0);
     EXPECT_TRUE(log.empty());
+}
+
+// The launch steps over a library of older spots, with and without a working range to move: the
+// spots are read once between them all, the untitled ones are drafts on disk, and Home's list
+// holds every spot, newest first, as a fresh read lists them.
+TEST_F(SpotStoreLaunchTest, ALaunchReadsTheSpotsOnceAndListsTheNewDrafts)
+{
+    for (const bool workingRange : {false, true}) {
+        SCOPED_TRACE(workingRange ? "with a working range" : "without a working range");
+        const StoreDate now = std::chrono::system_clock::now();
+        const std::vector<std::pair<std::string, int>> spots{{"Untitled", 3}, {"River", 1}, {"", 4}, {"Untitled 2", 2}};
+        for (const auto& [name, hoursAgo] : spots) {
+            oldSpot(name)->setUpdatedAt(now - std::chrono::hours(hoursAgo));
+            container->mainContext().save();
+        }
+        reopen();
+        library.weights[0][0] = workingRange ? 1.0 : 0.0;
+        defaults->remove(u"migratedWorkingRangeToSpot_v1"_s);
+        saves = 0;
+        spotTableReads = 0;
+        HandRange loaded;
+        SpotStoreLaunch steps(*store, [] { return std::unique_ptr<SpotSession>(); });
+        AppLaunch{.library = library, .workingRange = loaded, .store = steps, .defaults = *defaults, .launchAlerts = {}}
+            .run();
+
+        EXPECT_EQ(spotTableReads, 1);
+        EXPECT_EQ(saves, workingRange ? 2 : 1);
+        const SpotStore::Spots listed = store->recents();
+        store->refresh();
+        EXPECT_EQ(listed, store->recents());
+        std::vector<std::pair<std::string, bool>> drafts;
+        for (const auto& spot : listed)
+            drafts.emplace_back(spot->name(), spot->isDraft());
+        auto expected = std::vector<std::pair<std::string, bool>>{
+            {"River", false}, {"Untitled 2", true}, {"Untitled", true}, {"", true}};
+        if (workingRange)
+            expected.insert(expected.begin(), {"", true});
+        EXPECT_EQ(drafts, expected);
+
+        reopen();
+        store->refresh();
+        const SpotStore::Spots stored = store->recents();
+        for (const auto& spot : stored) {
+            EXPECT_EQ(spot->schemaVersion(), 2) << spot->name();
+            EXPECT_EQ(spot->isDraft(), spot->name() != "River") << spot->name();
+            store->deleteSpot(*spot);
+        }
+    }
+}
+
+// The window shows first over a store in memory, whose spots Home lists; the library opened
+// in its place after is read all the same.
+TEST_F(SpotStoreLaunchTest, TheLaunchReadsTheLibraryOpenedInPlaceOfTheStoreInMemory)
+{
+    oldSpot("Untitled");
+    oldSpot("River");
+    store.reset();
+    container = PersistenceController::container(true);
+    openStore();
+    store->refresh();
+    EXPECT_TRUE(store->recents().empty());
+    PersistenceController::openAtLaunch(*container, libraryFile(), std::nullopt);
+
+    HandRange loaded;
+    SpotStoreLaunch steps(*store, [] { return std::unique_ptr<SpotSession>(); });
+    AppLaunch{.library = library, .workingRange = loaded, .store = steps, .defaults = *defaults, .launchAlerts = {}}
+        .run();
+    ASSERT_EQ(store->recents().size(), 2u);
+    for (const auto& spot : store->recents())
+        EXPECT_EQ(spot->isDraft(), spot->name() == "Untitled") << spot->name();
 }
 
 TEST_F(SpotStoreLaunchTest, NoMigrationLineWhenTheSaveFailed)

@@ -40,6 +40,12 @@ protected:
     void open()
     {
         container = PersistenceController::container(false, libraryFile());
+        openStore();
+    }
+
+    // A store over the container as it is now.
+    void openStore()
+    {
         store = std::make_unique<SpotStore>(
             *container, AnalyticsRecorder{[this](const AnalyticsEvent& event) { events.push_back(event); }}, band);
         showSaveErrors(*store, band);
@@ -54,6 +60,7 @@ protected:
         store->calls.fetch = [this, plainFetch](ModelContext& context, const FetchDescriptor<SpotModel>& descriptor) {
             if (failFetches)
                 throw StoreCallFailure(described(fetchFailure));
+            spotTableReads += !descriptor.id;
             return plainFetch(context, descriptor);
         };
         const auto plainImports = store->importCalls.fetch;
@@ -130,6 +137,8 @@ protected:
     bool failImports = false;
     std::string fetchFailure = "permission denied";
     int saves = 0;
+    // Fetches of every spot record that reached the library.
+    int spotTableReads = 0;
 };
 
 } // namespace corvane::spotstoretest
