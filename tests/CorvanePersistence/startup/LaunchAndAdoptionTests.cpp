@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <mutex>
 #include <sqlite3.h>
@@ -545,6 +546,23 @@ TEST_F(LaunchTest, AFailedLaunchBackupCopyIsReportedAndTheLibraryStillOpens)
     EXPECT_TRUE(pendingAlerts()[0].message.starts_with(
         "Corvane could not back up your library as it opened, so your newest backup is from an earlier launch."));
     EXPECT_EQ(log.at(0).rfind("[StoreStartup] backup failed: ", 0), 0u);
+}
+
+// Whoever read every spot of the store in memory that the first frame showed finds the row set
+// changed once the library opens in its place, whatever the two hold.
+TEST_F(LaunchTest, TheLibraryOpenedInPlaceOfTheStoreInMemoryIsAnotherRowSet)
+{
+    {
+        ModelContainer made(PersistenceController::schema(), PersistenceController::configuration(library, true));
+        made.mainContext().insert(spot("on file"));
+        made.mainContext().save();
+    }
+    auto container = PersistenceController::beginLaunch();
+    const std::uint64_t inMemory = container->mainContext().rowSetVersion(SpotModel::entity());
+    LaunchOpening opening(library, std::nullopt, std::nullopt, [](LaunchOpening::Job) {});
+    opening.open(*container);
+    EXPECT_EQ(container->configuration().url, library);
+    EXPECT_NE(container->mainContext().rowSetVersion(SpotModel::entity()), inMemory);
 }
 
 TEST_F(LaunchTest, AStoreInMemoryThatCannotReopenAtItsFileStaysAsItWas)
