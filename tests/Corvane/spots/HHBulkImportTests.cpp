@@ -41,6 +41,18 @@ std::set<std::string> bulkTestIDs(const std::vector<ParsedHand>& hands)
     return ids;
 }
 
+// Every hand of the export into a new folder named "Night".
+Request nightImport(const std::vector<ParsedHand>& hands)
+{
+    return {std::make_shared<const std::vector<ParsedHand>>(hands),
+            bulkTestIDs(hands),
+            "Night",
+            {},
+            "export.txt",
+            {},
+            FolderTarget::named};
+}
+
 class HHBulkImportTest : public spotstoretest::SpotStoreTest {
 protected:
     Answer runImport(const std::vector<ParsedHand>& hands, const std::set<std::string>& selection,
@@ -174,14 +186,7 @@ TEST_F(HHBulkImportTest, TheSpotPlansAreBuiltAFewChunksAheadOfTheirSpotsNotAllAt
     std::size_t jobsRun = 0;
     std::size_t mostJobsWaiting = 0;
     run(
-        {std::make_shared<const std::vector<ParsedHand>>(hands),
-         bulkTestIDs(hands),
-         "Night",
-         {},
-         "export.txt",
-         {},
-         FolderTarget::named},
-        *store, stepped,
+        nightImport(hands), *store, stepped,
         [&](std::size_t written, std::size_t total) {
             progress.emplace_back(written, total);
             // The pick, then the plans of the chunks written, the chunk being made and two ahead.
@@ -335,14 +340,7 @@ TEST_F(HHBulkImportTest, OnAFullDiskTheCountsHoldWhatIsOnDiskAndTheChunkLeftPend
     std::optional<storetest::FileSizeLimit> full;
     std::optional<Answer> answer;
     run(
-        {std::make_shared<const std::vector<ParsedHand>>(hands),
-         bulkTestIDs(hands),
-         "Night",
-         {},
-         "export.txt",
-         {},
-         FolderTarget::named},
-        *store, executor,
+        nightImport(hands), *store, executor,
         [&](std::size_t, std::size_t) {
             if (!full)
                 full.emplace(rlim_t(largestFile()));
@@ -379,14 +377,8 @@ TEST_F(HHBulkImportTest, ABatchOpenDuringTheRunDelaysTheCount)
     auto batch = std::make_unique<SpotStore::WriteBatch>(store->openWriteBatch());
     std::optional<Answer> answer;
     run(
-        {std::make_shared<const std::vector<ParsedHand>>(hands),
-         bulkTestIDs(hands),
-         "Night",
-         {},
-         "export.txt",
-         {},
-         FolderTarget::named},
-        *store, executor, [this](std::size_t written, std::size_t total) { progress.emplace_back(written, total); },
+        nightImport(hands), *store, executor,
+        [this](std::size_t written, std::size_t total) { progress.emplace_back(written, total); },
         [&](const Answer& result) { answer = result; });
     for (int turn = 0; turn < 10; ++turn)
         QCoreApplication::processEvents();
