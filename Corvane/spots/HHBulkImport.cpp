@@ -375,9 +375,6 @@ void run(Request request, SpotStore& store, Executor& executor, Progress progres
     }
     auto missing = state->folder ? spotsMissingReplays(*state->folder, store)
                                  : std::map<std::string, std::shared_ptr<SpotModel>>{};
-    std::set<std::string> missingIDs;
-    for (const auto& entry : missing)
-        missingIDs.insert(missingIDs.end(), entry.first);
     if (QCoreApplication* app = QCoreApplication::instance())
         state->quitWatch =
             QObject::connect(app, &QCoreApplication::aboutToQuit, &store, [weak = std::weak_ptr<RunState>(state)] {
@@ -387,9 +384,9 @@ void run(Request request, SpotStore& store, Executor& executor, Progress progres
     // The pick is sorted on the pool: the GUI thread never walks the hands. The replays of the
     // few hands whose spots lack one are planned at once, those of the new hands chunk by chunk.
     state->executor = &executor;
-    executor.runInBackground([state, &executor, missing = std::move(missing), missingIDs = std::move(missingIDs),
-                              duplicates = std::move(duplicates), hands = std::move(request.hands),
-                              selection = std::move(request.selection), sourceFiles = std::move(request.sourceFiles),
+    executor.runInBackground([state, &executor, missing = std::move(missing), duplicates = std::move(duplicates),
+                              hands = std::move(request.hands), selection = std::move(request.selection),
+                              sourceFiles = std::move(request.sourceFiles),
                               fileName = std::move(request.sourceFileName), importedAt = request.importedAt]() mutable {
         auto inputs = std::make_shared<PlanInputs>();
         std::int64_t picked = 0;
@@ -398,7 +395,8 @@ void run(Request request, SpotStore& store, Executor& executor, Progress progres
             if (!selection.contains(hand.id))
                 continue;
             ++picked;
-            if (missingIDs.contains(hand.id))
+            // Only the keys are read here: the spots themselves stay for the GUI thread.
+            if (missing.contains(hand.id))
                 if (auto plan = HHImportAssembly::replayPlan(hand))
                     replays.emplace_back(&hand, std::move(*plan));
             if (!duplicates.contains(hand.id))
