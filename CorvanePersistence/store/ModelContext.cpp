@@ -28,6 +28,13 @@ namespace {
 // An identity map is swept of the records nobody holds once it has doubled, and not below this.
 constexpr std::size_t registrySweepSize = 1024;
 
+// Lets the entries of records that nobody holds any more leave an identity map.
+template<typename Registry>
+void forgetUnheld(Registry& registry)
+{
+    std::erase_if(registry, [](const auto& entry) { return entry.second.expired(); });
+}
+
 // Empties the container an element at a time until the deadline: true while some are left.
 template<typename Container>
 bool emptySome(Container& container, std::chrono::steady_clock::time_point deadline)
@@ -179,7 +186,7 @@ void ModelContext::sweepRegistries()
         Registry& registry = mRegistries[index];
         if (registry.size() < mSweepAt[index])
             continue;
-        std::erase_if(registry, [](const auto& entry) { return entry.second.expired(); });
+        forgetUnheld(registry);
         mSweepAt[index] = std::max(2 * registry.size(), registrySweepSize);
     }
 }
@@ -334,8 +341,7 @@ std::vector<std::shared_ptr<PersistentRecord>> ModelContext::fetch(const EntityS
     const EntityTable& table = mContainer->table(index);
     std::vector<std::shared_ptr<PersistentRecord>> records;
     if (table.exists()) {
-        // Records that nobody held any more have left the identity map.
-        std::erase_if(mRegistries[index], [](const auto& entry) { return entry.second.expired(); });
+        forgetUnheld(mRegistries[index]);
         records.reserve(mRegistries[index].size());
         auto& rows = mContainer->database().statement(table.selectAll);
         while (rows.step()) {
