@@ -239,6 +239,10 @@ void withPick(const State& state, std::vector<std::pair<const ParsedHand*, SpotR
         return;
     }
     planAhead(state);
+    // The new spots and their import records stay held to the end: their identity maps grow once
+    // here rather than all at once in some chunk's save.
+    store->mainContext().reserve(SpotModel::entity(), state->spotCount());
+    store->mainContext().reserve(SpotImportMeta::entity(), state->spotCount());
     state->rowSetBefore = store->spotRowSetVersion();
     if (!state->folder) {
         state->folder = store->createFolder(state->name, false);

@@ -27,6 +27,9 @@ namespace {
 
 // An identity map is swept of the records nobody holds once it has doubled, and not below this.
 constexpr std::size_t registrySweepSize = 1024;
+// A save visits at most this many buckets and entries, going on where it stopped at the next save, so
+// that a map of many records that are all still held costs no save more than the others.
+constexpr std::size_t registrySweepStep = 4096;
 
 // Lets the entries of records that nobody holds any more leave an identity map.
 template<typename Registry>
@@ -173,7 +176,7 @@ private:
 
 ModelContext::ModelContext(ModelContainer& container)
     : mContainer(&container), mRegistries(container.schema().entities().size()),
-      mSweepAt(mRegistries.size(), registrySweepSize), mTableReads(mRegistries.size())
+      mSweeps(mRegistries.size(), {registrySweepSize}), mTableReads(mRegistries.size())
 {
 }
 
@@ -182,12 +185,27 @@ void ModelContext::sweepRegistries()
     // A retirement walks the maps across turns.
     if (mRetirement)
         return;
-    for (std::size_t index = 0; index < mRegistries.size(); ++index) {
+    std::size_t visited = 0;
+    std::vector<std::int64_t> unheld;
+    for (std::size_t index = 0; index < mRegistries.size() && visited < registrySweepStep; ++index) {
         Registry& registry = mRegistries[index];
-        if (registry.size() < mSweepAt[index])
+        RegistrySweep& sweep = mSweeps[index];
+        if (sweep.buckets == 0 && registry.size() < sweep.at)
             continue;
-        forgetUnheld(registry);
-        mSweepAt[index] = std::max(2 * registry.size(), registrySweepSize);
+        // Bucket by bucket; a map that grew since the last step starts over.
+        if (sweep.buckets != registry.bucket_count()) {
+            sweep.buckets = registry.bucket_count();
+            sweep.bucket = 0;
+        }
+        for (; sweep.bucket < sweep.buckets && visited < registrySweepStep; ++sweep.bucket, ++visited)
+            for (auto entry = registry.begin(sweep.bucket); entry != registry.end(sweep.bucket); ++entry, ++visited)
+                if (entry->second.expired())
+                    unheld.push_back(entry->first);
+        for (const std::int64_t key : unheld)
+            registry.erase(key);
+        unheld.clear();
+        if (sweep.bucket == sweep.buckets)
+            sweep = {std::max(2 * registry.size(), registrySweepSize)};
     }
 }
 
@@ -326,6 +344,17 @@ void ModelContext::unload(PersistentRecord& record, std::size_t key)
     const std::vector<PersistentRecord*> targets = relationship.targets(record.backingDataAddress());
     if (std::ranges::all_of(targets, [&settled](const PersistentRecord* target) { return settled(*target); }))
         relationship.unload(record.backingDataAddress());
+}
+
+void ModelContext::reserve(const EntitySchema& entity, std::size_t count)
+{
+    Registry& registry = mRegistries[indexOf(entity)];
+    registry.reserve(registry.size() + count);
+}
+
+std::size_t ModelContext::registeredCount(const EntitySchema& entity) const
+{
+    return mRegistries[indexOf(entity)].size();
 }
 
 void ModelContext::removeUnread(PersistentRecord& record)

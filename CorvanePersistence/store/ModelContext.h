@@ -38,6 +38,9 @@ public:
     // Adds a new record, written at the next save; inserting a record that is marked for
     // deletion keeps it. Throws StoreError for a record of another context.
     void insert(std::shared_ptr<PersistentRecord> record);
+    // Makes room in the identity map of the type for count more records, so that a caller about to
+    // insert that many over many saves never has one save grow the whole map at once.
+    void reserve(const EntitySchema& entity, std::size_t count);
     // Marks a record for deletion at the next save, where the delete rules of its
     // relationships apply and every reference to it is cleared.
     void remove(PersistentRecord& record);
@@ -80,6 +83,9 @@ public:
     // the container, and when the container reopens at a file, so whoever read every record of
     // it can tell whether they are still all.
     std::uint64_t rowSetVersion(const EntitySchema& entity) const;
+
+    // The entries the identity map of the type lists, of records still held or not yet swept.
+    std::size_t registeredCount(const EntitySchema& entity) const;
 
     bool hasChanges() const { return !mInserted.empty() || !mChanged.empty() || !mDeleted.empty(); }
     // Writes every change in one transaction. On failure it throws StoreError, the file
@@ -211,14 +217,20 @@ private:
     bool retireSome(std::chrono::steady_clock::time_point deadline);
 
     // Lets the entries of records nobody holds any more leave each identity map that has doubled
-    // since it was last swept: a weak entry keeps its record's memory, and a context that saves
-    // and lets go of many records would keep all of theirs.
+    // since it was last swept, a share at a time: a weak entry keeps its record's memory, and a
+    // context that saves and lets go of many records would keep all of theirs.
     void sweepRegistries();
 
     ModelContainer* mContainer;
     std::vector<Registry> mRegistries;
-    // Per record type: the size of its identity map at which it is swept next.
-    std::vector<std::size_t> mSweepAt;
+    // Per record type: the size of its identity map at which it is swept next, and while a sweep
+    // goes on over several saves, the bucket it goes on at of the bucket count it began with.
+    struct RegistrySweep {
+        std::size_t at = 0;
+        std::size_t bucket = 0;
+        std::size_t buckets = 0;
+    };
+    std::vector<RegistrySweep> mSweeps;
     // Per record type: its table's reads since the last save.
     std::vector<ReadCounter> mTableReads;
     std::map<std::pair<std::size_t, std::size_t>, JoinRows> mJoinRows;

@@ -765,3 +765,30 @@ TEST_F(StoreContext, AnUnloadedRelationshipLetsGoOfItsStoredTargetsAndReadsThemA
     EXPECT_EQ(titles(*labels[0]->read(&LabelData::books)), (std::vector<std::string>{"changed", "second"}));
     EXPECT_EQ(labels[0]->read(&LabelData::favourite)->title(), "new");
 }
+
+TEST_F(StoreContext, SavesSweepTheIdentityMapOfRecordsNobodyHoldsAndKeepThoseStillHeld)
+{
+    auto container = open();
+    ModelContext& context = container->mainContext();
+    // Every fourth book stays held; the others are let go of as soon as they are saved.
+    std::vector<std::shared_ptr<Book>> held;
+    for (int chunk = 0; chunk < 200; ++chunk) {
+        for (int index = 0; index < 100; ++index) {
+            auto book = makeBook("book " + std::to_string(chunk) + "." + std::to_string(index));
+            context.insert(book);
+            if (index % 4 == 0)
+                held.push_back(std::move(book));
+        }
+        context.save();
+    }
+    // Swept a share a save, the map keeps well under the 20,000 records saved.
+    EXPECT_LT(context.registeredCount(Book::entity()), 14'000u);
+    EXPECT_GE(context.registeredCount(Book::entity()), held.size());
+    for (const auto& book : held)
+        EXPECT_EQ(context.object(Book::entity(), book->persistentModelID().key), book);
+
+    // Reserved room changes nothing of what the map lists.
+    context.reserve(Book::entity(), 50'000);
+    for (const auto& book : held)
+        EXPECT_EQ(context.object(Book::entity(), book->persistentModelID().key), book);
+}
