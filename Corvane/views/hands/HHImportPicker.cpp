@@ -491,7 +491,7 @@ void HHImportPicker::startImport(const std::string& folderName, HHBulkImport::Fo
         std::move(request), this,
         [this](std::size_t written, std::size_t total) {
             mImportProgress = total > 0 ? double(written) / double(total) : 1.0;
-            sync();
+            syncImportBar();
         },
         [this, folderName, target](const HHBulkImport::Answer& answer) { finishImport(answer, folderName, target); });
 }
@@ -566,8 +566,7 @@ void HHImportPicker::sync()
             notes << QString::fromStdString(note);
         setPlainToolTip(*mListLine, notes.isEmpty() ? HHPickerFilter::orderHelp(mParse->hands) : notes.join(u'\n'));
     }
-    mImportBar->setVisible(mImporting || mImportProgress > 0);
-    mImportBar->setFraction(mImportProgress);
+    syncImportBar();
 
     MacTextField::Spec field = mFolderField->spec();
     field.error = mFolderComplaint;
@@ -577,6 +576,12 @@ void HHImportPicker::sync()
     mKindChip->setText(cash ? u"cash"_s : u"tournament"_s);
     mImportButton->setSpec(
         pickerButtonSpec(importTitle(std::int64_t(mSelection.size()), mImporting), !mSelection.empty() && !mImporting));
+}
+
+void HHImportPicker::syncImportBar()
+{
+    mImportBar->setVisible(mImporting || mImportProgress > 0);
+    mImportBar->setFraction(mImportProgress);
 }
 
 } // namespace corvane

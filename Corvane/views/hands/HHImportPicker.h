@@ -117,6 +117,8 @@ private:
     void showShown();
     // The marks, counts, buttons and lines after the selection or the duplicates changed.
     void sync();
+    // The import bar after the import's progress moved; nothing else changes meanwhile.
+    void syncImportBar();
     void applyScale();
 
     SpotStore& mStore;

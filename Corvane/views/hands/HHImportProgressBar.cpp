@@ -35,7 +35,11 @@ void HHImportProgressBar::setFraction(double fraction)
     const int target = int(std::clamp(fraction, 0.0, 1.0) * steps + 0.5);
     if (target == value())
         return;
+    // QProgressBar paints at once, inside the caller's turn, whenever its value moves the fill by a
+    // pixel; the fill is drawn by the move's updates instead, in the next frame's paint.
+    setUpdatesEnabled(false);
     setValue(target);
+    setUpdatesEnabled(true);
     const double end = double(target) / steps;
     if (!isVisible()) {
         mMove->stop();

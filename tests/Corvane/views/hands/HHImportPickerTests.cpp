@@ -17,6 +17,7 @@
 #include "tests/Corvane/hands/ImportTestHands.h"
 #include "tests/Corvane/spots/SpotStoreTestSupport.h"
 #include "tests/Corvane/support/GuiTest.h"
+#include "tests/Corvane/support/PaintRecorder.h"
 
 #include <QAbstractButton>
 #include <QAnimationDriver>
@@ -418,12 +419,36 @@ TEST_F(HHImportProgressBarTest, AFillOnItsWayKeepsUpWithReportsThatComeFasterTha
     clock.uninstall();
 }
 
+TEST_F(HHImportProgressBarTest, AReportIsPaintedInALaterTurnNotInsideTheCallThatMadeIt)
+{
+    Theme theme{ThemeMode::light};
+    QWidget host;
+    auto* bar = new HHImportProgressBar(u"Importing"_s, theme, &host);
+    bar->setGeometry(0, 0, 300, 3);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QCoreApplication::processEvents();
+    PaintRecorder paints;
+    bar->installEventFilter(&paints);
+    for (const double fraction : {0.1, 0.5, 1.0}) {
+        bar->setFraction(fraction);
+        EXPECT_TRUE(paints.painted.isEmpty()) << fraction;
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&paints] { return !paints.painted.isEmpty(); }, 5'000));
+}
+
 TEST_F(HHImportPickerTest, SixtyHandsMoveTheBarInThreeStepsAndLockThePickWhileTheyRun)
 {
     picker->land(std::make_shared<const SessionParse>(pickerParse(60)), "hands.txt", {});
     std::vector<double> steps;
-    QObject::connect(picker->importBar(), &QProgressBar::valueChanged, picker,
-                     [&steps](int value) { steps.push_back(value / 1000.0); });
+    // The rows' marks cannot change while the hands import: a report leaves the list as it is.
+    int marks = 0;
+    std::vector<int> marksAtSteps;
+    QObject::connect(&picker->listModel(), &QAbstractItemModel::dataChanged, picker, [&marks] { ++marks; });
+    QObject::connect(picker->importBar(), &QProgressBar::valueChanged, picker, [&](int value) {
+        steps.push_back(value / 1000.0);
+        marksAtSteps.push_back(marks);
+    });
     QTest::mouseClick(picker->importButton(), Qt::LeftButton);
     EXPECT_TRUE(picker->isImporting());
     EXPECT_EQ(picker->importButton()->spec().title, u"Importing…"_s);
@@ -436,6 +461,8 @@ TEST_F(HHImportPickerTest, SixtyHandsMoveTheBarInThreeStepsAndLockThePickWhileTh
     ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.empty(); }, 20'000));
     EXPECT_EQ(toasts.back(), (ToastSpec{u"60 spots created in "_s + picker->folderName(), true}));
     EXPECT_EQ(steps, (std::vector{0.417, 0.833, 1.0}));
+    ASSERT_EQ(marksAtSteps.size(), 3u);
+    EXPECT_EQ(marksAtSteps.back(), marksAtSteps.front());
     EXPECT_TRUE(picker->importBar()->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->importBar()->isVisible(); }, 5'000));
     EXPECT_EQ(picker->duplicates().size(), 60u);
