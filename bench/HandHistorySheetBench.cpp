@@ -4,7 +4,8 @@
 // paint of the whole visible list (each under 16 ms). Last, an export of 66,800 hands (60 MB,
 // written at the start and deleted at the end) read to the pick stage: the longest turn
 // of the GUI thread over the whole read, any event it handled (target under 16 ms), and the
-// time to the pick stage; then the same export's hands picked and imported into a new folder.
+// time to the pick stage; then every shown hand of it picked and imported into a new folder, with
+// the longest turn of the GUI thread from the click to the toast (target under 16 ms) and the time.
 #include "Corvane/components/design/Theme.h"
 #include "Corvane/platform/QtExecutor.h"
 #include "Corvane/spots/HHImportService.h"
@@ -170,6 +171,8 @@ void bigExportToPicker(benchmark::State& state)
     double total = 0;
     double longest = 0;
     std::size_t hands = 0;
+    double importTotal = 0;
+    double importLongest = 0;
     for (auto _ : state) {
         HHImportSheet sheet(std::nullopt, {*world.store, *world.imports, world.theme});
         sheet.show();
@@ -184,48 +187,26 @@ void bigExportToPicker(benchmark::State& state)
         QCoreApplication::processEvents();
         longest = std::max(longest, application.longestTurnMs);
         hands = sheet.picker().shownHands().size();
+
+        // Every shown hand picked and imported into a new folder, from the click to the toast.
+        HHImportPicker& picker = sheet.picker();
+        picker.selectAllShown();
+        QCoreApplication::processEvents();
+        application.longestTurnMs = 0;
+        const auto start = Clock::now();
+        picker.startImport("Big", HHBulkImport::FolderTarget::named);
+        importLongest = sheetBenchMilliseconds(start);
+        while (picker.isImporting())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        importTotal = sheetBenchMilliseconds(start);
+        importLongest = std::max(importLongest, application.longestTurnMs);
     }
     state.counters["fileMB"] = double(std::filesystem::file_size(big)) / 1e6;
     state.counters["shownHands"] = double(hands);
     state.counters["toPickMs"] = total;
     state.counters["longestGuiTurnMs"] = longest;
-}
-
-// The picked hands of the 60 MB export, every one shown, imported into a new folder from the
-// pick stage: the longest turn of the GUI thread from the click to the toast (target under 16 ms),
-// and the time it took.
-void bigExportImport(benchmark::State& state)
-{
-    auto& application = TurnTimedApplication::instance();
-    SheetBenchWorld world;
-    const std::filesystem::path big = world.folder / "big.txt";
-    std::ofstream(big, std::ios::binary) << hhfixture::repeatedExport(std::size_t(state.range(0)));
-    double total = 0;
-    double longest = 0;
-    std::size_t picked = 0;
-    for (auto _ : state) {
-        HHImportSheet sheet(std::nullopt, {*world.store, *world.imports, world.theme});
-        sheet.show();
-        QCoreApplication::processEvents();
-        double landing = 0;
-        world.land(sheet, big, landing);
-        HHImportPicker& picker = sheet.picker();
-        picker.selectAllShown();
-        picked = picker.selection().size();
-        QCoreApplication::processEvents();
-        application.longestTurnMs = 0;
-        const auto start = Clock::now();
-        picker.startImport("Big", HHBulkImport::FolderTarget::named);
-        longest = sheetBenchMilliseconds(start);
-        fprintf(stderr, "START %.1f\n", longest);
-        while (picker.isImporting())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        total = sheetBenchMilliseconds(start);
-        longest = std::max(longest, application.longestTurnMs);
-    }
-    state.counters["pickedHands"] = double(picked);
-    state.counters["importMs"] = total;
-    state.counters["longestGuiTurnMs"] = longest;
+    state.counters["importMs"] = importTotal;
+    state.counters["importLongestGuiTurnMs"] = importLongest;
 }
 
 } // namespace
@@ -233,7 +214,6 @@ void bigExportImport(benchmark::State& state)
 BENCHMARK(dropToLanding)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(pickStage)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(bigExportToPicker)->Arg(66'800)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(bigExportImport)->Arg(66'800)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
