@@ -63,7 +63,8 @@ void importExport(benchmark::State& state)
         const auto parse = std::make_shared<const SessionParse>(HHParser::parse(text));
         HHPickerFilter everything;
         everything.streets = {HHStreet::preflop, HHStreet::flop, HHStreet::turn, HHStreet::river};
-        std::set<std::string> selection = HHPickerFilter::selectionAdding(everything.apply(parse->hands), {});
+        auto selection = std::make_shared<const std::set<std::string>>(
+            HHPickerFilter::selectionAdding(everything.apply(parse->hands), {}));
         std::optional<HHBulkImport::Answer> answer;
         // A turn is measured from one chunk's progress to the next: the yield and one chunk.
         std::optional<std::chrono::steady_clock::time_point> last;

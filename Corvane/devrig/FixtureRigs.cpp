@@ -197,7 +197,7 @@ void stageHomePerformance(const QString& path, std::optional<std::int64_t> rows,
 
     HHBulkImport::Request request{
         .hands = std::make_shared<const std::vector<ParsedHand>>(std::move(parsed.hands)),
-        .selection = std::move(selection),
+        .selection = std::make_shared<const std::set<std::string>>(std::move(selection)),
         .folderName = performanceFolder,
         .sourceFiles = {},
         .sourceFileName = performanceSourceFile,

@@ -396,7 +396,7 @@ void run(Request request, SpotStore& store, Executor& executor, Progress progres
         std::int64_t picked = 0;
         std::vector<std::pair<const ParsedHand*, SpotReplayStore::Plan>> replays;
         for (const ParsedHand& hand : hands ? std::span(*hands) : std::span<const ParsedHand>()) {
-            if (!selection.contains(hand.id))
+            if (!selection || !selection->contains(hand.id))
                 continue;
             ++picked;
             // Only the keys are read here: the spots themselves stay for the GUI thread.

@@ -87,7 +87,9 @@ bool clearAutoHeroRange(SpotModel& spot, const SpotReplayStore::Plan& plan);
 struct Request {
     // Every hand of the pick, in parse order, shared with the parse: the run reads them on the pool.
     std::shared_ptr<const std::vector<ParsedHand>> hands;
-    std::set<std::string> selection;
+    // The picked hand numbers, shared with the picker rather than copied: the run reads them on
+    // the pool, and the picker changes them as a copy of its own while they are shared.
+    std::shared_ptr<const std::set<std::string>> selection;
     std::string folderName; // as typed
     std::map<std::string, std::string> sourceFiles;
     std::string sourceFileName;

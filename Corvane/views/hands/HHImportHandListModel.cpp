@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace corvane {
 
-HHImportHandListModel::HHImportHandListModel(const std::set<std::string>& selection,
+HHImportHandListModel::HHImportHandListModel(const std::shared_ptr<std::set<std::string>>& selection,
                                              const std::set<std::string>& duplicates,
                                              std::function<void(const ParsedHand&)> toggle, QObject* parent)
     : QAbstractListModel(parent), mSelection(selection), mDuplicates(duplicates), mToggle(std::move(toggle))
@@ -73,7 +73,7 @@ QVariant HHImportHandListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole: return accessibleText(hand);
-    case Qt::CheckStateRole: return mSelection.contains(hand.id) ? Qt::Checked : Qt::Unchecked;
+    case Qt::CheckStateRole: return mSelection->contains(hand.id) ? Qt::Checked : Qt::Unchecked;
     case Qt::ToolTipRole:
         if (mDuplicates.contains(hand.id))
             return u"Already in the folder of this name \u2014 importing there skips it; a separate folder takes it"_s;

@@ -24,8 +24,10 @@ public:
         DuplicateRole,               // bool: the folder of the name holds it already
     };
 
-    HHImportHandListModel(const std::set<std::string>& selection, const std::set<std::string>& duplicates,
-                          std::function<void(const ParsedHand&)> toggle, QObject* parent = nullptr);
+    // Reads the selection through the owner's pointer, which the owner may point elsewhere.
+    HHImportHandListModel(const std::shared_ptr<std::set<std::string>>& selection,
+                          const std::set<std::string>& duplicates, std::function<void(const ParsedHand&)> toggle,
+                          QObject* parent = nullptr);
 
     // The hands to show; they stay owned by the caller.
     void setHands(std::vector<const ParsedHand*> hands);
@@ -44,7 +46,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    const std::set<std::string>& mSelection;
+    const std::shared_ptr<std::set<std::string>>& mSelection;
     const std::set<std::string>& mDuplicates;
     std::function<void(const ParsedHand&)> mToggle;
     std::vector<const ParsedHand*> mHands;

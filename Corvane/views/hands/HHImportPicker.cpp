@@ -360,13 +360,14 @@ void HHImportPicker::land(std::shared_ptr<const SessionParse> parse, std::string
     mSearch->refresh();
     mFolderField->refresh();
     if (!start) {
-        mSelection = HHPickerFilter::initialSelection(mParse->hands, mDuplicates);
+        selectionToChange() = HHPickerFilter::initialSelection(mParse->hands, mDuplicates);
         reapply();
         return;
     }
-    mSelection = std::move(start->picked);
+    std::set<std::string>& selection = selectionToChange();
+    selection = std::move(start->picked);
     for (const std::string& duplicate : mDuplicates)
-        mSelection.erase(duplicate);
+        selection.erase(duplicate);
     mShown.clear();
     mShown.reserve(start->shown.size());
     for (const std::size_t index : start->shown)
@@ -405,7 +406,8 @@ void HHImportPicker::selectAllShown()
     std::vector<const ParsedHand*> fresh;
     std::ranges::copy_if(mShown, std::back_inserter(fresh),
                          [this](const ParsedHand* hand) { return !mDuplicates.contains(hand->id); });
-    mSelection = HHPickerFilter::selectionAdding(fresh, std::move(mSelection));
+    std::set<std::string>& selection = selectionToChange();
+    selection = HHPickerFilter::selectionAdding(fresh, std::move(selection));
     sync();
 }
 
@@ -413,7 +415,7 @@ void HHImportPicker::clearSelection()
 {
     if (mImporting)
         return;
-    mSelection.clear();
+    selectionToChange().clear();
     sync();
 }
 
@@ -421,8 +423,9 @@ void HHImportPicker::toggleHand(const ParsedHand& hand)
 {
     if (mImporting)
         return;
-    if (!mSelection.erase(hand.id))
-        mSelection.insert(hand.id);
+    std::set<std::string>& selection = selectionToChange();
+    if (!selection.erase(hand.id))
+        selection.insert(hand.id);
     sync();
 }
 
@@ -503,7 +506,7 @@ void HHImportPicker::finishImport(const HHBulkImport::Answer& answer, const std:
     mDuplicates = HHBulkImport::duplicateIDs(mFolderName.toStdString(), mStore);
     const QString name = QString::fromStdString(folderName);
     if (answer.failure == HHBulkImport::Failure::nothingToImport) {
-        mSelection.clear();
+        selectionToChange().clear();
         mToast(ToastSpec{u"Nothing to import \u2014 the selected hands are already in "_s + name, false});
     } else if (answer.failure == HHBulkImport::Failure::emptyFolderName) {
         mFolderComplaint = complaintText;
@@ -514,7 +517,7 @@ void HHImportPicker::finishImport(const HHBulkImport::Answer& answer, const std:
                              u"already there are skipped."_s,
                          false});
     } else if (answer.outcome) {
-        mSelection.clear();
+        selectionToChange().clear();
         mToast(ToastSpec{outcomeMessage(*answer.outcome, target), true});
     }
     sync();
@@ -546,7 +549,7 @@ void HHImportPicker::showShown()
 
 void HHImportPicker::sync()
 {
-    mCount->setText(NumberFormat::grouped(std::int64_t(mSelection.size())).toQString() + u" selected"_s);
+    mCount->setText(NumberFormat::grouped(std::int64_t(mSelection->size())).toQString() + u" selected"_s);
     mCount->setAccessibleName(mCount->text());
     mSelectAll->setSpec(pickerButtonSpec(u"Select all shown"_s, !mImporting));
     mClear->setSpec(pickerButtonSpec(u"Clear"_s, !mImporting));
@@ -574,8 +577,15 @@ void HHImportPicker::sync()
         mFolderField->setSpec(field);
     const bool cash = !mParse || mParse->hands.empty() || mParse->hands.front().gameKind == HHGameKind::cash;
     mKindChip->setText(cash ? u"cash"_s : u"tournament"_s);
-    mImportButton->setSpec(
-        pickerButtonSpec(importTitle(std::int64_t(mSelection.size()), mImporting), !mSelection.empty() && !mImporting));
+    mImportButton->setSpec(pickerButtonSpec(importTitle(std::int64_t(mSelection->size()), mImporting),
+                                            !mSelection->empty() && !mImporting));
+}
+
+std::set<std::string>& HHImportPicker::selectionToChange()
+{
+    if (mSelection.use_count() > 1)
+        mSelection = std::make_shared<std::set<std::string>>(*mSelection);
+    return *mSelection;
 }
 
 void HHImportPicker::syncImportBar()

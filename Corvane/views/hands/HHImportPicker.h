@@ -81,7 +81,7 @@ public:
 
     const HHPickerFilter& filter() const { return mFilter; }
     const std::vector<const ParsedHand*>& shownHands() const { return mShown; }
-    const std::set<std::string>& selection() const { return mSelection; }
+    const std::set<std::string>& selection() const { return *mSelection; }
     const QString& folderName() const { return mFolderName; }
     const std::optional<QString>& folderComplaint() const { return mFolderComplaint; }
     const std::set<std::string>& duplicates() const { return mDuplicates; }
@@ -119,6 +119,8 @@ private:
     void sync();
     // The import bar after the import's progress moved; nothing else changes meanwhile.
     void syncImportBar();
+    // The selection to change in place: a copy of its own while an import still shares it.
+    std::set<std::string>& selectionToChange();
     void applyScale();
 
     SpotStore& mStore;
@@ -132,7 +134,8 @@ private:
     HHPickerFilter mFilter;
     QString mQuery;
     std::vector<const ParsedHand*> mShown;
-    std::set<std::string> mSelection;
+    // Shared with a running import's pool job, so changed through selectionToChange.
+    std::shared_ptr<std::set<std::string>> mSelection = std::make_shared<std::set<std::string>>();
     QString mFolderName;
     std::optional<QString> mFolderComplaint;
     std::set<std::string> mDuplicates;

@@ -45,7 +45,7 @@ std::set<std::string> bulkTestIDs(const std::vector<ParsedHand>& hands)
 Request nightImport(const std::vector<ParsedHand>& hands)
 {
     return {std::make_shared<const std::vector<ParsedHand>>(hands),
-            bulkTestIDs(hands),
+            std::make_shared<const std::set<std::string>>(bulkTestIDs(hands)),
             "Night",
             {},
             "export.txt",
@@ -61,7 +61,13 @@ protected:
         std::optional<Answer> answer;
         progress.clear();
         run(
-            {std::make_shared<const std::vector<ParsedHand>>(hands), selection, name, {}, "export.txt", {}, target},
+            {std::make_shared<const std::vector<ParsedHand>>(hands),
+             std::make_shared<const std::set<std::string>>(selection),
+             name,
+             {},
+             "export.txt",
+             {},
+             target},
             *store, executor, [this](std::size_t written, std::size_t total) { progress.emplace_back(written, total); },
             [&answer](const Answer& result) { answer = result; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10'000));
