@@ -360,14 +360,13 @@ void HHImportPicker::land(std::shared_ptr<const SessionParse> parse, std::string
     mSearch->refresh();
     mFolderField->refresh();
     if (!start) {
-        selectionToChange() = HHPickerFilter::initialSelection(mParse->hands, mDuplicates);
+        replaceSelection(HHPickerFilter::initialSelection(mParse->hands, mDuplicates));
         reapply();
         return;
     }
-    std::set<std::string>& selection = selectionToChange();
-    selection = std::move(start->picked);
     for (const std::string& duplicate : mDuplicates)
-        selection.erase(duplicate);
+        start->picked.erase(duplicate);
+    replaceSelection(std::move(start->picked));
     mShown.clear();
     mShown.reserve(start->shown.size());
     for (const std::size_t index : start->shown)
@@ -415,7 +414,7 @@ void HHImportPicker::clearSelection()
 {
     if (mImporting)
         return;
-    selectionToChange().clear();
+    replaceSelection({});
     sync();
 }
 
@@ -506,7 +505,7 @@ void HHImportPicker::finishImport(const HHBulkImport::Answer& answer, const std:
     mDuplicates = HHBulkImport::duplicateIDs(mFolderName.toStdString(), mStore);
     const QString name = QString::fromStdString(folderName);
     if (answer.failure == HHBulkImport::Failure::nothingToImport) {
-        selectionToChange().clear();
+        replaceSelection({});
         mToast(ToastSpec{u"Nothing to import \u2014 the selected hands are already in "_s + name, false});
     } else if (answer.failure == HHBulkImport::Failure::emptyFolderName) {
         mFolderComplaint = complaintText;
@@ -517,7 +516,7 @@ void HHImportPicker::finishImport(const HHBulkImport::Answer& answer, const std:
                              u"already there are skipped."_s,
                          false});
     } else if (answer.outcome) {
-        selectionToChange().clear();
+        replaceSelection({});
         mToast(ToastSpec{outcomeMessage(*answer.outcome, target), true});
     }
     sync();
@@ -579,6 +578,11 @@ void HHImportPicker::sync()
     mKindChip->setText(cash ? u"cash"_s : u"tournament"_s);
     mImportButton->setSpec(pickerButtonSpec(importTitle(std::int64_t(mSelection->size()), mImporting),
                                             !mSelection->empty() && !mImporting));
+}
+
+void HHImportPicker::replaceSelection(std::set<std::string> selection)
+{
+    mSelection = std::make_shared<std::set<std::string>>(std::move(selection));
 }
 
 std::set<std::string>& HHImportPicker::selectionToChange()

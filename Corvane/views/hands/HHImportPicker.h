@@ -121,6 +121,8 @@ private:
     void syncImportBar();
     // The selection to change in place: a copy of its own while an import still shares it.
     std::set<std::string>& selectionToChange();
+    // A new selection in place of the old, which an import may still share.
+    void replaceSelection(std::set<std::string> selection);
     void applyScale();
 
     SpotStore& mStore;
@@ -134,7 +136,8 @@ private:
     HHPickerFilter mFilter;
     QString mQuery;
     std::vector<const ParsedHand*> mShown;
-    // Shared with a running import's pool job, so changed through selectionToChange.
+    // Shared with a running import's pool job, so changed through selectionToChange or
+    // replaceSelection only.
     std::shared_ptr<std::set<std::string>> mSelection = std::make_shared<std::set<std::string>>();
     QString mFolderName;
     std::optional<QString> mFolderComplaint;
