@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <iterator>
 #include <span>
@@ -65,11 +66,14 @@ struct RunState {
     std::deque<HHImportAssembly::SpotPlan> ready;
     std::size_t planned = 0; // new hands whose plans are built or being built
     bool planning = false;   // a job on the pool builds plans
-    bool waiting = false;    // the next chunk waits for its plans
+    bool waiting = false;    // the next step waits for its plans
     std::vector<Upgrade> upgrades;
-    std::size_t done = 0;  // items whose chunk is on disk
-    std::size_t ahead = 0; // items of the chunk being saved
-    // The spots created so far: those on disk, and those of the chunk being saved.
+    std::size_t done = 0;  // items whose step is on disk
+    std::size_t ahead = 0; // items of the step being saved
+    // Items made and saved in one step, and the save's time that steps are sized by.
+    std::size_t step = importChunk;
+    std::chrono::nanoseconds saveBudget{};
+    // The spots created so far: those on disk, and those of the step being saved.
     SpotStore::AddedSpots spotsOnDisk;
     SpotStore::Spots spotsAhead;
     // The spot row set before the first spot was made.
@@ -100,7 +104,7 @@ struct RunState {
 
 using State = std::shared_ptr<RunState>;
 
-void processChunk(const State& state);
+void processStep(const State& state);
 
 void upgrade(const Upgrade& item, SpotStore& store)
 {
@@ -144,13 +148,13 @@ void takePlans(const State& state, std::vector<HHImportAssembly::SpotPlan> plans
     planAhead(state);
     if (state->waiting) {
         state->waiting = false;
-        processChunk(state);
+        processStep(state);
     }
 }
 
-// Saves the chunk; while a write batch defers saves, waits a turn and saves again, so that a
-// counted chunk is on disk.
-void saveChunk(const State& state)
+// Saves the step; while a write batch defers saves, waits a turn and saves again, so that a
+// counted step is on disk.
+void saveStep(const State& state)
 {
     SpotStore* store = state->store;
     if (!store)
@@ -159,16 +163,18 @@ void saveChunk(const State& state)
     const std::string reason =
         last ? SpotReplayStore::importReason(std::int64_t(state->spotCount()), std::int64_t(state->upgrades.size()))
              : std::string("assign to folder");
+    const auto started = std::chrono::steady_clock::now();
     if (!store->persist(reason)) {
-        // The chunk stays pending for the next save; the window lists only what is on disk.
+        // The step stays pending for the next save; the window lists only what is on disk.
         store->refreshAdding(std::move(state->spotsOnDisk), state->spotsAhead, state->rowSetBefore);
         state->finish({state->outcome(false), std::nullopt});
         return;
     }
     if (store->defersSaves()) {
-        QTimer::singleShot(0, store, [state] { saveChunk(state); });
+        QTimer::singleShot(0, store, [state] { saveStep(state); });
         return;
     }
+    state->step = nextStep(state->step, state->ahead, std::chrono::steady_clock::now() - started, state->saveBudget);
     state->done += state->ahead;
     state->ahead = 0;
     // On disk, a spot's replay and seats are read again when it is opened: a long import holds
@@ -179,18 +185,18 @@ void saveChunk(const State& state)
     }
     state->spotsOnDisk.add(std::move(state->spotsAhead));
     state->spotsAhead.clear();
-    if (state->progress)
+    if (state->progress && (state->done % importChunk == 0 || last))
         state->progress(state->done, state->total());
     if (last) {
         store->refreshAdding(std::move(state->spotsOnDisk), {}, state->rowSetBefore);
         state->finish({state->outcome(true), std::nullopt});
         return;
     }
-    QTimer::singleShot(0, store, [state] { processChunk(state); });
+    QTimer::singleShot(0, store, [state] { processStep(state); });
 }
 
-// Makes the next chunk's spots, or upgrades, in one turn and saves them in the next.
-void processChunk(const State& state)
+// Makes the next step's spots, or upgrades, in one turn and saves them in the next.
+void processStep(const State& state)
 {
     SpotStore* store = state->store;
     if (!store)
@@ -202,7 +208,10 @@ void processChunk(const State& state)
         QObject::disconnect(state->quitWatch);
         return;
     }
-    const std::size_t end = std::min(state->done + importChunk, state->total());
+    // The chunk's items left go in steps of even size, none over the step.
+    const std::size_t left = std::min((state->done / importChunk + 1) * importChunk, state->total()) - state->done;
+    const std::size_t steps = (left + state->step - 1) / state->step;
+    const std::size_t end = state->done + (left + steps - 1) / steps;
     const std::size_t spotsEnd = std::min(end, state->spotCount());
     if (spotsEnd > state->done && state->ready.size() < spotsEnd - state->done) {
         state->waiting = true;
@@ -221,7 +230,7 @@ void processChunk(const State& state)
     }
     state->ahead = end - state->done;
     planAhead(state);
-    QTimer::singleShot(0, store, [state] { saveChunk(state); });
+    QTimer::singleShot(0, store, [state] { saveStep(state); });
 }
 
 // On the GUI thread, once the pick is sorted.
@@ -240,7 +249,7 @@ void withPick(const State& state, std::vector<std::pair<const ParsedHand*, SpotR
     }
     planAhead(state);
     // The new spots and their import records stay held to the end: their identity maps grow once
-    // here rather than all at once in some chunk's save.
+    // here rather than all at once in some step's save.
     store->mainContext().reserve(SpotModel::entity(), state->spotCount());
     store->mainContext().reserve(SpotImportMeta::entity(), state->spotCount());
     state->rowSetBefore = store->spotRowSetVersion();
@@ -251,10 +260,19 @@ void withPick(const State& state, std::vector<std::pair<const ParsedHand*, SpotR
             return;
         }
     }
-    processChunk(state);
+    processStep(state);
 }
 
 } // namespace
+
+std::size_t nextStep(std::size_t step, std::size_t items, std::chrono::nanoseconds took,
+                     std::chrono::nanoseconds budget)
+{
+    const double fitting = std::min(double(importChunk), double(items) * double(budget.count()) /
+                                                             double(std::max<std::int64_t>(took.count(), 1)));
+    const std::size_t next = std::max<std::size_t>(1, std::size_t(fitting));
+    return next < step ? next : std::min(next, step + 1);
+}
 
 std::vector<std::shared_ptr<FolderModel>> folders(const std::string& name, SpotStore& store)
 {
@@ -364,6 +382,7 @@ void run(Request request, SpotStore& store, Executor& executor, Progress progres
     state->store = &store;
     state->progress = std::move(progress);
     state->answer = std::move(done);
+    state->saveBudget = request.saveBudget;
     state->name = trimmedName(request.folderName);
     if (state->name.empty()) {
         state->finish({std::nullopt, Failure::emptyFolderName});

@@ -62,8 +62,16 @@ struct Answer {
     std::optional<Failure> failure;
 };
 
-// Work items between two turns of the GUI thread.
+// Work items between two progress reports.
 inline constexpr std::size_t importChunk = 25;
+// How long one save of a run may take on the GUI thread before its next steps are made smaller.
+inline constexpr std::chrono::nanoseconds saveBudget = std::chrono::milliseconds(8);
+
+// The items of a run's next step, after a step of step items whose save of items took so long:
+// as many as would have fit in the budget at that pace, fewer at once, more only one at a time,
+// at least one and at most a chunk.
+std::size_t nextStep(std::size_t step, std::size_t items, std::chrono::nanoseconds took,
+                     std::chrono::nanoseconds budget);
 
 // The folders whose name is exactly the trimmed name, in display order; none for a blank name.
 std::vector<std::shared_ptr<FolderModel>> folders(const std::string& name, SpotStore& store);
@@ -95,6 +103,8 @@ struct Request {
     std::string sourceFileName;
     std::chrono::sys_seconds importedAt{};
     FolderTarget target = FolderTarget::named;
+    // How long a save may take before the steps get smaller (see run).
+    std::chrono::nanoseconds saveBudget = HHBulkImport::saveBudget;
 };
 
 // How far a run has come: the items (new spots and replays attached) on disk so far, of all the
@@ -102,12 +112,14 @@ struct Request {
 using Progress = std::function<void(std::size_t written, std::size_t total)>;
 using Done = std::function<void(const Answer&)>;
 
-// Runs the import on the GUI thread in chunks, with a turn between them and the progress
-// reported right before each; the pick is sorted and the plans are built through the
-// executor's background jobs, those of the new hands a chunk or two ahead of their spots, so
-// that no more plans are held than that. A chunk's spots are made in one turn and saved in
-// the next: one save per chunk, the last under the import's reason, then one refresh that
-// lists the new spots without reading the table again. The first failed save stops the run: its chunk stays
+// Runs the import on the GUI thread in chunks, with the progress reported at the end of each;
+// the pick is sorted and the plans are built through the executor's background jobs, those of
+// the new hands a chunk or two ahead of their spots, so that no more plans are held than that.
+// A chunk goes in steps: a step's spots are made in one turn and saved in the next, a whole
+// chunk at a time while its saves stay within the request's budget, fewer items a step (down
+// to one) while they take longer, as they do once the library file is large; the last save
+// goes under the import's reason, then one refresh lists the new spots without reading the
+// table again. The first failed save stops the run: its step stays
 // pending for the store's next save (at the latest the one at quit) and is not listed, so the
 // counts hold what is on disk. Answers once through done, unless the store goes away or the
 // application quits first (then the counts left go to the system log). The executor outlives

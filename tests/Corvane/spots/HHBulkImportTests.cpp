@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -41,6 +42,9 @@ std::set<std::string> bulkTestIDs(const std::vector<ParsedHand>& hands)
     return ids;
 }
 
+// However slow a loaded machine makes the saves, a run of these tests goes a whole chunk a step.
+constexpr std::chrono::nanoseconds anySave = std::chrono::hours(1);
+
 // Every hand of the export into a new folder named "Night".
 Request nightImport(const std::vector<ParsedHand>& hands)
 {
@@ -50,7 +54,8 @@ Request nightImport(const std::vector<ParsedHand>& hands)
             {},
             "export.txt",
             {},
-            FolderTarget::named};
+            FolderTarget::named,
+            anySave};
 }
 
 class HHBulkImportTest : public spotstoretest::SpotStoreTest {
@@ -67,7 +72,8 @@ protected:
              {},
              "export.txt",
              {},
-             target},
+             target,
+             anySave},
             *store, executor, [this](std::size_t written, std::size_t total) { progress.emplace_back(written, total); },
             [&answer](const Answer& result) { answer = result; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10'000));
@@ -175,6 +181,52 @@ TEST_F(HHBulkImportTest, SixtyItemsGoInChunksOfTwentyFive)
     EXPECT_EQ(spot->activeSlot(), 0);
     EXPECT_EQ(spot->schemaVersion(), 2);
     EXPECT_EQ(spot->boardSlots(), (std::vector<std::string>{"Ah", "7d", "2c", "", ""}));
+}
+
+TEST_F(HHBulkImportTest, SavesOverTheBudgetShrinkTheStepsAndTheProgressStillComesChunkByChunk)
+{
+    const auto hands = bulkTestHands(60);
+    Request request = nightImport(hands);
+    // Every save is over a budget of nothing: after the first chunk each item is a step of its own.
+    request.saveBudget = {};
+    const int before = saves;
+    std::optional<Answer> answer;
+    run(
+        std::move(request), *store, executor,
+        [this](std::size_t written, std::size_t total) { progress.emplace_back(written, total); },
+        [&answer](const Answer& result) { answer = result; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10'000));
+    ASSERT_TRUE(answer->outcome);
+    EXPECT_EQ(*answer->outcome, (Outcome{60, "Night", false, 0, 0, true}));
+    EXPECT_EQ(progress, (std::vector<std::pair<std::size_t, std::size_t>>{{25, 60}, {50, 60}, {60, 60}}));
+    // The folder and its check, the first chunk whole, then the 35 items left one by one.
+    EXPECT_EQ(saves - before, 2 + 1 + 35);
+    reopen();
+    EXPECT_EQ(spotsIn("Night"), 60u);
+}
+
+TEST(HHBulkImport, TheNextStepTakesWhatFitsTheBudgetShrinkingAtOnceAndGrowingByOne)
+{
+    using std::chrono::milliseconds;
+    struct Case {
+        std::size_t step;
+        std::size_t items;
+        milliseconds took;
+        milliseconds budget;
+        std::size_t next;
+    };
+    for (const Case& c : {
+             Case{25, 25, milliseconds(4), milliseconds(8), 25},  // within: a chunk stays a chunk
+             Case{25, 25, milliseconds(16), milliseconds(8), 12}, // twice the budget: half
+             Case{25, 25, milliseconds(400), milliseconds(8), 1}, // never under one item
+             Case{12, 12, milliseconds(2), milliseconds(8), 13},  // room for 48: one more
+             Case{13, 12, milliseconds(8), milliseconds(8), 12},  // the even split's smaller half
+             Case{24, 24, milliseconds(1), milliseconds(8), 25},  // never over a chunk
+             Case{5, 5, milliseconds(0), milliseconds(8), 6},     // too quick to measure
+             Case{25, 25, milliseconds(1), milliseconds(0), 1},   // no budget
+         })
+        EXPECT_EQ(nextStep(c.step, c.items, c.took, c.budget), c.next)
+            << c.step << " " << c.items << " " << c.took.count() << " " << c.budget.count();
 }
 
 TEST_F(HHBulkImportTest, TheSpotPlansAreBuiltAFewChunksAheadOfTheirSpotsNotAllAtOnce)
