@@ -102,10 +102,21 @@ std::optional<QString> doubleClickPreference(const KeyValueStore* standard)
 
 // Swallows the user's input to every window while the library opens: what it would make goes
 // to the store in memory that stands in, and would be gone once the library takes its place.
-// A shortcut is held too: its key is claimed as the focus widget's, then swallowed.
+// A shortcut is held too: its key is claimed as the focus widget's, then swallowed; and the
+// menus' items are disabled, which a desktop's menu bar reaches without an event of ours.
 class InputHold final : public QObject {
 public:
-    explicit InputHold(QObject* application) { application->installEventFilter(this); }
+    InputHold(QObject* application, AppMenuBar* menus) : mMenus(menus)
+    {
+        application->installEventFilter(this);
+        if (mMenus)
+            mMenus->setHeld(true);
+    }
+    ~InputHold() override
+    {
+        if (mMenus)
+            mMenus->setHeld(false);
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -130,6 +141,9 @@ protected:
         default: return false;
         }
     }
+
+private:
+    QPointer<AppMenuBar> mMenus;
 };
 
 } // namespace
@@ -167,7 +181,7 @@ std::unique_ptr<CorvaneApp> CorvaneApp::launch(Environment environment)
         return nullptr;
     std::unique_ptr<CorvaneApp> app(new CorvaneApp(std::move(environment), std::move(*startup)));
     if (app->mStartup.library.opening)
-        app->mInputHold = std::make_unique<InputHold>(QCoreApplication::instance());
+        app->mInputHold = std::make_unique<InputHold>(QCoreApplication::instance(), app->mMenus);
     app->mMainWindow->show();
     if (const auto& opening = app->mStartup.library.opening)
         opening->whenCopied([app = app.get()] {
@@ -318,24 +332,24 @@ CorvaneApp::CorvaneApp(Environment environment, StartupResult startup)
     if (UpdateChecker* checker = mEnvironment.checker)
         checkForUpdates = [checker] { checker->checkNow(); };
     // The bar owns its menus, which wait for the first-launch sheet as the header does.
-    auto* menus = new AppMenuBar(*mMainWindow->menuBar(),
-                                 AppMenuBar::Services{
-                                     .state = ShellMenuState::shared(),
-                                     .bus = CommandBus::shared(),
-                                     .settings = *mSettings,
-                                     .blocks = mMenuBlocks.get(),
-                                     .undo = &UndoCenter::shared(),
-                                 },
-                                 AppMenuBar::Hooks{
-                                     .openSettings = [this] { openWindow(WindowScenes::settings().identifier); },
-                                     .showAbout = [this] { showAbout(); },
-                                     .quit = [this] { requestQuit(); },
-                                     .checkForUpdates = checkForUpdates,
-                                     .openUrl = {},
-                                 });
-    menus->setWelcomeInFront(mFirstLaunch->step() != FirstLaunch::Step::closed);
-    connect(mFirstLaunch.get(), &FirstLaunch::stepChanged, menus,
-            [menus](FirstLaunch::Step step) { menus->setWelcomeInFront(step != FirstLaunch::Step::closed); });
+    mMenus = new AppMenuBar(*mMainWindow->menuBar(),
+                            AppMenuBar::Services{
+                                .state = ShellMenuState::shared(),
+                                .bus = CommandBus::shared(),
+                                .settings = *mSettings,
+                                .blocks = mMenuBlocks.get(),
+                                .undo = &UndoCenter::shared(),
+                            },
+                            AppMenuBar::Hooks{
+                                .openSettings = [this] { openWindow(WindowScenes::settings().identifier); },
+                                .showAbout = [this] { showAbout(); },
+                                .quit = [this] { requestQuit(); },
+                                .checkForUpdates = checkForUpdates,
+                                .openUrl = {},
+                            });
+    mMenus->setWelcomeInFront(mFirstLaunch->step() != FirstLaunch::Step::closed);
+    connect(mFirstLaunch.get(), &FirstLaunch::stepChanged, mMenus,
+            [menus = mMenus](FirstLaunch::Step step) { menus->setWelcomeInFront(step != FirstLaunch::Step::closed); });
 }
 
 CorvaneApp::~CorvaneApp()

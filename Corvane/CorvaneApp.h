@@ -17,6 +17,7 @@ namespace corvane {
 
 class AnalyticsClient;
 class AppDelegate;
+class AppMenuBar;
 class AppSettings;
 class ApplicationPalette;
 class BlockVisibility;
@@ -143,6 +144,8 @@ private:
     bool mBackupMade = false;
     // Holds the user's input back while a store in memory stands in for the library.
     std::unique_ptr<QObject> mInputHold;
+    // The main window's menus, which live as long as its menu bar.
+    AppMenuBar* mMenus = nullptr;
     std::unique_ptr<ThreadPool> mPool;
     std::unique_ptr<Executor> mExecutor;
     std::unique_ptr<Theme> mTheme;

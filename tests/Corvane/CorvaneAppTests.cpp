@@ -329,6 +329,17 @@ TEST_F(CorvaneAppTest, TheWindowShowsBeforeTheLibrarysSpotsAreReadAndHoldsInputM
         ASSERT_TRUE(newSpot);
         QTest::mouseClick(newSpot, Qt::LeftButton);
         EXPECT_TRUE(app->tabs().sessions().empty()) << "held back while the store in memory stands in";
+        // A desktop's menu bar triggers an item without an event to hold.
+        QAction* newTab = nullptr;
+        for (const QAction* menu : app->mainWindow().menuBar()->actions())
+            for (QAction* item : menu->menu()->actions())
+                if (item->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_T))
+                    newTab = item;
+        ASSERT_TRUE(newTab);
+        EXPECT_FALSE(newTab->isEnabled());
+        newTab->activate(QAction::Trigger);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(app->tabs().sessions().empty()) << "the menus are held back too";
 
         QTRY_VERIFY_WITH_TIMEOUT(app->isLibraryOpen(), 30000);
         EXPECT_FALSE(app->startup().library.inMemory);
@@ -339,6 +350,7 @@ TEST_F(CorvaneAppTest, TheWindowShowsBeforeTheLibrarysSpotsAreReadAndHoldsInputM
         ASSERT_TRUE(newSpot);
         QTest::mouseClick(newSpot, Qt::LeftButton);
         EXPECT_EQ(app->tabs().sessions().size(), 1u) << "the input reaches the window once the library is open";
+        EXPECT_TRUE(newTab->isEnabled());
 
         const QStringList sets = backupSets();
         if (c.own) {

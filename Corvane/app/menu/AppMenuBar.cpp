@@ -94,6 +94,14 @@ void AppMenuBar::setWelcomeInFront(bool welcome)
     updateEnablement();
 }
 
+void AppMenuBar::setHeld(bool held)
+{
+    if (held == mHeld)
+        return;
+    mHeld = held;
+    updateEnablement();
+}
+
 MenuAvailability AppMenuBar::availability() const
 {
     MenuAvailability availability = mState.availability();
@@ -258,7 +266,7 @@ void AppMenuBar::updateEnablement()
 {
     const MenuAvailability current = availability();
     for (const auto& [action, rule] : mRules)
-        action->setEnabled(rule(current));
+        action->setEnabled(!mHeld && rule(current));
 }
 
 void AppMenuBar::updateUndoTitles()

@@ -59,6 +59,9 @@ public:
     // While the first-launch sheet is up every item of ours is disabled but the Theme picker;
     // Quit, Minimize and Zoom stay available.
     void setWelcomeInFront(bool welcome);
+    // While the library opens every item is disabled, so that no item triggered from outside the
+    // window (a desktop's menu bar over D-Bus) acts on the store in memory that stands in.
+    void setHeld(bool held);
 
     // The menu state's record with the first-launch state put in.
     MenuAvailability availability() const;
@@ -87,6 +90,7 @@ private:
     QPointer<MenuUndo> mUndo;
     Hooks mHooks;
     bool mWelcomeInFront = false;
+    bool mHeld = false;
 
     std::vector<std::pair<QAction*, Rule>> mRules;
     QAction* mUndoItem = nullptr;

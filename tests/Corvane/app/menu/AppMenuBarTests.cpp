@@ -334,6 +334,34 @@ TEST_F(MenuBarTest, ShortcutsReachTheBusOnlyWhileTheirItemIsEnabled)
     EXPECT_EQ(quits, 1);
 }
 
+TEST_F(MenuBarTest, WhileHeldNoItemActsNotEvenOneTriggeredFromOutsideTheWindow)
+{
+    state->setAvailability({true, 2, true, false});
+    const std::size_t appearancesBefore = appearances.size();
+    menus->setHeld(true);
+    for (QAction* action : items(bar())) {
+        SCOPED_TRACE(action->text().toStdString());
+        EXPECT_FALSE(action->isEnabled());
+        // As a desktop's menu bar over D-Bus triggers it.
+        action->activate(QAction::Trigger);
+    }
+    EXPECT_TRUE(posted.empty());
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(settingsOpened, 0);
+    EXPECT_EQ(aboutShown, 0);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(appearances.size(), appearancesBefore);
+
+    // Let go, the items are as the menu state has them now: two tabs behind Home.
+    state->setAvailability({false, 2, true, false});
+    menus->setHeld(false);
+    EXPECT_TRUE(item(bar(), u"New Spot"_s)->isEnabled());
+    EXPECT_TRUE(item(bar(), u"Show Next Tab"_s)->isEnabled());
+    EXPECT_FALSE(item(bar(), u"Save Spot\u2026"_s)->isEnabled());
+    item(bar(), u"Quit"_s)->trigger();
+    EXPECT_EQ(quits, 1);
+}
+
 TEST_F(MenuBarTest, BlockItemsFollowAndSetTheBlocksVisibility)
 {
     state->setAvailability({true, 1, true, false});
