@@ -188,8 +188,12 @@ void saveStep(const State& state)
     if (state->progress && (state->done % importChunk == 0 || last))
         state->progress(state->done, state->total());
     if (last) {
-        store->refreshAdding(std::move(state->spotsOnDisk), {}, state->rowSetBefore);
-        state->finish({state->outcome(true), std::nullopt});
+        // The list takes the new spots in a turn of its own: merging a large import's costs as
+        // much as a save.
+        QTimer::singleShot(0, store, [state] {
+            state->store->refreshAdding(std::move(state->spotsOnDisk), {}, state->rowSetBefore);
+            state->finish({state->outcome(true), std::nullopt});
+        });
         return;
     }
     QTimer::singleShot(0, store, [state] { processStep(state); });

@@ -118,8 +118,8 @@ using Done = std::function<void(const Answer&)>;
 // A chunk goes in steps: a step's spots are made in one turn and saved in the next, a whole
 // chunk at a time while its saves stay within the request's budget, fewer items a step (down
 // to one) while they take longer, as they do once the library file is large; the last save
-// goes under the import's reason, then one refresh lists the new spots without reading the
-// table again. The first failed save stops the run: its step stays
+// goes under the import's reason, then in a turn of its own one refresh lists the new spots
+// without reading the table again. The first failed save stops the run: its step stays
 // pending for the store's next save (at the latest the one at quit) and is not listed, so the
 // counts hold what is on disk. Answers once through done, unless the store goes away or the
 // application quits first (then the counts left go to the system log). The executor outlives
