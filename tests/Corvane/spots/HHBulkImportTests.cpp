@@ -63,18 +63,24 @@ protected:
     Answer runImport(const std::vector<ParsedHand>& hands, const std::set<std::string>& selection,
                      const std::string& name, FolderTarget target = FolderTarget::named)
     {
+        return runRequest({std::make_shared<const std::vector<ParsedHand>>(hands),
+                           std::make_shared<const std::set<std::string>>(selection),
+                           name,
+                           {},
+                           "export.txt",
+                           {},
+                           target,
+                           anySave});
+    }
+
+    // Runs the import to its answer, gathering its progress.
+    Answer runRequest(Request request)
+    {
         std::optional<Answer> answer;
         progress.clear();
         run(
-            {std::make_shared<const std::vector<ParsedHand>>(hands),
-             std::make_shared<const std::set<std::string>>(selection),
-             name,
-             {},
-             "export.txt",
-             {},
-             target,
-             anySave},
-            *store, executor, [this](std::size_t written, std::size_t total) { progress.emplace_back(written, total); },
+            std::move(request), *store, executor,
+            [this](std::size_t written, std::size_t total) { progress.emplace_back(written, total); },
             [&answer](const Answer& result) { answer = result; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10'000));
         return answer.value_or(Answer{});
@@ -190,14 +196,9 @@ TEST_F(HHBulkImportTest, SavesOverTheBudgetShrinkTheStepsAndTheProgressStillCome
     // Every save is over a budget of nothing: after the first chunk each item is a step of its own.
     request.saveBudget = {};
     const int before = saves;
-    std::optional<Answer> answer;
-    run(
-        std::move(request), *store, executor,
-        [this](std::size_t written, std::size_t total) { progress.emplace_back(written, total); },
-        [&answer](const Answer& result) { answer = result; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10'000));
-    ASSERT_TRUE(answer->outcome);
-    EXPECT_EQ(*answer->outcome, (Outcome{60, "Night", false, 0, 0, true}));
+    const Answer answer = runRequest(std::move(request));
+    ASSERT_TRUE(answer.outcome);
+    EXPECT_EQ(*answer.outcome, (Outcome{60, "Night", false, 0, 0, true}));
     EXPECT_EQ(progress, (std::vector<std::pair<std::size_t, std::size_t>>{{25, 60}, {50, 60}, {60, 60}}));
     // The folder and its check, the first chunk whole, then the 35 items left one by one.
     EXPECT_EQ(saves - before, 2 + 1 + 35);
