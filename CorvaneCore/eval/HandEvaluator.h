@@ -199,12 +199,12 @@ inline HandRank rank7(const EvalHand& hand)
 }
 
 // Seven distinct cards given as they are, with no hand built first: only the key is summed,
-// and the rare flush reads the cards again for its suit, so nothing else stays live.
+// two cards a read, and the rare flush reads the cards again for its suit, so nothing else
+// stays live.
 inline HandRank rank7(const HandEvaluatorTables& t, const Card* cards)
 {
-    std::uint64_t key = EvalHand().key();
-    for (int i = 0; i < 7; ++i)
-        key += EvalHand::keyOf(cards[i]);
+    const std::uint64_t key = EvalHand().key() + t.pairKeys[pairIndex(cards)] + t.pairKeys[pairIndex(cards + 2)] +
+                              t.pairKeys[pairIndex(cards + 4)] + EvalHand::keyOf(cards[6]);
     if (key & EvalHand::FLUSH_BITS) [[unlikely]]
         return detail::flushRank7(t, cards, key);
     return t.ranks7[detail::multisetIndex(t, 7, key)];

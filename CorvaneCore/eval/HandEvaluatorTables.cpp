@@ -113,6 +113,12 @@ HandEvaluatorTables::HandEvaluatorTables()
         if (flushValues[ranks])
             flush[ranks] = HandRank(
                 1 + (std::lower_bound(distinct.begin(), distinct.end(), flushValues[ranks]) - distinct.begin()));
+
+    for (int first = 0; first < CARD_NB; ++first)
+        for (int second = 0; second < CARD_NB; ++second) {
+            const Card pair[2] = {Card::fromIndex(first), Card::fromIndex(second)};
+            pairKeys.at(pairIndex(pair)) = EvalHand::keyOf(pair[0]) + EvalHand::keyOf(pair[1]);
+        }
 }
 
 } // namespace corvane

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "CorvaneCore/cards/Card.h"
 #include "CorvaneCore/eval/EvalHand.h"
 #include "CorvaneCore/eval/HandResult.h"
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace corvane {
 
@@ -20,10 +23,14 @@ namespace corvane {
 // seven-card table takes half the cache a HandValue would). With at most seven cards a suit of
 // five or more beats every hand without a straight flush, so the flush table, indexed by that
 // suit's rank bits, gives the whole result. values turns a class number back into its result.
+// pairKeys holds what two cards add to the key word, indexed by the two card bytes read as one
+// 16-bit word (pairIndex), so that seven cards laid out in a row sum in four reads, not seven.
 struct HandEvaluatorTables {
     static constexpr int MULTISET5_NB = 6175;
     static constexpr int MULTISET6_NB = 18395;
     static constexpr int MULTISET7_NB = 49205;
+    // One more than the largest pair index: two cards of index 51 each, in either byte order.
+    static constexpr int PAIR_KEY_NB = (CARD_NB - 1) * 257 + 1;
 
     // Builds every table.
     HandEvaluatorTables();
@@ -35,6 +42,16 @@ struct HandEvaluatorTables {
     std::array<HandRank, MULTISET7_NB> ranks7{};
     std::array<HandRank, 1 << RANK_NB> flush{};
     std::array<HandValue, HAND_RANK_NB> values{};
+    std::array<std::uint64_t, PAIR_KEY_NB> pairKeys{};
 };
+
+// The index into pairKeys of the two cards starting at cards.
+inline std::uint16_t pairIndex(const Card* cards)
+{
+    static_assert(sizeof(Card) == 1 && std::is_trivially_copyable_v<Card>);
+    std::uint16_t index;
+    std::memcpy(&index, cards, sizeof index);
+    return index;
+}
 
 } // namespace corvane
