@@ -39,21 +39,71 @@ std::array<int, 3> boxRadii(double sigma)
     return radii;
 }
 
-// One box pass over count values spaced stride apart; outside the line counts as zero.
-void boxLine(const float* in, float* out, int count, int stride, int radius)
+// One box pass along each of `Rows` rows from `first` on; outside a row counts as zero. Each
+// row's sum is one chain of additions, so the rows go side by side and their chains overlap.
+template<int Rows>
+void boxRows(const float* in, float* out, int width, int first, int radius)
 {
     const float scale = 1.0f / float(2 * radius + 1);
-    float sum = 0;
-    for (int i = 0; i <= radius && i < count; ++i)
-        sum += in[i * stride];
-    for (int i = 0; i < count; ++i) {
-        out[i * stride] = sum * scale;
-        const int enter = i + radius + 1;
-        const int leave = i - radius;
-        if (enter < count)
-            sum += in[enter * stride];
-        if (leave >= 0)
-            sum -= in[leave * stride];
+    const float* row[Rows];
+    float* to[Rows];
+    float sum[Rows];
+    for (int r = 0; r < Rows; ++r) {
+        row[r] = in + std::size_t(first + r) * std::size_t(width);
+        to[r] = out + std::size_t(first + r) * std::size_t(width);
+        sum[r] = 0;
+        for (int x = 0; x <= radius && x < width; ++x)
+            sum[r] += row[r][x];
+    }
+    for (int x = 0; x < width; ++x) {
+        const bool enters = x + radius + 1 < width;
+        const bool leaves = x - radius >= 0;
+        for (int r = 0; r < Rows; ++r) {
+            to[r][x] = sum[r] * scale;
+            if (enters)
+                sum[r] += row[r][x + radius + 1];
+            if (leaves)
+                sum[r] -= row[r][x - radius];
+        }
+    }
+}
+
+void boxRows(const float* in, float* out, int width, int height, int radius)
+{
+    constexpr int abreast = 8;
+    int y = 0;
+    for (; y + abreast <= height; y += abreast)
+        boxRows<abreast>(in, out, width, y, radius);
+    for (; y < height; ++y)
+        boxRows<1>(in, out, width, y, radius);
+}
+
+// The same pass down each column, all columns at once a row at a time: every column's sum takes
+// the same additions in the same order as a pass down it alone, and each step reads whole rows.
+void boxColumns(const float* in, float* out, int width, int height, int radius, std::vector<float>& sums)
+{
+    const float scale = 1.0f / float(2 * radius + 1);
+    const auto row = [&](const float* image, int y) { return image + std::size_t(y) * std::size_t(width); };
+    sums.assign(std::size_t(width), 0.0f);
+    for (int y = 0; y <= radius && y < height; ++y) {
+        const float* line = row(in, y);
+        for (int x = 0; x < width; ++x)
+            sums[std::size_t(x)] += line[x];
+    }
+    for (int y = 0; y < height; ++y) {
+        float* to = out + std::size_t(y) * std::size_t(width);
+        for (int x = 0; x < width; ++x)
+            to[x] = sums[std::size_t(x)] * scale;
+        if (y + radius + 1 < height) {
+            const float* entering = row(in, y + radius + 1);
+            for (int x = 0; x < width; ++x)
+                sums[std::size_t(x)] += entering[x];
+        }
+        if (y - radius >= 0) {
+            const float* leaving = row(in, y - radius);
+            for (int x = 0; x < width; ++x)
+                sums[std::size_t(x)] -= leaving[x];
+        }
     }
 }
 
@@ -62,14 +112,20 @@ void blur(std::vector<float>& alpha, int width, int height, double sigma)
     if (sigma <= 0.01)
         return;
     std::vector<float> scratch(alpha.size());
+    std::vector<float> sums;
     for (int radius : boxRadii(sigma)) {
         if (radius == 0)
             continue;
-        for (int y = 0; y < height; ++y)
-            boxLine(alpha.data() + y * width, scratch.data() + y * width, width, 1, radius);
-        for (int x = 0; x < width; ++x)
-            boxLine(scratch.data() + x, alpha.data() + x, height, width, radius);
+        boxRows(alpha.data(), scratch.data(), width, height, radius);
+        boxColumns(scratch.data(), alpha.data(), width, height, radius, sums);
     }
+}
+
+// std::lround of a value at or above zero, without the library call: a float plus one half is
+// exact in double, so truncating it rounds halves up as lround does.
+int roundedUp(float value)
+{
+    return int(double(value) + 0.5);
 }
 
 QByteArray cacheKey(const QPainterPath& devicePath, const QColor& color, double sigma)
@@ -148,8 +204,8 @@ QImage dropImage(const QPainterPath& shape, const QColor& color, double sigma, d
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const float a = std::clamp(alpha[std::size_t(y * width + x)], 0.0f, 1.0f) * baseAlpha;
-            line[x] = qRgba(int(std::lround(qRed(base) * a)), int(std::lround(qGreen(base) * a)),
-                            int(std::lround(qBlue(base) * a)), int(std::lround(255 * a)));
+            line[x] = qRgba(roundedUp(float(qRed(base)) * a), roundedUp(float(qGreen(base)) * a),
+                            roundedUp(float(qBlue(base)) * a), roundedUp(255 * a));
         }
     }
     image.setDevicePixelRatio(pixelRatio);
