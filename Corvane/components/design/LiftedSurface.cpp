@@ -123,7 +123,7 @@ void blur(std::vector<float>& alpha, int width, int height, double sigma)
 
 // std::lround of a value at or above zero, without the library call: a float plus one half is
 // exact in double, so truncating it rounds halves up as lround does.
-int roundedUp(float value)
+int roundedHalfUp(float value)
 {
     return int(double(value) + 0.5);
 }
@@ -204,8 +204,8 @@ QImage dropImage(const QPainterPath& shape, const QColor& color, double sigma, d
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const float a = std::clamp(alpha[std::size_t(y * width + x)], 0.0f, 1.0f) * baseAlpha;
-            line[x] = qRgba(roundedUp(float(qRed(base)) * a), roundedUp(float(qGreen(base)) * a),
-                            roundedUp(float(qBlue(base)) * a), roundedUp(255 * a));
+            line[x] = qRgba(roundedHalfUp(float(qRed(base)) * a), roundedHalfUp(float(qGreen(base)) * a),
+                            roundedHalfUp(float(qBlue(base)) * a), roundedHalfUp(255 * a));
         }
     }
     image.setDevicePixelRatio(pixelRatio);
