@@ -8,6 +8,28 @@
 
 namespace corvane {
 
+namespace detail {
+
+// x when point < bound, else y. Which of the two an alias pick takes is a coin toss for the
+// processor: a select, not a branch. The compiler makes a branch of a conditional here, however
+// it is marked, and four instructions of a mask; one conditional move does it.
+__attribute__((always_inline)) inline std::uint64_t selectBelow(std::uint64_t point, const std::uint64_t& bound,
+                                                                std::uint64_t x, std::uint64_t y)
+{
+#if defined(__x86_64__)
+    asm("cmpq %[bound], %[point]\n\tcmovbq %[x], %[y]"
+        : [y] "+r"(y)
+        : [point] "r"(point), [bound] "m"(bound), [x] "r"(x)
+        : "cc");
+    return y;
+#else
+    const std::uint64_t below = 0 - std::uint64_t(point < bound);
+    return y ^ ((x ^ y) & below);
+#endif
+}
+
+} // namespace detail
+
 // The weighted pick (RandomSource::weightedPick) over a fixed list, drawn in constant time by
 // Walker's alias method: a uniform index picks one of n columns and the low word of its product
 // a point in it; a column's first units pick its own entry and the rest its alias. Each entry's
@@ -44,9 +66,7 @@ public:
             std::uint64_t point;
             const std::uint64_t column = random.uniformIndex(mCount, point);
             const Column& c = mColumns[column];
-            // Which of the two is taken is a coin toss for the processor: a select, not a branch.
-            const std::uint64_t own = 0 - std::uint64_t(point < c.own);
-            return c.alias ^ ((column ^ c.alias) & own);
+            return detail::selectBelow(point, c.own, column, c.alias);
         }
 
     private:
