@@ -518,7 +518,7 @@ struct HeroSampleBatch {
             // The available list is the unseen cards less the villain's, in index order.
             const CardMask available = unseen & ~villains.masks[std::size_t(v)];
             Cards board = Cards::of(boardHand);
-            dealCards<K, Method>(deal, n, available, [&](CardMask card) { board.add(card); });
+            board.mask |= dealCards<K, Method>(deal, n, available, [&](CardMask card) { board.addKey(card); });
             ranks.set(i, board, hero, Cards{villains.keys[std::size_t(v)], villains.masks[std::size_t(v)]});
         }
         ranks.rank(HandEvaluator::tables(), drawn);

@@ -96,11 +96,13 @@ public:
         int begin = -1;
         int size = 0; // compatible entries
         double total = 0;
-        bool byRedraw = false; // picked over the whole list, drawn again while blocked
         // How far rounding can move a running sum or a running difference of the subtractions.
         double margin = 0;
-        bool picks = false; // canPick, worked out once when built
+        bool byRedraw = false; // picked over the whole list, drawn again while blocked
+        bool picks = false;    // canPick, worked out once when built
     };
+    // A power of two, so that an entry's place is its index shifted.
+    static_assert(sizeof(Entry) == 32);
 
     // Forgets every entry; redraws are allowed when every villain weight is its own draw weight,
     // so that a pick over the whole list weighs each entry as a pick among the compatible ones.
@@ -132,6 +134,10 @@ public:
     }
 
     const Entry& built(int hero) const { return mEntries[std::size_t(hero)]; }
+
+    // Every entry by Hero combination, in place until the next reset: building one writes it
+    // where it is.
+    const Entry* entries() const { return mEntries.data(); }
 
     // Whether the entry has a compatible villain to pick; the pick takes a draw only then.
     static bool canPick(const Entry& e) { return e.size > 0 && e.total > 0 && std::isfinite(e.total); }
@@ -197,7 +203,7 @@ private:
             const std::optional<Entry> redrawn = byRedraw(heroes.combos[std::size_t(member)], villains);
             mEntries[std::size_t(member)] = settled(redrawn ? *redrawn
                                                             : Entry{int(begin) + l, int(group.open[l]), group.total[l],
-                                                                    false, margin(group, l, villains.size())});
+                                                                    margin(group, l, villains.size()), false});
         }
         return mEntries[std::size_t(hero)];
     }
@@ -221,7 +227,7 @@ private:
         // total is its draw weights' too.
         if (!(total >= 0.5 * villains.totalWeight))
             return std::nullopt;
-        return Entry{0, villains.size() - first.count - second.count + both.count, total, true, 0};
+        return Entry{0, villains.size() - first.count - second.count + both.count, total, 0, true};
     }
 
     using Bits = std::uint64_t __attribute__((vector_size(8 * LANES)));
@@ -336,11 +342,15 @@ struct SampleBatch {
 
         // The samples that meet a villain, kept without a branch; an entry is built on its
         // Hero combination's first draw.
+        // The entries are read through a pointer of the loop's own, which the stores to the
+        // samples leave in its register.
+        const CompatibleVillains::Entry* entries = compatible.entries();
         int count = 0;
         for (int i = 0; i < iterations; ++i) {
             const int h = heroOut[i];
             heroOut[count] = h;
-            count += compatible.of(h, heroes, villains).picks;
+            const CompatibleVillains::Entry& entry = entries[h];
+            count += (entry.begin >= 0 ? entry : compatible.of(h, heroes, villains)).picks;
         }
         const AliasTable::Picks villainPicks = villains.picks.view();
         const CardMask* heroMasks = heroes.masks.data();
@@ -450,7 +460,8 @@ struct SampleBatch {
             // index order.
             const CardMask available = unseen & ~(heroes.masks[std::size_t(h)] | villains.masks[std::size_t(v)]);
             Cards board = Cards::of(boardHand);
-            dealCards<K, Method>(deals[std::size_t(i)], n, available, [&](CardMask card) { board.add(card); });
+            board.mask |=
+                dealCards<K, Method>(deals[std::size_t(i)], n, available, [&](CardMask card) { board.addKey(card); });
             ranks.set(i, board, Cards{heroes.keys[std::size_t(h)], heroes.masks[std::size_t(h)]},
                       Cards{villains.keys[std::size_t(v)], villains.masks[std::size_t(v)]});
         }

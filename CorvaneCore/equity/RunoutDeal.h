@@ -58,11 +58,12 @@ inline std::uint64_t leadingPick(std::uint64_t& x, std::uint64_t lead)
 }
 
 // The cards of the set, n of them, at the positions that the value x deals, each passed to
-// visit(card mask) as it is dealt.
+// visit(card mask) as it is dealt; gives them all as one mask, what the set lost.
 template<int K, DepositMethod Method, typename Visit>
-__attribute__((always_inline)) inline void dealCards(std::uint64_t x, std::uint64_t n, CardMask set, Visit&& visit)
+__attribute__((always_inline)) inline CardMask dealCards(std::uint64_t x, std::uint64_t n, CardMask set, Visit&& visit)
 {
     assert(popCount(set) == int(n));
+    const CardMask all = set;
     for (int i = 0; i < K; ++i) {
         const detail::UInt128 product = detail::UInt128(x) * (n - std::uint64_t(i));
         const CardMask card = cardsAtPositionsBy<Method>(set, CardMask{1} << std::uint64_t(product >> 64));
@@ -70,6 +71,7 @@ __attribute__((always_inline)) inline void dealCards(std::uint64_t x, std::uint6
         set &= ~card;
         x = std::uint64_t(product);
     }
+    return all & ~set;
 }
 
 // The positions of a runout's deal in the available list, drawn at once.
@@ -78,10 +80,8 @@ __attribute__((always_inline)) inline CardMask dealRunout(RandomSource& random, 
 {
     if constexpr (K == 0)
         return 0;
-    CardMask taken = 0;
-    dealCards<K, Method>(drawDeal(random, dealCount<K>(n, 1)), n, n == 64 ? ~CardMask{0} : (CardMask{1} << n) - 1,
-                         [&](CardMask position) { taken |= position; });
-    return taken;
+    return dealCards<K, Method>(drawDeal(random, dealCount<K>(n, 1)), n,
+                                n == 64 ? ~CardMask{0} : (CardMask{1} << n) - 1, [](CardMask) {});
 }
 
 // The same for a number of cards known only at run time.

@@ -25,12 +25,9 @@ public:
         // cards are added to it.
         static Cards of(const EvalHand& board) { return {board.key(), board.cards()}; }
 
-        // Adds the card of a one-card mask.
-        void add(CardMask card)
-        {
-            key += EvalHand::keyOf(lowestCard(card));
-            mask |= card;
-        }
+        // Adds the key of the card of a one-card mask; the caller adds the dealt cards to the
+        // mask at once.
+        void addKey(CardMask card) { key += EvalHand::keyOf(lowestCard(card)); }
     };
 
     // Showdown i's hands: the board's key word with both its cards' key and mask, and what each
