@@ -127,10 +127,30 @@ public:
         }
     }
 
-    const Entry& of(int hero, const ComboList& heroes, const ComboList& villains)
+    // Builds the entry of a Hero combination drawn for the first time (begin still -1), with
+    // those of its group. Out of line, so the draw loop that looks entries up holds no call but on
+    // a first draw.
+    [[gnu::noinline]] const Entry& build(int hero, const ComboList& heroes, const ComboList& villains)
     {
-        const Entry& entry = mEntries[std::size_t(hero)];
-        return entry.begin >= 0 ? entry : build(hero, heroes, villains);
+        if (const std::optional<Entry> redrawn = byRedraw(heroes.combos[std::size_t(hero)], villains))
+            return mEntries[std::size_t(hero)] = settled(*redrawn);
+        const int first = hero - hero % LANES;
+        const int members = std::min(LANES, heroes.size() - first);
+        const std::size_t rows = std::size_t(villains.size()) + 1;
+        // The pool only grows, so a warm run neither allocates nor clears it.
+        const std::size_t begin = mUsed;
+        if (mSums.size() < begin + rows * LANES)
+            mSums.resize(begin + rows * LANES);
+        const Sums group = sum(first, members, heroes, villains, mSums.data() + begin);
+        mUsed = begin + rows * LANES;
+        for (int l = 0; l < members; ++l) {
+            const int member = first + l;
+            const std::optional<Entry> redrawn = byRedraw(heroes.combos[std::size_t(member)], villains);
+            mEntries[std::size_t(member)] = settled(redrawn ? *redrawn
+                                                            : Entry{int(begin) + l, int(group.open[l]), group.total[l],
+                                                                    margin(group, l, villains.size()), false});
+        }
+        return mEntries[std::size_t(hero)];
     }
 
     const Entry& built(int hero) const { return mEntries[std::size_t(hero)]; }
@@ -184,30 +204,6 @@ public:
     }
 
 private:
-    // Out of line, so the draw loop that looks entries up holds no call but on a first draw.
-    [[gnu::noinline]] const Entry& build(int hero, const ComboList& heroes, const ComboList& villains)
-    {
-        if (const std::optional<Entry> redrawn = byRedraw(heroes.combos[std::size_t(hero)], villains))
-            return mEntries[std::size_t(hero)] = settled(*redrawn);
-        const int first = hero - hero % LANES;
-        const int members = std::min(LANES, heroes.size() - first);
-        const std::size_t rows = std::size_t(villains.size()) + 1;
-        // The pool only grows, so a warm run neither allocates nor clears it.
-        const std::size_t begin = mUsed;
-        if (mSums.size() < begin + rows * LANES)
-            mSums.resize(begin + rows * LANES);
-        const Sums group = sum(first, members, heroes, villains, mSums.data() + begin);
-        mUsed = begin + rows * LANES;
-        for (int l = 0; l < members; ++l) {
-            const int member = first + l;
-            const std::optional<Entry> redrawn = byRedraw(heroes.combos[std::size_t(member)], villains);
-            mEntries[std::size_t(member)] = settled(redrawn ? *redrawn
-                                                            : Entry{int(begin) + l, int(group.open[l]), group.total[l],
-                                                                    margin(group, l, villains.size()), false});
-        }
-        return mEntries[std::size_t(hero)];
-    }
-
     static Entry settled(Entry e)
     {
         e.picks = canPick(e);
@@ -341,16 +337,15 @@ struct SampleBatch {
         });
 
         // The samples that meet a villain, kept without a branch; an entry is built on its
-        // Hero combination's first draw.
-        // The entries are read through a pointer of the loop's own, which the stores to the
-        // samples leave in its register.
+        // Hero combination's first draw. The entries are read through a pointer of the loop's
+        // own, which the stores to the samples leave in its register.
         const CompatibleVillains::Entry* entries = compatible.entries();
         int count = 0;
         for (int i = 0; i < iterations; ++i) {
             const int h = heroOut[i];
             heroOut[count] = h;
             const CompatibleVillains::Entry& entry = entries[h];
-            count += (entry.begin >= 0 ? entry : compatible.of(h, heroes, villains)).picks;
+            count += (entry.begin >= 0 ? entry : compatible.build(h, heroes, villains)).picks;
         }
         const AliasTable::Picks villainPicks = villains.picks.view();
         const CardMask* heroMasks = heroes.masks.data();
