@@ -42,7 +42,7 @@ std::array<int, 3> boxRadii(double sigma)
 // One box pass along each of `Rows` rows from `first` on; outside a row counts as zero. Each
 // row's sum is one chain of additions, so the rows go side by side and their chains overlap.
 template<int Rows>
-void boxRows(const float* in, float* out, int width, int first, int radius)
+void boxRowGroup(const float* in, float* out, int width, int first, int radius)
 {
     const float scale = 1.0f / float(2 * radius + 1);
     const float* row[Rows];
@@ -73,9 +73,9 @@ void boxRows(const float* in, float* out, int width, int height, int radius)
     constexpr int abreast = 8;
     int y = 0;
     for (; y + abreast <= height; y += abreast)
-        boxRows<abreast>(in, out, width, y, radius);
+        boxRowGroup<abreast>(in, out, width, y, radius);
     for (; y < height; ++y)
-        boxRows<1>(in, out, width, y, radius);
+        boxRowGroup<1>(in, out, width, y, radius);
 }
 
 // The same pass down each column, all columns at once a row at a time: every column's sum takes
