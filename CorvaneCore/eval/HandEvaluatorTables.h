@@ -5,9 +5,22 @@
 #include "CorvaneCore/eval/HandResult.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+
+// Where pext is one fast instruction (BMI2, but not the first two Zen generations, which run it
+// as a long microcode sequence), a pair index packs the two card indexes, each under 64, into 12
+// bits: the pair table is then one dense block of 26 KB that every cache set shares, where the
+// two bytes read as they are leave each card's row 2 KB from the next, its entries crowding 14 of
+// the level-one cache's 64 sets. Elsewhere the bytes index as they are.
+#if defined(__BMI2__) && !defined(__znver1__) && !defined(__znver2__)
+#define CORVANE_PACKED_PAIR_INDEX 1
+#include <immintrin.h>
+#else
+#define CORVANE_PACKED_PAIR_INDEX 0
+#endif
 
 namespace corvane {
 
@@ -24,13 +37,14 @@ namespace corvane {
 // five or more beats every hand without a straight flush, so the flush table, indexed by that
 // suit's rank bits, gives the whole result. values turns a class number back into its result.
 // pairKeys holds what two cards add to the key word, indexed by the two card bytes read as one
-// 16-bit word (pairIndex), so that seven cards laid out in a row sum in four reads, not seven.
+// 16-bit word (pairIndex, packed where that is cheap), so that seven cards laid out in a row sum
+// in four reads, not seven.
 struct HandEvaluatorTables {
     static constexpr int MULTISET5_NB = 6175;
     static constexpr int MULTISET6_NB = 18395;
     static constexpr int MULTISET7_NB = 49205;
-    // One more than the largest pair index: two cards of index 51 each, in either byte order.
-    static constexpr int PAIR_KEY_NB = (CARD_NB - 1) * 257 + 1;
+    // One more than the largest pair index: two cards of index 51 each.
+    static constexpr int PAIR_KEY_NB = CORVANE_PACKED_PAIR_INDEX ? (CARD_NB - 1) * 65 + 1 : (CARD_NB - 1) * 257 + 1;
 
     // Builds every table.
     HandEvaluatorTables();
@@ -42,16 +56,20 @@ struct HandEvaluatorTables {
     std::array<HandRank, MULTISET7_NB> ranks7{};
     std::array<HandRank, 1 << RANK_NB> flush{};
     std::array<HandValue, HAND_RANK_NB> values{};
-    std::array<std::uint64_t, PAIR_KEY_NB> pairKeys{};
+    alignas(64) std::array<std::uint64_t, PAIR_KEY_NB> pairKeys{};
 };
 
 // The index into pairKeys of the two cards starting at cards.
-inline std::uint16_t pairIndex(const Card* cards)
+inline std::size_t pairIndex(const Card* cards)
 {
     static_assert(sizeof(Card) == 1 && std::is_trivially_copyable_v<Card>);
-    std::uint16_t index;
-    std::memcpy(&index, cards, sizeof index);
-    return index;
+    std::uint16_t bytes;
+    std::memcpy(&bytes, cards, sizeof bytes);
+#if CORVANE_PACKED_PAIR_INDEX
+    return _pext_u64(bytes, 0x3F3F);
+#else
+    return bytes;
+#endif
 }
 
 } // namespace corvane
