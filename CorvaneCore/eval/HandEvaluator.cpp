@@ -20,28 +20,6 @@ const HandEvaluatorTables& tables() noexcept
 
 namespace {
 
-// Card i's rank bit in the 16-bit lane of its suit. Summed over seven cards like their keys, it
-// holds each suit's ranks, fewer steps than gathering one suit's bits from the card mask.
-constexpr std::array<std::uint64_t, CARD_NB> suitLaneBits = [] {
-    std::array<std::uint64_t, CARD_NB> bits{};
-    for (int i = 0; i < CARD_NB; ++i)
-        bits[i] = std::uint64_t{1} << (16 * (i % SUIT_NB) + i / SUIT_NB);
-    return bits;
-}();
-
-} // namespace
-
-HandRank detail::flushRank7(const HandEvaluatorTables& t, const Card* cards, std::uint64_t key)
-{
-    std::uint64_t lanes = 0;
-    for (int i = 0; i < 7; ++i)
-        lanes += suitLaneBits[cards[i].index()];
-    const int suit = std::countr_zero(std::uint32_t(key >> EvalHand::SUIT_SHIFT) & 0x8888) >> 2;
-    return t.flush[std::uint16_t(lanes >> (16 * suit))];
-}
-
-namespace {
-
 using SevenCards = std::array<Card, 7>;
 
 void rank7OneByOne(const HandEvaluatorTables& t, std::span<const SevenCards> hands, HandRank* ranks)

@@ -169,10 +169,25 @@ inline std::size_t multisetIndex(const HandEvaluatorTables& t, int n, std::uint6
     return std::size_t(t.lowBlock[n - 5][std::uint16_t(key)]) + t.highRank[key >> EvalHand::HIGH_SHIFT];
 }
 
-// The class number of seven cards holding a flush, given their key. Kept out of line: inlined, it
-// has the compiler keep the seven card indexes live from the key's loads to its own, more
-// registers than the common path has to spare.
-[[gnu::noinline]] HandRank flushRank7(const HandEvaluatorTables& t, const Card* cards, std::uint64_t key);
+// Card i's rank bit in the 16-bit lane of its suit. Summed over seven cards like their keys, it
+// holds each suit's ranks, fewer steps than gathering one suit's bits from the card mask.
+inline constexpr std::array<std::uint64_t, CARD_NB> suitLaneBits = [] {
+    std::array<std::uint64_t, CARD_NB> bits{};
+    for (int i = 0; i < CARD_NB; ++i)
+        bits[i] = std::uint64_t{1} << (16 * (i % SUIT_NB) + i / SUIT_NB);
+    return bits;
+}();
+
+// The class number of seven cards holding a flush, given their key. Inline: the branch that
+// reaches it is mispredicted, and a call there costs more than the few registers it takes.
+inline HandRank flushRank7(const HandEvaluatorTables& t, const Card* cards, std::uint64_t key)
+{
+    std::uint64_t lanes = 0;
+    for (int i = 0; i < 7; ++i)
+        lanes += suitLaneBits[cards[i].index()];
+    const int suit = std::countr_zero(std::uint32_t(key >> EvalHand::SUIT_SHIFT) & 0x8888) >> 2;
+    return t.flush[std::uint16_t(lanes >> (16 * suit))];
+}
 
 } // namespace detail
 
