@@ -178,8 +178,9 @@ inline constexpr std::array<std::uint64_t, CARD_NB> suitLaneBits = [] {
     return bits;
 }();
 
-// The class number of seven cards holding a flush, given their key. Inline: the branch that
-// reaches it is mispredicted, and a call there costs more than the few registers it takes.
+// The class number of seven cards holding a flush, given their key. Inline: a flush is rare, so
+// the branch to it is mispredicted nearly every time it is taken, and a call on top of that
+// restart costs more than the registers the inlined sum takes from the common path.
 inline HandRank flushRank7(const HandEvaluatorTables& t, const Card* cards, std::uint64_t key)
 {
     std::uint64_t lanes = 0;

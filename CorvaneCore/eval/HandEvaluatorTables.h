@@ -12,9 +12,9 @@
 
 // Where pext is one fast instruction (BMI2, but not the first two Zen generations, which run it
 // as a long microcode sequence), a pair index packs the two card indexes, each under 64, into 12
-// bits: the pair table is then one dense block of 26 KB that every cache set shares, where the
-// two bytes read as they are leave each card's row 2 KB from the next, its entries crowding 14 of
-// the level-one cache's 64 sets. Elsewhere the bytes index as they are.
+// bits, and the pair table is one dense 26 KB block spread over every cache set. Read as they are,
+// the two bytes put each card's row 2 KB from the next, which crowds the entries in use into 14 of
+// the level-one cache's 64 sets; that is the form elsewhere.
 #if defined(__BMI2__) && !defined(__znver1__) && !defined(__znver2__)
 #define CORVANE_PACKED_PAIR_INDEX 1
 #include <immintrin.h>
