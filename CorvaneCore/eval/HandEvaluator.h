@@ -153,13 +153,18 @@ constexpr HandResult evaluateMasks(std::uint64_t countWord, std::uint64_t suitWo
 
 namespace detail {
 
-// The class number of a hand holding five or more cards of one suit.
-inline HandRank flushRank(const HandEvaluatorTables& t, std::uint64_t key, CardMask cards)
+// The suit holding five or more of a hand's cards, given its key (which has such a suit).
+inline int flushSuit(std::uint64_t key)
 {
     // Suit s sets bit 4s + 3 of the counters (read apart from the caller's test, which then
     // needs no copy of the key).
-    const int suit = std::countr_zero(std::uint32_t(key >> EvalHand::SUIT_SHIFT) & 0x8888) >> 2;
-    return t.flush[EvalHand::suitRanks(cards, suit)];
+    return std::countr_zero(std::uint32_t(key >> EvalHand::SUIT_SHIFT) & 0x8888) >> 2;
+}
+
+// The class number of a hand holding five or more cards of one suit.
+inline HandRank flushRank(const HandEvaluatorTables& t, std::uint64_t key, CardMask cards)
+{
+    return t.flush[EvalHand::suitRanks(cards, flushSuit(key))];
 }
 
 // Two independent loads: the low part is the key's low 16 bits, the high part its top bits.
@@ -186,8 +191,7 @@ inline HandRank flushRank7(const HandEvaluatorTables& t, const Card* cards, std:
     std::uint64_t lanes = 0;
     for (int i = 0; i < 7; ++i)
         lanes += suitLaneBits[cards[i].index()];
-    const int suit = std::countr_zero(std::uint32_t(key >> EvalHand::SUIT_SHIFT) & 0x8888) >> 2;
-    return t.flush[std::uint16_t(lanes >> (16 * suit))];
+    return t.flush[std::uint16_t(lanes >> (16 * flushSuit(key)))];
 }
 
 } // namespace detail
